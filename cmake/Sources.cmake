@@ -1,0 +1,17 @@
+# Splits the .cpp files below DIR into portable ones and Windows-UI ones:
+# a file belongs to the user interface exactly when it includes <windows.h>.
+function(vorodid_split_sources dir out_portable out_gui)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(portable "")
+  set(gui "")
+  foreach(f ${files})
+    file(STRINGS "${f}" hit REGEX "^#include <windows\\.h>")
+    if(hit)
+      list(APPEND gui "${f}")
+    else()
+      list(APPEND portable "${f}")
+    endif()
+  endforeach()
+  set(${out_portable} "${portable}" PARENT_SCOPE)
+  set(${out_gui} "${gui}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Windows tree and starts the editor under Wine on the
+# sample project. Uses the display it finds ($DISPLAY); without one, say how to get one.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+stage "install" install_packages
+stage "configure win64" cmake -S . -B build/win64 -G Ninja -DVORODID_TREE=win64 \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake"
+stage "build win64" ninja -C build/win64 VOZORAR2
+
+if [ ! -f build/win64/VOZORAR2.exe ]; then
+    echo "The editor is not built yet; the build above finished."
+    exit 0
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No display: start one with 'Xvfb :1 -screen 0 1280x1024x24 &' and 'export DISPLAY=:1', or run"
+    echo "'xvfb-run -a ./run.sh'."
+    exit 1
+fi
+export WINEPREFIX="$PWD/build/win64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+exec wine build/win64/VOZORAR2.exe "$PWD/samples/house.prj"

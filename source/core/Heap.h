@@ -1,0 +1,51 @@
+// Tagged memory, block pools, index vectors and matrices.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+extern int32_t heap_allocated;
+extern int32_t heap_freed;
+
+// Zeroed block; size 0 or an exhausted heap is FATAL.
+void* mem_alloc(size_t size, const char* tag);
+// Zeroed block, or nullptr when the heap is exhausted (no message).
+void* mem_alloc_try(size_t size, const char* tag);
+// Frees the block and counts size as freed. Returns nullptr for the caller to store.
+void* mem_free(void* block, size_t size, const char* tag);
+void heap_stats_log(const char* label);
+
+// Head of one pool block; allocations follow it, each a multiple of 8 bytes.
+struct PoolBlock {
+    int32_t size;  // block size in bytes, head included
+    int32_t used;  // bytes used, head included
+    PoolBlock* prev;
+    PoolBlock* next;
+};
+// Bytes of the head as the pool counts them (aligned to 8).
+constexpr int32_t POOL_HEAD = (int32_t)((sizeof(PoolBlock) + 7) & ~(size_t)7);
+
+PoolBlock* pool_create(int32_t block_size, const char* tag);
+void* pool_alloc(PoolBlock** pool, size_t size, const char* tag);
+// Releases every block; returns nullptr for the caller to store.
+PoolBlock* pool_free(PoolBlock* pool, const char* tag);
+
+// Vector indexed lo..hi, zeroed.
+void* vector_alloc(int32_t lo, int32_t hi, size_t elem_size, const char* tag);
+void* vector_free(void* vec, int32_t lo, int32_t hi, size_t elem_size, const char* tag);
+// Row pointers [rlo..rhi] into one zeroed block; each row indexed clo..chi.
+void** matrix_alloc(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size, const char* tag);
+void** matrix_free(void** m, int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
+                   const char* tag);
+// Row pointers [rlo..rhi], each row its own vector [clo..chi].
+void** matrix_alloc_rows(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
+                         const char* tag);
+void** matrix_free_rows(void** m, int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
+                        const char* tag);
+
+// Typed helpers over the raw forms.
+template <class T> T* vector_new(int32_t lo, int32_t hi, const char* tag) {
+    return static_cast<T*>(vector_alloc(lo, hi, sizeof(T), tag));
+}
+template <class T> T** matrix_new(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, const char* tag) {
+    return reinterpret_cast<T**>(matrix_alloc(rlo, rhi, clo, chi, sizeof(T), tag));
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the three trees and runs every test of the native and
+# win64 trees (the win64 ones under Wine on a private Xvfb display).
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+stage "install" install_packages
+jobs=$(nproc)
+
+stage "configure native" cmake -S . -B build/native -G Ninja -DVORODID_TREE=native
+stage "build native" ninja -C build/native -j"$jobs"
+stage "configure win64" cmake -S . -B build/win64 -G Ninja -DVORODID_TREE=win64 \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake"
+stage "build win64" ninja -C build/win64 -j"$jobs"
+stage "configure win32" cmake -S . -B build/win32 -G Ninja -DVORODID_TREE=win32 -DVORODID_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
+stage "build win32" ninja -C build/win32 -j"$jobs"
+
+status=0
+stage "test native" ctest --test-dir build/native -j"$jobs" --output-on-failure || status=1
+
+start_display
+start_wineserver build/win64/wineprefix
+stage "test win64" ctest --test-dir build/win64 -j"$jobs" --output-on-failure --timeout 600 || status=1
+stop_wineserver
+stop_display
+
+if [ "$status" -ne 0 ]; then
+    echo "test.sh: FAILED"
+else
+    echo "test.sh: all tests passed"
+fi
+exit "$status"

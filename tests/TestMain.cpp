@@ -1,0 +1,15 @@
+// Entry of every test program: boxes are answered by the tests, never by a person.
+#include <gtest/gtest.h>
+
+#include "core/MsgBox.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Lets the out-of-memory path be tested: a failed request returns null instead of aborting.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
+int main(int argc, char** argv) {
+    message_box_set_unattended(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
