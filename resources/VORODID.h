@@ -1,0 +1,2 @@
+// Identifiers of the resource script.
+#pragma once
