@@ -1,0 +1,208 @@
+// File, string and numeric utilities.
+#include "core/Utils.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#ifdef _WIN32
+#include <share.h>
+#endif
+
+#include "core/Error.h"
+#include "core/Heap.h"
+
+enum { FILE_COPY_BUFFER = 5120 };
+
+// Both names lead to one existing file (other spelling, case, relative form).
+static bool file_same(const char* a, const char* b) {
+    std::error_code ec;
+    bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
+    return !ec && same;
+}
+
+int file_copy(const char* from, const char* to) {
+    if (log_file) {
+        std::fprintf(log_file, "file_copy\n  from %s\n  to %s\n", from, to);
+        std::fflush(log_file);
+    }
+    // Opening the destination for writing would empty the source.
+    if (str_equal(from, to) || file_same(from, to)) return 0;
+
+    FILE* src = std::fopen(from, "r");
+    if (!src) {
+        ERR_REPORT(SEV_ERROR, " Failed to open ", from);
+        return 1;
+    }
+    FILE* dst = file_open_deny_write(to, "w");
+    if (!dst) {
+        std::fclose(src);
+        ERR_REPORT(SEV_ERROR, " Failed to open ", to);
+        return 1;
+    }
+    char* fbuff = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
+    char* tbuff = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "tbuff"));
+    std::setvbuf(src, fbuff, _IOFBF, FILE_COPY_BUFFER);
+    std::setvbuf(dst, tbuff, _IOFBF, FILE_COPY_BUFFER);
+
+    int c;
+    while ((c = std::getc(src)) != EOF)
+        if (std::putc(c, dst) == EOF) break;
+    bool read_failed = std::ferror(src) != 0;
+    bool write_failed = std::ferror(dst) != 0;
+    if (std::fclose(dst) != 0) write_failed = true;
+    std::fclose(src);
+    mem_free(fbuff, FILE_COPY_BUFFER, "fbuff");
+    mem_free(tbuff, FILE_COPY_BUFFER, "tbuff");
+
+    // A short copy must not pass for a good one: callers replace the project with it.
+    if (read_failed) {
+        ERR_REPORT(SEV_ERROR, " Failed to read ", from);
+        return 1;
+    }
+    if (write_failed) {
+        ERR_REPORT(SEV_ERROR, " Failed to write ", to);
+        return 1;
+    }
+    return 0;
+}
+
+FILE* file_open_deny_write(const char* path, const char* mode) {
+#ifdef _WIN32
+    return _fsopen(path, mode, _SH_DENYWR);
+#else
+    return std::fopen(path, mode);
+#endif
+}
+
+int str_equal(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }
+
+int str_equal_nocase(const char* a, const char* b) {
+    for (;; a++, b++) {
+        int ca = std::tolower((unsigned char)*a), cb = std::tolower((unsigned char)*b);
+        if (ca != cb) return 0;
+        if (!ca) return 1;
+    }
+}
+
+void line_strip_comment(char* line) {
+    char* bang = std::strchr(line, '!');
+    char* end = bang ? bang : line + std::strlen(line);
+    while (end > line && end[-1] == ' ') end--;
+    *end = '\0';
+}
+
+int keyword_index(const char* word, const char* const* table) {
+    int i = 0;
+    for (; table[i][0]; i++)
+        if (std::strcmp(table[i], word) == 0) return i;
+    if (word[0]) ERR_REPORT(SEV_ERROR, "Undefined Element Type: ", word);
+    return i;
+}
+
+int reals_differ(double a, double b) { return std::fabs(a - b) > 1e-6 * std::fabs(a + b) ? 1 : 0; }
+
+// x as the out-of-range reports print it (%g, at least 6 wide).
+static void interp_value_text(char* out, size_t size, float x) { std::snprintf(out, size, "%6g", x); }
+
+static int clamp_segment(int i, int last) { return i < 0 ? 0 : i > last ? last : i; }
+
+float interp_linear(float x, int n, const float* xs, const float* ys, const char* source, int line) {
+    // The search starts where the last one on this table ended.
+    static const float* table = nullptr;
+    static int segment = 0;
+    if (xs != table) {
+        table = xs;
+        segment = n / 2;
+    }
+    // A start past the last segment (n = 2, or a new table at an old address) would read
+    // beyond the table.
+    int i = clamp_segment(segment, n - 2);
+    char text[32];
+    while (xs[i] > x) {
+        if (--i < 0) {
+            interp_value_text(text, sizeof text, x);
+            error_report(SEV_FATAL, source, line, "input value too small: ", text, "");
+        }
+    }
+    while (x > xs[i + 1]) {
+        if (++i > n - 2) {
+            interp_value_text(text, sizeof text, x);
+            error_report(SEV_FATAL, source, line, "input value too large: ", text, "");
+        }
+    }
+    segment = i;
+    return (ys[i] * (xs[i + 1] - x) + ys[i + 1] * (x - xs[i])) / ((xs[i + 1] - x) + (x - xs[i]));
+}
+
+float interp_spline(float x, int n, SplineRowF* const* rows, const char* source, int line) {
+    static SplineRowF* const* table = nullptr;
+    static int segment = 0;
+    if (rows != table) {
+        table = rows;
+        segment = n / 2;
+    }
+    int i = clamp_segment(segment, n - 1);
+    char text[32];
+    if (x < rows[i]->x) {
+        while (i >= 0 && rows[i]->x > x) i--;
+        if (i < 0) {
+            i = 0;
+            if (!(x > rows[0]->x - 1e-6)) {
+                interp_value_text(text, sizeof text, x);
+                error_report(SEV_FATAL, source, line, "input value too small ", text, "");
+            }
+        }
+    } else if (x > rows[i + 1]->x) {
+        while (i < n && rows[i + 1]->x < x) i++;
+        if (i >= n) {
+            i = n - 1;
+            if (!(x < rows[n]->x + 1e-6)) {
+                interp_value_text(text, sizeof text, x);
+                error_report(SEV_FATAL, source, line, "input value too large ", text, "");
+            }
+        }
+    }
+    segment = i;
+    const SplineRowF* r = rows[i];
+    float dx = x - r->x;
+    return r->a + dx * (r->b + dx * (r->c + dx * r->d));
+}
+
+double friction_factor(double roughness, double reynolds, double guess) {
+    if (reynolds <= 2300.0) return 64.0 / reynolds;
+    double f;
+    if (roughness <= 1e-7) {
+        f = reynolds < 100000.0 ? 0.3164 / std::pow(reynolds, 0.25)
+                                : 0.0032 + 0.221 / std::pow(reynolds, 0.237);
+    } else {
+        // Colebrook in s = 1/sqrt(f), by Newton steps.
+        const double K = 0.868589;
+        double A = 2.51 / reynolds, B = roughness / 3.7;
+        double s = guess > 0.0 ? 1.0 / std::sqrt(guess) : -K * std::log(B);
+        double delta;
+        do {
+            delta = (s + K * std::log(A * s + B)) / (1.0 + K * A / (A * s + B));
+            s -= delta;
+        } while (std::fabs(delta / s) > 1e-5);
+        f = 1.0 / (s * s);
+    }
+    if (reynolds < 3500.0) f = ((reynolds - 2300.0) * f + (3500.0 - reynolds) * 64.0 / reynolds) / 1200.0;
+    return f;
+}
+
+uint64_t disk_free_bytes(const char* folder) {
+    std::error_code ec;
+    std::filesystem::space_info info = std::filesystem::space(std::filesystem::path(folder), ec);
+    if (ec) return 0;
+    return (uint64_t)info.available;
+}
+
+static const std::chrono::steady_clock::time_point program_start = std::chrono::steady_clock::now();
+
+float elapsed_seconds(float start) {
+    std::chrono::duration<float> since = std::chrono::steady_clock::now() - program_start;
+    return since.count() - start;
+}

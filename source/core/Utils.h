@@ -1,0 +1,45 @@
+// File, string and numeric utilities.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Copies a text file (logged). 0 copied, or nothing to do when both name the same file;
+// 1 failed (reported as ERROR).
+int file_copy(const char* from, const char* to);
+// Opens a stream that other programs may read but not write while it is open; nullptr on failure.
+FILE* file_open_deny_write(const char* path, const char* mode);
+
+// 1 when identical, else 0.
+int str_equal(const char* a, const char* b);
+// 1 when equal ignoring the case of letters, else 0.
+int str_equal_nocase(const char* a, const char* b);
+// Cuts the line at its first "!" and removes the blanks before the cut.
+void line_strip_comment(char* line);
+// Index of the first entry equal to the word in a table ended by ""; a word not in the table
+// is ERROR "Undefined Element Type: " and gives the index of the end entry.
+int keyword_index(const char* word, const char* const* table);
+
+// 1 when |a - b| > 1e-6 |a + b|, else 0.
+int reals_differ(double a, double b);
+
+// Linear interpolation over n >= 2 points, xs ascending. x outside xs[0]..xs[n-1] is FATAL,
+// reported at the caller's source and line.
+float interp_linear(float x, int n, const float* xs, const float* ys, const char* source, int line);
+
+// One cubic segment: y = a + b dx + c dx^2 + d dx^3 with dx = x - this row's x.
+struct SplineRowF {
+    float x, a, b, c, d;
+};
+// Evaluates a table of n segments (n + 1 rows, the last only gives the end x). x more than
+// 1e-6 outside the table is FATAL, reported at the caller's source and line.
+float interp_spline(float x, int n, SplineRowF* const* rows, const char* source, int line);
+
+// Darcy friction factor from the relative roughness and the Reynolds number; guess (if
+// positive) starts the Colebrook iteration.
+double friction_factor(double roughness, double reynolds, double guess);
+
+// Bytes free for the user on the disk of the folder; 0 when it cannot be asked.
+uint64_t disk_free_bytes(const char* folder);
+
+// Seconds since the program started, less start; elapsed_seconds(0) gives a start value.
+float elapsed_seconds(float start);
