@@ -1,0 +1,446 @@
+// Parsers, typed token readers and formatters of numbers, times and dates.
+#include "core/Parse.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Error.h"
+#include "core/Reader.h"
+
+const char* const month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const int16_t month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+const int16_t month_days_before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+static const double FLOAT_LIMIT = 3.4028235e38;
+enum { TOKEN_SIZE = 256 };
+
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// ---------------------------------------------------------------------------------------------
+// Parsers
+
+int parse_double(const char* text, double* value) {
+    *value = 0.0;
+    // Plain decimal notation only (no hexadecimal, inf or nan), so every platform reads alike.
+    const char* p = text;
+    while (std::isspace((unsigned char)*p)) p++;
+    if (*p == '+' || *p == '-') p++;
+    if (!*p) return 1;
+    for (const char* q = p; *q; q++)
+        if (!is_digit(*q) && !std::strchr(".eE+-", *q)) return 1;
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(text, &end);
+    if (end == text || *end || errno == ERANGE) return 1;
+    *value = d;
+    return 0;
+}
+
+int parse_float(const char* text, float* value) {
+    double d;
+    *value = 0.0f;
+    if (parse_double(text, &d) || std::fabs(d) > FLOAT_LIMIT) return 1;
+    *value = (float)d;
+    return 0;
+}
+
+int parse_long(const char* text, int32_t* value) {
+    *value = 0;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 0);
+    if (end == text || *end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return 1;
+    *value = (int32_t)v;
+    return 0;
+}
+
+int parse_int(const char* text, int* value) {
+    int32_t v;
+    int bad = parse_long(text, &v);
+    *value = v;
+    return bad;
+}
+
+int parse_short(const char* text, int16_t* value) {
+    int32_t v;
+    *value = 0;
+    if (parse_long(text, &v) || v < -32768 || v > 32767) return 1;
+    *value = (int16_t)v;
+    return 0;
+}
+
+int parse_time_hms(const char* text, int32_t* seconds) {
+    const char* p = text;
+    if (!is_digit(p[0])) return 1;
+    int32_t h;
+    if (p[1] == ':') {
+        h = p[0] - '0';
+        p += 2;
+    } else {
+        if (!is_digit(p[1])) return 1;
+        h = (p[0] - '0') * 10 + (p[1] - '0');
+        if (h > 24 || p[2] != ':') return 1;
+        p += 3;
+    }
+    if (p[0] < '0' || p[0] > '5' || !is_digit(p[1]) || p[2] != ':') return 1;
+    int32_t m = (p[0] - '0') * 10 + (p[1] - '0');
+    p += 3;
+    if (p[0] < '0' || p[0] > '5' || !is_digit(p[1])) return 1;
+    int32_t s = (p[0] - '0') * 10 + (p[1] - '0');
+    int32_t total = h * 3600 + m * 60 + s;
+    if (total > 86400) return 1;
+    *seconds = total;
+    return 0;
+}
+
+int parse_date_mmmdd(const char* text, int32_t* day) {
+    *day = 1;
+    char letters[4] = "";
+    int nl = 0, nd = 0, d = 0;
+    for (const char* p = text; *p; p++) {
+        unsigned char c = (unsigned char)*p;
+        if (std::isalpha(c)) {
+            if (nl == 3) return 1;
+            letters[nl] = (char)(nl == 0 ? std::toupper(c) : std::tolower(c));
+            nl++;
+        } else if (is_digit((char)c)) {
+            if (nd == 2) return 1;
+            d = d * 10 + (c - '0');
+            nd++;
+        } else if (c != ' ') {
+            return 1;
+        }
+    }
+    letters[nl] = '\0';
+    for (int m = 0; m < 12; m++) {
+        if (std::strcmp(letters, month_names[m]) != 0) continue;
+        if (d < 1 || d > month_days[m]) return 1;
+        *day = month_days_before[m] + d;
+        return 0;
+    }
+    return 1;
+}
+
+int parse_date_mmdd(const char* text, int32_t* day) {
+    *day = 0;
+    int32_t month = 0, d = 0;
+    bool slash = false;
+    for (const char* p = text; *p; p++) {
+        if (is_digit(*p)) {
+            int32_t& v = slash ? d : month;
+            if (v < 1000) v = v * 10 + (*p - '0');
+        } else if (*p == '/' && !slash) {
+            slash = true;
+        } else {
+            return 1;
+        }
+    }
+    if (month < 1 || month > 12 || d < 1 || d > month_days[month - 1]) return 1;
+    *day = month_days_before[month - 1] + d;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed readers
+
+// The next token in the given mode; the empty text at the end of the data.
+static void token_take(int mode, char* token) {
+    token[0] = '\0';
+    read_token(token, mode, TOKEN_SIZE);
+}
+
+static void token_report(const char* before, const char* token, const char* after) {
+    std::string text = std::string(before) + token + after;
+    error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
+}
+
+double read_double(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0.0;
+    double d;
+    if (parse_double(token, &d)) token_report("", token, " is not a (valid) number");
+    return d;
+}
+
+float read_float(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0.0f;
+    double d;
+    if (parse_double(token, &d)) {
+        token_report("Bad float value: ", token, "");
+        return 0.0f;
+    }
+    if (std::fabs(d) > FLOAT_LIMIT) {
+        token_report("Bad float value: ", token, "");
+        return d > 0 ? HUGE_VALF : -HUGE_VALF;
+    }
+    return (float)d;
+}
+
+int read_int(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0;
+    int32_t v;
+    if (parse_long(token, &v)) token_report("Bad integer: ", token, "");
+    return v;
+}
+
+int32_t read_long(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0;
+    int32_t v;
+    if (parse_long(token, &v)) token_report("Bad long integer: ", token, "");
+    return v;
+}
+
+// The token as a 32-bit integer checked against lo..hi; a number outside is reported and
+// returned as it is (the caller cuts it), no number is reported and gives 0.
+static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0;
+    int32_t v;
+    if (parse_long(token, &v) || v < lo || v > hi) token_report(message, token, "");
+    return v;
+}
+
+int16_t read_short(int mode) {
+    return (int16_t)(uint16_t)read_ranged(mode, -32768, 32767, "Bad short integer: ");
+}
+
+uint16_t read_ushort(int mode) {
+    return (uint16_t)read_ranged(mode, 0, 65535, "Bad short unsigned integer: ");
+}
+
+uint8_t read_byte(int mode) { return (uint8_t)read_ranged(mode, 0, 255, "Bad 8-bit unsigned integer: "); }
+
+int32_t read_time(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0;
+    size_t len = std::strlen(token);
+    int32_t t;
+    bool bad;
+    if ((len >= 2 && token[1] == ':') || (len >= 3 && token[2] == ':'))
+        bad = parse_time_hms(token, &t) != 0;
+    else
+        bad = parse_long(token, &t) != 0 || t < 0 || t > 86400;
+    if (bad) {
+        token_report("", token, " is not a valid time");
+        return 0;
+    }
+    return t;
+}
+
+int32_t read_date(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    int32_t day;
+    bool bad;
+    if (std::strlen(token) >= 3 && std::isalpha((unsigned char)token[2])) {
+        bad = parse_date_mmmdd(token, &day) != 0;
+    } else {
+        int v;
+        bad = parse_int(token, &v) != 0 || v < 1 || v > 365;
+        day = v;
+    }
+    if (bad) token_report("", token, " is not a valid date");
+    return day;
+}
+
+int32_t read_date_mmdd(int mode) {
+    char token[TOKEN_SIZE];
+    token_take(mode, token);
+    if (!token[0]) return 0;
+    int32_t day;
+    if (parse_date_mmdd(token, &day)) token_report("", token, " is not a valid mm/dd date");
+    return day;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Times and dates
+
+static void time_check(int32_t time) {
+    if (time >= 0 && time <= 86400) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)time);
+    error_report(SEV_FATAL, __FILE__, __LINE__, "invalid time: ", text, "");
+}
+
+void time_split_hms(int32_t time, int16_t* hours, int16_t* minutes, int16_t* seconds) {
+    time_check(time);
+    *hours = (int16_t)(time / 3600);
+    *minutes = (int16_t)((time / 60) % 60);
+    *seconds = (int16_t)(time % 60);
+}
+
+int16_t time_hours_part(int32_t time) {
+    time_check(time);
+    return (int16_t)(time / 3600);
+}
+
+int16_t time_minutes_part(int32_t time) {
+    time_check(time);
+    return (int16_t)((time / 60) % 60);
+}
+
+int16_t time_seconds_part(int32_t time) {
+    time_check(time);
+    return (int16_t)(time % 60);
+}
+
+void time_format_hms(char* buffer, size_t size, int hours, int minutes, int seconds) {
+    std::snprintf(buffer, size, "%s%d:%s%d:%s%d", hours <= 9 ? "0" : "", hours, minutes <= 9 ? "0" : "",
+                  minutes, seconds <= 9 ? "0" : "", seconds);
+}
+
+int date_month(int32_t day) {
+    for (int m = 1; m < 12; m++)
+        if (month_days_before[m] >= day) return m;
+    return 12;
+}
+
+int date_day_of_month(int32_t day) { return day - month_days_before[date_month(day) - 1]; }
+
+int day_outside_range(int32_t day, int32_t first, int32_t last) {
+    if (last >= first) return (day < first || day > last) ? 1 : 0;
+    return (day > last && day < first) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formatters
+
+const char* fmt_long(int32_t n) {
+    static char slots[2][12];
+    static int next = 0;
+    char* out = slots[next];
+    next ^= 1;
+    std::snprintf(out, sizeof slots[0], "%ld", (long)n);
+    return out;
+}
+
+const char* fmt_real(double x, int digits) {
+    static char out[64];
+    std::snprintf(out, sizeof out, "%.*g", digits, x);
+    return out;
+}
+
+const char* fmt_float_width(double x, int width) {
+    static char slots[2][32];
+    static int next = 0;
+    char* out = slots[next];
+    next ^= 1;
+    char format[16];
+    std::snprintf(format, sizeof format, "%%%dg", width);
+    std::snprintf(out, sizeof slots[0], format, x);
+    return out;
+}
+
+static const char* fmt_store(const std::string& text) {
+    static char out[512];
+    std::snprintf(out, sizeof out, "%s", text.c_str());
+    return out;
+}
+
+// Removes trailing zeros of the fraction and then a trailing point.
+static void fraction_trim(std::string& s) {
+    if (s.find('.') == std::string::npos) return;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+}
+
+const char* fmt_real_fixed(double x, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 60) decimals = 60;
+    char tmp[400];
+    std::snprintf(tmp, sizeof tmp, "%.*f", decimals, x);
+    const char* p = tmp;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        p++;
+    }
+    if (p[0] == '0' && (p[1] == '.' || p[1] == '\0')) p++;  // no zero before the point
+    std::string s = p;
+    fraction_trim(s);
+    if (s.empty()) s = "0";
+    if (negative && s != "0") s = "-" + s;
+    return fmt_store(s);
+}
+
+const char* fmt_real_sig(double x, int digits) {
+    if (digits < 1) digits = 1;
+    if (digits > 40) digits = 40;
+    char tmp[80];
+    std::snprintf(tmp, sizeof tmp, "%.*e", digits - 1, x);
+    if (!std::isfinite(x)) return fmt_store(tmp);
+
+    // tmp is [-]d.ddde[+-]xx: collect the digits and the point's place.
+    const char* p = tmp;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        p++;
+    }
+    std::string mant;
+    for (; *p && *p != 'e'; p++)
+        if (is_digit(*p)) mant += *p;
+    int decpt = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    if (mant.find_first_not_of('0') == std::string::npos) return fmt_store("0");
+
+    int nd = (int)mant.size();
+    std::string s = negative ? "-" : "";
+    if (decpt <= 0) {
+        s += "." + std::string((size_t)-decpt, '0') + mant;
+    } else if (decpt >= nd) {
+        s += mant + std::string((size_t)(decpt - nd), '0');
+    } else {
+        s += mant.substr(0, (size_t)decpt) + "." + mant.substr((size_t)decpt);
+    }
+    fraction_trim(s);
+    return fmt_store(s);
+}
+
+const char* fmt_time_hms(int32_t time) {
+    static char slots[2][12];
+    static int next = 0;
+    time_check(time);
+    char* out = slots[next];
+    next ^= 1;
+    int32_t hours = time / 3600, minutes = time / 60;
+    out[0] = (char)('0' + hours / 10);
+    out[1] = (char)('0' + hours % 10);
+    out[2] = ':';
+    out[3] = (char)('0' + (minutes / 10) % 6);
+    out[4] = (char)('0' + minutes % 10);
+    out[5] = ':';
+    out[6] = (char)('0' + (time / 10) % 6);
+    out[7] = (char)('0' + time % 10);
+    out[8] = '\0';
+    return out;
+}
+
+const char* fmt_date_mmmdd(int32_t day) {
+    static char out[24];
+    std::snprintf(out, sizeof out, "%s%02d", month_names[date_month(day) - 1], date_day_of_month(day));
+    return out;
+}
+
+const char* fmt_date_md(int32_t day) {
+    static char slots[2][24];
+    static int next = 0;
+    char* out = slots[next];
+    next ^= 1;
+    std::snprintf(out, sizeof slots[0], "%d/%d", date_month(day), date_day_of_month(day));
+    return out;
+}

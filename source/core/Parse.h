@@ -1,0 +1,57 @@
+// Parsers, typed token readers and formatters of numbers, times of day (seconds 0 to 86400)
+// and days of a 365-day year (1 = Jan 1 to 365 = Dec 31).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+extern const char* const month_names[12];    // "Jan" .. "Dec"
+extern const int16_t month_days[12];         // 31, 28, 31, ...
+extern const int16_t month_days_before[12];  // 0, 31, 59, ...
+
+// Parsers: 0 good, 1 bad; they never report.
+int parse_double(const char* text, double* value);  // decimal number using the whole text; bad gives 0
+int parse_float(const char* text, float* value);    // parse_double within the float range; bad gives 0
+int parse_long(const char* text, int32_t* value);   // strtol base 0 over the whole text, 32-bit; bad gives 0
+int parse_int(const char* text, int* value);        // as parse_long
+int parse_short(const char* text, int16_t* value);  // parse_long within -32768..32767; bad gives 0
+int parse_time_hms(const char* text, int32_t* seconds);  // "h:mm:ss" or "hh:mm:ss", at most 24:00:00
+int parse_date_mmmdd(const char* text, int32_t* day);    // "Jan05", "feb 28"; bad gives 1
+int parse_date_mmdd(const char* text, int32_t* day);     // "1/5" to "12/31"; bad gives 0
+
+// Typed readers: take the next token with read_token (the mode given) and report a bad one as
+// ERROR with the token. The end of the data reads as an empty token: 0 without a report
+// (read_date reports it).
+double read_double(int mode);
+float read_float(int mode);
+int read_int(int mode);
+int32_t read_long(int mode);
+int16_t read_short(int mode);
+uint16_t read_ushort(int mode);
+uint8_t read_byte(int mode);
+int32_t read_time(int mode);       // "h:mm:ss", "hh:mm:ss" or seconds; 0 after a report
+int32_t read_date(int mode);       // "Jan05" or 1..365
+int32_t read_date_mmdd(int mode);  // "m/d"; 0 after a report
+
+// Time helpers; a time outside 0..86400 is FATAL "invalid time: ".
+void time_split_hms(int32_t time, int16_t* hours, int16_t* minutes, int16_t* seconds);
+int16_t time_hours_part(int32_t time);
+int16_t time_minutes_part(int32_t time);
+int16_t time_seconds_part(int32_t time);
+// Writes "h:m:s" with each part zero-padded below 10; no range check.
+void time_format_hms(char* buffer, size_t size, int hours, int minutes, int seconds);
+
+int date_month(int32_t day);  // 1..12
+int date_day_of_month(int32_t day);
+// 1 when day lies outside first..last; last below first wraps over the year's end.
+int day_outside_range(int32_t day, int32_t first, int32_t last);
+
+// Formatters return static storage. Two alternating results: fmt_long, fmt_float_width,
+// fmt_time_hms, fmt_date_md. One result: fmt_real, fmt_real_fixed, fmt_real_sig, fmt_date_mmmdd.
+const char* fmt_long(int32_t n);                     // "%ld"
+const char* fmt_real(double x, int digits);          // "%.*g"
+const char* fmt_float_width(double x, int width);    // "%<width>g"
+const char* fmt_real_fixed(double x, int decimals);  // 0.05 -> ".05", 100.00 -> "100"
+const char* fmt_real_sig(double x, int digits);      // 987,2 -> "990"; 0.0123,3 -> ".0123"
+const char* fmt_time_hms(int32_t time);              // "hh:mm:ss"; 86400 -> "24:00:00"
+const char* fmt_date_mmmdd(int32_t day);             // "Jan05"
+const char* fmt_date_md(int32_t day);                // "1/5"

@@ -1,0 +1,308 @@
+// Token reader of the text data files.
+#include "core/Reader.h"
+
+#include <sys/types.h>
+#include <cstdint>
+#include <cstring>
+
+#include "core/Error.h"
+#include "core/Heap.h"
+
+int32_t reader_in_memory = 0;
+char* nxtreadbuf = nullptr;
+int64_t reader_size = 0;
+int64_t reader_pos = 0;
+FILE* fg_unxt = nullptr;
+int32_t reader_at_line_start = 1;
+int32_t log_echo = 0;
+int32_t reader_stream_only = 0;
+char* bigbuf = nullptr;
+
+static size_t copy_bytes = 0;       // size of the nxtreadbuf block as allocated
+static bool reader_active = false;  // a data file is open (an empty one has no copy)
+static int last_char = '\n';        // the character before reader_pos
+
+static void echo(int c) {
+    if (log_echo && log_file) std::fputc(c, log_file);
+}
+
+static void require_open() {
+    if (!reader_active) error_report(SEV_FATAL, __FILE__, __LINE__, "Reader not initialized", "");
+}
+
+// Longest line (without its line feed) that a buffer of this size takes.
+static int64_t line_max(int size) { return size > 2 ? size - 2 : 0; }
+
+static void overflow_report(char* buffer, int size) {
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Buffer overflow: ", size > 0 ? buffer : "", "");
+    if (size > 0) buffer[0] = '\0';
+}
+
+// Loads the whole file with CRs removed. False when the memory cannot be had.
+static bool memory_load(FILE* f) {
+    if (fseeko(f, 0, SEEK_END) != 0) return false;
+    off_t len = ftello(f);
+    if (len < 0 || (uint64_t)len > (uint64_t)(SIZE_MAX / 2) || fseeko(f, 0, SEEK_SET) != 0) return false;
+    nxtreadbuf = nullptr;
+    copy_bytes = 0;
+    reader_size = 0;
+    reader_pos = 0;
+    if (len == 0) return true;  // empty data: every read finds its end
+    char* buf = static_cast<char*>(mem_alloc_try((size_t)len, "nxtreadbuf"));
+    if (!buf) return false;
+    size_t got = std::fread(buf, 1, (size_t)len, f);
+    size_t n = 0;
+    for (size_t i = 0; i < got; i++)
+        if (buf[i] != '\r') buf[n++] = buf[i];
+    std::memset(buf + n, 0, (size_t)len - n);
+    nxtreadbuf = buf;
+    copy_bytes = (size_t)len;
+    reader_size = (int64_t)n;
+    return true;
+}
+
+int reader_open(const char* path, int mode, const char* source, int line) {
+    if (fg_unxt) error_report(SEV_FATAL, source, line, "fg_unxt already open", "");
+    reader_close();  // drops a memory copy that was read without closing
+
+    FILE* f = std::fopen(path, "rb");
+    if (f && !reader_stream_only && memory_load(f)) {
+        std::fclose(f);
+        reader_in_memory = 1;
+    } else {
+        if (f && !reader_stream_only) {
+            // A fresh stream, so that its buffer can still be chosen.
+            std::fclose(f);
+            f = std::fopen(path, "rb");
+        }
+        if (!f) {
+            error_report(mode == 3 ? SEV_FATAL : SEV_ERROR, source, line, " Could not open file: ", path, "");
+            return 1;
+        }
+        if (mode == 1 && bigbuf) std::setvbuf(f, bigbuf, _IOFBF, (size_t)bigbuf_size);
+        fg_unxt = f;
+        reader_in_memory = 0;
+        reader_pos = 0;
+        reader_size = 0;
+    }
+    reader_active = true;
+    last_char = '\n';
+    read_token(nullptr, -1, 0);
+    return 0;
+}
+
+void reader_close() {
+    if (nxtreadbuf) nxtreadbuf = static_cast<char*>(mem_free(nxtreadbuf, copy_bytes, "nxtreadbuf"));
+    copy_bytes = 0;
+    reader_size = 0;
+    reader_pos = 0;
+    reader_in_memory = 0;
+    reader_active = false;
+    if (fg_unxt) {
+        FILE* f = fg_unxt;
+        fg_unxt = nullptr;
+        if (std::fclose(f) != 0)
+            error_report(SEV_FATAL, __FILE__, __LINE__, "Problem while closing fg_unxt", "");
+    }
+}
+
+int reader_getc() {
+    require_open();
+    int c;
+    if (reader_in_memory) {
+        if (reader_pos >= reader_size) return -1;
+        c = (unsigned char)nxtreadbuf[reader_pos];
+    } else {
+        do c = std::fgetc(fg_unxt);
+        while (c == '\r');
+        if (c == EOF) return -1;
+    }
+    reader_pos++;
+    last_char = c;
+    return c;
+}
+
+void reader_rewind() {
+    require_open();
+    if (!reader_in_memory) {
+        std::fseek(fg_unxt, 0, SEEK_SET);
+        std::clearerr(fg_unxt);
+    }
+    reader_pos = 0;
+    last_char = '\n';
+    reader_at_line_start = 1;
+}
+
+int64_t reader_tell() {
+    require_open();
+    return reader_pos;
+}
+
+// Streams forward (from the start when the target lies behind) to the target offset;
+// false when the data ends first.
+static bool stream_goto(int64_t target) {
+    if (target < reader_pos) reader_rewind();
+    while (reader_pos < target)
+        if (reader_getc() < 0) return false;
+    return true;
+}
+
+int reader_seek(int64_t offset, int origin) {
+    require_open();
+    int64_t base = 0;
+    if (origin == 1) {
+        base = reader_pos;
+    } else if (origin == 2) {
+        if (reader_in_memory) {
+            base = reader_size;
+        } else {
+            int64_t here = reader_pos;
+            stream_goto(INT64_MAX);
+            base = reader_pos;
+            stream_goto(here);
+        }
+    }
+    int64_t target = base + offset;
+    if (target < 0) return -1;
+    if (reader_in_memory) {
+        if (target > reader_size) return -1;
+        reader_pos = target;
+        last_char = target > 0 ? (unsigned char)nxtreadbuf[target - 1] : '\n';
+    } else {
+        int64_t here = reader_pos;
+        if (!stream_goto(target)) {
+            stream_goto(here);
+            return -1;
+        }
+    }
+    reader_at_line_start = (reader_pos == 0 || last_char == '\n') ? 1 : 0;
+    return 0;
+}
+
+// Takes the rest of the line and its line feed, storing at most size - 1 characters (none when
+// size is 0 or below). Returns the line's length without its line feed, or -1 when the data
+// had already ended; *first gets the line's first character.
+static int64_t line_take(char* buffer, int size, int* first) {
+    int64_t n = 0;
+    bool any = false;
+    if (first) *first = -1;
+    for (;;) {
+        int c = reader_getc();
+        if (c < 0) break;
+        any = true;
+        echo(c);
+        if (c == '\n') break;
+        if (n == 0 && first) *first = c;
+        if (n < size - 1) buffer[n] = (char)c;
+        n++;
+    }
+    if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
+    return any ? n : -1;
+}
+
+char* read_line(char* buffer, int size) {
+    int64_t n = line_take(buffer, size, nullptr);
+    if (size == 0 && buffer) buffer[0] = '\0';
+    if (n < 0) return nullptr;
+    if (size > 0 && n > line_max(size)) {
+        overflow_report(buffer, size);
+        return nullptr;
+    }
+    return buffer;
+}
+
+static bool is_separator(int c) {
+    return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
+}
+
+char* read_token(char* buffer, int mode, int size) {
+    if (mode < 0) {
+        reader_at_line_start = 1;
+        return nullptr;
+    }
+    if (!reader_active) return nullptr;
+    if (size > 0) buffer[0] = '\0';
+
+    if (mode == 2) {
+        if (reader_at_line_start) return buffer;
+        reader_at_line_start = 1;
+        if (line_take(buffer, size, nullptr) > line_max(size)) {
+            overflow_report(buffer, size);
+            return nullptr;
+        }
+        return buffer;
+    }
+    if (mode > 0 && !reader_at_line_start) {
+        line_take(nullptr, 0, nullptr);  // skipped text is never stored, so it cannot overflow
+        reader_at_line_start = 1;
+    }
+    if (mode >= 3) {
+        for (;;) {
+            int first;
+            int64_t n = line_take(buffer, size, &first);
+            if (n < 0) break;
+            if (mode == 3 && first == '!') {
+                if (size > 0) buffer[0] = '\0';
+                continue;
+            }
+            if (n > line_max(size)) {
+                overflow_report(buffer, size);
+                return nullptr;
+            }
+            break;
+        }
+        reader_at_line_start = 1;
+        return buffer;
+    }
+
+    int c;
+    for (;;) {
+        c = reader_getc();
+        if (c < 0) return nullptr;
+        echo(c);
+        if (is_separator(c)) continue;
+        if (c == '!') {
+            line_take(nullptr, 0, nullptr);
+            continue;
+        }
+        if (c == '*') {
+            reader_close();
+            return nullptr;
+        }
+        break;
+    }
+
+    reader_at_line_start = 0;
+    int64_t n = 0;
+    for (;;) {
+        if (c != 0 && c != '\r') {
+            if (n < size - 1) buffer[n] = (char)c;
+            n++;
+        }
+        c = reader_getc();
+        if (c < 0) {
+            reader_at_line_start = 1;  // the last token of a file without a final line end
+            break;
+        }
+        echo(c);
+        if (c == ' ' || c == '\t' || c == ',') break;
+        if (c == '\n') {
+            reader_at_line_start = 1;
+            break;
+        }
+    }
+    if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
+    if (n > size - 1) {
+        overflow_report(buffer, size);
+        return nullptr;
+    }
+    return buffer;
+}
+
+void reader_reset() {
+    reader_close();
+    reader_at_line_start = 1;
+    last_char = '\n';
+    log_echo = 0;
+    reader_stream_only = 0;
+}

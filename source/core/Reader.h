@@ -1,0 +1,47 @@
+// Token reader of the text data files: one file open at a time, read from a memory copy
+// (or streamed when memory is short). Tokens are separated by blanks, tabs, commas and line
+// ends; "!" at the start of a token comments out the rest of the line; "*" at the start of a
+// token ends the data. Carriage returns are dropped on reading, so CR LF and LF files read
+// alike and every offset counts characters of the text without them.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+extern int32_t reader_in_memory;      // 1 while reading the memory copy, 0 while streaming
+extern char* nxtreadbuf;              // memory copy of the file (CRs removed), or nullptr
+extern int64_t reader_size;           // characters in the memory copy
+extern int64_t reader_pos;            // offset of the next character
+extern FILE* fg_unxt;                 // the stream while streaming, else nullptr
+extern int32_t reader_at_line_start;  // 1 when the next character starts a line
+extern int32_t log_echo;              // 1: every character read is copied to log_file
+extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory path)
+
+// Shared file buffer of the project streams, allocated by the ZaroreDaz window's creation.
+constexpr int32_t bigbuf_size = 5120;
+extern char* bigbuf;
+
+// Opens a data file; source and line name the caller in the reports. Mode 0 plain, 1 plain and
+// a streamed file gets bigbuf as its buffer, 3 the file must exist (failure is FATAL).
+// Returns 0 opened, 1 failed (ERROR " Could not open file: ").
+int reader_open(const char* path, int mode, const char* source, int line);
+// Frees the memory copy or closes the stream; nothing when no file is open.
+void reader_close();
+// Next character, or -1 at the end of the data. FATAL when no file is open.
+int reader_getc();
+void reader_rewind();
+int64_t reader_tell();
+// Origin 0 from the start, 1 from the current place, 2 from the end. Returns 0, or -1 for an
+// offset outside the data (the position is then unchanged).
+int reader_seek(int64_t offset, int origin);
+// The rest of the line without its line feed (size 0 skips it without storing); nullptr at the
+// end of the data. A line longer than size - 2 characters is an ERROR: the line is skipped,
+// the buffer emptied and nullptr returned.
+char* read_line(char* buffer, int size);
+// Mode < 0 marks the start of a line; 0 next token; 1 first token of the next line; 2 rest of
+// the current line; 3 next line not beginning with "!"; above 3 next line. Returns the buffer,
+// or nullptr at the end of the data, after "*", with no file open, or after an ERROR
+// "Buffer overflow: " (token longer than size - 1; the buffer is then empty).
+char* read_token(char* buffer, int mode, int size);
+
+// Closes any open file and puts the reader's settings back to their defaults.
+void reader_reset();

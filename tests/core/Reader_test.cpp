@@ -1,0 +1,368 @@
+// Token reader: token and line modes, comments and the end marker, CR LF files, buffer
+// overflow as a recoverable error, the last token without a line end, positions and log echo.
+// Every reading test runs on the memory copy and on the streamed file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/Error.h"
+#include "core/Heap.h"
+#include "core/Reader.h"
+
+namespace {
+
+// Step of a script run against the reader: a mode and the size of the buffer.
+struct Step {
+    int mode;
+    int size;
+};
+
+// Result of one read_token call: "<none>" for nullptr.
+std::string take(int mode, int size = 256) {
+    std::vector<char> buf((size_t)(size > 0 ? size : 1), 'Z');
+    char* r = read_token(buf.data(), mode, size);
+    return r ? std::string(r) : std::string("<none>");
+}
+
+struct ReaderTest : ::testing::Test {
+    ReporterReset reporter;
+    LogCapture log;
+    TempDir dir;
+    ReaderTest() { reader_reset(); }
+    ~ReaderTest() override { reader_reset(); }
+
+    // Writes the text and opens it, streamed or from memory.
+    void open_text(const std::string& text, bool stream, int mode = 0) {
+        std::string path = dir.file("data.txt");
+        write_text_file(path, text);
+        reader_stream_only = stream ? 1 : 0;
+        ASSERT_EQ(reader_open(path.c_str(), mode, __FILE__, __LINE__), 0);
+        ASSERT_EQ(reader_in_memory, stream ? 0 : 1);
+    }
+    // Every token in mode 0 up to the first none.
+    std::vector<std::string> all_tokens(int size = 256) {
+        std::vector<std::string> out;
+        for (std::string t; (t = take(0, size)) != "<none>";) out.push_back(t);
+        return out;
+    }
+};
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const bool kStreams[] = {false, true};
+
+}  // namespace
+
+TEST_F(ReaderTest, TokensSeparatorsAndComments) {
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        open_text("12, 3.5\t abc ! note\n7\n,,\n  \t8,9\n", stream);
+        EXPECT_EQ(all_tokens(), (std::vector<std::string>{"12", "3.5", "abc", "7", "8", "9"}));
+        EXPECT_EQ(take(0), "<none>");  // stays at the end
+        reader_close();
+    }
+    EXPECT_EQ(error_count, 0);
+}
+
+TEST_F(ReaderTest, LineModes) {
+    struct Case {
+        const char* text;
+        std::vector<Step> steps;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        // mode 2: rest of the line after a token; empty after a token that ended its line
+        {"5 first floor\n6\nnext\n",
+         {{0, 256}, {2, 256}, {0, 256}, {2, 256}, {0, 256}},
+         {"5", "first floor", "6", "", "next"}},
+        // mode 1 skips the rest of the line; after a token that ended its line it skips nothing
+        {"5 6 7\n8 9\n10\n", {{0, 256}, {1, 256}, {1, 256}}, {"5", "8", "10"}},
+        {"5\n8 9\n", {{0, 256}, {1, 256}}, {"5", "8"}},
+        // mode 3 skips lines beginning with "!", returns the line whole, "!" inside kept
+        {"3 rest\n! one\n!two\n  line one ! not comment\nx\n",
+         {{0, 256}, {3, 256}, {0, 256}},
+         {"3", "  line one ! not comment", "x"}},
+        // above 3: the next line whatever it begins with
+        {"a\n! heading\nb\n", {{0, 256}, {4, 256}, {0, 256}}, {"a", "! heading", "b"}},
+        // mode 3 on an empty line gives the empty text; at the end the empty text
+        {"a\n\nb", {{0, 256}, {3, 256}, {3, 256}, {3, 256}}, {"a", "", "b", ""}},
+        // "!" starting a token comments out the rest of the line only
+        {"1 !c 2\n3\n", {{0, 256}, {0, 256}}, {"1", "3"}},
+    };
+    for (bool stream : kStreams) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(stream ? "stream: " : "memory: ") + c.text);
+            open_text(c.text, stream);
+            std::vector<std::string> got;
+            for (const Step& s : c.steps) got.push_back(take(s.mode, s.size));
+            EXPECT_EQ(got, c.expect);
+            reader_close();
+        }
+    }
+    EXPECT_EQ(error_count, 0);
+}
+
+TEST_F(ReaderTest, StarStartsEndMarkerOnlyAtTokenStart) {
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        open_text("a*b x!y *rest\nmore\n", stream);
+        EXPECT_EQ(take(0), "a*b");
+        EXPECT_EQ(take(0), "x!y");
+        EXPECT_EQ(take(0), "<none>");
+        EXPECT_EQ(fg_unxt, nullptr);
+        EXPECT_EQ(nxtreadbuf, nullptr);
+        EXPECT_EQ(take(0), "<none>");
+        EXPECT_EQ(take(3), "<none>");
+    }
+}
+
+TEST_F(ReaderTest, LastTokenWithoutLineEndIsReturned) {
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        open_text("a b\nlast", stream);
+        EXPECT_EQ(all_tokens(), (std::vector<std::string>{"a", "b", "last"}));
+        reader_close();
+
+        open_text("x\nlast line", stream);
+        EXPECT_EQ(take(0), "x");
+        EXPECT_EQ(take(3), "last line");
+        reader_close();
+
+        open_text("5 rest of it", stream);
+        EXPECT_EQ(take(0), "5");
+        EXPECT_EQ(take(2), "rest of it");
+        reader_close();
+    }
+}
+
+TEST_F(ReaderTest, CrLfReadsLikeLf) {
+    const std::string text = "! head\n12, 3.5 abc ! c\nname  two words\n\n7\n! x\nline three\nend";
+    auto script = [&](bool stream, const std::string& t) {
+        open_text(t, stream);
+        std::vector<std::string> got;
+        std::vector<int64_t> pos;
+        for (int mode : {3, 0, 0, 0, 0, 2, 1, 3, 0}) {
+            got.push_back(take(mode));
+            pos.push_back(reader_tell());
+        }
+        reader_close();
+        return std::pair<std::vector<std::string>, std::vector<int64_t>>(got, pos);
+    };
+    auto expected = script(false, text);
+    EXPECT_EQ(expected.first[0], "12, 3.5 abc ! c");
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        EXPECT_EQ(script(stream, text), expected);
+        EXPECT_EQ(script(stream, crlf(text)), expected);
+    }
+}
+
+TEST_F(ReaderTest, TokenOverflowIsErrorAndReadingGoesOn) {
+    FatalGuard guard;
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        open_text("abc abcdef,ok\nnext\n", stream);
+        EXPECT_EQ(take(0, 4), "abc");
+        EXPECT_EQ(error_count, 0);
+        std::vector<char> buf(4, 'Z');
+        EXPECT_EQ(read_token(buf.data(), 0, 4), nullptr);
+        EXPECT_STREQ(buf.data(), "");
+        EXPECT_EQ(error_count, 1);
+        // the rest of the long token is skipped, so the reader stays in step
+        EXPECT_EQ(take(0, 4), "ok");
+        EXPECT_EQ(take(0, 4), "<none>");  // "next" is too long as well
+        EXPECT_EQ(error_count, 2);
+        reader_close();
+    }
+    std::string text = log.text();
+    EXPECT_NE(text.find("ERROR"), std::string::npos);
+    EXPECT_NE(text.find(" Buffer overflow: abc\n"), std::string::npos);
+    EXPECT_NE(text.find(" Buffer overflow: nex\n"), std::string::npos);
+    EXPECT_EQ(text.find("FATAL"), std::string::npos);
+}
+
+TEST_F(ReaderTest, LineOverflowIsErrorAndReadingGoesOn) {
+    FatalGuard guard;
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        open_text("ab\nabc\nxy\n", stream);
+        EXPECT_EQ(take(3, 4), "ab");  // two characters fit a buffer of 4
+        EXPECT_EQ(take(3, 4), "<none>");
+        EXPECT_EQ(error_count, 1);
+        EXPECT_EQ(take(3, 4), "xy");
+        reader_close();
+
+        open_text("7 abc\n", stream);
+        EXPECT_EQ(take(0), "7");
+        EXPECT_EQ(take(2, 4), "<none>");
+        EXPECT_EQ(error_count, 2);
+        reader_close();
+
+        open_text("abc\nxy\n", stream);
+        char buf[4];
+        EXPECT_EQ(read_line(buf, 4), nullptr);
+        EXPECT_EQ(error_count, 3);
+        EXPECT_STREQ(read_line(buf, 4), "xy");
+        EXPECT_EQ(read_line(buf, 4), nullptr);  // the end
+        EXPECT_EQ(error_count, 3);
+        reader_close();
+    }
+    EXPECT_NE(log.text().find(" Buffer overflow: abc\n"), std::string::npos);
+}
+
+TEST_F(ReaderTest, SkippedTextNeverOverflows) {
+    const std::string longer(300, 'q');
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        open_text("1 " + longer + "\n2\n!" + longer + "\ndesc\n3 !" + longer + "\n4\n", stream);
+        EXPECT_EQ(take(0, 8), "1");
+        EXPECT_EQ(take(1, 8), "2");     // the long rest of line 1 is skipped
+        EXPECT_EQ(take(3, 8), "desc");  // the long comment line is skipped
+        EXPECT_EQ(take(0, 8), "3");
+        EXPECT_EQ(take(0, 8), "4");  // the long comment after a token
+        reader_close();
+    }
+    EXPECT_EQ(error_count, 0);
+}
+
+TEST_F(ReaderTest, EmptyFileAndEndOfData) {
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        int32_t net = heap_allocated - heap_freed;
+        open_text("", stream);
+        EXPECT_EQ(take(0), "<none>");
+        EXPECT_EQ(take(1), "<none>");
+        EXPECT_EQ(take(3), "");
+        char buf[8];
+        EXPECT_EQ(read_line(buf, 8), nullptr);
+        EXPECT_EQ(reader_getc(), -1);
+        EXPECT_EQ(reader_tell(), 0);
+        reader_close();
+        EXPECT_EQ(heap_allocated - heap_freed, net);
+
+        open_text("  \n\t, \n", stream);
+        EXPECT_EQ(take(0), "<none>");
+        reader_close();
+    }
+    EXPECT_EQ(error_count, 0);
+}
+
+TEST_F(ReaderTest, OpenFailures) {
+    FatalGuard guard;
+    std::string missing = dir.file("missing.prj");
+    EXPECT_EQ(reader_open(missing.c_str(), 0, "Caller.cpp", 77), 1);
+    EXPECT_EQ(error_count, 1);
+    std::string text = log.text();
+    EXPECT_NE(text.find(" Could not open file: " + missing + "\n"), std::string::npos);
+    EXPECT_NE(text.find("(file Caller, line 77)"), std::string::npos);
+    EXPECT_EQ(reader_in_memory, 0);
+    EXPECT_EQ(fg_unxt, nullptr);
+
+    EXPECT_THROW(reader_open(missing.c_str(), 3, "Caller.cpp", 78), FatalExit);
+    EXPECT_NE(log.text().find("FATAL"), std::string::npos);
+}
+
+TEST_F(ReaderTest, OpenWhileStreamingIsFatal) {
+    FatalGuard guard;
+    open_text("1\n", true);
+    std::string path = dir.file("data.txt");
+    EXPECT_THROW(reader_open(path.c_str(), 0, "Caller.cpp", 12), FatalExit);
+    EXPECT_NE(log.text().find(" fg_unxt already open\n"), std::string::npos);
+}
+
+TEST_F(ReaderTest, ReopenInMemoryFreesTheOldCopy) {
+    int32_t net = heap_allocated - heap_freed;
+    open_text("first file\n", false);
+    open_text("second\n", false);
+    EXPECT_EQ(take(0), "second");
+    reader_close();
+    EXPECT_EQ(heap_allocated - heap_freed, net);
+}
+
+TEST_F(ReaderTest, NoFileOpen) {
+    FatalGuard guard;
+    char buf[8] = "keep";
+    EXPECT_EQ(read_token(buf, 0, 8), nullptr);
+    EXPECT_STREQ(buf, "keep");
+    EXPECT_THROW(reader_getc(), FatalExit);
+    EXPECT_THROW(read_line(buf, 8), FatalExit);
+    EXPECT_NE(log.text().find(" Reader not initialized\n"), std::string::npos);
+}
+
+TEST_F(ReaderTest, TellSeekAndRewindCountNormalisedText) {
+    const std::string text = "ab cd\nef gh\nij\n";
+    for (bool crlf_ends : {false, true}) {
+        for (bool stream : kStreams) {
+            SCOPED_TRACE(std::string(stream ? "stream" : "memory") + (crlf_ends ? " crlf" : " lf"));
+            open_text(crlf_ends ? crlf(text) : text, stream);
+            EXPECT_EQ(take(0), "ab");
+            EXPECT_EQ(reader_tell(), 3);
+            int64_t mid = reader_tell();  // after a token that ended at a blank
+            EXPECT_EQ(take(0), "cd");
+            EXPECT_EQ(reader_tell(), 6);
+            int64_t line2 = reader_tell();
+            EXPECT_EQ(take(0), "ef");
+            EXPECT_EQ(take(0), "gh");
+
+            EXPECT_EQ(reader_seek(mid, 0), 0);
+            EXPECT_EQ(take(1), "ef");  // mid-line again: mode 1 skips "cd"
+            EXPECT_EQ(reader_seek(line2, 0), 0);
+            EXPECT_EQ(take(1), "ef");  // at a line start: mode 1 skips nothing
+            EXPECT_EQ(reader_seek(-2, 1), 0);
+            EXPECT_EQ(take(0), "f");
+
+            EXPECT_EQ(reader_seek(0, 2), 0);
+            EXPECT_EQ(reader_tell(), (int64_t)text.size());
+            EXPECT_EQ(take(0), "<none>");
+            EXPECT_EQ(reader_seek(-3, 2), 0);
+            EXPECT_EQ(take(0), "ij");
+
+            int64_t here = reader_tell();
+            EXPECT_EQ(reader_seek(1, 2), -1);
+            EXPECT_EQ(reader_seek(-1, 0), -1);
+            EXPECT_EQ(reader_seek((int64_t)text.size() + 5, 0), -1);
+            EXPECT_EQ(reader_tell(), here);
+
+            EXPECT_EQ(take(0), "<none>");
+            reader_rewind();
+            EXPECT_EQ(reader_tell(), 0);
+            EXPECT_EQ(take(1), "ab");
+            reader_close();
+        }
+    }
+}
+
+TEST_F(ReaderTest, LogEchoCopiesWhatIsRead) {
+    const std::string text = "12 ! note\n\tname, x\nrest of line\n* tail\n";
+    for (bool crlf_ends : {false, true}) {
+        for (bool stream : kStreams) {
+            SCOPED_TRACE(std::string(stream ? "stream" : "memory") + (crlf_ends ? " crlf" : " lf"));
+            LogCapture echo_log;
+            open_text(crlf_ends ? crlf(text) : text, stream);
+            log_echo = 1;
+            EXPECT_EQ(take(0), "12");
+            EXPECT_EQ(take(0), "name");
+            EXPECT_EQ(take(3), "rest of line");
+            EXPECT_EQ(take(0), "<none>");
+            log_echo = 0;
+            EXPECT_EQ(echo_log.text(), "12 ! note\n\tname, x\nrest of line\n*");
+        }
+    }
+}
+
+TEST_F(ReaderTest, NothingEchoedWhenFlagIsOff) {
+    open_text("12 34\n", false);
+    EXPECT_EQ(take(0), "12");
+    EXPECT_EQ(log.text(), "");
+}
