@@ -65,6 +65,7 @@ const char* const control_type_names[CONTROL_KIND_COUNT] = {
 };
 
 #define S(T) (int32_t)sizeof(T)
+// clang-format off
 const int32_t control_type_sizes[CONTROL_READ_KIND_COUNT] = {
     S(ControlSensorData),         // 0 sns
     S(ControlScheduleData),       // 1 sch
@@ -75,50 +76,32 @@ const int32_t control_type_sizes[CONTROL_READ_KIND_COUNT] = {
     0,                            // 6 pas
     S(ControlModifierData),       // 7 mod
     S(ControlHysteresisData),     // 8 hys
-    0,                            // 9 abs
-    0,                            // 10 bin
+    0, 0,                         // 9 abs, 10 bin
     S(ControlDelayScheduleData),  // 11 dls
     S(ControlDelayExpData),       // 12 dlx
     S(ControlIntData),            // 13 int
     S(ControlRunAvgData),         // 14 rav
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,                    // 15-22
-    S(ControlInputList),  // 23 sum
-    S(ControlInputList),  // 24 avg
-    S(ControlInputList),  // 25 max
-    S(ControlInputList),  // 26 min
-    0,
-    0,                   // 27 lls, 28 uls
-    S(ControlBandData),  // 29 lbs
-    S(ControlBandData),  // 30 ubs
-    0,
-    0,                        // 31 llc, 32 ulc
-    S(ControlPropData),       // 33 pc1
-    S(ControlPiData),         // 34 pi1
-    S(ControlSuperNodeData),  // 35 sup
-    S(ControlSensorData),     // 36 sns
-    0,
-    0,
-    0,
-    0,
-    0,                   // 37-41
-    S(ControlPolyData),  // 42 ply
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,                  // 43-48
-    0,                  // 49 sph
-    S(ControlIntData),  // 50, 51: the reader's one-integer kinds
+    0, 0, 0, 0, 0, 0, 0, 0,       // 15-22
+    S(ControlInputList),          // 23 sum
+    S(ControlInputList),          // 24 avg
+    S(ControlInputList),          // 25 max
+    S(ControlInputList),          // 26 min
+    0, 0,                         // 27 lls, 28 uls
+    S(ControlBandData),           // 29 lbs
+    S(ControlBandData),           // 30 ubs
+    0, 0,                         // 31 llc, 32 ulc
+    S(ControlPropData),           // 33 pc1
+    S(ControlPiData),             // 34 pi1
+    S(ControlSuperNodeData),      // 35 sup
+    S(ControlSensorData),         // 36 sns
+    0, 0, 0, 0, 0,                // 37-41
+    S(ControlPolyData),           // 42 ply
+    0, 0, 0, 0, 0, 0,             // 43-48
+    0,                            // 49 sph
+    S(ControlIntData),            // 50, 51: the reader's one-integer kinds
     S(ControlIntData),
 };
+// clang-format on
 #undef S
 
 const int16_t control_type_inputs[CONTROL_KIND_COUNT] = {
@@ -139,60 +122,19 @@ const char* const control_type_tags[CONTROL_KIND_COUNT] = {
 
 #define D CTRL_FORM_DATA
 #define G CTRL_FORM_GENERIC
+#define M CTRL_FORM_MULTI
+// clang-format off
 const ControlForm control_type_forms[CONTROL_KIND_COUNT] = {
-    CTRL_FORM_SENSOR,
-    D,
-    D,
-    D,
-    D,
-    D,
-    G,
-    D,
-    D,
-    G,  // 0-9
-    G,
-    D,
-    D,
-    G,
-    D,
-    G,
-    G,
-    G,
-    G,
-    G,  // 10-19
-    G,
-    G,
-    G,
-    CTRL_FORM_MULTI,
-    CTRL_FORM_MULTI,
-    CTRL_FORM_MULTI,
-    CTRL_FORM_MULTI,
-    G,
-    G,
-    D,  // 20-29
-    D,
-    G,
-    G,
-    D,
-    D,
-    CTRL_FORM_SUPER,
-    CTRL_FORM_SENSOR,
-    G,
-    G,
-    G,  // 30-39
-    G,
-    G,
-    D,
-    G,
-    G,
-    G,
-    G,
-    G,
-    G,
-    CTRL_FORM_PHANTOM,  // 40-49
+    CTRL_FORM_SENSOR, D, D, D, D, D, G, D, D, G,          // 0-9
+    G, D, D, G, D, G, G, G, G, G,                         // 10-19
+    G, G, G, M, M, M, M, G, G, D,                         // 20-29
+    D, G, G, D, D, CTRL_FORM_SUPER, CTRL_FORM_SENSOR, G, G, G,  // 30-39
+    G, G, D, G, G, G, G, G, G, CTRL_FORM_PHANTOM,         // 40-49
 };
+// clang-format on
 #undef D
 #undef G
+#undef M
 
 int control_kind_valid(int kind) { return kind >= 0 && kind < CONTROL_KIND_COUNT; }
 
