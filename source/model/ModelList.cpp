@@ -7,6 +7,20 @@
 
 PoolBlock* project_pool = nullptr;
 
+int16_t default_units = 0;
+int16_t default_flow_units = 0;
+float default_temperature = 293.15f;
+int16_t temperature_unit = 0;
+
+void model_defaults_reset() {
+    default_units = 0;
+    default_flow_units = 0;
+    default_temperature = 293.15f;
+    temperature_unit = 0;
+}
+
+void (*model_repaint_hook)() = nullptr;
+
 void (*model_clip_release_hook)(int32_t kind, int32_t number) = nullptr;
 
 void* project_record_alloc(size_t size, const char* tag) {

@@ -35,6 +35,18 @@ struct ModelRecord {
     int32_t number;     // equals the slot that holds the record
 };
 
+// Settings that new records take their units and temperature from: the configuration's
+// values, replaced by those of an opened project.
+extern int16_t default_units;       // 0 SI, 1 IP
+extern int16_t default_flow_units;  // flow unit 0 .. 8
+extern float default_temperature;   // K
+extern int16_t temperature_unit;
+// Puts the four settings back to their built-in values (0, 0, 293.15 K, 0).
+void model_defaults_reset();
+
+// Installed by the ZaroreDaz window: invalidates it for repainting. Null: nothing to paint.
+extern void (*model_repaint_hook)();
+
 // Kinds of the icon clipboard that a free may find there (-999: clipboard empty).
 enum : int32_t {
     CLIP_KIND_EMPTY = -999,
@@ -96,6 +108,15 @@ template <class T>
 T* model_list_at(const ModelList<T>& list, int32_t n) {
     if (!*list.items || n < 1 || n > *list.capacity) return nullptr;
     return (*list.items)[n];
+}
+
+// Records in slots 1..count (holes not counted).
+template <class T>
+int32_t model_list_used(const ModelList<T>& list) {
+    int32_t n = 0;
+    for (int32_t i = 1; i <= *list.count; i++)
+        if (model_list_at(list, i)) n++;
+    return n;
 }
 
 // Empties the free chain (the released records stay in the pool).
