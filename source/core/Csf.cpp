@@ -1,0 +1,207 @@
+// Cubic spline fit, evaluation and shape check.
+#include "core/Csf.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/Error.h"
+#include "core/Heap.h"
+#include "core/Parse.h"
+
+namespace {
+
+const char* const csf_messages[6] = {"y < 0", "y > 1", "y' <= 0", "y' = 0", "y' > 0", "y' != 0"};
+enum { MSG_Y_NEG, MSG_Y_OVER_1, MSG_SLOPE_NOT_POS, MSG_SLOPE_ZERO, MSG_SLOPE_POS, MSG_SLOPE_NOT_ZERO };
+
+void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void log_printf(const char* format, ...) {
+    if (!log_file) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(log_file, format, args);
+    va_end(args);
+    std::fflush(log_file);
+}
+
+// Reports y > 1 and y < 0 at x.
+int range_test(double y, double x, int segment, int* flags, const char** messages) {
+    int bad = 0;
+    if (y > 1.0) bad = csf_segment_report(csf_messages[MSG_Y_OVER_1], x, segment, flags, messages);
+    if (y < 0.0) bad = csf_segment_report(csf_messages[MSG_Y_NEG], x, segment, flags, messages);
+    return bad;
+}
+
+}  // namespace
+
+void spline_tridiag_solve(int n, double** t, double* r) {
+    t[1][2] = 1.0 / t[1][2];
+    for (int j = 2; j <= n; j++) {
+        t[j][1] *= t[j - 1][2];
+        t[j][2] = 1.0 / (t[j][2] - t[j][1] * t[j - 1][3]);
+        r[j] -= t[j][1] * r[j - 1];
+    }
+    r[n] *= t[n][2];
+    for (int j = n - 1; j >= 1; j--) r[j] = (r[j] - t[j][3] * r[j + 1]) * t[j][2];
+}
+
+int spline_fit(int n_points, SplinePoint** p) {
+    // Fewer points leave the end rows of the system overlapping or empty.
+    if (n_points < 4) {
+        ERR_REPORT(SEV_ERROR, "Too few data points for a spline fit: ", fmt_long(n_points));
+        return 1;
+    }
+    const int n = n_points - 2;
+    double* h = vector_new<double>(0, n_points - 2, "spln-dx");
+    double* m = vector_new<double>(1, n, "spln-b");
+    double** t = matrix_new<double>(1, n, 1, 3, "spln-t");
+    auto release = [&]() {
+        vector_free(h, 0, n_points - 2, sizeof(double), "spln-dx");
+        vector_free(m, 1, n, sizeof(double), "spln-b");
+        matrix_free(reinterpret_cast<void**>(t), 1, n, 1, 3, sizeof(double), "spln-t");
+    };
+
+    for (int i = 0; i <= n_points - 2; i++) {
+        h[i] = p[i + 1]->x - p[i]->x;
+        if (h[i] <= 0.0) {
+            const char* text =
+                h[i] < 0.0 ? "Data points out of order at x = " : "Multiple data points  at x = ";
+            ERR_REPORT(SEV_ERROR, text, fmt_float_width((float)p[i + 1]->x, 4));
+            release();
+            return 1;
+        }
+    }
+    auto secant = [&](int i) { return (p[i + 1]->a - p[i]->a) / h[i]; };
+
+    t[1][2] = 1.0;
+    m[1] = secant(0);
+    t[n][2] = 1.0;
+    m[n] = secant(n_points - 2);
+    for (int j = 2; j <= n - 1; j++) {
+        t[j][1] = h[j];
+        t[j][2] = 2.0 * (h[j - 1] + h[j]);
+        t[j][3] = h[j - 1];
+        m[j] = 3.0 * (h[j - 1] * secant(j) + h[j] * secant(j - 1));
+    }
+    spline_tridiag_solve(n, t, m);
+
+    p[0]->b = m[1];
+    p[0]->c = p[0]->d = 0.0;
+    for (int j = 1; j <= n - 1; j++) {
+        const double s = secant(j);
+        p[j]->b = m[j];
+        p[j]->c = (3.0 * s - 2.0 * m[j] - m[j + 1]) / h[j];
+        p[j]->d = (m[j] - 2.0 * s + m[j + 1]) / (h[j] * h[j]);
+    }
+    p[n]->b = m[n];
+    p[n]->c = p[n]->d = 0.0;
+
+    release();
+    return 0;
+}
+
+double spline_eval(double x, int n, SplinePoint** p, int* hint, double* slope, double* curvature) {
+    const int last = n - 2 > 0 ? n - 2 : 0;  // last segment (0 for a single point)
+    int k = *hint;
+    if (k > last) k = last;
+    if (k < 0) k = 0;
+    while (k > 0 && x < p[k]->x) k--;
+    while (k < last && x >= p[k + 1]->x) k++;
+
+    const SplinePoint& s = *p[k];
+    const double t = x - s.x;
+    const double y = s.a + t * (s.b + t * (s.c + t * s.d));
+    if (slope) {
+        *slope = s.b + t * (2.0 * s.c + 3.0 * s.d * t);
+        if (curvature) *curvature = 2.0 * s.c + 6.0 * s.d * t;
+    }
+    *hint = k;
+    return y;
+}
+
+int csf_segment_report(const char* message, double x, int segment, int* flags, const char** messages) {
+    log_printf("     %s at x = %g, segment %d\n", message, x, segment);
+    if (flags) flags[segment] = 1;
+    if (messages) messages[segment] = message;
+    return 1;
+}
+
+int CSFchk(const char* title, int n, SplinePoint** p, int type, int* flags, const char** messages) {
+    log_printf("CSFchk: %s\n", title);
+    for (int i = 0; i <= n - 2; i++) {
+        if (flags) flags[i] = 0;
+        if (messages) messages[i] = nullptr;
+    }
+    const bool rising = type == CSF_RISING;
+    const bool fraction = type == CSF_FRACTION || type == CSF_FRACTION_FALLING;
+    const bool falling = type == CSF_FRACTION_FALLING;
+
+    int bad = 0;
+    int hint = 0;
+    auto report = [&](int msg, double x, int seg) {
+        bad = csf_segment_report(csf_messages[msg], x, seg, flags, messages);
+    };
+    auto range = [&](double y, double x, int seg) {
+        if (range_test(y, x, seg, flags, messages)) bad = 1;
+    };
+    auto log_turning_point = [](double x, double y) {
+        log_printf("    y' = 0 at x = %12.4e, y = %12.4e\n", x, y);
+    };
+
+    for (int i = 0; i <= n - 2; i++) {
+        const SplinePoint& s = *p[i];
+        const double x0 = s.x;
+        const double h = p[i + 1]->x - x0;
+        double dy = 0.0;
+        const double y = spline_eval(x0, n, p, &hint, &dy, nullptr);
+
+        if (s.d != 0.0) {
+            if (rising && dy <= 0.0) report(MSG_SLOPE_NOT_POS, x0, i);
+            if (fraction) range(y, x0, i);
+            if (falling && dy > 0.0) report(MSG_SLOPE_POS, x0, i);
+            const double disc = s.c * s.c - 3.0 * s.d * s.b;
+            if (disc >= 0.0) {
+                const double root = std::sqrt(disc);
+                const double roots[2] = {(-root - s.c) / (3.0 * s.d), (root - s.c) / (3.0 * s.d)};
+                for (double t : roots) {
+                    if (rising) {
+                        if (t >= 0.0 && t <= h) report(MSG_SLOPE_ZERO, x0 + t, i);
+                    } else if (fraction && t > 1e-5 * h && t < 0.99999 * h) {
+                        const double yt = spline_eval(x0 + t, n, p, &hint, nullptr, nullptr);
+                        log_turning_point(x0 + t, yt);
+                        range(yt, x0 + t, i);
+                    }
+                }
+            }
+        } else if (s.c != 0.0) {
+            if (rising && dy <= 0.0) report(MSG_SLOPE_NOT_POS, x0, i);
+            if (falling && dy > 0.0) report(MSG_SLOPE_POS, x0, i);
+            if (fraction) {
+                range(y, x0, i);
+                const double t = -s.b / (2.0 * s.c);
+                if (t > 1e-5 * h && t < 0.99999 * h) {
+                    const double yt = s.a + t * (s.b + t * s.c);
+                    log_turning_point(x0 + t, yt);
+                    range(yt, x0 + t, i);
+                }
+            }
+        } else if (s.b != 0.0) {
+            if (rising && dy <= 0.0) report(MSG_SLOPE_NOT_POS, x0, i);
+            if (fraction) range(y, x0, i);
+            if (falling && dy > 0.0) report(MSG_SLOPE_POS, x0, i);
+        } else {
+            if (rising) report(MSG_SLOPE_ZERO, x0, i);
+            if (fraction) range(y, x0, i);
+        }
+
+        if (fraction && i == 0 && dy != 0.0) report(MSG_SLOPE_NOT_ZERO, x0, i);
+        if (fraction && i == n - 2 && i != 0) {
+            const double xe = p[n - 1]->x;
+            double dye = 0.0;
+            const double ye = spline_eval(xe, n, p, &hint, &dye, nullptr);
+            range(ye, xe, i);
+            if (dye != 0.0) report(MSG_SLOPE_NOT_ZERO, xe, i);
+        }
+    }
+    return bad;
+}
