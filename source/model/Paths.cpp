@@ -28,7 +28,7 @@ bool (*path_sheet_hook)(void* parent, FlowPath* path, int pages) = path_sheet_ac
 void (*path_stored_hook)(FlowPath* path) = nullptr;
 
 void paths_reset() {
-    model_list_reset(path_list);
+    model_list_release(path_list, "PthLst");
     path_sheet_hook = path_sheet_accept;
     path_stored_hook = nullptr;
 }

@@ -89,7 +89,7 @@ extern bool (*path_sheet_hook)(void* parent, FlowPath* path, int pages);
 // path's wind pressure and repaints. Null: no such view.
 extern void (*path_stored_hook)(FlowPath* path);
 
-// Empties the path list and puts the hooks back.
+// Releases the path array, empties the list and puts the hooks back.
 void paths_reset();
 
 void path_free_list_reset();

@@ -41,7 +41,7 @@ static void ambient_zone_reset() {
 }
 
 void zones_reset() {
-    model_list_reset(zone_list);
+    model_list_release(zone_list, "ZnLst");
     ambient_zone_reset();
     Ctm = nullptr;
     ctm_count = 0;

@@ -74,7 +74,8 @@ float* cblock_floats(const char* tag);
 // record unchanged, as OK would, and marks the project modified.
 extern bool (*zone_sheet_hook)(void* parent, Zone* zone);
 
-// Empties the zone list and resets ambient_zone, the sheet hook and the species arrays' globals.
+// Releases the zone array, empties the list and resets ambient_zone, the sheet hook and the species arrays'
+// globals.
 void zones_reset();
 
 // Fills a new record with the defaults; with contaminants a CC0 array of the species' default
