@@ -25,7 +25,7 @@ int lu_factor(double** a, int n) {
         }
         if (std::fabs(a[i][i]) < LINEAR_NEAR_ZERO) {
             if (a[i][i] == 0.0) {
-                ERR_REPORT(SEV_FATAL, "Zero on the diagonal, row ", fmt_long(i));
+                ERR_REPORT(SEV_ERROR, "Zero on the diagonal, row ", fmt_long(i));
                 return 1;
             }
             ERR_REPORT(SEV_ERROR, "Near zero on the diagonal, row ", fmt_long(i));
@@ -42,11 +42,11 @@ void lu_solve(double** a, double* b, int n) {
     for (int i = n - 1; i >= 1; i--) b[i] = (b[i] - vec_dot(n - i, &a[i][i + 1], &b[i + 1])) * a[i][i];
 }
 
-void matrix_invert_scaled(double** out, double** matrix, const float* scale, double* work, int count) {
+int matrix_invert_scaled(double** out, double** matrix, const float* scale, double* work, int count) {
     const int n = count - 1;
     for (int i = 1; i <= n; i++)
         if (matrix[i][i] <= LINEAR_NEAR_ZERO) matrix[i][i] = 1e-6;
-    lu_factor(matrix, n);
+    if (lu_factor(matrix, n)) return 1;
     for (int j = 1; j <= n; j++) {
         for (int k = 1; k <= count; k++) work[k] = 0.0;
         work[j] = 1.0;
@@ -55,4 +55,5 @@ void matrix_invert_scaled(double** out, double** matrix, const float* scale, dou
     }
     for (int i = 1; i <= n; i++)
         for (int j = 1; j <= n; j++) out[i][j] *= scale[j];
+    return 0;
 }

@@ -12,12 +12,12 @@ void vec_axpy(int count, double factor, const double* x, double* y);
 double vec_dot(int count, const double* x, const double* y);
 
 // Factors a in place: multipliers of L below the diagonal, U above it, 1 / u_ii on it.
-// A near-zero pivot is an ERROR and the factorisation goes on; an exact zero pivot is FATAL.
-// Returns 0, or 1 when a zero pivot was met and the program was not ended.
+// A near-zero pivot is an ERROR and the factorisation goes on; an exact zero pivot is an
+// ERROR that stops it. Returns 0, or 1 on a zero pivot (the matrix is then unusable).
 int lu_factor(double** a, int n);
 // Overwrites b with the solution of A x = b, a as lu_factor left it.
 void lu_solve(double** a, double* b, int n);
 // With n = count - 1: factors matrix in place and writes into out its n by n inverse with
 // column j multiplied by scale[j]. Diagonal entries at most LINEAR_NEAR_ZERO become 1e-6 first.
-// work (1..count) is scratch.
-void matrix_invert_scaled(double** out, double** matrix, const float* scale, double* work, int count);
+// work (1..count) is scratch. Returns 0, or 1 when the matrix is singular (out is not written).
+int matrix_invert_scaled(double** out, double** matrix, const float* scale, double* work, int count);

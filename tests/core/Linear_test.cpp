@@ -113,7 +113,8 @@ TEST(Linear, NearZeroPivotIsAnErrorAndTheFactorisationGoesOn) {
     EXPECT_EQ(error_count_now(), 2);
 }
 
-TEST(Linear, ZeroPivotEndsTheProgram) {
+// A singular matrix (a zone without airflow) is refused, not the end of the program.
+TEST(Linear, ZeroPivotIsRefused) {
     struct Case {
         std::vector<std::vector<double>> a;
         const char* message;
@@ -126,11 +127,11 @@ TEST(Linear, ZeroPivotEndsTheProgram) {
     for (const Case& c : cases) {
         ReporterReset reset;
         LogCapture log;
-        FatalGuard guard;
         Matrix m(c.a);
-        EXPECT_THROW(lu_factor(m.a, m.n), FatalExit);
+        EXPECT_EQ(lu_factor(m.a, m.n), 1);
+        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 1);
         const std::string text = log.text();
-        EXPECT_NE(text.find("FATAL"), std::string::npos) << text;
+        EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
     }
 }
