@@ -21,7 +21,14 @@ const ModelListKind zone_list_kind = {"ZnLst", "zone",        MODEL_LIST_GROWTH,
                                       nullptr, CLIP_KIND_NONE};
 const ModelList<Zone> zone_list = {&ZnLst, &zone_count, &zone_capacity, &zone_free_list, &zone_list_kind};
 
-Zone ambient_zone = {nullptr, -1};
+static Zone ambient_zone_default() {
+    Zone z;
+    std::memset(&z, 0, sizeof z);
+    z.number = -1;
+    std::strcpy(z.name, "ambt");
+    return z;
+}
+Zone ambient_zone = ambient_zone_default();
 
 Species** Ctm = nullptr;
 int32_t ctm_count = 0;
@@ -34,15 +41,10 @@ static bool zone_sheet_accept(void*, Zone*) {
 }
 bool (*zone_sheet_hook)(void* parent, Zone* zone) = zone_sheet_accept;
 
-static void ambient_zone_reset() {
-    std::memset(&ambient_zone, 0, sizeof ambient_zone);
-    ambient_zone.number = -1;
-    std::strcpy(ambient_zone.name, "ambt");
-}
 
 void zones_reset() {
     model_list_release(zone_list, "ZnLst");
-    ambient_zone_reset();
+    ambient_zone = ambient_zone_default();
     Ctm = nullptr;
     ctm_count = 0;
     h2o_index = -1;

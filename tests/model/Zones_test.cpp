@@ -295,6 +295,11 @@ TEST_F(ZoneDeleteTest, AnUndefinedZoneIconGoesWithoutAQuestion) {
     EXPECT_EQ(data_changed, 0);
 }
 
+TEST(AmbientZone, StandsForTheOutdoorsFromTheStart) {
+    EXPECT_EQ(ambient_zone.number, -1);
+    EXPECT_STREQ(ambient_zone.name, "ambt");
+}
+
 TEST_F(ZoneTest, ZoneNumbersMapToRecords) {
     room(5, 5, 10, 12);
     int32_t n = make_zone(7, 7);
