@@ -1,10 +1,9 @@
-# Splits the .cpp files below DIR into portable ones and Windows-UI ones:
-# a file belongs to the user interface exactly when it includes <windows.h>.
-function(vorodid_split_sources dir out_portable out_gui)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*.cpp")
+# Splits FILES into portable ones and Windows-UI ones: a file belongs to the user
+# interface exactly when it includes <windows.h>.
+function(vorodid_split_files out_portable out_gui)
   set(portable "")
   set(gui "")
-  foreach(f ${files})
+  foreach(f ${ARGN})
     file(STRINGS "${f}" hit REGEX "^#include <windows\\.h>")
     if(hit)
       list(APPEND gui "${f}")
