@@ -1,0 +1,527 @@
+// Run-control block of the project file: settings, defaults, writer and reader.
+#include "project/RunControl.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/Error.h"
+#include "core/Heap.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "model/Azimuth.h"
+#include "model/ModelList.h"
+#include "project/Sections.h"
+#include "schedules/Schedules.h"
+#include "zaroredaz/Layers.h"
+
+const char* const prj_versions[7] = {"1.0", "2.0", "2.1", "2.2", "2.3", "2.4", "3.0"};
+char file_revision = program_revision;
+char project_description[PROJECT_DESCRIPTION_SIZE] = "";
+
+RunControl run_control = {};
+AmbientWeather steady_weather = {};
+AmbientWeather wind_display_weather = {};
+SiteLocation site_location = {};
+WpcSettings wpc_settings = {};
+int32_t wpc_use_pressures = 0;
+int32_t wpc_use_contaminants = 0;
+int32_t wpc_in_use = 0;
+int32_t prj_grid_rows = 58;
+int32_t prj_grid_cols = 66;
+float wind_ref_height = 10.0f;
+int16_t wind_ref_height_unit = 0;
+float wind_terrain_constant = 0.6f;
+float wind_profile_exponent = 0.28f;
+float wind_speed_modifier_default = 0.36f;
+char weather_file[PROJECT_PATH_SIZE] = "null";
+char contaminant_file[PROJECT_PATH_SIZE] = "null";
+char cvf_file[PROJECT_PATH_SIZE] = "null";
+char dvf_file[PROJECT_PATH_SIZE] = "null";
+int32_t solver_display_mode = 1;
+
+static const double DEGREES_TO_RADIANS = 0.0174532925;
+static const float RVALS_DEFAULT[2] = {1.2041f, 9.8055f};  // air density kg/m3, gravity m/s2
+
+static void text_set(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
+
+static void weather_defaults(AmbientWeather* w, float wind_speed, float wind_direction) {
+    std::memset(w, 0, sizeof *w);
+    w->Ta = 293.15f;
+    w->Pb = 101325.0f;
+    w->Ws = wind_speed;
+    w->Wd = wind_direction;
+    w->h2o_index = -1;
+    w->unit_Ta = 2;
+    w->unit_Wd = 1;
+    w->day_type = 1;
+}
+
+static void site_latitude_set(float latd) {
+    site_location.latd = latd;
+    site_location.sin_lat = (float)std::sin(latd * DEGREES_TO_RADIANS);
+    site_location.cos_lat = (float)std::cos(latd * DEGREES_TO_RADIANS);
+}
+
+static void wind_modifier_update() {
+    double m = wind_terrain_constant * std::pow(wind_ref_height * 0.1, (double)wind_profile_exponent);
+    wind_speed_modifier_default = (float)(m * m);
+}
+
+// A fresh reference-value array of `count` zeroed values.
+static void rvals_new(int32_t count) {
+    run_control_free();
+    run_control.rvals = vector_new<float>(0, count - 1, "rvals");
+    run_control.rvals_count = count;
+}
+
+static void rvals_defaults() {
+    rvals_new(2);
+    run_control.rvals[0] = RVALS_DEFAULT[0];
+    run_control.rvals[1] = RVALS_DEFAULT[1];
+}
+
+void run_control_free() {
+    if (run_control.rvals)
+        vector_free(run_control.rvals, 0, run_control.rvals_count - 1, sizeof(float), "rvals");
+    run_control.rvals = nullptr;
+    run_control.rvals_count = 0;
+}
+
+void run_control_reset() {
+    run_control_free();
+    RunControl& rc = run_control;
+    std::memset(&rc, 0, sizeof rc);
+    rc.afcalc = 1;
+    rc.afmaxi = 30;
+    rc.afrcnvg = 1e-5f;
+    rc.afacnvg = 1e-6f;
+    rc.afrelax = 0.75f;
+    rc.Pbldg = 50.0f;
+    rc.afrseq = 1;
+    rc.aflmaxi = 100;
+    rc.aflcnvg = 1e-6f;
+    rc.aflinit = 1;
+    rc.cyclic_maxi = 30;
+    rc.cyclic_relcnvg = 1e-4f;
+    rc.cyclic_abscnvg = 1e-15f;
+    rc.cyclic_relax = 1.25f;
+    for (ContaminantSolver* s : {&rc.nontrace, &rc.trace}) {
+        s->slae = 0;
+        s->rs = 1;
+        s->maxi = 100;
+        s->relcnvg = 1e-6f;
+        s->abscnvg = 1e-15f;
+        s->relax = 1.1f;
+        s->gamma = 1.0f;
+    }
+    rc.sim_1dz = 1;
+    rc.celldx = 0.1f;
+    rc.tsrelax = 0.75f;
+    rc.tsmaxi = 20;
+    rc.date_st = 1;
+    rc.date_0 = 1;
+    rc.date_1 = 1;
+    rc.time_1 = 86400;
+    rc.t_step = 300;
+    rc.t_list = 3600;
+    rc.t_scrn = 3600;
+    rc.rstdate = 1;
+    rc.list = 1;
+    rc.flags[RC_FLAG_PFSAVE] = 1;
+    rc.flags[RC_FLAG_ZFSAVE] = 1;
+    rc.flags[RC_FLAG_ZCSAVE] = 1;
+    rc.flags[RC_FLAG_STEADY_INIT] = 1;
+    rvals_defaults();
+
+    prj_grid_rows = grid_rows;
+    prj_grid_cols = grid_cols;
+    wind_north = 0.0f;
+    wind_ref_height = 10.0f;
+    wind_ref_height_unit = 0;
+    wind_terrain_constant = 0.6f;
+    wind_profile_exponent = 0.28f;
+    wind_modifier_update();
+    weather_defaults(&steady_weather, 0.0f, 0.0f);
+    weather_defaults(&wind_display_weather, 1.0f, 270.0f);
+    for (char* path : {weather_file, contaminant_file, cvf_file, dvf_file})
+        text_set(path, PROJECT_PATH_SIZE, "null");
+
+    std::memset(&wpc_settings, 0, sizeof wpc_settings);
+    text_set(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "null");
+    text_set(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path, "null");
+    text_set(wpc_settings.description, sizeof wpc_settings.description, "WPC description");
+    wpc_settings.epsP = 0.01f;
+    wpc_settings.epsS = 0.01f;
+    wpc_settings.day_start = 1;
+    wpc_settings.day_end = 1;
+    wpc_use_pressures = 0;
+    wpc_use_contaminants = 0;
+    wpc_in_use = 0;
+
+    std::memset(&site_location, 0, sizeof site_location);
+    site_latitude_set(40.0f);
+    site_location.longtd = -90.0f;
+    site_location.tznr = -6.0f;
+    site_location.altd = 0.0f;
+    site_location.Tgrnd = 283.15f;
+    site_location.unit_Tgrnd = 2;
+    site_location.unit_altd = 0;
+
+    solver_display_mode = 1;
+    project_description[0] = '\0';
+    file_revision = program_revision;
+}
+
+bool run_control_grid_valid(int32_t rows, int32_t cols) {
+    if (rows < 3 || rows > 32767 || cols < 3 || cols > 32767) return false;
+    return 4 * (int64_t)rows * cols <= INT32_MAX;  // layer_int_bytes
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// A path line: "<path> ! <what>", or "null ! no <what>" for the path "null" (and for an empty
+// path when empty_is_null).
+static void path_line_write(FILE* f, const char* path, const char* what, bool empty_is_null) {
+    if (std::strcmp(path, "null") == 0 || (empty_is_null && !path[0]))
+        std::fprintf(f, "null ! no %s\n", what);
+    else
+        std::fprintf(f, "%s ! %s\n", path, what);
+}
+
+static void weather_line_write(FILE* f, const AmbientWeather& w, const char* comment) {
+    std::fprintf(f, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d ! %s\n", (double)w.Ta, (double)w.Pb,
+                 (double)w.Ws, (double)w.Wd, (double)w.rh, (int)w.day_type, (int)w.unit_Ta, (int)w.unit_Pb,
+                 (int)w.unit_Ws, (int)w.unit_Wd, comment);
+}
+
+static void solver_line_write(FILE* f, const ContaminantSolver& s, int16_t ucc, const char* comment) {
+    std::fprintf(f, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d ! %s\n", (int)s.slae, (int)s.rs,
+                 (int)s.maxi, (double)s.relcnvg, (double)s.abscnvg, (double)s.relax, (double)s.gamma,
+                 (int)ucc, comment);
+}
+
+struct DateTimeText {
+    char date[16];
+    char time[16];
+};
+
+static DateTimeText date_time_text(int32_t day, int32_t time) {
+    DateTimeText t;
+    text_set(t.date, sizeof t.date, fmt_date_mmmdd(day));
+    text_set(t.time, sizeof t.time, fmt_time_hms(time));
+    return t;
+}
+
+void write_run_control(FILE* f) {
+    RunControl& rc = run_control;
+    std::fprintf(f, "VorodiD %s%c %d\n", prj_versions[prj_version_index], program_revision, (int)log_echo);
+    std::fprintf(f, "%s\n", project_description);
+
+    std::fprintf(f, "! rows cols ud uf    T   uT     N     wH  u  Ao    a\n");
+    std::fprintf(f, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", (int)grid_rows, (int)grid_cols,
+                 (unsigned)default_units, (unsigned)default_flow_units, (double)default_temperature,
+                 (int)temperature_unit, (double)wind_north, (double)wind_ref_height,
+                 (int)wind_ref_height_unit, (double)wind_terrain_constant, (double)wind_profile_exponent);
+    std::fprintf(f, "! Ta       Pb      Ws    Wd    rh  day u..\n");
+    weather_line_write(f, steady_weather, "steady simulation");
+    weather_line_write(f, wind_display_weather, "wind pressure test");
+
+    path_line_write(f, weather_file, "weather file", true);
+    path_line_write(f, contaminant_file, "contaminant file", true);
+    path_line_write(f, cvf_file, "continuous values file", true);
+    path_line_write(f, dvf_file, "discrete values file", true);
+    if (std::strcmp(wpc_settings.wpc_path, "null") == 0) rc.flags[RC_FLAG_WPC_DVF_ONLY] = 0;
+    path_line_write(f, wpc_settings.wpc_path, "WPC file", false);
+    path_line_write(f, wpc_settings.ewc_path, "EWC file", false);
+    std::fprintf(f, "%s\n", wpc_settings.description);
+    std::fprintf(f, "!  Xref    Yref    Zref   angle u\n");
+    std::fprintf(f, " %7.3f %7.3f %7.3f %6.2f %d\n", (double)wpc_settings.Xref, (double)wpc_settings.Yref,
+                 (double)wpc_settings.Zref, (double)wpc_settings.angle, (int)wpc_settings.unit);
+    std::fprintf(f, "! epsP epsS  tShift  dStart dEnd wp mf\n");
+    std::fprintf(f, "  %.2f %.2f %s %5s %5s %2d %2d\n", (double)wpc_settings.epsP, (double)wpc_settings.epsS,
+                 fmt_time_hms(wpc_settings.time_shift), fmt_date_md(wpc_settings.day_start),
+                 fmt_date_md(wpc_settings.day_end), (int)wpc_use_pressures, (int)wpc_use_contaminants);
+
+    std::fprintf(f, "! latd  longtd   tznr  altd  Tgrnd u..\n");
+    std::fprintf(f, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", (double)site_location.latd,
+                 (double)site_location.longtd, (double)site_location.tznr, (double)site_location.altd,
+                 (double)site_location.Tgrnd, (int)site_location.unit_Tgrnd, (int)site_location.unit_altd);
+
+    std::fprintf(f, "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n");
+    std::fprintf(f, "%6d %6d %6d %7g %7g %7.2f %3d %5.2f %3d\n", (int)rc.sim_af, (int)rc.afcalc,
+                 (int)rc.afmaxi, (double)rc.afrcnvg, (double)rc.afacnvg, (double)rc.afrelax, (int)rc.uac,
+                 (double)rc.Pbldg, (int)rc.uPb);
+    std::fprintf(f, "!   slae rs aflmaxi aflcnvg aflinit Tadj\n");
+    std::fprintf(f, "%7d %3d %6d %7g %6d %4d\n", (int)rc.afslae, (int)rc.afrseq, (int)rc.aflmaxi,
+                 (double)rc.aflcnvg, (int)rc.aflinit, (int)rc.Tadj);
+    std::fprintf(f, "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n");
+    std::fprintf(f, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", (int)rc.sim_mf,
+                 (int)rc.cyclic_maxi, (double)rc.cyclic_relcnvg, (double)rc.cyclic_abscnvg,
+                 (double)rc.cyclic_relax, (int)rc.cyclic_ucc);
+    solver_line_write(f, rc.nontrace, rc.nontrace_ucc, "(non-trace)");
+    solver_line_write(f, rc.trace, rc.trace_ucc, "(trace)");
+    std::fprintf(f, "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n");
+    std::fprintf(f, "%6d %7d %7d %8.3f %5d %4d\n", (int)rc.sim_sts, (int)rc.sim_1dz, (int)rc.sim_1dd,
+                 (double)rc.celldx, (int)rc.sim_vjt, (int)rc.udx);
+    std::fprintf(f, "!tsdens relax tsmaxi\n");
+    std::fprintf(f, "%6d %6.2f %5d\n", (int)rc.tsdens, (double)rc.tsrelax, (int)rc.tsmaxi);
+
+    std::fprintf(f, "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n");
+    const DateTimeText periods[3] = {date_time_text(rc.date_st, rc.time_st),
+                                     date_time_text(rc.date_0, rc.time_0),
+                                     date_time_text(rc.date_1, rc.time_1)};
+    for (const DateTimeText& p : periods) std::fprintf(f, "%7s %s", p.date, p.time);
+    std::fprintf(f, "  %s", fmt_time_hms(rc.t_step));
+    std::fprintf(f, " %s", fmt_time_hms(rc.t_list));
+    std::fprintf(f, " %s\n", fmt_time_hms(rc.t_scrn));
+    std::fprintf(f, "!restart  date  time\n");
+    const DateTimeText restart = date_time_text(rc.rstdate, rc.rsttime);
+    std::fprintf(f, "%7d  %5s %s\n", (int)rc.restart, restart.date, restart.time);
+
+    std::fprintf(f, "!list doDlg pfsave zfsave zcsave\n");
+    std::fprintf(f, "%4d %5d %6d %6d %6d\n", (int)rc.list, (int)solver_display_mode, (int)rc.flags[0],
+                 (int)rc.flags[1], (int)rc.flags[2]);
+    std::fprintf(f, "!vol ach -bw cbw exp -bw age -bw\n");
+    for (int i = 3; i <= 10; i++) std::fprintf(f, "%3d ", (int)rc.flags[i]);
+    std::fprintf(f, "\n");
+    std::fprintf(f, "!...\n");
+    for (int i = 11; i <= 31; i++) std::fprintf(f, " %d", (int)rc.flags[i]);
+    std::fprintf(f, "\n");
+
+    std::fprintf(f, "%d ! rvals:\n", (int)rc.rvals_count);
+    for (int32_t i = 0; i < rc.rvals_count && rc.rvals; i++) std::fprintf(f, "%g ", (double)rc.rvals[i]);
+    std::fprintf(f, "\n");
+    std::fprintf(f, "!valZ valD valC\n");
+    std::fprintf(f, "%4d %4d %4d\n", (int)rc.valZ, (int)rc.valD, (int)rc.valC);
+    section_end_write(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+static void run_control_invalid(const char* what, const char* value) {
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", what, " number, run control: ", value, "");
+}
+
+// Stores the value when it lies in lo..hi (hi below lo: no upper limit); else ERROR and the
+// setting keeps its value.
+static void index_store(int16_t* to, int16_t value, int lo, int hi, const char* what) {
+    if (value >= lo && (hi < lo || value <= hi)) {
+        *to = value;
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", (int)value);
+    run_control_invalid(what, text);
+}
+
+// Reads a unit index of the category (mode 0); 0 as category: only the lower limit is known.
+static void unit_read(int16_t* to, int category, const char* what) {
+    int16_t value = read_short(0);
+    index_store(to, value, 0, category > 0 ? units_count(category) - 1 : -1, what);
+}
+
+static void weather_line_read(AmbientWeather* w, const char* what) {
+    w->Ta = read_float(1);
+    w->Pb = read_float(0);
+    w->Ws = read_float(0);
+    w->Wd = read_float(0);
+    w->rh = read_float(0);
+    char label[64];
+    std::snprintf(label, sizeof label, "%s day type", what);
+    index_store(&w->day_type, read_short(0), 1, DAY_TYPE_COUNT, label);
+    static const int categories[4] = {UNITS_TEMPERATURE, UNITS_PRESSURE, UNITS_SPEED, UNITS_ANGLE};
+    int16_t* units[4] = {&w->unit_Ta, &w->unit_Pb, &w->unit_Ws, &w->unit_Wd};
+    static const char* const names[4] = {"Ta unit", "Pb unit", "Ws unit", "Wd unit"};
+    for (int i = 0; i < 4; i++) {
+        std::snprintf(label, sizeof label, "%s %s", what, names[i]);
+        unit_read(units[i], categories[i], label);
+    }
+}
+
+// Cuts a path line at the "!" that begins its comment, a "!" at the start of the line or
+// after a separator (a "!" inside a name belongs to the name), and drops the blanks before.
+static void path_comment_cut(char* line) {
+    char* end = line + std::strlen(line);
+    for (char* p = line; *p; p++) {
+        if (*p == '!' && (p == line || p[-1] == ' ' || p[-1] == '\t' || p[-1] == ',')) {
+            end = p;
+            break;
+        }
+    }
+    while (end > line && end[-1] == ' ') end--;
+    *end = '\0';
+}
+
+// Reads a path line (token mode 3) into a buffer of `size` bytes, without its comment. The
+// line is read whole first, so that the comment never makes a path of full length overflow.
+static void path_line_read(char* to, size_t size) {
+    char line[PROJECT_PATH_SIZE + 256];
+    if (!read_token(line, 3, (int)sizeof line)) return;
+    path_comment_cut(line);
+    if (std::strlen(line) >= size) {
+        error_report(SEV_ERROR, __FILE__, __LINE__, "Buffer overflow: ", line, "");
+        return;
+    }
+    text_set(to, size, line);
+}
+
+static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* what) {
+    s->slae = read_short(1);
+    s->rs = read_short(0);
+    s->maxi = read_short(0);
+    s->relcnvg = read_float(0);
+    s->abscnvg = read_float(0);
+    s->relax = read_float(0);
+    s->gamma = read_float(0);
+    unit_read(ucc, 0, what);
+}
+
+// The reference values and the airflow test flags. A count of 2 or more is followed by the
+// values; a smaller one is the valZ of a file written without reference values.
+static void rvals_read() {
+    RunControl& rc = run_control;
+    int32_t errors = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
+    int16_t count = read_short(1);
+    bool count_bad = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors;
+    if (count >= 2 && !count_bad) {
+        if (count > section_count_limit()) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", (int)count);
+            error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid rvals count, run control: ", text, "");
+        } else {
+            rvals_new(count);
+            for (int32_t i = 0; i < count; i++) {
+                rc.rvals[i] = read_float(0);
+                if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors) break;
+            }
+        }
+        rc.valZ = read_short(1);
+    } else {
+        rc.valZ = count;
+        rvals_defaults();
+    }
+    rc.valD = read_short(0);
+    rc.valC = read_short(0);
+}
+
+void read_run_control() {
+    RunControl& rc = run_control;
+
+    int16_t rows = read_short(1);
+    int16_t cols = read_short(0);
+    if (run_control_grid_valid(rows, cols)) {
+        prj_grid_rows = rows;
+        prj_grid_cols = cols;
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d x %d", (int)rows, (int)cols);
+        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text, "");
+    }
+    index_store(&default_units, read_short(0), 0, 1, "unit system");
+    unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");
+    default_temperature = read_float(0);
+    unit_read(&temperature_unit, UNITS_TEMPERATURE, "temperature unit");
+    wind_north = read_float(0);
+    wind_ref_height = read_float(0);
+    unit_read(&wind_ref_height_unit, UNITS_LENGTH, "wall height unit");
+    wind_terrain_constant = read_float(0);
+    wind_profile_exponent = read_float(0);
+    wind_modifier_update();
+
+    weather_line_read(&steady_weather, "steady weather");
+    weather_line_read(&wind_display_weather, "wind pressure test");
+
+    path_line_read(weather_file, sizeof weather_file);
+    path_line_read(contaminant_file, sizeof contaminant_file);
+    path_line_read(cvf_file, sizeof cvf_file);
+    path_line_read(dvf_file, sizeof dvf_file);
+    path_line_read(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path);
+    path_line_read(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path);
+    read_token(wpc_settings.description, 3, (int)sizeof wpc_settings.description);
+
+    wpc_settings.Xref = read_float(1);
+    wpc_settings.Yref = read_float(0);
+    wpc_settings.Zref = read_float(0);
+    wpc_settings.angle = read_float(0);
+    unit_read(&wpc_settings.unit, UNITS_LENGTH, "WPC length unit");
+    wpc_settings.epsP = read_float(1);
+    wpc_settings.epsS = read_float(0);
+    wpc_settings.time_shift = read_time(0);
+    wpc_settings.day_start = read_date_mmdd(0);
+    wpc_settings.day_end = read_date_mmdd(0);
+    wpc_use_pressures = read_short(0);
+    wpc_use_contaminants = read_short(0);
+    wpc_in_use = (wpc_use_pressures || wpc_use_contaminants) ? 1 : 0;
+
+    site_latitude_set(read_float(1));
+    site_location.longtd = read_float(0);
+    site_location.tznr = read_float(0);
+    site_location.altd = read_float(0);
+    site_location.Tgrnd = read_float(0);
+    unit_read(&site_location.unit_Tgrnd, UNITS_TEMPERATURE, "ground temperature unit");
+    unit_read(&site_location.unit_altd, UNITS_LENGTH, "altitude unit");
+
+    rc.sim_af = read_short(1);
+    rc.afcalc = read_short(0);
+    rc.afmaxi = read_short(0);
+    rc.afrcnvg = read_float(0);
+    rc.afacnvg = read_float(0);
+    rc.afrelax = read_float(0);
+    unit_read(&rc.uac, 0, "uac unit");
+    rc.Pbldg = read_float(0);
+    unit_read(&rc.uPb, 0, "uPb unit");
+    rc.afslae = read_short(1);
+    rc.afrseq = read_short(0);
+    rc.aflmaxi = read_short(0);
+    rc.aflcnvg = read_float(0);
+    rc.aflinit = read_short(0);
+    rc.Tadj = read_short(0);
+
+    rc.sim_mf = read_short(1);
+    rc.cyclic_maxi = read_short(0);
+    rc.cyclic_relcnvg = read_float(0);
+    rc.cyclic_abscnvg = read_float(0);
+    rc.cyclic_relax = read_float(0);
+    unit_read(&rc.cyclic_ucc, 0, "cyclic ucc unit");
+    solver_line_read(&rc.nontrace, &rc.nontrace_ucc, "non-trace ucc unit");
+    solver_line_read(&rc.trace, &rc.trace_ucc, "trace ucc unit");
+
+    rc.sim_sts = read_short(1);
+    rc.sim_1dz = read_short(0);
+    rc.sim_1dd = read_short(0);
+    rc.celldx = read_float(0);
+    rc.sim_vjt = read_short(0);
+    unit_read(&rc.udx, UNITS_LENGTH, "udx unit");
+    rc.tsdens = read_short(1);
+    rc.tsrelax = read_float(0);
+    rc.tsmaxi = read_short(0);
+    if (rc.tsmaxi < 2) rc.tsmaxi = 2;
+
+    rc.date_st = read_date(1);
+    rc.time_st = read_time(0);
+    rc.date_0 = read_date(0);
+    rc.time_0 = read_time(0);
+    rc.date_1 = read_date(0);
+    rc.time_1 = read_time(0);
+    rc.t_step = read_time(0);
+    rc.t_list = read_time(0);
+    rc.t_scrn = read_time(0);
+    rc.restart = read_short(1);
+    rc.rstdate = read_date(0);
+    rc.rsttime = read_time(0);
+
+    rc.list = read_short(1);
+    solver_display_mode = read_short(0);
+    for (int i = 0; i < RC_FLAG_COUNT; i++) rc.flags[i] = read_int(0);
+    // Files saved before revision b did not write these four flags with the density option.
+    if ((unsigned char)file_revision < (unsigned char)'b' && rc.tsdens != 0)
+        for (int i = RC_FLAG_STEADY_INIT; i <= RC_FLAG_DMDT; i++) rc.flags[i] = 1;
+
+    rvals_read();
+    section_end_read();
+}

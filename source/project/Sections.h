@@ -1,0 +1,100 @@
+// What every section of the project and library files shares: the count line, the record
+// numbers 1..n, the end line -999, the 1-based number arrays that resolve references while
+// a file is read, and the range tests of those references.
+//
+// A section reader runs:
+//     int32_t n = section_count_read("Invalid zone count: ");
+//     section_model_list_prepare(zone_list, n);          // or section_numbers_alloc
+//     for (int32_t i = 1; i <= n; i++) {
+//         ... take a zeroed record, store it in slot i ...
+//         section_record_number_read(i, "Zone number mis-match: ");
+//         ... the fields ...
+//         if (section_errors()) break;
+//     }
+//     section_end_read();
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "core/Heap.h"
+#include "model/ModelList.h"
+
+struct Zone;
+
+enum : int32_t { SECTION_END = -999 };
+
+// Writes the count line "%d ! <title>\n"; the title ends with its colon ("zones:").
+void section_count_write(FILE* f, int32_t n, const char* title);
+// Writes the end line "-999".
+void section_end_write(FILE* f);
+
+// Characters (bytes of a streamed file) left in the file open in the token reader; 0 when
+// none is open.
+int64_t section_data_left();
+
+// Largest count whose records the rest of the file can hold: every record takes at least its
+// number and a separator.
+int64_t section_count_limit();
+
+// Reads a count: the first token of the next line (read_int, mode 1). A count below 0 or
+// above section_count_limit is ERROR `invalid_message` + count and reads as 0.
+int32_t section_count_read(const char* invalid_message);
+
+// Reads a record's number (read_int, mode 1) and compares it with i; a difference is ERROR
+// `mismatch_message` + i and the read goes on. Returns the number read.
+int32_t section_record_number_read(int32_t i, const char* mismatch_message);
+
+// True when the error count is not zero: a section reader stops reading records.
+bool section_errors();
+
+// Reads the end line: its first token as a short integer must be -999, else ERROR
+// "PRJ read error; see LOG file". 0 when it is, 1 when not.
+int section_end_read();
+
+// Reports ERROR message + number (for example "Invalid level number, path " and the path).
+void section_invalid_report(const char* message, int32_t number);
+
+// 1 when 0 <= number <= count; else ERROR message + referrer and 0.
+int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);
+
+// Number array of a library-like section: vector 1..n of entry pointers under the section's
+// tag, or null when n is 0 or below.
+template <class T>
+T** section_numbers_alloc(int32_t n, const char* tag) {
+    if (n <= 0) return nullptr;
+    return vector_new<T*>(1, n, tag);
+}
+// Frees a number array of n entries (nothing when null). Returns null for the caller to store.
+template <class T>
+T** section_numbers_free(T** numbers, int32_t n, const char* tag) {
+    if (numbers && n > 0) vector_free(numbers, 1, n, sizeof(T*), tag);
+    return nullptr;
+}
+
+// Resolves a reference to the entry of number 1..count of a section read earlier: 0 is none;
+// a number outside 0..count, or one whose slot is empty, is ERROR message + referrer and none.
+template <class T>
+T* section_ref_resolve(int32_t number, T* const* numbers, int32_t count, const char* message,
+                       int32_t referrer) {
+    if (number == 0) return nullptr;
+    if (number < 0 || number > count || !numbers || !numbers[number]) {
+        section_invalid_report(message, referrer);
+        return nullptr;
+    }
+    return numbers[number];
+}
+
+// As section_ref_resolve for a zone: -1 is the ambient zone as well.
+Zone* section_zone_resolve(int32_t number, Zone* const* zones, int32_t count, const char* message,
+                           int32_t referrer);
+
+// Makes the model list ready for a section of n records: any previous array is released,
+// the new one holds slots 1..n+1 (so that the list can grow afterwards), the count is 0 and
+// the free chain empty. The reader stores record i in slot i; the driver sets the count.
+template <class T>
+void section_model_list_prepare(const ModelList<T>& list, int32_t n) {
+    if (n < 0) n = 0;
+    model_list_release(list, list.kind->array_tag);
+    *list.items = vector_new<T*>(1, n + 1, list.kind->array_tag);
+    *list.capacity = n + 1;
+}
