@@ -1,6 +1,9 @@
 // Helpers shared by the test programs.
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,10 +48,10 @@ inline void write_text_file(const std::string& path, const std::string& text) {
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        static int serial = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("vorodid_test_" + std::to_string((long)std::hash<std::string>{}(__FILE__) % 100000) + "_" +
-                std::to_string(++serial) + "_" + std::to_string((long)clock()));
+        // Unique across the test programs that ctest runs side by side.
+        static std::mt19937_64 rng(std::random_device{}() ^
+                                   (uint64_t)std::chrono::steady_clock::now().time_since_epoch().count());
+        path = std::filesystem::temp_directory_path() / ("vorodid_test_" + std::to_string(rng()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
