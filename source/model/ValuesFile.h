@@ -1,0 +1,32 @@
+// Headers of the continuous and discrete values files (.cvf, .dvf) that the control nodes of
+// the kinds "cvf" and "dvf" take their signals from. Only the header is read here: type,
+// description, period and the names of the values.
+#pragma once
+#include <cstdint>
+
+enum : int { VALUES_NAME_SIZE = 16, VALUES_DESC_SIZE = 256 };
+
+struct ValuesFileInfo {
+    int32_t count;                    // named values; 0 when no file is read
+    char (*names)[VALUES_NAME_SIZE];  // count names (tag "cdvfN"), or none
+    char description[VALUES_DESC_SIZE];
+    int32_t start_day;  // day of the year of the first date; 1 when no file is read
+    int32_t end_day;    // of the last date; 1 when no file is read
+};
+
+// The headers of the project's CVF and DVF.
+extern ValuesFileInfo cvf_info;
+extern ValuesFileInfo dvf_info;
+
+// Releases the names of both infos and resets them.
+void values_files_reset();
+// Releases the info's names and resets it: count 0, no names, empty description, days 1.
+void values_file_info_clear(ValuesFileInfo* info);
+
+// Reads the header of the values file `path` of kind "CVF" or "DVF" into info. Depth 0 only
+// resets the info; 1 reads the type line, description, dates and count; 2 also the names.
+// 0 read; 1 not read: the info is reset and path (writable, at least 5 bytes) becomes
+// "null". An empty or "null" path is not read and reports nothing.
+int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth);
+// 1 when name is not one of the info's names (exact comparison), 0 when it is.
+int values_file_lacks_name(const ValuesFileInfo* info, const char* name);

@@ -1,0 +1,168 @@
+// Values file headers: a good header at both depths, the refusals with their reports, the
+// path that becomes "null", and the exact name lookup.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "SystemsWorld.h"
+
+namespace {
+
+struct ValuesFileTest : SystemsWorld {
+    TempDir dir;
+    ValuesFileInfo info = {0, nullptr, "", 1, 1};
+
+    void TearDown() override {
+        values_file_info_clear(&info);
+        SystemsWorld::TearDown();
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        std::string path = dir.file(name);
+        write_text_file(path, text);
+        return path;
+    }
+    int read(std::string& path, const char* kind, int depth) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+        int r = values_file_read(buffer, kind, &info, depth);
+        path = buffer;
+        return r;
+    }
+};
+
+const char* const good_cvf =
+    "ContinuousValuesFile VorodiD 2.1\n"
+    "! made by hand\n"
+    "!another comment\n"
+    "Outdoor signals, second floor\n"
+    "2/1 11/30\n"
+    "3\n"
+    "temp ! first\n"
+    "TEMP\n"
+    "wind_speed 1 2 3\n"
+    "2/1 00:00:00 1 2 3\n";
+
+TEST_F(ValuesFileTest, GoodHeaderReadsDatesDescriptionAndNames) {
+    std::string path = file("a.cvf", good_cvf);
+    EXPECT_EQ(read(path, "CVF", 2), 0);
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(path, dir.file("a.cvf"));
+    EXPECT_STREQ(info.description, "Outdoor signals, second floor");
+    EXPECT_EQ(info.start_day, 32);
+    EXPECT_EQ(info.end_day, 334);
+    ASSERT_EQ(info.count, 3);
+    ASSERT_NE(info.names, nullptr);
+    EXPECT_STREQ(info.names[0], "temp");
+    EXPECT_STREQ(info.names[1], "TEMP");
+    EXPECT_STREQ(info.names[2], "wind_speed");
+    struct Case {
+        const char* name;
+        int lacks;
+    };
+    for (const Case& c :
+         {Case{"temp", 0}, Case{"TEMP", 0}, Case{"Temp", 1}, Case{"wind_speed", 0}, Case{"", 1}})
+        EXPECT_EQ(values_file_lacks_name(&info, c.name), c.lacks) << c.name;
+
+    // Depth 1: the header without names, so every name is absent.
+    EXPECT_EQ(read(path, "CVF", 1), 0);
+    EXPECT_EQ(info.count, 3);
+    EXPECT_EQ(info.names, nullptr);
+    EXPECT_EQ(info.start_day, 32);
+    EXPECT_EQ(values_file_lacks_name(&info, "temp"), 1);
+
+    // Depth 0 only resets.
+    EXPECT_EQ(read(path, "CVF", 0), 0);
+    EXPECT_EQ(info.count, 0);
+    EXPECT_EQ(info.start_day, 1);
+    EXPECT_EQ(info.end_day, 1);
+    EXPECT_STREQ(info.description, "");
+    EXPECT_EQ(path, dir.file("a.cvf"));
+}
+
+TEST_F(ValuesFileTest, DiscreteFileOfTheRightKind) {
+    std::string path = file("b.dvf", "DiscreteValuesFile VorodiD 2.1\nDoors\n1/1 12/31\n1\ndoor1\n");
+    EXPECT_EQ(read(path, "DVF", 2), 0);
+    EXPECT_EQ(info.end_day, 365);
+    EXPECT_EQ(values_file_lacks_name(&info, "door1"), 0);
+}
+
+// Every refusal resets the info, writes "null" into the path and leaves the reader closed,
+// so the good file after it reads at once.
+TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        const char* text;  // null: no such file
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"the other kind's type word",
+         "CVF",
+         "DiscreteValuesFile VorodiD 2.1\nx\n1/1 1/2\n1\nn\n",
+         {"WARNING", "Bad CVF: @", "ERROR", "Invalid header data: DiscreteValuesFile VorodiD 2.1"}},
+        {"an older version",
+         "DVF",
+         "DiscreteValuesFile VorodiD 2.0 ! old\nx\n1/1 1/2\n1\nn\n",
+         {"Bad DVF: @", "Invalid header data: DiscreteValuesFile VorodiD 2.0 ! old"}},
+        {"another program word",
+         "CVF",
+         "ContinuousValuesFile vorodid 2.1\nx\n1/1 1/2\n1\nn\n",
+         {"Invalid header data: ContinuousValuesFile vorodid 2.1"}},
+        {"no named value",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n0\n",
+         {"File must have at least one named value"}},
+        {"a missing file", "CVF", nullptr, {" Could not open file: @"}},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = "bad" + std::to_string(++serial) + ".cvf";
+        std::string path = c.text ? file(name, c.text) : dir.file(name);
+        std::string original = path;
+        std::string before = log.text();
+        EXPECT_EQ(read(path, c.kind, 2), 1);
+        EXPECT_EQ(path, "null");
+        EXPECT_EQ(info.count, 0);
+        EXPECT_EQ(info.names, nullptr);
+        EXPECT_EQ(info.start_day, 1);
+        std::string reported = log.text().substr(before.size());
+        size_t at = 0;
+        for (std::string want : c.reports) {
+            size_t mark = want.find('@');
+            if (mark != std::string::npos) want.replace(mark, 1, original);
+            size_t found = reported.find(want, at);
+            EXPECT_NE(found, std::string::npos) << want << "\n in: " << reported;
+            if (found != std::string::npos) at = found + want.size();
+        }
+        std::string good = file("good.cvf", good_cvf);
+        EXPECT_EQ(read(good, "CVF", 2), 0);
+        EXPECT_EQ(info.count, 3);
+    }
+}
+
+TEST_F(ValuesFileTest, NullOrEmptyPathIsNotReadAndReportsNothing) {
+    for (const char* p : {"null", ""}) {
+        std::string path = p;
+        EXPECT_EQ(read(path, "CVF", 2), 1);
+        EXPECT_EQ(path, "null");
+        EXPECT_EQ(info.count, 0);
+    }
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(ValuesFileTest, ProjectInfosResetReleasesTheirNames) {
+    std::string path = file("a.cvf", good_cvf);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+    ASSERT_EQ(values_file_read(buffer, "CVF", &cvf_info, 2), 0);
+    ASSERT_NE(cvf_info.names, nullptr);
+    values_files_reset();
+    EXPECT_EQ(cvf_info.names, nullptr);
+    EXPECT_EQ(cvf_info.count, 0);
+    EXPECT_EQ(values_file_lacks_name(&cvf_info, "temp"), 1);
+}
+
+}  // namespace
