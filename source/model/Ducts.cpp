@@ -1,0 +1,480 @@
+// Duct segments: records, the segment list, defining, linking and undefining at the
+// ZaroreDaz cursor, and the deletion of a whole duct system across levels.
+#include "model/Ducts.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/Heap.h"
+#include "core/MsgBox.h"
+#include "elements/FlowElement.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/Paths.h"
+#include "zaroredaz/Walls.h"
+
+DuctSegment** DctLst = nullptr;
+int32_t duct_count = 0;
+int32_t duct_capacity = 0;
+DuctSegment* duct_free_list = nullptr;
+const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH, "Could not get duct ",
+                                      nullptr,  CLIP_KIND_DUCT};
+const ModelList<DuctSegment> duct_list = {&DctLst, &duct_count, &duct_capacity, &duct_free_list,
+                                          &duct_list_kind};
+
+static bool duct_sheet_accept(void*, DuctSegment*, int) {
+    project_modified = 1;
+    return true;
+}
+bool (*duct_sheet_hook)(void* parent, DuctSegment* duct, int pages) = duct_sheet_accept;
+
+static void duct_level_free(int32_t n) { duct_free(n); }
+
+// A new segment for a pasted level: a copy of segment n with a filter of its own.
+static int32_t duct_level_copy(int32_t n, int32_t, int32_t) {
+    DuctSegment duct;
+    if (!duct_get(&duct, n)) return 0;
+    duct.filter = path_filter_copy(duct.filter);
+    return duct_add(&duct);
+}
+
+void ducts_install_level_hooks() { level_object_hooks[LEVEL_KIND_DUCT] = {duct_level_free, duct_level_copy}; }
+
+namespace {
+struct DuctLevelHooksAtStart {
+    DuctLevelHooksAtStart() { ducts_install_level_hooks(); }
+} duct_level_hooks_at_start;
+}  // namespace
+
+void ducts_reset() {
+    model_list_release(duct_list, "DctLst");
+    duct_sheet_hook = duct_sheet_accept;
+    ducts_install_level_hooks();
+}
+
+void duct_free_list_reset() { model_list_free_list_reset(duct_list); }
+
+int duct_get(DuctSegment* out, int32_t number) { return model_list_get(duct_list, out, number); }
+
+DuctSegment* duct_put(const DuctSegment* duct, int32_t number) {
+    return model_list_put(duct_list, duct, number);
+}
+
+int32_t duct_add(DuctSegment* duct) { return model_list_add(duct_list, duct); }
+
+void duct_free(int32_t number) {
+    DuctSegment* rec = model_list_free(duct_list, number);
+    if (!rec) return;
+    // The record goes back to the chain for reuse: no junction may keep it as its own.
+    for (int32_t i = 1; i <= junction_count; i++) {
+        Junction* j = model_list_at(junction_list, i);
+        if (j && j->dct == rec) j->dct = nullptr;
+    }
+}
+
+DuctSegment* duct_init(DuctSegment* duct, CellCode code) {
+    std::memset(duct, 0, sizeof *duct);
+    duct->icon = code;
+    uint16_t a = icon_attributes[code];
+    duct->orientation = (a & ATTR_UP) ? ORIENT_UP : (a & ATTR_RIGHT) ? ORIENT_RIGHT : ORIENT_RISE;
+    duct->len = 5.0f;
+    duct->Ain = 0.15708f;
+    duct->Aout = 0.15708f;
+    duct->unit_length = default_units;
+    duct->unit_second = default_units;
+    duct->color = -1;
+    return duct;
+}
+
+namespace {
+
+// Key code and the walking directions of the from end and the to end, by orientation.
+struct DuctWay {
+    CellCode key;
+    int from_dir;
+    int to_dir;
+};
+const DuctWay duct_ways[7] = {
+    {0, 0, 0}, {CELL_SEGMENT_UP, DIR_DOWN, DIR_UP},   {CELL_SEGMENT_RIGHT, DIR_LEFT, DIR_RIGHT},
+    {0, 0, 0}, {CELL_SEGMENT_DOWN, DIR_UP, DIR_DOWN}, {CELL_SEGMENT_LEFT, DIR_RIGHT, DIR_LEFT},
+    {0, 0, 0},
+};
+
+bool duct_is_horizontal_way(uint8_t orientation) {
+    return orientation >= 1 && orientation <= 5 && orientation != ORIENT_RISE;
+}
+
+// The cell where the run from (row, col) in `direction` ends, walked as duct_run_walk walks
+// it (straight through crossings, turning at corners) without changing any layer. false
+// when the run leaves the grid or closes on itself.
+bool duct_run_end(int direction, CellCode** codes, int32_t row, int32_t col, int32_t* end_row,
+                  int32_t* end_col) {
+    if (!codes || !sketch_cell_on_grid(row, col)) return false;
+    bool start_is_run =
+        (icon_attributes[codes[row][col]] & ATTR_CONNECT) && codes[row][col] != CELL_DUCT_CROSS;
+    int32_t r = row, k = col;
+    int d = direction;
+    int64_t limit = 4 * (int64_t)grid_rows * grid_cols + 4;
+    for (int64_t n = 0; n < limit; n++) {
+        int32_t pr = r, pk = k;
+        int next = sketch_line_step(d, codes, &r, &k);
+        if (r == pr && k == pk) return false;
+        if (start_is_run && r == row && k == col) return false;
+        if (codes[r][k] == CELL_DUCT_CROSS) continue;
+        if (next == 0) {
+            *end_row = r;
+            *end_col = k;
+            return true;
+        }
+        d = next;
+    }
+    return false;
+}
+
+// A run's end as the walk found it.
+struct RunEnd {
+    bool found = false;
+    int32_t row = 0, col = 0;
+    int32_t number = 0;     // object number of the end cell before the walk
+    bool junction = false;  // the end cell holds a junction or terminal icon
+};
+
+RunEnd run_end_at(int direction, int32_t row, int32_t col) {
+    RunEnd e;
+    e.found = duct_run_end(direction, duct_layer, row, col, &e.row, &e.col);
+    if (e.found) {
+        e.number = object_layer[e.row][e.col];
+        e.junction = (icon_attributes[duct_layer[e.row][e.col]] & ATTR_JUNCTION) != 0;
+    }
+    return e;
+}
+
+Junction* junction_at(int32_t number) { return number >= 1 ? model_list_at(junction_list, number) : nullptr; }
+
+// The junction number held by a junction cell of the layers, 0 for any other cell.
+int32_t junction_number_at(CellCode** codes, int32_t** objects, int32_t row, int32_t col) {
+    if (!codes || !objects || !sketch_cell_on_grid(row, col)) return 0;
+    if (!(icon_attributes[codes[row][col]] & ATTR_JUNCTION)) return 0;
+    return objects[row][col];
+}
+
+void color_layer_reset() {
+    if (!color_layer) return;
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t k = 0; k < grid_cols; k++) color_layer[r][k] = (uint8_t)color_background;
+}
+
+void redraw_box_start() {
+    box_min_row = box_max_row = cursor_row;
+    box_min_col = box_max_col = cursor_col;
+}
+
+void repaint() {
+    if (model_repaint_hook) model_repaint_hook();
+}
+
+int opposite_dir(int d) {
+    switch (d) {
+        case DIR_UP:
+            return DIR_DOWN;
+        case DIR_DOWN:
+            return DIR_UP;
+        case DIR_RIGHT:
+            return DIR_LEFT;
+        default:
+            return DIR_RIGHT;
+    }
+}
+
+// 1 when a defined segment other than `self` still uses the junction at (row, col): a stored
+// segment that ends at it or owns it, or a numbered run of this level that connects into its
+// cell.
+bool junction_still_used(const Junction* j, int32_t row, int32_t col, int32_t self) {
+    for (int32_t i = 1; i <= duct_count; i++) {
+        if (i == self) continue;
+        DuctSegment* s = model_list_at(duct_list, i);
+        if (s && (s->from == j || s->to == j)) return true;
+    }
+    if (j->dct && j->dct->number != self && model_list_at(duct_list, j->dct->number) == j->dct) return true;
+    static const int dirs[4] = {DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_LEFT};
+    for (int d : dirs) {
+        int32_t r = row, k = col;
+        for (;;) {
+            if (d == DIR_UP) r--;
+            if (d == DIR_DOWN) r++;
+            if (d == DIR_LEFT) k--;
+            if (d == DIR_RIGHT) k++;
+            if (!sketch_cell_on_grid(r, k) || duct_layer[r][k] != CELL_DUCT_CROSS) break;
+        }
+        if (!sketch_cell_on_grid(r, k)) continue;
+        CellCode c = duct_layer[r][k];
+        if (c < CELL_DUCT_H || c > CELL_SEGMENT_LEFT) continue;
+        if (!(icon_attributes[c] & opposite_dir(d))) continue;
+        int32_t n = object_layer[r][k];
+        if (n > 0 && n != self && model_list_at(duct_list, n)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int duct_element_flow_area(const DuctSegment* duct, float* area) {
+    const FlowElement* e = duct ? duct->element : nullptr;
+    if (!e || !e->data || e->type < FE_DFE_FIRST || e->type >= FE_TYPE_COUNT) return 0;
+    int32_t size = flow_element_sizes[e->type];
+    if (size < (int32_t)sizeof(DuctShape)) return 0;
+    DuctShape shape;
+    std::memcpy(&shape, static_cast<const char*>(e->data) + size - sizeof(DuctShape), sizeof shape);
+    *area = shape.flow_area;
+    return 1;
+}
+
+void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
+    DuctSegment* duct = model_list_at(duct_list, number);
+    if (!duct || !duct_layer || !sketch_cell_on_grid(row, col)) return;
+    int32_t from = 0, to = 0;
+    uint8_t o = duct->orientation;
+    if (duct_is_horizontal_way(o)) {
+        const DuctWay& w = duct_ways[o];
+        duct->icon = w.key;
+        duct_layer[row][col] = w.key;
+        // Only a junction or terminal cell ends a segment; a run that stops against
+        // another run's cell has no end there.
+        RunEnd f = run_end_at(w.from_dir, row, col);
+        duct_run_walk(w.from_dir, duct_layer, object_layer, row, col, number);
+        RunEnd t = run_end_at(w.to_dir, row, col);
+        duct_run_walk(w.to_dir, duct_layer, object_layer, row, col, number);
+        from = f.junction ? f.number : 0;
+        to = t.junction ? t.number : 0;
+    } else if (o == ORIENT_RISE || o == ORIENT_SINK) {
+        int32_t below = junction_number_at(sublevel_duct_layer, sublevel_object_layer, row, col);
+        int32_t here = junction_number_at(duct_layer, object_layer, row, col);
+        from = o == ORIENT_RISE ? below : here;
+        to = o == ORIENT_RISE ? here : below;
+    } else {
+        return;
+    }
+    duct->from = junction_at(from);
+    duct->to = junction_at(to);
+}
+
+int32_t duct_new_at_cursor(void* parent) {
+    int32_t r = cursor_row, c = cursor_col;
+    if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
+    CellCode code = duct_layer[r][c];
+    if (code < CELL_DUCT_H || code > CELL_DUCT_V_KEY || object_layer[r][c] != 0) {
+        message_beep();
+        return 0;
+    }
+    DuctSegment duct;
+    duct_init(&duct, code);
+    if (!duct_sheet_hook || !duct_sheet_hook(parent, &duct, 3)) return 0;
+    int32_t n = duct_add(&duct);
+    object_layer[r][c] = n;
+    duct_link_junctions(n, r, c);
+    return n;
+}
+
+int duct_edit(void* parent, int32_t number) {
+    if (number < 1) {
+        message_beep();
+        return 0;
+    }
+    DuctSegment duct;
+    // A missing segment is reported; storing a record made up here would bring back a
+    // freed number.
+    if (!duct_get(&duct, number)) return 0;
+    if (!duct_sheet_hook || !duct_sheet_hook(parent, &duct, 3)) return 0;
+    duct_put(&duct, number);
+    duct_link_junctions(number, cursor_row, cursor_col);
+    if (color_layer) color_layer[cursor_row][cursor_col] = (uint8_t)color_background;
+    return 1;
+}
+
+int duct_undefine_at_cursor(int ask) {
+    int32_t r = cursor_row, c = cursor_col;
+    if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
+    redraw_box_start();
+    int32_t n = object_layer[r][c];
+    DuctSegment* duct = n >= 1 ? model_list_at(duct_list, n) : nullptr;
+    CellCode key = duct_layer[r][c];
+    if (!duct || !(icon_attributes[key] & ATTR_DUCT_SEGMENT)) {
+        message_beep();
+        return 0;
+    }
+    // The run's axis: the record's orientation, the key code for a record without one.
+    bool column = duct->orientation == ORIENT_UP || duct->orientation == ORIENT_DOWN;
+    if (!duct_is_horizontal_way(duct->orientation))
+        column = key == CELL_SEGMENT_UP || key == CELL_SEGMENT_DOWN;
+    int first = column ? DIR_UP : DIR_RIGHT;
+    int second = column ? DIR_DOWN : DIR_LEFT;
+
+    duct_run_walk(first, duct_layer, object_layer, r, c, -1);
+    duct_run_walk(second, duct_layer, object_layer, r, c, -1);
+    if (ask) {
+        repaint();
+        if (message_box("Undefine this duct segment?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) !=
+            ANSWER_YES) {
+            color_layer_reset();
+            repaint();
+            return 0;
+        }
+    }
+
+    RunEnd ends[2] = {run_end_at(first, r, c), run_end_at(second, r, c)};
+    duct_run_walk(first, duct_layer, object_layer, r, c, 0);
+    duct_run_walk(second, duct_layer, object_layer, r, c, 0);
+    // The walk clears the end cells too: only a junction of this segment loses its number.
+    for (RunEnd& e : ends)
+        if (e.found && !e.junction) object_layer[e.row][e.col] = e.number;
+
+    for (int i = 0; i < 2; i++) {
+        RunEnd& e = ends[i];
+        if (!e.found || !e.junction || e.number < 1) continue;
+        if (i == 1 && ends[0].found && ends[0].row == e.row && ends[0].col == e.col) continue;
+        Junction* j = junction_at(e.number);
+        if (!j) continue;
+        if (junction_still_used(j, e.row, e.col, n)) {
+            object_layer[e.row][e.col] = e.number;
+            continue;
+        }
+        junction_free(e.number);
+    }
+    duct_free(n);
+
+    duct_layer[r][c] = column ? CELL_DUCT_V : CELL_DUCT_H;
+    object_layer[r][c] = 0;
+    color_layer_reset();
+    project_modified = 1;
+    repaint();
+    return 1;
+}
+
+SketchPoint* sketch_point_new(Level* level, int32_t row, int32_t col) {
+    auto* p = static_cast<SketchPoint*>(mem_alloc(sizeof(SketchPoint), "sketch_point"));
+    p->next = nullptr;
+    p->level = level;
+    p->row = row;
+    p->col = col;
+    return p;
+}
+
+void sketch_point_release(SketchPoint* point) {
+    if (point) mem_free(point, sizeof(SketchPoint), "sketch_point");
+}
+
+void sketch_level_load_ducts(Level* level, int set) {
+    sketch_layers_clear(set);
+    LayerSet s = sketch_layer_set(set);
+    if (!level || !s.duct) return;
+    // The fill gives phantom zone icons the zone number of the level below, which is not
+    // loaded here: keep the numbers they have, or storing this level would change them.
+    std::vector<std::pair<LevelIcon*, int32_t>> phantoms;
+    for (LevelIcon* p = level->icons; p; p = p->next)
+        if (p->code == CELL_PHANTOM_ZONE) phantoms.emplace_back(p, p->number);
+    sketch_layers_fill(level, set);
+    for (auto& ph : phantoms) {
+        LevelIcon* p = ph.first;
+        p->number = ph.second;
+        if (sketch_cell_on_grid(p->row, p->col)) {
+            s.object[p->row][p->col] = ph.second;
+            s.zone[p->row][p->col] = ph.second;
+        }
+    }
+    sketch_ducts_complete(set);
+}
+
+void duct_system_switch_level(Level* level) {
+    sketch_layers_store(level_current);
+    level_current = level;
+    level_below = level ? level->prev : nullptr;
+    sketch_level_load_ducts(level, 0);
+}
+
+DuctPointLists duct_system_delete_from(const SketchPoint* point) {
+    DuctPointLists lists = {nullptr, nullptr};
+    if (!point || !point->level) return lists;
+    if (point->level != level_current) duct_system_switch_level(point->level);
+    if (!duct_layer || !sketch_cell_on_grid(point->row, point->col)) return lists;
+    Level* here = level_current;
+    std::vector<std::pair<int32_t, int32_t>> stack;
+    stack.emplace_back(point->row, point->col);
+    while (!stack.empty()) {
+        int32_t r = stack.back().first, k = stack.back().second;
+        stack.pop_back();
+        CellCode code = duct_layer[r][k];
+        if (code == 0) continue;
+        int32_t m = object_layer[r][k];
+        if ((code == CELL_JUNCTION_DOWN || code == CELL_JUNCTION_UPDOWN) && here->prev) {
+            SketchPoint* p = sketch_point_new(here->prev, r, k);
+            p->next = lists.below;
+            lists.below = p;
+        }
+        if ((code == CELL_JUNCTION_UP || code == CELL_JUNCTION_UPDOWN) && here->next) {
+            SketchPoint* p = sketch_point_new(here->next, r, k);
+            p->next = lists.above;
+            lists.above = p;
+        }
+        if (code >= CELL_DUCT_H && code <= CELL_SEGMENT_LEFT) {
+            if (m > 0 && model_list_at(duct_list, m)) duct_free(m);
+        } else if (code >= CELL_JUNCTION && code <= CELL_TERMINAL_DOWN) {
+            if (m > 0 && model_list_at(junction_list, m)) junction_free(m);
+        }
+        duct_layer[r][k] = 0;
+        object_layer[r][k] = 0;
+        const int32_t nr[4] = {r + 1, r - 1, r, r}, nk[4] = {k, k, k + 1, k - 1};
+        for (int i = 0; i < 4; i++)
+            if (sketch_cell_on_grid(nr[i], nk[i]) && duct_layer[nr[i]][nk[i]] != 0)
+                stack.emplace_back(nr[i], nk[i]);
+    }
+    return lists;
+}
+
+namespace {
+
+struct PointQueue {
+    SketchPoint* head = nullptr;
+    SketchPoint* tail = nullptr;
+    void append(SketchPoint* list) {
+        while (list) {
+            SketchPoint* next = list->next;
+            list->next = nullptr;
+            if (tail)
+                tail->next = list;
+            else
+                head = list;
+            tail = list;
+            list = next;
+        }
+    }
+    // Runs the deletion from the first point, queueing what it returns.
+    void visit_first(PointQueue& above, PointQueue& below) {
+        SketchPoint* first = head;
+        DuctPointLists lists = duct_system_delete_from(first);
+        above.append(lists.above);
+        below.append(lists.below);
+        head = first->next;
+        if (!head) tail = nullptr;
+        sketch_point_release(first);
+    }
+};
+
+}  // namespace
+
+void duct_system_delete_at_cursor() {
+    if (!duct_layer || !level_current) return;
+    Level* start = level_current;
+    SketchPoint* point = sketch_point_new(start, cursor_row, cursor_col);
+    DuctPointLists lists = duct_system_delete_from(point);
+    sketch_point_release(point);
+    PointQueue above, below;
+    above.append(lists.above);
+    below.append(lists.below);
+    while (above.head || below.head) {
+        while (above.head) above.visit_first(above, below);
+        while (below.head) below.visit_first(above, below);
+    }
+    level_set_current(start);
+}
