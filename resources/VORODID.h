@@ -204,3 +204,9 @@
 #define IDM_POP_PLOT_CONTAMINANTS 4192
 #define IDM_POP_PLOT_AIRFLOW 4193
 #define IDM_POP_PLOT_EXPOSURE 4196
+
+// Color Picker: radio button 2100 + n and square 2140 + n of colour number n; 2099 the default.
+#define IDD_COLOR_PICKER 290
+#define IDC_COLOR_DEFAULT 2099
+#define IDC_COLOR_FIRST 2100
+#define IDC_COLOR_SQUARE_FIRST 2140
