@@ -1,0 +1,43 @@
+// State of the main window that many units read and change: the open project's name and
+// folder, the view mode, the drawing-tool modes and whether results can be shown.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t PROJECT_NAME_SIZE = 256;
+constexpr int32_t PROJECT_DRIVE_SIZE = 3;
+constexpr int32_t PROJECT_DIR_SIZE = 256;
+
+// Base name (no extension), drive ("X:") and folder (trailing separator) of the open project;
+// an empty name, or one beginning with a blank, means untitled.
+extern char project_name[PROJECT_NAME_SIZE];
+extern char project_drive[PROJECT_DRIVE_SIZE];
+extern char project_dir[PROJECT_DIR_SIZE];
+
+// 1 when the project's name is empty or begins with a blank.
+bool project_untitled();
+
+enum : int32_t { VIEW_NORMAL = 0, VIEW_RESULTS = 1, VIEW_WIND_PRESSURE = 2 };
+extern int32_t view_mode;
+// Source of the wind pressures shown: 0 user set, 1 weather file, 2 WPC file.
+extern int32_t wind_pressure_type;
+// Results of the open project can be shown (its results file fits it).
+extern int32_t results_available;
+
+// The drawing and deletion tools; at most one is on.
+extern int32_t mode_draw_walls;
+extern int32_t mode_draw_boxes;
+extern int32_t mode_draw_ducts;
+extern int32_t mode_draw_links;
+extern int32_t mode_delete_box;
+extern int32_t mode_delete_region;
+// 1 when any of the six tools is on.
+bool tool_mode_active();
+// A drag of a drawing tool is in progress on the ZaroreDaz.
+extern int32_t sketch_dragging;
+// -1 no shaft report is being picked, else the step of the picking.
+extern int32_t shaft_pick_state;
+// The main window has the keyboard focus (the ZaroreDaz paints its cursor then).
+extern int32_t main_has_focus;
+
+// Puts everything above back to its start value.
+void app_state_reset();
