@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/Error.h"
+#include "elements/AfeModels.h"
+#include "elements/DctElmt.h"
+#include "elements/ElementData.h"
 #include "model/ModelList.h"
 
 const char* const flow_element_keywords[FE_TYPE_COUNT + 1] = {
@@ -16,9 +19,22 @@ const char* const flow_element_keywords[FE_TYPE_COUNT + 1] = {
     "dct_bdq",   "dct_bdf",   "dct_fsp",   "dct_qsp",   "dct_psf",   "dct_psq", "",
 };
 
+// Every size is the sizeof of the type's record on this build (see ElementData.h).
 const int32_t flow_element_sizes[FE_TYPE_COUNT + 1] = {
-    32, 42,  42, 42, 22, 12, 12, 24, 36, 24, 30, 36,  20, 20, 8,  8,  28, 32, 34, 32, 6,
-    6,  232, 16, 16, 16, 16, 20, 78, 84, 68, 68, 288, 62, 62, 76, 76, 72, 72, 72, 72, -1,
+    sizeof(PlrOrfcData),    sizeof(PlrLeakData),    sizeof(PlrLeakData),
+    sizeof(PlrLeakData),    sizeof(PlrConnData),    sizeof(PlrData),
+    sizeof(PlrData),        sizeof(PlrTest1Data),   sizeof(PlrTest2Data),
+    sizeof(PlrCrackData),   sizeof(PlrStairData),   sizeof(PlrShaftData),
+    sizeof(PlrDamperData),  sizeof(PlrDamperData),  sizeof(QfrData),
+    sizeof(QfrData),        sizeof(QfrCrackData),   sizeof(QfrTest2Data),
+    sizeof(DorData),        sizeof(DorPl2Data),     sizeof(ForcedFlowData),
+    sizeof(ForcedFlowData), sizeof(FanData),        sizeof(SplineData),
+    sizeof(SplineData),     sizeof(SplineData),     sizeof(SplineData),
+    sizeof(SuperAfeNode),   sizeof(DuctDwcData),    sizeof(DuctPlrData),
+    sizeof(DuctPowerData),  sizeof(DuctPowerData),  sizeof(DuctFanData),
+    sizeof(DuctForcedData), sizeof(DuctForcedData), sizeof(DuctDamperData),
+    sizeof(DuctDamperData), sizeof(DuctSplineData), sizeof(DuctSplineData),
+    sizeof(DuctSplineData), sizeof(DuctSplineData), -1,
 };
 
 namespace {
@@ -148,7 +164,11 @@ int32_t afe_new_nested = 0;
 
 FlowElementHandler afe_new_handlers[FE_AFE_HANDLED] = {};
 FlowElementHandler afe_edit_handlers[FE_AFE_HANDLED] = {};
-DuctDefaultHandler dfe_default_handlers[FE_DFE_COUNT] = {};
+DuctDefaultHandler dfe_default_handlers[FE_DFE_COUNT] = {
+    dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle,
+    dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle,
+    dfe_default_handle, dfe_default_handle, dfe_default_handle,
+};
 int32_t dfe_defaults_wanted = 0;
 
 int (*afe_models_hook)(void* owner) = nullptr;
@@ -344,7 +364,9 @@ void flow_element_state_reset() {
     dfe_defaults_wanted = 0;
     for (auto& h : afe_new_handlers) h = nullptr;
     for (auto& h : afe_edit_handlers) h = nullptr;
-    for (auto& h : dfe_default_handlers) h = nullptr;
+    for (auto& h : dfe_default_handlers) h = dfe_default_handle;
+    element_data_reset();
+    afe_models_reset();
     afe_models_hook = nullptr;
     super_afe_dialog_hook = nullptr;
     duct_models_hook = nullptr;

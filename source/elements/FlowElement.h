@@ -126,9 +126,8 @@ static_assert(sizeof(DuctShape) == 56, "DuctShape is 8 + 2 reals and 8 short int
 
 // Keyword of each type in project and library files; 41 entries and "".
 extern const char* const flow_element_keywords[FE_TYPE_COUNT + 1];
-// Size in bytes of each type's data block; 41 entries and -1. The per-type data records
-// take their layouts from the type families (powerlaw, quadratic, two-way, fan, spline,
-// duct); when a record is defined its entry here must equal its size.
+// Size in bytes of each type's data block (the sizeof of its record in ElementData.h);
+// 41 entries and -1. The super element's entry is that of one SuperAfeNode.
 extern const int32_t flow_element_sizes[FE_TYPE_COUNT + 1];
 
 // The "Type" and "Formula" texts of types 0..26; "INVALID TYPE" and "" for any other.
@@ -168,7 +167,8 @@ using FlowElementHandler = int (*)(FlowElement* element, FlowElement** list, voi
 extern FlowElementHandler afe_new_handlers[FE_AFE_HANDLED];
 extern FlowElementHandler afe_edit_handlers[FE_AFE_HANDLED];
 // Default handlers of the duct types 28..40 (index type - 28), called by the duct sheet
-// with its notices; they act only while dfe_defaults_wanted is 1.
+// with its notices; they act only while dfe_defaults_wanted is 1. All are
+// dfe_default_handle (DctElmt.h).
 using DuctDefaultHandler = int (*)(FlowElement* element, int notice);
 extern DuctDefaultHandler dfe_default_handlers[FE_DFE_COUNT];
 extern int32_t dfe_defaults_wanted;
@@ -211,5 +211,7 @@ void super_afe_nodes_scratch_free(SuperAfeNode* first);
 void flow_element_lists_reset();
 // Empties the library element lists (the records go with library_pool).
 void flow_element_library_reset();
-// Everything back to program start: both sides, library_mode, chooser state, handlers and hooks.
+// Everything back to program start: both sides, library_mode, chooser state, handlers and
+// hooks (the duct default handlers back to dfe_default_handle), the leakage one-shot flag
+// and the spline dialog hook.
 void flow_element_state_reset();

@@ -1,5 +1,6 @@
 // Flow element type tables, element lists and the new/edit dispatch through hooks.
 #include "elements/FlowElement.h"
+#include "elements/ElementData.h"
 
 #include <gtest/gtest.h>
 
@@ -101,30 +102,31 @@ TEST(FlowElementTables, KeywordsSizesAndTexts) {
     struct Case {
         int type;
         const char* keyword;
-        int32_t size;
+        size_t size;
         const char* type_text;
         const char* formula;
     };
     const Case cases[] = {
-        {FE_PLR_ORFC, "plr_orfc", 32, "One-way flow using powerlaw", "Orifice area data"},
-        {FE_PLR_LEAK3, "plr_leak3", 42, "One-way flow using powerlaw", "Leakage area data (per unit area)"},
-        {FE_PLR_BDF, "plr_bdf", 20, "Backdraft damper", "F = C(dP)^n"},
-        {FE_QFR_QAB, "qfr_qab", 8, "One-way flow using quadratic", "dP = a\xB7Q + b\xB7Q\xB2"},
-        {FE_QFR_FAB, "qfr_fab", 8, "One-way flow using quadratic",
+        {FE_PLR_ORFC, "plr_orfc", sizeof(PlrOrfcData), "One-way flow using powerlaw", "Orifice area data"},
+        {FE_PLR_LEAK3, "plr_leak3", sizeof(PlrLeakData), "One-way flow using powerlaw",
+         "Leakage area data (per unit area)"},
+        {FE_PLR_BDF, "plr_bdf", sizeof(PlrDamperData), "Backdraft damper", "F = C(dP)^n"},
+        {FE_QFR_QAB, "qfr_qab", sizeof(QfrData), "One-way flow using quadratic", "dP = a\xB7Q + b\xB7Q\xB2"},
+        {FE_QFR_FAB, "qfr_fab", sizeof(QfrData), "One-way flow using quadratic",
          "dP = a\xB7"
          "F + b\xB7"
          "F\xB2"},
-        {FE_DOR_DOOR, "dor_door", 34, "Two-way flow", "One-opening"},
-        {FE_FAN_FAN, "fan_fan", 232, "Fan and forced flow", "Fan performance curve"},
-        {FE_CSF_PSQ, "csf_psq", 16, "Cubic Spline Fit", "P vs Q"},
-        {FE_SUP_AFE, "sup_afe", 20, "INVALID TYPE", ""},
-        {FE_DCT_DWC, "dct_dwc", 78, "INVALID TYPE", ""},
-        {FE_DCT_FAN, "dct_fan", 288, "INVALID TYPE", ""},
-        {FE_DCT_PSQ, "dct_psq", 72, "INVALID TYPE", ""},
+        {FE_DOR_DOOR, "dor_door", sizeof(DorData), "Two-way flow", "One-opening"},
+        {FE_FAN_FAN, "fan_fan", sizeof(FanData), "Fan and forced flow", "Fan performance curve"},
+        {FE_CSF_PSQ, "csf_psq", sizeof(SplineData), "Cubic Spline Fit", "P vs Q"},
+        {FE_SUP_AFE, "sup_afe", sizeof(SuperAfeNode), "INVALID TYPE", ""},
+        {FE_DCT_DWC, "dct_dwc", sizeof(DuctDwcData), "INVALID TYPE", ""},
+        {FE_DCT_FAN, "dct_fan", sizeof(DuctFanData), "INVALID TYPE", ""},
+        {FE_DCT_PSQ, "dct_psq", sizeof(DuctSplineData), "INVALID TYPE", ""},
     };
     for (auto& c : cases) {
         EXPECT_STREQ(flow_element_keywords[c.type], c.keyword);
-        EXPECT_EQ(flow_element_sizes[c.type], c.size) << c.keyword;
+        EXPECT_EQ((size_t)flow_element_sizes[c.type], c.size) << c.keyword;
         EXPECT_STREQ(flow_element_type_text(c.type), c.type_text) << c.keyword;
         EXPECT_STREQ(flow_element_formula_text(c.type), c.formula) << c.keyword;
     }

@@ -1,0 +1,393 @@
+// Duct cross-sections, leakage, duct element defaults and default handlers, values derived
+// at the sheet's OK and the values a duct segment gets from its element.
+#include "elements/DctElmt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "TestSupport.h"
+#include "core/MsgBox.h"
+#include "core/Units.h"
+#include "elements/AfeModels.h"
+#include "model/Ducts.h"
+#include "model/ModelList.h"
+
+namespace {
+
+int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
+
+struct DuctElementTest : ::testing::Test {
+    ReporterReset reporter;
+    FatalGuard fatal;
+    LogCapture log;
+    void SetUp() override {
+        flow_element_state_reset();
+        project_pool_release();
+        if (library_pool) library_pool = pool_free(library_pool, "mblock");
+        default_units = 0;
+        default_flow_units = 0;
+    }
+    void TearDown() override {
+        flow_element_state_reset();
+        project_pool_release();
+        if (library_pool) library_pool = pool_free(library_pool, "mblock");
+        default_units = 0;
+        default_flow_units = 0;
+    }
+    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
+};
+
+TEST_F(DuctElementTest, ShapeDefaultsSiAndIp) {
+    DuctShape s;
+    std::memset(&s, 0x5a, sizeof s);
+    duct_shape_defaults(&s);
+    EXPECT_EQ(s.shape, DUCT_CIRCLE);
+    EXPECT_FLOAT_EQ(s.hydraulic_diameter, 0.2f);
+    EXPECT_NEAR(s.perimeter, 0.6283185, 1e-7);
+    EXPECT_NEAR(s.flow_area, 0.0314159, 1e-7);
+    EXPECT_EQ(s.leakage_rate, 0);
+    EXPECT_EQ(s.reserved + s.leakage_class + s.class_ref_dp, 0);
+    EXPECT_FLOAT_EQ(s.leakage_dp, 1.0f);
+    EXPECT_EQ(s.unit_diameter, 4);  // mm
+    EXPECT_EQ(s.unit_minor, 4);
+    EXPECT_EQ(s.unit_area, 2);  // cm2
+    EXPECT_EQ(s.leakage_units + s.unit_dp, 0);
+    default_units = 1;
+    duct_shape_defaults(&s);
+    EXPECT_FLOAT_EQ(s.leakage_dp, 248.84f);
+    EXPECT_EQ(s.unit_diameter + s.unit_perimeter + s.unit_area + s.unit_major + s.unit_minor, 15);
+    EXPECT_EQ(s.leakage_units, 1);
+    EXPECT_EQ(s.unit_dp, 1);
+}
+
+TEST_F(DuctElementTest, GeometryOfEachShape) {
+    struct Case {
+        int16_t kind;
+        float major, minor, perimeter_in, area_in;
+        double diameter, perimeter, area;
+    };
+    const Case cases[] = {
+        {DUCT_RECTANGLE, 0.4f, 0.2f, 0, 0, 0.304675, 1.2, 0.08},
+        {DUCT_OVAL, 0.5f, 0.2f, 0, 0, 0.330098, 1.2283186, 0.0914159},
+        // An oval given with its dimensions swapped is the same oval.
+        {DUCT_OVAL, 0.2f, 0.5f, 0, 0, 0.330098, 1.2283186, 0.0914159},
+        {DUCT_OTHER, 0, 0, 2.0f, 0.1f, 0.2, 2.0, 0.1},
+    };
+    for (auto& c : cases) {
+        DuctShape s;
+        duct_shape_defaults(&s);
+        s.major = c.major, s.minor = c.minor;
+        if (c.kind == DUCT_OTHER) s.perimeter = c.perimeter_in, s.flow_area = c.area_in;
+        ASSERT_TRUE(duct_shape_kind_set(&s, c.kind)) << c.kind;
+        EXPECT_NEAR(s.hydraulic_diameter, c.diameter, 2e-6) << c.kind;
+        EXPECT_NEAR(s.perimeter, c.perimeter, 1e-6) << c.kind;
+        EXPECT_NEAR(s.flow_area, c.area, 1e-7) << c.kind;
+    }
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(DuctElementTest, CircleKeepsTheDiameterTheLastShapeLeft) {
+    DuctShape s;
+    duct_shape_defaults(&s);
+    s.major = 0.4f, s.minor = 0.2f;
+    ASSERT_TRUE(duct_shape_kind_set(&s, DUCT_RECTANGLE));
+    float d = s.hydraulic_diameter;
+    ASSERT_TRUE(duct_shape_kind_set(&s, DUCT_CIRCLE));
+    EXPECT_EQ(s.hydraulic_diameter, d);
+    EXPECT_NEAR(s.perimeter, 3.1415927 * d, 1e-6);
+    EXPECT_NEAR(s.flow_area, 3.1415927 * d * d / 4, 1e-7);
+}
+
+TEST_F(DuctElementTest, DimensionRowsByShape) {
+    DuctShape s;
+    duct_shape_defaults(&s);
+    DuctDimensionRow r0 = duct_dimension_row(&s, 0), r1 = duct_dimension_row(&s, 1);
+    EXPECT_STREQ(r0.label, "Diameter:");
+    EXPECT_EQ(r0.value, &s.hydraulic_diameter);
+    EXPECT_EQ(r1.value, nullptr);  // " N/A"
+    EXPECT_EQ(duct_dimension_set(&s, 1, 0.3f), 0);
+    ASSERT_TRUE(duct_dimension_set(&s, 0, 0.3f));
+    EXPECT_NEAR(s.flow_area, 0.0706858, 1e-6);
+    duct_shape_kind_set(&s, DUCT_OTHER);
+    r1 = duct_dimension_row(&s, 1);
+    EXPECT_STREQ(r1.label, "Flow area:");
+    EXPECT_EQ(r1.category, UNITS_AREA);
+    EXPECT_EQ(r1.unit, &s.unit_area);
+    ASSERT_TRUE(duct_dimension_set(&s, 1, 0.2f));
+    EXPECT_NEAR(s.hydraulic_diameter, 4 * 0.2 / s.perimeter, 1e-6);
+    duct_shape_kind_set(&s, DUCT_RECTANGLE);
+    EXPECT_STREQ(duct_dimension_row(&s, 0).label, "Width:");
+    EXPECT_STREQ(duct_dimension_row(&s, 1).label, "Height:");
+    duct_shape_kind_set(&s, DUCT_OVAL);
+    EXPECT_STREQ(duct_dimension_row(&s, 0).label, "Major dimension:");
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(DuctElementTest, DimensionsWithoutACrossSectionAreRefused) {
+    DuctShape s;
+    duct_shape_defaults(&s);
+    ASSERT_TRUE(duct_shape_kind_set(&s, DUCT_OTHER));
+    DuctShape before = s;
+    EXPECT_EQ(duct_dimension_set(&s, 0, 0.0f), 0);  // a perimeter of 0
+    EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0);
+    // A file may hold a rectangle of no size: switching to it is refused.
+    s.major = 0;
+    before = s;
+    EXPECT_EQ(duct_shape_kind_set(&s, DUCT_RECTANGLE), 0);
+    EXPECT_EQ(s.shape, DUCT_OTHER);
+    EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0);
+    EXPECT_EQ(errors(), 2);
+    EXPECT_TRUE(logged("The duct dimensions must be greater than 0."));
+}
+
+TEST_F(DuctElementTest, LeakageClassRateAndUnitSystem) {
+    DuctShape s;
+    duct_shape_defaults(&s);
+    // SI: 1 L/s/m2 at 10 Pa is class 1000 / 10^0.65.
+    s.leakage_rate = 1, s.leakage_dp = 10;
+    duct_leakage_update(&s);
+    EXPECT_NEAR(s.leakage_class, 223.872, 1e-3);
+    EXPECT_FLOAT_EQ(s.class_ref_dp, 1.0f);
+    // IP: the stored values stay; class 710.37 / 10^0.65 against 248.84 Pa.
+    duct_leakage_units_set(&s, 1);
+    EXPECT_EQ(s.unit_dp, 1);
+    EXPECT_FLOAT_EQ(s.leakage_rate, 1);
+    EXPECT_FLOAT_EQ(s.class_ref_dp, 248.84f);
+    EXPECT_NEAR(s.leakage_class, 223.872 * 0.71037, 1e-3);
+    duct_leakage_class_set(&s, 1);
+    EXPECT_FLOAT_EQ(s.leakage_dp, 248.84f);
+    EXPECT_NEAR(s.leakage_rate, 0.0508, 1e-5);
+    EXPECT_NEAR(s.leakage_class, 1, 1e-5);
+    s.leakage_dp = 0;  // a file may hold it
+    duct_leakage_update(&s);
+    EXPECT_EQ(s.leakage_class, 0);
+}
+
+TEST_F(DuctElementTest, DuctTypeDefaults) {
+    struct Case {
+        int16_t units;
+        int16_t flow_units;
+    };
+    for (auto c : {Case{0, 2}, Case{1, 5}}) {
+        default_units = c.units;
+        default_flow_units = c.flow_units;
+        alignas(8) unsigned char block[FE_EDIT_BUFFER];
+        std::memset(block, 0x5a, sizeof block);
+        duct_element_defaults(FE_DCT_DWC, block);
+        auto* dwc = reinterpret_cast<DuctDwcData*>(block);
+        EXPECT_FLOAT_EQ(dwc->roughness, 9e-5f);
+        EXPECT_EQ(dwc->unit_roughness, c.units ? 3 : 4);
+        EXPECT_EQ(dwc->diameter + dwc->reserved, 0);
+        EXPECT_FLOAT_EQ(dwc->shape.hydraulic_diameter, 0.2f);
+        // 0.09 mm, or 0.00354331 in under IP.
+        float shown = units_convert(dwc->roughness, 1, UNITS_LENGTH, dwc->unit_roughness);
+        EXPECT_NEAR(shown, c.units ? 0.00354331 : 0.09, 1e-6);
+
+        duct_element_defaults(FE_DCT_PLR, block);
+        auto* plr = reinterpret_cast<DuctPlrData*>(block);
+        EXPECT_FLOAT_EQ(plr->diameter, 0.112838f);
+        EXPECT_EQ(plr->unit_area, c.units);
+        EXPECT_EQ(plr->shape.leakage_units, c.units);
+
+        duct_element_defaults(FE_DCT_FAN, block);
+        auto* fan = reinterpret_cast<DuctFanData*>(block);
+        EXPECT_FLOAT_EQ(fan->fan.cutoff, 0.1f);
+        EXPECT_EQ(fan->fan.unit_flow[0], c.flow_units);
+        EXPECT_EQ(fan->fan.unit_flow[1], 0);
+        EXPECT_EQ(fan->fan.unit_pressure[0], c.units);
+        EXPECT_EQ(fan->fan.unit_area, c.units);
+
+        duct_element_defaults(FE_DCT_CMF, block);
+        EXPECT_EQ(reinterpret_cast<DuctForcedData*>(block)->forced.unit, c.flow_units);
+        duct_element_defaults(FE_DCT_CVF, block);
+        EXPECT_EQ(reinterpret_cast<DuctForcedData*>(block)->forced.unit, c.units);
+        duct_element_defaults(FE_DCT_BDF, block);
+        auto* bd = reinterpret_cast<DuctDamperData*>(block);
+        EXPECT_FLOAT_EQ(bd->damper.coef_neg, 1e-4f);
+        duct_element_defaults(FE_DCT_FSP, block);
+        EXPECT_EQ(reinterpret_cast<DuctSplineData*>(block)->spline.count, 0);
+    }
+}
+
+TEST_F(DuctElementTest, DefaultHandlerGivesDefaultsThenAPoolBlock) {
+    FlowElement e{};
+    e.type = FE_DCT_DWC;
+    DuctDefaultHandler handler = dfe_default_handlers[FE_DCT_DWC - FE_DFE_FIRST];
+    ASSERT_NE(handler, nullptr);
+    // Editing an element (dfe_defaults_wanted 0): the handler leaves it alone.
+    EXPECT_EQ(handler(&e, DFE_NOTICE_CREATE), 1);
+    EXPECT_EQ(e.data, nullptr);
+
+    dfe_defaults_wanted = 1;
+    library_mode = 1;
+    handler(&e, DFE_NOTICE_CREATE);
+    ASSERT_NE(e.data, nullptr);
+    void* working = e.data;
+    static_cast<DuctDwcData*>(working)->roughness = 2e-4f;  // the page edits the working record
+    EXPECT_EQ(project_pool, nullptr);
+    handler(&e, DFE_NOTICE_OK);
+    EXPECT_NE(e.data, working);
+    ASSERT_NE(library_pool, nullptr);
+    EXPECT_EQ(project_pool, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<DuctDwcData*>(e.data)->roughness, 2e-4f);
+    EXPECT_EQ(duct_shape_of(&e), &static_cast<DuctDwcData*>(e.data)->shape);
+    dfe_defaults_wanted = 0;
+}
+
+TEST_F(DuctElementTest, ValuesDerivedAtOk) {
+    alignas(8) unsigned char block[FE_EDIT_BUFFER];
+    FlowElement e{};
+    e.data = block;
+
+    e.type = FE_DCT_DWC;
+    duct_element_defaults(FE_DCT_DWC, block);
+    ASSERT_TRUE(duct_element_derive(&e));
+    auto* dwc = reinterpret_cast<DuctDwcData*>(block);
+    EXPECT_NEAR(dwc->rel_roughness, 0.00045, 1e-9);
+    EXPECT_FLOAT_EQ(dwc->diameter, 0.2f);
+    EXPECT_FLOAT_EQ(dwc->area, dwc->shape.flow_area);
+
+    e.type = FE_DCT_PLR;
+    duct_element_defaults(FE_DCT_PLR, block);
+    auto* plr = reinterpret_cast<DuctPlrData*>(block);
+    duct_plr_area_set(plr, 0.01f);
+    EXPECT_NEAR(plr->diameter, 0.112838, 1e-6);
+    ASSERT_TRUE(duct_element_derive(&e));
+    EXPECT_NEAR(plr->head.coef, 0.008485281, 1e-9);
+    EXPECT_NEAR(plr->head.laminar, 2.708112e-05, 2.708112e-05 * 1e-5);
+
+    // The damper pages use the powerlaw pages' bases: Q form basis 0, F form basis 2.
+    e.type = FE_DCT_BDF;
+    duct_element_defaults(FE_DCT_BDF, block);
+    ASSERT_TRUE(duct_element_derive(&e));
+    EXPECT_NEAR(reinterpret_cast<DuctDamperData*>(block)->damper.head.laminar, 2.434354e-05, 1e-10);
+    e.type = FE_DCT_BDQ;
+    ASSERT_TRUE(duct_element_derive(&e));
+    EXPECT_NEAR(reinterpret_cast<DuctDamperData*>(block)->damper.head.laminar, 3.529464e-05, 1e-10);
+
+    e.type = FE_DCT_FAN;
+    duct_element_defaults(FE_DCT_FAN, block);
+    ASSERT_TRUE(duct_element_derive(&e));
+    auto* fan = reinterpret_cast<DuctFanData*>(block);
+    EXPECT_NEAR(fan->fan.head.coef, 0.008485281, 1e-9);
+    EXPECT_FLOAT_EQ(fan->fan.density, 1.2041f);
+    EXPECT_EQ(duct_fan_curve_check(&fan->fan), 0);
+    EXPECT_TRUE(logged("Valid fan data and curve fit are required."));
+    for (int i = 0; i < 4; i++) fan->fan.flow[i] = (float)i, fan->fan.revised[i] = 100.0f - 10 * i;
+    fan->fan.count = 4;
+    EXPECT_EQ(duct_fan_curve_check(&fan->fan), 1);
+
+    // A Darcy-Colebrook element whose shape has no diameter keeps its values.
+    e.type = FE_DCT_DWC;
+    duct_element_defaults(FE_DCT_DWC, block);
+    dwc->shape.hydraulic_diameter = 0;
+    dwc->rel_roughness = 5;
+    EXPECT_EQ(duct_element_derive(&e), 0);
+    EXPECT_EQ(dwc->rel_roughness, 5);
+}
+
+TEST_F(DuctElementTest, PageNameCheck) {
+    FlowElement taken{};
+    std::strcpy(taken.name, "taken");
+    FlowElement* list = &taken;
+    FlowElement work{};
+    std::strcpy(work.name, "mine");
+    struct Case {
+        const char* name;
+        int accepted;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"", 0, 1}, {" lead", 0, 2}, {"taken", 0, 2}, {"has blank", 0, 2}, {"mine", 1, 2}, {"new1", 1, 2},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(dfe_name_accept(&work, &list, c.name), c.accepted) << c.name;
+        EXPECT_EQ(message_box_history().size(), c.boxes) << c.name;
+    }
+    EXPECT_STREQ(work.name, "new1");
+    EXPECT_EQ(message_box_history()[0].caption, "VOZORAR2");
+    EXPECT_EQ(message_box_history()[0].text,
+              "Empty element name or leading blank in name not permitted.\nYou can either enter a valid name "
+              "or CANCEL.");
+    EXPECT_EQ(errors(), 2);  // the used name and the blank, from the name rules
+}
+
+struct SegmentTest : DuctElementTest {
+    alignas(8) unsigned char block[FE_EDIT_BUFFER] = {};
+    FlowElement element{};
+    DuctSegment duct{};
+    void SetUp() override {
+        DuctElementTest::SetUp();
+        element.type = FE_DCT_DWC;
+        element.data = block;
+        duct_element_defaults(FE_DCT_DWC, block);
+        duct_element_derive(&element);
+        duct.element = &element;
+        duct.len = 10;
+        duct.sllc = 1.5f;
+        duct.unit_length = 1;
+    }
+    DuctShape* shape() { return duct_shape_of(&element); }
+};
+
+TEST_F(SegmentTest, DarcyColebrookSegment) {
+    DuctElementValues v;
+    ASSERT_EQ(duct_compute_element_values(&duct, &v), 1);
+    // F = 30 mu A / D; dP = F^2 (64/30 L / D + sllc) / (2 rho A^2); CL = F mu / (dP rho).
+    EXPECT_NEAR(v.laminar, 3.872533e-06, 3.872533e-06 * 1e-5);
+    EXPECT_NEAR(v.volume, 0.314159, 1e-6);
+    EXPECT_NEAR(v.surface, 6.283185, 1e-5);
+    EXPECT_NEAR(v.flow_area, 0.0314159, 1e-7);
+    EXPECT_EQ(v.unit_segment, 1);
+    // No length and no loss coefficients: the 1e-10 floor, not a division by zero.
+    duct.len = 0, duct.sllc = 0;
+    ASSERT_EQ(duct_compute_element_values(&duct, &v), 1);
+    EXPECT_NEAR(v.laminar, 12.91011, 12.91011 * 1e-5);
+    EXPECT_EQ(v.volume, 0);
+}
+
+TEST_F(SegmentTest, LeakageOfTheSegment) {
+    shape()->leakage_rate = 1;
+    shape()->leakage_dp = 10;
+    shape()->leakage_units = 1;
+    shape()->unit_dp = 1;
+    DuctElementValues v;
+    ASSERT_EQ(duct_compute_element_values(&duct, &v), 1);
+    EXPECT_NEAR(v.leakage_coef, 1.40663e-3, 1e-8);  // 0.001 R surface / dp^0.65
+    EXPECT_NEAR(v.leakage_class, 159.032, 1e-3);    // R 710.37 / dp^0.65
+    EXPECT_EQ(v.leakage_units, 1);
+    EXPECT_EQ(v.unit_dp, 1);
+    shape()->leakage_dp = 0;
+    ASSERT_EQ(duct_compute_element_values(&duct, &v), 1);
+    EXPECT_EQ(v.leakage_coef, 0);
+    EXPECT_EQ(v.leakage_class, 0);
+}
+
+TEST_F(SegmentTest, OrificeReportsItsOwnAreaAndOtherKindsAreRefused) {
+    element.type = FE_DCT_PLR;
+    duct_element_defaults(FE_DCT_PLR, block);
+    reinterpret_cast<DuctPlrData*>(block)->area = 0.02f;
+    DuctElementValues v;
+    ASSERT_EQ(duct_compute_element_values(&duct, &v), 1);
+    EXPECT_FLOAT_EQ(v.flow_area, 0.02f);
+    EXPECT_NEAR(v.volume, 0.314159, 1e-6);  // volume from the shape
+    EXPECT_EQ(v.laminar, 0);
+
+    DuctSegment bare{};
+    EXPECT_EQ(duct_compute_element_values(&bare, &v), 0);
+    EXPECT_EQ(errors(), 0);
+    element.type = FE_PLR_ORFC;
+    EXPECT_EQ(duct_compute_element_values(&duct, &v), 0);
+    EXPECT_TRUE(logged("Invalid element type 0"));
+
+    // A Darcy-Colebrook element read without a flow area gives no laminar coefficient.
+    element.type = FE_DCT_DWC;
+    duct_element_defaults(FE_DCT_DWC, block);
+    EXPECT_EQ(duct_compute_element_values(&duct, &v), 0);
+    EXPECT_EQ(errors(), 2);
+}
+
+}  // namespace
