@@ -173,7 +173,8 @@ struct ControlInputList {  // kinds 23-26
     int32_t count;         // linked inputs
     int32_t capacity;
     ControlNode** items;  // vector indexed 0..capacity
-    int32_t spare;
+    int32_t* numbers;     // input numbers read from a file until the links are resolved
+                          // (vector 0..capacity, tag "cnode"), else none
 };
 struct ControlBandData {  // kinds 29 "lbs", 30 "ubs"
     float width;

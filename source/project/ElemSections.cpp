@@ -1,0 +1,639 @@
+// Airflow, duct and control super element sections.
+#include "project/ElemSections.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/SuperElement.h"
+#include "core/Error.h"
+#include "core/OList.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "core/Utils.h"
+#include "elements/AfeModels.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Levelw.h"
+#include "project/CtrlSections.h"
+#include "project/Sections.h"
+#include "project/SharedWriters.h"
+#include "zaroredaz/Layers.h"
+
+FlowElement** flow_element_numbers = nullptr;
+int32_t flow_element_numbers_count = 0;
+FlowElement** duct_element_numbers = nullptr;
+int32_t duct_element_numbers_count = 0;
+SuperElement** super_element_numbers = nullptr;
+int32_t super_element_numbers_count = 0;
+
+void elem_numbers_free() {
+    flow_element_numbers = section_numbers_free(flow_element_numbers, flow_element_numbers_count, "AfeLst");
+    duct_element_numbers = section_numbers_free(duct_element_numbers, duct_element_numbers_count, "DfeLst");
+    super_element_numbers = section_numbers_free(super_element_numbers, super_element_numbers_count, "SELst");
+    flow_element_numbers_count = duct_element_numbers_count = super_element_numbers_count = 0;
+}
+
+namespace {
+
+const char* const invalid_unit = "Invalid unit number, element ";
+
+// A zeroed block from the pool.
+void* pool_record(PoolBlock** pool, size_t size, const char* tag) {
+    section_pool_ready(pool);
+    void* p = pool_alloc(pool, size, tag);
+    std::memset(p, 0, size);
+    return p;
+}
+
+// ---- data lines as tables of fields ----
+
+// 'f' a real, 'u' a unit index of the category, 's' a plain 16-bit word.
+struct Field {
+    char kind;
+    uint16_t offset;
+    int8_t category;
+};
+struct Line {
+    const Field* fields;
+    int count;
+};
+
+#define FF(T, m) \
+    { 'f', (uint16_t)offsetof(T, m), 0 }
+#define FU(T, m, c) \
+    { 'u', (uint16_t)offsetof(T, m), (int8_t)(c) }
+#define FS(T, m) \
+    { 's', (uint16_t)offsetof(T, m), 0 }
+#define PLR3(T) FF(T, head.laminar), FF(T, head.coef), FF(T, head.expt)
+#define LINE(a) \
+    { a, (int)(sizeof a / sizeof a[0]) }
+
+constexpr int AREA = UNITS_AREA, LEN = UNITS_LENGTH, PD = UNITS_PRESSURE_DIFFERENCE,
+              MFR = UNITS_MASS_FLOW_RATE, VFR = UNITS_VOLUMETRIC_FLOW_RATE;
+
+const Field orfc[] = {PLR3(PlrOrfcData),
+                      FF(PlrOrfcData, area),
+                      FF(PlrOrfcData, diameter),
+                      FF(PlrOrfcData, cd),
+                      FF(PlrOrfcData, reynolds),
+                      FU(PlrOrfcData, unit_area, AREA),
+                      FU(PlrOrfcData, unit_diameter, LEN)};
+const Field leak[] = {PLR3(PlrLeakData),
+                      FF(PlrLeakData, cd),
+                      FF(PlrLeakData, dp_ref),
+                      FF(PlrLeakData, area_item),
+                      FF(PlrLeakData, area_length),
+                      FF(PlrLeakData, area_area),
+                      FU(PlrLeakData, unit_item, AREA),
+                      FU(PlrLeakData, unit_length, UNITS_PER_UNIT_LENGTH),
+                      FU(PlrLeakData, unit_area, UNITS_PER_UNIT_AREA),
+                      FU(PlrLeakData, unit_dp, UNITS_PRESSURE)};
+const Field conn[] = {PLR3(PlrConnData), FF(PlrConnData, area), FF(PlrConnData, cd),
+                      FU(PlrConnData, unit_area, AREA)};
+const Field power[] = {PLR3(PlrOrfcData)};  // the PlrData head alone
+const Field test1[] = {PLR3(PlrTest1Data), FF(PlrTest1Data, dp), FF(PlrTest1Data, flow),
+                       FU(PlrTest1Data, unit_dp, PD), FU(PlrTest1Data, unit_flow, MFR)};
+const Field test2[] = {PLR3(PlrTest2Data),
+                       FF(PlrTest2Data, dp1),
+                       FF(PlrTest2Data, flow1),
+                       FF(PlrTest2Data, dp2),
+                       FF(PlrTest2Data, flow2),
+                       FU(PlrTest2Data, unit_dp1, PD),
+                       FU(PlrTest2Data, unit_flow1, MFR),
+                       FU(PlrTest2Data, unit_dp2, PD),
+                       FU(PlrTest2Data, unit_flow2, MFR)};
+const Field crack[] = {PLR3(PlrCrackData), FF(PlrCrackData, length), FF(PlrCrackData, width),
+                       FU(PlrCrackData, unit_length, LEN), FU(PlrCrackData, unit_width, LEN)};
+const Field stair[] = {PLR3(PlrStairData),
+                       FF(PlrStairData, height),
+                       FF(PlrStairData, area),
+                       FF(PlrStairData, density),
+                       FS(PlrStairData, treads),
+                       FU(PlrStairData, unit_area, AREA),
+                       FU(PlrStairData, unit_height, LEN)};
+const Field shaft[] = {PLR3(PlrShaftData),
+                       FF(PlrShaftData, height),
+                       FF(PlrShaftData, area),
+                       FF(PlrShaftData, perimeter),
+                       FF(PlrShaftData, roughness),
+                       FU(PlrShaftData, unit_area, AREA),
+                       FU(PlrShaftData, unit_height, LEN),
+                       FU(PlrShaftData, unit_perimeter, LEN),
+                       FU(PlrShaftData, unit_roughness, LEN)};
+const Field damper[] = {PLR3(PlrDamperData), FF(PlrDamperData, coef_neg), FF(PlrDamperData, expt_neg)};
+const Field qab[] = {FF(QfrData, a), FF(QfrData, b)};
+const Field qcrack[] = {FF(QfrCrackData, a),
+                        FF(QfrCrackData, b),
+                        FF(QfrCrackData, length),
+                        FF(QfrCrackData, width),
+                        FF(QfrCrackData, depth),
+                        FS(QfrCrackData, bends),
+                        FU(QfrCrackData, unit_length, LEN),
+                        FU(QfrCrackData, unit_width, LEN),
+                        FU(QfrCrackData, unit_depth, LEN)};
+const Field qtest2[] = {FF(QfrTest2Data, a),
+                        FF(QfrTest2Data, b),
+                        FF(QfrTest2Data, dp1),
+                        FF(QfrTest2Data, flow1),
+                        FF(QfrTest2Data, dp2),
+                        FF(QfrTest2Data, flow2),
+                        FU(QfrTest2Data, unit_dp1, PD),
+                        FU(QfrTest2Data, unit_flow1, MFR),
+                        FU(QfrTest2Data, unit_dp2, PD),
+                        FU(QfrTest2Data, unit_flow2, MFR)};
+const Field door[] = {PLR3(DorData),
+                      FF(DorData, dt_min),
+                      FF(DorData, height),
+                      FF(DorData, width),
+                      FF(DorData, cd),
+                      FU(DorData, unit_dt, UNITS_TEMPERATURE_DIFFERENCE),
+                      FU(DorData, unit_height, LEN),
+                      FU(DorData, unit_width, LEN)};
+const Field pl2[] = {PLR3(DorPl2Data),
+                     FF(DorPl2Data, height2),
+                     FF(DorPl2Data, height),
+                     FF(DorPl2Data, width),
+                     FF(DorPl2Data, cd),
+                     FU(DorPl2Data, unit_height, LEN),
+                     FU(DorPl2Data, unit_width, LEN)};
+const Field cmf[] = {FF(ForcedFlowData, flow), FU(ForcedFlowData, unit, MFR)};
+const Field cvf[] = {FF(ForcedFlowData, flow), FU(ForcedFlowData, unit, VFR)};
+const Field fan1[] = {PLR3(FanData), FF(FanData, density), FF(FanData, max_flow), FF(FanData, shutoff),
+                      FF(FanData, cutoff)};
+const Field fan2[] = {FF(FanData, a[0]),  FF(FanData, a[1]), FF(FanData, a[2]),           FF(FanData, a[3]),
+                      FS(FanData, count), FF(FanData, area), FU(FanData, unit_area, AREA)};
+const Field dwc[] = {FF(DuctDwcData, roughness), FF(DuctDwcData, reserved),
+                     FU(DuctDwcData, unit_roughness, LEN)};
+const Field dplr[] = {PLR3(DuctPlrData),
+                      FF(DuctPlrData, area),
+                      FF(DuctPlrData, diameter),
+                      FF(DuctPlrData, cd),
+                      FU(DuctPlrData, unit_area, AREA),
+                      FU(DuctPlrData, unit_diameter, LEN)};
+const Field shape1[] = {FF(DuctShape, hydraulic_diameter),
+                        FF(DuctShape, perimeter),
+                        FF(DuctShape, flow_area),
+                        FF(DuctShape, major),
+                        FF(DuctShape, minor),
+                        FF(DuctShape, reserved),
+                        FF(DuctShape, leakage_rate),
+                        FF(DuctShape, leakage_dp)};
+const Field shape2[] = {
+    FS(DuctShape, shape),           FU(DuctShape, unit_diameter, LEN), FU(DuctShape, unit_perimeter, LEN),
+    FU(DuctShape, unit_area, AREA), FU(DuctShape, unit_major, LEN),    FU(DuctShape, unit_minor, LEN),
+    FS(DuctShape, leakage_units),   FU(DuctShape, unit_dp, PD)};
+
+// How a type's data are laid out in the file.
+enum Form : int8_t { FORM_LINE, FORM_FAN, FORM_SPLINE, FORM_SUPER };
+struct TypeForm {
+    Form form;
+    Line line;             // FORM_LINE: the one data line
+    int32_t shape_offset;  // duct types: offset of the DuctShape, else -1
+};
+
+#define LF(a) \
+    { FORM_LINE, LINE(a), -1 }
+#define DLF(a, T) \
+    { FORM_LINE, LINE(a), (int32_t)offsetof(T, shape) }
+const TypeForm type_forms[FE_TYPE_COUNT] = {
+    LF(orfc),
+    LF(leak),
+    LF(leak),
+    LF(leak),
+    LF(conn),
+    LF(power),
+    LF(power),
+    LF(test1),
+    LF(test2),
+    LF(crack),
+    LF(stair),
+    LF(shaft),
+    LF(damper),
+    LF(damper),
+    LF(qab),
+    LF(qab),
+    LF(qcrack),
+    LF(qtest2),
+    LF(door),
+    LF(pl2),
+    LF(cmf),
+    LF(cvf),
+    {FORM_FAN, {nullptr, 0}, -1},  // 22 fan_fan
+    {FORM_SPLINE, {nullptr, 0}, -1},
+    {FORM_SPLINE, {nullptr, 0}, -1},  // 23, 24
+    {FORM_SPLINE, {nullptr, 0}, -1},
+    {FORM_SPLINE, {nullptr, 0}, -1},  // 25, 26
+    {FORM_SUPER, {nullptr, 0}, -1},   // 27 sup_afe
+    DLF(dwc, DuctDwcData),
+    DLF(dplr, DuctPlrData),
+    DLF(power, DuctPowerData),
+    DLF(power, DuctPowerData),
+    {FORM_FAN, {nullptr, 0}, (int32_t)offsetof(DuctFanData, shape)},  // 32 dct_fan
+    DLF(cmf, DuctForcedData),
+    DLF(cvf, DuctForcedData),
+    DLF(damper, DuctDamperData),
+    DLF(damper, DuctDamperData),
+    {FORM_SPLINE, {nullptr, 0}, (int32_t)offsetof(DuctSplineData, shape)},  // 37 .. 40
+    {FORM_SPLINE, {nullptr, 0}, (int32_t)offsetof(DuctSplineData, shape)},
+    {FORM_SPLINE, {nullptr, 0}, (int32_t)offsetof(DuctSplineData, shape)},
+    {FORM_SPLINE, {nullptr, 0}, (int32_t)offsetof(DuctSplineData, shape)},
+};
+#undef LF
+#undef DLF
+
+template <class T>
+T& field_at(void* base, uint16_t offset) {
+    return *reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+}
+
+// " v v v\n" with the lead given.
+void line_write(FILE* f, const void* base, const Line& line, const char* lead = " ") {
+    std::fputs(lead, f);
+    for (int k = 0; k < line.count; k++) {
+        const Field& fd = line.fields[k];
+        void* p = const_cast<void*>(base);
+        if (k > 0) std::fputc(' ', f);
+        if (fd.kind == 'f')
+            std::fprintf(f, "%g", field_at<float>(p, fd.offset));
+        else
+            std::fprintf(f, "%d", (int)field_at<int16_t>(p, fd.offset));
+    }
+    std::fputc('\n', f);
+}
+
+// Reads the line's fields, the first from the next line. A unit outside its category is
+// ERROR + referrer and stays 0.
+void line_read(void* base, const Line& line, int32_t referrer) {
+    for (int k = 0; k < line.count; k++) {
+        const Field& fd = line.fields[k];
+        int mode = k == 0 ? 1 : 0;
+        if (fd.kind == 'f') {
+            field_at<float>(base, fd.offset) = read_float(mode);
+        } else {
+            int16_t v = read_short(mode);
+            if (fd.kind == 'u' && !section_unit_valid(fd.category, v)) {
+                section_invalid_report(invalid_unit, referrer);
+                v = 0;
+            }
+            field_at<int16_t>(base, fd.offset) = v;
+        }
+    }
+}
+
+const Line shape_line1 = LINE(shape1);
+const Line shape_line2 = LINE(shape2);
+
+// ---- the special forms ----
+
+void fan_write(FILE* f, const FanData* d) {
+    line_write(f, d, LINE(fan1));
+    line_write(f, d, LINE(fan2));
+    int count = d->count < 0 ? 0 : d->count < (int)FAN_POINTS ? (int)d->count : (int)FAN_POINTS;
+    for (int k = 0; k < count; k++)
+        std::fprintf(f, "  %g %d %g %d %g %d\n", d->flow[k], (int)d->unit_flow[k], d->pressure[k],
+                     (int)d->unit_pressure[k], d->revised[k], (int)d->unit_revised[k]);
+}
+
+void fan_read(FanData* d, int32_t i) {
+    line_read(d, LINE(fan1), i);
+    line_read(d, LINE(fan2), i);
+    if (d->count < 0 || d->count > FAN_POINTS) {
+        section_invalid_report("Invalid point count, element ", i);
+        d->count = 0;
+        return;
+    }
+    auto unit = [&](int category) -> int16_t {
+        int16_t u = read_short(0);
+        if (section_unit_valid(category, u)) return u;
+        section_invalid_report(invalid_unit, i);
+        return 0;
+    };
+    for (int k = 0; k < d->count; k++) {
+        d->flow[k] = read_float(1);
+        d->unit_flow[k] = unit(MFR);
+        d->pressure[k] = read_float(0);
+        d->unit_pressure[k] = unit(PD);
+        d->revised[k] = read_float(0);
+        d->unit_revised[k] = unit(PD);
+    }
+}
+
+int spline_category(int type, int axis) {
+    // x / y of F vs P, Q vs P, P vs F, P vs Q.
+    static const int8_t categories[4][2] = {{PD, MFR}, {PD, VFR}, {MFR, PD}, {VFR, PD}};
+    int k = type >= FE_DCT_FSP ? type - FE_DCT_FSP : type - FE_CSF_FSP;
+    return categories[k][axis];
+}
+
+void spline_write(FILE* f, const SplineData* d) {
+    int32_t count = d->x && d->y && d->count > 0 ? d->count : 0;
+    std::fprintf(f, " %d %d %d\n", (int)count, (int)d->unit_x, (int)d->unit_y);
+    for (int32_t k = 0; k < count; k++) std::fprintf(f, "  %g %g\n", d->x[k], d->y[k]);
+}
+
+void spline_read(SplineData* d, int type, int32_t i, PoolBlock** pool) {
+    int32_t count = read_int(1);
+    int16_t ux = read_short(0);
+    int16_t uy = read_short(0);
+    if (section_unit_valid(spline_category(type, 0), ux))
+        d->unit_x = ux;
+    else
+        section_invalid_report(invalid_unit, i);
+    if (section_unit_valid(spline_category(type, 1), uy))
+        d->unit_y = uy;
+    else
+        section_invalid_report(invalid_unit, i);
+    if (count < 0 || count > SPLINE_POINTS_MAX || !section_items_fit(count, pool, sizeof(float))) {
+        section_invalid_report("Invalid point count, element ", i);
+        return;
+    }
+    d->count = count;
+    if (count == 0) return;
+    d->x = static_cast<float*>(pool_record(pool, sizeof(float) * (size_t)count, "X"));
+    d->y = static_cast<float*>(pool_record(pool, sizeof(float) * (size_t)count, "Y"));
+    for (int32_t k = 0; k < count; k++) {
+        d->x[k] = read_float(1);
+        d->y[k] = read_float(0);
+    }
+}
+
+void super_write(FILE* f, const SuperAfeHead* head) {
+    int32_t m = 0, schedulable = 0;
+    for (const SuperAfeNode* n = head ? head->first : nullptr; n; n = n->next) {
+        m++;
+        if (n->schedulable) schedulable = n->element ? n->element->number : 0;
+    }
+    std::fprintf(f, "  %d %d %d\n", (int)m, (int)schedulable, head ? (int)head->unit : 0);
+    for (const SuperAfeNode* n = head ? head->first : nullptr; n; n = n->next)
+        std::fprintf(f, "  %d %g %d\n", n->element ? (int)n->element->number : 0, n->rel_elev,
+                     (int)n->filtered);
+}
+
+// Members keep their element numbers until the section is in; a number must name an element
+// of the section (1..count).
+void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) {
+    int32_t m = read_int(0);
+    int32_t schedulable = read_int(0);
+    int16_t unit = read_short(0);
+    if (section_unit_valid(LEN, unit))
+        head->unit = unit;
+    else
+        section_invalid_report(invalid_unit, i);
+    if (m < 0 || m > section_count_limit()) {
+        section_invalid_report("Invalid member count, element ", i);
+        return;
+    }
+    SuperAfeNode** tail = &head->first;
+    for (int32_t k = 0; k < m; k++) {
+        auto* node = static_cast<SuperAfeNode*>(pool_record(pool, sizeof(SuperAfeNode), "afe_sll"));
+        int32_t number = read_int(1);
+        node->rel_elev = read_float(0);
+        node->filtered = read_short(0);
+        node->schedulable = number == schedulable ? 1 : 0;
+        *tail = node;
+        tail = &node->next;
+        if (number < 1 || number > count) {
+            section_invalid_report("Invalid element number, element ", i);
+            return;
+        }
+        node->element_number = number;
+    }
+}
+
+const char* type_keyword(int type) {
+    return type >= 0 && type <= FE_TYPE_COUNT ? flow_element_keywords[type] : "";
+}
+
+// Data of one element: the type's lines, then a duct type's shape lines.
+void element_data_write(FILE* f, const FlowElement* e) {
+    const TypeForm& form = type_forms[e->type];
+    void* d = e->data;
+    switch (form.form) {
+        case FORM_LINE:
+            line_write(f, d, form.line);
+            break;
+        case FORM_FAN:
+            fan_write(f, static_cast<FanData*>(d));
+            break;
+        case FORM_SPLINE:
+            spline_write(f, static_cast<SplineData*>(d));
+            break;
+        case FORM_SUPER:
+            super_write(f, static_cast<SuperAfeHead*>(d));
+            break;
+    }
+    if (form.shape_offset >= 0)
+        write_duct_shape(reinterpret_cast<const DuctShape*>(static_cast<char*>(d) + form.shape_offset), f);
+}
+
+void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** pool) {
+    const int type = e->type;
+    const TypeForm& form = type_forms[type];
+    size_t size = type == FE_SUP_AFE ? sizeof(SuperAfeHead) : (size_t)flow_element_sizes[type];
+    void* d = pool_record(pool, size, flow_element_data_tags[type]);
+    e->data = d;
+    switch (form.form) {
+        case FORM_LINE:
+            line_read(d, form.line, i);
+            break;
+        case FORM_FAN:
+            fan_read(static_cast<FanData*>(d), i);
+            break;
+        case FORM_SPLINE:
+            spline_read(static_cast<SplineData*>(d), type, i, pool);
+            break;
+        case FORM_SUPER:
+            super_read(static_cast<SuperAfeHead*>(d), i, count, pool);
+            break;
+    }
+    if (form.shape_offset >= 0)
+        read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
+    if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
+}
+
+// A description of up to size - 2 characters, read back as description_write wrote it.
+void long_description_read(char* out, int size) {
+    char line[SUPER_DESC_SIZE + 2];
+    out[0] = '\0';
+    int room = size + 2 < (int)sizeof line ? size + 2 : (int)sizeof line;
+    if (!read_token(line, 3, room)) return;
+    const char* text = line;
+    // The writer puts one blank before a line that would not read back by itself.
+    char c = line[1];
+    if (line[0] == ' ' && (c == '\0' || c == ' ' || c == '!' || c == '*')) text++;
+    if ((int)std::strlen(text) > size - 2) {
+        ERR_REPORT(SEV_ERROR, "Buffer overflow: ", text);
+        return;
+    }
+    std::strcpy(out, text);
+}
+
+}  // namespace
+
+int read_duct_shape(DuctShape* shape, int32_t element) {
+    int before = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
+    line_read(shape, shape_line1, element);
+    line_read(shape, shape_line2, element);
+    // The unit system (0 SI, 1 IP) also serves as the index of the pressure unit.
+    if (shape->leakage_units < 0 || shape->leakage_units > 1) {
+        section_invalid_report(invalid_unit, element);
+        shape->leakage_units = 0;
+    }
+    return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != before ? 1 : 0;
+}
+
+int32_t write_flow_elements(FlowElement* first, FILE* f, int duct) {
+    int32_t n = 0;
+    for (FlowElement* e = first; e; e = e->next) e->number = ++n;
+    section_count_write(f, n, duct ? "duct elements:" : "flow elements:");
+    for (FlowElement* e = first; e; e = e->next) {
+        std::fprintf(f, "%d %u %s %s\n", (int)e->number, (unsigned)e->icon, type_keyword(e->type), e->name);
+        description_write(f, e->description);
+        if (e->type < 0 || e->type >= FE_TYPE_COUNT) {
+            ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->type));
+            continue;
+        }
+        if (!e->data && e->type != FE_SUP_AFE) {
+            section_invalid_report("Missing element data, element ", e->number);
+            continue;
+        }
+        element_data_write(f, e);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
+    FlowElement**& numbers = duct ? duct_element_numbers : flow_element_numbers;
+    int32_t& numbers_count = duct ? duct_element_numbers_count : flow_element_numbers_count;
+    const char* tag = duct ? "DfeLst" : "AfeLst";
+    numbers = section_numbers_free(numbers, numbers_count, tag);
+    int32_t n = section_count_read("Invalid element count: ");
+    numbers = section_numbers_alloc<FlowElement>(n, tag);
+    numbers_count = n;
+    elmt_tail_reset();
+    for (int32_t i = 1; i <= n; i++) {
+        auto* e = static_cast<FlowElement*>(pool_record(pool, sizeof(FlowElement), "afe"));
+        numbers[i] = e;
+        section_record_number_read(i, "Element number mis-match: ");
+        e->number = i;
+        e->icon = read_byte(0);
+        char word[ELMT_NAME_SIZE];
+        if (!read_token(word, 0, sizeof word)) word[0] = '\0';
+        e->type = (int16_t)keyword_index(word, flow_element_keywords);
+        if (e->type == FE_DOR_DOOR || e->type == FE_DOR_PL2) {
+            if (e->icon == 23)
+                e->icon = 24;
+            else if (e->icon == 25)
+                e->icon = 27;
+        }
+        if (!read_token(e->name, 0, sizeof e->name)) e->name[0] = '\0';
+        description_read(e->description, sizeof e->description);
+        if (e->type >= FE_TYPE_COUNT)
+            ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->type));
+        else
+            element_data_read(e, i, n, pool);
+        elmt_append_sorted(head, e);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    if (!duct && !section_errors())
+        for (int32_t i = 1; i <= n; i++) {
+            FlowElement* e = numbers[i];
+            if (!e || e->type != FE_SUP_AFE || !e->data) continue;
+            for (SuperAfeNode* node = static_cast<SuperAfeHead*>(e->data)->first; node; node = node->next)
+                if (node->element_number >= 1 && node->element_number <= n)
+                    node->element = numbers[node->element_number];
+        }
+    return n;
+}
+
+int32_t write_super_elements(SuperElement* first, FILE* f) {
+    int32_t n = 0;
+    for (SuperElement* e = first; e; e = e->next) e->number = ++n;
+    section_count_write(f, n, "control super elements:");
+    if (n > 0) std::fputs("! #   f  in out  nn  ni name\n", f);
+    for (SuperElement* e = first; e; e = e->next) {
+        int32_t icons = 0;
+        for (LevelIcon* p = e->level ? e->level->icons : nullptr; p; p = p->next) icons++;
+        std::fprintf(f, "%3d %3d", (int)e->number, (int)e->flags);
+        std::fprintf(f, " %3d", e->input ? (int)e->input->number : 0);
+        std::fprintf(f, " %3d", e->output ? (int)e->output->number : 0);
+        std::fprintf(f, " %3d %3d %s\n", (int)e->count, (int)icons, e->name);
+        description_write(f, e->description);
+        write_control_nodes(f, e->count, e->nodes, 1);
+        for (LevelIcon* p = e->level ? e->level->icons : nullptr; p; p = p->next)
+            std::fprintf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** pool) {
+    super_element_numbers = section_numbers_free(super_element_numbers, super_element_numbers_count, "SELst");
+    int32_t n = section_count_read("Invalid super element count: ");
+    super_element_numbers = section_numbers_alloc<SuperElement>(n, "SELst");
+    super_element_numbers_count = n;
+    elmt_tail_reset();
+    const char* const invalid_subnode = "Invalid sub-node number, super element ";
+    for (int32_t i = 1; i <= n; i++) {
+        auto* e = static_cast<SuperElement*>(pool_record(pool, sizeof(SuperElement), "ctrlse"));
+        super_element_numbers[i] = e;
+        section_record_number_read(i, "Element number mis-match: ");
+        e->number = i;
+        e->flags = (uint16_t)read_short(0);
+        int32_t in = read_int(0);
+        int32_t out = read_int(0);
+        read_int(0);  // nn: the sub-node section has its own count
+        int32_t icons = read_short(0);
+        if (!read_token(e->name, 0, sizeof e->name)) e->name[0] = '\0';
+        long_description_read(e->description, sizeof e->description);
+
+        e->count = read_control_nodes(pool, &e->capacity, species, &e->nodes);
+        if (section_ref_valid(in, e->count, invalid_subnode, i) && in > 0) e->input = e->nodes[in];
+        if (section_ref_valid(out, e->count, invalid_subnode, i) && out > 0) e->output = e->nodes[out];
+        e->n_inputs = e->input ? 1 : 0;
+
+        if (icons < 0 || !section_items_fit(icons, pool, sizeof(LevelIcon))) {
+            section_invalid_report("Invalid icon count, super element ", i);
+            icons = 0;
+        }
+        if (icons > 0) {
+            auto* level = static_cast<Level*>(pool_record(pool, sizeof(Level), "SElevel"));
+            std::strcpy(level->name, "SEsketch");
+            e->level = level;
+            LevelIcon** tail = &level->icons;
+            for (int32_t k = 0; k < icons; k++) {
+                auto* icon = static_cast<LevelIcon*>(pool_record(pool, sizeof(LevelIcon), "icon"));
+                icon->code = read_byte(1);
+                icon->col = read_short(0);
+                icon->row = read_short(0);
+                icon->number = read_int(0);
+                *tail = icon;
+                tail = &icon->next;
+            }
+        }
+        elmt_append_sorted(head, e);
+        super_element_link_nodes(e);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}
+
+void super_element_link_nodes(SuperElement* element) {
+    if (!element) return;
+    if (element->level)
+        for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
+            if (icon->code != CELL_PHANTOM_NODE || icon->number <= 0) continue;
+            ControlNode* node =
+                icon->number <= element->count && element->nodes ? element->nodes[icon->number] : nullptr;
+            if (node)
+                node->phantom_count++;
+            else
+                section_invalid_report("Invalid sub-node number, super element ", element->number);
+        }
+    control_inputs_link(element->nodes, element->count);
+}

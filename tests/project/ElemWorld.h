@@ -1,0 +1,123 @@
+// What the element and control node section tests share: a clean slate of the element,
+// super element and control lists, a section text opened in the token reader, the text a
+// writer produces, and the ERROR lines of the log.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/ControlNode.h"
+#include "contaminants/SuperElement.h"
+#include "core/Error.h"
+#include "core/Heap.h"
+#include "core/OList.h"
+#include "core/Reader.h"
+#include "elements/FlowElement.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/ModelList.h"
+#include "project/ElemSections.h"
+#include "project/SchedSections.h"
+#include "zaroredaz/Layers.h"
+
+inline std::string elem_fixture(const std::string& name) {
+    return read_text_file(std::string(VORODID_FIXTURES) + "/project/" + name);
+}
+
+// Frees the heap arrays of the nodes 1..count (input lists, their number vectors, super
+// node members).
+inline void elem_node_arrays_free(ControlNode** nodes, int32_t count) {
+    if (!nodes) return;
+    for (int32_t i = 1; i <= count; i++) {
+        ControlNode* node = nodes[i];
+        if (!node || !node->data) continue;
+        if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
+            auto* in = static_cast<ControlInputList*>(node->data);
+            if (in->items) vector_free(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
+            if (in->numbers) vector_free(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
+            in->items = nullptr;
+            in->numbers = nullptr;
+        } else if (node->kind == CTRL_SUP) {
+            auto* sup = static_cast<ControlSuperNodeData*>(node->data);
+            if (sup->members)
+                vector_free(sup->members, 1, sup->element->count, sizeof(ControlNode*), "CtSnLst");
+            sup->members = nullptr;
+        }
+    }
+}
+
+inline void elem_world_reset() {
+    reader_reset();
+    elem_node_arrays_free(CtLst, control_node_count);
+    for (SuperElement* e = super_element_list; e; e = e->next) {
+        elem_node_arrays_free(e->nodes, e->count);
+        if (e->nodes) vector_free(e->nodes, 1, e->capacity, sizeof(ControlNode*), "CtLst");
+    }
+    controls_reset();
+    super_elements_reset();
+    flow_element_lists_reset();
+    elem_numbers_free();
+    week_schedule_numbers = nullptr;
+    week_schedule_numbers_count = 0;
+    day_schedule_numbers = nullptr;
+    day_schedule_numbers_count = 0;
+    level_list_reset();
+    elmt_tail_reset();
+    sketch_icons_reset();
+    project_pool_release();
+}
+
+struct ElemWorld : ::testing::Test {
+    ReporterReset reporter;
+    LogCapture log;
+    TempDir dir;
+
+    size_t log_mark = 0;  // error_lines reads the log from here
+
+    void SetUp() override { elem_world_reset(); }
+    void TearDown() override { elem_world_reset(); }
+
+    void open_text(const std::string& text) {
+        std::string path = dir.file("section.txt");
+        write_text_file(path, text);
+        ASSERT_EQ(reader_open(path.c_str(), 1, __FILE__, __LINE__), 0);
+    }
+
+    // What the writers given write into a file.
+    std::string written(const std::function<void(FILE*)>& writers) {
+        std::string path = dir.file("written.txt");
+        FILE* f = std::fopen(path.c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        if (!f) return "";
+        writers(f);
+        std::fclose(f);
+        return read_text_file(path);
+    }
+
+    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
+    // Clears the error count; error_lines reads only what is logged from now on.
+    void errors_reset() {
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        log_mark = log.text().size();
+    }
+
+    // The message line of every ERROR in the log, without its leading blank.
+    std::vector<std::string> error_lines() {
+        std::vector<std::string> out;
+        std::string text = log.text();
+        size_t at = log_mark;
+        while ((at = text.find("ERROR  (file ", at)) != std::string::npos) {
+            size_t line = text.find('\n', at);
+            if (line == std::string::npos) break;
+            size_t end = text.find('\n', line + 1);
+            out.push_back(
+                text.substr(line + 2, end == std::string::npos ? std::string::npos : end - line - 2));
+            at = line;
+        }
+        return out;
+    }
+};
