@@ -103,7 +103,8 @@ TEST_F(CtrlSectionsTest, EveryKindReadsCleanLinksAndWritesBackAsRead) {
     bool seen[CONTROL_KIND_COUNT] = {};
     for (int32_t i = 1; i <= control_node_count; i++) seen[node(i)->kind] = true;
     for (int k = 0; k < CONTROL_KIND_COUNT; k++) {
-        if (k != CTRL_SENSOR_CHOICE) EXPECT_TRUE(seen[k]) << "kind " << k;
+        if (k == CTRL_SENSOR_CHOICE) continue;
+        EXPECT_TRUE(seen[k]) << "kind " << k;
     }
 
     // Two phantom icons of node 5 on a level.
