@@ -1,0 +1,738 @@
+// Readers of the kinetic reaction, filter element, filter and source/sink element sections,
+// and the writers of the last three.
+#include "project/ContamSections.h"
+
+#include <cstring>
+
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "core/Error.h"
+#include "core/OList.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "core/Utils.h"
+#include "model/ModelList.h"
+#include "project/Sections.h"
+#include "project/SharedWriters.h"
+
+KineticReaction** kinetic_numbers = nullptr;
+int32_t kinetic_numbers_count = 0;
+FilterElement** filter_element_numbers = nullptr;
+int32_t filter_element_numbers_count = 0;
+SourceSinkElement** cse_numbers = nullptr;
+int32_t cse_numbers_count = 0;
+
+namespace {
+
+const char* const KINETIC_TAG = "KnrLst";
+const char* const FILTER_ELEMENT_TAG = "FlteLst";
+const char* const CSE_TAG = "CseLst";
+const char* const FILTER_ARRAY_TAG = "FtlLst";  // the tag filter_list_release frees with
+
+template <class T>
+int32_t list_number(T* first) {
+    int32_t n = 0;
+    for (T* e = first; e; e = e->next) e->number = ++n;
+    return n;
+}
+
+template <class T>
+void numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* tag) {
+    *numbers = section_numbers_free(*numbers, *count, tag);
+    *numbers = section_numbers_alloc<T>(n, tag);
+    *count = n;
+}
+
+template <class T>
+T* record_take(PoolBlock** pool, const char* tag) {
+    auto* rec = static_cast<T*>(pool_alloc(pool, sizeof(T), tag));
+    std::memset(rec, 0, sizeof(T));
+    return rec;
+}
+
+template <class T>
+T* array_take(PoolBlock** pool, int32_t n, const char* tag) {
+    auto* a = static_cast<T*>(pool_alloc(pool, sizeof(T) * (size_t)n, tag));
+    std::memset(a, 0, sizeof(T) * (size_t)n);
+    return a;
+}
+
+void name_read(char* name) { read_token(name, 0, ELMT_NAME_SIZE); }
+
+// A species named by the next token (mode given); "Name not found: " when it is not listed.
+Species* species_read(Species* species, int mode) {
+    char name[ELMT_NAME_SIZE];
+    read_token(name, mode, ELMT_NAME_SIZE);
+    return elmt_find(species, name);
+}
+
+const char* species_name(const Species* species) { return species ? species->name : "null"; }
+
+void unit_check(int16_t* unit, int category, const char* message, int32_t referrer) {
+    if (section_unit_valid(category, *unit)) return;
+    section_invalid_report(message, referrer);
+    *unit = 0;
+}
+
+// 1 when the count of separate records (pairs, members, species values) lies within what
+// the rest of the file can hold.
+int count_fits(int32_t n) { return n >= 0 && n <= section_count_limit() ? 1 : 0; }
+
+// Member numbers of super elements, held while their section is read (tag as given).
+struct PendingMembers {
+    int16_t** numbers = nullptr;  // 1..n, each an array of counts[i] numbers or null
+    int16_t* counts = nullptr;    // 1..n
+    int32_t n = 0;
+    const char* tag;
+
+    PendingMembers(int32_t count, const char* t) : n(count), tag(t) {
+        if (n <= 0) return;
+        numbers = vector_new<int16_t*>(1, n, tag);
+        counts = vector_new<int16_t>(1, n, tag);
+    }
+    ~PendingMembers() {
+        if (n <= 0) return;
+        for (int32_t i = 1; i <= n; i++)
+            if (numbers[i]) mem_free(numbers[i], sizeof(int16_t) * (size_t)counts[i], tag);
+        vector_free(numbers, 1, n, sizeof(int16_t*), tag);
+        vector_free(counts, 1, n, sizeof(int16_t), tag);
+    }
+    PendingMembers(const PendingMembers&) = delete;
+    PendingMembers& operator=(const PendingMembers&) = delete;
+
+    // Reads the count (read_short, mode 1) and the numbers of element i; a count that the
+    // file cannot hold is ERROR message + i and reads as 0.
+    void read(int32_t i, const char* message) {
+        int16_t m = read_short(1);
+        if (!count_fits(m)) {
+            section_invalid_report(message, i);
+            m = 0;
+        }
+        counts[i] = m;
+        if (m == 0) return;
+        numbers[i] = static_cast<int16_t*>(mem_alloc(sizeof(int16_t) * (size_t)m, tag));
+        for (int k = 0; k < m; k++) numbers[i][k] = read_short(0);
+    }
+};
+
+}  // namespace
+
+void contam_numbers_free() {
+    kinetic_numbers = section_numbers_free(kinetic_numbers, kinetic_numbers_count, KINETIC_TAG);
+    filter_element_numbers =
+        section_numbers_free(filter_element_numbers, filter_element_numbers_count, FILTER_ELEMENT_TAG);
+    cse_numbers = section_numbers_free(cse_numbers, cse_numbers_count, CSE_TAG);
+    kinetic_numbers_count = filter_element_numbers_count = cse_numbers_count = 0;
+}
+
+// ---------------------------------------------------------------- kinetic reactions
+
+int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid reaction count: ");
+    numbers_renew(&kinetic_numbers, &kinetic_numbers_count, n, KINETIC_TAG);
+    for (int32_t i = 1; i <= n; i++) {
+        KineticReaction* r = record_take<KineticReaction>(pool, "knr");
+        kinetic_numbers[i] = r;
+        r->number = section_record_number_read(i, "Reaction number mis-match: ");
+        int32_t p = read_int(0);
+        name_read(r->name);
+        description_read(r->description, ELMT_DESC_SIZE);
+        if (!count_fits(p)) {
+            section_invalid_report("Invalid pair count, reaction ", i);
+            p = 0;
+        }
+        KineticPair** tail = &r->pairs;
+        for (int32_t k = 0; k < p; k++) {
+            KineticPair* pair = record_take<KineticPair>(pool, "pkd");
+            pair->product = species_read(species, 1);
+            pair->reactant = species_read(species, 0);
+            pair->coefficient = read_float(0);
+            *tail = pair;
+            tail = &pair->next;
+        }
+        elmt_append_sorted(head, r);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------- filter elements
+
+int32_t write_filter_elements(FilterElement* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "filter elements:");
+    for (FilterElement* e = first; e; e = e->next) {
+        bool valid = e->model >= 0 && e->model < FILTER_MODEL_COUNT;
+        std::fprintf(f, "%d %s %g %g %g %d %d %s\n", (int)e->number,
+                     valid ? filter_element_keywords[e->model] : "", e->area, e->depth, e->density,
+                     (int)e->length_unit, (int)e->density_unit, e->name);
+        description_write(f, e->description);
+        if (!valid) {
+            ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->model));
+            continue;
+        }
+        switch (e->model) {
+            case FILTER_CONSTANT_EFFICIENCY: {
+                const auto* t = static_cast<const FilterEfficiencyTable*>(e->data);
+                int count = t ? t->count : 0;
+                std::fprintf(f, "%3d\n", count);
+                for (int k = 0; k < count; k++)
+                    std::fprintf(f, "  %s %g\n", species_name(t->species[k]), t->efficiency[k]);
+                break;
+            }
+            case FILTER_SIMPLE_PARTICLE: {
+                const auto* c = static_cast<const FilterParticleCurve*>(e->data);
+                int count = c ? c->count : 0;
+                std::fprintf(f, " %d %d\n", count, c ? (int)c->size_unit : 0);
+                for (int k = 0; k < count; k++) std::fprintf(f, "  %g %g\n", c->size[k], c->efficiency[k]);
+                break;
+            }
+            case FILTER_SIMPLE_GASEOUS: {
+                const auto* g = static_cast<const FilterGaseousCurves*>(e->data);
+                int count = g ? g->count : 0;
+                std::fprintf(f, " %d\n", count);
+                for (int k = 0; k < count; k++) {
+                    std::fprintf(f, "  %s %g %d\n", species_name(g->species[k]), g->breakthrough[k],
+                                 (int)g->point_count[k]);
+                    for (int j = 0; j < g->point_count[k]; j++)
+                        std::fprintf(f, "  %g %g\n", g->loading[k][j], g->efficiency[k][j]);
+                }
+                break;
+            }
+            case FILTER_SUPER: {
+                int count = 0;
+                for (auto* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next) count++;
+                std::fprintf(f, "%d\n", count);
+                for (auto* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next)
+                    std::fprintf(f, " %d", p->element ? (int)p->element->number : 0);
+                std::fputc('\n', f);
+                break;
+            }
+        }
+    }
+    section_end_write(f);
+    return n;
+}
+
+namespace {
+
+// A unit index that serves two categories must be an index of both.
+void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
+    if (section_unit_valid(category1, *unit) && section_unit_valid(category2, *unit)) return;
+    section_invalid_report("Invalid unit index, filter element ", i);
+    *unit = 0;
+}
+
+void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
+    auto* t = record_take<FilterEfficiencyTable>(pool, "cef");
+    e->data = t;
+    int32_t count = read_int(1);
+    if (!section_items_fit(count, pool, sizeof(Species*))) {
+        section_invalid_report("Invalid species count, filter element ", i);
+        return;
+    }
+    t->count = count;
+    if (count <= 0) return;
+    t->species = array_take<Species*>(pool, count, "spcs");
+    t->efficiency = array_take<float>(pool, count, "eff");
+    for (int32_t k = 0; k < count; k++) {
+        t->species[k] = species_read(species, 1);
+        t->efficiency[k] = read_float(0);
+    }
+}
+
+void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
+    auto* c = record_take<FilterParticleCurve>(pool, "pf0");
+    e->data = c;
+    int16_t count = read_short(1);
+    c->size_unit = read_short(0);
+    unit_check(&c->size_unit, UNITS_LENGTH, "Invalid unit index, filter element ", i);
+    if (!section_items_fit(count, pool, sizeof(float))) {
+        section_invalid_report("Invalid point count, filter element ", i);
+        count = 0;
+    }
+    c->count = count;
+    c->size = array_take<float>(pool, count, "size");
+    c->efficiency = array_take<float>(pool, count, "eff");
+    for (int k = 0; k < count; k++) {
+        c->size[k] = read_float(1);
+        c->efficiency[k] = read_float(0);
+    }
+}
+
+void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
+    auto* g = record_take<FilterGaseousCurves>(pool, "gf0");
+    e->data = g;
+    int32_t count = read_int(1);
+    if (!section_items_fit(count, pool, sizeof(float*))) {
+        section_invalid_report("Invalid species count, filter element ", i);
+        count = 0;
+    }
+    g->species = array_take<Species*>(pool, count, "spcs");
+    g->point_count = array_take<int32_t>(pool, count, "npts");
+    g->breakthrough = array_take<float>(pool, count, "bthru");
+    g->loading = array_take<float*>(pool, count, "load");
+    g->efficiency = array_take<float*>(pool, count, "eff");
+    for (int32_t k = 0; k < count; k++) {
+        g->count = k + 1;
+        g->species[k] = species_read(species, 1);
+        g->breakthrough[k] = read_float(0);
+        int16_t points = read_short(0);
+        if (!section_items_fit(points, pool, sizeof(float))) {
+            section_invalid_report("Invalid point count, filter element ", i);
+            points = 0;
+        }
+        g->point_count[k] = points;
+        g->loading[k] = array_take<float>(pool, points, "load");
+        g->efficiency[k] = array_take<float>(pool, points, "eff");
+        for (int j = 0; j < points; j++) {
+            g->loading[k][j] = read_float(1);
+            g->efficiency[k][j] = read_float(0);
+        }
+        if (section_errors()) break;
+    }
+}
+
+}  // namespace
+
+int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid filter element count: ");
+    numbers_renew(&filter_element_numbers, &filter_element_numbers_count, n, FILTER_ELEMENT_TAG);
+    PendingMembers members(n, "sfn");
+    for (int32_t i = 1; i <= n; i++) {
+        FilterElement* e = record_take<FilterElement>(pool, "flte");
+        filter_element_numbers[i] = e;
+        e->number = section_record_number_read(i, "Filter element number mis-match: ");
+        char keyword[ELMT_NAME_SIZE];
+        read_token(keyword, 0, ELMT_NAME_SIZE);
+        e->model = (int16_t)keyword_index(keyword, filter_element_keywords);
+        e->area = read_float(0);
+        e->depth = read_float(0);
+        e->density = read_float(0);
+        e->length_unit = read_short(0);
+        e->density_unit = read_short(0);
+        name_read(e->name);
+        description_read(e->description, ELMT_DESC_SIZE);
+        // One index serves the area and the depth, another the density and the mass.
+        unit_pair_check(&e->length_unit, UNITS_AREA, UNITS_LENGTH, i);
+        unit_pair_check(&e->density_unit, UNITS_DENSITY, UNITS_MASS, i);
+        switch (e->model) {
+            case FILTER_CONSTANT_EFFICIENCY:
+                filter_cef_read(e, species, pool, i);
+                break;
+            case FILTER_SIMPLE_PARTICLE:
+                filter_pf0_read(e, pool, i);
+                break;
+            case FILTER_SIMPLE_GASEOUS:
+                filter_gf0_read(e, species, pool, i);
+                break;
+            case FILTER_SUPER:
+                members.read(i, "Invalid member count, filter element ");
+                break;
+            default:
+                section_invalid_report("Invalid filter element type ", e->model);
+                break;
+        }
+        elmt_append_sorted(head, e);
+        if (section_errors()) break;
+    }
+    section_end_read();
+
+    if (!section_errors()) {
+        for (int32_t i = 1; i <= n; i++) {
+            FilterElement* e = filter_element_numbers[i];
+            if (e->model != FILTER_SUPER) continue;
+            SuperFilterPart* first = nullptr;
+            SuperFilterPart** tail = &first;
+            for (int k = 0; k < members.counts[i]; k++) {
+                int32_t number = members.numbers[i][k];
+                if (number < 1 || number > n) {
+                    section_invalid_report("Invalid member number, filter element ", i);
+                    continue;
+                }
+                auto* part = record_take<SuperFilterPart>(pool, "flte_sll");
+                part->element = filter_element_numbers[number];
+                *tail = part;
+                tail = &part->next;
+            }
+            e->data = first;
+        }
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- filters
+
+namespace {
+
+int32_t super_filter_members(const FilterElement* e) {
+    int32_t count = 0;
+    for (auto* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next) count++;
+    return count;
+}
+
+// 1 when the element is entry `number` of the project's filter element list.
+int filter_element_listed(const FilterElement* e) {
+    int32_t k = 1;
+    for (const FilterElement* x = filter_element_list; x; x = x->next, k++)
+        if (x == e) return k == e->number;
+    return 0;
+}
+
+// The element the k-th loading entry (from 0) of a filter on `e` applies to.
+FilterElement* filter_stage_element(FilterElement* e, int32_t count, int32_t k) {
+    if (count == 1) return e;
+    auto* p = static_cast<SuperFilterPart*>(e->data);
+    for (; p && k > 0; k--) p = p->next;
+    return p ? p->element : nullptr;
+}
+
+}  // namespace
+
+void write_filters(FILE* f) {
+    section_count_write(f, filter_count, "filters:");
+    for (int32_t i = 1; i <= filter_count; i++) {
+        Filter* flt = filter_items && i <= filter_capacity ? filter_items[i] : nullptr;
+        if (!flt) {
+            section_invalid_report("Null pointer - filter: ", i);
+            continue;
+        }
+        if (flt->number != i) section_invalid_report("Filter number mis-match: ", i);
+        FilterElement* e = flt->element;
+        int32_t element_number = e ? e->number : 0;
+        if (!e || !filter_element_listed(e))
+            ERR_REPORT(SEV_ERROR, "Invalid filter element number: ", fmt_long(element_number));
+        // One entry per stage, so that the reader finds each stage's entry at its place.
+        int32_t count = e && e->model == FILTER_SUPER ? super_filter_members(e) : 1;
+        std::fprintf(f, "%3d %3d %3d\n", (int)i, (int)element_number, (int)count);
+        const FilterLoad* load = flt->loading;
+        for (int32_t k = 0; k < count; k++) {
+            if (!load) {
+                std::fputs("   0 0\n", f);
+                continue;
+            }
+            int values = 0;
+            for (const FilterSpeciesLoad* s = load->species_loads; s; s = s->next) values++;
+            std::fprintf(f, "   %g %d\n", load->relative_loading, values);
+            for (const FilterSpeciesLoad* s = load->species_loads; s; s = s->next)
+                std::fprintf(f, "   %s %g\n", species_name(s->species), s->loading);
+            load = load->next;
+        }
+    }
+    section_end_write(f);
+}
+
+int32_t read_filters(Species* species, PoolBlock** pool) {
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid filter count: ");
+    filter_list_release();
+    filter_items = vector_new<Filter*>(1, n + 1, FILTER_ARRAY_TAG);
+    filter_capacity = n + 1;
+    for (int32_t i = 1; i <= n; i++) {
+        Filter* flt = record_take<Filter>(pool, "filter");
+        filter_items[i] = flt;
+        flt->number = i;
+        section_record_number_read(i, "Filter number mis-match: ");
+        int32_t element_number = read_int(0);
+        int16_t count = read_short(0);
+        flt->loading_count = count;
+        FilterElement* e = nullptr;
+        if (element_number < 1 || element_number > filter_element_numbers_count ||
+            !filter_element_numbers[element_number])
+            ERR_REPORT(SEV_ERROR, "Invalid filter element number: ", fmt_long(element_number));
+        else
+            e = filter_element_numbers[element_number];
+        flt->element = e;
+        // Each entry applies to the element, or to the super element's member at its place.
+        int32_t expected = e ? (e->model == FILTER_SUPER ? super_filter_members(e) : 1) : count;
+        if (!count_fits(count) || count != expected) {
+            section_invalid_report("Invalid loading count, filter ", i);
+            count = 0;
+        }
+        FilterLoad** tail = &flt->loading;
+        for (int32_t k = 0; k < count; k++) {
+            FilterLoad* load = filter_loading_alloc();
+            load->relative_loading = read_float(1);
+            load->element = e ? filter_stage_element(e, count, k) : nullptr;
+            int16_t values = read_short(0);
+            if (!count_fits(values)) {
+                section_invalid_report("Invalid species count, filter ", i);
+                values = 0;
+            }
+            FilterSpeciesLoad** stail = &load->species_loads;
+            for (int j = 0; j < values; j++) {
+                auto* s = static_cast<FilterSpeciesLoad*>(
+                    project_record_alloc(sizeof(FilterSpeciesLoad), "flt_ild"));
+                std::memset(s, 0, sizeof *s);
+                s->species = species_read(species, 1);
+                s->loading = read_float(0);
+                *stail = s;
+                stail = &s->next;
+            }
+            *tail = load;
+            tail = &load->next;
+        }
+        if (section_errors()) break;
+    }
+    filter_count = n;
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------- source/sink elements
+
+int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "source/sink elements:");
+    for (SourceSinkElement* e = first; e; e = e->next) {
+        bool known = e->kind >= 0 && e->kind < CSE_KIND_COUNT;
+        std::fprintf(f, "%d %s %s %s\n", (int)e->number,
+                     e->kind == CSE_SUP ? "null" : species_name(e->species),
+                     known ? cse_keywords[e->kind] : "", e->name);
+        description_write(f, e->description);
+        if (e->kind < 0 || e->kind >= CSE_HANDLED) {
+            ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->kind));
+            continue;
+        }
+        if (e->kind == CSE_SUP) {
+            int count = 0;
+            for (auto* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next) count++;
+            std::fprintf(f, "%d\n", count);
+            for (auto* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+                std::fprintf(f, " %d", p->element ? (int)p->element->number : 0);
+            std::fputc('\n', f);
+            continue;
+        }
+        // An element without data is written with the zero values of its kind.
+        alignas(8) static const unsigned char zero[64] = {};
+        const void* d = e->data ? e->data : zero;
+        switch (e->kind) {
+            case CSE_CCF: {
+                auto* x = static_cast<const CcfData*>(d);
+                std::fprintf(f, " %g %g %d %d\n", x->G, x->D, (int)x->G_unit, (int)x->D_unit);
+                break;
+            }
+            case CSE_PRS: {
+                auto* x = static_cast<const PrsData*>(d);
+                std::fprintf(f, " %g %g %d\n", x->G, x->n, (int)x->G_unit);
+                break;
+            }
+            case CSE_CUT: {
+                auto* x = static_cast<const CutData*>(d);
+                std::fprintf(f, " %g %g %d %d\n", x->G, x->Ccut, (int)x->G_unit, (int)x->Ccut_unit);
+                break;
+            }
+            case CSE_EDS: {
+                auto* x = static_cast<const EdsData*>(d);
+                std::fprintf(f, " %g %g %d %d\n", x->G0, x->k, (int)x->G0_unit, (int)x->k_unit);
+                break;
+            }
+            case CSE_BLS: {
+                auto* x = static_cast<const BlsData*>(d);
+                std::fprintf(f, " %g %g %g %g %d %d %d\n", x->h, x->d, x->k, x->mass, (int)x->h_unit,
+                             (int)x->d_unit, (int)x->mass_unit);
+                break;
+            }
+            case CSE_BRS: {
+                auto* x = static_cast<const BrsData*>(d);
+                std::fprintf(f, " %g %d\n", x->mass, (int)x->mass_unit);
+                break;
+            }
+            case CSE_DVS: {
+                auto* x = static_cast<const DvsData*>(d);
+                std::fprintf(f, " %g %g %d %d\n", x->Vd, x->As, (int)x->Vd_unit, (int)x->As_unit);
+                break;
+            }
+            case CSE_DRS: {
+                auto* x = static_cast<const DrsData*>(d);
+                std::fprintf(f, " %g %d\n", x->Kd, (int)x->Kd_unit);
+                break;
+            }
+            case CSE_PLM: {
+                auto* x = static_cast<const PlmData*>(d);
+                std::fprintf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->Ep_unit, (int)x->tp_unit);
+                break;
+            }
+            case CSE_PKM: {
+                auto* x = static_cast<const PkmData*>(d);
+                std::fprintf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->a_unit, (int)x->tp_unit);
+                break;
+            }
+        }
+    }
+    section_end_write(f);
+    return n;
+}
+
+namespace {
+
+// Reads the data line of kinds 0..7, 9..12 into a new block from the pool.
+void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
+    static const size_t sizes[CSE_KIND_COUNT] = {sizeof(CcfData), sizeof(PrsData), sizeof(CutData),
+                                                 sizeof(EdsData), sizeof(BlsData), sizeof(BrsData),
+                                                 sizeof(DvsData), sizeof(DrsData), 0,
+                                                 sizeof(PlmData), sizeof(PkmData), sizeof(SxdData),
+                                                 sizeof(DxdData)};
+    auto* block = static_cast<unsigned char*>(pool_alloc(pool, sizes[e->kind], cse_keywords[e->kind]));
+    std::memset(block, 0, sizes[e->kind]);
+    e->data = block;
+    const char* bad = "Invalid unit index, S/S element ";
+    auto unit = [&](int16_t* u, int category) {
+        *u = read_short(0);
+        unit_check(u, category, bad, i);
+    };
+    switch (e->kind) {
+        case CSE_CCF: {
+            auto* x = reinterpret_cast<CcfData*>(block);
+            x->G = read_float(1);
+            x->D = read_float(0);
+            unit(&x->G_unit, UNITS_SOURCE_STRENGTH);
+            unit(&x->D_unit, UNITS_DEPOSITION_FLOW_RATE);
+            break;
+        }
+        case CSE_PRS: {
+            auto* x = reinterpret_cast<PrsData*>(block);
+            x->G = read_float(1);
+            x->n = read_float(0);
+            unit(&x->G_unit, UNITS_SOURCE_STRENGTH);
+            break;
+        }
+        case CSE_CUT: {
+            auto* x = reinterpret_cast<CutData*>(block);
+            x->G = read_float(1);
+            x->Ccut = read_float(0);
+            unit(&x->G_unit, UNITS_SOURCE_STRENGTH);
+            unit(&x->Ccut_unit, UNITS_MASS_CONCENTRATION);
+            break;
+        }
+        case CSE_EDS: {
+            auto* x = reinterpret_cast<EdsData*>(block);
+            x->G0 = read_float(1);
+            x->k = read_float(0);
+            unit(&x->G0_unit, UNITS_SOURCE_STRENGTH);
+            unit(&x->k_unit, UNITS_TIME_CONSTANT);
+            break;
+        }
+        case CSE_BLS: {
+            auto* x = reinterpret_cast<BlsData*>(block);
+            x->h = read_float(1);
+            x->d = read_float(0);
+            x->k = read_float(0);
+            x->mass = read_float(0);
+            unit(&x->h_unit, UNITS_SPEED);
+            unit(&x->d_unit, UNITS_DENSITY);
+            unit(&x->mass_unit, UNITS_MASS);
+            break;
+        }
+        case CSE_BRS: {
+            auto* x = reinterpret_cast<BrsData*>(block);
+            x->mass = read_float(1);
+            unit(&x->mass_unit, UNITS_MASS);
+            break;
+        }
+        case CSE_DVS: {
+            auto* x = reinterpret_cast<DvsData*>(block);
+            x->Vd = read_float(1);
+            x->As = read_float(0);
+            unit(&x->Vd_unit, UNITS_SPEED);
+            unit(&x->As_unit, UNITS_AREA);
+            break;
+        }
+        case CSE_DRS: {
+            auto* x = reinterpret_cast<DrsData*>(block);
+            x->Kd = read_float(1);
+            unit(&x->Kd_unit, UNITS_TIME_CONSTANT);
+            break;
+        }
+        case CSE_PLM: {
+            auto* x = reinterpret_cast<PlmData*>(block);
+            x->a = read_float(1);
+            x->b = read_float(0);
+            x->tp = read_float(0);
+            unit(&x->Ep_unit, UNITS_SOURCE_STRENGTH);
+            unit(&x->tp_unit, UNITS_TIME);
+            break;
+        }
+        case CSE_PKM: {
+            // The line holds the rate's unit before the time's, as for the power law.
+            auto* x = reinterpret_cast<PkmData*>(block);
+            x->a = read_float(1);
+            x->b = read_float(0);
+            x->tp = read_float(0);
+            unit(&x->a_unit, UNITS_SOURCE_STRENGTH);
+            unit(&x->tp_unit, UNITS_TIME);
+            break;
+        }
+        case CSE_SXD: {
+            auto* x = reinterpret_cast<SxdData*>(block);
+            for (int k = 0; k < 2; k++) x->v[k] = read_float(k == 0 ? 1 : 0);
+            break;
+        }
+        case CSE_DXD: {
+            auto* x = reinterpret_cast<DxdData*>(block);
+            for (int k = 0; k < 4; k++) x->v[k] = read_float(k == 0 ? 1 : 0);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid S/S element count: ");
+    numbers_renew(&cse_numbers, &cse_numbers_count, n, CSE_TAG);
+    PendingMembers parts(n, "scsn");
+    for (int32_t i = 1; i <= n; i++) {
+        SourceSinkElement* e = record_take<SourceSinkElement>(pool, "cse");
+        cse_numbers[i] = e;
+        e->number = section_record_number_read(i, "S/S element number mis-match: ");
+        char species_name_read[ELMT_NAME_SIZE];
+        char keyword[ELMT_NAME_SIZE];
+        read_token(species_name_read, 0, ELMT_NAME_SIZE);
+        read_token(keyword, 0, ELMT_NAME_SIZE);
+        e->kind = (int16_t)keyword_index(keyword, cse_keywords);
+        if (e->kind != CSE_SUP) e->species = elmt_find(species, species_name_read);
+        name_read(e->name);
+        description_read(e->description, ELMT_DESC_SIZE);
+        if (e->kind >= CSE_KIND_COUNT)
+            section_invalid_report("Invalid S/S element type ", e->kind);
+        else if (e->kind == CSE_SUP)
+            parts.read(i, "Invalid part count, S/S element ");
+        else
+            cse_data_read(e, pool, i);
+        elmt_append_sorted(head, e);
+        if (section_errors()) break;
+    }
+    section_end_read();
+
+    for (int32_t i = 1; i <= n; i++) {
+        SourceSinkElement* e = cse_numbers[i];
+        if (!e || e->kind != CSE_SUP) continue;
+        SourceSinkPart* first = nullptr;
+        SourceSinkPart** tail = &first;
+        for (int k = 0; k < parts.counts[i]; k++) {
+            int32_t number = parts.numbers[i][k];
+            if (number < 1 || number > n) {
+                section_invalid_report("Invalid part number, S/S element ", i);
+                continue;
+            }
+            if (!cse_numbers[number]) continue;  // not read: the section has failed already
+            auto* part = record_take<SourceSinkPart>(pool, "cse_sll");
+            part->element = cse_numbers[number];
+            *tail = part;
+            tail = &part->next;
+        }
+        e->data = first;
+    }
+    return n;
+}

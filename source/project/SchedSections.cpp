@@ -1,0 +1,450 @@
+// Species, week schedule and occupancy schedule writers, and the readers of the species,
+// day schedule, week schedule, wind pressure profile and occupancy schedule sections.
+#include "project/SchedSections.h"
+
+#include <cstring>
+
+#include "contaminants/Species.h"
+#include "core/Error.h"
+#include "core/OList.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "model/Contssw.h"
+#include "model/Zones.h"
+#include "project/Sections.h"
+#include "project/SharedWriters.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+
+Species** species_numbers = nullptr;
+int32_t species_numbers_count = 0;
+DaySchedule** day_schedule_numbers = nullptr;
+int32_t day_schedule_numbers_count = 0;
+WeekSchedule** week_schedule_numbers = nullptr;
+int32_t week_schedule_numbers_count = 0;
+WindProfile** wind_profile_numbers = nullptr;
+int32_t wind_profile_numbers_count = 0;
+OccupancySchedule** occupancy_schedule_numbers = nullptr;
+int32_t occupancy_schedule_numbers_count = 0;
+
+namespace {
+
+const char* const SPECIES_TAG = "SpcsLst";
+const char* const DAY_TAG = "DshLst";
+const char* const WEEK_TAG = "WshLst";
+const char* const WIND_TAG = "WpfLst";
+const char* const OCC_TAG = "OshLst";
+
+// Most species the simulation set can hold: one concentration array of them must fit a
+// block of cblock.
+constexpr int32_t CTM_MAX = (CBLOCK_BLOCK - POOL_HEAD) / (int32_t)sizeof(float);
+
+template <class T>
+int32_t list_number(T* first) {
+    int32_t n = 0;
+    for (T* e = first; e; e = e->next) e->number = ++n;
+    return n;
+}
+
+// Frees the previous number array of a section and allocates the new one.
+template <class T>
+void numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* tag) {
+    *numbers = section_numbers_free(*numbers, *count, tag);
+    *numbers = section_numbers_alloc<T>(n, tag);
+    *count = n;
+}
+
+template <class T>
+T* record_take(PoolBlock** pool, const char* tag) {
+    auto* rec = static_cast<T*>(pool_alloc(pool, sizeof(T), tag));
+    std::memset(rec, 0, sizeof(T));
+    return rec;
+}
+
+template <class T>
+T* array_take(PoolBlock** pool, int32_t n, const char* tag) {
+    auto* a = static_cast<T*>(pool_alloc(pool, sizeof(T) * (size_t)n, tag));
+    std::memset(a, 0, sizeof(T) * (size_t)n);
+    return a;
+}
+
+void name_read(char* name) { read_token(name, 0, ELMT_NAME_SIZE); }
+
+// Reports ERROR message + referrer unless the unit is an index of the category; a bad unit
+// becomes 0 so that nothing indexes a unit table with it.
+void unit_check(int16_t* unit, int category, const char* message, int32_t referrer) {
+    if (section_unit_valid(category, *unit)) return;
+    section_invalid_report(message, referrer);
+    *unit = 0;
+}
+
+void ctm_release() {
+    if (Ctm) Ctm = static_cast<Species**>(mem_free(Ctm, sizeof(Species*) * (size_t)ctm_count, "Ctm"));
+    ctm_count = 0;
+}
+
+void species_derived_set(Species* s) {
+    s->conc_factor = units_convert(1.0, 1, UNITS_MASS_CONCENTRATION, s->conc_unit);
+    std::strncpy(s->conc_unit_name, units_name(UNITS_MASS_CONCENTRATION, s->conc_unit),
+                 sizeof s->conc_unit_name - 1);
+    s->conc_unit_name[sizeof s->conc_unit_name - 1] = '\0';
+    std::strncpy(s->conc_unit_name_plain, units_name_plain(UNITS_MASS_CONCENTRATION, s->conc_unit),
+                 sizeof s->conc_unit_name_plain - 1);
+    s->conc_unit_name_plain[sizeof s->conc_unit_name_plain - 1] = '\0';
+}
+
+}  // namespace
+
+void sched_numbers_free() {
+    species_numbers = section_numbers_free(species_numbers, species_numbers_count, SPECIES_TAG);
+    day_schedule_numbers = section_numbers_free(day_schedule_numbers, day_schedule_numbers_count, DAY_TAG);
+    week_schedule_numbers =
+        section_numbers_free(week_schedule_numbers, week_schedule_numbers_count, WEEK_TAG);
+    wind_profile_numbers = section_numbers_free(wind_profile_numbers, wind_profile_numbers_count, WIND_TAG);
+    occupancy_schedule_numbers =
+        section_numbers_free(occupancy_schedule_numbers, occupancy_schedule_numbers_count, OCC_TAG);
+    species_numbers_count = day_schedule_numbers_count = week_schedule_numbers_count = 0;
+    wind_profile_numbers_count = occupancy_schedule_numbers_count = 0;
+}
+
+// ---------------------------------------------------------------- species
+
+int32_t write_species(Species* first, FILE* f, int project) {
+    int32_t n = list_number(first);
+    int32_t used = 0;
+    for (Species* s = first; s; s = s->next) {
+        if (!project) s->sim_use = 0;
+        if (s->sim_use) used++;
+    }
+    if (project && used != ctm_count) ERR_REPORT(SEV_ERROR, " nctm mis-match");
+    std::fprintf(f, "%d ! contaminants:\n", (int)used);
+    if (project && used > 0) {
+        std::fputs("  ", f);
+        for (int32_t j = 0; j < ctm_count; j++)
+            std::fprintf(f, " %d", Ctm && Ctm[j] ? (int)Ctm[j]->number : 0);
+        std::fputc('\n', f);
+    }
+    section_count_write(f, n, "species:");
+    if (n > 0)
+        std::fputs(
+            "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
+            "name\n",
+            f);
+    for (Species* s = first; s; s = s->next) {
+        std::fprintf(f, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %d %d %s\n",
+                     (int)s->number, (int)s->sim_use, (int)s->nontrace, s->molwt, s->mdiam, s->edens,
+                     s->decay, s->Dm, s->CCdef, s->Cp, (int)s->conc_unit, (int)s->diam_unit,
+                     (int)s->dens_unit, (int)s->diff_unit, (int)s->cp_unit, s->name);
+        description_write(f, s->description);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t read_species(Species** head, PoolBlock** pool, int project) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t* ctm_numbers = nullptr;
+    int32_t ctm_n = 0;
+    if (project) {
+        h2o_index = -1;
+        ctm_release();
+        if (cblock) cblock = pool_free(cblock, "cblock");
+        ambient_zone.CC0 = nullptr;
+        int32_t m = read_int(1);
+        if (m < 0 || m > CTM_MAX || m > section_count_limit()) {
+            section_invalid_report("Invalid contaminant count: ", m);
+            m = 0;
+        }
+        if (m > 0) {
+            cblock = pool_create(CBLOCK_BLOCK, "cblock");
+            Ctm = static_cast<Species**>(mem_alloc(sizeof(Species*) * (size_t)m, "Ctm"));
+            ctm_count = m;
+            ctm_numbers = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * (size_t)m, "ctmnr"));
+            for (int32_t j = 0; j < m; j++) ctm_numbers[j] = read_int(0);
+        }
+        ctm_n = m;
+    } else {
+        read_short(1);  // a library's contaminant count means nothing to the project
+    }
+
+    int32_t n = section_count_read("Invalid species count: ");
+    numbers_renew(&species_numbers, &species_numbers_count, n, SPECIES_TAG);
+    const Species* units_before = units_species;
+    for (int32_t i = 1; i <= n; i++) {
+        Species* s = record_take<Species>(pool, "Spcs");
+        species_numbers[i] = s;
+        units_species = s;
+        s->number = section_record_number_read(i, "Species number mis-match: ");
+        s->sim_use = read_short(0);
+        s->nontrace = read_short(0);
+        s->molwt = read_float(0);
+        s->mdiam = read_float(0);
+        s->edens = read_float(0);
+        s->decay = read_float(0);
+        s->Dm = read_float(0);
+        s->CCdef = read_float(0);
+        s->Cp = read_float(0);
+        s->conc_unit = read_short(0);
+        s->diam_unit = read_short(0);
+        s->dens_unit = read_short(0);
+        s->diff_unit = read_short(0);
+        s->cp_unit = read_short(0);
+        name_read(s->name);
+        description_read(s->description, ELMT_DESC_SIZE);
+        const char* bad_unit = "Invalid unit index, species ";
+        unit_check(&s->conc_unit, UNITS_MASS_CONCENTRATION, bad_unit, i);
+        unit_check(&s->diam_unit, UNITS_LENGTH, bad_unit, i);
+        unit_check(&s->dens_unit, UNITS_DENSITY, bad_unit, i);
+        unit_check(&s->diff_unit, UNITS_MOLECULAR_DIFFUSIVITY, bad_unit, i);
+        unit_check(&s->cp_unit, UNITS_SPECIFIC_HEAT, bad_unit, i);
+        for (int32_t j = 0; j < ctm_n; j++)
+            if (ctm_numbers[j] == i) s->sim_use = 1;
+        species_derived_set(s);
+        elmt_append_sorted(head, s);
+        if (section_errors()) break;
+    }
+    units_species = units_before;
+
+    if (project && ctm_n > 0) {
+        if (!section_errors())
+            for (int32_t j = 0; j < ctm_n; j++)
+                if (ctm_numbers[j] < 1 || ctm_numbers[j] > n || !species_numbers[ctm_numbers[j]])
+                    section_invalid_report("Invalid species number, contaminant ", j + 1);
+        if (!section_errors()) {
+            for (int32_t j = 0; j < ctm_n; j++) {
+                Ctm[j] = species_numbers[ctm_numbers[j]];
+                if (std::strcmp(Ctm[j]->name, "H2O") == 0) h2o_index = j;
+            }
+            ambient_zone.CC0 = cblock_floats("CC0");
+            for (int32_t j = 0; j < ctm_n; j++) ambient_zone.CC0[j] = Ctm[j]->CCdef;
+        } else {
+            // Never leave a set whose entries are missing.
+            ctm_release();
+        }
+        mem_free(ctm_numbers, sizeof(int32_t) * (size_t)ctm_n, "ctmnr");
+    }
+    if (project) species_count = n;
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------- day schedules
+
+int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid day-schedule count: ");
+    numbers_renew(&day_schedule_numbers, &day_schedule_numbers_count, n, DAY_TAG);
+    for (int32_t i = 1; i <= n; i++) {
+        DaySchedule* d = record_take<DaySchedule>(pool, "dsch");
+        day_schedule_numbers[i] = d;
+        d->number = section_record_number_read(i, "Day-schedule number mis-match: ");
+        int16_t npts = read_short(0);
+        d->flags = read_short(0);
+        d->unit_category = read_short(0);
+        d->unit = read_short(0);
+        name_read(d->name);
+        description_read(d->description, ELMT_DESC_SIZE);
+        if (d->unit_category < 0 || d->unit_category > UNITS_CATEGORY_COUNT) {
+            section_invalid_report("Invalid unit category, day-schedule ", i);
+            d->unit_category = 1;
+        }
+        unit_check(&d->unit, d->unit_category, "Invalid unit index, day-schedule ", i);
+        if (!section_items_fit(npts, pool, sizeof(int32_t))) {
+            section_invalid_report("Invalid point count, day-schedule ", i);
+            npts = 0;
+        }
+        d->count = d->capacity = npts;
+        d->times = array_take<int32_t>(pool, npts, "time");
+        d->values = array_take<float>(pool, npts, "ctvl");
+        for (int k = 0; k < npts; k++) {
+            d->times[k] = read_time(1);
+            d->values[k] = read_float(0);
+        }
+        elmt_append_sorted(head, d);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------- week schedules
+
+int32_t write_week_schedules(WeekSchedule* first, int32_t day_count, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "week-schedules:");
+    if (n > 0) std::fputs("! # utyp ucnv name\n", f);
+    for (WeekSchedule* w = first; w; w = w->next) {
+        std::fprintf(f, "%3d %4d %4d %s\n", (int)w->number, (int)w->unit_category, (int)w->unit, w->name);
+        description_write(f, w->description);
+        bool bad = false;
+        for (int k = 0; k < DAY_TYPE_COUNT; k++) {
+            const DaySchedule* d = w->days[k];
+            int32_t number = d ? d->number : 0;
+            if (number < 1 || number > day_count) bad = true;
+            std::fprintf(f, " %d", (int)number);
+        }
+        std::fputc('\n', f);
+        if (bad) ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", w->name);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid week-schedule count: ");
+    numbers_renew(&week_schedule_numbers, &week_schedule_numbers_count, n, WEEK_TAG);
+    // Only numbers that the day schedule section has read can be resolved.
+    int32_t days = day_count < day_schedule_numbers_count ? day_count : day_schedule_numbers_count;
+    for (int32_t i = 1; i <= n; i++) {
+        WeekSchedule* w = record_take<WeekSchedule>(pool, "wsch");
+        week_schedule_numbers[i] = w;
+        w->number = section_record_number_read(i, "Week-schedule number mis-match: ");
+        w->unit_category = read_short(0);
+        w->unit = read_short(0);
+        name_read(w->name);
+        description_read(w->description, ELMT_DESC_SIZE);
+        if (w->unit_category == 0) w->unit_category = UNITS_DIMENSIONLESS;
+        if (w->unit_category < 1 || w->unit_category > UNITS_CATEGORY_COUNT) {
+            section_invalid_report("Invalid unit category, week-schedule ", i);
+            w->unit_category = UNITS_DIMENSIONLESS;
+        }
+        unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
+        for (int k = 0; k < DAY_TYPE_COUNT; k++) {
+            int32_t number = read_int(0);
+            if (number < 1 || number > days || !day_schedule_numbers[number]) {
+                ERR_REPORT(SEV_ERROR, "Bad day-schedule: ", fmt_long(number));
+                continue;
+            }
+            w->days[k] = day_schedule_numbers[number];
+        }
+        elmt_append_sorted(head, w);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------- wind pressure profiles
+
+int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid wind profile count: ");
+    numbers_renew(&wind_profile_numbers, &wind_profile_numbers_count, n, WIND_TAG);
+    for (int32_t i = 1; i <= n; i++) {
+        WindProfile* p = record_take<WindProfile>(pool, "wpf");
+        wind_profile_numbers[i] = p;
+        p->number = section_record_number_read(i, "Wind number mis-match: ");
+        int16_t m = read_short(0);
+        p->fit = read_short(0);
+        name_read(p->name);
+        description_read(p->description, ELMT_DESC_SIZE);
+        // The arrays hold 17 points; a profile closes at 360 degrees, so it needs two.
+        if (m < 2 || m > WIND_PROFILE_SLOTS) {
+            section_invalid_report("Invalid point count, wind profile ", i);
+            m = 0;
+        }
+        for (int k = 0; k < m; k++) {
+            p->angle[k] = read_float(1);
+            p->cp[k] = read_float(0);
+        }
+        for (int k = m; k < WIND_PROFILE_SLOTS; k++) p->angle[k] = 360.0f;
+        p->count = m;
+        if (m > 0) {
+            p->cp[m - 1] = p->cp[0];
+            if (p->fit == WIND_FIT_SPLINE) {
+                p->spline = array_take<SplineRowF*>(pool, m, "a");
+                SplineRowF* rows = array_take<SplineRowF>(pool, m, "aa");
+                for (int k = 0; k < m; k++) p->spline[k] = &rows[k];
+                if (!wind_profile_spline_fit(m, p->angle, p->cp, p->spline)) p->fit = WIND_FIT_LINEAR;
+            } else if (p->fit == WIND_FIT_TRIG) {
+                p->trig = array_take<float>(pool, 4, "cp");
+                wind_profile_trig_fit(m, p->angle, p->cp, p->trig);
+            } else {
+                p->fit = WIND_FIT_LINEAR;
+            }
+        } else {
+            p->fit = WIND_FIT_LINEAR;
+        }
+        elmt_append_sorted(head, p);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------- occupancy schedules
+
+int32_t write_occupancy_schedules(OccupancySchedule* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "occupancy schedules:");
+    for (OccupancySchedule* o = first; o; o = o->next) {
+        std::fprintf(f, "%d %d %d %s\n", (int)o->number, (int)o->count, (int)o->length_unit, o->name);
+        description_write(f, o->description);
+        for (int k = 0; k < o->count; k++) {
+            const Zone* z = o->zones[k];
+            int32_t number = 0;
+            if (z == &ambient_zone) {
+                number = -1;
+            } else if (z) {
+                number = z->number;
+                if (number < 0 || number > zone_count)
+                    section_invalid_report("Invalid zone number, schedule ", o->number);
+            }
+            std::fprintf(f, " %s %d %7.3f %7.3f %7.3f\n", fmt_time_hms(o->times[k]), (int)number, o->x[k],
+                         o->y[k], o->rel_heights[k]);
+        }
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
+    elmt_tail_reset();
+    section_pool_ready(pool);
+    int32_t n = section_count_read("Invalid occupancy schedule count: ");
+    numbers_renew(&occupancy_schedule_numbers, &occupancy_schedule_numbers_count, n, OCC_TAG);
+    for (int32_t i = 1; i <= n; i++) {
+        OccupancySchedule* o = record_take<OccupancySchedule>(pool, "osch");
+        occupancy_schedule_numbers[i] = o;
+        o->number = section_record_number_read(i, "Occpancy-schedule number mis-match: ");
+        int16_t m = read_short(0);
+        o->length_unit = read_short(0);
+        name_read(o->name);
+        description_read(o->description, ELMT_DESC_SIZE);
+        unit_check(&o->length_unit, UNITS_LENGTH, "Invalid unit index, Occ ", i);
+        if (!section_items_fit(m, pool, sizeof(Zone*))) {
+            section_invalid_report("Invalid point count, Occ ", i);
+            m = 0;
+        }
+        o->count = o->capacity = m;
+        o->times = array_take<int32_t>(pool, m, "time");
+        o->zones = array_take<Zone*>(pool, m, "zone");
+        o->x = array_take<float>(pool, m, "X");
+        o->y = array_take<float>(pool, m, "Y");
+        o->rel_heights = array_take<float>(pool, m, "relHt");
+        for (int k = 0; k < m; k++) {
+            o->times[k] = read_time(1);
+            int32_t number = read_int(0);
+            if (number == 0) {
+                // The end of the day stays where the day's last stay was; a schedule that
+                // begins at 24:00:00 has no such stay and keeps none.
+                o->zones[k] = o->times[k] == SCHEDULE_DAY_END && k > 0 ? o->zones[k - 1] : nullptr;
+            } else {
+                o->zones[k] = section_zone_resolve(number, ZnLst, zone_count, "Invalid zone number, Occ ", i);
+            }
+            o->x[k] = read_float(0);
+            o->y[k] = read_float(0);
+            o->rel_heights[k] = read_float(0);
+        }
+        elmt_append_sorted(head, o);
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}

@@ -1,0 +1,153 @@
+// Section writers shared by the project and library writers, and the description and limit
+// helpers of the section readers.
+#include "project/SharedWriters.h"
+
+#include <cstring>
+
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/Species.h"
+#include "core/Error.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "elements/FlowElement.h"
+#include "model/ModelList.h"
+#include "project/Sections.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+
+namespace {
+
+// Numbers the entries 1..n from first on; returns n.
+template <class T>
+int32_t list_number(T* first) {
+    int32_t n = 0;
+    for (T* e = first; e; e = e->next) e->number = ++n;
+    return n;
+}
+
+const char* species_name(const Species* species) { return species ? species->name : "null"; }
+
+// A line that token mode 3 would skip, or that a reader would take for an escaped one.
+bool description_needs_blank(const char* text) {
+    return text[0] == '\0' || text[0] == ' ' || text[0] == '!' || text[0] == '*';
+}
+
+}  // namespace
+
+void description_write(FILE* f, const char* text) {
+    if (description_needs_blank(text)) std::fputc(' ', f);
+    std::fprintf(f, "%s\n", text);
+}
+
+int description_read(char* out, int size) {
+    // Room for the escaping blank and one character more than fits, so that a line too
+    // long is seen as such.
+    char line[ELMT_DESC_SIZE + 4];
+    int room = size + 2 < (int)sizeof line ? size + 2 : (int)sizeof line;
+    out[0] = '\0';
+    if (!read_token(line, 3, room)) return 1;
+    const char* text = line;
+    if (line[0] == ' ' && description_needs_blank(line + 1)) text++;
+    if ((int)std::strlen(text) > size - 2) {
+        ERR_REPORT(SEV_ERROR, "Buffer overflow: ", text);
+        return 1;
+    }
+    std::strcpy(out, text);
+    return 0;
+}
+
+void section_pool_ready(PoolBlock** pool) {
+    if (!*pool) *pool = pool_create(PROJECT_POOL_BLOCK, "block");
+}
+
+int section_items_fit(int32_t n, PoolBlock** pool, size_t elem_size) {
+    if (n < 0 || n > section_count_limit()) return 0;
+    section_pool_ready(pool);
+    size_t room = (size_t)((*pool)->size - POOL_HEAD);
+    return (size_t)n <= room / (elem_size ? elem_size : 1) ? 1 : 0;
+}
+
+int section_unit_valid(int category, int32_t unit) {
+    if (category == 0) return unit == 0;
+    if (category < 1 || category > UNITS_CATEGORY_COUNT) return 0;
+    return unit >= 0 && unit < units_count(category) ? 1 : 0;
+}
+
+int32_t write_day_schedules(DaySchedule* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "day-schedules:");
+    if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", f);
+    for (DaySchedule* d = first; d; d = d->next) {
+        std::fprintf(f, "%3d %4d %4d %4d %4d %s\n", (int)d->number, (int)d->count, (int)d->flags,
+                     (int)d->unit_category, (int)d->unit, d->name);
+        description_write(f, d->description);
+        for (int i = 0; i < d->count; i++)
+            std::fprintf(f, " %s %g\n", fmt_time_hms(d->times[i]), d->values[i]);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t write_wind_profiles(WindProfile* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "wind pressure profiles:");
+    for (WindProfile* p = first; p; p = p->next) {
+        std::fprintf(f, "%d %d %d %s\n", (int)p->number, (int)p->count, (int)p->fit, p->name);
+        description_write(f, p->description);
+        int count = p->count < (int)WIND_PROFILE_SLOTS ? p->count : (int)WIND_PROFILE_SLOTS;
+        for (int i = 0; i < count; i++) std::fprintf(f, " %5.1f %6.3f\n", p->angle[i], p->cp[i]);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t write_kinetic_reactions(KineticReaction* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "kinetic reactions:");
+    for (KineticReaction* r = first; r; r = r->next) {
+        int pairs = 0;
+        for (KineticPair* p = r->pairs; p; p = p->next) pairs++;
+        std::fprintf(f, "%d %d %s\n", (int)r->number, pairs, r->name);
+        description_write(f, r->description);
+        for (KineticPair* p = r->pairs; p; p = p->next)
+            std::fprintf(f, " %s %s %g\n", species_name(p->product), species_name(p->reactant),
+                         p->coefficient);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t write_filters_v21(FilterElement* first, FILE* f) {
+    int32_t n = list_number(first);
+    section_count_write(f, n, "filters:");
+    for (FilterElement* e = first; e; e = e->next) {
+        const auto* cef =
+            e->model == FILTER_CONSTANT_EFFICIENCY ? static_cast<FilterEfficiencyTable*>(e->data) : nullptr;
+        int count = cef ? cef->count : 0;
+        std::fprintf(f, "%d %d %s\n", (int)e->number, count, e->name);
+        description_write(f, e->description);
+        for (int i = 0; i < count; i++)
+            std::fprintf(f, " %s %g\n", species_name(cef->species[i]), cef->efficiency[i]);
+    }
+    section_end_write(f);
+    return n;
+}
+
+static void duct_shape_lines(const DuctShape* s, FILE* f, int major_unit, int minor_unit) {
+    std::fprintf(f, " %g %g %g %g %g %g %g %g\n", s->hydraulic_diameter, s->perimeter, s->flow_area, s->major,
+                 s->minor, s->reserved, s->leakage_rate, s->leakage_dp);
+    std::fprintf(f, " %d %d %d %d %d %d %d %d\n", (int)s->shape, (int)s->unit_diameter,
+                 (int)s->unit_perimeter, (int)s->unit_area, major_unit, minor_unit, (int)s->leakage_units,
+                 (int)s->unit_dp);
+}
+
+void write_duct_shape(const DuctShape* shape, FILE* f) {
+    duct_shape_lines(shape, f, shape->unit_major, shape->unit_minor);
+}
+
+void write_duct_shape_v20(const DuctShape* shape, FILE* f) {
+    duct_shape_lines(shape, f, shape->unit_major > 5 ? 0 : shape->unit_major,
+                     shape->unit_minor > 5 ? 0 : shape->unit_minor);
+}
