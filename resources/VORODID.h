@@ -210,3 +210,7 @@
 #define IDC_COLOR_DEFAULT 2099
 #define IDC_COLOR_FIRST 2100
 #define IDC_COLOR_SQUARE_FIRST 2140
+
+// About box "AboutBox": the dates of the program file and of the solver file.
+#define IDC_ABOUT_PROGRAM_DATE 1951
+#define IDC_ABOUT_SOLVER_DATE 1952
