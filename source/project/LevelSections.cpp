@@ -1,0 +1,505 @@
+// Levels, simple air-handling system, zone and flow path sections of the project file.
+#include "project/LevelSections.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/Species.h"
+#include "core/Error.h"
+#include "core/OList.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "elements/FlowElement.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/Paths.h"
+#include "model/System.h"
+#include "model/Zones.h"
+#include "project/ContamSections.h"
+#include "project/ElemSections.h"
+#include "project/SchedSections.h"
+#include "project/Sections.h"
+#include "project/SharedWriters.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/Palette.h"
+
+Level** LevLst = nullptr;
+static int32_t levlst_size = 0;  // slots LevLst was allocated with
+
+void level_numbers_free() {
+    if (LevLst) vector_free(LevLst, 1, levlst_size, sizeof(Level*), "LevLst");
+    LevLst = nullptr;
+    levlst_size = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared helpers
+
+int section_color_valid(int32_t color, const char* message, int32_t referrer) {
+    if (color >= -1 && color < palette_size) return 1;
+    section_invalid_report(message, referrer);
+    return 0;
+}
+
+void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag) {
+    section_pool_ready(pool);
+    void* p = pool_alloc(pool, size, tag);
+    std::memset(p, 0, size);
+    return p;
+}
+
+void section_unit_read(int16_t* to, int category, const char* message, int32_t referrer) {
+    int16_t u = read_short(0);
+    if (section_unit_valid(category, u)) {
+        *to = u;
+    } else {
+        section_invalid_report(message, referrer);
+        *to = 0;
+    }
+}
+
+void section_color_read(int16_t* to, const char* message, int32_t referrer) {
+    int16_t c = read_short(0);
+    *to = section_color_valid(c, message, referrer) ? c : -1;
+}
+
+Level* section_level_resolve(int32_t n, const char* message, int32_t referrer) {
+    if (n < 1) {
+        section_invalid_report(message, referrer);
+        return nullptr;
+    }
+    return section_ref_resolve(n, LevLst, level_count, message, referrer);
+}
+
+void section_ref_write_test(int32_t number, int32_t count, const char* message, int32_t referrer) {
+    if (number < 1 || number > count) section_invalid_report(message, referrer);
+}
+
+void section_slot_fatal(const char* message, int32_t i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)i);
+    error_report(SEV_FATAL, __FILE__, __LINE__, message, text, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Levels
+
+int32_t write_levels(FILE* f) {
+    int32_t n = 0;
+    for (Level* l = level_lowest; l; l = l->next) l->number = ++n;
+    std::fprintf(f, "%d ! levels plus icon data:\n", (int)n);
+    std::fprintf(f, "! #  refHt   delHt  ni  u  name\n");
+    for (Level* l = level_lowest; l; l = l->next) {
+        int32_t ni = 0;
+        for (LevelIcon* p = l->icons; p; p = p->next) ni++;
+        std::fprintf(f, "%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt,
+                     (int)ni, (int)l->unit_refHt, (int)l->unit_delHt, l->name);
+        std::fprintf(f, "!icn col row  #\n");
+        for (LevelIcon* p = l->icons; p; p = p->next)
+            std::fprintf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
+    }
+    section_end_write(f);
+    return n;
+}
+
+int32_t read_levels(PoolBlock** pool) {
+    level_numbers_free();
+    int32_t n = section_count_read("Invalid level count: ");
+    if (n == 0) {
+        // A project has at least one level; the first one read becomes the lowest.
+        section_invalid_report("Invalid level count: ", 0);
+        section_end_read();
+        return 0;
+    }
+    LevLst = vector_new<Level*>(1, n, "LevLst");
+    levlst_size = n;
+    Level* prev = nullptr;
+    int32_t read = 0;
+    for (int32_t i = 1; i <= n; i++) {
+        auto* level = static_cast<Level*>(section_record_alloc(pool, sizeof(Level), "level"));
+        level->prev = prev;
+        if (prev)
+            prev->next = level;
+        else
+            level_lowest = level;
+        prev = level;
+        LevLst[i] = level;
+        read = i;
+        level->number = section_record_number_read(i, "Level number mis-match: ");
+        level->refHt = read_float(0);
+        level->delHt = read_float(0);
+        int32_t ni = read_int(0);
+        section_unit_read(&level->unit_refHt, UNITS_LENGTH, "Invalid unit number, level ", i);
+        section_unit_read(&level->unit_delHt, UNITS_LENGTH, "Invalid unit number, level ", i);
+        read_token(level->name, 0, (int)sizeof level->name);
+        if (ni < 0 || ni > section_count_limit()) {
+            section_invalid_report("Invalid icon count, level ", i);
+            ni = 0;
+        }
+        LevelIcon* tail = nullptr;
+        for (int32_t k = 0; k < ni; k++) {
+            tail = icon_node_alloc(tail);
+            if (!level->icons) level->icons = tail;
+            tail->code = read_byte(1);
+            tail->col = read_short(0);
+            tail->row = read_short(0);
+            tail->number = read_int(0);
+        }
+        if (section_errors()) break;
+    }
+    level_highest = prev;
+    level_count = read;
+    section_end_read();
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simple air-handling systems
+
+void write_ahs(FILE* f) {
+    section_count_write(f, ahs_count, "simple AHS:");
+    if (ahs_count != 0) std::fprintf(f, "! # zr# zs# pr# ps# px# name\n");
+    for (SimpleAhs* a = ahs_list; a; a = a->next) {
+        if (a->return_zone < 1 || a->return_zone > zone_count)
+            section_invalid_report("Invalid zone number, AHS ", a->number);
+        if (a->supply_zone < 1 || a->supply_zone > zone_count)
+            section_invalid_report("Invalid zone number, AHS ", a->number);
+        for (int32_t p : {a->recirc_path, a->outdoor_path, a->exhaust_path})
+            if (p < 1 || p > path_count) section_invalid_report("Invalid path number, AHS ", a->number);
+        std::fprintf(f, "%3d %3d %3d %3d %3d %3d %s\n", (int)a->number, (int)a->return_zone,
+                     (int)a->supply_zone, (int)a->recirc_path, (int)a->outdoor_path, (int)a->exhaust_path,
+                     a->name);
+        description_write(f, a->description);
+    }
+    section_end_write(f);
+}
+
+int32_t read_ahs(SimpleAhs** head, PoolBlock** pool) {
+    int32_t n = section_count_read("Invalid system count: ");
+    if (AhsLst) vector_free(AhsLst, 1, ahs_capacity, sizeof(SimpleAhs*), "AhsLst");
+    AhsLst = vector_new<SimpleAhs*>(1, n + 1, "AhsLst");
+    ahs_capacity = n + 1;
+    ahs_count = n;
+    elmt_tail_reset();
+    for (int32_t i = 1; i <= n; i++) {
+        auto* a = static_cast<SimpleAhs*>(section_record_alloc(pool, sizeof(SimpleAhs), "ahs"));
+        AhsLst[i] = a;
+        a->number = section_record_number_read(i, "System number mis-match: ");
+        a->return_zone = read_int(0);
+        a->supply_zone = read_int(0);
+        a->recirc_path = read_int(0);
+        a->outdoor_path = read_int(0);
+        a->exhaust_path = read_int(0);
+        read_token(a->name, 0, (int)sizeof a->name);
+        description_read(a->description, (int)sizeof a->description);
+        elmt_append_sorted(elmt_cast(head), elmt_cast(a));
+        if (section_errors()) break;
+    }
+    section_end_read();
+    return n;
+}
+
+// Zone numbers of the systems, once the zones are in: they index ZnLst.
+static void ahs_zones_test() {
+    for (int32_t i = 1; i <= ahs_count && AhsLst; i++) {
+        SimpleAhs* a = AhsLst[i];
+        if (!a) continue;
+        for (int32_t z : {a->return_zone, a->supply_zone})
+            if (z < 1 || z > zone_count) section_invalid_report("Invalid zone number, AHS ", i);
+    }
+}
+
+// Path numbers of the systems, once the paths are in.
+static void ahs_paths_test() {
+    for (int32_t i = 1; i <= ahs_count && AhsLst; i++) {
+        SimpleAhs* a = AhsLst[i];
+        if (!a) continue;
+        for (int32_t p : {a->recirc_path, a->outdoor_path, a->exhaust_path})
+            if (p < 1 || p > path_count) section_invalid_report("Invalid path number, AHS ", i);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zones
+
+void section_concentrations_heading_write(FILE* f, const char* first) {
+    std::fprintf(f, "%s", first);
+    for (int32_t j = 0; j < ctm_count; j++) std::fprintf(f, " %10.10s", Ctm && Ctm[j] ? Ctm[j]->name : "");
+    std::fprintf(f, "\n");
+}
+
+void section_concentrations_row_write(FILE* f, int32_t number, const float* cc0) {
+    std::fprintf(f, "%4d", (int)number);
+    for (int32_t j = 0; j < ctm_count; j++) std::fprintf(f, " %10.3e", cc0 ? (double)cc0[j] : 0.0);
+    std::fprintf(f, "\n");
+}
+
+void write_zones(FILE* f) {
+    int32_t schedules = section_list_length(week_schedule_list);
+    int32_t reactions = section_list_length(kinetic_list);
+    section_count_write(f, zone_count, "zones:");
+    if (zone_count > 0)
+        std::fprintf(f, "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
+    for (int32_t i = 1; i <= zone_count; i++) {
+        Zone* z = ZnLst ? ZnLst[i] : nullptr;
+        if (!z) {
+            section_slot_fatal("Null pointer - zone: ", i);
+            continue;
+        }
+        if (z->number != i) section_invalid_report("Zone number mis-match: ", i);
+        int32_t s = z->schedule ? z->schedule->number : 0;
+        int32_t c = z->control ? z->control->number : 0;
+        int32_t k = z->reaction ? z->reaction->number : 0;
+        int32_t l = z->level ? z->level->number : 0;
+        if (z->schedule) section_ref_write_test(s, schedules, "Invalid schedule number, zone ", i);
+        if (z->control)
+            section_ref_write_test(c, control_node_count, "Invalid control node number, zone ", i);
+        if (z->reaction) section_ref_write_test(k, reactions, "Invalid reaction number, zone ", i);
+        section_ref_write_test(l, level_count, "Invalid level number, zone ", i);
+        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d %d", (int)z->number,
+                     (unsigned)z->flags, (int)s, (int)c, (int)k, (int)l, (double)z->relHt, (double)z->Vol,
+                     (double)z->T0, (double)z->P0, z->name, (int)z->color, (int)z->unit_extra,
+                     (int)z->unit_temperature, (int)z->unit_pressure, (int)z->unit_volume, (int)z->axis);
+        if (z->axis != 0)
+            std::fprintf(f, " 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d", (double)z->X1,
+                         (double)z->Y1, (double)z->Z1, (double)z->X2, (double)z->Y2, (double)z->Z2,
+                         (double)z->cell_size, (double)z->disp_coef, (int)z->unit_dispersion,
+                         (int)z->unit_length);
+        std::fprintf(f, "\n");
+    }
+    section_end_write(f);
+
+    std::fprintf(f, "%d ! initial zone concentrations:\n", (int)(zone_count * ctm_count));
+    if (zone_count > 0 && ctm_count > 0) {
+        section_concentrations_heading_write(f, "! Z#");
+        for (int32_t i = 1; i <= zone_count; i++)
+            if (ZnLst[i]) section_concentrations_row_write(f, i, ZnLst[i]->CC0);
+    }
+    section_end_write(f);
+}
+
+int32_t read_zones(PoolBlock** pool) {
+    int32_t n = section_count_read("Invalid zone count: ");
+    section_model_list_prepare(zone_list, n);
+    zone_count = n;
+    for (int32_t i = 1; i <= n; i++) {
+        auto* z = static_cast<Zone*>(section_record_alloc(pool, sizeof(Zone), "zone"));
+        ZnLst[i] = z;
+        z->number = section_record_number_read(i, "Zone number mis-match: ");
+        z->flags = read_ushort(0) & 0x1f;
+        z->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
+                                          "Invalid schedule number, zone ", i);
+        if (z->schedule) z->schedule->use_count++;
+        z->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+                                         "Invalid control node number, zone ", i);
+        z->reaction = section_ref_resolve(read_int(0), kinetic_numbers, kinetic_numbers_count,
+                                          "Invalid reaction number, zone ", i);
+        z->level = section_level_resolve(read_int(0), "Invalid level number, zone ", i);
+        z->relHt = read_float(0);
+        z->Vol = read_float(0);
+        z->T0 = read_float(0);
+        z->P0 = read_float(0);
+        read_token(z->name, 0, (int)sizeof z->name);
+        section_color_read(&z->color, "Invalid colour number, zone ", i);
+        z->unit_extra = read_short(0);
+        section_unit_read(&z->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, zone ", i);
+        section_unit_read(&z->unit_pressure, UNITS_PRESSURE, "Invalid unit number, zone ", i);
+        section_unit_read(&z->unit_volume, UNITS_VOLUME, "Invalid unit number, zone ", i);
+        z->axis = read_short(0);
+        if (z->axis != 0) {
+            char label[16];
+            read_token(label, 0, (int)sizeof label);
+            z->X1 = read_float(0);
+            z->Y1 = read_float(0);
+            z->Z1 = read_float(0);
+            z->X2 = read_float(0);
+            z->Y2 = read_float(0);
+            z->Z2 = read_float(0);
+            z->cell_size = read_float(0);
+            z->disp_coef = read_float(0);
+            section_unit_read(&z->unit_dispersion, UNITS_MOLECULAR_DIFFUSIVITY, "Invalid unit number, zone ",
+                              i);
+            section_unit_read(&z->unit_length, UNITS_LENGTH, "Invalid unit number, zone ", i);
+        }
+        if (section_errors()) break;
+    }
+    section_end_read();
+    if (section_errors()) return n;
+    section_concentrations_read(ZnLst, n, "Zones*contaminant count mis-match: ", "Zone number mis-match: ");
+    if (!section_errors()) ahs_zones_test();
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flow paths
+
+static int32_t zone_write_number(const Zone* z, int32_t referrer, const char* message) {
+    if (!z) return 0;
+    if (z == &ambient_zone) return -1;
+    section_ref_write_test(z->number, zone_count, message, referrer);
+    return z->number;
+}
+
+void write_paths(FILE* f) {
+    int32_t elements = section_list_length(afe_list);
+    int32_t profiles = section_list_length(wind_profile_list);
+    int32_t schedules = section_list_length(week_schedule_list);
+    section_count_write(f, path_count, "flow paths:");
+    if (path_count > 0)
+        std::fprintf(
+            f,
+            "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
+            "wazm Fahs Xmax Xmin icn dir u..\n");
+    for (int32_t i = 1; i <= path_count; i++) {
+        FlowPath* p = PthLst ? PthLst[i] : nullptr;
+        if (!p) {
+            section_slot_fatal("Null pointer - path: ", i);
+            continue;
+        }
+        if (p->number != i) section_invalid_report("Path number mis-match: ", i);
+        int32_t from = zone_write_number(p->from_zone, i, "Invalid zone number, path ");
+        int32_t to = zone_write_number(p->to_zone, i, "Invalid zone number, path ");
+        int32_t e = p->element ? p->element->number : 0;
+        int32_t fl = p->filter ? p->filter->number : 0;
+        int32_t w = p->wind_profile ? p->wind_profile->number : 0;
+        int32_t a = p->ahs ? p->ahs->number : 0;
+        int32_t s = p->schedule ? p->schedule->number : 0;
+        int32_t c = p->control ? p->control->number : 0;
+        int32_t l = p->level ? p->level->number : 0;
+        if (p->element) section_ref_write_test(e, elements, "Invalid flow element number, path ", i);
+        if (p->filter) section_ref_write_test(fl, filter_count, "Invalid filter number, path ", i);
+        if (p->wind_profile) section_ref_write_test(w, profiles, "Invalid wind profile number, path ", i);
+        if (p->ahs) section_ref_write_test(a, ahs_count, "Invalid AHS number, path ", i);
+        if (p->schedule) section_ref_write_test(s, schedules, "Invalid week-schedule number, path ", i);
+        if (p->control)
+            section_ref_write_test(c, control_node_count, "Invalid control node number, path ", i);
+        section_ref_write_test(l, level_count, "Invalid level number, path ", i);
+        std::fprintf(f, "%4d %4u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, (unsigned)p->flags,
+                     (int)from, (int)to, (int)e, (int)fl, (int)w, (int)a, (int)s, (int)c, (int)l);
+        std::fprintf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g ", (double)p->X, (double)p->Y,
+                     (double)p->relHt, (double)p->mult, (double)p->wPset, (double)p->wPmod, (double)p->wazm,
+                     (double)p->Fahs, (double)p->Xmax, (double)p->Xmin);
+        std::fprintf(f, "%3u %2u %d %d %d %d\n", (unsigned)p->icon, (unsigned)p->orientation,
+                     (int)p->unit_relHt, (int)p->unit_xy, (int)p->unit_pressure, (int)p->unit_flow);
+    }
+    section_end_write(f);
+}
+
+static bool path_icon_code(CellCode code) {
+    return (code >= CELL_PATH_SMALL && code <= CELL_PATH_FAN_H_AMBIENT && code != 26) ||
+           code == CELL_AHS_SUPPLY || code == CELL_AHS_RETURN;
+}
+
+void path_icons_from_elements() {
+    for (Level* l = level_lowest; l; l = l->next)
+        for (LevelIcon* p = l->icons; p; p = p->next) {
+            if (p->code < CELL_PATH_SMALL || p->code > CELL_PATH_TWOWAY_LARGE || p->number < 1) continue;
+            // Numbers beyond the list are reported by the icon check after the read.
+            FlowPath* path = model_list_at(path_list, p->number);
+            if (!path || !path->element) continue;
+            path->icon = path->element->icon;
+            p->code = path->element->icon;
+        }
+}
+
+// A path with a super element that an icon stands for was written with its member paths
+// right after it. Those are the paths that follow it and that no icon and no system refers
+// to; they become its member list again, in file order.
+static void path_members_restore(PoolBlock** pool) {
+    std::vector<uint8_t> claimed((size_t)path_count + 1, 0);
+    for (Level* l = level_lowest; l; l = l->next)
+        for (LevelIcon* p = l->icons; p; p = p->next)
+            if (path_icon_code(p->code) && p->number >= 1 && p->number <= path_count) claimed[p->number] = 1;
+    for (int32_t i = 1; i <= ahs_count && AhsLst; i++) {
+        SimpleAhs* a = AhsLst[i];
+        if (!a) continue;
+        for (int32_t n : {a->recirc_path, a->outdoor_path, a->exhaust_path})
+            if (n >= 1 && n <= path_count) claimed[n] = 1;
+    }
+    for (int32_t i = 1; i <= path_count; i++) {
+        FlowPath* parent = PthLst[i];
+        if (!claimed[i] || !parent || !parent->element || parent->element->type != FE_SUP_AFE) continue;
+        PathMember* tail = nullptr;
+        for (int32_t k = i + 1; k <= path_count && !claimed[k] && PthLst[k]; k++) {
+            auto* link = static_cast<PathMember*>(section_record_alloc(pool, sizeof(PathMember), "Path Sll"));
+            link->path = PthLst[k];
+            if (tail)
+                tail->next = link;
+            else
+                parent->members = link;
+            tail = link;
+            claimed[k] = 1;
+        }
+    }
+}
+
+int32_t read_paths(PoolBlock** pool) {
+    int32_t n = section_count_read("Invalid path count: ");
+    section_model_list_prepare(path_list, n);
+    path_count = n;
+    for (int32_t i = 1; i <= n; i++) {
+        auto* p = static_cast<FlowPath*>(section_record_alloc(pool, sizeof(FlowPath), "path"));
+        PthLst[i] = p;
+        p->number = section_record_number_read(i, "Path number mis-match: ");
+        p->flags = read_ushort(0) & 0x3ff;
+        p->from_zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, path ", i);
+        p->to_zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, path ", i);
+        int32_t e = read_int(0);
+        if (!(p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))) {
+            if (e < 1)
+                section_invalid_report("Invalid flow element number, path ", i);
+            else
+                p->element = section_ref_resolve(e, flow_element_numbers, flow_element_numbers_count,
+                                                 "Invalid flow element number, path ", i);
+        }
+        p->filter =
+            section_ref_resolve(read_int(0), filter_items, filter_count, "Invalid filter number, path ", i);
+        p->wind_profile = section_ref_resolve(read_int(0), wind_profile_numbers, wind_profile_numbers_count,
+                                              "Invalid wind profile number, path ", i);
+        int32_t a = read_int(0);
+        if (p->flags & PATH_AHS_POINT) {
+            if (a < 1)
+                section_invalid_report("Invalid AHS number, path ", i);
+            else
+                p->ahs = section_ref_resolve(a, AhsLst, ahs_count, "Invalid AHS number, path ", i);
+        } else if (a != 0) {
+            section_invalid_report("Invalid AHS number, path ", i);
+        }
+        p->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
+                                          "Invalid week-schedule number, path ", i);
+        if (p->schedule) p->schedule->use_count++;
+        p->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+                                         "Invalid control node number, path ", i);
+        p->level = section_level_resolve(read_int(0), "Invalid level number, path ", i);
+        p->X = read_float(0);
+        p->Y = read_float(0);
+        p->relHt = read_float(0);
+        p->mult = read_float(0);
+        p->wPset = read_float(0);
+        p->wPmod = read_float(0);
+        p->wazm = read_float(0);
+        p->Fahs = read_float(0);
+        p->Xmax = read_float(0);
+        p->Xmin = read_float(0);
+        p->icon = read_byte(0);
+        p->orientation = read_byte(0);
+        section_unit_read(&p->unit_relHt, UNITS_LENGTH, "Invalid unit number, path ", i);
+        section_unit_read(&p->unit_xy, UNITS_LENGTH, "Invalid unit number, path ", i);
+        section_unit_read(&p->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, path ", i);
+        section_unit_read(&p->unit_flow, UNITS_MASS_FLOW_RATE, "Invalid unit number, path ", i);
+        if (section_errors()) break;
+    }
+    if (!section_errors()) {
+        ahs_paths_test();
+        path_icons_from_elements();
+        path_members_restore(pool);
+    }
+    section_end_read();
+    return n;
+}
