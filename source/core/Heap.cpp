@@ -18,9 +18,12 @@ static void* shift(void* p, intptr_t bytes) {
     return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) + (uintptr_t)bytes);
 }
 
+// The totals are 32-bit counters that wrap, as the statistics line shows them.
+static int32_t wrap_add(int32_t total, size_t size) { return (int32_t)((uint32_t)total + (uint32_t)size); }
+
 void* mem_alloc_try(size_t size, const char* tag) {
     if (size == 0) error_report(SEV_FATAL, __FILE__, __LINE__, tag, " too small to allocate", "");
-    heap_allocated += (int32_t)size;
+    heap_allocated = wrap_add(heap_allocated, size);
     return std::calloc(1, size);
 }
 
@@ -40,7 +43,7 @@ void* mem_alloc(size_t size, const char* tag) {
 void* mem_free(void* block, size_t size, const char* tag) {
     (void)tag;
     std::free(block);
-    heap_freed += (int32_t)size;
+    heap_freed = wrap_add(heap_freed, size);
     return nullptr;
 }
 
