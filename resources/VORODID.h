@@ -214,3 +214,22 @@
 // About box "AboutBox": the dates of the program file and of the solver file.
 #define IDC_ABOUT_PROGRAM_DATE 1951
 #define IDC_ABOUT_SOLVER_DATE 1952
+
+// Open dialog preview: template 250 below the file list with the first two lines of the file.
+#define IDD_FILE_PREVIEW 250
+#define IDC_PREVIEW_VERSION 1960
+#define IDC_PREVIEW_DESCRIPTION 1961
+
+// "Annotation" (also the Project Description): one edit of 70 characters.
+#define IDD_ANNOTATION 101
+#define IDC_ANNOTATION_TEXT 1170
+
+// "Level Data".
+#define IDD_LEVEL_DATA 113
+#define IDC_LEVEL_LIST 1271
+#define IDC_LEVEL_GO_TO 2224
+#define IDC_LEVEL_REPLACE 1420
+#define IDC_LEVEL_NAME 1161
+#define IDC_LEVEL_UNITS 1481
+#define IDC_LEVEL_ELEVATION 1078
+#define IDC_LEVEL_HEIGHT 1163
