@@ -1,0 +1,296 @@
+// Reading a project file: version recognition, the sections in file order, and the model's
+// fix-ups once every section is in.
+#include "project/PrjRead.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
+#include "core/Error.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Utils.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Paths.h"
+#include "model/System.h"
+#include "model/ValuesFile.h"
+#include "model/Zones.h"
+#include "project/ContamSections.h"
+#include "project/CtrlSections.h"
+#include "project/ElemSections.h"
+#include "project/LevelSections.h"
+#include "project/ObjSections.h"
+#include "project/Prjinout.h"
+#include "project/Prjpack.h"
+#include "project/RunControl.h"
+#include "project/SchedSections.h"
+#include "project/SharedWriters.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
+
+ProjectConvertStep project_convert_steps[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+enum { HEADER_LINE_SIZE = 256, VERSION_SIZE = 4 };
+
+bool errors_counted() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0; }
+
+void log_line(const char* format, const char* path) {
+    if (!log_file) return;
+    std::fprintf(log_file, format, path);
+    std::fflush(log_file);
+}
+
+// The version of a header token: its fourth character becomes file_revision and the token
+// is cut to the three characters of the version. Returns the index of the version in
+// prj_versions, searched from the current one down, or -1.
+int version_index(char* token) {
+    file_revision = token[0] && token[1] && token[2] ? token[3] : '\0';
+    if (std::strlen(token) > 3) token[3] = '\0';
+    for (int k = prj_version_index; k >= 0; k--)
+        if (std::strcmp(token, prj_versions[k]) == 0) return k;
+    return -1;
+}
+
+// The first word of a header line: split at blanks, commas and tabs; a line end stays part
+// of the last word.
+const char* header_word(char* line, char** rest) {
+    static const char separators[] = " ,\t";
+    char* p = line + std::strspn(line, separators);
+    char* end = p + std::strcspn(p, separators);
+    if (*end) *end++ = '\0';
+    *rest = end;
+    return p;
+}
+
+// Runs the conversion step of version index k, or refuses the file when there is none.
+int convert_step(int k) {
+    ProjectConvertStep step = project_convert_steps[k];
+    if (!step) {
+        ERR_REPORT(SEV_ERROR, project_path, " is a VorodiD ", prj_versions[k], " file");
+        return 1;
+    }
+    return step();
+}
+
+// Step 1: converts the file until it is of the current version. 0 ready, 1 failed.
+int version_recognise() {
+    prj_converted = 0;
+    char version[HEADER_LINE_SIZE] = "";
+    // Every step brings the file one version up, so the loop ends after five steps at most.
+    for (int round = 0; round <= prj_version_index; round++) {
+        FILE* f = std::fopen(project_path, "r");
+        if (!f) {
+            ERR_REPORT(SEV_ERROR, "Could not open file: ", project_path);
+            return 1;
+        }
+        log_line("\nTesting project file: %s\n", project_path);
+        char line[HEADER_LINE_SIZE] = "";
+        if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
+        char* rest = nullptr;
+        const char* word = header_word(line, &rest);
+        if (std::strcmp(word, "VorodiD") != 0) {
+            char second[HEADER_LINE_SIZE] = "";
+            if (!std::fgets(second, sizeof second, f)) second[0] = '\0';
+            std::fclose(f);
+            char* end = nullptr;
+            long value = std::strtol(second, &end, 0);
+            if (end == second || value != 5) {
+                char text[64];
+                std::snprintf(text, sizeof text, "Cannot convert to VorodiD %s", prj_versions[prj_version_index]);
+                ERR_REPORT(SEV_ERROR, project_path, text);
+                return 1;
+            }
+            std::snprintf(version, sizeof version, "%s", prj_versions[0]);
+            if (convert_step(0) != 0) return 1;
+            continue;
+        }
+        std::fclose(f);
+        char* ignored = nullptr;
+        std::snprintf(version, sizeof version, "%s", header_word(rest, &ignored));
+        int k = version_index(version);
+        if (k < 1) {
+            ERR_REPORT(SEV_ERROR, project_path, " is a VorodiD ", version, " file");
+            return 1;
+        }
+        if (k == prj_version_index) return 0;
+        if (convert_step(k) != 0) return 1;
+        prj_converted = 1;
+    }
+    ERR_REPORT(SEV_ERROR, project_path, " is a VorodiD ", version, " file");
+    return 1;
+}
+
+// The sections in file order; stops after the first section that left an ERROR counted.
+void sections_read() {
+    PoolBlock** pool = &project_pool;
+    read_run_control();
+    if (errors_counted()) return;
+    read_species(&species_list, pool, 1);
+    if (errors_counted()) return;
+    read_levels(pool);
+    if (errors_counted()) return;
+    int32_t days = read_day_schedules(&day_schedule_list, pool);
+    if (errors_counted()) return;
+    read_week_schedules(&week_schedule_list, days, pool);
+    if (errors_counted()) return;
+    read_wind_profiles(&wind_profile_list, pool);
+    if (errors_counted()) return;
+    read_kinetic_reactions(&kinetic_list, species_list, pool);
+    if (errors_counted()) return;
+    read_filter_elements(&filter_element_list, species_list, pool);
+    if (errors_counted()) return;
+    read_filters(species_list, pool);
+    if (errors_counted()) return;
+    read_source_sink_elements(&cse_list, species_list, pool);
+    if (errors_counted()) return;
+    read_flow_elements(&afe_list, pool, 0);
+    if (errors_counted()) return;
+    read_flow_elements(&dfe_list, pool, 1);
+    if (errors_counted()) return;
+    super_element_count = read_super_elements(&super_element_list, species_list, pool);
+    read_control_nodes(pool, &control_node_capacity, species_list, &CtLst);
+    if (errors_counted()) return;
+    read_ahs(&ahs_list, pool);
+    if (errors_counted()) return;
+    read_zones(pool);
+    if (errors_counted()) return;
+    read_paths(pool);
+    if (errors_counted()) return;
+    read_junctions(pool);
+    if (errors_counted()) return;
+    read_ducts(pool);
+    if (errors_counted()) return;
+    junction_ducts_link();
+    if (errors_counted()) return;
+    read_sources(pool);
+    if (errors_counted()) return;
+    read_occupancy_schedules(&occupancy_schedule_list, pool);
+    if (errors_counted()) return;
+    read_exposures(pool);
+    if (errors_counted()) return;
+    read_annotations(pool);
+    if (errors_counted()) return;
+    char rest[HEADER_LINE_SIZE];
+    read_token(rest, 2, (int)sizeof rest);
+}
+
+// Files of version 2.4 without a revision letter: a sensor of a contaminant in a zone with
+// one-dimensional data reads a cell of that zone.
+void zone_sensors_fix() {
+    for (int32_t i = control_node_count; i >= 1; i--) {
+        ControlNode* node = model_list_at(control_list, i);
+        if (!node || node->kind != CTRL_SNS || !node->data) continue;
+        auto* d = static_cast<ControlSensorData*>(node->data);
+        if (d->object_kind != SENSED_ZONE || d->quantity != SENSE_MASS_FRACTION) continue;
+        Zone* zone = model_list_at(zone_list, d->object_number);
+        if (zone && d->object_number <= zone_count && zone->axis != 0) node->flags |= CTRL_FLAG_CELL;
+    }
+}
+
+// Step 2: the file of the current version into the model. 0 read, 1 failed.
+int project_file_read() {
+    if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) return 1;
+    log_line("\nReading project file: %s\n", project_path);
+
+    char token[HEADER_LINE_SIZE];
+    char text[64];
+    if (!read_token(token, 1, (int)sizeof token) || std::strcmp(token, "VorodiD") != 0) {
+        std::snprintf(text, sizeof text, "Not a VorodiD %s file", prj_versions[prj_version_index]);
+        ERR_REPORT(SEV_ERROR, project_path, text);
+        reader_close();
+        return 1;
+    }
+    if (!read_token(token, 0, (int)sizeof token)) token[0] = '\0';
+    int k = version_index(token);
+    if (k != prj_version_index) {
+        ERR_REPORT(SEV_ERROR, project_path, "\n is a VorodiD ", token, " file");
+        reader_close();
+        return 1;
+    }
+    if (file_revision > program_revision) {
+        std::snprintf(text, sizeof text, "PRJ file may require revision (%c) of VorodiD %s", file_revision,
+                      prj_versions[prj_version_index]);
+        ERR_REPORT(SEV_WARNING, text);
+    }
+    error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+    log_echo = read_short(0);
+    if (description_read(project_description, PROJECT_DESCRIPTION_SIZE) != 0) project_description[0] = '\0';
+    if (!errors_counted()) sections_read();
+    reader_close();
+
+    if (errors_counted()) {
+        ERR_REPORT(SEV_ERROR, "Failed to read project file: \n", project_path);
+        return 1;
+    }
+    if (file_revision == '\0') zone_sensors_fix();
+    if (pack_icons_check() != 0) {
+        ERR_REPORT(SEV_ERROR, "There are errors in the icon list in the project file: \n", project_path);
+        return 1;
+    }
+    if (control_node_count > 0) control_links_resolve();
+    path_icons_fix();
+    values_file_read(cvf_file, "CVF", &cvf_info, 2);
+    values_file_read(dvf_file, "DVF", &dvf_info, 2);
+    return 0;
+}
+
+}  // namespace
+
+void project_read_numbers_free() {
+    sched_numbers_free();
+    contam_numbers_free();
+    elem_numbers_free();
+    level_numbers_free();
+}
+
+void path_icons_fix() {
+    for (Level* level = level_lowest; level; level = level->next)
+        for (LevelIcon* icon = level->icons; icon; icon = icon->next) {
+            if (icon->number < 1 || icon->code < CELL_PATH_SMALL || icon->code > CELL_PATH_FAN_H_AMBIENT) continue;
+            FlowPath* path = icon->number <= path_count ? model_list_at(path_list, icon->number) : nullptr;
+            if (!path) continue;
+            if (path->icon >= CELL_PATH_SMALL && path->icon <= CELL_PATH_LARGE) icon->code = path->icon;
+            if (icon->code < CELL_PATH_FAN_V) continue;
+            switch (path->orientation) {
+                case ORIENT_RIGHT:
+                    icon->code = CELL_PATH_FAN_V;
+                    break;
+                case ORIENT_LEFT:
+                    icon->code = CELL_PATH_FAN_V_AMBIENT;
+                    break;
+                case ORIENT_UP:
+                case ORIENT_RISE:
+                    icon->code = CELL_PATH_FAN_H;
+                    break;
+                case ORIENT_DOWN:
+                case ORIENT_SINK:
+                    icon->code = CELL_PATH_FAN_H_AMBIENT;
+                    break;
+                default:
+                    break;
+            }
+        }
+}
+
+int project_read() {
+    if (version_recognise() != 0) return 1;
+    int result = project_file_read();
+    project_read_numbers_free();
+    if (result != 0) return 1;
+    model_flags_reset();
+    return file_copy(project_path, project_backup_path) != 0 ? 1 : 0;
+}

@@ -1,0 +1,24 @@
+// Reading a project file into the model: recognising the version (older versions go through
+// the conversion steps first), reading every section in file order, and what is done to the
+// model once all sections are in.
+#pragma once
+#include <cstdint>
+
+// One conversion step: reads project_path (a file of one version) and makes project_path
+// name a file of the next version. 0 done, 1 failed (the step has reported).
+using ProjectConvertStep = int (*)();
+// Steps from the versions 1.0, 2.0, 2.1, 2.2 and 2.3 (entry k converts prj_versions[k]);
+// an entry that is null refuses files of its version.
+extern ProjectConvertStep project_convert_steps[5];
+
+// Reads project_path into a model that has been freed and reset to its defaults. 0 read;
+// 1 failed (reported as ERROR), the model then holds a partial read that the caller frees
+// (project_open_model does).
+int project_read();
+
+// Path icons (codes 23 .. 31) of every level take the icon code of their path (23 .. 25),
+// and the fan icons (28 and up) the code of the path's orientation.
+void path_icons_fix();
+
+// Frees the number arrays that the section readers build for the sections read after them.
+void project_read_numbers_free();

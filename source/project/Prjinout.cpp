@@ -1,0 +1,283 @@
+// The open project as a whole: release, defaults, and the model side of New and Open.
+#include "project/Prjinout.h"
+
+#include <cstring>
+#include <set>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
+#include "core/Heap.h"
+#include "core/OList.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Control.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Notes.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/System.h"
+#include "model/ValuesFile.h"
+#include "model/Zones.h"
+#include "project/LevelSections.h"
+#include "project/PrjRead.h"
+#include "project/SchedSections.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
+
+char project_path[PROJECT_PATH_SIZE] = "";
+char project_temp_path[PROJECT_PATH_SIZE] = "";
+char project_backup_path[PROJECT_PATH_SIZE] = "";
+int32_t prj_converted = 0;
+
+void (*project_status_text_hook)(const char* text) = nullptr;
+void (*check_problems_free_hook)() = nullptr;
+void (*wpc_pld_clear_hook)() = nullptr;
+
+namespace {
+
+// Keeps a hook across a unit's reset, which puts its hooks back to their start values: the
+// window code installs them once for the life of the program.
+template <class T>
+struct HookKeep {
+    T& hook;
+    T saved;
+    explicit HookKeep(T& h) : hook(h), saved(h) {}
+    ~HookKeep() { hook = saved; }
+};
+template <class T>
+HookKeep<T> keep(T& hook) {
+    return HookKeep<T>(hook);
+}
+
+// Heap arrays hang off the data blocks of some control nodes; a block may be shared by a
+// record and its copy, so each array is freed once.
+struct NodeArrays {
+    std::set<void*> freed;
+
+    void free_once(void* vec, int32_t lo, int32_t hi, size_t size, const char* tag) {
+        if (!vec || !freed.insert(vec).second) return;
+        vector_free(vec, lo, hi > lo ? hi : lo, size, tag);
+    }
+    void node(ControlNode* node) {
+        if (!node || !node->data) return;
+        if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
+            auto* in = static_cast<ControlInputList*>(node->data);
+            free_once(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
+            free_once(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
+            in->items = nullptr;
+            in->numbers = nullptr;
+            in->count = 0;
+        } else if (node->kind == CTRL_SUP) {
+            auto* sup = static_cast<ControlSuperNodeData*>(node->data);
+            int32_t hi = sup->element ? sup->element->count : 1;
+            free_once(sup->members, 1, hi, sizeof(ControlNode*), "CtSnLst");
+            sup->members = nullptr;
+        }
+    }
+    void array(ControlNode** nodes, int32_t count) {
+        if (!nodes) return;
+        for (int32_t i = 1; i <= count; i++) node(nodes[i]);
+    }
+    void chain(ControlNode* first) {
+        for (ControlNode* n = first; n; n = n->link) node(n);
+    }
+};
+
+void control_memory_free() {
+    NodeArrays arrays;
+    arrays.array(CtLst, control_node_count);
+    arrays.chain(control_node_free_list);
+    for (SuperElement* e = super_element_list; e; e = e->next) {
+        arrays.array(e->nodes, e->count);
+        if (e->nodes) vector_free(e->nodes, 1, e->capacity > 0 ? e->capacity : 1, sizeof(ControlNode*), "CtLst");
+        e->nodes = nullptr;
+        e->count = e->capacity = 0;
+    }
+    arrays.chain(subnode_free_list);
+}
+
+}  // namespace
+
+void project_defaults_set() {
+    run_control_reset();
+    if (!project_pool) project_pool = pool_create(PROJECT_POOL_BLOCK, "block");
+
+    // Library-like lists of the project (the library manager's lists are its own).
+    species_list = species_free_list = nullptr;
+    species_count = 0;
+    day_schedule_list = day_schedule_free_list = nullptr;
+    week_schedule_list = week_schedule_free_list = nullptr;
+    occupancy_schedule_list = occupancy_schedule_free_list = nullptr;
+    wind_profile_list = wind_profile_free_list = nullptr;
+    kinetic_lists_reset();
+    filter_element_list = filter_element_free_list = nullptr;
+    cse_lists_reset();
+    flow_element_lists_reset();
+    super_element_list = super_element_free_list = nullptr;
+    super_element_count = 0;
+    super_node_mode = 0;
+    subnode_free_list = nullptr;
+    elmt_tail_reset();
+
+    level_list_reset();
+    ctm_count = 0;
+    h2o_index = -1;
+
+    {
+        auto k1 = keep(zone_sheet_hook);
+        zones_reset();
+    }
+    {
+        auto k1 = keep(path_sheet_hook);
+        auto k2 = keep(path_stored_hook);
+        paths_reset();
+    }
+    {
+        auto k1 = keep(duct_sheet_hook);
+        ducts_reset();
+    }
+    {
+        auto k1 = keep(junction_sheet_hook);
+        auto k2 = keep(junction_stored_hook);
+        auto k3 = keep(junction_problem_hook);
+        junctions_reset();
+    }
+    {
+        auto k1 = keep(ahs_sheet_hook);
+        auto k2 = keep(ahs_terminal_sheet_hook);
+        ahs_reset();
+    }
+    {
+        auto k1 = keep(css_sheet_hook);
+        css_reset();
+    }
+    {
+        auto k1 = keep(exposure_sheet_hook);
+        exposures_reset();
+    }
+    {
+        auto k1 = keep(annotation_dialog_hook);
+        annotations_reset();
+    }
+    {
+        auto k1 = keep(control_check_problem_hook);
+        controls_reset();
+    }
+    filter_list_release();
+    filter_free_list_reset();
+}
+
+void project_free_all() {
+    if (check_problems_free_hook) check_problems_free_hook();
+    control_memory_free();
+    values_files_reset();
+
+    // The species arrays, then the number arrays a failed read may have left.
+    {
+        auto k1 = keep(junction_species_arrays_hook);
+        species_sim_reset();
+    }
+    project_read_numbers_free();
+
+    {
+        auto k1 = keep(zone_sheet_hook);
+        zones_reset();
+    }
+    {
+        auto k1 = keep(path_sheet_hook);
+        auto k2 = keep(path_stored_hook);
+        paths_reset();
+    }
+    {
+        auto k1 = keep(ahs_sheet_hook);
+        auto k2 = keep(ahs_terminal_sheet_hook);
+        ahs_reset();
+    }
+    {
+        auto k1 = keep(junction_sheet_hook);
+        auto k2 = keep(junction_stored_hook);
+        auto k3 = keep(junction_problem_hook);
+        junctions_reset();
+    }
+    {
+        auto k1 = keep(duct_sheet_hook);
+        ducts_reset();
+    }
+    {
+        auto k1 = keep(control_check_problem_hook);
+        controls_reset();
+    }
+    {
+        auto k1 = keep(css_sheet_hook);
+        css_reset();
+    }
+    {
+        auto k1 = keep(exposure_sheet_hook);
+        exposures_reset();
+    }
+    {
+        auto k1 = keep(annotation_dialog_hook);
+        annotations_reset();
+    }
+    filter_list_release();
+    filter_free_list_reset();
+    run_control_free();
+
+    if (wpc_pld_clear_hook) wpc_pld_clear_hook();
+    project_pool_release();
+    // Everything below pointed into the pool just released.
+    sketch_icons_reset();
+    level_list_reset();
+    species_list = species_free_list = nullptr;
+    species_count = 0;
+    day_schedule_list = day_schedule_free_list = nullptr;
+    week_schedule_list = week_schedule_free_list = nullptr;
+    occupancy_schedule_list = occupancy_schedule_free_list = nullptr;
+    wind_profile_list = wind_profile_free_list = nullptr;
+    kinetic_lists_reset();
+    filter_element_list = filter_element_free_list = nullptr;
+    cse_lists_reset();
+    flow_element_lists_reset();
+    super_element_list = super_element_free_list = nullptr;
+    super_element_count = 0;
+    super_node_mode = 0;
+    subnode_free_list = nullptr;
+    elmt_tail_reset();
+}
+
+void project_new_model() {
+    project_free_all();
+    project_defaults_set();
+    level_insert(nullptr, 3.0f);
+    model_flags_reset();
+}
+
+int project_open_model() {
+    if (project_read() != 0) {
+        project_new_model();
+        return 0;
+    }
+    if (prj_grid_rows != grid_rows || prj_grid_cols != grid_cols) {
+        bool allocated = icon_layer != nullptr;
+        sketch_arrays_free();
+        grid_rows = prj_grid_rows;
+        grid_cols = prj_grid_cols;
+        layer_cells = grid_rows * grid_cols;
+        layer_int_bytes = 4 * layer_cells;
+        if (allocated) sketch_arrays_alloc();
+    }
+    level_current = nullptr;
+    level_below = nullptr;
+    level_set_current(level_lowest);
+    return 1;
+}

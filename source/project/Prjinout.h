@@ -1,0 +1,41 @@
+// The open project as a whole: its file paths, the release of all project memory, the
+// reset of every project setting and list to its defaults, and the model side of New and
+// Open (the dialogs, the title and the results file are the application's).
+#pragma once
+#include <cstdint>
+
+#include "project/RunControl.h"
+
+// The project file read and replaced; after a conversion the working copy.
+extern char project_path[PROJECT_PATH_SIZE];
+// Scratch file "PROJECT.TMP" of the data folder: every save is written here first.
+extern char project_temp_path[PROJECT_PATH_SIZE];
+// Working copy "PROJECT.BKP" of the data folder: a copy of every file read.
+extern char project_backup_path[PROJECT_PATH_SIZE];
+// 1 when the file read came through at least one conversion step.
+extern int32_t prj_converted;
+
+// Installed by the main window: shows a text in part 0 of the status bar ("" clears it).
+// Null: nothing is shown.
+extern void (*project_status_text_hook)(const char* text);
+// Installed by the building check: frees its problem lists with the project memory.
+extern void (*check_problems_free_hook)();
+// Installed by the WPC file code: frees its WPC and path-location pools.
+extern void (*wpc_pld_clear_hook)();
+
+// Every project setting to its default, every project list empty, the project pool created.
+// Nothing is freed: project_free_all runs first whenever a project was loaded.
+void project_defaults_set();
+// Releases every block of project memory: the control nodes' input and sub-node arrays,
+// the super elements' sub-node arrays, the values-file names, the species arrays, the number
+// arrays of a read, the model lists, the reference values, cblock and the project pool.
+// Leaves every list forgotten; the window hooks stay installed.
+void project_free_all();
+// The model of New: all project memory released, the defaults set, one empty level current
+// and both change flags clear.
+void project_new_model();
+// The model of Open, with project_path set: reads the file into a new model. On success
+// adopts the grid size read (the layers are allocated again at the new size when they
+// exist) and makes the lowest level current; returns 1. A failed read leaves a clean new
+// project (project_new_model) and returns 0; the caller forgets the project's name.
+int project_open_model();

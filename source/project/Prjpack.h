@@ -1,0 +1,47 @@
+// Packing and renumbering of the model: every numbered list is rebuilt without gaps in the
+// order in which its objects appear on the levels (from the highest level down, each
+// level's icon list in order) and every icon takes the new number of its object; records
+// that no icon names drop out. Also the WPC flags, the evaluation order of control nodes and
+// the validation of every level icon against the lists.
+#pragma once
+#include <cstdint>
+
+struct ControlNode;
+struct SuperElement;
+
+enum : int32_t { PACK_SYSTEMS_PER_LEVEL = 128 };
+
+// Zones of zone icons, then the return and supply zones of each level's systems. Returns
+// the zone count, or -1 with ERROR "Too many systems on one level" (nothing changed) when a
+// level holds more than 128 system icons.
+int32_t pack_zones();
+// Paths (with super-element members and filters), filters, junctions and terminals, duct
+// segments, sources/sinks, exposures and annotations; the systems' paths last. Returns the
+// annotation count, or -1 when a list did not rebuild (nothing is lost: that list is kept).
+int32_t pack_objects();
+// WPC flag bits 2 and 4 of paths and terminals that connect to the outdoors. A path from or
+// to ambient without element is ERROR "WPC definition error for path " n "; call Dravik"
+// unless it is a system path.
+void pack_wpc_flags();
+// Control nodes in icon order, a super node followed by its sub-nodes; every control icon
+// takes the new number. Returns the control node count.
+int32_t pack_control_nodes();
+// Evaluation order: seq 1, 2, ... and the seq_link chain, every node after the nodes it
+// reads. nodes[1..count] are the element's sub-nodes, or CtLst without element. 0 ordered;
+// 1 when there is no node to start from (ERROR) or the network is circular (an element's
+// circle is ERROR and a box; the project's nodes go to the building check's problem list).
+int pack_control_sequence(int32_t count, SuperElement* element);
+// Checks every icon of every level against the lists, correcting what can be corrected;
+// every problem is an ERROR. 0 when nothing uncorrectable was found, else 1.
+int pack_icons_check();
+
+// Installed by the super-element editing: traces the element's drawing again so that its
+// sub-nodes get their inputs back (links cleared by the packing). Null: the sub-nodes keep
+// the inputs they have and are not cleared.
+extern void (*pack_super_element_relink_hook)(SuperElement* element);
+
+// The renumbering before a save (the building check without its checks): stores the current
+// level, packs zones and objects, loads and stores every level, sets the WPC flags, packs
+// the super elements and the control nodes and turns data_changed into project_modified.
+// 0 packed; 1 refused with an ERROR (the model is unchanged and must not be saved).
+int project_pack();

@@ -1,0 +1,68 @@
+// The project reader's fuzz corpus (tests/fixtures/fuzz/project/) read on every test run:
+// no file may crash the reader; a file that fails leaves a clean new project; a file that
+// reads and saves gives a project that opens again and saves to the same text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PrjWorld.h"
+#include "contaminants/Species.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
+
+namespace {
+
+struct FuzzCorpus : ProjectWorld {
+    // The fuzz target reads without layers, so any grid size of a file can be taken.
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        sketch_arrays_free();
+    }
+    static std::vector<std::string> corpus() {
+        std::vector<std::string> files;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(VORODID_FIXTURES) + "/fuzz/project"))
+            if (entry.is_regular_file()) files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+TEST_F(FuzzCorpus, EveryFileReadsSafely) {
+    std::vector<std::string> files = corpus();
+    ASSERT_FALSE(files.empty());
+    int read = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        grid_rows = 58;
+        grid_cols = 66;
+        if (open_file(file) == 0) {
+            EXPECT_EQ(level_count, 1);
+            EXPECT_EQ(level_lowest, level_current);
+            EXPECT_EQ(level_highest, level_current);
+            EXPECT_EQ(zone_count, 0);
+            EXPECT_EQ(path_count, 0);
+            EXPECT_EQ(control_node_count, 0);
+            EXPECT_EQ(species_list, nullptr);
+            EXPECT_EQ(afe_list, nullptr);
+            continue;
+        }
+        read++;
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        if (save_as("first.prj") != 0) continue;
+        ASSERT_EQ(open_file(dir.file("first.prj")), 1) << log.text();
+        ASSERT_EQ(save_as("second.prj"), 0) << log.text();
+        EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
+    }
+    EXPECT_GT(read, 1);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Reading a project: the header recognition (versions refused, the 1.0 form, a converter
+// step slotted in), the revision warning, a malformed section or icon list ending the read
+// with the driver's messages and leaving a clean new project, the working copy, and the path
+// icon fix-up.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "PrjWorld.h"
+#include "contaminants/Species.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
+#include "project/RunControl.h"
+#include "zaroredaz/Layers.h"
+
+namespace {
+
+struct PrjRead : ProjectWorld {
+    // The default project with one piece of its text replaced.
+    static std::string edited(const std::string& from, const std::string& to) {
+        std::string text = whole_fixture("new_project.prj");
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+    // A clean new project: one empty level, every list empty, the default settings.
+    void expect_new_project() {
+        EXPECT_EQ(level_count, 1);
+        EXPECT_NE(level_current, nullptr);
+        EXPECT_EQ(level_lowest, level_current);
+        EXPECT_EQ(level_highest, level_current);
+        EXPECT_EQ(level_current->icons, nullptr);
+        EXPECT_EQ(zone_count, 0);
+        EXPECT_EQ(path_count, 0);
+        EXPECT_EQ(control_node_count, 0);
+        EXPECT_EQ(species_list, nullptr);
+        EXPECT_EQ(afe_list, nullptr);
+        EXPECT_EQ(ctm_count, 0);
+        EXPECT_EQ(run_control.rvals_count, 2);
+        EXPECT_EQ(project_modified, 0);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        ASSERT_EQ(save_as("after.prj"), 0);
+        EXPECT_EQ(text_of("after.prj"), whole_fixture("new_project.prj"));
+    }
+};
+
+// Files the driver refuses before any section: the message names the file.
+TEST_F(PrjRead, HeadersThatAreRefused) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // follows the path
+    };
+    const std::string body = "\ndescription\n";
+    const Case cases[] = {
+        {"newer version", "VorodiD 3.0 0" + body, " is a VorodiD 3.0 file"},
+        {"1.0 after the header word", "VorodiD 1.0 0" + body, " is a VorodiD 1.0 file"},
+        {"older version without converter", "VorodiD 2.3 0" + body, " is a VorodiD 2.3 file"},
+        {"1.0 form without converter", "first line of a 1.0 file\n5\n", " is a VorodiD 1.0 file"},
+        {"unknown form", "first line\n7\n", "Cannot convert to VorodiD 2.4"},
+        {"header word on a line of its own", "VorodiD\n", "Cannot convert to VorodiD 2.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_text(c.text), 0);
+        EXPECT_TRUE(logged(dir.file("input.prj") + c.message)) << log.text();
+        expect_new_project();
+    }
+}
+
+TEST_F(PrjRead, MissingFile) {
+    EXPECT_EQ(open_file(dir.file("nowhere.prj")), 0);
+    EXPECT_TRUE(logged("Could not open file: " + dir.file("nowhere.prj")));
+    expect_new_project();
+}
+
+// A file of an older version goes through its step and is read from the working copy.
+TEST_F(PrjRead, ConverterStepSlotsIn) {
+    static std::string converted;
+    converted = whole_fixture("new_project.prj");
+    project_convert_steps[4] = [] {
+        write_text_file(project_backup_path, converted);
+        std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
+        return 0;
+    };
+    EXPECT_EQ(open_text("VorodiD 2.3 0\nold\n"), 1) << log.text();
+    EXPECT_EQ(prj_converted, 1);
+    EXPECT_STREQ(project_path, project_backup_path);
+    EXPECT_EQ(errors(), 0);
+
+    // A failed step ends the read; the step has said why.
+    project_convert_steps[4] = [] { return 1; };
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    EXPECT_EQ(open_text("VorodiD 2.3 0\nold\n"), 0);
+    EXPECT_EQ(errors(), 0);
+    expect_new_project();
+}
+
+TEST_F(PrjRead, CurrentFileIsNotConvertedAndIsCopied) {
+    std::string text = edited("VorodiD 2.4c 0\n\n", "VorodiD 2.4c 0\nplain\n");
+    EXPECT_EQ(open_text(text), 1) << log.text();
+    EXPECT_EQ(prj_converted, 0);
+    EXPECT_EQ(read_text_file(project_backup_path), text);
+    EXPECT_TRUE(logged("\nTesting project file: " + dir.file("input.prj") + "\n"));
+    EXPECT_TRUE(logged("\nReading project file: " + dir.file("input.prj") + "\n"));
+}
+
+TEST_F(PrjRead, NewerRevisionOnlyWarns) {
+    EXPECT_EQ(open_text(edited("VorodiD 2.4c 0", "VorodiD 2.4d 0")), 1);
+    EXPECT_TRUE(logged("PRJ file may require revision (d) of VorodiD 2.4"));
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(file_revision, 'd');
+}
+
+// A malformed section ends the read after that section; the model is a new project again.
+TEST_F(PrjRead, MalformedFilesEndWithTheDriversMessage) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+        const char* section_message;
+        const char* driver_message;
+    };
+    const char* failed = "Failed to read project file: \n";
+    const char* icons = "There are errors in the icon list in the project file: \n";
+    const Case cases[] = {
+        {"flow element keyword", "0 ! flow elements:\n", "1 ! flow elements:\n1 23 plr_none door\nx\n",
+         "Undefined Element Type: plr_none", failed},
+        {"end line missing", "0 ! zones:\n-999\n", "0 ! zones:\n", "PRJ read error; see LOG file", failed},
+        {"bad number in the run control", "     0   0.75    20\n", "     0   zero    20\n", "Bad float value: zero",
+         failed},
+        {"undefinable icon", "  1   0.000   3.000 0 0 0 <1>\n!icn col row  #\n",
+         "  1   0.000   3.000 1 0 0 <1>\n!icn col row  #\n 154   4   4   0\n",
+         "Invalid duct #: level 1 icon (154 4 4 0)\nThis icon cannot be undefined.", icons},
+        {"data ends early", "0 ! duct segments:\n", "* the end\n", "PRJ read error; see LOG file", failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_text(edited(c.from, c.to)), 0);
+        EXPECT_TRUE(logged(c.section_message)) << log.text();
+        EXPECT_TRUE(logged(std::string(c.driver_message) + dir.file("input.prj"))) << log.text();
+        expect_new_project();
+    }
+}
+
+TEST_F(PrjRead, ReadOpensTheLowestLevelAndTheGridOfTheFile) {
+    std::string text = edited("    58   66", "    40   70");
+    text = edited("1 ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n  1   0.000   3.000 0 0 0 <1>\n"
+                  "!icn col row  #\n",
+                  "2 ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n  1   0.000   3.000 0 0 0 ground\n"
+                  "!icn col row  #\n  2   3.000   3.000 0 0 0 roof\n!icn col row  #\n");
+    text.replace(text.find("    58   66"), 11, "    40   70");
+    ASSERT_EQ(open_text(text), 1) << log.text();
+    EXPECT_EQ(grid_rows, 40);
+    EXPECT_EQ(grid_cols, 70);
+    EXPECT_EQ(layer_cells, 40 * 70);
+    ASSERT_NE(icon_layer, nullptr);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(level_current, level_lowest);
+    EXPECT_STREQ(level_current->name, "ground");
+    EXPECT_STREQ(level_highest->name, "roof");
+    EXPECT_EQ(icon_layer[0][0], CELL_AMBIENT);
+}
+
+TEST_F(PrjRead, PathIconsTakeTheirPathsCodes) {
+    struct Case {
+        CellCode icon;       // in the list
+        uint8_t path_icon;   // the path's own code
+        uint8_t orientation;
+        CellCode after;
+    };
+    const Case cases[] = {
+        {CELL_PATH_SMALL, CELL_PATH_LARGE, ORIENT_UP, CELL_PATH_LARGE},
+        {CELL_PATH_FAN_V, CELL_PATH_FAN_V, ORIENT_RIGHT, CELL_PATH_FAN_V},
+        {CELL_PATH_FAN_V, CELL_PATH_FAN_V, ORIENT_LEFT, CELL_PATH_FAN_V_AMBIENT},
+        {CELL_PATH_FAN_V, CELL_PATH_FAN_H, ORIENT_RISE, CELL_PATH_FAN_H},
+        {CELL_PATH_FAN_H, CELL_PATH_FAN_H, ORIENT_SINK, CELL_PATH_FAN_H_AMBIENT},
+        {CELL_PATH_FAN_H_AMBIENT, CELL_PATH_FAN_H, 0, CELL_PATH_FAN_H_AMBIENT},
+        {CELL_PATH_TWOWAY_LARGE, CELL_PATH_TWOWAY_LARGE, ORIENT_UP, CELL_PATH_TWOWAY_LARGE},
+        {CELL_PATH_TWOWAY_SMALL, CELL_PATH_TWOWAY_LARGE, ORIENT_DOWN, CELL_PATH_TWOWAY_SMALL},
+    };
+    for (const Case& c : cases) {
+        FlowPath p;
+        std::memset(&p, 0, sizeof p);
+        p.icon = c.path_icon;
+        p.orientation = c.orientation;
+        int32_t n = path_add(&p);
+        LevelIcon* node = icon_node_alloc(nullptr);
+        node->next = level_current->icons;
+        level_current->icons = node;
+        node->code = c.icon;
+        node->number = n;
+    }
+    LevelIcon* beyond = icon_node_alloc(nullptr);
+    beyond->next = level_current->icons;
+    level_current->icons = beyond;
+    beyond->code = CELL_PATH_SMALL;
+    beyond->number = path_count + 1;
+    path_icons_fix();
+    EXPECT_EQ(beyond->code, CELL_PATH_SMALL);
+    int32_t i = (int32_t)(sizeof cases / sizeof cases[0]);
+    for (LevelIcon* p = beyond->next; p; p = p->next, i--) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p->code, cases[i - 1].after);
+    }
+}
+
+}  // namespace

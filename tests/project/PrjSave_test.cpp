@@ -1,0 +1,182 @@
+// Saving a project: New then Save writes the default text; a default project opens and saves
+// again unchanged; every failure (scratch file, full disk, a writer's ERROR, the replacement,
+// a refused packing) leaves the project file as it was and the project modified.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "PrjWorld.h"
+#include "contaminants/Species.h"
+#include "elements/FlowElement.h"
+#include "model/Levelw.h"
+#include "model/Contssw.h"
+#include "model/Control.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Paths.h"
+#include "model/System.h"
+#include "model/Zones.h"
+#include "zaroredaz/Layers.h"
+
+namespace {
+
+struct PrjSave : ProjectWorld {};
+
+TEST_F(PrjSave, NewThenSaveWritesTheDefaultProject) {
+    project_modified = 1;
+    ASSERT_EQ(save_as("new.prj"), 0);
+    EXPECT_EQ(text_of("new.prj"), whole_fixture("new_project.prj"));
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(project_modified, 0);
+}
+
+TEST_F(PrjSave, DefaultProjectOpensAndSavesUnchanged) {
+    ASSERT_EQ(open_file(whole_fixture_path("new_project.prj")), 1);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(project_modified, 0);
+    ASSERT_EQ(save_as("again.prj"), 0);
+    EXPECT_EQ(text_of("again.prj"), whole_fixture("new_project.prj"));
+    // The file read is kept as the working copy.
+    EXPECT_EQ(read_text_file(project_backup_path), whole_fixture("new_project.prj"));
+}
+
+TEST_F(PrjSave, EchoFlagAndDescriptionAreWrittenBack) {
+    std::string text = whole_fixture("new_project.prj");
+    text.replace(0, text.find('\n') + 2, "VorodiD 2.4c 1\nOffice block, 3 floors\n");
+    ASSERT_EQ(open_text(text), 1) << log.text();
+    EXPECT_EQ(log_echo, 1);
+    EXPECT_STREQ(project_description, "Office block, 3 floors");
+    ASSERT_EQ(save_as("echo.prj"), 0);
+    EXPECT_EQ(text_of("echo.prj"), text);
+    log_echo = 0;
+}
+
+// Every way a save can fail keeps the old project file and the modified mark.
+TEST_F(PrjSave, FailuresKeepTheProjectFile) {
+    struct Case {
+        const char* what;
+        std::string temp;      // scratch file path ("" keeps the test folder's)
+        std::string project;   // project file path ("" the test folder's old.prj)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scratch file cannot be opened", dir.file("missing/PROJECT.TMP"), "",
+         "Could not open temporary file: "},
+        {"disk full while writing", "/dev/full", "", "Did not save project file because of errors"},
+        {"project folder gone", "", dir.file("gone/old.prj"), " Failed to open "},
+    };
+    const std::string old_text = "old project text\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        write_text_file(dir.file("old.prj"), old_text);
+        if (!c.temp.empty()) std::snprintf(project_temp_path, sizeof project_temp_path, "%s", c.temp.c_str());
+        project_path_set(c.project.empty() ? dir.file("old.prj") : c.project);
+        project_modified = 0;
+        EXPECT_EQ(project_save(), 1);
+        EXPECT_EQ(project_modified, 1);
+        EXPECT_TRUE(logged(c.message)) << log.text();
+        EXPECT_EQ(text_of("old.prj"), old_text);
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
+    }
+    // Nothing is left beside the project file.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("old.prj.tmp")));
+}
+
+TEST_F(PrjSave, WriterErrorRefusesTheSave) {
+    // An element of a type the writer does not know.
+    auto* bad = static_cast<FlowElement*>(project_record_alloc(sizeof(FlowElement), "afe"));
+    std::strcpy(bad->name, "bad");
+    bad->type = FE_TYPE_COUNT;
+    afe_list = bad;
+    write_text_file(dir.file("old.prj"), "old project text\n");
+    project_modified = 0;
+    EXPECT_EQ(save_as("old.prj"), 1);
+    EXPECT_TRUE(logged("Invalid element type ")) << log.text();
+    EXPECT_TRUE(logged("Did not save project file because of errors"));
+    EXPECT_EQ(text_of("old.prj"), "old project text\n");
+    EXPECT_EQ(project_modified, 1);
+    // The scratch file keeps the partial text for inspection.
+    EXPECT_NE(read_text_file(project_temp_path).find("! flow elements:"), std::string::npos);
+}
+
+TEST_F(PrjSave, RefusedPackingSavesNothing) {
+    for (int32_t k = 0; k <= PACK_SYSTEMS_PER_LEVEL; k++) {
+        LevelIcon* icon = icon_node_alloc(nullptr);
+        icon->next = level_current->icons;
+        level_current->icons = icon;
+        icon->code = CELL_AHS;
+        icon->row = 2;
+        icon->col = (int16_t)(2 + k % 60);
+        icon->number = k + 1;
+    }
+    // The drawing lives in the icon list only; keep the layers from replacing it.
+    sketch_arrays_free();
+    write_text_file(dir.file("old.prj"), "old project text\n");
+    EXPECT_EQ(save_as("old.prj"), 1);
+    EXPECT_TRUE(logged("Too many systems on one level")) << log.text();
+    EXPECT_EQ(text_of("old.prj"), "old project text\n");
+    EXPECT_EQ(project_modified, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A project that uses every section, every element type and every control kind, drawn so
+// that the packing keeps every number: it reads without a message and saves as it was.
+TEST_F(PrjSave, WholeProjectSurvivesOpenAndSave) {
+    ASSERT_EQ(open_file(whole_fixture_path("every_section.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_FALSE(logged("WARNING")) << log.text();
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(grid_rows, 24);
+    EXPECT_EQ(grid_cols, 40);
+    EXPECT_EQ(zone_count, 5);
+    EXPECT_EQ(path_count, 12);
+    EXPECT_EQ(junction_count, 4);
+    EXPECT_EQ(duct_count, 3);
+    EXPECT_EQ(control_node_count, 51);
+    EXPECT_EQ(ctm_count, 2);
+    EXPECT_EQ(h2o_index, 1);
+    bool types[FE_TYPE_COUNT] = {};
+    for (FlowElement* e = afe_list; e; e = e->next) types[e->type] = true;
+    for (FlowElement* e = dfe_list; e; e = e->next) types[e->type] = true;
+    for (int t = 0; t < FE_TYPE_COUNT; t++) EXPECT_TRUE(types[t]) << "element type " << t;
+    bool kinds[CONTROL_KIND_COUNT] = {};
+    for (int32_t i = 1; i <= control_node_count; i++) kinds[CtLst[i]->kind] = true;
+    for (int k = 0; k < CONTROL_KIND_COUNT; k++)
+        if (k != CTRL_SENSOR_CHOICE) EXPECT_TRUE(kinds[k]) << "control kind " << k;
+    // The super path keeps its two member paths.
+    int members = 0;
+    for (PathMember* m = PthLst[4]->members; m; m = m->next) members++;
+    EXPECT_EQ(members, 2);
+    ASSERT_EQ(save_as("first.prj"), 0) << log.text();
+    EXPECT_EQ(text_of("first.prj"), whole_fixture("every_section.prj"));
+    ASSERT_EQ(open_file(dir.file("first.prj")), 1) << log.text();
+    ASSERT_EQ(save_as("second.prj"), 0) << log.text();
+    EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
+}
+
+}  // namespace
+
+namespace {
+
+// A 2.4 file without revision letter: a sensor of a contaminant in a one-dimensional zone
+// reads that zone's cells, which the next save writes as flag 4.
+TEST_F(PrjSave, UnrevisedFileMarksSensorsOfOneDimensionalZones) {
+    std::string text = whole_fixture("every_section.prj");
+    text.replace(text.find("VorodiD 2.4c 0"), 14, "VorodiD 2.4 0");
+    text.replace(text.find(" 0 1 0 0 -1 1 0"), 15, " 0 1 0 0 4 1 0");
+    ASSERT_EQ(open_text(text), 1) << log.text();
+    EXPECT_EQ(CtLst[1]->flags, CTRL_FLAG_CELL);
+    ASSERT_EQ(save_as("fixed.prj"), 0) << log.text();
+    EXPECT_NE(text_of("fixed.prj").find("  1 sns   1 4 0   0   0 <none>\n"), std::string::npos);
+    // A sensor of the outdoors is left alone.
+    text.replace(text.find(" 0 1 0 0 4 1 0"), 15, " 0 1 0 0 -1 1 0");
+    ASSERT_EQ(open_text(text), 1) << log.text();
+    EXPECT_EQ(CtLst[1]->flags, 0);
+}
+
+}  // namespace

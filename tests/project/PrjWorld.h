@@ -1,0 +1,77 @@
+// A whole project for the driver tests: the layers allocated, a new project loaded, the
+// scratch and backup files in a test folder, and helpers that save and open project files
+// there. Fixtures of whole projects live in tests/fixtures/project/whole/.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "TestSupport.h"
+#include "core/Error.h"
+#include "core/Reader.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "project/PrjRead.h"
+#include "project/PrjSave.h"
+#include "project/Prjinout.h"
+#include "project/Prjpack.h"
+#include "zaroredaz/Layers.h"
+
+inline std::string whole_fixture_path(const std::string& name) {
+    return std::string(VORODID_FIXTURES) + "/project/whole/" + name;
+}
+inline std::string whole_fixture(const std::string& name) { return read_text_file(whole_fixture_path(name)); }
+
+inline void project_path_set(const std::string& path) {
+    std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+}
+
+inline void project_world_reset() {
+    reader_reset();
+    project_free_all();
+    sketch_layers_reset();
+    log_echo = 0;
+    prj_converted = 0;
+    project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
+    for (auto& step : project_convert_steps) step = nullptr;
+    pack_super_element_relink_hook = nullptr;
+    model_flags_reset();
+    model_defaults_reset();
+}
+
+struct ProjectWorld : ::testing::Test {
+    ReporterReset reporter;
+    LogCapture log;
+    TempDir dir;
+
+    void SetUp() override {
+        project_world_reset();
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", dir.file("PROJECT.BKP").c_str());
+        sketch_arrays_alloc();
+        project_new_model();
+    }
+    void TearDown() override { project_world_reset(); }
+
+    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
+    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
+
+    // Packs and saves the model as `name` in the test folder; the result of the save.
+    int save_as(const std::string& name) {
+        project_path_set(dir.file(name));
+        return project_pack_and_save();
+    }
+    // Opens the file as the Open command does, after a New; the result of the open.
+    int open_file(const std::string& path) {
+        project_new_model();
+        project_path_set(path);
+        return project_open_model();
+    }
+    int open_text(const std::string& text, const std::string& name = "input.prj") {
+        write_text_file(dir.file(name), text);
+        return open_file(dir.file(name));
+    }
+    std::string text_of(const std::string& name) { return read_text_file(dir.file(name)); }
+};
