@@ -94,7 +94,8 @@ uint16_t bmp_display_colors(int bits_per_pixel, int planes) {
 double bmp_size_megabytes(const BmpLayout& l) { return ((double)l.packed_size + 14) / (1024.0 * 1024.0); }
 
 void bmp_save_question(char* out, size_t size, double megabytes) {
-    std::snprintf(out, size, "The size of the bitmap is %.4g Megabytes. Do you want to save the bitmap?", megabytes);
+    std::snprintf(out, size, "The size of the bitmap is %.4g Megabytes. Do you want to save the bitmap?",
+                  megabytes);
 }
 
 int bmp_file_write(const char* path, const BmpInfoHeader& h, const uint32_t masks[3], const uint32_t* colors,

@@ -24,13 +24,13 @@ struct BmpInfoHeader {
 
 // Sizes derived from an info header.
 struct BmpLayout {
-    uint32_t row_bytes;    // (width x bits + 31) / 32 x 4
-    uint32_t image_size;   // size_image, or row bytes x height when it is 0
-    uint32_t color_count;  // clr_used, or 2^bits for 8 bits or fewer when it is 0
-    uint32_t masks_size;   // 12 with BMP_BITFIELDS, else 0
-    uint32_t info_size;    // 40 + masks + 4 x colours
-    uint32_t packed_size;  // info + image
-    uint32_t file_size;    // 14 + packed
+    uint32_t row_bytes;     // (width x bits + 31) / 32 x 4
+    uint32_t image_size;    // size_image, or row bytes x height when it is 0
+    uint32_t color_count;   // clr_used, or 2^bits for 8 bits or fewer when it is 0
+    uint32_t masks_size;    // 12 with BMP_BITFIELDS, else 0
+    uint32_t info_size;     // 40 + masks + 4 x colours
+    uint32_t packed_size;   // info + image
+    uint32_t file_size;     // 14 + packed
     uint32_t pixel_offset;  // file size - image size
 };
 

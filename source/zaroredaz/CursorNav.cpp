@@ -156,7 +156,8 @@ int32_t duct_drag_walk(const SketchView& v, const Direction& d) {
             int32_t back = across ? ((col & 1) ? 1 : 2) : 2;
             return n - back;
         }
-        bool stops = d.code == CURSOR_LEFT ? within(c.duct, 143, 164) : within(c.duct, 144, 164) && c.duct != 145;
+        bool stops =
+            d.code == CURSOR_LEFT ? within(c.duct, 143, 164) : within(c.duct, 144, 164) && c.duct != 145;
         if (stops) return within(c.duct, 154, 157) ? n - 2 : n;
         if (wall_stops(c, d) && n > 1) return n;
         if (!sketch_cell_read_next(d.dcol, d.drow, &c)) return n;
@@ -178,7 +179,8 @@ KeyAction ctrl_in_ducts(const KeyInput& in, const SketchView& v, const Direction
         return send(d.code, in.drag_step, n / 2);
     }
     int32_t n = scan(v, d, [&](const CellReading& c) {
-        bool stop_range = d.code == CURSOR_LEFT ? within(c.duct, 143, 164) : within(c.duct, 144, 164) && c.duct != 145;
+        bool stop_range =
+            d.code == CURSOR_LEFT ? within(c.duct, 143, 164) : within(c.duct, 144, 164) && c.duct != 145;
         return (c.wall == d.along || c.wall == 0) && (!stop_range || c.object != 0);
     });
     if (n < 0) return KeyAction{};
@@ -398,7 +400,8 @@ int sketch_cell_read(int32_t col, int32_t row, CellReading* out) {
 }
 
 int sketch_cell_read_next(int32_t col_step, int32_t row_step, CellReading* out) {
-    return sketch_cell_read((int32_t)((int64_t)scan_col + col_step), (int32_t)((int64_t)scan_row + row_step), out);
+    return sketch_cell_read((int32_t)((int64_t)scan_col + col_step), (int32_t)((int64_t)scan_row + row_step),
+                            out);
 }
 
 KeyAction sketch_key_action(const KeyInput& in, const SketchView& v) {

@@ -89,7 +89,14 @@ int32_t sketch_cursor_stack_depth();
 // ---- keyboard ----
 
 // Virtual keys the ZaroreDaz handles.
-enum : int32_t { KEY_ENTER = 0x0D, KEY_ESC = 0x1B, KEY_LEFT = 0x25, KEY_UP = 0x26, KEY_RIGHT = 0x27, KEY_DOWN = 0x28 };
+enum : int32_t {
+    KEY_ENTER = 0x0D,
+    KEY_ESC = 0x1B,
+    KEY_LEFT = 0x25,
+    KEY_UP = 0x26,
+    KEY_RIGHT = 0x27,
+    KEY_DOWN = 0x28
+};
 
 // The drawing mode a key works in.
 enum : int32_t {

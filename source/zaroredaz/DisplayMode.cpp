@@ -64,7 +64,8 @@ int32_t duct_color(int32_t code, int32_t n) {
     int32_t c = -1;
     if (code >= CELL_JUNCTION && code <= CELL_TERMINAL_DOWN)
         c = junction_color(n);
-    else if ((code >= CELL_DUCT_H && code <= CELL_DUCT_UR) || (code >= CELL_SEGMENT_UP && code <= CELL_SEGMENT_LEFT))
+    else if ((code >= CELL_DUCT_H && code <= CELL_DUCT_UR) ||
+             (code >= CELL_SEGMENT_UP && code <= CELL_SEGMENT_LEFT))
         c = segment_color(n);
     return c >= 0 ? c : color_ducts;
 }
@@ -107,6 +108,7 @@ int32_t cell_draw_list(int32_t row, int32_t col, CellDraw out[cell_draw_max]) {
         }
     }
     int32_t link = link_layer[row][col];
-    if (show_control_links && link) put(link, link_data_layer[row][col] != 0 ? color_controls : color_undefined);
+    if (show_control_links && link)
+        put(link, link_data_layer[row][col] != 0 ? color_controls : color_undefined);
     return k;
 }

@@ -16,8 +16,10 @@ void navigator_resize(NavigatorView* nv, int32_t grid_cols, int32_t grid_rows, i
     client_height = std::max(0, client_height);
     nv->visible_rows = std::max(0, std::min(grid_rows, client_height));
     nv->visible_cols = std::max(0, std::min(grid_cols, client_width));
-    if ((int64_t)grid_cols - nv->origin_col < client_width) nv->origin_col = std::max(0, grid_cols - client_width);
-    if ((int64_t)grid_rows - nv->origin_row < client_height) nv->origin_row = std::max(0, grid_rows - client_height);
+    if ((int64_t)grid_cols - nv->origin_col < client_width)
+        nv->origin_col = std::max(0, grid_cols - client_width);
+    if ((int64_t)grid_rows - nv->origin_row < client_height)
+        nv->origin_row = std::max(0, grid_rows - client_height);
     nv->vmax = std::max(0, grid_rows - nv->visible_rows);
     nv->hmax = std::max(0, grid_cols - nv->visible_cols);
     nv->origin_col = std::clamp(nv->origin_col, (int32_t)0, nv->hmax);

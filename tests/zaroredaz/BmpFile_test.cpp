@@ -11,7 +11,8 @@
 namespace {
 
 uint32_t u32(const std::string& b, size_t at) {
-    return (uint8_t)b[at] | (uint8_t)b[at + 1] << 8 | (uint8_t)b[at + 2] << 16 | (uint32_t)(uint8_t)b[at + 3] << 24;
+    return (uint8_t)b[at] | (uint8_t)b[at + 1] << 8 | (uint8_t)b[at + 2] << 16 |
+           (uint32_t)(uint8_t)b[at + 3] << 24;
 }
 uint16_t u16(const std::string& b, size_t at) { return (uint16_t)((uint8_t)b[at] | (uint8_t)b[at + 1] << 8); }
 
@@ -26,10 +27,10 @@ TEST(BmpLayout, SizesOfTheExportedGrid) {
         uint32_t colors, compression;
         uint32_t info, file, offset;
     } cases[] = {
-        {0, BMP_RGB, 40, 490038, 54},          // 16- or 24-bit display
-        {1, BMP_RGB, 44, 490042, 58},          // 32-bit display: one colour entry
-        {256, BMP_RGB, 1064, 491062, 1078},    // 8-bit display
-        {0, BMP_BITFIELDS, 52, 490050, 66},    // masks after the header
+        {0, BMP_RGB, 40, 490038, 54},        // 16- or 24-bit display
+        {1, BMP_RGB, 44, 490042, 58},        // 32-bit display: one colour entry
+        {256, BMP_RGB, 1064, 491062, 1078},  // 8-bit display
+        {0, BMP_BITFIELDS, 52, 490050, 66},  // masks after the header
     };
     for (const auto& c : cases) {
         BmpInfoHeader h;
@@ -59,8 +60,8 @@ TEST(BmpLayout, RowsArePaddedToFourBytes) {
         int32_t width;
         int bits;
         uint32_t row;
-    } cases[] = {{1, 16, 4}, {2, 16, 4}, {3, 16, 8}, {1, 1, 4}, {33, 1, 8}, {3, 24, 12}, {5, 4, 4}, {9, 4, 8},
-                 {7, 32, 28}};
+    } cases[] = {{1, 16, 4},  {2, 16, 4}, {3, 16, 8}, {1, 1, 4},  {33, 1, 8},
+                 {3, 24, 12}, {5, 4, 4},  {9, 4, 8},  {7, 32, 28}};
     for (const auto& c : cases) {
         BmpInfoHeader h;
         ASSERT_TRUE(bmp_info_make(c.width, 3, c.bits, 0, &h));
@@ -77,7 +78,8 @@ TEST(BmpLayout, RefusesBadHeadersAndFilesBeyondFourGigabytes) {
         int32_t w, h;
         int bits;
     } bad[] = {{0, 10, 16}, {10, 0, 16}, {-5, 10, 16}, {10, -1, 16}, {10, 10, 2}, {10, 10, 12}, {10, 10, 0}};
-    for (const auto& c : bad) EXPECT_FALSE(bmp_info_make(c.w, c.h, c.bits, 0, &h)) << c.w << " " << c.h << " " << c.bits;
+    for (const auto& c : bad)
+        EXPECT_FALSE(bmp_info_make(c.w, c.h, c.bits, 0, &h)) << c.w << " " << c.h << " " << c.bits;
     ASSERT_TRUE(bmp_info_make(8, 8, 8, 0, &h));
     EXPECT_EQ(h.clr_used, 256u);
     ASSERT_TRUE(bmp_info_make(8, 8, 4, 0, &h));
@@ -97,7 +99,7 @@ TEST(BmpMasks, ShiftsAndLosses) {
     struct Case {
         uint32_t mask;
         int32_t shift, loss;
-    } cases[] = {{0x7C00, 10, 3}, {0x03E0, 5, 3},  {0x001F, 0, 3}, {0xFF0000, 16, 0}, {0x00FF00, 8, 0},
+    } cases[] = {{0x7C00, 10, 3},  {0x03E0, 5, 3},  {0x001F, 0, 3}, {0xFF0000, 16, 0}, {0x00FF00, 8, 0},
                  {0x0000FF, 0, 0}, {0xF800, 11, 3}, {0x07E0, 5, 2}, {0, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(mask_shift(c.mask), c.shift) << std::hex << c.mask;

@@ -12,8 +12,8 @@
 
 namespace {
 
-SketchView view_of(int32_t grid_rows, int32_t grid_cols, int32_t view_rows, int32_t view_cols, int32_t view_row,
-                   int32_t view_col, int32_t cursor_row, int32_t cursor_col) {
+SketchView view_of(int32_t grid_rows, int32_t grid_cols, int32_t view_rows, int32_t view_cols,
+                   int32_t view_row, int32_t view_col, int32_t cursor_row, int32_t cursor_col) {
     return SketchView{grid_rows, grid_cols, view_rows, view_cols, view_row, view_col, cursor_row, cursor_col};
 }
 
@@ -23,24 +23,24 @@ TEST(CursorMove, RefusesMovesThatLeaveTheInsideWhole) {
         int result;
         int32_t want_row, want_col;
     } cases[] = {
-        {58, 66, 3, 5, CURSOR_UP, 3, 0, 3, 5},           // 3 is not less than 3
-        {58, 66, 4, 5, CURSOR_UP, 3, 1, 1, 5},           // reaches row 1
-        {58, 66, 5, 64, CURSOR_RIGHT, 1, 0, 5, 64},      // already on grid_cols - 2
+        {58, 66, 3, 5, CURSOR_UP, 3, 0, 3, 5},       // 3 is not less than 3
+        {58, 66, 4, 5, CURSOR_UP, 3, 1, 1, 5},       // reaches row 1
+        {58, 66, 5, 64, CURSOR_RIGHT, 1, 0, 5, 64},  // already on grid_cols - 2
         {58, 66, 5, 63, CURSOR_RIGHT, 1, 1, 5, 64},
-        {58, 66, 55, 5, CURSOR_DOWN, 2, 0, 55, 5},       // 57 is the border
+        {58, 66, 55, 5, CURSOR_DOWN, 2, 0, 55, 5},  // 57 is the border
         {58, 66, 55, 5, CURSOR_DOWN, 1, 1, 56, 5},
         {58, 66, 5, 1, CURSOR_LEFT, 1, 0, 5, 1},
         {58, 66, 5, 9, CURSOR_LEFT, 8, 1, 5, 1},
-        {58, 66, 5, 9, CURSOR_LEFT, 0, 1, 5, 9},         // nothing to move
-        {58, 66, 5, 9, CURSOR_LEFT, -4, 0, 5, 9},        // a negative count would go the other way
+        {58, 66, 5, 9, CURSOR_LEFT, 0, 1, 5, 9},   // nothing to move
+        {58, 66, 5, 9, CURSOR_LEFT, -4, 0, 5, 9},  // a negative count would go the other way
         {58, 66, 5, 9, CURSOR_RIGHT, -100, 0, 5, 9},
         {58, 66, 5, 9, CURSOR_DOWN, INT32_MAX, 0, 5, 9},  // no overflow on huge counts
         {58, 66, 5, 9, CURSOR_UP, INT32_MAX, 0, 5, 9},
-        {3, 3, 1, 1, CURSOR_RIGHT, 1, 0, 1, 1},          // a 3 x 3 grid has one inside cell
+        {3, 3, 1, 1, CURSOR_RIGHT, 1, 0, 1, 1},  // a 3 x 3 grid has one inside cell
         {3, 3, 1, 1, CURSOR_DOWN, 1, 0, 1, 1},
-        {1, 1, 1, 1, CURSOR_DOWN, 1, 0, 1, 1},           // no inside at all
+        {1, 1, 1, 1, CURSOR_DOWN, 1, 0, 1, 1},  // no inside at all
         {1, 1, 1, 1, CURSOR_UP, 1, 0, 1, 1},
-        {58, 66, 5, 9, 139, 1, -1, 5, 9},                // no direction: the caller beeps
+        {58, 66, 5, 9, 139, 1, -1, 5, 9},  // no direction: the caller beeps
         {58, 66, 5, 9, 134, 1, -1, 5, 9},
     };
     for (const auto& c : cases) {
@@ -57,26 +57,27 @@ TEST(CursorIntoView, MovesTheOriginByTheScrollStepOrWhatIsLeft) {
         int32_t want_view_col, want_cursor_col;
         int moved;
     } cases[] = {
-        {200, 66, 0, 66, 16, 16, 66, 1},    // two cells beyond the last spare cell: one step
+        {200, 66, 0, 66, 16, 16, 66, 1},       // two cells beyond the last spare cell: one step
         {200, 66, 130, 197, 16, 134, 197, 1},  // only 4 left up to grid_cols - view_cols
-        {200, 66, 0, 30, 16, 0, 30, 0},     // inside already
-        {200, 66, 100, 40, 16, 36, 40, 1},  // several steps back: 100, 84, 68, 52, 36
-        {200, 66, 50, 0, 16, 0, 1, 1},      // the cursor is clamped off the border first
+        {200, 66, 0, 30, 16, 0, 30, 0},        // inside already
+        {200, 66, 100, 40, 16, 36, 40, 1},     // several steps back: 100, 84, 68, 52, 36
+        {200, 66, 50, 0, 16, 0, 1, 1},         // the cursor is clamped off the border first
         {200, 66, 0, 250, 16, 134, 198, 1},
-        {66, 66, 0, 64, 16, 0, 64, 0},      // the whole grid is visible
-        {66, 80, 0, 64, 16, 0, 64, 0},      // the view is wider than the grid
-        {20, 3, 0, 18, 16, 17, 18, 1},      // three cells: the cursor ends on the middle one
+        {66, 66, 0, 64, 16, 0, 64, 0},  // the whole grid is visible
+        {66, 80, 0, 64, 16, 0, 64, 0},  // the view is wider than the grid
+        {20, 3, 0, 18, 16, 17, 18, 1},  // three cells: the cursor ends on the middle one
         {20, 3, 17, 1, 16, 0, 1, 1},
-        {20, 2, 0, 10, 16, 9, 10, 1},       // two cells: no spare on each side, the cursor is shown
-        {20, 1, 0, 10, 16, 10, 10, 1},      // one cell
+        {20, 2, 0, 10, 16, 9, 10, 1},   // two cells: no spare on each side, the cursor is shown
+        {20, 1, 0, 10, 16, 10, 10, 1},  // one cell
         {20, 1, 10, 10, 16, 10, 10, 0},
-        {20, 0, 4, 10, 16, 4, 10, 0},       // nothing visible: the origin stays
-        {20, 10, 0, 15, 0, 7, 15, 1},       // a step below 1 counts as 1
-        {1, 10, 0, 0, 16, 0, 1, 0},         // 1 x 1 grid
+        {20, 0, 4, 10, 16, 4, 10, 0},  // nothing visible: the origin stays
+        {20, 10, 0, 15, 0, 7, 15, 1},  // a step below 1 counts as 1
+        {1, 10, 0, 0, 16, 0, 1, 0},    // 1 x 1 grid
     };
     for (const auto& c : cases) {
         SketchView v = view_of(10, c.grid_cols, 10, c.view_cols, 0, c.view_col, 5, c.cursor_col);
-        EXPECT_EQ(cursor_into_view(&v, c.step), c.moved) << c.grid_cols << " " << c.view_cols << " " << c.cursor_col;
+        EXPECT_EQ(cursor_into_view(&v, c.step), c.moved)
+            << c.grid_cols << " " << c.view_cols << " " << c.cursor_col;
         EXPECT_EQ(v.view_col, c.want_view_col) << c.grid_cols << " " << c.view_cols << " " << c.cursor_col;
         EXPECT_EQ(v.cursor_col, c.want_cursor_col);
     }
@@ -94,16 +95,16 @@ TEST(ScrollToCursor, StepsThreeQuartersOfAViewAtLeastOneCell) {
         int32_t grid_cols, view_cols, view_col, cursor_col, hmax;
         int32_t want_target;
     } cases[] = {
-        {200, 66, 0, 66, 134, 33},     // int(134 * 66 / 200 * 0.75) = 33
-        {200, 66, 0, 130, 134, 66},    // two steps
-        {200, 66, 0, 198, 134, 134},   // up to the maximum
-        {200, 66, 134, 40, 134, 35},   // back by 33 a step: 101, 68, 35
-        {200, 66, 0, 30, 134, -1},     // inside: no scroll
-        {68, 66, 0, 66, 2, 2},         // int(2 * 66 / 68 * 0.75) = 1
-        {67, 66, 0, 65, 1, 1},         // the step would be 0 cells: one cell
-        {20, 1, 0, 10, 19, 10},        // a view of one cell shows the cursor
-        {20, 0, 3, 10, 20, -1},        // nothing visible
-        {20, 10, 0, 15, 0, -1},        // no range to scroll: nothing to do
+        {200, 66, 0, 66, 134, 33},    // int(134 * 66 / 200 * 0.75) = 33
+        {200, 66, 0, 130, 134, 66},   // two steps
+        {200, 66, 0, 198, 134, 134},  // up to the maximum
+        {200, 66, 134, 40, 134, 35},  // back by 33 a step: 101, 68, 35
+        {200, 66, 0, 30, 134, -1},    // inside: no scroll
+        {68, 66, 0, 66, 2, 2},        // int(2 * 66 / 68 * 0.75) = 1
+        {67, 66, 0, 65, 1, 1},        // the step would be 0 cells: one cell
+        {20, 1, 0, 10, 19, 10},       // a view of one cell shows the cursor
+        {20, 0, 3, 10, 20, -1},       // nothing visible
+        {20, 10, 0, 15, 0, -1},       // no range to scroll: nothing to do
     };
     for (const auto& c : cases) {
         SketchView v = view_of(10, c.grid_cols, 10, c.view_cols, 0, c.view_col, 5, c.cursor_col);
@@ -145,13 +146,9 @@ TEST(DragMouse, FollowsOnlyWhenMoreThanAStepAway) {
         int32_t c, r, step, want;
     } cases[] = {
         {10, 12, 2, 0},  // two cells below: not yet
-        {10, 13, 2, CURSOR_DOWN},
-        {10, 7, 2, CURSOR_UP},
-        {13, 10, 2, CURSOR_RIGHT},
-        {7, 10, 2, CURSOR_LEFT},
-        {13, 13, 2, CURSOR_DOWN},  // down is tested first
-        {11, 10, 1, 0},
-        {12, 10, 1, CURSOR_RIGHT},
+        {10, 13, 2, CURSOR_DOWN}, {10, 7, 2, CURSOR_UP},     {13, 10, 2, CURSOR_RIGHT},
+        {7, 10, 2, CURSOR_LEFT},  {13, 13, 2, CURSOR_DOWN},  // down is tested first
+        {11, 10, 1, 0},           {12, 10, 1, CURSOR_RIGHT},
     };
     for (const auto& c : cases) EXPECT_EQ(drag_mouse_code(v, c.c, c.r, c.step), c.want) << c.c << " " << c.r;
 
@@ -287,7 +284,9 @@ struct Keys : ::testing::Test {
         sketch_layers_reset();
         cursor_nav_reset();
     }
-    static SketchView at(int32_t row, int32_t col) { return view_of(grid_rows, grid_cols, 30, 40, 0, 0, row, col); }
+    static SketchView at(int32_t row, int32_t col) {
+        return view_of(grid_rows, grid_cols, 30, 40, 0, 0, row, col);
+    }
     static KeyInput key(int32_t k, int32_t mode = KEY_MODE_NONE, bool ctrl = false, bool shift = false,
                         bool dragging = false, int32_t drag_step = 1, int32_t jump = 10) {
         return KeyInput{k, ctrl, shift, mode, dragging, drag_step, jump};
@@ -313,7 +312,8 @@ TEST_F(Keys, EnterEscAndOtherKeys) {
     EXPECT_EQ(sketch_key_action(key(KEY_ESC), at(5, 5)).action, KEY_DO_NOTHING);
     EXPECT_EQ(sketch_key_action(key(KEY_ESC, KEY_MODE_LINKS), at(5, 5)).action, KEY_DO_RIGHT_CLICK);
     for (int32_t k : {0x09, 0x20, 0x41, 0x2E, 0x70})
-        EXPECT_EQ(sketch_key_action(key(k, KEY_MODE_WALLS, true, true, true), at(5, 5)).action, KEY_DO_NOTHING);
+        EXPECT_EQ(sketch_key_action(key(k, KEY_MODE_WALLS, true, true, true), at(5, 5)).action,
+                  KEY_DO_NOTHING);
 }
 
 TEST_F(Keys, CtrlRightWithoutModeStopsOnTheNextFeature) {
@@ -325,19 +325,23 @@ TEST_F(Keys, CtrlRightWithoutModeStopsOnTheNextFeature) {
         {"icon", [] { icon_layer[5][12] = CELL_ZONE; }, 12},
         {"joint", [] { wall_layer[5][12] = CELL_WALL_TEE_URD; }, 12},
         {"vertical wall", [] { wall_layer[5][12] = CELL_WALL_V; }, 12},
-        {"straight walls and ducts are passed", [] {
+        {"straight walls and ducts are passed",
+         [] {
              for (int c = 6; c < 15; c++) wall_layer[5][c] = CELL_WALL_H;
              duct_layer[5][8] = CELL_DUCT_H;
              duct_layer[5][9] = CELL_DUCT_H_KEY;
              duct_layer[5][13] = CELL_DUCT_RD;
-         }, 13},
+         },
+         13},
         {"vertical duct", [] { duct_layer[5][12] = CELL_DUCT_V; }, 12},
         {"sensor", [] { link_layer[5][12] = CELL_SENSOR_LEFT; }, 12},
         {"link corner", [] { link_layer[5][12] = CELL_LINK_UL; }, 12},
-        {"straight links are passed", [] {
+        {"straight links are passed",
+         [] {
              link_layer[5][8] = CELL_LINK_H;
              link_layer[5][10] = CELL_CONTROL_NODE;
-         }, 10},
+         },
+         10},
         {"border", [] {}, 38},
     };
     for (const auto& c : cases) {
@@ -351,60 +355,74 @@ TEST_F(Keys, TargetsOutsideTheBorderChangeNothing) {
     EXPECT_EQ(sketch_key_action(key(KEY_LEFT, KEY_MODE_NONE, true), at(5, 1)).action, KEY_DO_NOTHING);
     EXPECT_EQ(sketch_key_action(key(KEY_DOWN, KEY_MODE_NONE, false, true), at(grid_rows - 5, 5)).action,
               KEY_DO_NOTHING);
-    expect_move(sketch_key_action(key(KEY_DOWN, KEY_MODE_NONE, false, true), at(grid_rows - 12, 5)), grid_rows - 2, 5);
+    expect_move(sketch_key_action(key(KEY_DOWN, KEY_MODE_NONE, false, true), at(grid_rows - 12, 5)),
+                grid_rows - 2, 5);
     expect_move(sketch_key_action(key(KEY_UP), at(2, 5)), 1, 5);
     EXPECT_EQ(sketch_key_action(key(KEY_UP), at(1, 5)).action, KEY_DO_NOTHING);
     // a jump configured as 0 or negative never leaves the inside either
     expect_move(sketch_key_action(key(KEY_RIGHT, KEY_MODE_NONE, false, true, false, 1, -3), at(5, 5)), 5, 2);
-    EXPECT_EQ(sketch_key_action(key(KEY_RIGHT, KEY_MODE_NONE, false, true, false, 1, INT32_MIN), at(5, 5)).action,
-              KEY_DO_NOTHING);
+    EXPECT_EQ(
+        sketch_key_action(key(KEY_RIGHT, KEY_MODE_NONE, false, true, false, 1, INT32_MIN), at(5, 5)).action,
+        KEY_DO_NOTHING);
 }
 
 TEST_F(Keys, WallModeStepsAndJumps) {
     wall_layer[3][5] = CELL_WALL_RD;  // a joint 7 rows above
     for (int r = 4; r < 10; r++) wall_layer[r][5] = CELL_WALL_V;
-    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true, false, true, 2), at(10, 5)), CURSOR_UP, 2, 3);
-    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true, false, false, 1), at(10, 5)), CURSOR_UP, 7, 1);
+    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true, false, true, 2), at(10, 5)), CURSOR_UP, 2,
+                3);
+    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true, false, false, 1), at(10, 5)), CURSOR_UP,
+                7, 1);
     // a horizontal wall across the way stops the scan
     wall_layer[7][5] = CELL_WALL_H;
-    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true, false, false, 1), at(10, 5)), CURSOR_UP, 3, 1);
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_WALLS, false, true, true, 2), at(10, 5)), CURSOR_RIGHT, 2, 5);
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_WALLS, false, true, false, 1), at(10, 5)), CURSOR_RIGHT, 10,
-                1);
-    expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_WALLS, false, false, true, 2), at(10, 5)), CURSOR_LEFT, 2, 1);
+    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true, false, false, 1), at(10, 5)), CURSOR_UP,
+                3, 1);
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_WALLS, false, true, true, 2), at(10, 5)),
+                CURSOR_RIGHT, 2, 5);
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_WALLS, false, true, false, 1), at(10, 5)),
+                CURSOR_RIGHT, 10, 1);
+    expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_WALLS, false, false, true, 2), at(10, 5)),
+                CURSOR_LEFT, 2, 1);
     EXPECT_EQ(sketch_key_action(key(KEY_UP, KEY_MODE_WALLS, true), at(1, 5)).action, KEY_DO_NOTHING);
     // Ctrl with Shift: Ctrl wins
-    expect_send(sketch_key_action(key(KEY_DOWN, KEY_MODE_WALLS, true, true, false, 1), at(10, 5)), CURSOR_DOWN,
-                grid_rows - 2 - 10, 1);
+    expect_send(sketch_key_action(key(KEY_DOWN, KEY_MODE_WALLS, true, true, false, 1), at(10, 5)),
+                CURSOR_DOWN, grid_rows - 2 - 10, 1);
 }
 
 TEST_F(Keys, DuctDragStopsBeforeSegmentsAndIcons) {
     duct_layer[10][14] = CELL_SEGMENT_LEFT;
     // Ctrl+Left during a duct drag stops two cells before the segment icon
-    expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_DUCTS, true, false, true, 2), at(10, 24)), CURSOR_LEFT, 2,
+    expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_DUCTS, true, false, true, 2), at(10, 24)),
+                CURSOR_LEFT, 2,
                 4);  // d = 10 - 2 = 8
     // a horizontal run stops Ctrl+Left but not Ctrl+Up
     sketch_layers_clear(0);
     duct_layer[6][10] = CELL_DUCT_H;
-    expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_DUCTS, true, false, true, 2), at(6, 16)), CURSOR_LEFT, 2, 3);
+    expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_DUCTS, true, false, true, 2), at(6, 16)),
+                CURSOR_LEFT, 2, 3);
     duct_layer[6][10] = CELL_DUCT_H_KEY;
-    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_DUCTS, true, false, true, 2), at(10, 10)), CURSOR_UP, 2, 4);
+    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_DUCTS, true, false, true, 2), at(10, 10)), CURSOR_UP,
+                2, 4);
     duct_layer[6][10] = CELL_JUNCTION;
-    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_DUCTS, true, false, true, 2), at(10, 10)), CURSOR_UP, 2, 2);
+    expect_send(sketch_key_action(key(KEY_UP, KEY_MODE_DUCTS, true, false, true, 2), at(10, 10)), CURSOR_UP,
+                2, 2);
     // an icon ends the walk one cell back on an odd column, two on an even one
     sketch_layers_clear(0);
     icon_layer[8][15] = CELL_SOURCE;
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_DUCTS, true, false, true, 2), at(8, 4)), CURSOR_RIGHT, 2,
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_DUCTS, true, false, true, 2), at(8, 4)),
+                CURSOR_RIGHT, 2,
                 5);  // 11 - 1 = 10
     icon_layer[8][15] = 0;
     icon_layer[8][16] = CELL_SOURCE;
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_DUCTS, true, false, true, 2), at(8, 4)), CURSOR_RIGHT, 2,
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_DUCTS, true, false, true, 2), at(8, 4)),
+                CURSOR_RIGHT, 2,
                 5);  // 12 - 2 = 10
     // a cross wall ends the walk, except right next to the cursor
     sketch_layers_clear(0);
     wall_layer[8][5] = CELL_WALL_V;
     wall_layer[8][9] = CELL_WALL_V;
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_DUCTS, true, false, true, 2), at(8, 4)), CURSOR_RIGHT, 2,
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_DUCTS, true, false, true, 2), at(8, 4)),
+                CURSOR_RIGHT, 2,
                 2);  // d = 5
     // an icon next to the cursor gives nothing to send
     sketch_layers_clear(0);
@@ -425,9 +443,11 @@ TEST_F(Keys, DuctsWithoutDragPassDefinedDucts) {
 }
 
 TEST_F(Keys, LinkModesStopOnNodesAndObjects) {
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, false, true, true, 1), at(8, 4)), CURSOR_RIGHT, 1, 5);
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, false, true, true, 1), at(8, 4)),
+                CURSOR_RIGHT, 1, 5);
     link_layer[8][10] = CELL_CONTROL_NODE;
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, true, false, true, 1), at(8, 4)), CURSOR_RIGHT, 1, 6);
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, true, false, true, 1), at(8, 4)),
+                CURSOR_RIGHT, 1, 6);
     expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, true), at(8, 4)), CURSOR_RIGHT, 6, 1);
     // without a drag, Right stops only on zone-kind icons; Left on most icons but notes
     icon_layer[8][7] = CELL_OCCUPANT;
@@ -437,7 +457,8 @@ TEST_F(Keys, LinkModesStopOnNodesAndObjects) {
     expect_send(sketch_key_action(key(KEY_LEFT, KEY_MODE_LINKS, true), at(8, 9)), CURSOR_LEFT, 8, 1);
     // during a drag a path icon stops the scan
     icon_layer[8][7] = CELL_PATH_SMALL;
-    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, true, false, true, 1), at(8, 4)), CURSOR_RIGHT, 1, 3);
+    expect_send(sketch_key_action(key(KEY_RIGHT, KEY_MODE_LINKS, true, false, true, 1), at(8, 4)),
+                CURSOR_RIGHT, 1, 3);
 }
 
 // Random drawings and keys: every scan ends, and every direct move lands inside the border.

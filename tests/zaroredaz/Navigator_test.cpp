@@ -9,7 +9,8 @@ namespace {
 TEST(Navigator, OuterSizeIsCapped) {
     struct Case {
         int32_t cols, rows, want_w, want_h;
-    } cases[] = {{66, 58, 66 + 16, 58 + 39}, {400, 58, 280, 58 + 39}, {66, 500, 66 + 16, 350}, {1000, 1000, 280, 350}};
+    } cases[] = {
+        {66, 58, 66 + 16, 58 + 39}, {400, 58, 280, 58 + 39}, {66, 500, 66 + 16, 350}, {1000, 1000, 280, 350}};
     for (const auto& c : cases) {
         NavigatorSize s = navigator_outer_size(c.cols, c.rows, 16, 39);
         EXPECT_EQ(s.width, c.want_w);
