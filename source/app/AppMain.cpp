@@ -1,0 +1,161 @@
+#include <windows.h>
+
+#include "app/AppMain.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+
+#include "VORODID.h"
+#include "app/AppState.h"
+#include "app/Commands.h"
+#include "app/Config.h"
+#include "app/FileCmds.h"
+#include "app/MenuState.h"
+#include "app/Recent.h"
+#include "app/Startup.h"
+#include "app/WndProc.h"
+#include "core/Error.h"
+#include "core/Wutils.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "project/Prjinout.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/SpWndPro.h"
+
+HINSTANCE app_instance = nullptr;
+HWND main_window = nullptr;
+HCURSOR wait_cursor = nullptr;
+HCURSOR move_cursor = nullptr;
+HACCEL accelerators = nullptr;
+HWND super_elements_window = nullptr;
+HWND super_node_window = nullptr;
+
+ATOM register_main_class(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "VOZORAR2");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszMenuName = "VOZORAR2";
+    wc.lpszClassName = "VOZORAR2";
+    return RegisterClassA(&wc);
+}
+
+ATOM register_zaroredaz_class(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS | CS_OWNDC;
+    wc.lpfnWndProc = ZaroreDazWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "VOZORAR2");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "ZaroreDazWindow";
+    return RegisterClassA(&wc);
+}
+
+ATOM register_tooltip_class(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = FloatingStatusWndProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 225));
+    wc.lpszClassName = "tooltip";
+    return RegisterClassA(&wc);
+}
+
+// The project named on the command line. A project that cannot be read, or that was converted
+// from an older version, is left untitled so that no later save writes over its file.
+static void command_line_project_open(HWND window, const char* command_line) {
+    char current[STARTUP_PATH_SIZE];
+    current_dir_get(current, sizeof current);
+    if (!startup_project_path(command_line, current, project_drive, project_dir, project_name, project_path))
+        return;
+    HCURSOR previous = SetCursor(wait_cursor);
+    if (project_open(window)) {
+        if (prj_converted) {
+            project_name[0] = '\0';
+            project_modified = 1;
+        }
+    } else {
+        project_name[0] = '\0';
+    }
+    SetCursor(previous);
+}
+
+int main_window_create(HINSTANCE instance, int show, const char* command_line) {
+    app_instance = instance;
+    const int width = grid_cols * 8 + 25, height = grid_rows * 8 + 100;
+    HWND window = CreateWindowExA(0, "VOZORAR2", "VOZORAR2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  CW_USEDEFAULT, 0, width, height, nullptr, nullptr, instance, nullptr);
+    if (!window) return 0;
+    main_window = window;
+    project_name[0] = '\0';
+    wait_cursor = LoadCursorA(nullptr, IDC_WAIT);
+    move_cursor = LoadCursorA(nullptr, IDC_SIZEALL);
+
+    if (command_line && *command_line) command_line_project_open(window, command_line);
+
+    toolbar_enable(-1, -1, -1, -1, -1, level_current != level_highest, level_current != level_lowest);
+    if (control_node_count && command_built(IDM_CONTROL_LINKS))
+        SendMessageA(window, WM_COMMAND, IDM_CONTROL_LINKS, 0);
+    window_title_update(window, project_name);
+    if (show != SW_SHOWMAXIMIZED) main_window_fit_grid(window);
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    if (toolbar) InvalidateRect(toolbar, nullptr, TRUE);
+    SendMessageA(window, WM_COMMAND, IDM_RESULTS_MODE, 0);
+    status_show_level();
+    file_dialog_init(window);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    return 1;
+}
+
+void app_message_route(MSG* msg) {
+    for (HWND modeless :
+         {results_display_window, find_window, replace_window, super_elements_window, super_node_window})
+        if (modeless && IsDialogMessageA(modeless, msg)) return;
+    const bool translated = accelerators && TranslateAcceleratorA(msg->hwnd, accelerators, msg);
+    const bool dialogs_open = find_window || replace_window || super_elements_window || super_node_window;
+    if (!translated || dialogs_open) {
+        TranslateMessage(msg);
+        DispatchMessageA(msg);
+    }
+}
+
+int app_message_loop() {
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) app_message_route(&msg);
+    return (int)msg.wParam;
+}
+
+int app_run(HINSTANCE instance, const char* command_line, int show) {
+    message_box_use_windows();
+    char program_path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program_path, sizeof program_path);
+
+    startup_data_folder(std::getenv("APPDATA"), program_path);
+    startup_paths_make();
+    startup_log_open(program_path, file_write_time(program_path), std::time(nullptr));
+
+    read_config_file();
+    read_recent_projects();
+    error_init(1);
+    startup_help_path();
+
+    // The toolbar and status bar classes must exist before the main window builds them.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (!register_main_class(instance)) return 0;
+    register_zaroredaz_class(instance);
+    register_tooltip_class(instance);
+
+    if (maximize_at_start) show = SW_SHOWMAXIMIZED;
+    if (!main_window_create(instance, show, command_line)) return 0;
+    accelerators = LoadAcceleratorsA(instance, "VOZORAR2");
+    return app_message_loop();
+}

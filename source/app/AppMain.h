@@ -1,0 +1,39 @@
+// Start-up of the program: the data folder, the log, the settings, the window classes, the
+// main window with the project named on the command line, and the one message loop.
+#pragma once
+#include <windows.h>
+
+// The program instance, set when the main window is created.
+extern HINSTANCE app_instance;
+// The main window (null before it is created and after it is destroyed).
+extern HWND main_window;
+// The hourglass shown around long operations and the four-way arrow of the ZaroreDaz.
+extern HCURSOR wait_cursor;
+extern HCURSOR move_cursor;
+// The accelerator table the message loop translates with ("VOZORAR2"; super-node editing
+// swaps it).
+extern HACCEL accelerators;
+// Modeless windows of the control super elements that the message loop serves; null while
+// closed (the others are in core/Wutils.h).
+extern HWND super_elements_window;
+extern HWND super_node_window;
+
+// The whole program: start-up, then the message loop until the main window is destroyed.
+// Returns the quit message's exit code, or 0 when the main window cannot be made.
+int app_run(HINSTANCE instance, const char* command_line, int show);
+
+// Window classes "VOZORAR2", "ZaroreDazWindow" and "tooltip"; 0 on failure.
+ATOM register_main_class(HINSTANCE instance);
+ATOM register_zaroredaz_class(HINSTANCE instance);
+ATOM register_tooltip_class(HINSTANCE instance);
+
+// Creates and shows the main window and opens the project the command line names (the whole
+// tail is one path). 1, or 0 when the window cannot be created.
+int main_window_create(HINSTANCE instance, int show, const char* command_line);
+
+// One message of the loop: offered to the open modeless windows, then to the accelerators,
+// then translated and dispatched (also after an accelerator while Find, Find & Replace,
+// Control Super Elements or Super Node is open).
+void app_message_route(MSG* msg);
+// Runs the loop until the quit message; returns its exit code.
+int app_message_loop();

@@ -1,0 +1,361 @@
+#include <windows.h>
+
+#include "app/Commands.h"
+
+#include <commctrl.h>
+
+#include "VORODID.h"
+#include "app/AppMain.h"
+#include "app/AppState.h"
+#include "app/FileCmds.h"
+#include "app/FrameRules.h"
+#include "app/MenuRules.h"
+#include "app/MenuState.h"
+#include "app/Startup.h"
+#include "app/WndProc.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "core/Wutils.h"
+#include "zaroredaz/CellPaint.h"
+#include "zaroredaz/DisplayMode.h"
+#include "zaroredaz/Glyphs.h"
+#include "zaroredaz/Palette.h"
+#include "zaroredaz/SpWndPro.h"
+
+int (*results_mode_enter_hook)() = nullptr;
+
+namespace {
+
+void floating_status_hide() {
+    if (floating_status_hide_hook) floating_status_hide_hook();
+}
+void floating_status_resume() {
+    if (floating_status_resume_hook) floating_status_resume_hook();
+}
+
+// ---------------------------------------------------------------------------------------------
+// File menu
+
+void cmd_new(HWND w, int32_t, HWND, int32_t) { command_new_project(w); }
+void cmd_open(HWND w, int32_t, HWND, int32_t) { command_open_project(w); }
+void cmd_save(HWND w, int32_t, HWND, int32_t n) { command_save_project(w, n); }
+void cmd_save_as(HWND w, int32_t, HWND, int32_t n) { command_save_project_as(w, n); }
+void cmd_description(HWND w, int32_t, HWND, int32_t) { command_project_description(w); }
+void cmd_save_v21(HWND w, int32_t, HWND, int32_t n) { command_save_v21(w, n); }
+void cmd_save_v20(HWND w, int32_t, HWND, int32_t n) { command_save_v20(w, n); }
+void cmd_save_v10(HWND w, int32_t, HWND, int32_t n) { command_save_v10(w, n); }
+void cmd_recent(HWND w, int32_t id, HWND, int32_t) {
+    recent_project_open(id - IDM_RECENT_FIRST, w, file_title_buffer, file_path_buffer);
+}
+
+// Opens an input or result file with the program associated with its type.
+void cmd_shell_open(HWND, int32_t id, HWND, int32_t) {
+    char path[FRAME_PATH_SIZE];
+    const char* extension = nullptr;
+    if (command_file_path(id, path, &extension)) shell_open(path, extension);
+}
+
+void cmd_exit(HWND w, int32_t, HWND, int32_t) { SendMessageA(w, WM_CLOSE, 0, 0); }
+
+// ---------------------------------------------------------------------------------------------
+// View menu
+
+void cmd_normal_mode(HWND, int32_t, HWND, int32_t) {
+    if (view_mode == VIEW_NORMAL) return;
+    results_mode_leave();
+    toolbar_enable(1, 1, 1, 1, 1, -1, -1);
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+    status_show_cursor();
+    sketch_status_update();
+}
+
+void cmd_results_mode(HWND w, int32_t, HWND, int32_t) {
+    if (results_available && view_mode != VIEW_RESULTS && results_mode_enter_hook &&
+        results_mode_enter_hook()) {
+        tool_release_active(w);
+        toolbar_enable(1, 0, 1, 0, 0, -1, -1);
+    } else {
+        results_mode_leave();
+        if (results_display_window) SendMessageA(results_display_window, WM_CLOSE, 0, 0);
+        toolbar_enable(1, 1, 1, 1, 1, -1, -1);
+        status_show_cursor();
+        sketch_status_update();
+    }
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+}
+
+void cmd_control_links(HWND, int32_t, HWND, int32_t) {
+    control_links_toggle();
+    if (!status_shows_step_time()) status_show_cursor();
+    sketch_status_update();
+    sketch_repaint_both();
+}
+
+void cmd_wind_type(HWND, int32_t id, HWND, int32_t) {
+    wind_pressure_type = id == IDM_WIND_TYPE_USER ? 0 : id == IDM_WIND_TYPE_WEATHER ? 1 : 2;
+}
+
+void cmd_cell_size(HWND w, int32_t id, HWND, int32_t) {
+    if (!cell_size_change(id == IDM_LARGER_ICONS ? 1 : -1, 0)) return;
+    RECT client;
+    GetClientRect(w, &client);
+    SendMessageA(w, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    if (zaroredaz_window) {
+        if (tool_mode_active()) SendMessageA(zaroredaz_window, SKETCH_POINTER, 1, 0);
+        InvalidateRect(zaroredaz_window, nullptr, FALSE);
+        sketch_caret_create();
+        SendMessageA(zaroredaz_window, SKETCH_CARET_POS,
+                     MAKEWPARAM(cursor_view_row() * cell_size, cursor_view_col() * cell_size), 0);
+        if (!tool_mode_active()) SendMessageA(zaroredaz_window, SKETCH_CARET_SHOW, 1, 0);
+    }
+    toolbar_enable(-1, -1, -1, -1, -1, -1, -1);
+    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+}
+
+void cmd_coloring(HWND w, int32_t id, HWND, int32_t) {
+    int16_t& flag = id == IDM_COLOR_DUCTS ? duct_coloring : zone_coloring;
+    flag = flag ? 0 : 1;
+    CheckMenuItem(GetMenu(w), id, MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
+    sketch_repaint_both();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level menu
+
+void cmd_level(HWND w, int32_t id, HWND, int32_t) { command_level(w, id); }
+
+void cmd_reveal_below(HWND, int32_t, HWND, int32_t) {
+    reveal_below_toggle();
+    sketch_repaint_both();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help menu
+
+void cmd_help(HWND, int32_t, HWND, int32_t) {
+    if (!html_help(GetDesktopWindow(), help_path, 0x0001, 0))
+        message_box("Unable to activate help", "VOZORAR2", BOX_ICONSTOP);
+}
+
+void cmd_about(HWND w, int32_t, HWND, int32_t) {
+    floating_status_hide();
+    DialogBoxParamA(app_instance, "AboutBox", w, AboutDlgProc, 0);
+    floating_status_resume();
+}
+
+// Toolbar buttons and the menu commands they stand for.
+const struct {
+    int32_t button, command;
+} toolbar_routes[] = {
+    {IDTB_NEW_PROJECT, IDM_NEW_PROJECT},
+    {IDTB_OPEN_PROJECT, IDM_OPEN_PROJECT},
+    {IDTB_SAVE_PROJECT, IDM_SAVE_PROJECT},
+    {IDTB_CUT, IDM_CUT},
+    {IDTB_COPY, IDM_COPY},
+    {IDTB_PASTE, IDM_PASTE},
+    {IDTB_DRAW_WALLS, IDM_DRAW_WALLS},
+    {IDTB_DRAW_BOXES, IDM_DRAW_BOXES},
+    {IDTB_DRAW_DUCTS, IDM_DRAW_DUCTS},
+    {IDTB_DRAW_LINKS, IDM_DRAW_LINKS},
+    {IDTB_DELETE_BOX, IDM_DELETE_BOX},
+    {IDTB_DELETE_REGION, IDM_DELETE_REGION},
+    {IDTB_LEVEL_UP, IDM_LEVEL_UP},
+    {IDTB_LEVEL_DOWN, IDM_LEVEL_DOWN},
+    {IDTB_LARGER_CELLS, IDM_LARGER_ICONS},
+    {IDTB_SMALLER_CELLS, IDM_SMALLER_ICONS},
+    {IDTB_FIND, IDM_FIND},
+    {IDTB_REPLACE, IDM_REPLACE},
+};
+
+}  // namespace
+
+const CommandEntry command_table[] = {
+    // File
+    {IDM_NEW_PROJECT, cmd_new},
+    {IDM_OPEN_PROJECT, cmd_open},
+    {IDM_SAVE_PROJECT, cmd_save},
+    {IDM_SAVE_PROJECT_AS, cmd_save_as},
+    {IDM_PROJECT_DESCRIPTION, cmd_description},
+    {IDM_SAVE_BITMAP, nullptr},
+    {70, cmd_recent},
+    {71, cmd_recent},
+    {72, cmd_recent},
+    {73, cmd_recent},
+    {74, cmd_recent},
+    {75, cmd_recent},
+    {76, cmd_recent},
+    {77, cmd_recent},
+    {78, cmd_recent},
+    {79, cmd_recent},
+    {IDM_FILE_WEATHER, cmd_shell_open},
+    {IDM_FILE_CTM, cmd_shell_open},
+    {IDM_FILE_WPC, cmd_shell_open},
+    {IDM_FILE_CVF, cmd_shell_open},
+    {IDM_FILE_DVF, cmd_shell_open},
+    {IDM_FILE_PLD, cmd_shell_open},
+    {IDM_FILE_AGE, cmd_shell_open},
+    {IDM_FILE_ACH, cmd_shell_open},
+    {IDM_FILE_CBW, cmd_shell_open},
+    {IDM_FILE_CSM, cmd_shell_open},
+    {IDM_FILE_PROGRAM_LOG, cmd_shell_open},
+    {IDM_FILE_SOLVER_LOG, cmd_shell_open},
+    {IDM_FILE_CONTROLS_LOG, cmd_shell_open},
+    {IDM_FILE_BAL, cmd_shell_open},
+    {IDM_FILE_EBW, cmd_shell_open},
+    {IDM_FILE_VAL, cmd_shell_open},
+    {IDM_EXIT, cmd_exit},
+    {IDM_SAVE_V21, cmd_save_v21},
+    {IDM_SAVE_V20, cmd_save_v20},
+    {IDM_SAVE_V10, cmd_save_v10},
+    // Edit
+    {IDM_CUT, nullptr},
+    {IDM_COPY, nullptr},
+    {IDM_PASTE, nullptr},
+    {IDM_DELETE, nullptr},
+    {IDM_DELETE_NETWORK, nullptr},
+    {IDM_FIND, nullptr},
+    {IDM_REPLACE, nullptr},
+    // View
+    {IDM_NORMAL_MODE, cmd_normal_mode},
+    {IDM_RESULTS_MODE, cmd_results_mode},
+    {IDM_WIND_PRESSURE_MODE, nullptr},
+    {IDM_WIND_TYPE_USER, cmd_wind_type},
+    {IDM_WIND_TYPE_WEATHER, cmd_wind_type},
+    {IDM_WIND_TYPE_WPC, cmd_wind_type},
+    {IDM_RESULTS_DISPLAY, nullptr},
+    {IDM_CONTROL_LINKS, cmd_control_links},
+    {IDM_NEXT_STEP, nullptr},
+    {IDM_PREVIOUS_STEP, nullptr},
+    {IDM_FIRST_STEP, nullptr},
+    {IDM_LAST_STEP, nullptr},
+    {IDM_JUMP_AHEAD, nullptr},
+    {IDM_JUMP_BACK, nullptr},
+    {IDM_GO_TO_DATE, nullptr},
+    {IDM_LARGER_ICONS, cmd_cell_size},
+    {IDM_SMALLER_ICONS, cmd_cell_size},
+    {IDM_NAVIGATOR, nullptr},
+    {IDM_FLOATING_STATUS, nullptr},
+    {IDM_COLOR_DUCTS, cmd_coloring},
+    {IDM_COLOR_ZONES, cmd_coloring},
+    {IDM_DUCT_COLORING, nullptr},
+    {IDM_OPTIONS, nullptr},
+    // Level
+    {IDM_EDIT_LEVEL, cmd_level},
+    {IDM_COPY_LEVEL, cmd_level},
+    {IDM_PASTE_ABOVE, cmd_level},
+    {IDM_PASTE_BELOW, cmd_level},
+    {IDM_INSERT_ABOVE, cmd_level},
+    {IDM_INSERT_BELOW, cmd_level},
+    {IDM_DELETE_LEVEL, cmd_level},
+    {IDM_REVEAL_BELOW, cmd_reveal_below},
+    {IDM_LEVEL_UP, cmd_level},
+    {IDM_LEVEL_DOWN, cmd_level},
+    {IDM_LEVEL_TOP, cmd_level},
+    {IDM_LEVEL_BOTTOM, cmd_level},
+    {IDM_LEVEL_GO_TO, cmd_level},
+    {IDM_CHECK_LEVEL, nullptr},
+    // Tools
+    {IDM_DRAW_WALLS, nullptr},
+    {IDM_DRAW_BOXES, nullptr},
+    {IDM_DRAW_DUCTS, nullptr},
+    {IDM_DRAW_LINKS, nullptr},
+    {IDM_DELETE_REGION, nullptr},
+    {IDM_DELETE_BOX, nullptr},
+    {IDM_DELETE_BY_COORDS, nullptr},
+    {IDM_ICON_ZONE, nullptr},
+    {IDM_ICON_AMBIENT, nullptr},
+    {IDM_ICON_PHANTOM, nullptr},
+    {IDM_ICON_PATH, nullptr},
+    {IDM_ICON_AHS, nullptr},
+    {IDM_ICON_SUPPLY, nullptr},
+    {IDM_ICON_RETURN, nullptr},
+    {IDM_ICON_SOURCE, nullptr},
+    {IDM_ICON_EXPOSURE, nullptr},
+    {IDM_ICON_NOTE, nullptr},
+    // Data
+    {IDM_AIRFLOW_ELEMENTS, nullptr},
+    {IDM_DUCT_ELEMENTS, nullptr},
+    {IDM_WIND_PROFILES, nullptr},
+    {IDM_WEEK_DIMENSIONLESS, nullptr},
+    {IDM_WEEK_TEMPERATURE, nullptr},
+    {IDM_DAY_DIMENSIONLESS, nullptr},
+    {IDM_DAY_TEMPERATURE, nullptr},
+    {IDM_OCCUPANCY_SCHEDULES, nullptr},
+    {IDM_CONTAMINANTS, nullptr},
+    {IDM_SPECIES, nullptr},
+    {IDM_SOURCE_SINKS, nullptr},
+    {IDM_FILTERS, nullptr},
+    {IDM_KINETIC_REACTIONS, nullptr},
+    {IDM_SELECT_CVF, nullptr},
+    {IDM_SELECT_DVF, nullptr},
+    {IDM_SUPER_ELEMENTS, nullptr},
+    // Weather and Simulation
+    {IDM_WEATHER_DATA, nullptr},
+    {IDM_CREATE_WPC, nullptr},
+    {IDM_RUN_SIMULATION, nullptr},
+    {IDM_SIM_PARAMETERS, nullptr},
+    {IDM_PLOT_AIRFLOW, nullptr},
+    {IDM_PLOT_CONTAMINANTS, nullptr},
+    {IDM_PLOT_EXPOSURE, nullptr},
+    {IDM_EXPORT_RESULTS, nullptr},
+    {IDM_SHAFT_REPORT, nullptr},
+    {IDM_CREATE_INPUT_FILE, nullptr},
+    {IDM_CREATE_TRNSYS, nullptr},
+    // Help
+    {IDM_HELP_CONTENTS, cmd_help},
+    {IDM_ABOUT, cmd_about},
+};
+const int32_t command_table_size = (int32_t)(sizeof command_table / sizeof command_table[0]);
+
+int32_t command_route(int32_t id) {
+    for (const auto& r : toolbar_routes)
+        if (r.button == id) return r.command;
+    return id;
+}
+
+static const CommandEntry* command_find(int32_t id) {
+    id = command_route(id);
+    for (int32_t i = 0; i < command_table_size; ++i)
+        if (command_table[i].id == id) return &command_table[i];
+    return nullptr;
+}
+
+bool command_known(int32_t id) { return command_find(id) != nullptr; }
+
+bool command_built(int32_t id) {
+    const CommandEntry* e = command_find(id);
+    return e && e->handler;
+}
+
+int main_command(HWND window, int32_t id, HWND control, int32_t notification) {
+    const CommandEntry* e = command_find(id);
+    if (!e) return 0;
+    if (e->handler) e->handler(window, e->id, control, notification);
+    return 1;
+}
+
+void tool_release_active(HWND window) {
+    if (!toolbar) return;
+    static const struct {
+        int32_t button, command;
+    } tools[] = {
+        {IDTB_DRAW_WALLS, IDM_DRAW_WALLS},       {IDTB_DRAW_BOXES, IDM_DRAW_BOXES},
+        {IDTB_DRAW_DUCTS, IDM_DRAW_DUCTS},       {IDTB_DRAW_LINKS, IDM_DRAW_LINKS},
+        {IDTB_DELETE_REGION, IDM_DELETE_REGION}, {IDTB_DELETE_BOX, IDM_DELETE_BOX},
+    };
+    for (const auto& t : tools)
+        if (SendMessageA(toolbar, TB_ISBUTTONCHECKED, t.button, 0))
+            SendMessageA(window, WM_COMMAND, t.command, 0);
+}
+
+bool status_shows_step_time() {
+    ResultsView results{};
+    if (results_view_hook && results_view_hook(&results) && results.file_open && results.path_flows)
+        return true;
+    return view_mode == VIEW_WIND_PRESSURE && wind_pressure_type != 0;
+}
+
+void sketch_repaint_both() {
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+}
