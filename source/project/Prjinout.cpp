@@ -59,30 +59,12 @@ HookKeep<T> keep(T& hook) {
     return HookKeep<T>(hook);
 }
 
-// Heap arrays hang off the data blocks of some control nodes; a block may be shared by a
-// record and its copy, so each array is freed once.
+// Each array is freed once: a data block may be shared by a record and its copy.
 struct NodeArrays {
-    std::set<void*> freed;
+    std::set<const void*> blocks;
 
-    void free_once(void* vec, int32_t lo, int32_t hi, size_t size, const char* tag) {
-        if (!vec || !freed.insert(vec).second) return;
-        vector_free(vec, lo, hi > lo ? hi : lo, size, tag);
-    }
-    void node(ControlNode* node) {
-        if (!node || !node->data) return;
-        if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
-            auto* in = static_cast<ControlInputList*>(node->data);
-            free_once(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
-            free_once(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
-            in->items = nullptr;
-            in->numbers = nullptr;
-            in->count = 0;
-        } else if (node->kind == CTRL_SUP) {
-            auto* sup = static_cast<ControlSuperNodeData*>(node->data);
-            int32_t hi = sup->element ? sup->element->count : 1;
-            free_once(sup->members, 1, hi, sizeof(ControlNode*), "CtSnLst");
-            sup->members = nullptr;
-        }
+    void node(ControlNode* n) {
+        if (n && n->data && blocks.insert(n->data).second) control_node_arrays_free(n);
     }
     void array(ControlNode** nodes, int32_t count) {
         if (!nodes) return;
@@ -107,6 +89,23 @@ void control_memory_free() {
 }
 
 }  // namespace
+
+void control_node_arrays_free(ControlNode* node) {
+    if (!node || !node->data) return;
+    if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
+        auto* in = static_cast<ControlInputList*>(node->data);
+        if (in->items) vector_free(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
+        if (in->numbers) vector_free(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
+        in->items = nullptr;
+        in->numbers = nullptr;
+        in->count = 0;
+    } else if (node->kind == CTRL_SUP) {
+        auto* sup = static_cast<ControlSuperNodeData*>(node->data);
+        int32_t hi = sup->element && sup->element->count > 1 ? sup->element->count : 1;
+        if (sup->members) vector_free(sup->members, 1, hi, sizeof(ControlNode*), "CtSnLst");
+        sup->members = nullptr;
+    }
+}
 
 void project_defaults_set() {
     run_control_reset();

@@ -31,6 +31,12 @@ void project_defaults_set();
 // arrays of a read, the model lists, the reference values, cblock and the project pool.
 // Leaves every list forgotten; the window hooks stay installed.
 void project_free_all();
+struct ControlNode;
+// Releases the heap arrays that hang off a control node's data block (the input list of a
+// sum, average, maximum or minimum node with its number vector, a super node's member
+// array) and empties their fields. The node and its block stay.
+void control_node_arrays_free(ControlNode* node);
+
 // The model of New: all project memory released, the defaults set, one empty level current
 // and both change flags clear.
 void project_new_model();

@@ -1,6 +1,7 @@
 // Packing and renumbering of the model before a save and for the building check.
 #include "project/Prjpack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -26,6 +27,7 @@
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "project/Prjinout.h"
 #include "project/RunControl.h"
 #include "zaroredaz/Layers.h"
 
@@ -165,6 +167,35 @@ bool control_locate(int32_t number, Level** level, int32_t* row, int32_t* col) {
             }
     }
     return false;
+}
+
+// Control nodes that a packing dropped keep their records in the pool, but the heap arrays of
+// their data blocks would be lost with them: they are freed unless a node still listed (in
+// CtLst, a super element, or as a super node's member copy) shares the block.
+void dropped_nodes_release(const std::vector<ControlNode*>& dropped) {
+    if (dropped.empty()) return;
+    std::unordered_set<const void*> kept;
+    auto keep = [&](const ControlNode* n) {
+        if (!n || !n->data) return;
+        kept.insert(n->data);
+        if (n->kind != CTRL_SUP) return;
+        auto* sup = static_cast<const ControlSuperNodeData*>(n->data);
+        for (const ControlNode* m : {sup->input_member, sup->output_member})
+            if (m && m->data) kept.insert(m->data);
+    };
+    for (int32_t i = 1; i <= control_node_count; i++) keep(model_list_at(control_list, i));
+    for (SuperElement* e = super_element_list; e; e = e->next)
+        for (int32_t i = 1; e->nodes && i <= e->count; i++) keep(e->nodes[i]);
+    for (ControlNode* n : dropped)
+        if (n && n->data && !kept.count(n->data)) control_node_arrays_free(n);
+}
+
+// The nodes of an array 1..count.
+std::vector<ControlNode*> nodes_of(ControlNode** nodes, int32_t count) {
+    std::vector<ControlNode*> all;
+    for (int32_t i = 1; nodes && i <= count; i++)
+        if (nodes[i]) all.push_back(nodes[i]);
+    return all;
 }
 
 }  // namespace
@@ -335,7 +366,15 @@ int32_t pack_control_nodes() {
             ControlNode* node = old.at(icon->number);
             icon->number = chain.has(node) ? node->number : 0;
         }
-    return pack_list_to_array(control_list, chain, "Ctrl");
+    std::vector<ControlNode*> before = nodes_of(old.array, std::min(old.count, old.capacity));
+    int32_t count = pack_list_to_array(control_list, chain, "Ctrl");
+    if (count >= 0) {
+        std::vector<ControlNode*> dropped;
+        for (ControlNode* n : before)
+            if (!chain.has(n)) dropped.push_back(n);
+        dropped_nodes_release(dropped);
+    }
+    return count;
 }
 
 int pack_control_sequence(int32_t count, SuperElement* element) {
@@ -501,14 +540,21 @@ int project_pack() {
         level_set_current(here);
     }
     pack_wpc_flags();
+    std::vector<ControlNode*> dropped;
     for (SuperElement* e = super_element_list; e; e = e->next) {
+        std::vector<ControlNode*> before = nodes_of(e->nodes, e->count);
         super_element_pack(e);
+        std::unordered_set<const ControlNode*> after;
+        for (ControlNode* n : nodes_of(e->nodes, e->count)) after.insert(n);
+        for (ControlNode* n : before)
+            if (!after.count(n)) dropped.push_back(n);
         if (pack_super_element_relink_hook) {
             control_nodes_clear_links(e->nodes, e->count);
             pack_super_element_relink_hook(e);
         }
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
+    dropped_nodes_release(dropped);
     pack_control_nodes();
     // The control numbers changed after the layers were loaded: load them again, without
     // storing what they hold.

@@ -1,6 +1,7 @@
 // libFuzzer target of the project reader: each input is written to a scratch file and opened
-// as the Open command opens a project (read, and on failure a clean new project), then all
-// project memory is released again.
+// as the Open command opens a project (read, and on failure a clean new project). A project
+// that reads is saved as the Save command saves it, and what was saved must open again (the
+// target stops with a trap when it does not). Then all project memory is released again.
 //
 // Build (clang, native tree; the test programs are not needed):
 //   cmake -S . -B build/fuzz -G Ninja -DVORODID_TREE=native -DVORODID_FUZZ=ON -DVORODID_TESTS=OFF \
@@ -20,6 +21,7 @@
 
 #include "core/Error.h"
 #include "core/Reader.h"
+#include "project/PrjSave.h"
 #include "project/Prjinout.h"
 
 namespace {
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string input = scratch(".prj");
     static const std::string backup = scratch(".bkp");
     static const std::string temp = scratch(".tmp");
+    static const std::string saved = scratch("_saved.prj");
     error_mode = 0;  // reports go to the log only, and there is no log
     FILE* f = std::fopen(input.c_str(), "wb");
     if (!f) return 0;
@@ -46,7 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::snprintf(project_temp_path, sizeof project_temp_path, "%s", temp.c_str());
     project_new_model();
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    project_open_model();
+    if (project_open_model() == 1) {
+        std::snprintf(project_path, sizeof project_path, "%s", saved.c_str());
+        if (project_pack_and_save() == 0) {
+            project_new_model();
+            std::snprintf(project_path, sizeof project_path, "%s", saved.c_str());
+            if (project_open_model() != 1) __builtin_trap();
+        }
+    }
     project_free_all();
     return 0;
 }

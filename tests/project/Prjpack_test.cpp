@@ -258,6 +258,32 @@ TEST_F(Prjpack, ControlNodesSuperNodeMembersAndLinkIcons) {
     super_node->data = nullptr;
 }
 
+// A node without an icon drops out; the heap arrays of its block go with it (the block of a
+// node still listed is left alone).
+TEST_F(Prjpack, DroppedNodesReleaseTheirInputLists) {
+    ControlNode* kept = node(0);
+    ControlNode* dropped = node(0);
+    for (ControlNode* n : {kept, dropped}) {
+        ControlInputList scratch = {};
+        n->kind = CTRL_SUM;
+        n->n = 3;
+        n->data = control_data_store(CTRL_SUM, &scratch, &project_pool);
+    }
+    ControlNode* sharing = node(0);  // a copy that shares the dropped node's block
+    sharing->kind = CTRL_SUM;
+    sharing->data = dropped->data;
+    icon(upper, CELL_CONTROL_NODE, 1);
+    icon(upper, CELL_CONTROL_NODE, 3);
+    EXPECT_EQ(pack_control_nodes(), 2);
+    EXPECT_NE(static_cast<ControlInputList*>(dropped->data)->items, nullptr);
+
+    upper->icons = nullptr;
+    icon(upper, CELL_CONTROL_NODE, 1);
+    EXPECT_EQ(pack_control_nodes(), 1);
+    EXPECT_EQ(static_cast<ControlInputList*>(sharing->data)->items, nullptr);
+    EXPECT_NE(static_cast<ControlInputList*>(kept->data)->items, nullptr);
+}
+
 TEST_F(Prjpack, ControlSequenceFollowsTheInputs) {
     ControlNode* c = node(2);
     ControlNode* b = node(1);
