@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
@@ -60,12 +61,14 @@ TEST_F(PrjSave, FailuresKeepTheProjectFile) {
         std::string project;   // project file path ("" the test folder's old.prj)
         const char* message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"scratch file cannot be opened", dir.file("missing/PROJECT.TMP"), "",
          "Could not open temporary file: "},
-        {"disk full while writing", "/dev/full", "", "Did not save project file because of errors"},
         {"project folder gone", "", dir.file("gone/old.prj"), " Failed to open "},
     };
+#ifndef _WIN32
+    cases.push_back({"disk full while writing", "/dev/full", "", "Did not save project file because of errors"});
+#endif
     const std::string old_text = "old project text\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
