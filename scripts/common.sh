@@ -64,6 +64,9 @@ start_wineserver() {
         wineboot -i >/dev/null 2>&1 || true
     fi
     wineserver -p >/dev/null 2>&1 || true
+    # Start Wine's own services here, so that no test program starts them: they would
+    # inherit its output and keep ctest waiting.
+    wineboot >/dev/null 2>&1 || true
 }
 
 stop_wineserver() {

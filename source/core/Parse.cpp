@@ -1,5 +1,6 @@
 // Parsers, typed token readers and formatters of numbers, times and dates.
 #include "core/Parse.h"
+#include "core/Printf.h"
 
 #include <cctype>
 #include <cerrno>
@@ -340,9 +341,7 @@ const char* fmt_float_width(double x, int width) {
     static int next = 0;
     char* out = slots[next];
     next ^= 1;
-    char format[16];
-    std::snprintf(format, sizeof format, "%%%dg", width);
-    std::snprintf(out, sizeof slots[0], format, x);
+    text_printf(out, sizeof slots[0], "%*g", width, x);
     return out;
 }
 

@@ -1,5 +1,6 @@
 // File, string and numeric utilities.
 #include "core/Utils.h"
+#include "core/Printf.h"
 
 #include <cctype>
 #include <chrono>
@@ -105,7 +106,7 @@ int keyword_index(const char* word, const char* const* table) {
 int reals_differ(double a, double b) { return std::fabs(a - b) > 1e-6 * std::fabs(a + b) ? 1 : 0; }
 
 // x as the out-of-range reports print it (%g, at least 6 wide).
-static void interp_value_text(char* out, size_t size, float x) { std::snprintf(out, size, "%6g", x); }
+static void interp_value_text(char* out, size_t size, float x) { text_printf(out, size, "%6g", x); }
 
 static int clamp_segment(int i, int last) { return i < 0 ? 0 : i > last ? last : i; }
 

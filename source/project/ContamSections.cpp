@@ -1,5 +1,6 @@
 // Readers of the kinetic reaction, filter element, filter and source/sink element sections,
 // and the writers of the last three.
+#include "core/Printf.h"
 #include "project/ContamSections.h"
 
 #include <cstring>
@@ -169,7 +170,7 @@ int32_t write_filter_elements(FilterElement* first, FILE* f) {
     section_count_write(f, n, "filter elements:");
     for (FilterElement* e = first; e; e = e->next) {
         bool valid = e->model >= 0 && e->model < FILTER_MODEL_COUNT;
-        std::fprintf(f, "%d %s %g %g %g %d %d %s\n", (int)e->number,
+        file_printf(f, "%d %s %g %g %g %d %d %s\n", (int)e->number,
                      valid ? filter_element_keywords[e->model] : "", e->area, e->depth, e->density,
                      (int)e->length_unit, (int)e->density_unit, e->name);
         description_write(f, e->description);
@@ -181,36 +182,36 @@ int32_t write_filter_elements(FilterElement* first, FILE* f) {
             case FILTER_CONSTANT_EFFICIENCY: {
                 const auto* t = static_cast<const FilterEfficiencyTable*>(e->data);
                 int count = t ? t->count : 0;
-                std::fprintf(f, "%3d\n", count);
+                file_printf(f, "%3d\n", count);
                 for (int k = 0; k < count; k++)
-                    std::fprintf(f, "  %s %g\n", species_name(t->species[k]), t->efficiency[k]);
+                    file_printf(f, "  %s %g\n", species_name(t->species[k]), t->efficiency[k]);
                 break;
             }
             case FILTER_SIMPLE_PARTICLE: {
                 const auto* c = static_cast<const FilterParticleCurve*>(e->data);
                 int count = c ? c->count : 0;
-                std::fprintf(f, " %d %d\n", count, c ? (int)c->size_unit : 0);
-                for (int k = 0; k < count; k++) std::fprintf(f, "  %g %g\n", c->size[k], c->efficiency[k]);
+                file_printf(f, " %d %d\n", count, c ? (int)c->size_unit : 0);
+                for (int k = 0; k < count; k++) file_printf(f, "  %g %g\n", c->size[k], c->efficiency[k]);
                 break;
             }
             case FILTER_SIMPLE_GASEOUS: {
                 const auto* g = static_cast<const FilterGaseousCurves*>(e->data);
                 int count = g ? g->count : 0;
-                std::fprintf(f, " %d\n", count);
+                file_printf(f, " %d\n", count);
                 for (int k = 0; k < count; k++) {
-                    std::fprintf(f, "  %s %g %d\n", species_name(g->species[k]), g->breakthrough[k],
+                    file_printf(f, "  %s %g %d\n", species_name(g->species[k]), g->breakthrough[k],
                                  (int)g->point_count[k]);
                     for (int j = 0; j < g->point_count[k]; j++)
-                        std::fprintf(f, "  %g %g\n", g->loading[k][j], g->efficiency[k][j]);
+                        file_printf(f, "  %g %g\n", g->loading[k][j], g->efficiency[k][j]);
                 }
                 break;
             }
             case FILTER_SUPER: {
                 int count = 0;
                 for (auto* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next) count++;
-                std::fprintf(f, "%d\n", count);
+                file_printf(f, "%d\n", count);
                 for (auto* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next)
-                    std::fprintf(f, " %d", p->element ? (int)p->element->number : 0);
+                    file_printf(f, " %d", p->element ? (int)p->element->number : 0);
                 std::fputc('\n', f);
                 break;
             }
@@ -412,7 +413,7 @@ void write_filters(FILE* f) {
             ERR_REPORT(SEV_ERROR, "Invalid filter element number: ", fmt_long(element_number));
         // One entry per stage, so that the reader finds each stage's entry at its place.
         int32_t count = e && e->model == FILTER_SUPER ? super_filter_members(e) : 1;
-        std::fprintf(f, "%3d %3d %3d\n", (int)i, (int)element_number, (int)count);
+        file_printf(f, "%3d %3d %3d\n", (int)i, (int)element_number, (int)count);
         const FilterLoad* load = flt->loading;
         for (int32_t k = 0; k < count; k++) {
             if (!load) {
@@ -421,9 +422,9 @@ void write_filters(FILE* f) {
             }
             int values = 0;
             for (const FilterSpeciesLoad* s = load->species_loads; s; s = s->next) values++;
-            std::fprintf(f, "   %g %d\n", load->relative_loading, values);
+            file_printf(f, "   %g %d\n", load->relative_loading, values);
             for (const FilterSpeciesLoad* s = load->species_loads; s; s = s->next)
-                std::fprintf(f, "   %s %g\n", species_name(s->species), s->loading);
+                file_printf(f, "   %s %g\n", species_name(s->species), s->loading);
             load = load->next;
         }
     }
@@ -494,7 +495,7 @@ int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
     section_count_write(f, n, "source/sink elements:");
     for (SourceSinkElement* e = first; e; e = e->next) {
         bool known = e->kind >= 0 && e->kind < CSE_KIND_COUNT;
-        std::fprintf(f, "%d %s %s %s\n", (int)e->number,
+        file_printf(f, "%d %s %s %s\n", (int)e->number,
                      e->kind == CSE_SUP ? "null" : species_name(e->species),
                      known ? cse_keywords[e->kind] : "", e->name);
         description_write(f, e->description);
@@ -505,9 +506,9 @@ int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
         if (e->kind == CSE_SUP) {
             int count = 0;
             for (auto* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next) count++;
-            std::fprintf(f, "%d\n", count);
+            file_printf(f, "%d\n", count);
             for (auto* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
-                std::fprintf(f, " %d", p->element ? (int)p->element->number : 0);
+                file_printf(f, " %d", p->element ? (int)p->element->number : 0);
             std::fputc('\n', f);
             continue;
         }
@@ -517,53 +518,53 @@ int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
         switch (e->kind) {
             case CSE_CCF: {
                 auto* x = static_cast<const CcfData*>(d);
-                std::fprintf(f, " %g %g %d %d\n", x->G, x->D, (int)x->G_unit, (int)x->D_unit);
+                file_printf(f, " %g %g %d %d\n", x->G, x->D, (int)x->G_unit, (int)x->D_unit);
                 break;
             }
             case CSE_PRS: {
                 auto* x = static_cast<const PrsData*>(d);
-                std::fprintf(f, " %g %g %d\n", x->G, x->n, (int)x->G_unit);
+                file_printf(f, " %g %g %d\n", x->G, x->n, (int)x->G_unit);
                 break;
             }
             case CSE_CUT: {
                 auto* x = static_cast<const CutData*>(d);
-                std::fprintf(f, " %g %g %d %d\n", x->G, x->Ccut, (int)x->G_unit, (int)x->Ccut_unit);
+                file_printf(f, " %g %g %d %d\n", x->G, x->Ccut, (int)x->G_unit, (int)x->Ccut_unit);
                 break;
             }
             case CSE_EDS: {
                 auto* x = static_cast<const EdsData*>(d);
-                std::fprintf(f, " %g %g %d %d\n", x->G0, x->k, (int)x->G0_unit, (int)x->k_unit);
+                file_printf(f, " %g %g %d %d\n", x->G0, x->k, (int)x->G0_unit, (int)x->k_unit);
                 break;
             }
             case CSE_BLS: {
                 auto* x = static_cast<const BlsData*>(d);
-                std::fprintf(f, " %g %g %g %g %d %d %d\n", x->h, x->d, x->k, x->mass, (int)x->h_unit,
+                file_printf(f, " %g %g %g %g %d %d %d\n", x->h, x->d, x->k, x->mass, (int)x->h_unit,
                              (int)x->d_unit, (int)x->mass_unit);
                 break;
             }
             case CSE_BRS: {
                 auto* x = static_cast<const BrsData*>(d);
-                std::fprintf(f, " %g %d\n", x->mass, (int)x->mass_unit);
+                file_printf(f, " %g %d\n", x->mass, (int)x->mass_unit);
                 break;
             }
             case CSE_DVS: {
                 auto* x = static_cast<const DvsData*>(d);
-                std::fprintf(f, " %g %g %d %d\n", x->Vd, x->As, (int)x->Vd_unit, (int)x->As_unit);
+                file_printf(f, " %g %g %d %d\n", x->Vd, x->As, (int)x->Vd_unit, (int)x->As_unit);
                 break;
             }
             case CSE_DRS: {
                 auto* x = static_cast<const DrsData*>(d);
-                std::fprintf(f, " %g %d\n", x->Kd, (int)x->Kd_unit);
+                file_printf(f, " %g %d\n", x->Kd, (int)x->Kd_unit);
                 break;
             }
             case CSE_PLM: {
                 auto* x = static_cast<const PlmData*>(d);
-                std::fprintf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->Ep_unit, (int)x->tp_unit);
+                file_printf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->Ep_unit, (int)x->tp_unit);
                 break;
             }
             case CSE_PKM: {
                 auto* x = static_cast<const PkmData*>(d);
-                std::fprintf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->a_unit, (int)x->tp_unit);
+                file_printf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->a_unit, (int)x->tp_unit);
                 break;
             }
         }

@@ -1,4 +1,5 @@
 // Control node sections and the linking of the project's control nodes after a read.
+#include "core/Printf.h"
 #include "project/CtrlSections.h"
 
 #include <cstring>
@@ -93,84 +94,84 @@ void data_line_write(FILE* f, ControlNode* node) {
             d->object_number = sensor_object_number(d);
             const char* species = "none";
             if (d->quantity == SENSE_MASS_FRACTION && d->species) species = d->species->name;
-            std::fprintf(f, " %g %g %g %g %d %d %d %7.3f %7.3f %7.3f %d %s\n", d->offset, d->gain,
+            file_printf(f, " %g %g %g %g %d %d %d %7.3f %7.3f %7.3f %d %s\n", d->offset, d->gain,
                          d->time_constant, d->fourth, (int)d->object_number, (int)d->object_kind,
                          (int)d->quantity, d->x, d->y, d->rel_height, (int)d->length_unit, species);
             break;
         }
         case CTRL_SCH:
-            std::fprintf(f, " %d\n", (int)entry_number(static_cast<ControlScheduleData*>(data)->schedule));
+            file_printf(f, " %d\n", (int)entry_number(static_cast<ControlScheduleData*>(data)->schedule));
             break;
         case CTRL_SET:
-            std::fprintf(f, " %g\n", static_cast<ControlValueData*>(data)->value);
+            file_printf(f, " %g\n", static_cast<ControlValueData*>(data)->value);
             break;
         case CTRL_CVF:
         case CTRL_DVF:
-            std::fprintf(f, " %s\n", static_cast<ControlValueNameData*>(data)->name);
+            file_printf(f, " %s\n", static_cast<ControlValueNameData*>(data)->name);
             break;
         case CTRL_LOG: {
             auto* d = static_cast<ControlReportData*>(data);
-            std::fprintf(f, " %g %g %d %s %s\n", d->offset, d->gain, (int)d->units_state, d->header,
+            file_printf(f, " %g %g %d %s %s\n", d->offset, d->gain, (int)d->units_state, d->header,
                          d->units);
             break;
         }
         case CTRL_MOD: {
             auto* d = static_cast<ControlModifierData*>(data);
-            std::fprintf(f, " %g %g\n", d->offset, d->gain);
+            file_printf(f, " %g %g\n", d->offset, d->gain);
             break;
         }
         case CTRL_HYS: {
             auto* d = static_cast<ControlHysteresisData*>(data);
-            std::fprintf(f, " %g %g %g\n", d->slack, d->slack_factor, d->third);
+            file_printf(f, " %g %g %g\n", d->slack, d->slack_factor, d->third);
             break;
         }
         case CTRL_DLS: {
             auto* d = static_cast<ControlDelayScheduleData*>(data);
-            std::fprintf(f, " %d %d\n", (int)entry_number(d->rising), (int)entry_number(d->falling));
+            file_printf(f, " %d %d\n", (int)entry_number(d->rising), (int)entry_number(d->falling));
             break;
         }
         case CTRL_DLX: {
             auto* d = static_cast<ControlDelayExpData*>(data);
-            std::fprintf(f, " %s %s\n", fmt_time_hms(d->rising), fmt_time_hms(d->falling));
+            file_printf(f, " %s %s\n", fmt_time_hms(d->rising), fmt_time_hms(d->falling));
             break;
         }
         case CTRL_RAV:
-            std::fprintf(f, " %s\n", fmt_time_hms(static_cast<ControlRunAvgData*>(data)->span));
+            file_printf(f, " %s\n", fmt_time_hms(static_cast<ControlRunAvgData*>(data)->span));
             break;
         case CTRL_SUM:
         case CTRL_AVG:
         case CTRL_MAX:
         case CTRL_MIN: {
             auto* d = static_cast<ControlInputList*>(data);
-            std::fprintf(f, " %d ", (int)d->count);
+            file_printf(f, " %d ", (int)d->count);
             for (int32_t k = 0; k < d->count; k++)
-                std::fprintf(f, " %d", (int)(d->items && k <= d->capacity ? record_number(d->items[k]) : 0));
+                file_printf(f, " %d", (int)(d->items && k <= d->capacity ? record_number(d->items[k]) : 0));
             std::fputc('\n', f);
             break;
         }
         case CTRL_LBS:
         case CTRL_UBS:
-            std::fprintf(f, " %g\n", static_cast<ControlBandData*>(data)->width);
+            file_printf(f, " %g\n", static_cast<ControlBandData*>(data)->width);
             break;
         case CTRL_PC1:
-            std::fprintf(f, " %g\n", static_cast<ControlPropData*>(data)->kp);
+            file_printf(f, " %g\n", static_cast<ControlPropData*>(data)->kp);
             break;
         case CTRL_PI1: {
             auto* d = static_cast<ControlPiData*>(data);
-            std::fprintf(f, " %g %g %g %g\n", d->kp, d->ki, d->third, d->fourth);
+            file_printf(f, " %g %g %g %g\n", d->kp, d->ki, d->third, d->fourth);
             break;
         }
         case CTRL_SUP: {
             auto* d = static_cast<ControlSuperNodeData*>(data);
-            std::fprintf(f, " %d %d %d %d\n", (int)d->spare, (int)entry_number(d->element),
+            file_printf(f, " %d %d %d %d\n", (int)d->spare, (int)entry_number(d->element),
                          (int)record_number(d->input_member), (int)record_number(d->output_member));
             break;
         }
         case CTRL_PLY: {
             auto* d = static_cast<ControlPolyData*>(data);
-            std::fprintf(f, " %d", (int)d->order);
+            file_printf(f, " %d", (int)d->order);
             int32_t last = d->order < POLY_MAX_ORDER ? d->order : POLY_MAX_ORDER;
-            for (int32_t k = 0; k <= last; k++) std::fprintf(f, " %g", d->coef[k]);
+            for (int32_t k = 0; k <= last; k++) file_printf(f, " %g", d->coef[k]);
             std::fputc('\n', f);
             break;
         }
@@ -404,7 +405,7 @@ void write_control_nodes(FILE* f, int32_t count, ControlNode** nodes, int subnod
         node->c1 = record_number(node->input1);
         node->c2 = record_number(node->input2);
         if (node->number != i) ERR_REPORT(SEV_ERROR, "Controls out of order");
-        std::fprintf(f, "%3d %3s %3d %1u %1d %3d %3d %s\n", (int)node->number, kind_keyword(node->kind),
+        file_printf(f, "%3d %3s %3d %1u %1d %3d %3d %s\n", (int)node->number, kind_keyword(node->kind),
                      (int)node->seq, (unsigned)node->flags, (int)node->n, (int)node->c1, (int)node->c2,
                      node->name);
         description_write(f, node->description);

@@ -1,4 +1,5 @@
 // Airflow, duct and control super element sections.
+#include "core/Printf.h"
 #include "project/ElemSections.h"
 
 #include <cstddef>
@@ -256,9 +257,9 @@ void line_write(FILE* f, const void* base, const Line& line, const char* lead = 
         void* p = const_cast<void*>(base);
         if (k > 0) std::fputc(' ', f);
         if (fd.kind == 'f')
-            std::fprintf(f, "%g", field_at<float>(p, fd.offset));
+            file_printf(f, "%g", field_at<float>(p, fd.offset));
         else
-            std::fprintf(f, "%d", (int)field_at<int16_t>(p, fd.offset));
+            file_printf(f, "%d", (int)field_at<int16_t>(p, fd.offset));
     }
     std::fputc('\n', f);
 }
@@ -292,7 +293,7 @@ void fan_write(FILE* f, const FanData* d) {
     line_write(f, d, LINE(fan2));
     int count = d->count < 0 ? 0 : d->count < (int)FAN_POINTS ? (int)d->count : (int)FAN_POINTS;
     for (int k = 0; k < count; k++)
-        std::fprintf(f, "  %g %d %g %d %g %d\n", d->flow[k], (int)d->unit_flow[k], d->pressure[k],
+        file_printf(f, "  %g %d %g %d %g %d\n", d->flow[k], (int)d->unit_flow[k], d->pressure[k],
                      (int)d->unit_pressure[k], d->revised[k], (int)d->unit_revised[k]);
 }
 
@@ -329,8 +330,8 @@ int spline_category(int type, int axis) {
 
 void spline_write(FILE* f, const SplineData* d) {
     int32_t count = d->x && d->y && d->count > 0 ? d->count : 0;
-    std::fprintf(f, " %d %d %d\n", (int)count, (int)d->unit_x, (int)d->unit_y);
-    for (int32_t k = 0; k < count; k++) std::fprintf(f, "  %g %g\n", d->x[k], d->y[k]);
+    file_printf(f, " %d %d %d\n", (int)count, (int)d->unit_x, (int)d->unit_y);
+    for (int32_t k = 0; k < count; k++) file_printf(f, "  %g %g\n", d->x[k], d->y[k]);
 }
 
 void spline_read(SplineData* d, int type, int32_t i, PoolBlock** pool) {
@@ -365,9 +366,9 @@ void super_write(FILE* f, const SuperAfeHead* head) {
         m++;
         if (n->schedulable) schedulable = n->element ? n->element->number : 0;
     }
-    std::fprintf(f, "  %d %d %d\n", (int)m, (int)schedulable, head ? (int)head->unit : 0);
+    file_printf(f, "  %d %d %d\n", (int)m, (int)schedulable, head ? (int)head->unit : 0);
     for (const SuperAfeNode* n = head ? head->first : nullptr; n; n = n->next)
-        std::fprintf(f, "  %d %g %d\n", n->element ? (int)n->element->number : 0, n->rel_elev,
+        file_printf(f, "  %d %g %d\n", n->element ? (int)n->element->number : 0, n->rel_elev,
                      (int)n->filtered);
 }
 
@@ -489,7 +490,7 @@ int32_t write_flow_elements(FlowElement* first, FILE* f, int duct) {
     for (FlowElement* e = first; e; e = e->next) e->number = ++n;
     section_count_write(f, n, duct ? "duct elements:" : "flow elements:");
     for (FlowElement* e = first; e; e = e->next) {
-        std::fprintf(f, "%d %u %s %s\n", (int)e->number, (unsigned)e->icon, type_keyword(e->type), e->name);
+        file_printf(f, "%d %u %s %s\n", (int)e->number, (unsigned)e->icon, type_keyword(e->type), e->name);
         description_write(f, e->description);
         if (e->type < 0 || e->type >= FE_TYPE_COUNT) {
             ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->type));
@@ -558,14 +559,14 @@ int32_t write_super_elements(SuperElement* first, FILE* f) {
     for (SuperElement* e = first; e; e = e->next) {
         int32_t icons = 0;
         for (LevelIcon* p = e->level ? e->level->icons : nullptr; p; p = p->next) icons++;
-        std::fprintf(f, "%3d %3d", (int)e->number, (int)e->flags);
-        std::fprintf(f, " %3d", e->input ? (int)e->input->number : 0);
-        std::fprintf(f, " %3d", e->output ? (int)e->output->number : 0);
-        std::fprintf(f, " %3d %3d %s\n", (int)e->count, (int)icons, e->name);
+        file_printf(f, "%3d %3d", (int)e->number, (int)e->flags);
+        file_printf(f, " %3d", e->input ? (int)e->input->number : 0);
+        file_printf(f, " %3d", e->output ? (int)e->output->number : 0);
+        file_printf(f, " %3d %3d %s\n", (int)e->count, (int)icons, e->name);
         description_write(f, e->description);
         write_control_nodes(f, e->count, e->nodes, 1);
         for (LevelIcon* p = e->level ? e->level->icons : nullptr; p; p = p->next)
-            std::fprintf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
+            file_printf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
     }
     section_end_write(f);
     return n;

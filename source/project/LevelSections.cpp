@@ -1,4 +1,5 @@
 // Levels, simple air-handling system, zone and flow path sections of the project file.
+#include "core/Printf.h"
 #include "project/LevelSections.h"
 
 #include <cstring>
@@ -93,16 +94,16 @@ void section_slot_fatal(const char* message, int32_t i) {
 int32_t write_levels(FILE* f) {
     int32_t n = 0;
     for (Level* l = level_lowest; l; l = l->next) l->number = ++n;
-    std::fprintf(f, "%d ! levels plus icon data:\n", (int)n);
-    std::fprintf(f, "! #  refHt   delHt  ni  u  name\n");
+    file_printf(f, "%d ! levels plus icon data:\n", (int)n);
+    file_printf(f, "! #  refHt   delHt  ni  u  name\n");
     for (Level* l = level_lowest; l; l = l->next) {
         int32_t ni = 0;
         for (LevelIcon* p = l->icons; p; p = p->next) ni++;
-        std::fprintf(f, "%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt,
+        file_printf(f, "%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt,
                      (int)ni, (int)l->unit_refHt, (int)l->unit_delHt, l->name);
-        std::fprintf(f, "!icn col row  #\n");
+        file_printf(f, "!icn col row  #\n");
         for (LevelIcon* p = l->icons; p; p = p->next)
-            std::fprintf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
+            file_printf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
     }
     section_end_write(f);
     return n;
@@ -164,7 +165,7 @@ int32_t read_levels(PoolBlock** pool) {
 
 void write_ahs(FILE* f) {
     section_count_write(f, ahs_count, "simple AHS:");
-    if (ahs_count != 0) std::fprintf(f, "! # zr# zs# pr# ps# px# name\n");
+    if (ahs_count != 0) file_printf(f, "! # zr# zs# pr# ps# px# name\n");
     for (SimpleAhs* a = ahs_list; a; a = a->next) {
         if (a->return_zone < 1 || a->return_zone > zone_count)
             section_invalid_report("Invalid zone number, AHS ", a->number);
@@ -172,7 +173,7 @@ void write_ahs(FILE* f) {
             section_invalid_report("Invalid zone number, AHS ", a->number);
         for (int32_t p : {a->recirc_path, a->outdoor_path, a->exhaust_path})
             if (p < 1 || p > path_count) section_invalid_report("Invalid path number, AHS ", a->number);
-        std::fprintf(f, "%3d %3d %3d %3d %3d %3d %s\n", (int)a->number, (int)a->return_zone,
+        file_printf(f, "%3d %3d %3d %3d %3d %3d %s\n", (int)a->number, (int)a->return_zone,
                      (int)a->supply_zone, (int)a->recirc_path, (int)a->outdoor_path, (int)a->exhaust_path,
                      a->name);
         description_write(f, a->description);
@@ -229,15 +230,15 @@ static void ahs_paths_test() {
 // Zones
 
 void section_concentrations_heading_write(FILE* f, const char* first) {
-    std::fprintf(f, "%s", first);
-    for (int32_t j = 0; j < ctm_count; j++) std::fprintf(f, " %10.10s", Ctm && Ctm[j] ? Ctm[j]->name : "");
-    std::fprintf(f, "\n");
+    file_printf(f, "%s", first);
+    for (int32_t j = 0; j < ctm_count; j++) file_printf(f, " %10.10s", Ctm && Ctm[j] ? Ctm[j]->name : "");
+    file_printf(f, "\n");
 }
 
 void section_concentrations_row_write(FILE* f, int32_t number, const float* cc0) {
-    std::fprintf(f, "%4d", (int)number);
-    for (int32_t j = 0; j < ctm_count; j++) std::fprintf(f, " %10.3e", cc0 ? (double)cc0[j] : 0.0);
-    std::fprintf(f, "\n");
+    file_printf(f, "%4d", (int)number);
+    for (int32_t j = 0; j < ctm_count; j++) file_printf(f, " %10.3e", cc0 ? (double)cc0[j] : 0.0);
+    file_printf(f, "\n");
 }
 
 void write_zones(FILE* f) {
@@ -245,7 +246,7 @@ void write_zones(FILE* f) {
     int32_t reactions = section_list_length(kinetic_list);
     section_count_write(f, zone_count, "zones:");
     if (zone_count > 0)
-        std::fprintf(f, "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
+        file_printf(f, "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
     for (int32_t i = 1; i <= zone_count; i++) {
         Zone* z = ZnLst ? ZnLst[i] : nullptr;
         if (!z) {
@@ -262,20 +263,20 @@ void write_zones(FILE* f) {
             section_ref_write_test(c, control_node_count, "Invalid control node number, zone ", i);
         if (z->reaction) section_ref_write_test(k, reactions, "Invalid reaction number, zone ", i);
         section_ref_write_test(l, level_count, "Invalid level number, zone ", i);
-        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d %d", (int)z->number,
+        file_printf(f, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d %d", (int)z->number,
                      (unsigned)z->flags, (int)s, (int)c, (int)k, (int)l, (double)z->relHt, (double)z->Vol,
                      (double)z->T0, (double)z->P0, z->name, (int)z->color, (int)z->unit_extra,
                      (int)z->unit_temperature, (int)z->unit_pressure, (int)z->unit_volume, (int)z->axis);
         if (z->axis != 0)
-            std::fprintf(f, " 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d", (double)z->X1,
+            file_printf(f, " 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d", (double)z->X1,
                          (double)z->Y1, (double)z->Z1, (double)z->X2, (double)z->Y2, (double)z->Z2,
                          (double)z->cell_size, (double)z->disp_coef, (int)z->unit_dispersion,
                          (int)z->unit_length);
-        std::fprintf(f, "\n");
+        file_printf(f, "\n");
     }
     section_end_write(f);
 
-    std::fprintf(f, "%d ! initial zone concentrations:\n", (int)(zone_count * ctm_count));
+    file_printf(f, "%d ! initial zone concentrations:\n", (int)(zone_count * ctm_count));
     if (zone_count > 0 && ctm_count > 0) {
         section_concentrations_heading_write(f, "! Z#");
         for (int32_t i = 1; i <= zone_count; i++)
@@ -352,7 +353,7 @@ void write_paths(FILE* f) {
     int32_t schedules = section_list_length(week_schedule_list);
     section_count_write(f, path_count, "flow paths:");
     if (path_count > 0)
-        std::fprintf(
+        file_printf(
             f,
             "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
             "wazm Fahs Xmax Xmin icn dir u..\n");
@@ -380,12 +381,12 @@ void write_paths(FILE* f) {
         if (p->control)
             section_ref_write_test(c, control_node_count, "Invalid control node number, path ", i);
         section_ref_write_test(l, level_count, "Invalid level number, path ", i);
-        std::fprintf(f, "%4d %4u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, (unsigned)p->flags,
+        file_printf(f, "%4d %4u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, (unsigned)p->flags,
                      (int)from, (int)to, (int)e, (int)fl, (int)w, (int)a, (int)s, (int)c, (int)l);
-        std::fprintf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g ", (double)p->X, (double)p->Y,
+        file_printf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g ", (double)p->X, (double)p->Y,
                      (double)p->relHt, (double)p->mult, (double)p->wPset, (double)p->wPmod, (double)p->wazm,
                      (double)p->Fahs, (double)p->Xmax, (double)p->Xmin);
-        std::fprintf(f, "%3u %2u %d %d %d %d\n", (unsigned)p->icon, (unsigned)p->orientation,
+        file_printf(f, "%3u %2u %d %d %d %d\n", (unsigned)p->icon, (unsigned)p->orientation,
                      (int)p->unit_relHt, (int)p->unit_xy, (int)p->unit_pressure, (int)p->unit_flow);
     }
     section_end_write(f);

@@ -1,5 +1,6 @@
 // Junction and terminal, duct segment, source/sink, occupant exposure and annotation
 // sections of the project file.
+#include "core/Printf.h"
 #include "project/ObjSections.h"
 
 #include <cstring>
@@ -41,7 +42,7 @@ void write_junctions(FILE* f) {
     int32_t schedules = section_list_length(week_schedule_list);
     section_count_write(f, junction_count, "duct junctions:");
     if (junction_count > 0)
-        std::fprintf(f,
+        file_printf(f,
                      "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. "
                      "Terminal:\n");
     for (int32_t i = 1; i <= junction_count; i++) {
@@ -73,25 +74,25 @@ void write_junctions(FILE* f) {
         if (j->control)
             section_ref_write_test(c, control_node_count, "Invalid control node number, junction ", i);
         section_ref_write_test(l, level_count, "Invalid level number, junction ", i);
-        std::fprintf(f, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", (int)j->number, (unsigned)j->flags,
+        file_printf(f, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", (int)j->number, (unsigned)j->flags,
                      (unsigned)j->type, (int)z, (int)d, (int)k, (int)s, (int)c, (int)l);
-        std::fprintf(f, " %7.3f %7.3f %7.3f %g %g", (double)j->X, (double)j->Y, (double)j->relHt,
+        file_printf(f, " %7.3f %7.3f %7.3f %g %g", (double)j->X, (double)j->Y, (double)j->relHt,
                      (double)j->T0, (double)j->P0);
-        std::fprintf(f, " %d %d %d %d %d %d", (int)j->icon, (int)j->color, (int)j->unit_relHt,
+        file_printf(f, " %d %d %d %d %d %d", (int)j->icon, (int)j->color, (int)j->unit_relHt,
                      (int)j->unit_xy, (int)j->unit_temperature, (int)j->unit_pressure);
         if (j->type != JUNCTION_TYPE_JUNCTION) {
-            std::fprintf(f, " T: %d %d %g %g %g %d %g %g %g", (int)fl, (int)w, (double)j->wPset,
+            file_printf(f, " T: %d %d %g %g %g %d %g %g %g", (int)fl, (int)w, (double)j->wPset,
                          (double)j->wPmod, (double)j->wazm, (int)j->balance, (double)j->duct_area,
                          (double)j->face_area, (double)j->design_flow);
-            std::fprintf(f, " %g %g %g %d %d %d %d", (double)j->loss_coef, (double)j->balance_coef,
+            file_printf(f, " %g %g %g %d %d %d %d", (double)j->loss_coef, (double)j->balance_coef,
                          (double)j->balance_max, (int)j->unit_area, (int)j->unit_flow, (int)j->opposite,
                          (int)j->orientation);
         }
-        std::fprintf(f, "\n");
+        file_printf(f, "\n");
     }
     section_end_write(f);
 
-    std::fprintf(f, "%d ! initial junction concentrations:\n", (int)(junction_count * ctm_count));
+    file_printf(f, "%d ! initial junction concentrations:\n", (int)(junction_count * ctm_count));
     if (junction_count > 0 && ctm_count > 0) {
         section_concentrations_heading_write(f, "! J#");
         for (int32_t i = 1; i <= junction_count; i++)
@@ -187,7 +188,7 @@ void write_ducts(FILE* f) {
     int32_t elements = section_list_length(dfe_list);
     int32_t schedules = section_list_length(week_schedule_list);
     section_count_write(f, duct_count, "duct segments:");
-    if (duct_count > 0) std::fprintf(f, "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
+    if (duct_count > 0) file_printf(f, "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
     for (int32_t i = 1; i <= duct_count; i++) {
         DuctSegment* d = DctLst ? DctLst[i] : nullptr;
         if (!d) {
@@ -208,7 +209,7 @@ void write_ducts(FILE* f) {
         if (d->schedule) section_ref_write_test(s, schedules, "Invalid week-schedule number, duct ", i);
         if (d->control)
             section_ref_write_test(c, control_node_count, "Invalid control node number, duct ", i);
-        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", (int)d->number,
+        file_printf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", (int)d->number,
                      (unsigned)d->flags, (int)from, (int)to, (int)e, (int)fl, (int)s, (int)c,
                      (int)d->orientation, (double)d->len, (double)d->Ain, (double)d->Aout, (double)d->sllc,
                      (int)d->color, (int)d->unit_length, (int)d->unit_second);
@@ -268,7 +269,7 @@ void write_sources(FILE* f) {
     int32_t elements = section_list_length(cse_list);
     int32_t schedules = section_list_length(week_schedule_list);
     section_count_write(f, css_count, "source/sinks:");
-    if (css_count > 0) std::fprintf(f, "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n");
+    if (css_count > 0) file_printf(f, "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n");
     for (int32_t i = 1; i <= css_count; i++) {
         Css* c = CssLst ? CssLst[i] : nullptr;
         if (!c) {
@@ -283,7 +284,7 @@ void write_sources(FILE* f) {
         if (c->schedule) section_ref_write_test(s, schedules, "Invalid week-schedule number, source ", i);
         if (c->control)
             section_ref_write_test(k, control_node_count, "Invalid control node number, source ", i);
-        std::fprintf(f, "%3d %3d %3d %3d %3d %5g %5g  %g %g %g  %g %g %g  %d\n", (int)c->number, (int)z,
+        file_printf(f, "%3d %3d %3d %3d %3d %5g %5g  %g %g %g  %g %g %g  %d\n", (int)c->number, (int)z,
                      (int)e, (int)s, (int)k, (double)c->mult, (double)c->CC0, (double)c->x_min,
                      (double)c->y_min, (double)c->relHt_min, (double)c->x_max, (double)c->y_max,
                      (double)c->relHt_max, (int)c->unit_location);
@@ -339,17 +340,17 @@ void write_exposures(FILE* f) {
         if (o->number != i) section_invalid_report("Exposure number mis-match: ", i);
         int32_t g = 0;
         for (OccupantGeneration* p = o->generation; p; p = p->next) g++;
-        std::fprintf(f, "%d %d %d %g %g %d %g %d %d\n", (int)o->number, (int)o->generate, (int)g,
+        file_printf(f, "%d %d %d %g %g %d %g %d %d\n", (int)o->number, (int)o->generate, (int)g,
                      (double)o->mult, (double)o->peak_inhalation,
                      (int)(o->inhalation_schedule ? o->inhalation_schedule->number : 0),
                      (double)o->body_weight, (int)o->unit_inhalation, (int)o->unit_body_weight);
         description_write(f, o->description);
         for (int d = 0; d < DAY_TYPE_COUNT; d++)
-            std::fprintf(f, " %d", (int)(o->occupancy[d] ? o->occupancy[d]->number : 0));
-        std::fprintf(f, " ! occ. schd\n");
+            file_printf(f, " %d", (int)(o->occupancy[d] ? o->occupancy[d]->number : 0));
+        file_printf(f, " ! occ. schd\n");
         for (OccupantGeneration* p = o->generation; p; p = p->next) {
             if (!p->species) section_invalid_report("Invalid species, exposure ", i);
-            std::fprintf(f, " %s %d %g %d ! occ. gen\n", p->species ? p->species->name : "null",
+            file_printf(f, " %s %d %g %d ! occ. gen\n", p->species ? p->species->name : "null",
                          (int)(p->schedule ? p->schedule->number : 0), (double)p->rate, (int)p->unit);
         }
     }
@@ -432,7 +433,7 @@ void write_annotations(FILE* f) {
             continue;
         }
         if (a->number != i) section_invalid_report("Note number mis-match: ", i);
-        std::fprintf(f, "%d %s\n", (int)a->number, a->text);
+        file_printf(f, "%d %s\n", (int)a->number, a->text);
     }
     section_end_write(f);
 }

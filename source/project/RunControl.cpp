@@ -1,4 +1,5 @@
 // Run-control block of the project file: settings, defaults, writer and reader.
+#include "core/Printf.h"
 #include "project/RunControl.h"
 
 #include <cmath>
@@ -187,19 +188,19 @@ bool run_control_grid_valid(int32_t rows, int32_t cols) {
 // path when empty_is_null).
 static void path_line_write(FILE* f, const char* path, const char* what, bool empty_is_null) {
     if (std::strcmp(path, "null") == 0 || (empty_is_null && !path[0]))
-        std::fprintf(f, "null ! no %s\n", what);
+        file_printf(f, "null ! no %s\n", what);
     else
-        std::fprintf(f, "%s ! %s\n", path, what);
+        file_printf(f, "%s ! %s\n", path, what);
 }
 
 static void weather_line_write(FILE* f, const AmbientWeather& w, const char* comment) {
-    std::fprintf(f, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d ! %s\n", (double)w.Ta, (double)w.Pb,
+    file_printf(f, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d ! %s\n", (double)w.Ta, (double)w.Pb,
                  (double)w.Ws, (double)w.Wd, (double)w.rh, (int)w.day_type, (int)w.unit_Ta, (int)w.unit_Pb,
                  (int)w.unit_Ws, (int)w.unit_Wd, comment);
 }
 
 static void solver_line_write(FILE* f, const ContaminantSolver& s, int16_t ucc, const char* comment) {
-    std::fprintf(f, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d ! %s\n", (int)s.slae, (int)s.rs,
+    file_printf(f, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d ! %s\n", (int)s.slae, (int)s.rs,
                  (int)s.maxi, (double)s.relcnvg, (double)s.abscnvg, (double)s.relax, (double)s.gamma,
                  (int)ucc, comment);
 }
@@ -218,15 +219,15 @@ static DateTimeText date_time_text(int32_t day, int32_t time) {
 
 void write_run_control(FILE* f) {
     RunControl& rc = run_control;
-    std::fprintf(f, "VorodiD %s%c %d\n", prj_versions[prj_version_index], program_revision, (int)log_echo);
-    std::fprintf(f, "%s\n", project_description);
+    file_printf(f, "VorodiD %s%c %d\n", prj_versions[prj_version_index], program_revision, (int)log_echo);
+    file_printf(f, "%s\n", project_description);
 
-    std::fprintf(f, "! rows cols ud uf    T   uT     N     wH  u  Ao    a\n");
-    std::fprintf(f, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", (int)grid_rows, (int)grid_cols,
+    file_printf(f, "! rows cols ud uf    T   uT     N     wH  u  Ao    a\n");
+    file_printf(f, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", (int)grid_rows, (int)grid_cols,
                  (unsigned)default_units, (unsigned)default_flow_units, (double)default_temperature,
                  (int)temperature_unit, (double)wind_north, (double)wind_ref_height,
                  (int)wind_ref_height_unit, (double)wind_terrain_constant, (double)wind_profile_exponent);
-    std::fprintf(f, "! Ta       Pb      Ws    Wd    rh  day u..\n");
+    file_printf(f, "! Ta       Pb      Ws    Wd    rh  day u..\n");
     weather_line_write(f, steady_weather, "steady simulation");
     weather_line_write(f, wind_display_weather, "wind pressure test");
 
@@ -237,66 +238,66 @@ void write_run_control(FILE* f) {
     if (std::strcmp(wpc_settings.wpc_path, "null") == 0) rc.flags[RC_FLAG_WPC_DVF_ONLY] = 0;
     path_line_write(f, wpc_settings.wpc_path, "WPC file", false);
     path_line_write(f, wpc_settings.ewc_path, "EWC file", false);
-    std::fprintf(f, "%s\n", wpc_settings.description);
-    std::fprintf(f, "!  Xref    Yref    Zref   angle u\n");
-    std::fprintf(f, " %7.3f %7.3f %7.3f %6.2f %d\n", (double)wpc_settings.Xref, (double)wpc_settings.Yref,
+    file_printf(f, "%s\n", wpc_settings.description);
+    file_printf(f, "!  Xref    Yref    Zref   angle u\n");
+    file_printf(f, " %7.3f %7.3f %7.3f %6.2f %d\n", (double)wpc_settings.Xref, (double)wpc_settings.Yref,
                  (double)wpc_settings.Zref, (double)wpc_settings.angle, (int)wpc_settings.unit);
-    std::fprintf(f, "! epsP epsS  tShift  dStart dEnd wp mf\n");
-    std::fprintf(f, "  %.2f %.2f %s %5s %5s %2d %2d\n", (double)wpc_settings.epsP, (double)wpc_settings.epsS,
+    file_printf(f, "! epsP epsS  tShift  dStart dEnd wp mf\n");
+    file_printf(f, "  %.2f %.2f %s %5s %5s %2d %2d\n", (double)wpc_settings.epsP, (double)wpc_settings.epsS,
                  fmt_time_hms(wpc_settings.time_shift), fmt_date_md(wpc_settings.day_start),
                  fmt_date_md(wpc_settings.day_end), (int)wpc_use_pressures, (int)wpc_use_contaminants);
 
-    std::fprintf(f, "! latd  longtd   tznr  altd  Tgrnd u..\n");
-    std::fprintf(f, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", (double)site_location.latd,
+    file_printf(f, "! latd  longtd   tznr  altd  Tgrnd u..\n");
+    file_printf(f, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", (double)site_location.latd,
                  (double)site_location.longtd, (double)site_location.tznr, (double)site_location.altd,
                  (double)site_location.Tgrnd, (int)site_location.unit_Tgrnd, (int)site_location.unit_altd);
 
-    std::fprintf(f, "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n");
-    std::fprintf(f, "%6d %6d %6d %7g %7g %7.2f %3d %5.2f %3d\n", (int)rc.sim_af, (int)rc.afcalc,
+    file_printf(f, "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n");
+    file_printf(f, "%6d %6d %6d %7g %7g %7.2f %3d %5.2f %3d\n", (int)rc.sim_af, (int)rc.afcalc,
                  (int)rc.afmaxi, (double)rc.afrcnvg, (double)rc.afacnvg, (double)rc.afrelax, (int)rc.uac,
                  (double)rc.Pbldg, (int)rc.uPb);
-    std::fprintf(f, "!   slae rs aflmaxi aflcnvg aflinit Tadj\n");
-    std::fprintf(f, "%7d %3d %6d %7g %6d %4d\n", (int)rc.afslae, (int)rc.afrseq, (int)rc.aflmaxi,
+    file_printf(f, "!   slae rs aflmaxi aflcnvg aflinit Tadj\n");
+    file_printf(f, "%7d %3d %6d %7g %6d %4d\n", (int)rc.afslae, (int)rc.afrseq, (int)rc.aflmaxi,
                  (double)rc.aflcnvg, (int)rc.aflinit, (int)rc.Tadj);
-    std::fprintf(f, "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n");
-    std::fprintf(f, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", (int)rc.sim_mf,
+    file_printf(f, "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n");
+    file_printf(f, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", (int)rc.sim_mf,
                  (int)rc.cyclic_maxi, (double)rc.cyclic_relcnvg, (double)rc.cyclic_abscnvg,
                  (double)rc.cyclic_relax, (int)rc.cyclic_ucc);
     solver_line_write(f, rc.nontrace, rc.nontrace_ucc, "(non-trace)");
     solver_line_write(f, rc.trace, rc.trace_ucc, "(trace)");
-    std::fprintf(f, "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n");
-    std::fprintf(f, "%6d %7d %7d %8.3f %5d %4d\n", (int)rc.sim_sts, (int)rc.sim_1dz, (int)rc.sim_1dd,
+    file_printf(f, "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n");
+    file_printf(f, "%6d %7d %7d %8.3f %5d %4d\n", (int)rc.sim_sts, (int)rc.sim_1dz, (int)rc.sim_1dd,
                  (double)rc.celldx, (int)rc.sim_vjt, (int)rc.udx);
-    std::fprintf(f, "!tsdens relax tsmaxi\n");
-    std::fprintf(f, "%6d %6.2f %5d\n", (int)rc.tsdens, (double)rc.tsrelax, (int)rc.tsmaxi);
+    file_printf(f, "!tsdens relax tsmaxi\n");
+    file_printf(f, "%6d %6.2f %5d\n", (int)rc.tsdens, (double)rc.tsrelax, (int)rc.tsmaxi);
 
-    std::fprintf(f, "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n");
+    file_printf(f, "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n");
     const DateTimeText periods[3] = {date_time_text(rc.date_st, rc.time_st),
                                      date_time_text(rc.date_0, rc.time_0),
                                      date_time_text(rc.date_1, rc.time_1)};
-    for (const DateTimeText& p : periods) std::fprintf(f, "%7s %s", p.date, p.time);
-    std::fprintf(f, "  %s", fmt_time_hms(rc.t_step));
-    std::fprintf(f, " %s", fmt_time_hms(rc.t_list));
-    std::fprintf(f, " %s\n", fmt_time_hms(rc.t_scrn));
-    std::fprintf(f, "!restart  date  time\n");
+    for (const DateTimeText& p : periods) file_printf(f, "%7s %s", p.date, p.time);
+    file_printf(f, "  %s", fmt_time_hms(rc.t_step));
+    file_printf(f, " %s", fmt_time_hms(rc.t_list));
+    file_printf(f, " %s\n", fmt_time_hms(rc.t_scrn));
+    file_printf(f, "!restart  date  time\n");
     const DateTimeText restart = date_time_text(rc.rstdate, rc.rsttime);
-    std::fprintf(f, "%7d  %5s %s\n", (int)rc.restart, restart.date, restart.time);
+    file_printf(f, "%7d  %5s %s\n", (int)rc.restart, restart.date, restart.time);
 
-    std::fprintf(f, "!list doDlg pfsave zfsave zcsave\n");
-    std::fprintf(f, "%4d %5d %6d %6d %6d\n", (int)rc.list, (int)solver_display_mode, (int)rc.flags[0],
+    file_printf(f, "!list doDlg pfsave zfsave zcsave\n");
+    file_printf(f, "%4d %5d %6d %6d %6d\n", (int)rc.list, (int)solver_display_mode, (int)rc.flags[0],
                  (int)rc.flags[1], (int)rc.flags[2]);
-    std::fprintf(f, "!vol ach -bw cbw exp -bw age -bw\n");
-    for (int i = 3; i <= 10; i++) std::fprintf(f, "%3d ", (int)rc.flags[i]);
-    std::fprintf(f, "\n");
-    std::fprintf(f, "!...\n");
-    for (int i = 11; i <= 31; i++) std::fprintf(f, " %d", (int)rc.flags[i]);
-    std::fprintf(f, "\n");
+    file_printf(f, "!vol ach -bw cbw exp -bw age -bw\n");
+    for (int i = 3; i <= 10; i++) file_printf(f, "%3d ", (int)rc.flags[i]);
+    file_printf(f, "\n");
+    file_printf(f, "!...\n");
+    for (int i = 11; i <= 31; i++) file_printf(f, " %d", (int)rc.flags[i]);
+    file_printf(f, "\n");
 
-    std::fprintf(f, "%d ! rvals:\n", (int)rc.rvals_count);
-    for (int32_t i = 0; i < rc.rvals_count && rc.rvals; i++) std::fprintf(f, "%g ", (double)rc.rvals[i]);
-    std::fprintf(f, "\n");
-    std::fprintf(f, "!valZ valD valC\n");
-    std::fprintf(f, "%4d %4d %4d\n", (int)rc.valZ, (int)rc.valD, (int)rc.valC);
+    file_printf(f, "%d ! rvals:\n", (int)rc.rvals_count);
+    for (int32_t i = 0; i < rc.rvals_count && rc.rvals; i++) file_printf(f, "%g ", (double)rc.rvals[i]);
+    file_printf(f, "\n");
+    file_printf(f, "!valZ valD valC\n");
+    file_printf(f, "%4d %4d %4d\n", (int)rc.valZ, (int)rc.valD, (int)rc.valC);
     section_end_write(f);
 }
 

@@ -1,5 +1,6 @@
 // Species, week schedule and occupancy schedule writers, and the readers of the species,
 // day schedule, week schedule, wind pressure profile and occupancy schedule sections.
+#include "core/Printf.h"
 #include "project/SchedSections.h"
 
 #include <cstring>
@@ -118,11 +119,11 @@ int32_t write_species(Species* first, FILE* f, int project) {
         if (s->sim_use) used++;
     }
     if (project && used != ctm_count) ERR_REPORT(SEV_ERROR, " nctm mis-match");
-    std::fprintf(f, "%d ! contaminants:\n", (int)used);
+    file_printf(f, "%d ! contaminants:\n", (int)used);
     if (project && used > 0) {
         std::fputs("  ", f);
         for (int32_t j = 0; j < ctm_count; j++)
-            std::fprintf(f, " %d", Ctm && Ctm[j] ? (int)Ctm[j]->number : 0);
+            file_printf(f, " %d", Ctm && Ctm[j] ? (int)Ctm[j]->number : 0);
         std::fputc('\n', f);
     }
     section_count_write(f, n, "species:");
@@ -132,7 +133,7 @@ int32_t write_species(Species* first, FILE* f, int project) {
             "name\n",
             f);
     for (Species* s = first; s; s = s->next) {
-        std::fprintf(f, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %d %d %s\n",
+        file_printf(f, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %d %d %s\n",
                      (int)s->number, (int)s->sim_use, (int)s->nontrace, s->molwt, s->mdiam, s->edens,
                      s->decay, s->Dm, s->CCdef, s->Cp, (int)s->conc_unit, (int)s->diam_unit,
                      (int)s->dens_unit, (int)s->diff_unit, (int)s->cp_unit, s->name);
@@ -277,14 +278,14 @@ int32_t write_week_schedules(WeekSchedule* first, int32_t day_count, FILE* f) {
     section_count_write(f, n, "week-schedules:");
     if (n > 0) std::fputs("! # utyp ucnv name\n", f);
     for (WeekSchedule* w = first; w; w = w->next) {
-        std::fprintf(f, "%3d %4d %4d %s\n", (int)w->number, (int)w->unit_category, (int)w->unit, w->name);
+        file_printf(f, "%3d %4d %4d %s\n", (int)w->number, (int)w->unit_category, (int)w->unit, w->name);
         description_write(f, w->description);
         bool bad = false;
         for (int k = 0; k < DAY_TYPE_COUNT; k++) {
             const DaySchedule* d = w->days[k];
             int32_t number = d ? d->number : 0;
             if (number < 1 || number > day_count) bad = true;
-            std::fprintf(f, " %d", (int)number);
+            file_printf(f, " %d", (int)number);
         }
         std::fputc('\n', f);
         if (bad) ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", w->name);
@@ -384,7 +385,7 @@ int32_t write_occupancy_schedules(OccupancySchedule* first, FILE* f) {
     int32_t n = list_number(first);
     section_count_write(f, n, "occupancy schedules:");
     for (OccupancySchedule* o = first; o; o = o->next) {
-        std::fprintf(f, "%d %d %d %s\n", (int)o->number, (int)o->count, (int)o->length_unit, o->name);
+        file_printf(f, "%d %d %d %s\n", (int)o->number, (int)o->count, (int)o->length_unit, o->name);
         description_write(f, o->description);
         for (int k = 0; k < o->count; k++) {
             const Zone* z = o->zones[k];
@@ -396,7 +397,7 @@ int32_t write_occupancy_schedules(OccupancySchedule* first, FILE* f) {
                 if (number < 0 || number > zone_count)
                     section_invalid_report("Invalid zone number, schedule ", o->number);
             }
-            std::fprintf(f, " %s %d %7.3f %7.3f %7.3f\n", fmt_time_hms(o->times[k]), (int)number, o->x[k],
+            file_printf(f, " %s %d %7.3f %7.3f %7.3f\n", fmt_time_hms(o->times[k]), (int)number, o->x[k],
                          o->y[k], o->rel_heights[k]);
         }
     }

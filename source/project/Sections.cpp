@@ -1,4 +1,5 @@
 // Shared grammar of the project and library file sections.
+#include "core/Printf.h"
 #include "project/Sections.h"
 
 #include <sys/types.h>
@@ -10,10 +11,10 @@
 #include "model/Zones.h"
 
 void section_count_write(FILE* f, int32_t n, const char* title) {
-    std::fprintf(f, "%d ! %s\n", (int)n, title);
+    file_printf(f, "%d ! %s\n", (int)n, title);
 }
 
-void section_end_write(FILE* f) { std::fprintf(f, "%d\n", (int)SECTION_END); }
+void section_end_write(FILE* f) { file_printf(f, "%d\n", (int)SECTION_END); }
 
 int64_t section_data_left() {
     if (reader_in_memory) return reader_size > reader_pos ? reader_size - reader_pos : 0;

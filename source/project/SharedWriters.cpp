@@ -1,5 +1,6 @@
 // Section writers shared by the project and library writers, and the description and limit
 // helpers of the section readers.
+#include "core/Printf.h"
 #include "project/SharedWriters.h"
 
 #include <cstring>
@@ -38,7 +39,7 @@ bool description_needs_blank(const char* text) {
 
 void description_write(FILE* f, const char* text) {
     if (description_needs_blank(text)) std::fputc(' ', f);
-    std::fprintf(f, "%s\n", text);
+    file_printf(f, "%s\n", text);
 }
 
 int description_read(char* out, int size) {
@@ -80,11 +81,11 @@ int32_t write_day_schedules(DaySchedule* first, FILE* f) {
     section_count_write(f, n, "day-schedules:");
     if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", f);
     for (DaySchedule* d = first; d; d = d->next) {
-        std::fprintf(f, "%3d %4d %4d %4d %4d %s\n", (int)d->number, (int)d->count, (int)d->flags,
+        file_printf(f, "%3d %4d %4d %4d %4d %s\n", (int)d->number, (int)d->count, (int)d->flags,
                      (int)d->unit_category, (int)d->unit, d->name);
         description_write(f, d->description);
         for (int i = 0; i < d->count; i++)
-            std::fprintf(f, " %s %g\n", fmt_time_hms(d->times[i]), d->values[i]);
+            file_printf(f, " %s %g\n", fmt_time_hms(d->times[i]), d->values[i]);
     }
     section_end_write(f);
     return n;
@@ -94,10 +95,10 @@ int32_t write_wind_profiles(WindProfile* first, FILE* f) {
     int32_t n = list_number(first);
     section_count_write(f, n, "wind pressure profiles:");
     for (WindProfile* p = first; p; p = p->next) {
-        std::fprintf(f, "%d %d %d %s\n", (int)p->number, (int)p->count, (int)p->fit, p->name);
+        file_printf(f, "%d %d %d %s\n", (int)p->number, (int)p->count, (int)p->fit, p->name);
         description_write(f, p->description);
         int count = p->count < (int)WIND_PROFILE_SLOTS ? p->count : (int)WIND_PROFILE_SLOTS;
-        for (int i = 0; i < count; i++) std::fprintf(f, " %5.1f %6.3f\n", p->angle[i], p->cp[i]);
+        for (int i = 0; i < count; i++) file_printf(f, " %5.1f %6.3f\n", p->angle[i], p->cp[i]);
     }
     section_end_write(f);
     return n;
@@ -109,10 +110,10 @@ int32_t write_kinetic_reactions(KineticReaction* first, FILE* f) {
     for (KineticReaction* r = first; r; r = r->next) {
         int pairs = 0;
         for (KineticPair* p = r->pairs; p; p = p->next) pairs++;
-        std::fprintf(f, "%d %d %s\n", (int)r->number, pairs, r->name);
+        file_printf(f, "%d %d %s\n", (int)r->number, pairs, r->name);
         description_write(f, r->description);
         for (KineticPair* p = r->pairs; p; p = p->next)
-            std::fprintf(f, " %s %s %g\n", species_name(p->product), species_name(p->reactant),
+            file_printf(f, " %s %s %g\n", species_name(p->product), species_name(p->reactant),
                          p->coefficient);
     }
     section_end_write(f);
@@ -126,19 +127,19 @@ int32_t write_filters_v21(FilterElement* first, FILE* f) {
         const auto* cef =
             e->model == FILTER_CONSTANT_EFFICIENCY ? static_cast<FilterEfficiencyTable*>(e->data) : nullptr;
         int count = cef ? cef->count : 0;
-        std::fprintf(f, "%d %d %s\n", (int)e->number, count, e->name);
+        file_printf(f, "%d %d %s\n", (int)e->number, count, e->name);
         description_write(f, e->description);
         for (int i = 0; i < count; i++)
-            std::fprintf(f, " %s %g\n", species_name(cef->species[i]), cef->efficiency[i]);
+            file_printf(f, " %s %g\n", species_name(cef->species[i]), cef->efficiency[i]);
     }
     section_end_write(f);
     return n;
 }
 
 static void duct_shape_lines(const DuctShape* s, FILE* f, int major_unit, int minor_unit) {
-    std::fprintf(f, " %g %g %g %g %g %g %g %g\n", s->hydraulic_diameter, s->perimeter, s->flow_area, s->major,
+    file_printf(f, " %g %g %g %g %g %g %g %g\n", s->hydraulic_diameter, s->perimeter, s->flow_area, s->major,
                  s->minor, s->reserved, s->leakage_rate, s->leakage_dp);
-    std::fprintf(f, " %d %d %d %d %d %d %d %d\n", (int)s->shape, (int)s->unit_diameter,
+    file_printf(f, " %d %d %d %d %d %d %d %d\n", (int)s->shape, (int)s->unit_diameter,
                  (int)s->unit_perimeter, (int)s->unit_area, major_unit, minor_unit, (int)s->leakage_units,
                  (int)s->unit_dp);
 }

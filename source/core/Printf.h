@@ -1,0 +1,21 @@
+// Formatted output that is the same on every build. The mingw runtime pads "%<width>g"
+// wrongly when the number ends in zeros before the point ("%6g" of 5000 gives "5000"), so
+// every text that a file or a field shows with a %g width goes through these.
+#pragma once
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+
+// fprintf with %g and %G widths padded by us. Returns the characters written, or -1.
+int file_printf(FILE* f, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+// snprintf with the same repair. Returns the length the whole text needs, or -1.
+int text_printf(char* out, size_t size, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+int text_vprintf(char* out, size_t size, const char* format, va_list args);
