@@ -1,0 +1,731 @@
+// The File menu's project commands and the Level menu through the main window procedure:
+// New, Open, Save, Save As, the save question before a project is left, Project
+// Description, the recent projects list and its submenu, the older-format copies, the file
+// dialogs' types and folders and the header preview, and the level commands.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "VORODID.h"
+#include "app/FileWindow.h"
+#include "app/ProjDlg.h"
+#include "model/Notes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using FileCmds = FileWindow;
+
+// ---------------------------------------------------------------------------------------------
+// Caption, Save and Save As
+
+TEST_F(FileCmds, CaptionNamesTheFileOrUntitled) {
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    window_title_update(window, "house.prj");
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    window_title_update(window, nullptr);
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+}
+
+TEST_F(FileCmds, SaveOnUntitledAsksForANameThenSaveWritesThatFile) {
+    project_modified = 1;
+    const std::string path = in_dir("house.prj");
+    file_dialog_answers().push_back(path);
+    command(IDM_SAVE_PROJECT);
+    ASSERT_EQ(file_dialogs_seen().size(), 1u);
+    EXPECT_EQ(file_dialogs_seen()[0].save, 1);
+    EXPECT_EQ(file_dialogs_seen()[0].filter, "Project Files (*.PRJ)");
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+    EXPECT_EQ(project_modified, 0);
+    const std::string first = read_text_file(path);
+    EXPECT_EQ(first.rfind("VorodiD 2.4c", 0), 0u) << first.substr(0, 40);
+
+    // Named now: Save writes the same file without a dialog.
+    std::snprintf(project_description, sizeof project_description, "changed");
+    project_modified = 1;
+    command(IDM_SAVE_PROJECT);
+    EXPECT_EQ(file_dialogs_seen().size(), 1u);
+    EXPECT_NE(read_text_file(path).find("\nchanged\n"), std::string::npos);
+    EXPECT_EQ(project_modified, 0);
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(FileCmds, SaveAsCancelledLeavesCaptionPathAndListAlone) {
+    const std::string path = project_saved("house");
+    file_dialog_answers().push_back("");
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_STREQ(file_path_buffer, path.c_str());
+    EXPECT_STREQ(file_title_buffer, "house.prj");
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+    // The PRJ save dialog proposed the project's own file in its folder.
+    ASSERT_EQ(file_dialogs_seen().size(), 2u);
+    EXPECT_EQ(file_dialogs_seen()[1].proposed, path);
+    EXPECT_EQ(file_dialogs_seen()[1].initial_dir + "house.prj", path);
+    EXPECT_TRUE(file_dialogs_seen()[1].flags & OFN_OVERWRITEPROMPT);
+}
+
+// A failed Save As keeps the new name and path (the next Save tries that file again) but the
+// caption and the dialog buffers go back to what they were, and the list is not changed.
+TEST_F(FileCmds, SaveAsThatFailsKeepsTheNewPathForTheNextSave) {
+    const std::string path = project_saved("house");
+    const std::string bad = in_dir("missing\\other.prj");
+    file_dialog_answers().push_back(bad);
+    project_modified = 1;
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_GT(errors(), 0);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_STREQ(project_name, "other");
+    EXPECT_STREQ(project_path, bad.c_str());
+    EXPECT_STREQ(file_title_buffer, "house.prj");
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save question before New, Open and the end of the program
+
+struct QuestionCase {
+    const char* what;
+    int answer;           // to "Save changes ..."
+    bool save_fails;      // the project's folder is gone, so its save fails
+    bool untitled;        // Yes leads to Save As, which is cancelled
+    bool goes_on;         // the command goes on (the model is replaced)
+    bool file_rewritten;  // the project file got the change
+};
+
+const QuestionCase question_cases[] = {
+    {"Yes, saved", ANSWER_YES, false, false, true, true},
+    {"Yes, save fails", ANSWER_YES, true, false, false, false},
+    {"Yes, Save As cancelled", ANSWER_YES, false, true, false, false},
+    {"No", ANSWER_NO, false, false, true, false},
+    {"Cancel", ANSWER_CANCEL, false, false, false, false},
+};
+
+// Arranges the project of a case: saved as house.prj, then changed (a third level).
+void question_setup(FileCmds& t, const QuestionCase& c, std::string* path) {
+    *path = t.project_saved("house");
+    t.command(IDM_INSERT_ABOVE);
+    std::snprintf(project_description, sizeof project_description, "unsaved change");
+    project_modified = 1;
+    if (c.save_fails) {
+        std::snprintf(project_path, sizeof project_path, "%s", t.in_dir("gone\\house.prj").c_str());
+    }
+    if (c.untitled) {
+        project_name[0] = '\0';
+        file_dialog_answers().push_back("");  // Save As: Cancel
+    }
+    message_box_history().clear();
+    file_dialogs_seen().clear();
+    message_box_script({c.answer});
+}
+
+// The model of the case is still there, unsaved.
+void expect_kept(FileCmds& t, const QuestionCase& c) {
+    EXPECT_EQ(level_count, 3) << c.what;
+    EXPECT_EQ(zone_count, 1) << c.what;
+    EXPECT_STREQ(project_description, "unsaved change") << c.what;
+    EXPECT_EQ(project_modified, 1) << c.what;
+}
+
+TEST_F(FileCmds, NewAsksFirstAndGoesOnOnlyWhenNothingIsLost) {
+    for (const QuestionCase& c : question_cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::string path;
+        question_setup(*this, c, &path);
+        const std::string before = read_text_file(path);
+        command(IDM_NEW_PROJECT);
+
+        ASSERT_FALSE(message_box_history().empty());
+        EXPECT_EQ(message_box_history()[0].text,
+                  std::string("Save changes to current project file: ") + (c.untitled ? "(untitled)" : "house") + " ?");
+        EXPECT_EQ(message_box_history()[0].caption, "VOZORAR2");
+        EXPECT_EQ(message_box_history()[0].style, (unsigned)(BOX_YESNOCANCEL | BOX_ICONQUESTION));
+        const std::string after = read_text_file(path);
+        EXPECT_EQ(after != before, c.file_rewritten);
+        if (c.file_rewritten) {
+            EXPECT_NE(after.find("unsaved change"), std::string::npos);
+        }
+        if (c.goes_on) {
+            EXPECT_EQ(level_count, 1);
+            EXPECT_EQ(zone_count, 0);
+            EXPECT_STREQ(project_name, "");
+            EXPECT_STREQ(project_description, "");
+            EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+            EXPECT_EQ(project_modified, 0);
+            // A new project starts with its description.
+            EXPECT_EQ(dialogs_met(), std::vector<std::string>{"Project Description"});
+        } else {
+            expect_kept(*this, c);
+            EXPECT_TRUE(dialogs_met().empty());
+        }
+    }
+}
+
+TEST_F(FileCmds, OpenAndExitAskTheSameWay) {
+    for (const QuestionCase& c : question_cases) {
+        SCOPED_TRACE(c.what);
+        // Open: the open dialog comes only when the command goes on (here it is cancelled).
+        TearDown();
+        SetUp();
+        std::string path;
+        question_setup(*this, c, &path);
+        command(IDM_OPEN_PROJECT);
+        const bool opened_dialog = std::any_of(file_dialogs_seen().begin(), file_dialogs_seen().end(),
+                                               [](const FileDialogSeen& s) { return s.save == 0; });
+        EXPECT_EQ(opened_dialog, c.goes_on);
+        if (!c.goes_on) expect_kept(*this, c);
+
+        // Closing the window: it is destroyed only when nothing is lost.
+        TearDown();
+        SetUp();
+        question_setup(*this, c, &path);
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(IsWindow(window) == FALSE, c.goes_on);
+        if (!c.goes_on) expect_kept(*this, c);
+
+        // The session's end asks with the query and says no when the project would be lost.
+        if (!c.goes_on) {
+            message_box_script({c.answer});
+            if (c.untitled) file_dialog_answers().push_back("");
+            EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), FALSE);
+            expect_kept(*this, c);
+        }
+    }
+}
+
+// Nothing unsaved: no question.
+TEST_F(FileCmds, NoQuestionWithoutChanges) {
+    project_saved("house");
+    message_box_history().clear();
+    command(IDM_NEW_PROJECT);
+    EXPECT_TRUE(message_box_history().empty());
+    EXPECT_EQ(level_count, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New
+
+TEST_F(FileCmds, NewResetsGridProjectAndDialogBuffers) {
+    project_saved("house");
+    sketch_arrays_free();
+    grid_rows = 40;
+    grid_cols = 30;
+    sketch_arrays_alloc();
+    cursor_row = cursor_col = 9;
+    results_available = 1;
+    command(IDM_NEW_PROJECT);
+    EXPECT_EQ(grid_cols, 66);
+    EXPECT_EQ(grid_rows, 58);
+    EXPECT_EQ(cursor_row, 1);
+    EXPECT_EQ(cursor_col, 1);
+    EXPECT_EQ(results_available, 0);
+    EXPECT_STREQ(file_path_buffer, "");
+    EXPECT_STREQ(file_title_buffer, "");
+    EXPECT_STREQ(project_dir, "");
+    EXPECT_EQ(color_layer[57][65], (uint8_t)color_background);
+    EXPECT_EQ(level_names(), std::vector<std::string>{"<1>"});
+    EXPECT_EQ(level_lowest->delHt, 3.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open
+
+TEST_F(FileCmds, OpenReadsTheProjectAndListsIt) {
+    const std::string path = project_saved("house");
+    command(IDM_NEW_PROJECT);
+    ASSERT_EQ(level_count, 1);
+
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(level_names(), (std::vector<std::string>{"<1>", "upper"}));
+    EXPECT_EQ(level_current, level_lowest);
+    EXPECT_EQ(zone_count, 1);
+    EXPECT_STREQ(project_description, "A test house");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_EQ(project_modified, 0);
+    EXPECT_EQ(data_changed, 0);
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+    // The PRJ open dialog has the preview and starts in the project's folder.
+    const FileDialogSeen& open = file_dialogs_seen().back();
+    EXPECT_EQ(open.save, 0);
+    EXPECT_TRUE(open.preview);
+    EXPECT_TRUE(open.flags & OFN_EXPLORER);
+    EXPECT_EQ(open.extension, "prj");
+
+    // Opening it again keeps one entry.
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+}
+
+TEST_F(FileCmds, OpenAdoptsTheGridOfTheFile) {
+    sketch_arrays_free();
+    grid_rows = 60;
+    grid_cols = 80;
+    sketch_arrays_alloc();
+    level_set_current(level_current);
+    const std::string path = project_saved("wide");
+    command(IDM_NEW_PROJECT);
+    ASSERT_EQ(grid_cols, 66);
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    ASSERT_EQ(grid_cols, 80);
+    ASSERT_EQ(grid_rows, 60);
+    color_layer[59][79] = 1;  // the layers have the new size
+    EXPECT_EQ(zone_count, 1);
+}
+
+TEST_F(FileCmds, OpenOfAMissingFileChangesNothing) {
+    const std::string path = project_saved("house");
+    const std::string missing = in_dir("nothere.prj");
+    file_dialog_answers().push_back(missing);
+    command(IDM_OPEN_PROJECT);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "Could not find file: " + missing);
+    EXPECT_EQ(message_box_history()[0].caption, "ERROR");
+    EXPECT_EQ(message_box_history()[0].style, (unsigned)BOX_ICONSTOP);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_STREQ(file_path_buffer, path.c_str());
+    EXPECT_STREQ(file_title_buffer, "house.prj");
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+}
+
+// A file that does not read leaves an empty untitled project, out of the list.
+TEST_F(FileCmds, OpenThatFailsLeavesAnUntitledEmptyProject) {
+    const std::string path = project_saved("house");
+    const std::string bad = in_dir("bad.prj");
+    write_text_file(bad, "not a project file\n");
+    file_dialog_answers().push_back(bad);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_GT(errors(), 0);
+    EXPECT_EQ(level_count, 1);
+    EXPECT_EQ(zone_count, 0);
+    EXPECT_STREQ(project_name, "");
+    EXPECT_STREQ(file_path_buffer, "");
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+    // Save now asks for a name rather than writing over bad.prj.
+    file_dialog_answers().push_back("");
+    command(IDM_SAVE_PROJECT);
+    EXPECT_EQ(file_dialogs_seen().back().save, 1);
+    EXPECT_EQ(read_text_file(bad), "not a project file\n");
+}
+
+TEST_F(FileCmds, ReadOnlyProjectOpensUntitledAndModified) {
+    const std::string path = project_saved("house");
+    command(IDM_NEW_PROJECT);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_STREQ(project_name, "");
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent projects
+
+TEST_F(FileCmds, RecentSubmenuListsNewestFirstOrNone) {
+    HMENU file = GetSubMenu(GetMenu(window), 0);
+    HMENU sub = GetSubMenu(file, 9);
+    ASSERT_TRUE(sub);
+    auto items = [&] {
+        std::vector<std::pair<UINT, std::string>> out;
+        for (int i = 0; i < GetMenuItemCount(sub); ++i) {
+            char text[300] = "";
+            GetMenuStringA(sub, i, text, sizeof text, MF_BYPOSITION);
+            out.emplace_back(GetMenuItemID(sub, i), text);
+        }
+        return out;
+    };
+    recent_projects_menu_build(window);
+    EXPECT_EQ(items(), (std::vector<std::pair<UINT, std::string>>{{4106, "none"}}));
+
+    for (int i = 0; i < 10; ++i) recent_projects_add(("C:\\p\\" + std::to_string(i) + ".prj").c_str());
+    recent_projects_menu_build(window);
+    auto all = items();
+    ASSERT_EQ(all.size(), 10u);
+    EXPECT_EQ(all[0], std::make_pair(79u, std::string("&1 C:\\p\\9.prj")));
+    EXPECT_EQ(all[9], std::make_pair(70u, std::string("&10 C:\\p\\0.prj")));
+
+    // A long path is shortened with an ellipsis.
+    const std::string longer = "C:\\" + std::string(40, 'a') + "\\" + std::string(40, 'b') + "\\" +
+                               std::string(40, 'c') + "\\house.prj";
+    recent_projects_add(longer.c_str());
+    recent_projects_menu_build(window);
+    const std::string shown = items()[0].second;
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_LT(shown.size(), longer.size());
+    EXPECT_NE(shown.find("house.prj"), std::string::npos) << shown;
+}
+
+TEST_F(FileCmds, RecentEntryOpensAndBecomesNewest) {
+    std::vector<std::string> paths;
+    for (const char* name : {"one", "two", "three"}) {
+        paths.push_back(project_saved(name, name));
+        command(IDM_NEW_PROJECT);
+    }
+    ASSERT_EQ(recent(), paths);
+    // The third newest is the oldest entry: command 70.
+    command(IDM_RECENT_FIRST);
+    EXPECT_EQ(errors(), 0);
+    EXPECT_STREQ(project_description, "one");
+    EXPECT_STREQ(project_name, "one");
+    EXPECT_STREQ(file_title_buffer, "one.prj");
+    EXPECT_STREQ(file_path_buffer, paths[0].c_str());
+    EXPECT_EQ(caption(), "VOZORAR2 - one.prj");
+    EXPECT_EQ(project_modified, 0);
+    EXPECT_EQ(recent(), (std::vector<std::string>{paths[1], paths[2], paths[0]}));
+    EXPECT_NE(log.text().find("Recent Project: " + paths[0] + "\n"), std::string::npos);
+}
+
+TEST_F(FileCmds, RecentEntryThatNoLongerReadsDropsOut) {
+    const std::string path = project_saved("house");
+    recent_projects_add(in_dir("gone.prj").c_str());
+    command(IDM_RECENT_FIRST + 1);
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    EXPECT_STREQ(project_name, "");
+    EXPECT_STREQ(file_path_buffer, "");
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+    EXPECT_EQ(level_count, 1);
+}
+
+// The list reaches Projects.txt in the data folder when the program ends.
+TEST_F(FileCmds, ProjectsFileWrittenAtTheEnd) {
+    const std::string path = project_saved("house");
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    const std::string text = read_text_file(in_dir("Projects.txt"));
+    EXPECT_EQ(text, "RecentProjectsFile VorodiD 2.4   ! file type identification\n"
+                    "  1     ! numberof projects\n" +
+                        path + "\n\n\n\n\n\n\n\n\n\n");
+    recent_projects_reset();
+    read_recent_projects();
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Project Description
+
+TEST_F(FileCmds, ProjectDescriptionEditsACopy) {
+    std::snprintf(project_description, sizeof project_description, "old text");
+    std::string shown, title;
+    dialog_actions().push_back([&](HWND d) {
+        shown = dialog_text(d, IDC_ANNOTATION_TEXT);
+        char t[64];
+        GetWindowTextA(d, t, sizeof t);
+        title = t;
+        SetDlgItemTextA(d, IDC_ANNOTATION_TEXT, "typed but cancelled");
+        dialog_click(d, IDCANCEL);
+    });
+    command(IDM_PROJECT_DESCRIPTION);
+    EXPECT_EQ(shown, "old text");
+    EXPECT_EQ(title, "Project Description");
+    EXPECT_STREQ(project_description, "old text");
+    EXPECT_EQ(project_modified, 0);
+
+    // OK: at most 70 characters are typed in.
+    const std::string typed(75, 'x');
+    dialog_actions().push_back([&](HWND d) {
+        SetDlgItemTextA(d, IDC_ANNOTATION_TEXT, "");
+        SendDlgItemMessageA(d, IDC_ANNOTATION_TEXT, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(typed.c_str()));
+        dialog_click(d, IDOK);
+    });
+    command(IDM_PROJECT_DESCRIPTION);
+    EXPECT_EQ(std::string(project_description), std::string(70, 'x'));
+    EXPECT_EQ(project_modified, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Older-format copies
+
+std::vector<std::string>& copies_written() {
+    static std::vector<std::string> written;
+    return written;
+}
+int copy_write(const char* path) {
+    copies_written().push_back(path);
+    project_modified = 0;  // the older writers clear it
+    return 0;
+}
+int copy_refused() { return 1; }
+
+TEST_F(FileCmds, OlderFormatCopyIsProposedBesideTheProject) {
+    copies_written().clear();
+    const std::string path = project_saved("house");
+    project_modified = 1;
+    older_format_writers[OLDER_FORMAT_V21] = {nullptr, copy_write};
+    file_dialog_answers().push_back(in_dir("house(2.1).prj"));
+    command(IDM_SAVE_V21);
+    ASSERT_EQ(file_dialogs_seen().size(), 2u);
+    EXPECT_EQ(file_dialogs_seen()[1].proposed, in_dir("house(2.1).prj"));
+    EXPECT_EQ(copies_written(), std::vector<std::string>{in_dir("house(2.1).prj")});
+    // The project stays what it was.
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(recent(), std::vector<std::string>{path});
+
+    // A refused feature check shows no dialog; a cancelled dialog writes nothing.
+    older_format_writers[OLDER_FORMAT_V10] = {copy_refused, copy_write};
+    command(IDM_SAVE_V10);
+    EXPECT_EQ(file_dialogs_seen().size(), 2u);
+    older_format_writers[OLDER_FORMAT_V20] = {nullptr, copy_write};
+    file_dialog_answers().push_back("");
+    command(IDM_SAVE_V20);
+    EXPECT_EQ(file_dialogs_seen().size(), 3u);
+    EXPECT_EQ(file_dialogs_seen()[2].proposed, in_dir("house(2.0).prj"));
+    EXPECT_EQ(copies_written().size(), 1u);
+    EXPECT_STREQ(project_name, "house");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file dialogs
+
+TEST_F(FileCmds, DialogTypesFoldersAndKeywords) {
+    std::snprintf(program_drive, sizeof program_drive, "D:");
+    std::snprintf(program_dir, sizeof program_dir, "\\Prog\\");
+    std::snprintf(project_drive, sizeof project_drive, "E:");
+    std::snprintf(project_dir, sizeof project_dir, "\\Work\\");
+    std::snprintf(project_name, sizeof project_name, "office");
+    char path[FILE_BUFFER_SIZE] = "C:\\lib\\mine.lb2", title[FILE_BUFFER_SIZE] = "";
+
+    file_save_dialog(window, path, title, "PRJ");
+    EXPECT_EQ(file_dialogs_seen().back().proposed, "E:\\Work\\office.prj");
+    EXPECT_EQ(file_dialogs_seen().back().initial_dir, "E:\\Work\\");
+    file_save_dialog(window, path, title, "TXT");
+    EXPECT_EQ(file_dialogs_seen().back().proposed, "E:\\Work\\office.txt");
+    EXPECT_EQ(file_dialogs_seen().back().filter, "Text Files (*.TXT)");
+
+    std::snprintf(path, sizeof path, "C:\\lib\\mine.lb2");
+    file_save_dialog(window, path, title, "LB2");
+    EXPECT_EQ(file_dialogs_seen().back().proposed, "C:\\lib\\mine.lb2");
+    EXPECT_EQ(file_dialogs_seen().back().initial_dir, "D:\\Prog\\");
+    EXPECT_EQ(file_dialogs_seen().back().filter, "Wind Profile Library Files (*.LB2)");
+
+    file_open_dialog(window, path, title, "LB5");
+    EXPECT_EQ(file_dialogs_seen().back().initial_dir, "D:\\Prog\\");
+    EXPECT_TRUE(file_dialogs_seen().back().preview);
+    file_open_dialog(window, path, title, "WPC");
+    EXPECT_EQ(file_dialogs_seen().back().initial_dir, "E:\\Work\\");
+    EXPECT_FALSE(file_dialogs_seen().back().preview);
+
+    // Unknown keywords: no dialog.
+    const size_t shown = file_dialogs_seen().size();
+    EXPECT_EQ(file_save_dialog(window, path, title, "WTH"), 0);
+    EXPECT_EQ(file_open_dialog(window, path, title, "XYZ"), FILE_OPEN_CANCELLED);
+    EXPECT_EQ(file_dialogs_seen().size(), shown);
+    EXPECT_EQ(errors(), 3);  // two "Invalid file extension: " and the lookup's own report
+    EXPECT_NE(log.text().find("Invalid file extension: WTH"), std::string::npos);
+    EXPECT_NE(log.text().find("Invalid file extension: XYZ"), std::string::npos);
+}
+
+TEST_F(FileCmds, FileExistsFindsFilesFoldersAndPatterns) {
+    write_text_file(in_dir("a.prj"), "x");
+    EXPECT_EQ(file_exists(in_dir("a.prj").c_str()), 1);
+    EXPECT_EQ(file_exists(dir.path.string().c_str()), 1);
+    EXPECT_EQ(file_exists(in_dir("*.prj").c_str()), 1);
+    EXPECT_EQ(file_exists(in_dir("*.wth").c_str()), 0);
+    EXPECT_EQ(file_exists(in_dir("b.prj").c_str()), 0);
+    EXPECT_EQ(file_exists(""), 0);
+}
+
+struct PreviewCase {
+    const char* file;
+    const char* extension;  // the dialog's default extension
+    const char* text;
+    const char* version;
+    const char* description;
+};
+
+TEST_F(FileCmds, HeaderPreviewOfTheSelectedFile) {
+    const PreviewCase cases[] = {
+        {"cur.prj", "prj", "VorodiD 2.4c 0\nMy house\n", "VorodiD 2.4c", "My house"},
+        {"CAPS.PRJ", "prj", "VorodiD,2.2 0\nOld house\n", "VorodiD 2.2", "Old house"},
+        {"old.prj", "prj", "Office tower\n5 4 3\n", "VorodiD 1.0", "Office tower"},
+        {"sib.prj", "prj", "qprv 1.1\nSibling\n", "qprv 1.1", "Sibling"},
+        {"sib2.prj", "prj", "Quelmo 3\nOther\n", "Quelmo 3", "Other"},
+        {"what.prj", "prj", "Something\nelse\n", "Unknown PRJ format", "else"},
+        {"w.wth", "wth", "WeatherFile VorodiD 2.0\nChicago\n", "WeatherFile VorodiD 2.0", "Chicago"},
+        {"w1.wth", "wth", "Chicago 1961\n1 1 1\n", "WeatherFile VorodiD 1.0", "Chicago 1961"},
+        {"l.lb3", "lb3", "AirflowElementsLibrary VorodiD 2.4\nDoors\n", "AirflowElementsLibrary VorodiD 2.4",
+         "Doors"},
+        {"l1.lb3", "lb3", "Doors and windows\n2\n", "ZEFRIN 1.0 Library", "Doors and windows"},
+        {"c.ctm", "ctm", "ContaminantFile\nOutdoor\n", "ContaminantFile", "Outdoor"},
+        {"other.txt", "prj", "VorodiD 2.4c\nx\n", "", ""},  // another extension
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text_file(in_dir(c.file), c.text);
+        char version[FILE_PREVIEW_TEXT_SIZE] = "junk", description[FILE_PREVIEW_TEXT_SIZE] = "junk";
+        file_preview_texts(in_dir(c.file).c_str(), c.extension, version, description, sizeof version);
+        EXPECT_STREQ(version, c.version);
+        EXPECT_STREQ(description, c.description);
+    }
+    char version[FILE_PREVIEW_TEXT_SIZE] = "junk", description[FILE_PREVIEW_TEXT_SIZE] = "junk";
+    file_preview_texts(in_dir("absent.prj").c_str(), "prj", version, description, sizeof version);
+    EXPECT_STREQ(version, "");
+    EXPECT_STREQ(description, "");
+}
+
+// The hook of template 250 empties the texts at the start and fills them on a selection change,
+// asking its parent (the open dialog) for the selected path.
+LRESULT CALLBACK fake_open_dialog(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == CDM_GETFILEPATH) {
+        const char* path = reinterpret_cast<const char*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        std::snprintf(reinterpret_cast<char*>(lp), wp, "%s", path);
+        return (LRESULT)std::strlen(path) + 1;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(FileCmds, PreviewHookShowsTheSelection) {
+    const std::string file = in_dir("sel.prj");
+    write_text_file(file, "VorodiD 2.4c 0\nSelected house\n");
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = fake_open_dialog;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "FakeOpenDialog";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "FakeOpenDialog", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(file.c_str()));
+    OPENFILENAMEA record{};
+    record.lpstrDefExt = "prj";
+    HWND child = CreateDialogParamA(wc.hInstance, MAKEINTRESOURCEA(IDD_FILE_PREVIEW), parent,
+                                    reinterpret_cast<DLGPROC>(FilePreviewHookProc), reinterpret_cast<LPARAM>(&record));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(dialog_text(child, IDC_PREVIEW_VERSION), "");
+    OFNOTIFYA note{};
+    note.hdr.hwndFrom = parent;
+    note.hdr.code = CDN_SELCHANGE;
+    SendMessageA(child, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&note));
+    EXPECT_EQ(dialog_text(child, IDC_PREVIEW_VERSION), "VorodiD 2.4c");
+    EXPECT_EQ(dialog_text(child, IDC_PREVIEW_DESCRIPTION), "Selected house");
+    DestroyWindow(child);
+    DestroyWindow(parent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level menu
+
+TEST_F(FileCmds, InsertAndDeleteLevelsRenumberAndStack) {
+    level_current->delHt = 4.0f;
+    command(IDM_INSERT_ABOVE);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(level_current, level_highest);
+    EXPECT_EQ(level_current->number, 2);
+    EXPECT_FLOAT_EQ(level_current->refHt, 4.0f);
+    EXPECT_EQ(data_changed, 1);
+    // Below the lowest: a level at 0 with 3 m, the others stacked on it.
+    level_set_current(level_lowest);
+    command(IDM_INSERT_BELOW);
+    EXPECT_EQ(level_current, level_lowest);
+    EXPECT_EQ(level_count, 3);
+    EXPECT_FLOAT_EQ(level_lowest->next->refHt, 3.0f);
+    EXPECT_FLOAT_EQ(level_highest->refHt, 7.0f);
+    EXPECT_EQ(level_highest->number, 3);
+
+    // Delete asks; No keeps the level.
+    message_box_script({ANSWER_NO});
+    command(IDM_DELETE_LEVEL);
+    EXPECT_EQ(level_count, 3);
+    message_box_script({ANSWER_YES});
+    command(IDM_DELETE_LEVEL);
+    // The level above the deleted lowest one keeps its elevation; the rest stack on it.
+    EXPECT_EQ(level_count, 2);
+    EXPECT_FLOAT_EQ(level_lowest->refHt, 3.0f);
+    EXPECT_FLOAT_EQ(level_highest->refHt, 7.0f);
+    EXPECT_EQ(level_lowest->number, 1);
+    EXPECT_EQ(level_highest->number, 2);
+}
+
+TEST_F(FileCmds, PasteLevelOfferedOnlyWhileALevelIsCopied) {
+    HMENU menu = GetMenu(window);
+    auto greyed = [&](int id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    zone_drawn();
+    command(IDM_COPY_LEVEL);
+    EXPECT_FALSE(greyed(IDM_PASTE_ABOVE));
+    EXPECT_FALSE(greyed(IDM_PASTE_BELOW));
+    command(IDM_PASTE_ABOVE);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(zone_count, 2);  // the copied level's zone has a copy of its own
+    EXPECT_FALSE(greyed(IDM_PASTE_ABOVE));
+
+    // Edit Level Data forgets the copied level.
+    dialog_actions().push_back([](HWND d) { dialog_click(d, IDCANCEL); });
+    command(IDM_EDIT_LEVEL);
+    EXPECT_EQ(dialogs_met(), std::vector<std::string>{"Level Data"});
+    EXPECT_TRUE(greyed(IDM_PASTE_ABOVE));
+    EXPECT_TRUE(greyed(IDM_PASTE_BELOW));
+    EXPECT_EQ(level_copy_source, nullptr);
+    command(IDM_PASTE_BELOW);
+    EXPECT_EQ(level_count, 2);
+
+    // Go to Level keeps it.
+    command(IDM_COPY_LEVEL);
+    dialog_actions().push_back([](HWND d) { dialog_click(d, IDCANCEL); });
+    command(IDM_LEVEL_GO_TO);
+    EXPECT_NE(level_copy_source, nullptr);
+    EXPECT_FALSE(greyed(IDM_PASTE_ABOVE));
+}
+
+TEST_F(FileCmds, GoToLevelsAndTheLevelLine) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);  // the status bar gets its parts
+    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(620, 480));
+    command(IDM_INSERT_ABOVE);
+    command(IDM_INSERT_ABOVE);
+    ASSERT_EQ(level_count, 3);
+    auto level_line = [&] {
+        char text[64] = "";
+        SendMessageA(status_bar, SB_GETTEXTA, 2, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    command(IDM_LEVEL_BOTTOM);
+    EXPECT_EQ(level_current, level_lowest);
+    EXPECT_EQ(level_line(), " Level <1>: 1 of 3");
+    command(IDM_LEVEL_UP);
+    EXPECT_EQ(level_current, level_lowest->next);
+    command(IDM_LEVEL_TOP);
+    EXPECT_EQ(level_current, level_highest);
+    EXPECT_EQ(level_line(), " Level <3>: 3 of 3");
+    command(IDM_LEVEL_UP);  // at the top: stays
+    EXPECT_EQ(level_current, level_highest);
+    command(IDM_LEVEL_DOWN);
+    EXPECT_EQ(level_line(), " Level <2>: 2 of 3");
+
+    // Level Data's "Go To Level" makes the selected line's level current.
+    dialog_actions().push_back([](HWND d) {
+        SendDlgItemMessageA(d, IDC_LEVEL_LIST, LB_SETCURSEL, 2, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_LEVEL_LIST, LBN_SELCHANGE), 0);
+        dialog_click(d, IDC_LEVEL_GO_TO);
+    });
+    command(IDM_LEVEL_GO_TO);
+    EXPECT_EQ(level_current, level_lowest);
+    EXPECT_EQ(level_line(), " Level <1>: 1 of 3");
+}
+
+}  // namespace

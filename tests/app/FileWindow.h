@@ -1,0 +1,267 @@
+// The main window for the file and level command tests: the real window classes, a clean
+// model, the data folder and the project's scratch files in a test folder, scripted answers
+// for the file dialogs, and a driver that answers the modal dialogs the commands open.
+#pragma once
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppMain.h"
+#include "app/AppState.h"
+#include "app/Config.h"
+#include "app/FileCmdHooks.h"
+#include "app/FileCmds.h"
+#include "app/FileDialog.h"
+#include "app/Recent.h"
+#include "app/Startup.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "core/Wutils.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Zones.h"
+#include "project/Prjinout.h"
+#include "project/RunControl.h"
+#include "zaroredaz/DisplayMode.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/Walls.h"
+
+// ---------------------------------------------------------------------------------------------
+// File dialogs: each call takes the next answer (a path, or Cancel) and records what it was shown.
+
+struct FileDialogSeen {
+    int save;
+    std::string proposed;  // the path buffer when the dialog opened
+    std::string initial_dir;
+    std::string filter;  // the filter's description
+    std::string extension;
+    DWORD flags;
+    bool preview;  // hook and template 250
+};
+
+inline std::deque<std::string>& file_dialog_answers() {  // "" answers Cancel
+    static std::deque<std::string> answers;
+    return answers;
+}
+inline std::vector<FileDialogSeen>& file_dialogs_seen() {
+    static std::vector<FileDialogSeen> seen;
+    return seen;
+}
+
+inline BOOL file_dialog_scripted(OPENFILENAMEA* r, int save) {
+    FileDialogSeen s{save,
+                     r->lpstrFile ? r->lpstrFile : "",
+                     r->lpstrInitialDir ? r->lpstrInitialDir : "",
+                     r->lpstrFilter ? r->lpstrFilter : "",
+                     r->lpstrDefExt ? r->lpstrDefExt : "",
+                     r->Flags,
+                     r->lpfnHook != nullptr && r->lpTemplateName == MAKEINTRESOURCEA(250)};
+    file_dialogs_seen().push_back(s);
+    if (file_dialog_answers().empty()) return FALSE;
+    std::string path = file_dialog_answers().front();
+    file_dialog_answers().pop_front();
+    if (path.empty()) return FALSE;
+    std::snprintf(r->lpstrFile, r->nMaxFile, "%s", path.c_str());
+    if (r->lpstrFileTitle) {
+        const size_t cut = path.find_last_of("\\/");
+        std::snprintf(r->lpstrFileTitle, r->nMaxFileTitle, "%s",
+                      path.substr(cut == std::string::npos ? 0 : cut + 1).c_str());
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal dialogs: a thread timer finds the dialog the command opened and runs the next action on
+// it; a dialog without an action is cancelled. The captions of the dialogs met are recorded.
+
+using DialogAction = std::function<void(HWND)>;
+
+inline std::deque<DialogAction>& dialog_actions() {
+    static std::deque<DialogAction> actions;
+    return actions;
+}
+inline std::vector<std::string>& dialogs_met() {
+    static std::vector<std::string> met;
+    return met;
+}
+
+inline BOOL CALLBACK dialog_find(HWND window, LPARAM out) {
+    char cls[32] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+inline void CALLBACK dialog_timer(HWND, UINT, UINT_PTR, DWORD) {
+    static bool busy = false;
+    if (busy) return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), dialog_find, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    busy = true;
+    char caption[128] = "";
+    GetWindowTextA(dialog, caption, sizeof caption);
+    dialogs_met().push_back(caption);
+    if (dialog_actions().empty()) {
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    } else {
+        DialogAction act = dialog_actions().front();
+        dialog_actions().pop_front();
+        act(dialog);
+    }
+    busy = false;
+}
+
+// Dialog actions.
+inline void dialog_click(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+// Types into an edit and leaves it (the dialogs read fields when they lose the focus).
+inline void dialog_type(HWND dialog, int id, const std::string& text) {
+    SetDlgItemTextA(dialog, id, text.c_str());
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+inline std::string dialog_text(HWND dialog, int id) {
+    char text[512] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+inline void file_world_reset() {
+    project_free_all();
+    sketch_layers_reset();
+    model_flags_reset();
+    model_defaults_reset();
+    app_state_reset();
+    recent_projects_reset();
+    file_commands_reset();
+    display_mode_reset();
+    wutils_reset();
+    startup_reset();
+    config_reset();
+    project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
+    project_description[0] = '\0';
+    prj_converted = 0;
+    level_copy_source = nullptr;
+    file_dialog_set_platform(nullptr);
+    file_dialog_answers().clear();
+    file_dialogs_seen().clear();
+    dialog_actions().clear();
+    dialogs_met().clear();
+}
+
+struct FileWindow : ::testing::Test {
+    ReporterReset reporter;
+    LogCapture log;
+    TempDir dir;
+    HWND window = nullptr;
+    UINT_PTR timer = 0;
+
+    void SetUp() override {
+        file_world_reset();
+        const std::string data = dir.path.string() + "\\";
+        PathSplit((data + "x").c_str(), data_drive, sizeof data_drive, data_dir, sizeof data_dir, nullptr, 0,
+                  nullptr, 0);
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", dir.file("PROJECT.BKP").c_str());
+        file_dialog_set_platform(file_dialog_scripted);
+        message_box_set_unattended(true);
+
+        static const bool registered = [] {
+            HINSTANCE instance = GetModuleHandleA(nullptr);
+            INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+            InitCommonControlsEx(&controls);
+            register_main_class(instance);
+            register_zaroredaz_class(instance);
+            register_tooltip_class(instance);
+            return true;
+        }();
+        (void)registered;
+        app_instance = GetModuleHandleA(nullptr);
+        wait_cursor = LoadCursorA(nullptr, IDC_WAIT);
+        window = CreateWindowExA(0, "VOZORAR2", "VOZORAR2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 520,
+                                 nullptr, nullptr, app_instance, nullptr);
+        ASSERT_TRUE(window);
+        main_window = window;
+        window_title_update(window, project_name);
+        timer = SetTimer(nullptr, 0, 25, dialog_timer);
+        model_flags_reset();
+    }
+
+    void TearDown() override {
+        if (timer) KillTimer(nullptr, timer);
+        if (window && IsWindow(window)) DestroyWindow(window);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        main_window = nullptr;
+        file_world_reset();
+        message_box_set_unattended(false);
+    }
+
+    // --- commands, as the menu sends them
+    void command(int id, int notification = 0) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, notification), 0);
+    }
+    std::string caption() {
+        char text[300] = "";
+        GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+    std::string in_dir(const std::string& name) { return dir.file(name); }
+    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
+    std::vector<std::string> recent() {
+        std::vector<std::string> out;
+        for (int i = 0; i < recent_project_count; ++i) out.push_back(recent_projects[i]);
+        return out;
+    }
+    std::vector<std::string> level_names() {
+        std::vector<std::string> out;
+        for (Level* lv = level_lowest; lv; lv = lv->next) out.push_back(lv->name);
+        return out;
+    }
+    // A room with a zone on the current level (the zone sheet's default accepts it).
+    int32_t zone_drawn() {
+        wall_layer[5][5] = CELL_WALL_RD;
+        wall_layer[5][11] = CELL_WALL_DL;
+        wall_layer[11][11] = CELL_WALL_UL;
+        wall_layer[11][5] = CELL_WALL_UR;
+        icon_layer[7][7] = CELL_ZONE;
+        object_layer[7][7] = ZONE_UNDEFINED;
+        sketch_walls_complete(0);
+        sketch_zones_fill(0, 0);
+        cursor_row = cursor_col = 7;
+        const int32_t n = zone_new_at_cursor(nullptr);
+        if (n > 0) std::snprintf(ZnLst[n]->name, sizeof ZnLst[n]->name, "room%d", (int)n);
+        return n;
+    }
+    // A saved project "name.prj" in the test folder with two levels, a zone and a description;
+    // afterwards the project is open under that name and unmodified.
+    std::string project_saved(const std::string& name, const std::string& description = "A test house") {
+        std::snprintf(project_description, sizeof project_description, "%s", description.c_str());
+        zone_drawn();
+        command(404);  // a level above
+        std::snprintf(level_current->name, sizeof level_current->name, "upper");
+        const std::string path = in_dir(name + ".prj");
+        file_dialog_answers().push_back(path);
+        command(103);
+        EXPECT_EQ(project_modified, 0);
+        return path;
+    }
+};
