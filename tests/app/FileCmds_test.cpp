@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +19,17 @@
 #include "VORODID.h"
 #include "app/FileWindow.h"
 #include "app/ProjDlg.h"
+#include "contaminants/Species.h"
+#include "core/OList.h"
+#include "elements/AfeModels.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Notes.h"
+#include "model/Paths.h"
+#include "schedules/Schedules.h"
 
 namespace {
 
@@ -729,3 +741,226 @@ TEST_F(FileCmds, GoToLevelsAndTheLevelLine) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The sample project samples/house.prj: built here through the model, saved by Save As and
+// read back by Open without a message. With VORODID_SAMPLE_OUT set the text saved is also
+// written to that path (how the committed sample is made).
+
+namespace house {
+
+FlowElement* element_make(FlowElement** list, FlowElement** free_list, int type, const char* name,
+                          const char* description, const std::function<void(void*)>& tweak = {}) {
+    FlowElement tmpl{};
+    std::snprintf(tmpl.name, sizeof tmpl.name, "%s", name);
+    std::snprintf(tmpl.description, sizeof tmpl.description, "%s", description);
+    tmpl.icon = FE_ICON_DEFAULT;
+    alignas(8) unsigned char data[FE_EDIT_BUFFER] = {};
+    flow_element_defaults(type, data, &tmpl);
+    if (tweak) tweak(data);
+    FlowElement* e = elmt_insert(list, free_list, &tmpl, sizeof tmpl, &project_pool);
+    flow_element_data_store(e, type, data);
+    if (type < FE_DFE_FIRST) EXPECT_NE(afe_model_derive(e), 0) << name;
+    return e;
+}
+
+DaySchedule* day_made = nullptr;
+int day_dialog(void*, DaySchedule* work) {
+    std::snprintf(work->name, sizeof work->name, "daytime");
+    std::snprintf(work->description, sizeof work->description, "Open from 7:00 to 22:00");
+    day_schedule_point_insert(work, 7 * 3600, 1.0f, nullptr);
+    day_schedule_point_insert(work, 22 * 3600, 0.0f, nullptr);
+    work->values[0] = 0.0f;
+    work->values[work->count - 1] = 0.0f;
+    return 1;
+}
+int week_dialog(void*, WeekSchedule* work) {
+    std::snprintf(work->name, sizeof work->name, "windows");
+    std::snprintf(work->description, sizeof work->description, "Kitchen window every day");
+    for (DaySchedule*& day : work->days) day = day_made;
+    return 1;
+}
+
+FlowElement* duct_element = nullptr;
+bool duct_sheet(void*, DuctSegment* duct, int) {
+    duct->element = duct_element;
+    duct_element->use_count++;
+    project_modified = 1;
+    return true;
+}
+
+// The outer walls of both storeys and the inner walls: a room on the left (columns 5..25) and
+// on the right two rooms split by the wall of row 15, the lower right one the stairwell.
+void walls_draw() {
+    wall_layer[5][5] = CELL_WALL_RD;
+    wall_layer[5][25] = CELL_WALL_TEE_RDL;
+    wall_layer[5][41] = CELL_WALL_DL;
+    wall_layer[15][25] = CELL_WALL_TEE_URD;
+    wall_layer[15][41] = CELL_WALL_TEE_UDL;
+    wall_layer[25][5] = CELL_WALL_UR;
+    wall_layer[25][25] = CELL_WALL_TEE_URL;
+    wall_layer[25][41] = CELL_WALL_UL;
+    sketch_walls_complete(0);
+}
+
+int32_t zone_at(int32_t row, int32_t col, const char* name, float volume) {
+    icon_layer[row][col] = CELL_ZONE;
+    object_layer[row][col] = ZONE_UNDEFINED;
+    sketch_zones_fill(0, 0);
+    cursor_row = row;
+    cursor_col = col;
+    const int32_t n = zone_new_at_cursor(nullptr);
+    EXPECT_GT(n, 0) << name;
+    if (n <= 0) return 0;
+    std::snprintf(ZnLst[n]->name, sizeof ZnLst[n]->name, "%s", name);
+    ZnLst[n]->Vol = volume;
+    return n;
+}
+
+FlowPath* path_at(int32_t row, int32_t col, FlowElement* element, float height) {
+    icon_layer[row][col] = element->icon;
+    cursor_row = row;
+    cursor_col = col;
+    const int32_t n = path_new_at_cursor(nullptr);
+    EXPECT_GT(n, 0) << row << "," << col;
+    if (n <= 0) return nullptr;
+    FlowPath* p = PthLst[n];
+    p->element = element;
+    element->use_count++;
+    p->icon = element->icon;
+    p->relHt = height;
+    return p;
+}
+
+}  // namespace house
+
+TEST_F(FileCmds, SampleHouseSavesAndReadsBack) {
+    using namespace house;
+    std::snprintf(project_description, sizeof project_description,
+                  "Two-storey house with a stairwell and a transfer duct");
+
+    Species co2{};
+    species_set_defaults(&co2);
+    std::snprintf(co2.name, sizeof co2.name, "CO2");
+    std::snprintf(co2.description, sizeof co2.description, "Carbon dioxide");
+    co2.molwt = 44.0f;
+    co2.CCdef = 6.08e-4f;
+    co2.sim_use = 1;
+    elmt_insert(&species_list, &species_free_list, &co2, sizeof co2, &project_pool);
+    ASSERT_EQ(species_sim_set_build(), 0);
+    ASSERT_EQ(ctm_count, 1);
+
+    day_schedule_dialog_hook = day_dialog;
+    week_schedule_dialog_hook = week_dialog;
+    day_made = day_schedule_new(nullptr);
+    ASSERT_TRUE(day_made);
+    WeekSchedule* week = week_schedule_new(nullptr);
+    ASSERT_TRUE(week);
+    schedule_hooks_reset();
+
+    FlowElement* door = element_make(&afe_list, &afe_free_list, FE_DOR_DOOR, "door", "Interior door, two-way flow");
+    FlowElement* window_element = element_make(&afe_list, &afe_free_list, FE_PLR_ORFC, "window",
+                                               "Open window, 0.2 m2", [](void* d) {
+                                                   plr_orfc_area_set(static_cast<PlrOrfcData*>(d), 0.2f);
+                                               });
+    FlowElement* crack = element_make(&afe_list, &afe_free_list, FE_PLR_ORFC, "crack", "Closed door, 0.01 m2",
+                                      [](void* d) { plr_orfc_area_set(static_cast<PlrOrfcData*>(d), 0.01f); });
+    duct_element = element_make(&dfe_list, &dfe_free_list, FE_DCT_CMF, "transfer", "Transfer fan, 0.02 kg/s",
+                                [](void* d) { static_cast<DuctForcedData*>(d)->forced.flow = 0.02f; });
+
+    // Ground floor: living room, kitchen and the foot of the stairwell.
+    std::snprintf(level_current->name, sizeof level_current->name, "Ground");
+    walls_draw();
+    const int32_t living = zone_at(11, 11, "Living", 120.0f);
+    const int32_t kitchen = zone_at(9, 31, "Kitchen", 48.0f);
+    const int32_t stair = zone_at(21, 31, "Stairs", 96.0f);
+    ASSERT_TRUE(living && kitchen && stair);
+    path_at(25, 15, crack, 0.0f);          // front door
+    path_at(15, 5, window_element, 1.0f);  // living room window
+    FlowPath* kitchen_window = path_at(5, 33, window_element, 1.0f);
+    ASSERT_TRUE(kitchen_window);
+    kitchen_window->schedule = week;
+    week->use_count++;
+    path_at(9, 25, door, 0.0f);   // living room - kitchen
+    path_at(21, 25, door, 0.0f);  // living room - stairs
+    path_at(15, 33, crack, 0.0f);  // kitchen - stairs
+
+    // The transfer duct from the kitchen to the living room.
+    for (int32_t c = 13; c <= 31; c++) duct_layer[12][c] = CELL_DUCT_H;
+    for (int32_t col : {32, 12}) {
+        duct_layer[12][col] = CELL_TERMINAL;
+        cursor_row = 12;
+        cursor_col = col;
+        const int32_t terminal = junction_new_at_cursor(nullptr);
+        ASSERT_GT(terminal, 0);
+        junction_link_zone(terminal, 12, col);
+    }
+    auto* const sheet_kept = duct_sheet_hook;
+    duct_sheet_hook = duct_sheet;
+    cursor_row = 12;
+    cursor_col = 20;
+    const int32_t segment = duct_new_at_cursor(nullptr);
+    duct_sheet_hook = sheet_kept;
+    ASSERT_GT(segment, 0);
+
+    Annotation note{};
+    std::snprintf(note.text, sizeof note.text, "Front door faces the street");
+    icon_layer[27][15] = CELL_ANNOTATION;
+    object_layer[27][15] = annotation_add(&note);
+
+    // Upper floor: two bedrooms and the stairwell, the phantom of the stairs below.
+    command(IDM_INSERT_ABOVE);
+    std::snprintf(level_current->name, sizeof level_current->name, "Upper");
+    walls_draw();
+    icon_layer[21][31] = CELL_PHANTOM_ZONE;
+    object_layer[21][31] = zone_layer[21][31] = stair;
+    sketch_zones_fill(0, 0);
+    ASSERT_TRUE(zone_at(11, 11, "Bedroom1", 120.0f));
+    ASSERT_TRUE(zone_at(9, 31, "Bedroom2", 48.0f));
+    path_at(15, 5, window_element, 1.0f);
+    path_at(5, 33, window_element, 1.0f);
+    path_at(21, 25, door, 0.0f);  // bedroom 1 - stairs
+    path_at(15, 33, door, 0.0f);  // bedroom 2 - stairs
+    EXPECT_EQ(errors(), 0) << log.text();
+
+    const std::string path = in_dir("house.prj");
+    file_dialog_answers().push_back(path);
+    command(IDM_SAVE_PROJECT_AS);
+    ASSERT_EQ(errors(), 0) << log.text();
+    const std::string saved = read_text_file(path);
+    if (const char* out = std::getenv("VORODID_SAMPLE_OUT")) write_text_file(out, saved);
+
+    command(IDM_NEW_PROJECT);
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(level_names(), (std::vector<std::string>{"Ground", "Upper"}));
+    EXPECT_EQ(zone_count, 5);
+    EXPECT_EQ(path_count, 10);
+    EXPECT_EQ(junction_count, 2);
+    EXPECT_EQ(duct_count, 1);
+    EXPECT_EQ(annotation_count, 1);
+    EXPECT_EQ(ctm_count, 1);
+    // The doors to the stairwell upstairs lead into the stairs' zone; the duct ends in rooms.
+    for (int32_t i = 1; i <= path_count; i++) {
+        EXPECT_TRUE(PthLst[i]->from_zone && PthLst[i]->to_zone) << "path " << i;
+    }
+    for (int32_t i = 1; i <= junction_count; i++) {
+        ASSERT_TRUE(JctLst[i]->zone) << "terminal " << i;
+        EXPECT_GT(JctLst[i]->zone->number, 0);
+    }
+    // Saved again unchanged, the text is the same.
+    command(IDM_SAVE_PROJECT);
+    EXPECT_EQ(read_text_file(path), saved);
+}
+
+// The committed sample opens without a message.
+TEST_F(FileCmds, SampleHouseOpens) {
+    const std::string sample = std::string(VORODID_FIXTURES) + "/../../samples/house.prj";
+    file_dialog_answers().push_back(sample);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(zone_count, 5);
+    EXPECT_STREQ(project_name, "house");
+}
