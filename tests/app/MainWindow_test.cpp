@@ -84,10 +84,17 @@ LRESULT CALLBACK sketch_spy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 int keydowns = 0;
+HMENU popup_seen = nullptr;
 WNDPROC main_original = nullptr;
 LRESULT CALLBACK main_spy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_KEYDOWN) ++keydowns;
+    if (m == WM_INITMENUPOPUP) popup_seen = (HMENU)wp;
     return CallWindowProcA(main_original, w, m, wp, lp);
+}
+
+void CALLBACK menu_end_timer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
 }
 
 std::vector<std::string> files_opened;
@@ -584,7 +591,17 @@ TEST_F(MainWindowTest, MouseWheelScrollsTheZaroreDaz) {
     SetWindowLongPtrA(zaroredaz_window, GWLP_WNDPROC, (LONG_PTR)sketch_original);
 }
 
-// A right click beside the ZaroreDaz beeps while the reduced menu has no View menu.
+// A right click beside the ZaroreDaz opens the View menu as a pop-up; it beeps while the reduced
+// menu has no View menu.
+TEST_F(MainWindowTest, RightClickOpensTheViewMenu) {
+    popup_seen = nullptr;
+    main_original = (WNDPROC)SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)main_spy);
+    SetTimer(nullptr, 0, 50, menu_end_timer);
+    SendMessageA(window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)main_original);
+    EXPECT_EQ(popup_seen, GetSubMenu(menu, 2));
+}
+
 TEST_F(MainWindowTest, RightClickWithTheReducedMenuBeeps) {
     static int beeps;
     beeps = 0;
