@@ -15,6 +15,7 @@
 #include "model/Azimuth.h"
 #include "model/ModelList.h"
 #include "project/Sections.h"
+#include "project/SharedWriters.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/Layers.h"
 
@@ -220,7 +221,11 @@ static DateTimeText date_time_text(int32_t day, int32_t time) {
 void write_run_control(FILE* f) {
     RunControl& rc = run_control;
     file_printf(f, "VorodiD %s%c %d\n", prj_versions[prj_version_index], program_revision, (int)log_echo);
-    file_printf(f, "%s\n", project_description);
+    // An empty description stays an empty line, as every new project writes it.
+    if (project_description[0])
+        description_write(f, project_description);
+    else
+        file_printf(f, "\n");
 
     file_printf(f, "! rows cols ud uf    T   uT     N     wH  u  Ao    a\n");
     file_printf(f, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", (int)grid_rows, (int)grid_cols,
@@ -238,7 +243,7 @@ void write_run_control(FILE* f) {
     if (std::strcmp(wpc_settings.wpc_path, "null") == 0) rc.flags[RC_FLAG_WPC_DVF_ONLY] = 0;
     path_line_write(f, wpc_settings.wpc_path, "WPC file", false);
     path_line_write(f, wpc_settings.ewc_path, "EWC file", false);
-    file_printf(f, "%s\n", wpc_settings.description);
+    description_write(f, wpc_settings.description);
     file_printf(f, "!  Xref    Yref    Zref   angle u\n");
     file_printf(f, " %7.3f %7.3f %7.3f %6.2f %d\n", (double)wpc_settings.Xref, (double)wpc_settings.Yref,
                  (double)wpc_settings.Zref, (double)wpc_settings.angle, (int)wpc_settings.unit);
@@ -443,7 +448,7 @@ void read_run_control() {
     path_line_read(dvf_file, sizeof dvf_file);
     path_line_read(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path);
     path_line_read(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path);
-    read_token(wpc_settings.description, 3, (int)sizeof wpc_settings.description);
+    description_read(wpc_settings.description, (int)sizeof wpc_settings.description);
 
     wpc_settings.Xref = read_float(1);
     wpc_settings.Yref = read_float(0);

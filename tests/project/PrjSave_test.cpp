@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PrjWorld.h"
+#include "project/RunControl.h"
 #include "contaminants/Species.h"
 #include "elements/FlowElement.h"
 #include "model/Levelw.h"
@@ -183,3 +184,21 @@ TEST_F(PrjSave, UnrevisedFileMarksSensorsOfOneDimensionalZones) {
 }
 
 }  // namespace
+
+// A project description or WPC description that looks like a comment, the end of the data or
+// nothing at all still opens again as entered.
+TEST_F(PrjSave, DescriptionsThatLookLikeMarkersReadBack) {
+    const char* texts[] = {"! not a comment", "* not the end", "", " leading blank", "plain words"};
+    int serial = 0;
+    for (const char* text : texts) {
+        project_new_model();
+        std::snprintf(project_description, sizeof project_description, "%s", text);
+        std::snprintf(wpc_settings.description, sizeof wpc_settings.description, "%s", text);
+        std::string name = "d" + std::to_string(++serial) + ".prj";
+        ASSERT_EQ(save_as(name), 0) << text;
+        ASSERT_EQ(open_file(dir.file(name)), 1) << text << "\n" << log.text();
+        EXPECT_EQ(errors(), 0) << text;
+        EXPECT_STREQ(project_description, text);
+        EXPECT_STREQ(wpc_settings.description, text);
+    }
+}
