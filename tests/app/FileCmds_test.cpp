@@ -641,6 +641,55 @@ TEST_F(FileCmds, PreviewHookShowsTheSelection) {
     DestroyWindow(parent);
 }
 
+// The system's open dialog takes template 250 below its file list, with the hook.
+struct DialogParts {
+    HWND version = nullptr, description = nullptr, files = nullptr;
+};
+BOOL CALLBACK dialog_parts_find(HWND child, LPARAM out) {
+    auto* parts = reinterpret_cast<DialogParts*>(out);
+    char cls[32] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (GetDlgCtrlID(child) == IDC_PREVIEW_VERSION) parts->version = child;
+    if (GetDlgCtrlID(child) == IDC_PREVIEW_DESCRIPTION) parts->description = child;
+    if (std::strcmp(cls, "SysListView32") == 0) parts->files = child;
+    return TRUE;
+}
+std::string window_text(HWND w) {
+    char t[256] = "";
+    if (w) GetWindowTextA(w, t, sizeof t);
+    return t;
+}
+
+TEST_F(FileCmds, SystemOpenDialogCarriesThePreview) {
+    file_dialog_set_platform(nullptr);
+    write_text_file(in_dir("seen.prj"), "VorodiD 2.4c 0\nSeen\n");
+    std::snprintf(project_drive, sizeof project_drive, "%s", "");
+    std::snprintf(project_dir, sizeof project_dir, "%s\\", dir.path.string().c_str());
+    DialogParts parts;
+    std::string before, version, description;
+    dialog_actions().push_back([&](HWND d) {
+        EnumChildWindows(d, dialog_parts_find, reinterpret_cast<LPARAM>(&parts));
+        before = window_text(parts.version);
+        if (parts.files) {
+            LVITEMA item{};
+            item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageA(parts.files, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        version = window_text(parts.version);
+        description = window_text(parts.description);
+        SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    char path[FILE_BUFFER_SIZE] = "", title[FILE_BUFFER_SIZE] = "";
+    EXPECT_EQ(file_open_dialog(window, path, title, "PRJ"), FILE_OPEN_CANCELLED);
+    ASSERT_TRUE(parts.version && parts.description);
+    EXPECT_EQ(before, "");
+    // Selecting the one project file of the folder shows its header.
+    ASSERT_TRUE(parts.files);
+    EXPECT_EQ(version, "VorodiD 2.4c");
+    EXPECT_EQ(description, "Seen");
+    EXPECT_EQ(dialogs_met().size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Level menu
 
