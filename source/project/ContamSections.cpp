@@ -33,49 +33,11 @@ const char* const FILTER_ELEMENT_TAG = "FlteLst";
 const char* const CSE_TAG = "CseLst";
 const char* const FILTER_ARRAY_TAG = "FtlLst";  // the tag filter_list_release frees with
 
-template <class T>
-int32_t list_number(T* first) {
-    int32_t n = 0;
-    for (T* e = first; e; e = e->next) e->number = ++n;
-    return n;
-}
-
-template <class T>
-void numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* tag) {
-    *numbers = section_numbers_free(*numbers, *count, tag);
-    *numbers = section_numbers_alloc<T>(n, tag);
-    *count = n;
-}
-
-template <class T>
-T* record_take(PoolBlock** pool, const char* tag) {
-    auto* rec = static_cast<T*>(pool_alloc(pool, sizeof(T), tag));
-    std::memset(rec, 0, sizeof(T));
-    return rec;
-}
-
-template <class T>
-T* array_take(PoolBlock** pool, int32_t n, const char* tag) {
-    auto* a = static_cast<T*>(pool_alloc(pool, sizeof(T) * (size_t)n, tag));
-    std::memset(a, 0, sizeof(T) * (size_t)n);
-    return a;
-}
-
-void name_read(char* name) { read_token(name, 0, ELMT_NAME_SIZE); }
-
 // A species named by the next token (mode given); "Name not found: " when it is not listed.
 Species* species_read(Species* species, int mode) {
     char name[ELMT_NAME_SIZE];
     read_token(name, mode, ELMT_NAME_SIZE);
     return elmt_find(species, name);
-}
-
-const char* species_name(const Species* species) { return species ? species->name : "null"; }
-
-void unit_check(int16_t* unit, int category, const char* message, int32_t referrer) {
-    if (section_unit_valid(category, *unit)) return;
-    section_invalid_report(message, referrer);
-    *unit = 0;
 }
 
 // 1 when the count of separate records (pairs, members, species values) lies within what
@@ -135,13 +97,13 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid reaction count: ");
-    numbers_renew(&kinetic_numbers, &kinetic_numbers_count, n, KINETIC_TAG);
+    section_numbers_renew(&kinetic_numbers, &kinetic_numbers_count, n, KINETIC_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        KineticReaction* r = record_take<KineticReaction>(pool, "knr");
+        KineticReaction* r = section_record_take<KineticReaction>(pool, "knr");
         kinetic_numbers[i] = r;
         r->number = section_record_number_read(i, "Reaction number mis-match: ");
         int32_t p = read_int(0);
-        name_read(r->name);
+        section_name_read(r->name);
         description_read(r->description, ELMT_DESC_SIZE);
         if (!count_fits(p)) {
             section_invalid_report("Invalid pair count, reaction ", i);
@@ -149,7 +111,7 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
         }
         KineticPair** tail = &r->pairs;
         for (int32_t k = 0; k < p; k++) {
-            KineticPair* pair = record_take<KineticPair>(pool, "pkd");
+            KineticPair* pair = section_record_take<KineticPair>(pool, "pkd");
             pair->product = species_read(species, 1);
             pair->reactant = species_read(species, 0);
             pair->coefficient = read_float(0);
@@ -166,7 +128,7 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
 // ---------------------------------------------------------------- filter elements
 
 int32_t write_filter_elements(FilterElement* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "filter elements:");
     for (FilterElement* e = first; e; e = e->next) {
         bool valid = e->model >= 0 && e->model < FILTER_MODEL_COUNT;
@@ -184,7 +146,7 @@ int32_t write_filter_elements(FilterElement* first, FILE* f) {
                 int count = t ? t->count : 0;
                 file_printf(f, "%3d\n", count);
                 for (int k = 0; k < count; k++)
-                    file_printf(f, "  %s %g\n", species_name(t->species[k]), t->efficiency[k]);
+                    file_printf(f, "  %s %g\n", section_species_name(t->species[k]), t->efficiency[k]);
                 break;
             }
             case FILTER_SIMPLE_PARTICLE: {
@@ -199,7 +161,7 @@ int32_t write_filter_elements(FilterElement* first, FILE* f) {
                 int count = g ? g->count : 0;
                 file_printf(f, " %d\n", count);
                 for (int k = 0; k < count; k++) {
-                    file_printf(f, "  %s %g %d\n", species_name(g->species[k]), g->breakthrough[k],
+                    file_printf(f, "  %s %g %d\n", section_species_name(g->species[k]), g->breakthrough[k],
                                  (int)g->point_count[k]);
                     for (int j = 0; j < g->point_count[k]; j++)
                         file_printf(f, "  %g %g\n", g->loading[k][j], g->efficiency[k][j]);
@@ -231,7 +193,7 @@ void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
 }
 
 void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
-    auto* t = record_take<FilterEfficiencyTable>(pool, "cef");
+    auto* t = section_record_take<FilterEfficiencyTable>(pool, "cef");
     e->data = t;
     int32_t count = read_int(1);
     if (!section_items_fit(count, pool, sizeof(Species*))) {
@@ -240,8 +202,8 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     }
     t->count = count;
     if (count <= 0) return;
-    t->species = array_take<Species*>(pool, count, "spcs");
-    t->efficiency = array_take<float>(pool, count, "eff");
+    t->species = section_array_take<Species*>(pool, count, "spcs");
+    t->efficiency = section_array_take<float>(pool, count, "eff");
     for (int32_t k = 0; k < count; k++) {
         t->species[k] = species_read(species, 1);
         t->efficiency[k] = read_float(0);
@@ -249,18 +211,18 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
 }
 
 void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
-    auto* c = record_take<FilterParticleCurve>(pool, "pf0");
+    auto* c = section_record_take<FilterParticleCurve>(pool, "pf0");
     e->data = c;
     int16_t count = read_short(1);
     c->size_unit = read_short(0);
-    unit_check(&c->size_unit, UNITS_LENGTH, "Invalid unit index, filter element ", i);
+    section_unit_check(&c->size_unit, UNITS_LENGTH, "Invalid unit index, filter element ", i);
     if (!section_items_fit(count, pool, sizeof(float))) {
         section_invalid_report("Invalid point count, filter element ", i);
         count = 0;
     }
     c->count = count;
-    c->size = array_take<float>(pool, count, "size");
-    c->efficiency = array_take<float>(pool, count, "eff");
+    c->size = section_array_take<float>(pool, count, "size");
+    c->efficiency = section_array_take<float>(pool, count, "eff");
     for (int k = 0; k < count; k++) {
         c->size[k] = read_float(1);
         c->efficiency[k] = read_float(0);
@@ -268,18 +230,18 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
 }
 
 void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
-    auto* g = record_take<FilterGaseousCurves>(pool, "gf0");
+    auto* g = section_record_take<FilterGaseousCurves>(pool, "gf0");
     e->data = g;
     int32_t count = read_int(1);
     if (!section_items_fit(count, pool, sizeof(float*))) {
         section_invalid_report("Invalid species count, filter element ", i);
         count = 0;
     }
-    g->species = array_take<Species*>(pool, count, "spcs");
-    g->point_count = array_take<int32_t>(pool, count, "npts");
-    g->breakthrough = array_take<float>(pool, count, "bthru");
-    g->loading = array_take<float*>(pool, count, "load");
-    g->efficiency = array_take<float*>(pool, count, "eff");
+    g->species = section_array_take<Species*>(pool, count, "spcs");
+    g->point_count = section_array_take<int32_t>(pool, count, "npts");
+    g->breakthrough = section_array_take<float>(pool, count, "bthru");
+    g->loading = section_array_take<float*>(pool, count, "load");
+    g->efficiency = section_array_take<float*>(pool, count, "eff");
     for (int32_t k = 0; k < count; k++) {
         g->count = k + 1;
         g->species[k] = species_read(species, 1);
@@ -290,8 +252,8 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
             points = 0;
         }
         g->point_count[k] = points;
-        g->loading[k] = array_take<float>(pool, points, "load");
-        g->efficiency[k] = array_take<float>(pool, points, "eff");
+        g->loading[k] = section_array_take<float>(pool, points, "load");
+        g->efficiency[k] = section_array_take<float>(pool, points, "eff");
         for (int j = 0; j < points; j++) {
             g->loading[k][j] = read_float(1);
             g->efficiency[k][j] = read_float(0);
@@ -306,10 +268,10 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid filter element count: ");
-    numbers_renew(&filter_element_numbers, &filter_element_numbers_count, n, FILTER_ELEMENT_TAG);
+    section_numbers_renew(&filter_element_numbers, &filter_element_numbers_count, n, FILTER_ELEMENT_TAG);
     PendingMembers members(n, "sfn");
     for (int32_t i = 1; i <= n; i++) {
-        FilterElement* e = record_take<FilterElement>(pool, "flte");
+        FilterElement* e = section_record_take<FilterElement>(pool, "flte");
         filter_element_numbers[i] = e;
         e->number = section_record_number_read(i, "Filter element number mis-match: ");
         char keyword[ELMT_NAME_SIZE];
@@ -320,7 +282,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         e->density = read_float(0);
         e->length_unit = read_short(0);
         e->density_unit = read_short(0);
-        name_read(e->name);
+        section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);
         // One index serves the area and the depth, another the density and the mass.
         unit_pair_check(&e->length_unit, UNITS_AREA, UNITS_LENGTH, i);
@@ -359,7 +321,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
                     section_invalid_report("Invalid member number, filter element ", i);
                     continue;
                 }
-                auto* part = record_take<SuperFilterPart>(pool, "flte_sll");
+                auto* part = section_record_take<SuperFilterPart>(pool, "flte_sll");
                 part->element = filter_element_numbers[number];
                 *tail = part;
                 tail = &part->next;
@@ -424,7 +386,7 @@ void write_filters(FILE* f) {
             for (const FilterSpeciesLoad* s = load->species_loads; s; s = s->next) values++;
             file_printf(f, "   %g %d\n", load->relative_loading, values);
             for (const FilterSpeciesLoad* s = load->species_loads; s; s = s->next)
-                file_printf(f, "   %s %g\n", species_name(s->species), s->loading);
+                file_printf(f, "   %s %g\n", section_species_name(s->species), s->loading);
             load = load->next;
         }
     }
@@ -438,7 +400,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
     filter_items = vector_new<Filter*>(1, n + 1, FILTER_ARRAY_TAG);
     filter_capacity = n + 1;
     for (int32_t i = 1; i <= n; i++) {
-        Filter* flt = record_take<Filter>(pool, "filter");
+        Filter* flt = section_record_take<Filter>(pool, "filter");
         filter_items[i] = flt;
         flt->number = i;
         section_record_number_read(i, "Filter number mis-match: ");
@@ -491,12 +453,12 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
 // ---------------------------------------------------------------- source/sink elements
 
 int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "source/sink elements:");
     for (SourceSinkElement* e = first; e; e = e->next) {
         bool known = e->kind >= 0 && e->kind < CSE_KIND_COUNT;
         file_printf(f, "%d %s %s %s\n", (int)e->number,
-                     e->kind == CSE_SUP ? "null" : species_name(e->species),
+                     e->kind == CSE_SUP ? "null" : section_species_name(e->species),
                      known ? cse_keywords[e->kind] : "", e->name);
         description_write(f, e->description);
         if (e->kind < 0 || e->kind >= CSE_HANDLED) {
@@ -588,7 +550,7 @@ void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
     const char* bad = "Invalid unit index, S/S element ";
     auto unit = [&](int16_t* u, int category) {
         *u = read_short(0);
-        unit_check(u, category, bad, i);
+        section_unit_check(u, category, bad, i);
     };
     switch (e->kind) {
         case CSE_CCF: {
@@ -691,10 +653,10 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid S/S element count: ");
-    numbers_renew(&cse_numbers, &cse_numbers_count, n, CSE_TAG);
+    section_numbers_renew(&cse_numbers, &cse_numbers_count, n, CSE_TAG);
     PendingMembers parts(n, "scsn");
     for (int32_t i = 1; i <= n; i++) {
-        SourceSinkElement* e = record_take<SourceSinkElement>(pool, "cse");
+        SourceSinkElement* e = section_record_take<SourceSinkElement>(pool, "cse");
         cse_numbers[i] = e;
         e->number = section_record_number_read(i, "S/S element number mis-match: ");
         char species_name_read[ELMT_NAME_SIZE];
@@ -703,7 +665,7 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->kind = (int16_t)keyword_index(keyword, cse_keywords);
         if (e->kind != CSE_SUP) e->species = elmt_find(species, species_name_read);
-        name_read(e->name);
+        section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);
         if (e->kind >= CSE_KIND_COUNT)
             section_invalid_report("Invalid S/S element type ", e->kind);
@@ -728,7 +690,7 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
                 continue;
             }
             if (!cse_numbers[number]) continue;  // not read: the section has failed already
-            auto* part = record_take<SourceSinkPart>(pool, "cse_sll");
+            auto* part = section_record_take<SourceSinkPart>(pool, "cse_sll");
             part->element = cse_numbers[number];
             *tail = part;
             tail = &part->next;

@@ -41,45 +41,6 @@ const char* const OCC_TAG = "OshLst";
 // block of cblock.
 constexpr int32_t CTM_MAX = (CBLOCK_BLOCK - POOL_HEAD) / (int32_t)sizeof(float);
 
-template <class T>
-int32_t list_number(T* first) {
-    int32_t n = 0;
-    for (T* e = first; e; e = e->next) e->number = ++n;
-    return n;
-}
-
-// Frees the previous number array of a section and allocates the new one.
-template <class T>
-void numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* tag) {
-    *numbers = section_numbers_free(*numbers, *count, tag);
-    *numbers = section_numbers_alloc<T>(n, tag);
-    *count = n;
-}
-
-template <class T>
-T* record_take(PoolBlock** pool, const char* tag) {
-    auto* rec = static_cast<T*>(pool_alloc(pool, sizeof(T), tag));
-    std::memset(rec, 0, sizeof(T));
-    return rec;
-}
-
-template <class T>
-T* array_take(PoolBlock** pool, int32_t n, const char* tag) {
-    auto* a = static_cast<T*>(pool_alloc(pool, sizeof(T) * (size_t)n, tag));
-    std::memset(a, 0, sizeof(T) * (size_t)n);
-    return a;
-}
-
-void name_read(char* name) { read_token(name, 0, ELMT_NAME_SIZE); }
-
-// Reports ERROR message + referrer unless the unit is an index of the category; a bad unit
-// becomes 0 so that nothing indexes a unit table with it.
-void unit_check(int16_t* unit, int category, const char* message, int32_t referrer) {
-    if (section_unit_valid(category, *unit)) return;
-    section_invalid_report(message, referrer);
-    *unit = 0;
-}
-
 void ctm_release() {
     if (Ctm) Ctm = static_cast<Species**>(mem_free(Ctm, sizeof(Species*) * (size_t)ctm_count, "Ctm"));
     ctm_count = 0;
@@ -112,7 +73,7 @@ void sched_numbers_free() {
 // ---------------------------------------------------------------- species
 
 int32_t write_species(Species* first, FILE* f, int project) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     int32_t used = 0;
     for (Species* s = first; s; s = s->next) {
         if (!project) s->sim_use = 0;
@@ -171,10 +132,10 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
     }
 
     int32_t n = section_count_read("Invalid species count: ");
-    numbers_renew(&species_numbers, &species_numbers_count, n, SPECIES_TAG);
+    section_numbers_renew(&species_numbers, &species_numbers_count, n, SPECIES_TAG);
     const Species* units_before = units_species;
     for (int32_t i = 1; i <= n; i++) {
-        Species* s = record_take<Species>(pool, "Spcs");
+        Species* s = section_record_take<Species>(pool, "Spcs");
         species_numbers[i] = s;
         units_species = s;
         s->number = section_record_number_read(i, "Species number mis-match: ");
@@ -192,14 +153,14 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         s->dens_unit = read_short(0);
         s->diff_unit = read_short(0);
         s->cp_unit = read_short(0);
-        name_read(s->name);
+        section_name_read(s->name);
         description_read(s->description, ELMT_DESC_SIZE);
         const char* bad_unit = "Invalid unit index, species ";
-        unit_check(&s->conc_unit, UNITS_MASS_CONCENTRATION, bad_unit, i);
-        unit_check(&s->diam_unit, UNITS_LENGTH, bad_unit, i);
-        unit_check(&s->dens_unit, UNITS_DENSITY, bad_unit, i);
-        unit_check(&s->diff_unit, UNITS_MOLECULAR_DIFFUSIVITY, bad_unit, i);
-        unit_check(&s->cp_unit, UNITS_SPECIFIC_HEAT, bad_unit, i);
+        section_unit_check(&s->conc_unit, UNITS_MASS_CONCENTRATION, bad_unit, i);
+        section_unit_check(&s->diam_unit, UNITS_LENGTH, bad_unit, i);
+        section_unit_check(&s->dens_unit, UNITS_DENSITY, bad_unit, i);
+        section_unit_check(&s->diff_unit, UNITS_MOLECULAR_DIFFUSIVITY, bad_unit, i);
+        section_unit_check(&s->cp_unit, UNITS_SPECIFIC_HEAT, bad_unit, i);
         for (int32_t j = 0; j < ctm_n; j++)
             if (ctm_numbers[j] == i) s->sim_use = 1;
         species_derived_set(s);
@@ -237,29 +198,29 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid day-schedule count: ");
-    numbers_renew(&day_schedule_numbers, &day_schedule_numbers_count, n, DAY_TAG);
+    section_numbers_renew(&day_schedule_numbers, &day_schedule_numbers_count, n, DAY_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        DaySchedule* d = record_take<DaySchedule>(pool, "dsch");
+        DaySchedule* d = section_record_take<DaySchedule>(pool, "dsch");
         day_schedule_numbers[i] = d;
         d->number = section_record_number_read(i, "Day-schedule number mis-match: ");
         int16_t npts = read_short(0);
         d->flags = read_short(0);
         d->unit_category = read_short(0);
         d->unit = read_short(0);
-        name_read(d->name);
+        section_name_read(d->name);
         description_read(d->description, ELMT_DESC_SIZE);
         if (d->unit_category < 0 || d->unit_category > UNITS_CATEGORY_COUNT) {
             section_invalid_report("Invalid unit category, day-schedule ", i);
             d->unit_category = 1;
         }
-        unit_check(&d->unit, d->unit_category, "Invalid unit index, day-schedule ", i);
+        section_unit_check(&d->unit, d->unit_category, "Invalid unit index, day-schedule ", i);
         if (!section_items_fit(npts, pool, sizeof(int32_t))) {
             section_invalid_report("Invalid point count, day-schedule ", i);
             npts = 0;
         }
         d->count = d->capacity = npts;
-        d->times = array_take<int32_t>(pool, npts, "time");
-        d->values = array_take<float>(pool, npts, "ctvl");
+        d->times = section_array_take<int32_t>(pool, npts, "time");
+        d->values = section_array_take<float>(pool, npts, "ctvl");
         for (int k = 0; k < npts; k++) {
             d->times[k] = read_time(1);
             d->values[k] = read_float(0);
@@ -274,7 +235,7 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
 // ---------------------------------------------------------------- week schedules
 
 int32_t write_week_schedules(WeekSchedule* first, int32_t day_count, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "week-schedules:");
     if (n > 0) std::fputs("! # utyp ucnv name\n", f);
     for (WeekSchedule* w = first; w; w = w->next) {
@@ -298,23 +259,23 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid week-schedule count: ");
-    numbers_renew(&week_schedule_numbers, &week_schedule_numbers_count, n, WEEK_TAG);
+    section_numbers_renew(&week_schedule_numbers, &week_schedule_numbers_count, n, WEEK_TAG);
     // Only numbers that the day schedule section has read can be resolved.
     int32_t days = day_count < day_schedule_numbers_count ? day_count : day_schedule_numbers_count;
     for (int32_t i = 1; i <= n; i++) {
-        WeekSchedule* w = record_take<WeekSchedule>(pool, "wsch");
+        WeekSchedule* w = section_record_take<WeekSchedule>(pool, "wsch");
         week_schedule_numbers[i] = w;
         w->number = section_record_number_read(i, "Week-schedule number mis-match: ");
         w->unit_category = read_short(0);
         w->unit = read_short(0);
-        name_read(w->name);
+        section_name_read(w->name);
         description_read(w->description, ELMT_DESC_SIZE);
         if (w->unit_category == 0) w->unit_category = UNITS_DIMENSIONLESS;
         if (w->unit_category < 1 || w->unit_category > UNITS_CATEGORY_COUNT) {
             section_invalid_report("Invalid unit category, week-schedule ", i);
             w->unit_category = UNITS_DIMENSIONLESS;
         }
-        unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
+        section_unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
         for (int k = 0; k < DAY_TYPE_COUNT; k++) {
             int32_t number = read_int(0);
             if (number < 1 || number > days || !day_schedule_numbers[number]) {
@@ -336,14 +297,14 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid wind profile count: ");
-    numbers_renew(&wind_profile_numbers, &wind_profile_numbers_count, n, WIND_TAG);
+    section_numbers_renew(&wind_profile_numbers, &wind_profile_numbers_count, n, WIND_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        WindProfile* p = record_take<WindProfile>(pool, "wpf");
+        WindProfile* p = section_record_take<WindProfile>(pool, "wpf");
         wind_profile_numbers[i] = p;
         p->number = section_record_number_read(i, "Wind number mis-match: ");
         int16_t m = read_short(0);
         p->fit = read_short(0);
-        name_read(p->name);
+        section_name_read(p->name);
         description_read(p->description, ELMT_DESC_SIZE);
         // The arrays hold 17 points; a profile closes at 360 degrees, so it needs two.
         if (m < 2 || m > WIND_PROFILE_SLOTS) {
@@ -359,12 +320,12 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
         if (m > 0) {
             p->cp[m - 1] = p->cp[0];
             if (p->fit == WIND_FIT_SPLINE) {
-                p->spline = array_take<SplineRowF*>(pool, m, "a");
-                SplineRowF* rows = array_take<SplineRowF>(pool, m, "aa");
+                p->spline = section_array_take<SplineRowF*>(pool, m, "a");
+                SplineRowF* rows = section_array_take<SplineRowF>(pool, m, "aa");
                 for (int k = 0; k < m; k++) p->spline[k] = &rows[k];
                 if (!wind_profile_spline_fit(m, p->angle, p->cp, p->spline)) p->fit = WIND_FIT_LINEAR;
             } else if (p->fit == WIND_FIT_TRIG) {
-                p->trig = array_take<float>(pool, 4, "cp");
+                p->trig = section_array_take<float>(pool, 4, "cp");
                 wind_profile_trig_fit(m, p->angle, p->cp, p->trig);
             } else {
                 p->fit = WIND_FIT_LINEAR;
@@ -382,7 +343,7 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
 // ---------------------------------------------------------------- occupancy schedules
 
 int32_t write_occupancy_schedules(OccupancySchedule* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "occupancy schedules:");
     for (OccupancySchedule* o = first; o; o = o->next) {
         file_printf(f, "%d %d %d %s\n", (int)o->number, (int)o->count, (int)o->length_unit, o->name);
@@ -409,26 +370,26 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
     elmt_tail_reset();
     section_pool_ready(pool);
     int32_t n = section_count_read("Invalid occupancy schedule count: ");
-    numbers_renew(&occupancy_schedule_numbers, &occupancy_schedule_numbers_count, n, OCC_TAG);
+    section_numbers_renew(&occupancy_schedule_numbers, &occupancy_schedule_numbers_count, n, OCC_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        OccupancySchedule* o = record_take<OccupancySchedule>(pool, "osch");
+        OccupancySchedule* o = section_record_take<OccupancySchedule>(pool, "osch");
         occupancy_schedule_numbers[i] = o;
         o->number = section_record_number_read(i, "Occpancy-schedule number mis-match: ");
         int16_t m = read_short(0);
         o->length_unit = read_short(0);
-        name_read(o->name);
+        section_name_read(o->name);
         description_read(o->description, ELMT_DESC_SIZE);
-        unit_check(&o->length_unit, UNITS_LENGTH, "Invalid unit index, Occ ", i);
+        section_unit_check(&o->length_unit, UNITS_LENGTH, "Invalid unit index, Occ ", i);
         if (!section_items_fit(m, pool, sizeof(Zone*))) {
             section_invalid_report("Invalid point count, Occ ", i);
             m = 0;
         }
         o->count = o->capacity = m;
-        o->times = array_take<int32_t>(pool, m, "time");
-        o->zones = array_take<Zone*>(pool, m, "zone");
-        o->x = array_take<float>(pool, m, "X");
-        o->y = array_take<float>(pool, m, "Y");
-        o->rel_heights = array_take<float>(pool, m, "relHt");
+        o->times = section_array_take<int32_t>(pool, m, "time");
+        o->zones = section_array_take<Zone*>(pool, m, "zone");
+        o->x = section_array_take<float>(pool, m, "X");
+        o->y = section_array_take<float>(pool, m, "Y");
+        o->rel_heights = section_array_take<float>(pool, m, "relHt");
         for (int k = 0; k < m; k++) {
             o->times[k] = read_time(1);
             int32_t number = read_int(0);

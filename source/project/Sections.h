@@ -71,6 +71,15 @@ T** section_numbers_free(T** numbers, int32_t n, const char* tag) {
     return nullptr;
 }
 
+// Frees the previous number array of a section (count entries) and allocates the new one of
+// n entries; count becomes n.
+template <class T>
+void section_numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* tag) {
+    *numbers = section_numbers_free(*numbers, *count, tag);
+    *numbers = section_numbers_alloc<T>(n, tag);
+    *count = n;
+}
+
 // Resolves a reference to the entry of number 1..count of a section read earlier: 0 is none;
 // a number outside 0..count, or one whose slot is empty, is ERROR message + referrer and none.
 template <class T>

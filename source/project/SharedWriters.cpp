@@ -20,16 +20,6 @@
 
 namespace {
 
-// Numbers the entries 1..n from first on; returns n.
-template <class T>
-int32_t list_number(T* first) {
-    int32_t n = 0;
-    for (T* e = first; e; e = e->next) e->number = ++n;
-    return n;
-}
-
-const char* species_name(const Species* species) { return species ? species->name : "null"; }
-
 // A line that token mode 3 would skip, or that a reader would take for an escaped one.
 bool description_needs_blank(const char* text) {
     return text[0] == '\0' || text[0] == ' ' || text[0] == '!' || text[0] == '*';
@@ -76,8 +66,18 @@ int section_unit_valid(int category, int32_t unit) {
     return unit >= 0 && unit < units_count(category) ? 1 : 0;
 }
 
+void section_name_read(char* name) { read_token(name, 0, ELMT_NAME_SIZE); }
+
+const char* section_species_name(const Species* species) { return species ? species->name : "null"; }
+
+void section_unit_check(int16_t* unit, int category, const char* message, int32_t referrer) {
+    if (section_unit_valid(category, *unit)) return;
+    section_invalid_report(message, referrer);
+    *unit = 0;
+}
+
 int32_t write_day_schedules(DaySchedule* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "day-schedules:");
     if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", f);
     for (DaySchedule* d = first; d; d = d->next) {
@@ -92,7 +92,7 @@ int32_t write_day_schedules(DaySchedule* first, FILE* f) {
 }
 
 int32_t write_wind_profiles(WindProfile* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "wind pressure profiles:");
     for (WindProfile* p = first; p; p = p->next) {
         file_printf(f, "%d %d %d %s\n", (int)p->number, (int)p->count, (int)p->fit, p->name);
@@ -105,7 +105,7 @@ int32_t write_wind_profiles(WindProfile* first, FILE* f) {
 }
 
 int32_t write_kinetic_reactions(KineticReaction* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "kinetic reactions:");
     for (KineticReaction* r = first; r; r = r->next) {
         int pairs = 0;
@@ -113,7 +113,7 @@ int32_t write_kinetic_reactions(KineticReaction* first, FILE* f) {
         file_printf(f, "%d %d %s\n", (int)r->number, pairs, r->name);
         description_write(f, r->description);
         for (KineticPair* p = r->pairs; p; p = p->next)
-            file_printf(f, " %s %s %g\n", species_name(p->product), species_name(p->reactant),
+            file_printf(f, " %s %s %g\n", section_species_name(p->product), section_species_name(p->reactant),
                          p->coefficient);
     }
     section_end_write(f);
@@ -121,7 +121,7 @@ int32_t write_kinetic_reactions(KineticReaction* first, FILE* f) {
 }
 
 int32_t write_filters_v21(FilterElement* first, FILE* f) {
-    int32_t n = list_number(first);
+    int32_t n = section_list_number(first);
     section_count_write(f, n, "filters:");
     for (FilterElement* e = first; e; e = e->next) {
         const auto* cef =
@@ -130,7 +130,7 @@ int32_t write_filters_v21(FilterElement* first, FILE* f) {
         file_printf(f, "%d %d %s\n", (int)e->number, count, e->name);
         description_write(f, e->description);
         for (int i = 0; i < count; i++)
-            file_printf(f, " %s %g\n", species_name(cef->species[i]), cef->efficiency[i]);
+            file_printf(f, " %s %g\n", section_species_name(cef->species[i]), cef->efficiency[i]);
     }
     section_end_write(f);
     return n;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/Heap.h"
 
@@ -15,6 +16,7 @@ struct WindProfile;
 struct KineticReaction;
 struct FilterElement;
 struct DuctShape;
+struct Species;
 
 // Each list writer numbers its list 1..n in list order, writes the section and returns n.
 int32_t write_day_schedules(DaySchedule* first, FILE* f);
@@ -44,3 +46,33 @@ void section_pool_ready(PoolBlock** pool);
 int section_items_fit(int32_t n, PoolBlock** pool, size_t elem_size);
 // 1 when unit is an index of the category (1..24); category 0 has the index 0 only.
 int section_unit_valid(int category, int32_t unit);
+
+// Numbers the entries of a list 1..n from first on; returns n.
+template <class T>
+int32_t section_list_number(T* first) {
+    int32_t n = 0;
+    for (T* e = first; e; e = e->next) e->number = ++n;
+    return n;
+}
+
+// A zeroed record, and a zeroed array of n items, from the pool.
+template <class T>
+T* section_record_take(PoolBlock** pool, const char* tag) {
+    auto* rec = static_cast<T*>(pool_alloc(pool, sizeof(T), tag));
+    std::memset(rec, 0, sizeof(T));
+    return rec;
+}
+template <class T>
+T* section_array_take(PoolBlock** pool, int32_t n, const char* tag) {
+    auto* a = static_cast<T*>(pool_alloc(pool, sizeof(T) * (size_t)n, tag));
+    std::memset(a, 0, sizeof(T) * (size_t)n);
+    return a;
+}
+
+// Reads the next token (mode 0) as an element name of at most ELMT_NAME_SIZE bytes.
+void section_name_read(char* name);
+// The species' name, "null" for none.
+const char* section_species_name(const Species* species);
+// Reports ERROR message + referrer unless the unit is an index of the category; a bad unit
+// becomes 0 so that nothing indexes a unit table with it.
+void section_unit_check(int16_t* unit, int category, const char* message, int32_t referrer);
