@@ -88,6 +88,52 @@ void control_memory_free() {
     arrays.chain(subnode_free_list);
 }
 
+// Empties the model lists and the filters; the hooks the window code installed stay.
+void model_lists_reset() {
+    {
+        auto k1 = keep(zone_sheet_hook);
+        zones_reset();
+    }
+    {
+        auto k1 = keep(path_sheet_hook);
+        auto k2 = keep(path_stored_hook);
+        paths_reset();
+    }
+    {
+        auto k1 = keep(duct_sheet_hook);
+        ducts_reset();
+    }
+    {
+        auto k1 = keep(junction_sheet_hook);
+        auto k2 = keep(junction_stored_hook);
+        auto k3 = keep(junction_problem_hook);
+        junctions_reset();
+    }
+    {
+        auto k1 = keep(ahs_sheet_hook);
+        auto k2 = keep(ahs_terminal_sheet_hook);
+        ahs_reset();
+    }
+    {
+        auto k1 = keep(css_sheet_hook);
+        css_reset();
+    }
+    {
+        auto k1 = keep(exposure_sheet_hook);
+        exposures_reset();
+    }
+    {
+        auto k1 = keep(annotation_dialog_hook);
+        annotations_reset();
+    }
+    {
+        auto k1 = keep(control_check_problem_hook);
+        controls_reset();
+    }
+    filter_list_release();
+    filter_free_list_reset();
+}
+
 }  // namespace
 
 void control_node_arrays_free(ControlNode* node) {
@@ -132,48 +178,7 @@ void project_defaults_set() {
     ctm_count = 0;
     h2o_index = -1;
 
-    {
-        auto k1 = keep(zone_sheet_hook);
-        zones_reset();
-    }
-    {
-        auto k1 = keep(path_sheet_hook);
-        auto k2 = keep(path_stored_hook);
-        paths_reset();
-    }
-    {
-        auto k1 = keep(duct_sheet_hook);
-        ducts_reset();
-    }
-    {
-        auto k1 = keep(junction_sheet_hook);
-        auto k2 = keep(junction_stored_hook);
-        auto k3 = keep(junction_problem_hook);
-        junctions_reset();
-    }
-    {
-        auto k1 = keep(ahs_sheet_hook);
-        auto k2 = keep(ahs_terminal_sheet_hook);
-        ahs_reset();
-    }
-    {
-        auto k1 = keep(css_sheet_hook);
-        css_reset();
-    }
-    {
-        auto k1 = keep(exposure_sheet_hook);
-        exposures_reset();
-    }
-    {
-        auto k1 = keep(annotation_dialog_hook);
-        annotations_reset();
-    }
-    {
-        auto k1 = keep(control_check_problem_hook);
-        controls_reset();
-    }
-    filter_list_release();
-    filter_free_list_reset();
+    model_lists_reset();
 }
 
 void project_free_all() {
@@ -188,48 +193,7 @@ void project_free_all() {
     }
     project_read_numbers_free();
 
-    {
-        auto k1 = keep(zone_sheet_hook);
-        zones_reset();
-    }
-    {
-        auto k1 = keep(path_sheet_hook);
-        auto k2 = keep(path_stored_hook);
-        paths_reset();
-    }
-    {
-        auto k1 = keep(ahs_sheet_hook);
-        auto k2 = keep(ahs_terminal_sheet_hook);
-        ahs_reset();
-    }
-    {
-        auto k1 = keep(junction_sheet_hook);
-        auto k2 = keep(junction_stored_hook);
-        auto k3 = keep(junction_problem_hook);
-        junctions_reset();
-    }
-    {
-        auto k1 = keep(duct_sheet_hook);
-        ducts_reset();
-    }
-    {
-        auto k1 = keep(control_check_problem_hook);
-        controls_reset();
-    }
-    {
-        auto k1 = keep(css_sheet_hook);
-        css_reset();
-    }
-    {
-        auto k1 = keep(exposure_sheet_hook);
-        exposures_reset();
-    }
-    {
-        auto k1 = keep(annotation_dialog_hook);
-        annotations_reset();
-    }
-    filter_list_release();
-    filter_free_list_reset();
+    model_lists_reset();
     run_control_free();
 
     if (wpc_pld_clear_hook) wpc_pld_clear_hook();
