@@ -276,13 +276,7 @@ void write_zones(FILE* f) {
     }
     section_end_write(f);
 
-    file_printf(f, "%d ! initial zone concentrations:\n", (int)(zone_count * ctm_count));
-    if (zone_count > 0 && ctm_count > 0) {
-        section_concentrations_heading_write(f, "! Z#");
-        for (int32_t i = 1; i <= zone_count; i++)
-            if (ZnLst[i]) section_concentrations_row_write(f, i, ZnLst[i]->CC0);
-    }
-    section_end_write(f);
+    section_concentrations_write(f, ZnLst, zone_count, "zone", "! Z#");
 }
 
 int32_t read_zones(PoolBlock** pool) {

@@ -8,6 +8,7 @@
 
 #include "core/Heap.h"
 #include "core/Parse.h"
+#include "core/Printf.h"
 #include "model/Zones.h"
 #include "project/Sections.h"
 
@@ -47,6 +48,18 @@ int32_t section_list_length(const T* head) {
 // for a record without its array).
 void section_concentrations_heading_write(FILE* f, const char* first);
 void section_concentrations_row_write(FILE* f, int32_t number, const float* cc0);
+// Part 2 of the zone or junction section: the count line "n x ctm_count ! initial <what>
+// concentrations:", the heading and rows when there is something to write, the end line.
+template <class T>
+void section_concentrations_write(FILE* f, T* const* list, int32_t n, const char* what, const char* first) {
+    file_printf(f, "%d ! initial %s concentrations:\n", (int)(n * ctm_count), what);
+    if (n > 0 && ctm_count > 0) {
+        section_concentrations_heading_write(f, first);
+        for (int32_t i = 1; i <= n; i++)
+            if (list[i]) section_concentrations_row_write(f, i, list[i]->CC0);
+    }
+    section_end_write(f);
+}
 
 // Reads part 2 of the zone or junction section: the count must be n x ctm_count (else ERROR
 // count_message + count, and no rows are read); each row gives record i (a different number

@@ -92,13 +92,7 @@ void write_junctions(FILE* f) {
     }
     section_end_write(f);
 
-    file_printf(f, "%d ! initial junction concentrations:\n", (int)(junction_count * ctm_count));
-    if (junction_count > 0 && ctm_count > 0) {
-        section_concentrations_heading_write(f, "! J#");
-        for (int32_t i = 1; i <= junction_count; i++)
-            if (JctLst[i]) section_concentrations_row_write(f, i, JctLst[i]->CC0);
-    }
-    section_end_write(f);
+    section_concentrations_write(f, JctLst, junction_count, "junction", "! J#");
 }
 
 int32_t read_junctions(PoolBlock** pool) {
