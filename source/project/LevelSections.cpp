@@ -189,9 +189,7 @@ int32_t read_ahs(SimpleAhs** head, PoolBlock** pool) {
     ahs_count = n;
     elmt_tail_reset();
     for (int32_t i = 1; i <= n; i++) {
-        auto* a = static_cast<SimpleAhs*>(section_record_alloc(pool, sizeof(SimpleAhs), "ahs"));
-        AhsLst[i] = a;
-        a->number = section_record_number_read(i, "System number mis-match: ");
+        SimpleAhs* a = section_record_new(pool, AhsLst, i, "ahs", "System number mis-match: ");
         a->return_zone = read_int(0);
         a->supply_zone = read_int(0);
         a->recirc_path = read_int(0);
@@ -284,9 +282,7 @@ int32_t read_zones(PoolBlock** pool) {
     section_model_list_prepare(zone_list, n);
     zone_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* z = static_cast<Zone*>(section_record_alloc(pool, sizeof(Zone), "zone"));
-        ZnLst[i] = z;
-        z->number = section_record_number_read(i, "Zone number mis-match: ");
+        Zone* z = section_record_new(pool, ZnLst, i, "zone", "Zone number mis-match: ");
         z->flags = read_ushort(0) & 0x1f;
         z->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
                                           "Invalid schedule number, zone ", i);
@@ -439,9 +435,7 @@ int32_t read_paths(PoolBlock** pool) {
     section_model_list_prepare(path_list, n);
     path_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* p = static_cast<FlowPath*>(section_record_alloc(pool, sizeof(FlowPath), "path"));
-        PthLst[i] = p;
-        p->number = section_record_number_read(i, "Path number mis-match: ");
+        FlowPath* p = section_record_new(pool, PthLst, i, "path", "Path number mis-match: ");
         p->flags = read_ushort(0) & 0x3ff;
         p->from_zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, path ", i);
         p->to_zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, path ", i);

@@ -100,9 +100,7 @@ int32_t read_junctions(PoolBlock** pool) {
     section_model_list_prepare(junction_list, n);
     junction_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* j = static_cast<Junction*>(section_record_alloc(pool, sizeof(Junction), "jct"));
-        JctLst[i] = j;
-        j->number = section_record_number_read(i, "Junction number mis-match: ");
+        Junction* j = section_record_new(pool, JctLst, i, "jct", "Junction number mis-match: ");
         j->flags = read_ushort(0);
         j->type = (uint16_t)read_short(0);
         j->zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, junction ", i);
@@ -216,9 +214,7 @@ int32_t read_ducts(PoolBlock** pool) {
     section_model_list_prepare(duct_list, n);
     duct_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* d = static_cast<DuctSegment*>(section_record_alloc(pool, sizeof(DuctSegment), "duct"));
-        DctLst[i] = d;
-        d->number = section_record_number_read(i, "Duct number mis-match: ");
+        DuctSegment* d = section_record_new(pool, DctLst, i, "duct", "Duct number mis-match: ");
         d->flags = read_ushort(0);
         d->from =
             section_ref_resolve(read_int(0), JctLst, junction_count, "Invalid junction number, duct ", i);
@@ -291,9 +287,7 @@ int32_t read_sources(PoolBlock** pool) {
     section_model_list_prepare(css_list, n);
     css_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* c = static_cast<Css*>(section_record_alloc(pool, sizeof(Css), "css"));
-        CssLst[i] = c;
-        c->number = section_record_number_read(i, "S/S number mis-match");
+        Css* c = section_record_new(pool, CssLst, i, "css", "S/S number mis-match");
         c->zone = section_ref_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, source ", i);
         int32_t e = read_int(0);
         if (e < 1)
@@ -356,10 +350,7 @@ int32_t read_exposures(PoolBlock** pool) {
     section_model_list_prepare(exposure_list, n);
     exposure_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* o =
-            static_cast<OccupantExposure*>(section_record_alloc(pool, sizeof(OccupantExposure), "pexp"));
-        PxLst[i] = o;
-        o->number = section_record_number_read(i, "Exposure number mis-match: ");
+        OccupantExposure* o = section_record_new(pool, PxLst, i, "pexp", "Exposure number mis-match: ");
         o->generate = read_short(0);
         int32_t g = read_int(0);
         if (g < 0 || g > section_count_limit()) {
@@ -437,9 +428,7 @@ int32_t read_annotations(PoolBlock** pool) {
     section_model_list_prepare(annotation_list, n);
     annotation_count = n;
     for (int32_t i = 1; i <= n; i++) {
-        auto* a = static_cast<Annotation*>(section_record_alloc(pool, sizeof(Annotation), "note"));
-        NtLst[i] = a;
-        a->number = section_record_number_read(i, "Note number mis-match: ");
+        Annotation* a = section_record_new(pool, NtLst, i, "note", "Note number mis-match: ");
         read_token(a->text, 2, (int)sizeof a->text);
         if (section_errors()) break;
     }
