@@ -246,11 +246,8 @@ void write_zones(FILE* f) {
     if (zone_count > 0)
         file_printf(f, "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
     for (int32_t i = 1; i <= zone_count; i++) {
-        Zone* z = ZnLst ? ZnLst[i] : nullptr;
-        if (!z) {
-            section_slot_fatal("Null pointer - zone: ", i);
-            continue;
-        }
+        Zone* z = section_slot_get(ZnLst, i, "Null pointer - zone: ");
+        if (!z) continue;
         if (z->number != i) section_invalid_report("Zone number mis-match: ", i);
         int32_t s = z->schedule ? z->schedule->number : 0;
         int32_t c = z->control ? z->control->number : 0;
@@ -348,11 +345,8 @@ void write_paths(FILE* f) {
             "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
             "wazm Fahs Xmax Xmin icn dir u..\n");
     for (int32_t i = 1; i <= path_count; i++) {
-        FlowPath* p = PthLst ? PthLst[i] : nullptr;
-        if (!p) {
-            section_slot_fatal("Null pointer - path: ", i);
-            continue;
-        }
+        FlowPath* p = section_slot_get(PthLst, i, "Null pointer - path: ");
+        if (!p) continue;
         if (p->number != i) section_invalid_report("Path number mis-match: ", i);
         int32_t from = zone_write_number(p->from_zone, i, "Invalid zone number, path ");
         int32_t to = zone_write_number(p->to_zone, i, "Invalid zone number, path ");

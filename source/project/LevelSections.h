@@ -32,6 +32,13 @@ Level* section_level_resolve(int32_t n, const char* message, int32_t referrer);
 void section_ref_write_test(int32_t number, int32_t count, const char* message, int32_t referrer);
 // FATAL message + i: a writer met an empty slot of its list.
 void section_slot_fatal(const char* message, int32_t i);
+// Writer's record i of list; an empty slot (or no list) is FATAL message + i and null.
+template <class T>
+T* section_slot_get(T* const* list, int32_t i, const char* message) {
+    T* rec = list ? list[i] : nullptr;
+    if (!rec) section_slot_fatal(message, i);
+    return rec;
+}
 // Zeroed record from the pool (created with 32000-byte blocks when there is none).
 void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag);
 // A record i of a section: zeroed from the pool, stored in slot i of list, its number read

@@ -46,11 +46,8 @@ void write_junctions(FILE* f) {
                      "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. "
                      "Terminal:\n");
     for (int32_t i = 1; i <= junction_count; i++) {
-        Junction* j = JctLst ? JctLst[i] : nullptr;
-        if (!j) {
-            section_slot_fatal("Null pointer - junction: ", i);
-            continue;
-        }
+        Junction* j = section_slot_get(JctLst, i, "Null pointer - junction: ");
+        if (!j) continue;
         int32_t z = 0;
         if (j->zone == &ambient_zone) {
             z = -1;
@@ -182,11 +179,8 @@ void write_ducts(FILE* f) {
     section_count_write(f, duct_count, "duct segments:");
     if (duct_count > 0) file_printf(f, "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
     for (int32_t i = 1; i <= duct_count; i++) {
-        DuctSegment* d = DctLst ? DctLst[i] : nullptr;
-        if (!d) {
-            section_slot_fatal("Null pointer - duct: ", i);
-            continue;
-        }
+        DuctSegment* d = section_slot_get(DctLst, i, "Null pointer - duct: ");
+        if (!d) continue;
         if (d->number != i) section_invalid_report("Duct number mis-match: ", i);
         int32_t from = d->from ? d->from->number : 0;
         int32_t to = d->to ? d->to->number : 0;
@@ -261,11 +255,8 @@ void write_sources(FILE* f) {
     section_count_write(f, css_count, "source/sinks:");
     if (css_count > 0) file_printf(f, "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n");
     for (int32_t i = 1; i <= css_count; i++) {
-        Css* c = CssLst ? CssLst[i] : nullptr;
-        if (!c) {
-            section_slot_fatal("Null pointer - source: ", i);
-            continue;
-        }
+        Css* c = section_slot_get(CssLst, i, "Null pointer - source: ");
+        if (!c) continue;
         int32_t z = c->zone ? c->zone->number : 0;
         int32_t e = c->element ? c->element->number : 0;
         int32_t s = c->schedule ? c->schedule->number : 0;
@@ -320,11 +311,8 @@ int32_t read_sources(PoolBlock** pool) {
 void write_exposures(FILE* f) {
     section_count_write(f, exposure_count, "exposures:");
     for (int32_t i = 1; i <= exposure_count; i++) {
-        OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-        if (!o) {
-            section_slot_fatal("Null pointer - exposure: ", i);
-            continue;
-        }
+        OccupantExposure* o = section_slot_get(PxLst, i, "Null pointer - exposure: ");
+        if (!o) continue;
         if (o->number != i) section_invalid_report("Exposure number mis-match: ", i);
         int32_t g = 0;
         for (OccupantGeneration* p = o->generation; p; p = p->next) g++;
@@ -412,11 +400,8 @@ int32_t read_exposures(PoolBlock** pool) {
 void write_annotations(FILE* f) {
     section_count_write(f, annotation_count, "annotations:");
     for (int32_t i = 1; i <= annotation_count; i++) {
-        Annotation* a = NtLst ? NtLst[i] : nullptr;
-        if (!a) {
-            section_slot_fatal("Null pointer - note: ", i);
-            continue;
-        }
+        Annotation* a = section_slot_get(NtLst, i, "Null pointer - note: ");
+        if (!a) continue;
         if (a->number != i) section_invalid_report("Note number mis-match: ", i);
         file_printf(f, "%d %s\n", (int)a->number, a->text);
     }
