@@ -6,9 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "ModelWorld.h"
-#include "model/Ducts.h"
-#include "model/Jctns.h"
+#include "DuctWorld.h"
 
 namespace {
 
@@ -34,46 +32,15 @@ bool duct_sheet_with_element(void*, DuctSegment* duct, int pages) {
 }
 bool duct_sheet_cancel(void*, DuctSegment*, int) { return false; }
 
-struct DuctTest : ModelWorld {
-    alignas(8) unsigned char element_data[128] = {};
-    FlowElement element{};
-
+struct DuctTest : DuctWorld {
     void SetUp() override {
-        ModelWorld::SetUp();
-        ducts_reset();
-        junctions_reset();
-        junction_last_elevation = 0.0f;
-        element.type = FE_DCT_DWC;
-        element.data = element_data;
+        DuctWorld::SetUp();
         std::strcpy(element.name, "duct1");
-        DuctShape shape{};
-        shape.flow_area = 0.05f;
-        std::memcpy(element_data + flow_element_sizes[FE_DCT_DWC] - sizeof shape, &shape, sizeof shape);
         sheet_element = &element;
         sheet_orientation = 0;
         duct_sheet_hook = duct_sheet_with_element;
     }
-    void TearDown() override {
-        ducts_reset();
-        junctions_reset();
-        ModelWorld::TearDown();
-    }
 
-    static void vrun(int32_t col, int32_t r0, int32_t r1) {
-        for (int32_t r = r0; r <= r1; r++) duct_layer[r][col] = CELL_DUCT_V;
-    }
-    static void hrun(int32_t row, int32_t c0, int32_t c1) {
-        for (int32_t c = c0; c <= c1; c++) duct_layer[row][c] = CELL_DUCT_H;
-    }
-    static int32_t junction(int32_t row, int32_t col, CellCode code) {
-        duct_layer[row][col] = code;
-        at(row, col);
-        return junction_new_at_cursor(nullptr);
-    }
-    static int32_t segment(int32_t row, int32_t col) {
-        at(row, col);
-        return duct_new_at_cursor(nullptr);
-    }
     // Terminal (5, 5), column run rows 6 .. 9, terminal (10, 5); segment keyed at (7, 5).
     static void column_system() {
         vrun(5, 6, 9);

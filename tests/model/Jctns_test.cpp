@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ModelWorld.h"
+#include "DuctWorld.h"
 #include "contaminants/Species.h"
-#include "model/Ducts.h"
-#include "model/Jctns.h"
 
 namespace {
 
@@ -74,20 +72,9 @@ int junction_sheet_test(void*, Junction* j, DuctSegment* down) {
 std::vector<std::string> problems;
 void collect_problem(Level*, int32_t, int32_t, const char* text) { problems.push_back(text); }
 
-struct JunctionTest : ModelWorld {
-    alignas(8) unsigned char element_data[128] = {};
-    FlowElement element{};
-
+struct JunctionTest : DuctWorld {
     void SetUp() override {
-        ModelWorld::SetUp();
-        ducts_reset();
-        junctions_reset();
-        junction_last_elevation = 0.0f;
-        element.type = FE_DCT_DWC;
-        element.data = element_data;
-        DuctShape shape{};
-        shape.flow_area = 0.05f;
-        std::memcpy(element_data + flow_element_sizes[FE_DCT_DWC] - sizeof shape, &shape, sizeof shape);
+        DuctWorld::SetUp();
         sheet_element = &element;
         plan = SheetPlan();
         seen = SheetSeen();
@@ -96,27 +83,7 @@ struct JunctionTest : ModelWorld {
         junction_sheet_hook = junction_sheet_test;
         junction_problem_hook = collect_problem;
     }
-    void TearDown() override {
-        ducts_reset();
-        junctions_reset();
-        ModelWorld::TearDown();
-    }
 
-    static void hrun(int32_t row, int32_t c0, int32_t c1) {
-        for (int32_t c = c0; c <= c1; c++) duct_layer[row][c] = CELL_DUCT_H;
-    }
-    static void vrun(int32_t col, int32_t r0, int32_t r1) {
-        for (int32_t r = r0; r <= r1; r++) duct_layer[r][col] = CELL_DUCT_V;
-    }
-    static int32_t junction(int32_t row, int32_t col, CellCode code) {
-        duct_layer[row][col] = code;
-        at(row, col);
-        return junction_new_at_cursor(nullptr);
-    }
-    static int32_t segment(int32_t row, int32_t col) {
-        at(row, col);
-        return duct_new_at_cursor(nullptr);
-    }
     // Duct cells on the first `n` of the four sides of (row, col): above, right, below, left.
     static void sides(int32_t row, int32_t col, int n) {
         const int32_t dr[4] = {-1, 0, 1, 0}, dc[4] = {0, 1, 0, -1};
