@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
+#include "SectionText.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -26,10 +26,9 @@
 
 namespace {
 
-struct ContamSectionsTest : ::testing::Test {
+struct ContamSectionsTest : ::testing::Test, SectionText {
     ReporterReset reporter;
     LogCapture log;
-    TempDir dir;
     Species* species = nullptr;  // A, B, C, gas
 
     void SetUp() override {
@@ -62,22 +61,6 @@ struct ContamSectionsTest : ::testing::Test {
     }
 
     Species* sp(const char* name) { return elmt_find_quiet(species, name); }
-
-    void open_text(const std::string& text) {
-        std::string path = dir.file("section.txt");
-        write_text_file(path, text);
-        ASSERT_EQ(reader_open(path.c_str(), 1, __FILE__, __LINE__), 0);
-    }
-
-    std::string written(const std::function<void(FILE*)>& write) {
-        std::string path = dir.file("out.txt");
-        FILE* f = std::fopen(path.c_str(), "w");
-        write(f);
-        std::fclose(f);
-        return read_text_file(path);
-    }
-
-    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
 };
 
 const char* const KINETIC =

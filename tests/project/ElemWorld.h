@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "SectionText.h"
 #include "TestSupport.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
@@ -71,34 +71,15 @@ inline void elem_world_reset() {
     project_pool_release();
 }
 
-struct ElemWorld : ::testing::Test {
+struct ElemWorld : ::testing::Test, SectionText {
     ReporterReset reporter;
     LogCapture log;
-    TempDir dir;
 
     size_t log_mark = 0;  // error_lines reads the log from here
 
     void SetUp() override { elem_world_reset(); }
     void TearDown() override { elem_world_reset(); }
 
-    void open_text(const std::string& text) {
-        std::string path = dir.file("section.txt");
-        write_text_file(path, text);
-        ASSERT_EQ(reader_open(path.c_str(), 1, __FILE__, __LINE__), 0);
-    }
-
-    // What the writers given write into a file.
-    std::string written(const std::function<void(FILE*)>& writers) {
-        std::string path = dir.file("written.txt");
-        FILE* f = std::fopen(path.c_str(), "w");
-        EXPECT_NE(f, nullptr);
-        if (!f) return "";
-        writers(f);
-        std::fclose(f);
-        return read_text_file(path);
-    }
-
-    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
     // Clears the error count; error_lines reads only what is logged from now on.
     void errors_reset() {
         error_report(ERR_COUNT_RESET, "", 0, "");

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
+#include "SectionText.h"
 #include "TestSupport.h"
 #include "contaminants/Species.h"
 #include "core/Error.h"
@@ -28,10 +28,9 @@
 
 namespace {
 
-struct SchedSectionsTest : ::testing::Test {
+struct SchedSectionsTest : ::testing::Test, SectionText {
     ReporterReset reporter;
     LogCapture log;
-    TempDir dir;
 
     void SetUp() override { clean(); }
     void TearDown() override { clean(); }
@@ -47,22 +46,6 @@ struct SchedSectionsTest : ::testing::Test {
         elmt_tail_reset();
         project_pool_release();
     }
-
-    void open_text(const std::string& text) {
-        std::string path = dir.file("section.txt");
-        write_text_file(path, text);
-        ASSERT_EQ(reader_open(path.c_str(), 1, __FILE__, __LINE__), 0);
-    }
-
-    std::string written(const std::function<void(FILE*)>& write) {
-        std::string path = dir.file("out.txt");
-        FILE* f = std::fopen(path.c_str(), "w");
-        write(f);
-        std::fclose(f);
-        return read_text_file(path);
-    }
-
-    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
 
     // Two zones in ZnLst, as the zone section leaves them.
     void zones_make() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "SectionText.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -87,10 +88,9 @@ inline void section_world_reset() {
     model_defaults_reset();
 }
 
-struct SectionWorld : ::testing::Test {
+struct SectionWorld : ::testing::Test, SectionText {
     ReporterReset reporter;
     LogCapture log;
-    TempDir dir;
 
     std::deque<Species> species_store;
     WeekSchedule weeks[2] = {};
@@ -208,7 +208,6 @@ struct SectionWorld : ::testing::Test {
 
     size_t log_mark = 0;  // messages before it belong to an earlier case
 
-    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
     bool logged(const std::string& text) { return log.text().find(text, log_mark) != std::string::npos; }
     std::string log_since() { return log.text().substr(log_mark); }
     // A clean world and error count for the next case of a table.
@@ -219,28 +218,12 @@ struct SectionWorld : ::testing::Test {
         log_mark = log.text().size();
     }
 
-    // Opens the text in the token reader (as a file, so that the counts can be tested
-    // against the rest of the data).
-    void open_text(const std::string& text) {
-        std::string path = dir.file("section.txt");
-        write_text_file(path, text);
-        ASSERT_EQ(reader_open(path.c_str(), 1, __FILE__, __LINE__), 0);
-    }
     template <class F>
     int32_t read_text(const std::string& text, F reader) {
         open_text(text);
         int32_t n = reader();
         reader_close();
         return n;
-    }
-    template <class F>
-    std::string written(F writer) {
-        std::string path = dir.file("written.txt");
-        {
-            std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "w"), std::fclose);
-            writer(f.get());
-        }
-        return read_text_file(path);
     }
 
     // The sections of the fixtures, each read from its own file, in the order of a project.

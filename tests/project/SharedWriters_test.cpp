@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "SectionText.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -26,26 +26,15 @@
 
 namespace {
 
-struct SharedWritersTest : ::testing::Test {
+struct SharedWritersTest : ::testing::Test, SectionText {
     ReporterReset reporter;
     LogCapture log;
-    TempDir dir;
 
     void SetUp() override { reader_reset(); }
     void TearDown() override {
         reader_reset();
         project_pool_release();
     }
-
-    std::string written(const std::function<void(FILE*)>& write) {
-        std::string path = dir.file("out.txt");
-        FILE* f = std::fopen(path.c_str(), "w");
-        write(f);
-        std::fclose(f);
-        return read_text_file(path);
-    }
-
-    int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
 };
 
 template <class T>
