@@ -88,6 +88,26 @@ void control_memory_free() {
     arrays.chain(subnode_free_list);
 }
 
+// Forgets the project's library-like lists (the library manager's lists are its own); their
+// records live in the project pool.
+void library_lists_forget() {
+    species_list = species_free_list = nullptr;
+    species_count = 0;
+    day_schedule_list = day_schedule_free_list = nullptr;
+    week_schedule_list = week_schedule_free_list = nullptr;
+    occupancy_schedule_list = occupancy_schedule_free_list = nullptr;
+    wind_profile_list = wind_profile_free_list = nullptr;
+    kinetic_lists_reset();
+    filter_element_list = filter_element_free_list = nullptr;
+    cse_lists_reset();
+    flow_element_lists_reset();
+    super_element_list = super_element_free_list = nullptr;
+    super_element_count = 0;
+    super_node_mode = 0;
+    subnode_free_list = nullptr;
+    elmt_tail_reset();
+}
+
 // Empties the model lists and the filters; the hooks the window code installed stay.
 void model_lists_reset() {
     {
@@ -157,22 +177,7 @@ void project_defaults_set() {
     run_control_reset();
     if (!project_pool) project_pool = pool_create(PROJECT_POOL_BLOCK, "block");
 
-    // Library-like lists of the project (the library manager's lists are its own).
-    species_list = species_free_list = nullptr;
-    species_count = 0;
-    day_schedule_list = day_schedule_free_list = nullptr;
-    week_schedule_list = week_schedule_free_list = nullptr;
-    occupancy_schedule_list = occupancy_schedule_free_list = nullptr;
-    wind_profile_list = wind_profile_free_list = nullptr;
-    kinetic_lists_reset();
-    filter_element_list = filter_element_free_list = nullptr;
-    cse_lists_reset();
-    flow_element_lists_reset();
-    super_element_list = super_element_free_list = nullptr;
-    super_element_count = 0;
-    super_node_mode = 0;
-    subnode_free_list = nullptr;
-    elmt_tail_reset();
+    library_lists_forget();
 
     level_list_reset();
     ctm_count = 0;
@@ -201,21 +206,7 @@ void project_free_all() {
     // Everything below pointed into the pool just released.
     sketch_icons_reset();
     level_list_reset();
-    species_list = species_free_list = nullptr;
-    species_count = 0;
-    day_schedule_list = day_schedule_free_list = nullptr;
-    week_schedule_list = week_schedule_free_list = nullptr;
-    occupancy_schedule_list = occupancy_schedule_free_list = nullptr;
-    wind_profile_list = wind_profile_free_list = nullptr;
-    kinetic_lists_reset();
-    filter_element_list = filter_element_free_list = nullptr;
-    cse_lists_reset();
-    flow_element_lists_reset();
-    super_element_list = super_element_free_list = nullptr;
-    super_element_count = 0;
-    super_node_mode = 0;
-    subnode_free_list = nullptr;
-    elmt_tail_reset();
+    library_lists_forget();
 }
 
 void project_new_model() {
