@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ElementWorld.h"
 #include "TestSupport.h"
 #include "core/Units.h"
 #include "model/ModelList.h"
@@ -31,16 +32,10 @@ struct ModelTest : ::testing::Test {
     FatalGuard fatal;
     LogCapture log;
     void SetUp() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
-        default_units = 0;
-        default_flow_units = 0;
+        element_world_reset();
     }
     void TearDown() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
+        element_world_reset();
     }
     bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
 };

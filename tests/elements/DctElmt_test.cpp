@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ElementWorld.h"
 #include "TestSupport.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
@@ -24,18 +25,10 @@ struct DuctElementTest : ::testing::Test {
     FatalGuard fatal;
     LogCapture log;
     void SetUp() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
-        default_units = 0;
-        default_flow_units = 0;
+        element_world_reset();
     }
     void TearDown() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
-        default_units = 0;
-        default_flow_units = 0;
+        element_world_reset();
     }
     bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
 };

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "ElementWorld.h"
 #include "TestSupport.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -18,19 +19,11 @@ struct ElementDataTest : ::testing::Test {
     FatalGuard fatal;
     Level* saved_current = level_current;
     void SetUp() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
-        default_units = 0;
-        default_flow_units = 0;
+        element_world_reset();
         level_current = nullptr;
     }
     void TearDown() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
-        default_units = 0;
-        default_flow_units = 0;
+        element_world_reset();
         level_current = saved_current;
     }
     template <class T>

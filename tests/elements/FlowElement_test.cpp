@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ElementWorld.h"
 #include "TestSupport.h"
 #include "core/Utils.h"
 #include "model/ModelFlags.h"
@@ -28,9 +29,7 @@ struct FlowElementTest : ::testing::Test {
     ReporterReset reporter;
     FatalGuard fatal;
     void SetUp() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
+        element_world_reset();
         model_flags_reset();
         chooser_answer = 2;
         dialog_name.clear();
@@ -43,9 +42,7 @@ struct FlowElementTest : ::testing::Test {
         afe_icon_refresh_hook = [](FlowElement* e) { refreshed.push_back(e); };
     }
     void TearDown() override {
-        flow_element_state_reset();
-        project_pool_release();
-        if (library_pool) library_pool = pool_free(library_pool, "mblock");
+        element_world_reset();
     }
 };
 
