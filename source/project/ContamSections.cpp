@@ -99,9 +99,7 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
     int32_t n = section_count_read("Invalid reaction count: ");
     section_numbers_renew(&kinetic_numbers, &kinetic_numbers_count, n, KINETIC_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        KineticReaction* r = section_record_take<KineticReaction>(pool, "knr");
-        kinetic_numbers[i] = r;
-        r->number = section_record_number_read(i, "Reaction number mis-match: ");
+        KineticReaction* r = section_record_new(pool, kinetic_numbers, i, "knr", "Reaction number mis-match: ");
         int32_t p = read_int(0);
         section_name_read(r->name);
         description_read(r->description, ELMT_DESC_SIZE);
@@ -271,9 +269,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
     section_numbers_renew(&filter_element_numbers, &filter_element_numbers_count, n, FILTER_ELEMENT_TAG);
     PendingMembers members(n, "sfn");
     for (int32_t i = 1; i <= n; i++) {
-        FilterElement* e = section_record_take<FilterElement>(pool, "flte");
-        filter_element_numbers[i] = e;
-        e->number = section_record_number_read(i, "Filter element number mis-match: ");
+        FilterElement* e = section_record_new(pool, filter_element_numbers, i, "flte", "Filter element number mis-match: ");
         char keyword[ELMT_NAME_SIZE];
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->model = (int16_t)keyword_index(keyword, filter_element_keywords);
@@ -656,9 +652,7 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
     section_numbers_renew(&cse_numbers, &cse_numbers_count, n, CSE_TAG);
     PendingMembers parts(n, "scsn");
     for (int32_t i = 1; i <= n; i++) {
-        SourceSinkElement* e = section_record_take<SourceSinkElement>(pool, "cse");
-        cse_numbers[i] = e;
-        e->number = section_record_number_read(i, "S/S element number mis-match: ");
+        SourceSinkElement* e = section_record_new(pool, cse_numbers, i, "cse", "S/S element number mis-match: ");
         char species_name_read[ELMT_NAME_SIZE];
         char keyword[ELMT_NAME_SIZE];
         read_token(species_name_read, 0, ELMT_NAME_SIZE);

@@ -48,13 +48,6 @@ int section_color_valid(int32_t color, const char* message, int32_t referrer) {
     return 0;
 }
 
-void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag) {
-    section_pool_ready(pool);
-    void* p = pool_alloc(pool, size, tag);
-    std::memset(p, 0, size);
-    return p;
-}
-
 void section_unit_read(int16_t* to, int category, const char* message, int32_t referrer) {
     int16_t u = read_short(0);
     if (section_unit_valid(category, u)) {

@@ -39,17 +39,6 @@ T* section_slot_get(T* const* list, int32_t i, const char* message) {
     if (!rec) section_slot_fatal(message, i);
     return rec;
 }
-// Zeroed record from the pool (created with 32000-byte blocks when there is none).
-void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag);
-// A record i of a section: zeroed from the pool, stored in slot i of list, its number read
-// (a number other than i is ERROR mismatch + i).
-template <class T>
-T* section_record_new(PoolBlock** pool, T** list, int32_t i, const char* tag, const char* mismatch) {
-    auto* rec = static_cast<T*>(section_record_alloc(pool, sizeof(T), tag));
-    list[i] = rec;
-    rec->number = section_record_number_read(i, mismatch);
-    return rec;
-}
 
 // Entries of a named list: the count its section writer numbered them 1..n with.
 template <class T>

@@ -200,9 +200,7 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
     int32_t n = section_count_read("Invalid day-schedule count: ");
     section_numbers_renew(&day_schedule_numbers, &day_schedule_numbers_count, n, DAY_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        DaySchedule* d = section_record_take<DaySchedule>(pool, "dsch");
-        day_schedule_numbers[i] = d;
-        d->number = section_record_number_read(i, "Day-schedule number mis-match: ");
+        DaySchedule* d = section_record_new(pool, day_schedule_numbers, i, "dsch", "Day-schedule number mis-match: ");
         int16_t npts = read_short(0);
         d->flags = read_short(0);
         d->unit_category = read_short(0);
@@ -263,9 +261,7 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
     // Only numbers that the day schedule section has read can be resolved.
     int32_t days = day_count < day_schedule_numbers_count ? day_count : day_schedule_numbers_count;
     for (int32_t i = 1; i <= n; i++) {
-        WeekSchedule* w = section_record_take<WeekSchedule>(pool, "wsch");
-        week_schedule_numbers[i] = w;
-        w->number = section_record_number_read(i, "Week-schedule number mis-match: ");
+        WeekSchedule* w = section_record_new(pool, week_schedule_numbers, i, "wsch", "Week-schedule number mis-match: ");
         w->unit_category = read_short(0);
         w->unit = read_short(0);
         section_name_read(w->name);
@@ -299,9 +295,7 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
     int32_t n = section_count_read("Invalid wind profile count: ");
     section_numbers_renew(&wind_profile_numbers, &wind_profile_numbers_count, n, WIND_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        WindProfile* p = section_record_take<WindProfile>(pool, "wpf");
-        wind_profile_numbers[i] = p;
-        p->number = section_record_number_read(i, "Wind number mis-match: ");
+        WindProfile* p = section_record_new(pool, wind_profile_numbers, i, "wpf", "Wind number mis-match: ");
         int16_t m = read_short(0);
         p->fit = read_short(0);
         section_name_read(p->name);
@@ -372,9 +366,7 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
     int32_t n = section_count_read("Invalid occupancy schedule count: ");
     section_numbers_renew(&occupancy_schedule_numbers, &occupancy_schedule_numbers_count, n, OCC_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        OccupancySchedule* o = section_record_take<OccupancySchedule>(pool, "osch");
-        occupancy_schedule_numbers[i] = o;
-        o->number = section_record_number_read(i, "Occpancy-schedule number mis-match: ");
+        OccupancySchedule* o = section_record_new(pool, occupancy_schedule_numbers, i, "osch", "Occpancy-schedule number mis-match: ");
         int16_t m = read_short(0);
         o->length_unit = read_short(0);
         section_name_read(o->name);

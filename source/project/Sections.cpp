@@ -4,11 +4,20 @@
 
 #include <sys/types.h>
 #include <cstdio>
+#include <cstring>
 
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "model/Zones.h"
+#include "project/SharedWriters.h"
+
+void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag) {
+    section_pool_ready(pool);
+    void* p = pool_alloc(pool, size, tag);
+    std::memset(p, 0, size);
+    return p;
+}
 
 void section_count_write(FILE* f, int32_t n, const char* title) {
     file_printf(f, "%d ! %s\n", (int)n, title);

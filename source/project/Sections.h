@@ -6,8 +6,7 @@
 //     int32_t n = section_count_read("Invalid zone count: ");
 //     section_model_list_prepare(zone_list, n);          // or section_numbers_alloc
 //     for (int32_t i = 1; i <= n; i++) {
-//         ... take a zeroed record, store it in slot i ...
-//         section_record_number_read(i, "Zone number mis-match: ");
+//         Zone* z = section_record_new(pool, ZnLst, i, "zone", "Zone number mis-match: ");
 //         ... the fields ...
 //         if (section_errors()) break;
 //     }
@@ -78,6 +77,18 @@ void section_numbers_renew(T*** numbers, int32_t* count, int32_t n, const char* 
     *numbers = section_numbers_free(*numbers, *count, tag);
     *numbers = section_numbers_alloc<T>(n, tag);
     *count = n;
+}
+
+// Zeroed record from the pool (created with 32000-byte blocks when there is none).
+void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag);
+// A record i of a section: zeroed from the pool, stored in slot i of list, its number read
+// (a number other than i is ERROR mismatch + i).
+template <class T>
+T* section_record_new(PoolBlock** pool, T** list, int32_t i, const char* tag, const char* mismatch) {
+    auto* rec = static_cast<T*>(section_record_alloc(pool, sizeof(T), tag));
+    list[i] = rec;
+    rec->number = section_record_number_read(i, mismatch);
+    return rec;
 }
 
 // Resolves a reference to the entry of number 1..count of a section read earlier: 0 is none;
