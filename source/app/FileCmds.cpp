@@ -431,8 +431,6 @@ void recent_project_open(int index, HWND window, char* title, char* path) {
         if (prj_converted) {
             project_name[0] = '\0';
             project_modified = 1;
-        } else {
-            project_modified = 0;
         }
         if (file_read_only(opened)) {
             project_name[0] = '\0';

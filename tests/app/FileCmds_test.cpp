@@ -356,6 +356,50 @@ TEST_F(FileCmds, ReadOnlyProjectOpensUntitledAndModified) {
     EXPECT_EQ(recent(), std::vector<std::string>{path});
 }
 
+// A project of an older version is converted into the working copy and opens untitled and
+// modified, so that the next save asks for a name; the user's file is not written.
+std::string& converted_text() {
+    static std::string text;
+    return text;
+}
+int conversion_step() {
+    write_text_file(project_backup_path, converted_text());
+    std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
+    return 0;
+}
+
+TEST_F(FileCmds, ConvertedProjectOpensUntitledAndModified) {
+    const std::string current = project_saved("house");
+    converted_text() = read_text_file(current);
+    const std::string old = in_dir("old.prj");
+    const std::string old_text = "VorodiD 2.3 0" + converted_text().substr(converted_text().find('\n'));
+    write_text_file(old, old_text);
+    project_convert_steps[4] = conversion_step;
+
+    file_dialog_answers().push_back(old);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(prj_converted, 1);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_STREQ(project_name, "");
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    EXPECT_EQ(recent(), (std::vector<std::string>{current, old}));
+    EXPECT_EQ(read_text_file(old), old_text);
+
+    // From the list, after another project: the caption names no file, not the one before.
+    project_modified = 0;
+    command(IDM_RECENT_FIRST);  // house
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    command(IDM_RECENT_FIRST);  // old
+    EXPECT_EQ(prj_converted, 1);
+    EXPECT_STREQ(project_name, "");
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_STREQ(file_title_buffer, "");
+    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    EXPECT_EQ(recent(), (std::vector<std::string>{current, old}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Recent projects
 

@@ -31,6 +31,7 @@
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "model/Zones.h"
+#include "project/PrjRead.h"
 #include "project/Prjinout.h"
 #include "project/RunControl.h"
 #include "zaroredaz/DisplayMode.h"
@@ -158,6 +159,7 @@ inline void file_world_reset() {
     project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
     project_description[0] = '\0';
     prj_converted = 0;
+    for (ProjectConvertStep& step : project_convert_steps) step = nullptr;
     level_copy_source = nullptr;
     file_dialog_set_platform(nullptr);
     file_dialog_answers().clear();
