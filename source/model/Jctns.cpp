@@ -99,12 +99,7 @@ Junction* junction_put(const Junction* junction, int32_t number) {
 
 int32_t junction_add(Junction* junction) {
     junction->level = level_current;
-    int32_t n = ++junction_count;
-    junction->number = n;
-    if (JctLst && n <= junction_capacity) JctLst[n] = nullptr;
-    junction_put(junction, n);
-    data_changed = 1;
-    return n;
+    return model_list_add(junction_list, junction, junction_stored_hook);
 }
 
 void junction_free(int32_t number) {

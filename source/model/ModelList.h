@@ -204,15 +204,16 @@ T* model_list_put(const ModelList<T>& list, const T* rec, int32_t n) {
     return stored;
 }
 
-// Numbers the record count + 1 (in the caller's record too), stores a copy there and sets
-// data_changed. A pointer left in that slot from before a packing is never reused. Returns
-// the new number.
+// Numbers the record count + 1 (in the caller's record too), stores a copy there, calls
+// `stored` (when given) with the stored copy and sets data_changed. A pointer left in that
+// slot from before a packing is never reused. Returns the new number.
 template <class T>
-int32_t model_list_add(const ModelList<T>& list, T* rec) {
+int32_t model_list_add(const ModelList<T>& list, T* rec, void (*stored)(T*) = nullptr) {
     int32_t n = ++*list.count;
     rec->number = n;
     if (*list.items && n <= *list.capacity) (*list.items)[n] = nullptr;
-    model_list_put(list, rec, n);
+    T* copy = model_list_put(list, rec, n);
+    if (copy && stored) stored(copy);
     data_changed = 1;
     return n;
 }

@@ -45,12 +45,7 @@ FlowPath* path_put(const FlowPath* path, int32_t number) {
 
 int32_t path_add(FlowPath* path) {
     path->level = level_current;
-    int32_t n = ++path_count;
-    path->number = n;
-    if (PthLst && n <= path_capacity) PthLst[n] = nullptr;
-    path_put(path, n);
-    data_changed = 1;
-    return n;
+    return model_list_add(path_list, path, path_stored_hook);
 }
 
 void path_free(int32_t number) { model_list_free(path_list, number); }
