@@ -164,7 +164,8 @@ void older_format_copy(HWND window, int notification, int32_t format, const char
     // The open project keeps its modified state: the copy is not the project's file.
     const int32_t modified = project_modified, changed = data_changed;
     HCURSOR previous = SetCursor(wait_cursor);
-    const int refused = notification != 2 && (building_renumber_hook ? building_renumber_hook() : project_pack());
+    const int refused =
+        notification != 2 && (building_renumber_hook ? building_renumber_hook() : project_pack());
     if (!refused) writer.save(path);
     if (modified) project_modified = 1;
     if (changed) data_changed = 1;
@@ -410,7 +411,8 @@ void recent_project_open(int index, HWND window, char* title, char* path) {
         const size_t n = std::strlen(joined);
         if (n && joined[n - 1] != '\\' && joined[n - 1] != '/') std::strcat(joined, "\\");
         std::strncat(joined, project_dir, FILE_BUFFER_SIZE - 1);
-        PathSplit(joined, project_drive, PROJECT_DRIVE_SIZE, project_dir, PROJECT_DIR_SIZE, nullptr, 0, nullptr, 0);
+        PathSplit(joined, project_drive, PROJECT_DRIVE_SIZE, project_dir, PROJECT_DIR_SIZE, nullptr, 0,
+                  nullptr, 0);
         if (log_file) {
             std::fprintf(log_file, "Working directory: %s%s\n", project_drive, project_dir);
             std::fflush(log_file);

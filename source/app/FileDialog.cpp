@@ -129,7 +129,8 @@ int file_open_dialog(HWND owner, char* path, char* title, const char* keyword) {
     record_fill(owner, path, title, type);
     if (type.preview) {
         shared.Flags |= OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-        shared.hInstance = reinterpret_cast<HINSTANCE>(app_instance ? app_instance : GetModuleHandleA(nullptr));
+        shared.hInstance =
+            reinterpret_cast<HINSTANCE>(app_instance ? app_instance : GetModuleHandleA(nullptr));
         shared.lpTemplateName = MAKEINTRESOURCEA(IDD_FILE_PREVIEW);
         shared.lpfnHook = FilePreviewHookProc;
     }
@@ -143,8 +144,9 @@ int file_open_dialog(HWND owner, char* path, char* title, const char* keyword) {
 
 int file_save_dialog(HWND owner, char* path, char* title, const char* keyword) {
     const FileType* type = file_type_find(keyword);
-    const bool project_file = type && (!std::strcmp(type->keyword, "PRJ") || !std::strcmp(type->keyword, "TXT") ||
-                                       !std::strcmp(type->keyword, "WPC"));
+    const bool project_file =
+        type && (!std::strcmp(type->keyword, "PRJ") || !std::strcmp(type->keyword, "TXT") ||
+                 !std::strcmp(type->keyword, "WPC"));
     const bool library_file = type && !std::strncmp(type->keyword, "LB", 2);
     if (!project_file && !library_file) {
         ERR_REPORT(SEV_ERROR, "Invalid file extension: ", keyword ? keyword : "");

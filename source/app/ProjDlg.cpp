@@ -120,7 +120,8 @@ UINT_PTR CALLBACK FilePreviewHookProc(HWND dialog, UINT message, WPARAM wparam, 
             auto* header = reinterpret_cast<NMHDR*>(lparam);
             if (!header || header->code != CDN_SELCHANGE) return 0;
             char path[MAX_PATH] = "";
-            if (SendMessageA(GetParent(dialog), CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path)) <= 0)
+            if (SendMessageA(GetParent(dialog), CDM_GETFILEPATH, sizeof path,
+                             reinterpret_cast<LPARAM>(path)) <= 0)
                 path[0] = '\0';
             const char* extension = reinterpret_cast<const char*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
             char version[FILE_PREVIEW_TEXT_SIZE], description[FILE_PREVIEW_TEXT_SIZE];

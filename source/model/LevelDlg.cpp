@@ -66,8 +66,9 @@ void level_data_replace(const LevelDataValues* values) {
     // A level without height has nothing to scale by.
     if (values->height != level->delHt && level->delHt > 0.0f) {
         char text[160];
-        std::snprintf(text, sizeof text, "Adjust zone volumes on level %s based on new level height of %g %s?",
-                      level->name, (double)units_convert(values->height, 1, UNITS_LENGTH, values->unit),
+        std::snprintf(text, sizeof text,
+                      "Adjust zone volumes on level %s based on new level height of %g %s?", level->name,
+                      (double)units_convert(values->height, 1, UNITS_LENGTH, values->unit),
                       units_name(UNITS_LENGTH, values->unit));
         if (message_box(text, "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES)
             level_scale_zone_volumes(level, values->height / level->delHt);
@@ -95,7 +96,8 @@ constexpr DWORD LEVEL_DATA_HELP_TOPIC = 1025;
 
 LevelDataValues values;
 HFONT list_font = nullptr;
-UnitsField elevation_field{IDC_LEVEL_UNITS, IDC_LEVEL_ELEVATION, UNITS_LENGTH, &values.elevation, &values.unit};
+UnitsField elevation_field{IDC_LEVEL_UNITS, IDC_LEVEL_ELEVATION, UNITS_LENGTH, &values.elevation,
+                           &values.unit};
 UnitsField height_field{IDC_LEVEL_UNITS, IDC_LEVEL_HEIGHT, UNITS_LENGTH, &values.height, &values.unit};
 
 HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
@@ -150,7 +152,8 @@ void on_select(HWND dialog) {
 void on_name_left(HWND dialog) {
     char name[64] = "";
     GetDlgItemTextA(dialog, IDC_LEVEL_NAME, name, sizeof name);
-    if (level_data_name(&values, name) && values.level) SetDlgItemTextA(dialog, IDC_LEVEL_NAME, values.level->name);
+    if (level_data_name(&values, name) && values.level)
+        SetDlgItemTextA(dialog, IDC_LEVEL_NAME, values.level->name);
 }
 
 void on_units(HWND dialog) {
@@ -207,7 +210,8 @@ INT_PTR CALLBACK LevelDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                 case IDC_LEVEL_HEIGHT:
                     if (code == EN_KILLFOCUS) {
                         const bool elevation = id == IDC_LEVEL_ELEVATION;
-                        EditBinding b = binding_of(dialog, id, elevation ? &values.elevation : &values.height);
+                        EditBinding b =
+                            binding_of(dialog, id, elevation ? &values.elevation : &values.height);
                         edit_read_real(&b, elevation ? -998.0f : 0.1f, -999.0f, -999.0f);
                     }
                     return TRUE;

@@ -30,8 +30,8 @@ int32_t level_line_of(const Level* level);
 
 // The values being edited, stored in the level only by Replace.
 struct LevelDataValues {
-    Level* level;   // the selected level
-    char name[16];  // at most 15 characters
+    Level* level;     // the selected level
+    char name[16];    // at most 15 characters
     float elevation;  // m
     float height;     // m
     int16_t unit;     // length unit of both edits and of the list

@@ -61,8 +61,9 @@ INT_PTR CALLBACK AnnotationDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
 bool annotation_dialog(void* parent, Annotation* note, const char* caption) {
     AnnotationDlgParam param{note, caption};
     if (floating_status_hide_hook) floating_status_hide_hook();
-    const INT_PTR result = DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_ANNOTATION), static_cast<HWND>(parent),
-                                           AnnotationDlgProc, reinterpret_cast<LPARAM>(&param));
+    const INT_PTR result =
+        DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_ANNOTATION), static_cast<HWND>(parent),
+                        AnnotationDlgProc, reinterpret_cast<LPARAM>(&param));
     if (floating_status_resume_hook) floating_status_resume_hook();
     return result == 1;
 }

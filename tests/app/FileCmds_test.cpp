@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,8 +164,8 @@ TEST_F(FileCmds, NewAsksFirstAndGoesOnOnlyWhenNothingIsLost) {
         command(IDM_NEW_PROJECT);
 
         ASSERT_FALSE(message_box_history().empty());
-        EXPECT_EQ(message_box_history()[0].text,
-                  std::string("Save changes to current project file: ") + (c.untitled ? "(untitled)" : "house") + " ?");
+        EXPECT_EQ(message_box_history()[0].text, std::string("Save changes to current project file: ") +
+                                                     (c.untitled ? "(untitled)" : "house") + " ?");
         EXPECT_EQ(message_box_history()[0].caption, "VOZORAR2");
         EXPECT_EQ(message_box_history()[0].style, (unsigned)(BOX_YESNOCANCEL | BOX_ICONQUESTION));
         const std::string after = read_text_file(path);
@@ -474,9 +474,10 @@ TEST_F(FileCmds, ProjectsFileWrittenAtTheEnd) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window));
     const std::string text = read_text_file(in_dir("Projects.txt"));
-    EXPECT_EQ(text, "RecentProjectsFile VorodiD 2.4   ! file type identification\n"
-                    "  1     ! numberof projects\n" +
-                        path + "\n\n\n\n\n\n\n\n\n\n");
+    EXPECT_EQ(text,
+              "RecentProjectsFile VorodiD 2.4   ! file type identification\n"
+              "  1     ! numberof projects\n" +
+                  path + "\n\n\n\n\n\n\n\n\n\n");
     recent_projects_reset();
     read_recent_projects();
     EXPECT_EQ(recent(), std::vector<std::string>{path});
@@ -506,7 +507,8 @@ TEST_F(FileCmds, ProjectDescriptionEditsACopy) {
     const std::string typed(75, 'x');
     dialog_actions().push_back([&](HWND d) {
         SetDlgItemTextA(d, IDC_ANNOTATION_TEXT, "");
-        SendDlgItemMessageA(d, IDC_ANNOTATION_TEXT, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(typed.c_str()));
+        SendDlgItemMessageA(d, IDC_ANNOTATION_TEXT, EM_REPLACESEL, FALSE,
+                            reinterpret_cast<LPARAM>(typed.c_str()));
         dialog_click(d, IDOK);
     });
     command(IDM_PROJECT_DESCRIPTION);
@@ -666,13 +668,14 @@ TEST_F(FileCmds, PreviewHookShowsTheSelection) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "FakeOpenDialog";
     RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, "FakeOpenDialog", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND parent = CreateWindowExA(0, "FakeOpenDialog", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(file.c_str()));
     OPENFILENAMEA record{};
     record.lpstrDefExt = "prj";
-    HWND child = CreateDialogParamA(wc.hInstance, MAKEINTRESOURCEA(IDD_FILE_PREVIEW), parent,
-                                    reinterpret_cast<DLGPROC>(FilePreviewHookProc), reinterpret_cast<LPARAM>(&record));
+    HWND child =
+        CreateDialogParamA(wc.hInstance, MAKEINTRESOURCEA(IDD_FILE_PREVIEW), parent,
+                           reinterpret_cast<DLGPROC>(FilePreviewHookProc), reinterpret_cast<LPARAM>(&record));
     ASSERT_TRUE(child);
     EXPECT_EQ(dialog_text(child, IDC_PREVIEW_VERSION), "");
     OFNOTIFYA note{};
@@ -951,13 +954,14 @@ TEST_F(FileCmds, SampleHouseSavesAndReadsBack) {
     ASSERT_TRUE(week);
     schedule_hooks_reset();
 
-    FlowElement* door = element_make(&afe_list, &afe_free_list, FE_DOR_DOOR, "door", "Interior door, two-way flow");
-    FlowElement* window_element = element_make(&afe_list, &afe_free_list, FE_PLR_ORFC, "window",
-                                               "Open window, 0.2 m2", [](void* d) {
-                                                   plr_orfc_area_set(static_cast<PlrOrfcData*>(d), 0.2f);
-                                               });
-    FlowElement* crack = element_make(&afe_list, &afe_free_list, FE_PLR_ORFC, "crack", "Closed door, 0.01 m2",
-                                      [](void* d) { plr_orfc_area_set(static_cast<PlrOrfcData*>(d), 0.01f); });
+    FlowElement* door =
+        element_make(&afe_list, &afe_free_list, FE_DOR_DOOR, "door", "Interior door, two-way flow");
+    FlowElement* window_element =
+        element_make(&afe_list, &afe_free_list, FE_PLR_ORFC, "window", "Open window, 0.2 m2",
+                     [](void* d) { plr_orfc_area_set(static_cast<PlrOrfcData*>(d), 0.2f); });
+    FlowElement* crack =
+        element_make(&afe_list, &afe_free_list, FE_PLR_ORFC, "crack", "Closed door, 0.01 m2",
+                     [](void* d) { plr_orfc_area_set(static_cast<PlrOrfcData*>(d), 0.01f); });
     duct_element = element_make(&dfe_list, &dfe_free_list, FE_DCT_CMF, "transfer", "Transfer fan, 0.02 kg/s",
                                 [](void* d) { static_cast<DuctForcedData*>(d)->forced.flow = 0.02f; });
 
@@ -974,8 +978,8 @@ TEST_F(FileCmds, SampleHouseSavesAndReadsBack) {
     ASSERT_TRUE(kitchen_window);
     kitchen_window->schedule = week;
     week->use_count++;
-    path_at(9, 25, door, 0.0f);   // living room - kitchen
-    path_at(21, 25, door, 0.0f);  // living room - stairs
+    path_at(9, 25, door, 0.0f);    // living room - kitchen
+    path_at(21, 25, door, 0.0f);   // living room - stairs
     path_at(15, 33, crack, 0.0f);  // kitchen - stairs
 
     // The transfer duct from the kitchen to the living room.

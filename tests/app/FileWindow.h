@@ -129,12 +129,14 @@ inline void CALLBACK dialog_timer(HWND, UINT, UINT_PTR, DWORD) {
 
 // Dialog actions.
 inline void dialog_click(HWND dialog, int id) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 // Types into an edit and leaves it (the dialogs read fields when they lose the focus).
 inline void dialog_type(HWND dialog, int id, const std::string& text) {
     SetDlgItemTextA(dialog, id, text.c_str());
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 inline std::string dialog_text(HWND dialog, int id) {
     char text[512] = "";
@@ -197,8 +199,8 @@ struct FileWindow : ::testing::Test {
         (void)registered;
         app_instance = GetModuleHandleA(nullptr);
         wait_cursor = LoadCursorA(nullptr, IDC_WAIT);
-        window = CreateWindowExA(0, "VOZORAR2", "VOZORAR2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 520,
-                                 nullptr, nullptr, app_instance, nullptr);
+        window = CreateWindowExA(0, "VOZORAR2", "VOZORAR2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640,
+                                 520, nullptr, nullptr, app_instance, nullptr);
         ASSERT_TRUE(window);
         main_window = window;
         window_title_update(window, project_name);

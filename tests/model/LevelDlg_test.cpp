@@ -77,8 +77,8 @@ struct LevelDataDlg : ModelWorld {
 TEST_F(LevelDataDlg, ListsTheLevelsFromTheTopWithTheCurrentOneSelected) {
     open();
     EXPECT_EQ(lines(), (std::vector<std::string>{"  3            roof       6.5      2.75",
-                                                  "  2           first       3.0      3.50",
-                                                  "  1          ground       0.0      3.00"}));
+                                                 "  2           first       3.0      3.50",
+                                                 "  1          ground       0.0      3.00"}));
     EXPECT_EQ(selected(), 1);
     EXPECT_EQ(text(IDC_LEVEL_NAME), "first");
     EXPECT_EQ(text(IDC_LEVEL_HEIGHT), "3.5");
@@ -97,7 +97,8 @@ TEST_F(LevelDataDlg, ListsTheLevelsFromTheTopWithTheCurrentOneSelected) {
     message_box_script({ANSWER_NO});
     click(IDC_LEVEL_REPLACE);
     ASSERT_EQ(message_box_history().size(), 1u);
-    EXPECT_EQ(message_box_history()[0].text, "Adjust zone volumes on level ground based on new level height of 10 ft?");
+    EXPECT_EQ(message_box_history()[0].text,
+              "Adjust zone volumes on level ground based on new level height of 10 ft?");
     EXPECT_NEAR(level_lowest->delHt, 3.048f, 1e-5);
     EXPECT_NEAR(level_lowest->next->refHt, 3.048f, 1e-5);
     EXPECT_NEAR(level_highest->refHt, 3.048f + 3.5f, 1e-5);
@@ -169,7 +170,8 @@ TEST_F(LevelDataDlg, ReplaceScalesZoneVolumesAndMovesTheLevelsAbove) {
     EXPECT_FLOAT_EQ(level_lowest->delHt, 3.0f);
     message_box_script({ANSWER_YES});
     click(IDC_LEVEL_REPLACE);
-    EXPECT_EQ(message_box_history()[0].text, "Adjust zone volumes on level ground based on new level height of 4.5 m?");
+    EXPECT_EQ(message_box_history()[0].text,
+              "Adjust zone volumes on level ground based on new level height of 4.5 m?");
     EXPECT_FLOAT_EQ(ZnLst[a]->Vol, 45.0f);
     EXPECT_FLOAT_EQ(ZnLst[b]->Vol, 67.5f);
     EXPECT_FLOAT_EQ(level_lowest->delHt, 4.5f);
