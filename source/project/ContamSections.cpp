@@ -99,7 +99,8 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
     int32_t n = section_count_read("Invalid reaction count: ");
     section_numbers_renew(&kinetic_numbers, &kinetic_numbers_count, n, KINETIC_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        KineticReaction* r = section_record_new(pool, kinetic_numbers, i, "knr", "Reaction number mis-match: ");
+        KineticReaction* r =
+            section_record_new(pool, kinetic_numbers, i, "knr", "Reaction number mis-match: ");
         int32_t p = read_int(0);
         section_name_read(r->name);
         description_read(r->description, ELMT_DESC_SIZE);
@@ -160,7 +161,7 @@ int32_t write_filter_elements(FilterElement* first, FILE* f) {
                 file_printf(f, " %d\n", count);
                 for (int k = 0; k < count; k++) {
                     file_printf(f, "  %s %g %d\n", section_species_name(g->species[k]), g->breakthrough[k],
-                                 (int)g->point_count[k]);
+                                (int)g->point_count[k]);
                     for (int j = 0; j < g->point_count[k]; j++)
                         file_printf(f, "  %g %g\n", g->loading[k][j], g->efficiency[k][j]);
                 }
@@ -269,7 +270,8 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
     section_numbers_renew(&filter_element_numbers, &filter_element_numbers_count, n, FILTER_ELEMENT_TAG);
     PendingMembers members(n, "sfn");
     for (int32_t i = 1; i <= n; i++) {
-        FilterElement* e = section_record_new(pool, filter_element_numbers, i, "flte", "Filter element number mis-match: ");
+        FilterElement* e =
+            section_record_new(pool, filter_element_numbers, i, "flte", "Filter element number mis-match: ");
         char keyword[ELMT_NAME_SIZE];
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->model = (int16_t)keyword_index(keyword, filter_element_keywords);
@@ -454,8 +456,8 @@ int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
     for (SourceSinkElement* e = first; e; e = e->next) {
         bool known = e->kind >= 0 && e->kind < CSE_KIND_COUNT;
         file_printf(f, "%d %s %s %s\n", (int)e->number,
-                     e->kind == CSE_SUP ? "null" : section_species_name(e->species),
-                     known ? cse_keywords[e->kind] : "", e->name);
+                    e->kind == CSE_SUP ? "null" : section_species_name(e->species),
+                    known ? cse_keywords[e->kind] : "", e->name);
         description_write(f, e->description);
         if (e->kind < 0 || e->kind >= CSE_HANDLED) {
             ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->kind));
@@ -652,7 +654,8 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
     section_numbers_renew(&cse_numbers, &cse_numbers_count, n, CSE_TAG);
     PendingMembers parts(n, "scsn");
     for (int32_t i = 1; i <= n; i++) {
-        SourceSinkElement* e = section_record_new(pool, cse_numbers, i, "cse", "S/S element number mis-match: ");
+        SourceSinkElement* e =
+            section_record_new(pool, cse_numbers, i, "cse", "S/S element number mis-match: ");
         char species_name_read[ELMT_NAME_SIZE];
         char keyword[ELMT_NAME_SIZE];
         read_token(species_name_read, 0, ELMT_NAME_SIZE);

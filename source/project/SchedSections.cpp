@@ -200,7 +200,8 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
     int32_t n = section_count_read("Invalid day-schedule count: ");
     section_numbers_renew(&day_schedule_numbers, &day_schedule_numbers_count, n, DAY_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        DaySchedule* d = section_record_new(pool, day_schedule_numbers, i, "dsch", "Day-schedule number mis-match: ");
+        DaySchedule* d =
+            section_record_new(pool, day_schedule_numbers, i, "dsch", "Day-schedule number mis-match: ");
         int16_t npts = read_short(0);
         d->flags = read_short(0);
         d->unit_category = read_short(0);
@@ -261,7 +262,8 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
     // Only numbers that the day schedule section has read can be resolved.
     int32_t days = day_count < day_schedule_numbers_count ? day_count : day_schedule_numbers_count;
     for (int32_t i = 1; i <= n; i++) {
-        WeekSchedule* w = section_record_new(pool, week_schedule_numbers, i, "wsch", "Week-schedule number mis-match: ");
+        WeekSchedule* w =
+            section_record_new(pool, week_schedule_numbers, i, "wsch", "Week-schedule number mis-match: ");
         w->unit_category = read_short(0);
         w->unit = read_short(0);
         section_name_read(w->name);
@@ -366,7 +368,8 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
     int32_t n = section_count_read("Invalid occupancy schedule count: ");
     section_numbers_renew(&occupancy_schedule_numbers, &occupancy_schedule_numbers_count, n, OCC_TAG);
     for (int32_t i = 1; i <= n; i++) {
-        OccupancySchedule* o = section_record_new(pool, occupancy_schedule_numbers, i, "osch", "Occpancy-schedule number mis-match: ");
+        OccupancySchedule* o = section_record_new(pool, occupancy_schedule_numbers, i, "osch",
+                                                  "Occpancy-schedule number mis-match: ");
         int16_t m = read_short(0);
         o->length_unit = read_short(0);
         section_name_read(o->name);

@@ -114,7 +114,7 @@ int32_t write_kinetic_reactions(KineticReaction* first, FILE* f) {
         description_write(f, r->description);
         for (KineticPair* p = r->pairs; p; p = p->next)
             file_printf(f, " %s %s %g\n", section_species_name(p->product), section_species_name(p->reactant),
-                         p->coefficient);
+                        p->coefficient);
     }
     section_end_write(f);
     return n;

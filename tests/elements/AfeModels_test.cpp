@@ -31,12 +31,8 @@ struct ModelTest : ::testing::Test {
     ReporterReset reporter;
     FatalGuard fatal;
     LogCapture log;
-    void SetUp() override {
-        element_world_reset();
-    }
-    void TearDown() override {
-        element_world_reset();
-    }
+    void SetUp() override { element_world_reset(); }
+    void TearDown() override { element_world_reset(); }
     bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
 };
 

@@ -41,9 +41,7 @@ struct FlowElementTest : ::testing::Test {
         afe_models_hook = [](void*) { return chooser_answer; };
         afe_icon_refresh_hook = [](FlowElement* e) { refreshed.push_back(e); };
     }
-    void TearDown() override {
-        element_world_reset();
-    }
+    void TearDown() override { element_world_reset(); }
 };
 
 // New handler of a simple type: names the element and gives it a 12-byte block whose first
