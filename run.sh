@@ -20,4 +20,5 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 export WINEPREFIX="$PWD/build/win64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec wine build/win64/VOZORAR2.exe "$PWD/samples/house.prj"
+# The editor takes a Windows path; Wine maps the Linux root to drive Z:.
+exec wine build/win64/VOZORAR2.exe "$(winepath -w "$PWD/samples/house.prj" 2>/dev/null || echo "Z:$PWD/samples/house.prj")"

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/AppMain.h"
+#include "model/NoteDlg.h"
 
 #include <commctrl.h>
 
@@ -135,6 +136,7 @@ int app_message_loop() {
 
 int app_run(HINSTANCE instance, const char* command_line, int show) {
     message_box_use_windows();
+    note_dialog_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 
