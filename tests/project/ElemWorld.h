@@ -21,6 +21,7 @@
 #include "model/Levelw.h"
 #include "model/ModelList.h"
 #include "project/ElemSections.h"
+#include "project/Prjinout.h"
 #include "project/SchedSections.h"
 #include "zaroredaz/Layers.h"
 
@@ -32,22 +33,7 @@ inline std::string elem_fixture(const std::string& name) {
 // node members).
 inline void elem_node_arrays_free(ControlNode** nodes, int32_t count) {
     if (!nodes) return;
-    for (int32_t i = 1; i <= count; i++) {
-        ControlNode* node = nodes[i];
-        if (!node || !node->data) continue;
-        if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
-            auto* in = static_cast<ControlInputList*>(node->data);
-            if (in->items) vector_free(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
-            if (in->numbers) vector_free(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
-            in->items = nullptr;
-            in->numbers = nullptr;
-        } else if (node->kind == CTRL_SUP) {
-            auto* sup = static_cast<ControlSuperNodeData*>(node->data);
-            if (sup->members)
-                vector_free(sup->members, 1, sup->element->count, sizeof(ControlNode*), "CtSnLst");
-            sup->members = nullptr;
-        }
-    }
+    for (int32_t i = 1; i <= count; i++) control_node_arrays_free(nodes[i]);
 }
 
 inline void elem_world_reset() {
