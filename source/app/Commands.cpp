@@ -19,6 +19,8 @@
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
+#include "zaroredaz/NavWnd.h"
+#include "zaroredaz/Output.h"
 #include "zaroredaz/Palette.h"
 #include "zaroredaz/SpWndPro.h"
 
@@ -176,7 +178,7 @@ const CommandEntry command_table[] = {
     {IDM_SAVE_PROJECT, cmd_save},
     {IDM_SAVE_PROJECT_AS, cmd_save_as},
     {IDM_PROJECT_DESCRIPTION, cmd_description},
-    {IDM_SAVE_BITMAP, nullptr},
+    {IDM_SAVE_BITMAP, command_save_bitmap},
     {70, cmd_recent},
     {71, cmd_recent},
     {72, cmd_recent},
@@ -233,8 +235,8 @@ const CommandEntry command_table[] = {
     {IDM_GO_TO_DATE, nullptr},
     {IDM_LARGER_ICONS, cmd_cell_size},
     {IDM_SMALLER_ICONS, cmd_cell_size},
-    {IDM_NAVIGATOR, nullptr},
-    {IDM_FLOATING_STATUS, nullptr},
+    {IDM_NAVIGATOR, command_navigator},
+    {IDM_FLOATING_STATUS, command_floating_status},
     {IDM_COLOR_DUCTS, cmd_coloring},
     {IDM_COLOR_ZONES, cmd_coloring},
     {IDM_DUCT_COLORING, nullptr},

@@ -5,54 +5,120 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AppMain.h"
 #include "app/AppState.h"
+#include "app/Commands.h"
+#include "app/Config.h"
+#include "app/WndProc.h"
+#include "core/Error.h"
 #include "core/Heap.h"
+#include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "core/Wutils.h"
+#include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/Notes.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/System.h"
+#include "model/Zones.h"
 #include "project/Prjinout.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
+#include "zaroredaz/DisplayMode.h"
+#include "zaroredaz/FloatStat.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Palette.h"
+#include "zaroredaz/Sketch.h"
+#include "zaroredaz/Walls.h"
 
 int32_t caret_visible = 0;
+int32_t drag_step = 1;
+int32_t drag_start_row = 0, drag_start_col = 0;
+int32_t link_start_row = 0, link_start_col = 0;
+int32_t hscroll_pos = 0, hscroll_max = 0, vscroll_pos = 0, vscroll_max = 0;
+HMENU sketch_popup_menus[4] = {nullptr, nullptr, nullptr, nullptr};
 
-static HCURSOR kept_pointer = nullptr;
+namespace {
 
-void sketch_window_reset() {
-    caret_visible = 0;
-    kept_pointer = nullptr;
+HMENU popup_menus_loaded[4] = {nullptr, nullptr, nullptr, nullptr};
+HCURSOR kept_pointer = nullptr;
+
+// Middle-button pan: the pointer shown before it, the last remembered pixel and the pixels
+// left over from the last step in each direction (negative after a move the other way).
+HCURSOR pan_pointer = nullptr;
+int pan_x = 0, pan_y = 0;
+int pan_rest_x = 0, pan_rest_y = 0;
+
+int32_t tool_code_of_mode() {
+    if (mode_draw_walls) return 8;
+    if (mode_draw_boxes) return 9;
+    if (mode_draw_ducts) return 10;
+    if (mode_draw_links) return 11;
+    if (mode_delete_box) return 12;
+    if (mode_delete_region) return 13;
+    return 0;
 }
 
-void sketch_caret_create() {
-    if (!zaroredaz_window) return;
-    CreateCaret(zaroredaz_window, nullptr, cell_size, cell_size);
-    caret_visible = 0;
+int32_t key_mode() {
+    if (mode_draw_walls || mode_draw_boxes) return KEY_MODE_WALLS;
+    if (mode_draw_ducts) return KEY_MODE_DUCTS;
+    if (mode_draw_links || mode_delete_region || mode_delete_box) return KEY_MODE_LINKS;
+    return KEY_MODE_NONE;
 }
 
-void sketch_caret_destroy() {
-    DestroyCaret();
-    caret_visible = 0;
+void caret_send_pos() {
+    if (zaroredaz_window)
+        SendMessageA(zaroredaz_window, SKETCH_CARET_POS,
+                     MAKEWPARAM(cursor_view_row() * cell_size, cursor_view_col() * cell_size), 0);
 }
 
-void status_show_level() {
-    char text[64];
-    status_level_text(text, sizeof text);
-    status_set_text(text, 2);
+void caret_show(bool on) {
+    if (zaroredaz_window) SendMessageA(zaroredaz_window, SKETCH_CARET_SHOW, on ? 1 : 0, 0);
 }
 
-void sketch_status_show(const char* text, const StatusCell&) {
-    if (text && *text) status_set_text(text, 0);
+// "Col %d, Row %d" in part 1, unless part 1 shows the time of a results or wind step.
+void cursor_text_unless_step() {
+    if (!status_shows_step_time()) status_show_cursor();
 }
 
-static void sketch_on_create(HWND window) {
+void repaint() {
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+}
+
+void navigator_repaint() {
+    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+}
+
+// The cursor is off the visible part of the client area (its view row or column negative or
+// beyond the client's height or width).
+bool cursor_out_of_client(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int32_t vr = cursor_view_row(), vc = cursor_view_col();
+    return vr < 0 || client.bottom < (vr + 1) * cell_size || vc < 0 || client.right < (vc + 1) * cell_size;
+}
+
+// ---- creation, size, paint ----
+
+void sketch_on_create(HWND window) {
     zaroredaz_window = window;
-    status_show_hook = sketch_status_show;
+    floating_status_install();
+    draw_cell_layers_hook = draw_cell_layers;
     if (!bigbuf) bigbuf = static_cast<char*>(mem_alloc(bigbuf_size, "bigbuf"));
     sketch_arrays_alloc();
     project_defaults_set();
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
+    static const char* const names[4] = {"POPMENU1", "POPMENU2", "POPMENU3", "POPMENU4"};
+    for (int i = 0; i < 4; ++i) {
+        popup_menus_loaded[i] = LoadMenuA(instance, names[i]);
+        sketch_popup_menus[i] = popup_menus_loaded[i] ? GetSubMenu(popup_menus_loaded[i], 0) : nullptr;
+    }
     sketch_dc = GetDC(window);
     null_pen = CreatePen(PS_NULL, 0, 0);
     cell_size_change(0, cell_size_default);
@@ -62,46 +128,432 @@ static void sketch_on_create(HWND window) {
             zone_layer[r][c] = ZONE_AMBIENT;
         }
     SetBkMode(sketch_dc, TRANSPARENT);
+    drag_step = 1;
 }
 
-static void sketch_on_size(HWND window, int width, int height) {
+void sketch_on_destroy(HWND window) {
+    for (int i = 0; i < 4; ++i) {
+        if (popup_menus_loaded[i]) DestroyMenu(popup_menus_loaded[i]);
+        popup_menus_loaded[i] = sketch_popup_menus[i] = nullptr;
+    }
+    if (null_pen) DeleteObject(null_pen);
+    null_pen = nullptr;
+    floating_status_reset();
+    sketch_dc = nullptr;
+    if (draw_cell_layers_hook == draw_cell_layers) draw_cell_layers_hook = nullptr;
+    if (status_show_hook == sketch_status_show) status_show_hook = nullptr;
+    if (zaroredaz_window == window) zaroredaz_window = nullptr;
+}
+
+void sketch_on_size(HWND window) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
+    vscroll_max = scroll_bar_max(grid_rows, view_rows);
+    vscroll_pos = view_row;
     si.fMask = SIF_RANGE;
-    si.nMax = std::max(0, grid_rows - view_rows);
+    si.nMax = vscroll_max;
     SetScrollInfo(window, SB_VERT, &si, FALSE);
     si.fMask = SIF_POS;
-    si.nPos = view_row;
+    si.nPos = vscroll_pos;
     SetScrollInfo(window, SB_VERT, &si, TRUE);
+    hscroll_max = scroll_bar_max(grid_cols, view_cols);
+    hscroll_pos = view_col;
     si.fMask = SIF_RANGE;
-    si.nMax = std::max(0, grid_cols - view_cols);
+    si.nMax = hscroll_max;
     SetScrollInfo(window, SB_HORZ, &si, FALSE);
     si.fMask = SIF_POS;
-    si.nPos = view_col;
+    si.nPos = hscroll_pos;
     SetScrollInfo(window, SB_HORZ, &si, TRUE);
-    const int32_t vr = cursor_view_row(), vc = cursor_view_col();
-    const bool hidden = vr < 0 || height < (vr + 1) * cell_size || vc < 0 || width < (vc + 1) * cell_size;
-    SendMessageA(window, SKETCH_CARET_SHOW, hidden ? 0 : 1, 0);
+    if (cursor_out_of_client(window)) {
+        floating_status_hide();
+        caret_show(false);
+    } else {
+        if (floating_status_suppressed) floating_status_resume();
+        caret_show(true);
+    }
     InvalidateRect(window, nullptr, FALSE);
-    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+    navigator_repaint();
 }
 
-static void sketch_on_paint(HWND window) {
+void sketch_on_paint(HWND window) {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    HBRUSH brush = CreateSolidBrush(palette_color(color_background));
-    FillRect(dc, &ps.rcPaint, brush);
-    DeleteObject(brush);
+    BeginPaint(window, &ps);
+    draw_sketch_view(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col);
+    // Results arrows (path results loaded) or wind pressures (Wind Pressure mode) are drawn
+    // here by the results and wind units.
+    draw_highlight_ring();
+    if (sketch_dragging) sketch_cursor_draw(1);
     EndPaint(window, &ps);
-    if (main_has_focus)
-        SendMessageA(window, SKETCH_CARET_POS,
-                     MAKEWPARAM(cursor_view_row() * cell_size, cursor_view_col() * cell_size), 0);
+    if (main_has_focus) caret_send_pos();
     sketch_status_update();
 }
 
-// wParam 0 makes the cell pointer the class pointer and keeps the one it replaces, 1 sets it
-// again, 2 puts the kept one back; the pointer is then moved on the spot so that it changes.
-static void sketch_pointer(HWND window, WPARAM which) {
+// ---- scroll bars ----
+
+void sketch_on_scroll(HWND window, int bar, WPARAM wparam) {
+    const bool h = bar == SB_HORZ;
+    int32_t& pos = h ? hscroll_pos : vscroll_pos;
+    int32_t& origin = h ? view_col : view_row;
+    const int32_t step =
+        scroll_bar_step(LOWORD(wparam), (short)HIWORD(wparam), h ? view_cols : view_rows, origin,
+                        h ? grid_cols : grid_rows, pos, h ? hscroll_max : vscroll_max);
+    if (!step) return;
+    origin += step;
+    pos += step;
+    if (h)
+        ScrollWindowEx(window, -step * cell_size, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    else
+        ScrollWindowEx(window, 0, -step * cell_size, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    SetScrollPos(window, bar, pos, TRUE);
+    caret_send_pos();
+    if (cursor_out_of_client(window)) {
+        floating_status_hide();
+        caret_show(false);
+    } else if (!tool_mode_active()) {
+        if (floating_status_suppressed) floating_status_resume();
+        caret_show(true);
+    }
+    UpdateWindow(window);
+    navigator_repaint();
+}
+
+// ---- mouse ----
+
+void pointer_to_cursor(HWND window) {
+    POINT p{cursor_view_col() * cell_size, cursor_view_row() * cell_size};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+}
+
+void pan_step(HWND window, int bar, int now, int& last, int& rest) {
+    const int distance = now - last;
+    if (distance > cell_size || distance < -cell_size) {
+        const int carried = (distance > 0) == (rest > 0) ? rest : -rest;
+        const int pixels = distance + carried;
+        const int cells = pixels / cell_size;
+        const int32_t pos = bar == SB_HORZ ? hscroll_pos : vscroll_pos;
+        if (cells)
+            SendMessageA(window, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL,
+                         MAKEWPARAM(SB_THUMBTRACK, std::max(0, pos - cells)), 0);
+        rest = pixels % cell_size;
+        last = now;
+    }
+}
+
+void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
+    const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
+    if (tool_mode_active() && !sketch_dragging) {
+        if (c >= 1 && c <= grid_cols - 2 && r >= 1 && r <= grid_rows - 2) {
+            drag_step = 1;
+            sketch_cursor_set(view_row + r, view_col + c);
+            caret_send_pos();
+            status_show_cursor();
+            sketch_status_update();
+        }
+    } else if (sketch_dragging) {
+        drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
+        const SketchView v = sketch_view_get();
+        const int32_t code = drag_mouse_code(v, c, r, drag_step);
+        if (code) {
+            SendMessageA(window, SKETCH_CURSOR, code, drag_step);
+            const int32_t lines = drag_scroll_lines(sketch_view_get(), code);
+            const bool vertical = code == CURSOR_UP || code == CURSOR_DOWN;
+            const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+            for (int i = 0; i < (lines > 0 ? lines : -lines); ++i)
+                SendMessageA(window, msg, lines > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        }
+        status_show_cursor();
+    }
+    if (!(keys & MK_MBUTTON)) {
+        if (pan_pointer) {
+            SetCursor(pan_pointer);
+            pan_pointer = nullptr;
+        }
+        pan_rest_x = pan_rest_y = 0;
+        return;
+    }
+    if (!pan_pointer && move_cursor) pan_pointer = SetCursor(move_cursor);
+    pan_step(window, SB_VERT, y, pan_y, pan_rest_y);
+    pan_step(window, SB_HORZ, x, pan_x, pan_rest_x);
+}
+
+void sketch_on_click(HWND window, int x, int y) {
+    // The outermost visible ring takes no clicks, the left and top columns included: the view
+    // cell is tested before it could be clamped into the grid.
+    const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
+    pan_x = x;
+    pan_y = y;
+    if (!sketch_dragging && cell_inside_grid(c, r, view_cols, view_rows)) {
+        sketch_cursor_set(view_row + r, view_col + c);
+        caret_send_pos();
+        cursor_text_unless_step();
+        sketch_status_update();
+        // A shaft-report pick in progress takes the cell here (results unit).
+    }
+    // Drawing tools: a click starts or finishes the drag of walls, boxes, ducts, control links
+    // or a deletion outline; their branches come with the tools.
+    if (floating_status_suppressed && !sketch_dragging && !tool_mode_active()) {
+        floating_status_resume();
+        caret_show(true);
+    }
+}
+
+// The record behind the cursor cell: opened, or created, by the cell's codes.
+void sketch_on_double_click(HWND window) {
+    if (sketch_dragging || !icon_layer) return;
+    const int32_t row = cursor_row, col = cursor_col;
+    const int32_t i = icon_layer[row][col];
+    const uint16_t a = icon_attributes[i];
+    const int32_t n = object_layer[row][col];
+    const int32_t d = duct_layer[row][col];
+    const int32_t k = link_layer[row][col];
+    int32_t z = zone_layer[row][col];
+    HWND owner = main_window ? main_window : GetParent(window);
+    RECT rect;
+    cursor_cell_rect(&rect);
+    const bool marked = a || d || k;
+    if (marked) cursor_redraw(window, &rect);
+    floating_status_hide();
+    if (k && show_control_links) {
+        // Control nodes and sensors open with the control unit.
+        message_beep();
+    } else if (a & ATTR_PATH) {
+        if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
+            if (n < 1)
+                path_new_at_cursor(owner);
+            else
+                path_edit(owner, n);
+        } else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN) {
+            if (n < 1)
+                ahs_terminal_new_at_cursor(owner, i);
+            else
+                ahs_icon_edit(owner, i, n);
+        } else if (i == CELL_AHS) {
+            if (n < 1)
+                ahs_new_at_cursor(owner);
+            else
+                ahs_icon_edit(owner, i, n);
+        }
+    } else if (a & ATTR_SOURCE) {
+        if (n < 1)
+            css_new_at_cursor(owner);
+        else
+            css_edit(owner, n);
+    } else if (i == CELL_OCCUPANT && species_count > 0) {
+        if (n < 1)
+            exposure_new_at_cursor(owner);
+        else
+            exposure_edit(owner, n);
+    } else if (i == CELL_ANNOTATION) {
+        if (n < 1)
+            annotation_new_at_cursor(owner);
+        else
+            annotation_edit(owner, n);
+    } else if (d) {
+        if (icon_attributes[d] & ATTR_JUNCTION) {
+            if (n < 1)
+                junction_new_at_cursor(owner);
+            else
+                junction_edit_at_cursor(owner);
+        } else if (d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) {
+            if (n) {
+                message_beep();
+            } else {
+                duct_new_at_cursor(owner);
+                repaint();
+            }
+        } else if (icon_attributes[d] & ATTR_DUCT_SEGMENT) {
+            if (n < 1) {
+                message_beep();
+            } else {
+                duct_edit(owner, n);
+                repaint();
+            }
+        }
+    } else if ((a & ATTR_ZONE) || z >= 0) {
+        if (z == 0) {
+            icon_layer[row][col] = CELL_ZONE;
+            object_layer[row][col] = ZONE_UNDEFINED;
+            data_changed = 1;
+            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            z = zone_layer[row][col];
+        }
+        const int32_t below = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
+        if (icon_layer[row][col] == CELL_AMBIENT ||
+            (icon_layer[row][col] == CELL_PHANTOM_ZONE &&
+             (!level_below || below == ZONE_UNDEFINED || below == 0 || below == ZONE_AMBIENT))) {
+            message_beep();
+        } else {
+            if (z < 1)
+                zone_new_at_cursor(owner);
+            else
+                zone_edit(owner, z);
+            repaint();
+        }
+    }
+    floating_status_resume();
+    if (marked) cursor_redraw(window, &rect);
+}
+
+void sketch_on_right_click(HWND window, int x, int y) {
+    if (!tool_mode_active()) {
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        if (shaft_pick_state >= 0) {
+            shaft_pick_state = shaft_pick_state == 3 ? 0 : -1;
+            return;
+        }
+        if (super_node_sketch) return;
+        if (view_mode == VIEW_RESULTS) {
+            // The plot pop-ups of Results Mode come with the results unit.
+            return;
+        }
+        HMENU menu = sketch_popup_menus[0];
+        if (!menu) return;
+        bool greyed[14];
+        popup_icon_greyed(greyed);
+        for (UINT p = 0; p < 14; ++p)
+            EnableMenuItem(menu, p, MF_BYPOSITION | (greyed[p] ? MF_GRAYED : MF_ENABLED));
+        POINT pt{x, y};
+        ClientToScreen(window, &pt);
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr);
+        for (UINT p = 0; p < 14; ++p) EnableMenuItem(menu, p, MF_BYPOSITION | MF_ENABLED);
+        return;
+    }
+    if (sketch_dragging) {
+        sketch_dragging = 0;
+        if (color_layer)
+            for (int32_t r = 0; r < grid_rows; ++r)
+                for (int32_t c = 0; c < grid_cols; ++c) color_layer[r][c] = (uint8_t)color_background;
+        sketch_cursor_draw(1);
+        repaint();
+        ClipCursor(nullptr);
+        while (ShowCursor(TRUE) < 0) {
+        }
+        ReleaseCapture();
+        if (main_window) SetFocus(main_window);
+        return;
+    }
+    sketch_cursor_draw(0);
+    ClipCursor(nullptr);
+    while (ShowCursor(TRUE) < 0) {
+    }
+    caret_send_pos();
+    status_show_cursor();
+    sketch_status_update();
+    const int32_t code = tool_code_of_mode();
+    if (code && main_window) SendMessageA(main_window, WM_COMMAND, code, 0);
+    drag_step = 1;
+}
+
+// ---- pop-up commands ----
+
+void popup_place(int32_t code) {
+    icon_layer[cursor_row][cursor_col] = (CellCode)code;
+    data_changed = 1;
+    navigator_repaint();
+}
+
+void sketch_on_command(HWND window, int32_t id) {
+    if (!icon_layer) return;
+    const int32_t row = cursor_row, col = cursor_col;
+    switch (id) {
+        case POPUP_AMBIENT:
+            icon_layer[row][col] = CELL_AMBIENT;
+            sketch_zone_flood(row, col, ZONE_AMBIENT, zone_layer);
+            zone_area_refresh();
+            repaint();
+            object_layer[row][col] = ZONE_AMBIENT;
+            data_changed = 1;
+            navigator_repaint();
+            break;
+        case POPUP_PHANTOM: {
+            icon_layer[row][col] = CELL_PHANTOM_ZONE;
+            const int32_t b = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
+            if (b <= 0) {
+                sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            } else {
+                sketch_zone_flood(row, col, b, zone_layer);
+                zone_area_refresh();
+                object_layer[row][col] = b;
+            }
+            repaint();
+            data_changed = 1;
+            navigator_repaint();
+            break;
+        }
+        case POPUP_PATH:
+            // The path position check comes with the level icon checks; until then the pop-up's
+            // own availability rule stands for it.
+            popup_place(CELL_PATH_SMALL);
+            break;
+        case POPUP_ZONE:
+            icon_layer[row][col] = CELL_ZONE;
+            object_layer[row][col] = ZONE_UNDEFINED;
+            data_changed = 1;
+            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            navigator_repaint();
+            break;
+        case POPUP_AHS:
+            popup_place(CELL_AHS);
+            break;
+        case POPUP_SUPPLY:
+            popup_place(CELL_AHS_SUPPLY);
+            break;
+        case POPUP_RETURN:
+            popup_place(CELL_AHS_RETURN);
+            break;
+        case POPUP_SOURCE:
+            if (species_count > 0)
+                icon_layer[row][col] = CELL_SOURCE;
+            else
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Species prior to creating a source/sink.");
+            break;
+        case POPUP_EXPOSURE:
+            if (species_count < 1)
+                ERR_REPORT(
+                    SEV_ERROR,
+                    "You must first define at least one Species prior to creating an exposure element.");
+            else if (zone_count < 1)
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Zone prior to creating an exposure element.");
+            else
+                icon_layer[row][col] = CELL_OCCUPANT;
+            break;
+        case POPUP_NOTE:
+            floating_status_hide();
+            if (annotation_new_at_cursor(main_window ? main_window : GetParent(window)) > 0) {
+                icon_layer[row][col] = CELL_ANNOTATION;
+                navigator_repaint();
+            }
+            floating_status_resume();
+            break;
+        case POPUP_PLOT_CONTAMINANTS:
+            if (main_window) SendMessageA(main_window, WM_COMMAND, 4051, 0);
+            return;
+        case POPUP_PLOT_AIRFLOW:
+            if (main_window) SendMessageA(main_window, WM_COMMAND, 4052, 0);
+            return;
+        case POPUP_PLOT_EXPOSURE:
+            if (main_window) SendMessageA(main_window, WM_COMMAND, 4060, 0);
+            return;
+        default:
+            return;
+    }
+    caret_show(false);
+    sketch_cursor_draw(0);
+    caret_show(true);
+}
+
+// The cursor message: move, then extend the drag of the active tool, then the pointer follows.
+void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
+    sketch_cursor_move(code, count);
+    // Drawing tools: during a drag the tool extends its box, wall, duct, link or outline
+    // from (drag_start_row, drag_start_col) here; their branches come with the tools.
+    pointer_to_cursor(window);
+}
+
+void sketch_pointer(HWND window, WPARAM which) {
     HCURSOR now = (HCURSOR)GetClassLongPtrA(window, GCLP_HCURSOR);
     if (which == 0) {
         kept_pointer = now;
@@ -115,25 +567,157 @@ static void sketch_pointer(HWND window, WPARAM which) {
     if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
 }
 
+}  // namespace
+
+void sketch_window_reset() {
+    caret_visible = 0;
+    kept_pointer = nullptr;
+    drag_step = 1;
+    drag_start_row = drag_start_col = link_start_row = link_start_col = 0;
+    hscroll_pos = hscroll_max = vscroll_pos = vscroll_max = 0;
+    pan_pointer = nullptr;
+    pan_x = pan_y = pan_rest_x = pan_rest_y = 0;
+}
+
+void command_floating_status(HWND window, int32_t, HWND, int32_t) { floating_status_toggle(window); }
+
+void sketch_caret_create() {
+    if (!zaroredaz_window) return;
+    CreateCaret(zaroredaz_window, nullptr, cell_size, cell_size);
+    caret_visible = 0;
+}
+
+void sketch_caret_destroy() {
+    DestroyCaret();
+    caret_visible = 0;
+}
+
+void sketch_caret_to_cursor() { caret_send_pos(); }
+
+void status_show_level() {
+    char text[64];
+    status_level_text(text, sizeof text);
+    status_set_text(text, 2);
+}
+
+void popup_icon_greyed(bool g[14]) {
+    for (int p = 0; p < 14; ++p) g[p] = true;
+    g[3] = g[5] = g[9] = g[12] = false;  // separators
+    if (!icon_layer || !cell_inside_grid(cursor_col, cursor_row, grid_cols, grid_rows)) return;
+    const int32_t row = cursor_row, col = cursor_col;
+    const int32_t i = icon_layer[row][col], w = wall_layer[row][col], d = duct_layer[row][col],
+                  k = link_layer[row][col], z = zone_layer[row][col];
+    const bool below = level_below != nullptr && sublevel_zone_layer != nullptr;
+    const int32_t e = below ? sublevel_zone_layer[row][col] : 1;
+    const bool occupied = i || w || d || k || view_mode != VIEW_NORMAL;
+    // Zone 0, Ambient 1, Phantom 2
+    if (occupied) {
+        g[0] = g[1] = g[2] = true;
+    } else if (z != 0) {
+        g[0] = g[2] = true;
+        g[1] = z != ZONE_AMBIENT;
+    } else {
+        g[0] = g[1] = false;
+        g[2] = e == ZONE_WALL;
+    }
+    // Flow Path 4
+    if (i || d || k || view_mode != VIEW_NORMAL)
+        g[4] = true;
+    else if (w)
+        g[4] = !(w == CELL_WALL_H || w == CELL_WALL_V);
+    else
+        g[4] = !below || e == ZONE_WALL || (z == e && z != ZONE_UNDEFINED);
+    // Supply 7, Return 8, Source/Sink 10
+    g[7] = g[8] = g[10] = occupied || z == ZONE_AMBIENT;
+    // Air Handling System 6, Exposure 11
+    g[6] = g[11] = occupied;
+    // Annotation 13
+    g[13] = i || w || d || k;
+}
+
+void sketch_on_key(int32_t key) {
+    HWND window = zaroredaz_window;
+    if (!window) return;
+    POINT p{0, 0};
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    KeyInput in{};
+    in.key = key;
+    in.ctrl = GetKeyState(VK_CONTROL) < 0;
+    in.shift = GetKeyState(VK_SHIFT) < 0;
+    in.mode = key_mode();
+    in.dragging = sketch_dragging != 0;
+    in.drag_step = drag_step;
+    in.cell_jump = cell_jump;
+    const KeyAction a = sketch_key_action(in, sketch_view_get());
+    switch (a.action) {
+        case KEY_DO_DOUBLE_CLICK:
+            SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            break;
+        case KEY_DO_CLICK:
+            SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            break;
+        case KEY_DO_RIGHT_CLICK:
+            SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+            break;
+        case KEY_DO_SEND_CURSOR:
+            for (int32_t n = 0; n < a.repeat; ++n) SendMessageA(window, SKETCH_CURSOR, a.code, a.count);
+            break;
+        case KEY_DO_MOVE_CURSOR:
+            sketch_cursor_draw(0);
+            sketch_cursor_set(a.row, a.col);
+            sketch_scroll_to_cursor();
+            caret_send_pos();
+            cursor_text_unless_step();
+            sketch_status_update();
+            break;
+        default:
+            break;
+    }
+}
+
 LRESULT CALLBACK ZaroreDazWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CREATE:
             sketch_on_create(window);
             return 0;
         case WM_DESTROY:
-            if (null_pen) DeleteObject(null_pen);
-            null_pen = nullptr;
-            sketch_dc = nullptr;
-            if (status_show_hook == sketch_status_show) status_show_hook = nullptr;
-            if (zaroredaz_window == window) zaroredaz_window = nullptr;
+            sketch_on_destroy(window);
             return 0;
         case WM_SIZE:
-            sketch_on_size(window, LOWORD(lparam), HIWORD(lparam));
+            sketch_on_size(window);
             return 0;
         case WM_PAINT:
             sketch_on_paint(window);
             return 0;
         case WM_KEYDOWN:
+            sketch_on_key((int32_t)wparam);
+            return 0;
+        case WM_COMMAND:
+            sketch_on_command(window, LOWORD(wparam));
+            return 0;
+        case WM_HSCROLL:
+            sketch_on_scroll(window, SB_HORZ, wparam);
+            return 0;
+        case WM_VSCROLL:
+            sketch_on_scroll(window, SB_VERT, wparam);
+            return 0;
+        case WM_MOUSEMOVE:
+            sketch_on_mouse_move(window, (short)LOWORD(lparam), (short)HIWORD(lparam), wparam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            sketch_on_click(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
+            return 0;
+        case WM_LBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+            sketch_on_double_click(window);
+            return 0;
+        case WM_RBUTTONDOWN:
+            sketch_on_right_click(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
+            return 0;
+        case SKETCH_CURSOR:
+            sketch_on_cursor(window, (int32_t)wparam, (int32_t)lparam);
             return 0;
         case SKETCH_POINTER:
             sketch_pointer(zaroredaz_window ? zaroredaz_window : window, wparam);
@@ -153,8 +737,4 @@ LRESULT CALLBACK ZaroreDazWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         default:
             return DefWindowProcA(window, message, wparam, lparam);
     }
-}
-
-LRESULT CALLBACK FloatingStatusWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    return DefWindowProcA(window, message, wparam, lparam);
 }
