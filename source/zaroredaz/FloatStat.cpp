@@ -46,7 +46,11 @@ void sketch_status_show(const char* text, const StatusCell& cell) {
     }
     if (s.show) ShowWindow(floating_status_window, SW_SHOWNOACTIVATE);
     if (s.hide) ShowWindow(floating_status_window, SW_HIDE);
-    if (s.invalidate) InvalidateRect(floating_status_window, nullptr, TRUE);
+    // The window sizes itself while painting, and at its first size of 1 x 1 its border leaves
+    // no client area to invalidate: the paint is asked for even with nothing invalid.
+    if (s.invalidate)
+        RedrawWindow(floating_status_window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_INTERNALPAINT);
     if (results_display_window && cell.notify != STATUS_NOTIFY_NONE)
         SendMessageA(results_display_window, WM_INITDIALOG, 0, cell.notify);
 }

@@ -11,6 +11,25 @@
 #include "zaroredaz/Palette.h"
 #include "zaroredaz/Walls.h"
 
+namespace {
+
+// Drawing on the window's own context bypasses the caret's bookkeeping: the caret is hidden
+// while a cell is drawn there, or its inversion would be painted over and left behind when it
+// moves. Hiding counts, so an already hidden caret stays hidden.
+struct CaretHidden {
+    HWND window;
+    explicit CaretHidden(HDC dc) : window(dc && dc == sketch_dc ? zaroredaz_window : nullptr) {
+        if (window) HideCaret(window);
+    }
+    ~CaretHidden() {
+        if (window) ShowCaret(window);
+    }
+    CaretHidden(const CaretHidden&) = delete;
+    CaretHidden& operator=(const CaretHidden&) = delete;
+};
+
+}  // namespace
+
 void draw_cell_layers(HDC dc, int x, int y, int size, int32_t first_col, int32_t first_row) {
     if (!dc || size < 1) return;
     CellDraw list[cell_draw_max];
@@ -19,24 +38,37 @@ void draw_cell_layers(HDC dc, int x, int y, int size, int32_t first_col, int32_t
         draw_icon_glyph(list[i].code, palette_color(list[i].color), dc, x, y, size);
 }
 
-void draw_sketch_cell(HDC dc, int x, int y, int size, int32_t first_col, int32_t first_row, int32_t cols,
-                      int32_t rows) {
-    if (!dc || size < 1) return;
+namespace {
+
+void cell_paint(HDC dc, int x, int y, int size, int32_t first_col, int32_t first_row, int32_t cols,
+                int32_t rows) {
     if (x < 0 || y < 0 || x >= size * cols || y >= size * rows) return;
     draw_cell_background(dc, x, y, size, false, first_col, first_row);
     draw_cell_layers(dc, x, y, size, first_col, first_row);
 }
 
+}  // namespace
+
+void draw_sketch_cell(HDC dc, int x, int y, int size, int32_t first_col, int32_t first_row, int32_t cols,
+                      int32_t rows) {
+    if (!dc || size < 1) return;
+    CaretHidden hidden(dc);
+    cell_paint(dc, x, y, size, first_col, first_row, cols, rows);
+}
+
 void draw_sketch_view(HDC dc, int size, int32_t rows, int32_t cols, int32_t first_row, int32_t first_col) {
+    if (!dc || size < 1) return;
+    CaretHidden hidden(dc);
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < cols; ++c)
-            draw_sketch_cell(dc, size * c, size * r, size, first_col, first_row, cols, rows);
+            cell_paint(dc, size * c, size * r, size, first_col, first_row, cols, rows);
 }
 
 void draw_sketch_all(HDC dc, int size) { draw_sketch_view(dc, size, grid_rows, grid_cols, 0, 0); }
 
 void draw_cursor_cell(int invert, int x, int y, int size) {
     if (!sketch_dc || size < 1) return;
+    CaretHidden hidden(sketch_dc);
     draw_cell_background(sketch_dc, x, y, size, invert != 0, view_col, view_row);
     draw_cell_layers(sketch_dc, x, y, size, view_col, view_row);
     if (invert) PatBlt(sketch_dc, x, y, size, size, DSTINVERT);

@@ -538,6 +538,12 @@ TEST_F(SketchWindowTest, FloatingStatusWindowFollowsItsToggleAndText) {
     EXPECT_STRNE(floating_status_text, "");
     EXPECT_STREQ(floating_status_text, status_text_last);
     EXPECT_TRUE(IsWindowVisible(floating_status_window));
+    // the message loop paints it, which sizes it to its text
+    pump();
+    RECT shown;
+    GetWindowRect(floating_status_window, &shown);
+    EXPECT_GT(shown.right - shown.left, 5);
+    EXPECT_GT(shown.bottom - shown.top, 3);
     key(VK_RIGHT);
     EXPECT_FALSE(IsWindowVisible(floating_status_window));
     key(VK_LEFT);
@@ -572,6 +578,14 @@ TEST_F(SketchWindowTest, FloatingStatusWindowFollowsItsToggleAndText) {
     floating_status_resume();
     EXPECT_EQ(floating_status_suppressed, 0);
     EXPECT_TRUE(IsWindowVisible(floating_status_window));
+
+    // clicks still move the cursor with the window up
+    SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON, cell_point(5, 6));
+    EXPECT_EQ(cursor_col, 5);
+    EXPECT_EQ(cursor_row, 6);
+    SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON, cell_point(2, 1));
+    EXPECT_EQ(cursor_col, 2);
+    EXPECT_EQ(cursor_row, 1);
 
     command(IDM_FLOATING_STATUS);
     EXPECT_EQ(floating_status_window, nullptr);
@@ -614,6 +628,11 @@ TEST_F(SketchWindowTest, NavigatorShowsTheGridAndMovesTheCursor) {
 
     command(IDM_NAVIGATOR);
     EXPECT_EQ(navigator_window, nullptr);
+    // the ZaroreDaz takes clicks again afterwards
+    SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON,
+                 cell_point(cursor_col - view_col - 2, cursor_row - view_row - 1));
+    EXPECT_EQ(cursor_col, grid_cols - 5);
+    EXPECT_EQ(cursor_row, grid_rows - 5);
 }
 
 // The save dialog as a user who picks `bitmap_target` (or cancels when it is empty).
