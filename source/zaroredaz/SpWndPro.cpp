@@ -219,6 +219,15 @@ void sketch_on_scroll(HWND window, int bar, WPARAM wparam) {
 
 // ---- mouse ----
 
+// The pointer is confined to a part of the screen.
+bool pointer_confined() {
+    RECT clip;
+    if (!GetClipCursor(&clip)) return false;
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return clip.left > x || clip.top > y || clip.right < x + GetSystemMetrics(SM_CXVIRTUALSCREEN) ||
+           clip.bottom < y + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+}
+
 void pointer_to_cursor(HWND window) {
     POINT p{cursor_view_col() * cell_size, cursor_view_row() * cell_size};
     ClientToScreen(window, &p);
@@ -426,7 +435,7 @@ void sketch_on_right_click(HWND window, int x, int y) {
                 for (int32_t c = 0; c < grid_cols; ++c) color_layer[r][c] = (uint8_t)color_background;
         sketch_cursor_draw(1);
         repaint();
-        ClipCursor(nullptr);
+        sketch_clip_cursor(0);
         while (ShowCursor(TRUE) < 0) {
         }
         ReleaseCapture();
@@ -434,7 +443,7 @@ void sketch_on_right_click(HWND window, int x, int y) {
         return;
     }
     sketch_cursor_draw(0);
-    ClipCursor(nullptr);
+    sketch_clip_cursor(0);
     while (ShowCursor(TRUE) < 0) {
     }
     caret_send_pos();
@@ -580,6 +589,19 @@ void sketch_window_reset() {
 }
 
 void command_floating_status(HWND window, int32_t, HWND, int32_t) { floating_status_toggle(window); }
+
+void sketch_clip_cursor(int on) {
+    if (on) {
+        if (!zaroredaz_window) return;
+        RECT r;
+        GetWindowRect(zaroredaz_window, &r);
+        InflateRect(&r, -cell_size, -cell_size);
+        ClipCursor(&r);
+    } else if (pointer_confined()) {
+        // Releasing a confinement that is not there upsets some platforms' pointer grab.
+        ClipCursor(nullptr);
+    }
+}
 
 void sketch_caret_create() {
     if (!zaroredaz_window) return;

@@ -60,6 +60,10 @@ void sketch_on_key(int32_t key);
 // Which items of "POPMENU1" (by position 0 .. 13) are greyed at the cursor cell.
 void popup_icon_greyed(bool greyed[14]);
 
+// Confines the pointer to the ZaroreDaz window shrunk by a cell on every side (on), or frees
+// it (off).
+void sketch_clip_cursor(int on);
+
 // A solid caret of one cell on the ZaroreDaz, hidden; destroying it also clears caret_visible.
 void sketch_caret_create();
 void sketch_caret_destroy();

@@ -437,6 +437,60 @@ TEST_F(SketchWindowTest, DoubleClickOnTheAmbientIconBeeps) {
     EXPECT_EQ(beeps, 3);
 }
 
+void CALLBACK menu_end_timer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+
+TEST_F(SketchWindowTest, RightClickMovesTheCursorAndOffersTheIconMenu) {
+    ASSERT_NE(sketch_popup_menus[0], nullptr);
+    EXPECT_EQ(GetMenuItemCount(sketch_popup_menus[0]), 14);
+    EXPECT_EQ(GetMenuItemID(sketch_popup_menus[0], 0), (UINT)POPUP_ZONE);
+    EXPECT_EQ(GetMenuItemID(sketch_popup_menus[0], 13), (UINT)POPUP_NOTE);
+    wall_layer[4][6] = CELL_WALL_RD;
+    zone_layer[4][6] = ZONE_WALL;
+    SetTimer(nullptr, 0, 300, menu_end_timer);
+    SendMessageA(zaroredaz_window, WM_RBUTTONDOWN, MK_RBUTTON, cell_point(6, 4));
+    EXPECT_EQ(cursor_col, 6);
+    EXPECT_EQ(cursor_row, 4);
+    // every item is enabled again once the menu has gone
+    EXPECT_FALSE(GetMenuState(sketch_popup_menus[0], 0, MF_BYPOSITION) & MF_GRAYED);
+}
+
+TEST_F(SketchWindowTest, InAToolModeTheCursorFollowsTheMouseAndDragsStepTwoCells) {
+    client_size(600, 500);
+    mode_draw_walls = 1;
+    drag_step = 2;
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(9, 7));
+    EXPECT_EQ(cursor_col, 9);
+    EXPECT_EQ(cursor_row, 7);
+    EXPECT_EQ(drag_step, 1);
+    EXPECT_EQ(status_text(1), "Col 9, Row 7");
+    // the border is not followed
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(0, 7));
+    EXPECT_EQ(cursor_col, 9);
+
+    // during a wall drag the mouse must be more than two cells away; each message steps two
+    sketch_dragging = 1;
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(11, 7));
+    EXPECT_EQ(cursor_col, 9);
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(14, 7));
+    EXPECT_EQ(cursor_col, 11);
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(14, 7));
+    EXPECT_EQ(cursor_col, 13);
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(14, 7));
+    EXPECT_EQ(cursor_col, 13);
+    EXPECT_EQ(drag_step, 2);
+
+    // right click: cancels the drag, then leaves the mode (the tool's command, not built yet,
+    // is what switches it off)
+    SendMessageA(zaroredaz_window, WM_RBUTTONDOWN, MK_RBUTTON, cell_point(13, 7));
+    EXPECT_EQ(sketch_dragging, 0);
+    SendMessageA(zaroredaz_window, WM_RBUTTONDOWN, MK_RBUTTON, cell_point(13, 7));
+    EXPECT_EQ(drag_step, 1);
+    mode_draw_walls = 0;
+}
+
 TEST_F(SketchWindowTest, CellsAreDrawnInTheirColours) {
     // foreground and background must differ for the test to see anything
     ASSERT_NE(palette_color(color_foreground), palette_color(color_background));
