@@ -536,6 +536,9 @@ int project_pack() {
     if (pack_zones() < 0) return 1;
     if (pack_objects() < 0) return 1;
     if (here) {
+        // The layers still hold the numbers from before the packing: leave them unstored.
+        level_current = nullptr;
+        level_below = nullptr;
         for (Level* lv = level_lowest; lv; lv = lv->next) level_set_current(lv);
         level_set_current(here);
     }

@@ -458,3 +458,30 @@ TEST_F(Prjpack, PackingMarksTheProjectModifiedOnlyAfterChanges) {
 }
 
 }  // namespace
+
+// The packing renumbers the icons of every level; the layers of the level being edited must
+// not write their old numbers back over its renumbered icon list.
+TEST_F(Prjpack, RenumberedIconsOfTheCurrentLevelAreKept) {
+    sketch_arrays_alloc();
+    Zone* low = add(zone_list);  // 1 before the packing, lower level
+    Zone* up = add(zone_list);   // 2 before the packing, upper level
+    std::snprintf(low->name, sizeof low->name, "Low");
+    std::snprintf(up->name, sizeof up->name, "Up");
+    icon(lower, CELL_ZONE, 1, 10, 10);
+    icon(upper, CELL_ZONE, 2, 10, 10);
+    level_current = nullptr;
+    level_set_current(upper);  // the upper level's layers hold zone 2
+
+    ASSERT_EQ(project_pack(), 0) << log.text();
+    EXPECT_EQ(up->number, 1);  // zones are numbered from the top level down
+    EXPECT_EQ(low->number, 2);
+    auto zone_icon_number = [](Level* level) {
+        for (LevelIcon* p = level->icons; p; p = p->next)
+            if (p->code == CELL_ZONE) return p->number;
+        return (int32_t)-99;
+    };
+    EXPECT_EQ(zone_icon_number(upper), 1);
+    EXPECT_EQ(zone_icon_number(lower), 2);
+    EXPECT_EQ(level_current, upper);
+    EXPECT_EQ(object_layer[10][10], 1);  // and the layers shown were loaded again
+}
