@@ -19,21 +19,22 @@
 
 // clang-format off
 const FileType file_types[FILE_TYPE_COUNT] = {
-    {"PRJ", "Project Files (*.PRJ)",                         "*.prj", "prj", 1, 0},
-    {"WTH", "Weather Files (*.WTH)",                         "*.wth", "wth", 1, 0},
-    {"CTM", "Contaminant Files (*.CTM)",                     "*.ctm", "ctm", 1, 0},
-    {"LB0", "Contaminant Source Library Files (*.LB0)",      "*.lb0", "lb0", 1, 1},
-    {"LB1", "Schedule Library Files (*.LB1)",                "*.lb1", "lb1", 1, 1},
-    {"LB2", "Wind Profile Library Files (*.LB2)",            "*.lb2", "lb2", 1, 1},
-    {"LB3", "Path Element Library Files (*.LB3)",            "*.lb3", "lb3", 1, 1},
-    {"LB4", "Duct Element Library Files (*.LB4)",            "*.lb4", "lb4", 1, 1},
-    {"LB5", "Controls Library Files (*.LB5)",                "*.lb5", "lb5", 1, 1},
-    {"TXT", "Text Files (*.TXT)",                            "*.txt", "txt", 0, 0},
-    {"CVF", "Continuous Values Files (*.CVF)",               "*.cvf", "cvf", 1, 0},
-    {"DVF", "Discrete Values Files (*.DVF)",                 "*.dvf", "dvf", 1, 0},
-    {"WPC", "WPC Files (*.WPC)",                             "*.wpc", "wpc", 0, 0},
-    {"EWC", "External Wind & Species Files (*.EWC)",         "*.ewc", "ewc", 0, 0},
-    {"EXE", "EWC to WPC Translator Program (*.EXE)",         "*.exe", "exe", 0, 1},
+    {"PRJ", "Project Files (*.PRJ)",                         "*.prj", "prj", 1, 0, 0},
+    {"WTH", "Weather Files (*.WTH)",                         "*.wth", "wth", 1, 0, 0},
+    {"CTM", "Contaminant Files (*.CTM)",                     "*.ctm", "ctm", 1, 0, 0},
+    {"LB0", "Contaminant Source Library Files (*.LB0)",      "*.lb0", "lb0", 1, 1, 0},
+    {"LB1", "Schedule Library Files (*.LB1)",                "*.lb1", "lb1", 1, 1, 0},
+    {"LB2", "Wind Profile Library Files (*.LB2)",            "*.lb2", "lb2", 1, 1, 0},
+    {"LB3", "Path Element Library Files (*.LB3)",            "*.lb3", "lb3", 1, 1, 0},
+    {"LB4", "Duct Element Library Files (*.LB4)",            "*.lb4", "lb4", 1, 1, 0},
+    {"LB5", "Controls Library Files (*.LB5)",                "*.lb5", "lb5", 1, 1, 0},
+    {"TXT", "Text Files (*.TXT)",                            "*.txt", "txt", 0, 0, 0},
+    {"CVF", "Continuous Values Files (*.CVF)",               "*.cvf", "cvf", 1, 0, 0},
+    {"DVF", "Discrete Values Files (*.DVF)",                 "*.dvf", "dvf", 1, 0, 0},
+    {"WPC", "WPC Files (*.WPC)",                             "*.wpc", "wpc", 0, 0, 0},
+    {"EWC", "External Wind & Species Files (*.EWC)",         "*.ewc", "ewc", 0, 0, 0},
+    {"EXE", "EWC to WPC Translator Program (*.EXE)",         "*.exe", "exe", 0, 1, 0},
+    {"BMP", "Bitmap Files (*.BMP)",                          "*.bmp", "bmp", 0, 0, 1},
 };
 // clang-format on
 
@@ -50,12 +51,17 @@ OPENFILENAMEA shared{};
 char filter_text[128];
 char initial_folder[FILE_BUFFER_SIZE];
 
-// "description\0pattern\0\0"
+// "description\0pattern\0" [+ "All Files (*.*)\0*.*\0"] + "\0"
 void filter_make(const FileType& type) {
     std::memset(filter_text, 0, sizeof filter_text);
-    const size_t d = std::strlen(type.description);
-    std::memcpy(filter_text, type.description, d);
-    std::memcpy(filter_text + d + 1, type.pattern, std::strlen(type.pattern));
+    const char* const parts[] = {type.description, type.pattern, "All Files (*.*)", "*.*"};
+    const int count = type.all_files ? 4 : 2;
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        const size_t n = std::strlen(parts[i]);
+        std::memcpy(filter_text + at, parts[i], n);
+        at += n + 1;
+    }
 }
 
 void record_fill(HWND owner, char* path, char* title, const FileType& type) {
@@ -120,8 +126,9 @@ int file_exists(const char* path) {
 int file_open_dialog(HWND owner, char* path, char* title, const char* keyword) {
     static const char* const keywords[] = {"PRJ", "WTH", "CTM", "LB0", "LB1", "LB2", "LB3", "LB4",
                                            "LB5", "TXT", "CVF", "DVF", "WPC", "EWC", "EXE", ""};
+    constexpr int open_type_count = sizeof keywords / sizeof keywords[0] - 1;
     const int index = keyword_index(keyword ? keyword : "", keywords);
-    if (index >= FILE_TYPE_COUNT) {
+    if (index >= open_type_count) {
         ERR_REPORT(SEV_ERROR, "Invalid file extension: ", keyword ? keyword : "");
         return FILE_OPEN_CANCELLED;
     }
@@ -148,7 +155,8 @@ int file_save_dialog(HWND owner, char* path, char* title, const char* keyword) {
         type && (!std::strcmp(type->keyword, "PRJ") || !std::strcmp(type->keyword, "TXT") ||
                  !std::strcmp(type->keyword, "WPC"));
     const bool library_file = type && !std::strncmp(type->keyword, "LB", 2);
-    if (!project_file && !library_file) {
+    const bool bitmap_file = type && !std::strcmp(type->keyword, "BMP");
+    if (!project_file && !library_file && !bitmap_file) {
         ERR_REPORT(SEV_ERROR, "Invalid file extension: ", keyword ? keyword : "");
         return 0;
     }

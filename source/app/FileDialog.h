@@ -20,8 +20,9 @@ struct FileType {
     const char* extension;    // default extension, no dot
     int preview;              // the open dialog shows the header preview
     int program_folder;       // starts in the program's folder, else in the project's
+    int all_files;            // the filter offers "All Files (*.*)" too
 };
-constexpr int FILE_TYPE_COUNT = 15;
+constexpr int FILE_TYPE_COUNT = 16;
 extern const FileType file_types[FILE_TYPE_COUNT];
 // The type of a keyword, or null.
 const FileType* file_type_find(const char* keyword);
@@ -31,9 +32,10 @@ const FileType* file_type_find(const char* keyword);
 // an unknown keyword), FILE_OPEN_CHOSEN, or FILE_OPEN_MISSING after the box "Could not find
 // file: %s". path and title are buffers of 260 characters.
 int file_open_dialog(HWND owner, char* path, char* title, const char* keyword);
-// The save dialog for "PRJ", "TXT", "WPC" (proposes the project's own file when the project
-// has a name) or "LB0" .. "LB5" (the caller's path). Another keyword is ERROR "Invalid file
-// extension: " and gives 0. Nonzero when a name was chosen.
+// The save dialog, with the overwrite prompt, for "PRJ", "TXT", "WPC" (proposes the project's
+// own file when the project has a name), "LB0" .. "LB5" or "BMP" (the caller's path; the
+// ZaroreDaz bitmap export, whose type is not offered by the open dialog). Another keyword is
+// ERROR "Invalid file extension: " and gives 0. Nonzero when a name was chosen.
 int file_save_dialog(HWND owner, char* path, char* title, const char* keyword);
 
 // 1 when the file, a folder, or a match of a wildcard pattern exists, else 0.

@@ -2,11 +2,10 @@
 
 #include "zaroredaz/Output.h"
 
-#include <commdlg.h>
-
 #include <cstring>
 
 #include "app/AppMain.h"
+#include "app/FileDialog.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Utils.h"
@@ -18,9 +17,6 @@
 #include "zaroredaz/StatusText.h"
 
 namespace {
-
-BOOL system_dialog(OPENFILENAMEA* record) { return GetSaveFileNameA(record); }
-BitmapDialogShow dialog_show = system_dialog;
 
 // The last name chosen is offered again.
 char bitmap_path[260];
@@ -74,8 +70,6 @@ bool canvas_create(BitmapCanvas* c, int32_t width, int32_t height, uint32_t colo
 
 }  // namespace
 
-void bitmap_dialog_set_platform(BitmapDialogShow show) { dialog_show = show ? show : system_dialog; }
-
 const BmpInfoHeader& bitmap_last_header() { return last_header; }
 
 void sketch_save_bitmap(HWND owner) {
@@ -117,25 +111,11 @@ void sketch_save_bitmap(HWND owner) {
         return;
     }
 
-    floating_status_hide();
-    static char filter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
-    OPENFILENAMEA record{};
-    record.lStructSize = sizeof record;
-    record.hwndOwner = owner;
-    record.lpstrFilter = filter;
-    record.nFilterIndex = 1;
-    record.lpstrFile = bitmap_path;
-    record.nMaxFile = sizeof bitmap_path;
-    record.lpstrFileTitle = bitmap_title;
-    record.nMaxFileTitle = sizeof bitmap_title;
-    record.lpstrDefExt = "bmp";
-    record.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    if (!dialog_show(&record)) {
+    // The helper hides the floating status window while its dialog is up and restores it.
+    if (!file_save_dialog(owner, bitmap_path, bitmap_title, "BMP")) {
         sketch_status_update();
-        floating_status_resume();
         return;
     }
-    floating_status_resume();
     if (main_window) UpdateWindow(main_window);
     status_set_text("Saving Bitmap", 0);
 

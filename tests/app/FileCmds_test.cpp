@@ -591,14 +591,25 @@ TEST_F(FileCmds, DialogTypesFoldersAndKeywords) {
     EXPECT_EQ(file_dialogs_seen().back().initial_dir, "E:\\Work\\");
     EXPECT_FALSE(file_dialogs_seen().back().preview);
 
+    // The bitmap type saves to the caller's path; it is not offered for opening.
+    std::snprintf(path, sizeof path, "C:\\pics\\grid.bmp");
+    file_save_dialog(window, path, title, "BMP");
+    EXPECT_EQ(file_dialogs_seen().back().proposed, "C:\\pics\\grid.bmp");
+    EXPECT_EQ(file_dialogs_seen().back().filter, "Bitmap Files (*.BMP)");
+    EXPECT_EQ(file_dialogs_seen().back().extension, "bmp");
+    EXPECT_TRUE(file_dialogs_seen().back().flags & OFN_OVERWRITEPROMPT);
+    EXPECT_FALSE(file_dialogs_seen().back().preview);
+
     // Unknown keywords: no dialog.
     const size_t shown = file_dialogs_seen().size();
     EXPECT_EQ(file_save_dialog(window, path, title, "WTH"), 0);
     EXPECT_EQ(file_open_dialog(window, path, title, "XYZ"), FILE_OPEN_CANCELLED);
+    EXPECT_EQ(file_open_dialog(window, path, title, "BMP"), FILE_OPEN_CANCELLED);
     EXPECT_EQ(file_dialogs_seen().size(), shown);
-    EXPECT_EQ(errors(), 3);  // two "Invalid file extension: " and the lookup's own report
+    EXPECT_EQ(errors(), 5);  // three "Invalid file extension: " and two of the lookup's own reports
     EXPECT_NE(log.text().find("Invalid file extension: WTH"), std::string::npos);
     EXPECT_NE(log.text().find("Invalid file extension: XYZ"), std::string::npos);
+    EXPECT_NE(log.text().find("Invalid file extension: BMP"), std::string::npos);
 }
 
 TEST_F(FileCmds, FileExistsFindsFilesFoldersAndPatterns) {

@@ -18,6 +18,8 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/Config.h"
+#include "app/FileDialog.h"
+#include "app/FileWindow.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
 #include "core/Utils.h"
@@ -97,7 +99,9 @@ void globals_reset() {
     run_control_reset();
     results_mode_enter_hook = nullptr;
     accelerators = nullptr;
-    bitmap_dialog_set_platform(nullptr);
+    file_dialog_set_platform(nullptr);
+    file_dialog_answers().clear();
+    file_dialogs_seen().clear();
     message_beep_set_platform(nullptr);
 }
 
@@ -689,17 +693,24 @@ TEST_F(SketchWindowTest, NavigatorShowsTheGridAndMovesTheCursor) {
     EXPECT_EQ(cursor_row, grid_rows - 5);
 }
 
-// The save dialog as a user who picks `bitmap_target` (or cancels when it is empty).
-std::string bitmap_target;
-int bitmap_dialogs = 0;
-BOOL bitmap_choice(OPENFILENAMEA* record) {
-    ++bitmap_dialogs;
-    EXPECT_STREQ(record->lpstrDefExt, "bmp");
-    EXPECT_TRUE(record->Flags & OFN_OVERWRITEPROMPT);
-    EXPECT_STREQ(record->lpstrFilter, "Bitmap Files (*.BMP)");
-    if (bitmap_target.empty()) return FALSE;
-    std::snprintf(record->lpstrFile, record->nMaxFile, "%s", bitmap_target.c_str());
-    return TRUE;
+// The export's save dialog, answered through the file-dialog helper's scripted answers (a
+// path, or "" for Cancel); what each dialog showed is checked here.
+std::vector<std::string> bitmap_filters;  // the whole filter of each dialog, pairs split by '|'
+BOOL bitmap_choice(OPENFILENAMEA* record, int save) {
+    std::string filter;
+    for (const char* p = record->lpstrFilter; p && *p; p += std::strlen(p) + 1)
+        filter += std::string(p) + "|";
+    bitmap_filters.push_back(filter);
+    return file_dialog_scripted(record, save);
+}
+void bitmap_dialog_expected() {
+    ASSERT_FALSE(file_dialogs_seen().empty());
+    const FileDialogSeen& seen = file_dialogs_seen().back();
+    EXPECT_EQ(seen.save, 1);
+    EXPECT_EQ(seen.extension, "bmp");
+    EXPECT_TRUE(seen.flags & OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(seen.filter, "Bitmap Files (*.BMP)");
+    EXPECT_EQ(bitmap_filters.back(), "Bitmap Files (*.BMP)|*.bmp|All Files (*.*)|*.*|");
 }
 
 uint32_t u32(const std::string& s, size_t at) {
@@ -712,33 +723,41 @@ TEST_F(SketchWindowTest, BitmapExportWritesTheWholeGrid) {
     ASSERT_EQ(grid_cols, 66);
     ASSERT_EQ(grid_rows, 58);
     ASSERT_EQ(cell_size, 8);
-    bitmap_dialog_set_platform(bitmap_choice);
-    bitmap_dialogs = 0;
+    file_dialog_set_platform(bitmap_choice);
     wall_layer[1][2] = CELL_WALL_H;
 
     // No: no dialog, no file
-    bitmap_target = dir.file("no.bmp");
+    const std::string unasked = dir.file("no.bmp");
+    file_dialog_answers().push_back(unasked);
     message_box_script({ANSWER_NO});
     command(IDM_SAVE_BITMAP);
-    EXPECT_EQ(bitmap_dialogs, 0);
-    EXPECT_FALSE(std::filesystem::exists(bitmap_target));
+    EXPECT_EQ(file_dialogs_seen().size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(unasked));
+    file_dialog_answers().clear();
     ASSERT_FALSE(message_box_history().empty());
     const std::string question = message_box_history().back().text;
     EXPECT_EQ(question.rfind("The size of the bitmap is 0.467", 0), 0u) << question;
     EXPECT_NE(question.find(" Megabytes. Do you want to save the bitmap?"), std::string::npos);
 
     // Yes, then Cancel in the dialog
-    bitmap_target.clear();
+    file_dialog_answers().push_back("");
     message_box_script({ANSWER_YES});
     command(IDM_SAVE_BITMAP);
-    EXPECT_EQ(bitmap_dialogs, 1);
+    EXPECT_EQ(file_dialogs_seen().size(), 1u);
+    bitmap_dialog_expected();
 
-    // Yes and a name: the file
-    bitmap_target = dir.file("grid.bmp");
+    // Yes and a name: the file; the next dialog offers the name again
+    const std::string target = dir.file("grid.bmp");
+    file_dialog_answers().push_back(target);
     message_box_script({ANSWER_YES});
     command(IDM_SAVE_BITMAP);
-    ASSERT_TRUE(std::filesystem::exists(bitmap_target));
-    std::ifstream in(bitmap_target, std::ios::binary);
+    bitmap_dialog_expected();
+    ASSERT_TRUE(std::filesystem::exists(target));
+    message_box_script({ANSWER_YES});
+    command(IDM_SAVE_BITMAP);
+    ASSERT_EQ(file_dialogs_seen().size(), 3u);
+    EXPECT_EQ(file_dialogs_seen().back().proposed, target);
+    std::ifstream in(target, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
@@ -783,11 +802,13 @@ TEST_F(SketchWindowTest, BitmapExportWritesTheWholeGrid) {
 TEST_F(SketchWindowTest, BitmapExportToAFolderThatIsMissingLeavesNoFile) {
     error_mode = 2;
     message_box_set_unattended(true);
-    bitmap_dialog_set_platform(bitmap_choice);
-    bitmap_target = dir.file("missing\\grid.bmp");
+    file_dialog_set_platform(bitmap_choice);
+    const std::string target = dir.file("missing\\grid.bmp");
+    file_dialog_answers().push_back(target);
     message_box_script({ANSWER_YES});
     command(IDM_SAVE_BITMAP);
-    EXPECT_FALSE(std::filesystem::exists(bitmap_target));
+    bitmap_dialog_expected();
+    EXPECT_FALSE(std::filesystem::exists(target));
     bool warned = false;
     for (const ShownBox& b : message_box_history())
         warned |= b.text.find("File Not Saved.") != std::string::npos;
