@@ -233,3 +233,7 @@
 #define IDC_LEVEL_UNITS 1481
 #define IDC_LEVEL_ELEVATION 1078
 #define IDC_LEVEL_HEIGHT 1163
+
+// "Revuzi Derazuver": a sizable pop-up with both scroll bars and no controls; the window sizes
+// itself from the grid when it opens.
+#define IDD_NAVIGATOR 310

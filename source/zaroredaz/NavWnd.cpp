@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "VORODID.h"
 #include "app/AppMain.h"
 #include "app/Commands.h"
 #include "app/WndProc.h"
@@ -117,14 +118,6 @@ void nav_click(HWND dialog, int x, int y) {
     if (main_window) SetFocus(main_window);
 }
 
-// Template of the dialog: a captioned, sizable pop-up with both scroll bars and no controls;
-// its size is set from the grid when it opens.
-struct NavTemplate {
-    DLGTEMPLATE head;
-    WORD menu, window_class;
-    WCHAR title[17];
-};
-
 }  // namespace
 
 const NavigatorView& navigator_view() { return nav; }
@@ -176,14 +169,9 @@ void navigator_toggle(HWND main) {
         return;
     }
     modeless_windows_close();
-    NavTemplate t{};
-    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL;
-    t.head.cx = 100;
-    t.head.cy = 100;
-    const char* title = "Revuzi Derazuver";
-    for (int i = 0; title[i]; ++i) t.title[i] = (WCHAR)title[i];
+    HINSTANCE instance = app_instance ? app_instance : GetModuleHandleA(nullptr);
     navigator_window =
-        CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, main, SketchNavigatorDlgProc, 0);
+        CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_NAVIGATOR), main, SketchNavigatorDlgProc, 0);
     if (navigator_window) ShowWindow(navigator_window, SW_SHOWNOACTIVATE);
 }
 
