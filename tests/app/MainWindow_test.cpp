@@ -3,6 +3,7 @@
 // carries out itself, layout, focus, wheel and close handling, the About box, the message loop
 // and the whole start-up with its log.
 #include "TestSupport.h"
+#include "WindowSupport.h"
 
 #include <windows.h>
 
@@ -42,37 +43,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-HINSTANCE module() { return GetModuleHandleA(nullptr); }
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-void classes_register() {
-    static bool done = false;
-    if (done) return;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    ASSERT_NE(register_main_class(module()), 0);
-    ASSERT_NE(register_zaroredaz_class(module()), 0);
-    ASSERT_NE(register_tooltip_class(module()), 0);
-    done = true;
-}
-
 std::string window_text(HWND w) {
     char text[512] = "";
     GetWindowTextA(w, text, sizeof text);
     return text;
-}
-
-std::string class_of(HWND w) {
-    char name[128] = "";
-    GetClassNameA(w, name, sizeof name);
-    return name;
 }
 
 // Window procedures, timers and platform entries that the tests put in place.
@@ -122,12 +96,6 @@ void CALLBACK run_close_timer(HWND, UINT, UINT_PTR id, DWORD) {
     GetWindowTextA(main_window, text, sizeof text);
     run_caption = text;
     PostMessageA(main_window, WM_CLOSE, 0, 0);
-}
-
-std::string status_text(int part) {
-    char text[256] = "";
-    SendMessageA(status_bar, SB_GETTEXTA, part, (LPARAM)text);
-    return text;
 }
 
 bool grayed(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }

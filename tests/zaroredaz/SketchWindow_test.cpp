@@ -2,6 +2,7 @@
 // view, the status bar texts, the pop-up rules and commands, double clicks, the pixels of drawn
 // cells, the floating status window, the Revuzi Derazuver and the bitmap export.
 #include "TestSupport.h"
+#include "WindowSupport.h"
 
 #include <windows.h>
 
@@ -44,39 +45,6 @@
 #include "zaroredaz/StatusText.h"
 
 namespace {
-
-HINSTANCE module() { return GetModuleHandleA(nullptr); }
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-void classes_register() {
-    static bool done = false;
-    if (done) return;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    ASSERT_NE(register_main_class(module()), 0);
-    ASSERT_NE(register_zaroredaz_class(module()), 0);
-    ASSERT_NE(register_tooltip_class(module()), 0);
-    done = true;
-}
-
-std::string status_text(int part) {
-    char text[512] = "";
-    SendMessageA(status_bar, SB_GETTEXTA, part, (LPARAM)text);
-    return text;
-}
-
-std::string class_of(HWND w) {
-    char name[128] = "";
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
 
 void data_folder_set(const std::filesystem::path& folder) {
     std::string s = folder.string();

@@ -1,0 +1,47 @@
+// Helpers of the window tests: the main window's classes, the message pump and reading
+// windows back. Include after TestSupport.h (windows.h declares a FatalExit of its own).
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppMain.h"
+#include "core/Wutils.h"
+
+inline HINSTANCE module() { return GetModuleHandleA(nullptr); }
+
+// Handles every message waiting for this thread.
+inline void pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+// Registers the main window's classes once for the test program.
+inline void classes_register() {
+    static bool done = false;
+    if (done) return;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    ASSERT_NE(register_main_class(module()), 0);
+    ASSERT_NE(register_zaroredaz_class(module()), 0);
+    ASSERT_NE(register_tooltip_class(module()), 0);
+    done = true;
+}
+
+inline std::string class_of(HWND w) {
+    char name[128] = "";
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+
+// Text of a part of the main window's status bar.
+inline std::string status_text(int part) {
+    char text[512] = "";
+    SendMessageA(status_bar, SB_GETTEXTA, part, (LPARAM)text);
+    return text;
+}
