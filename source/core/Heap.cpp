@@ -115,6 +115,24 @@ void** matrix_alloc(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t e
     return rows;
 }
 
+void** matrix_alloc_try(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size, const char* tag) {
+    if (rhi < rlo || chi < clo) error_report(SEV_FATAL, __FILE__, __LINE__, "Max index < min index: ", tag, "");
+    const uint64_t rows = (uint64_t)((int64_t)rhi - rlo + 1), cols = (uint64_t)((int64_t)chi - clo + 1);
+    const uint64_t data_bytes = rows * cols * elem_size;
+    if (data_bytes / rows / cols != elem_size || data_bytes > (uint64_t)SIZE_MAX) return nullptr;
+    void* row_block = mem_alloc_try((size_t)rows * sizeof(void*), tag);
+    if (!row_block) return nullptr;
+    void* data = mem_alloc_try((size_t)data_bytes, tag);
+    if (!data) {
+        mem_free(row_block, (size_t)rows * sizeof(void*), tag);
+        return nullptr;
+    }
+    auto** m = static_cast<void**>(shift(row_block, -(intptr_t)rlo * (intptr_t)sizeof(void*)));
+    m[rlo] = shift(data, -(intptr_t)clo * (intptr_t)elem_size);
+    for (int32_t r = rlo + 1; r <= rhi; r++) m[r] = shift(m[r - 1], (intptr_t)(cols * elem_size));
+    return m;
+}
+
 void** matrix_free(void** m, int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
                    const char* tag) {
     if (!m) return nullptr;

@@ -36,6 +36,8 @@ void* vector_free(void* vec, int32_t lo, int32_t hi, size_t elem_size, const cha
 void** matrix_alloc(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size, const char* tag);
 void** matrix_free(void** m, int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
                    const char* tag);
+// As matrix_alloc, but nullptr without a message when the heap has no room for it.
+void** matrix_alloc_try(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size, const char* tag);
 // Row pointers [rlo..rhi], each row its own vector [clo..chi].
 void** matrix_alloc_rows(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
                          const char* tag);

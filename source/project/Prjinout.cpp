@@ -1,5 +1,7 @@
 // The open project as a whole: release, defaults, and the model side of New and Open.
 #include "project/Prjinout.h"
+#include "core/Error.h"
+#include "core/Parse.h"
 
 #include <cstring>
 #include <set>
@@ -222,13 +224,23 @@ int project_open_model() {
         return 0;
     }
     if (prj_grid_rows != grid_rows || prj_grid_cols != grid_cols) {
-        bool allocated = icon_layer != nullptr;
+        const bool allocated = icon_layer != nullptr;
+        const int32_t old_rows = grid_rows, old_cols = grid_cols;
         sketch_arrays_free();
         grid_rows = prj_grid_rows;
         grid_cols = prj_grid_cols;
         layer_cells = grid_rows * grid_cols;
         layer_int_bytes = 4 * layer_cells;
-        if (allocated) sketch_arrays_alloc();
+        if (allocated && sketch_arrays_try_alloc() != 0) {
+            // A grid larger than memory: refuse the project instead of ending the program.
+            ERR_REPORT(SEV_ERROR, "Insufficient memory for a ZaroreDaz of ", fmt_long(prj_grid_rows), " x ",
+                       fmt_long(prj_grid_cols), " cells");
+            grid_rows = old_rows;
+            grid_cols = old_cols;
+            sketch_arrays_alloc();
+            project_new_model();
+            return 0;
+        }
     }
     level_current = nullptr;
     level_below = nullptr;

@@ -161,6 +161,23 @@ void sketch_arrays_alloc() {
         *s.layer = matrix_alloc(0, grid_rows - 1, 0, grid_cols - 1, s.elem, s.tag);
 }
 
+int sketch_arrays_try_alloc() {
+    if (icon_layer) {
+        ERR_REPORT(SEV_ERROR, "Clear ZaroreDaz arrays");
+        return 1;
+    }
+    layer_cells = grid_rows * grid_cols;
+    layer_int_bytes = 4 * layer_cells;
+    for (const LayerSlot& s : layer_slots) {
+        *s.layer = matrix_alloc_try(0, grid_rows - 1, 0, grid_cols - 1, s.elem, s.tag);
+        if (!*s.layer) {
+            sketch_arrays_free();
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void sketch_arrays_free() {
     for (const LayerSlot& s : layer_slots)
         if (*s.layer) *s.layer = matrix_free(*s.layer, 0, grid_rows - 1, 0, grid_cols - 1, s.elem, s.tag);

@@ -175,6 +175,9 @@ extern LevelIcon* icon_free_list;
 // Allocates every layer for grid_rows x grid_cols and sets layer_cells and layer_int_bytes;
 // ERROR "Clear ZaroreDaz arrays" (and nothing allocated) when they exist already.
 void sketch_arrays_alloc();
+// As sketch_arrays_alloc, but returns 1 and allocates nothing when the heap cannot hold the
+// layers of the grid (a grid read from a file may be larger than memory).
+int sketch_arrays_try_alloc();
 // Frees every layer (nothing when they are not allocated).
 void sketch_arrays_free();
 

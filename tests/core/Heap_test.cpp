@@ -125,3 +125,16 @@ TEST(Matrix, ContiguousRowsShareOneBlock) {
     EXPECT_EQ(r[4][9], 49);
     matrix_free_rows(reinterpret_cast<void**>(r), 1, 4, 0, 9, sizeof(int16_t), "t");
 }
+
+TEST(Matrix, TryGivesNothingWhenTheHeapCannotHoldIt) {
+    ReporterReset reset;
+    // Far beyond any heap (and beyond 64 bits for the second).
+    EXPECT_EQ(matrix_alloc_try(0, (1 << 30) - 1, 0, (1 << 30) - 1, 1 << 20, "big"), nullptr);
+    EXPECT_EQ(matrix_alloc_try(0, (1 << 30) - 1, 0, (1 << 30) - 1, 1024, "big"), nullptr);
+    EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+    auto** m = reinterpret_cast<int32_t**>(matrix_alloc_try(0, 3, 1, 5, sizeof(int32_t), "t"));
+    ASSERT_NE(m, nullptr);
+    m[3][5] = 7;
+    EXPECT_EQ(&m[3][5] - &m[0][1], 19);  // one block, rows one after another
+    matrix_free(reinterpret_cast<void**>(m), 0, 3, 1, 5, sizeof(int32_t), "t");
+}
