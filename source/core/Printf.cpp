@@ -7,18 +7,18 @@
 
 namespace {
 
-// Appends one conversion, formatted by the C library from a rebuilt spec.
+// Appends one conversion, formatted by the C library from a rebuilt directive.
 template <class T>
-void append_spec(std::string& out, const std::string& spec, T value) {
+void append_directive(std::string& out, const std::string& directive, T value) {
     char small[128];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, directive.c_str(), value);
     if (n < 0) return;
     if ((size_t)n < sizeof small) {
         out.append(small, (size_t)n);
         return;
     }
     std::string big((size_t)n + 1, '\0');
-    std::snprintf(&big[0], big.size(), spec.c_str(), value);
+    std::snprintf(&big[0], big.size(), directive.c_str(), value);
     out.append(big.c_str(), (size_t)n);
 }
 
@@ -85,32 +85,32 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         char conv = *p ? *p++ : '\0';
 
         bool repair = conv == 'g' || conv == 'G';
-        std::string spec = "%" + flags;
-        if (width >= 0 && !repair) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
-        spec += length;
-        spec += conv;
+        std::string directive = "%" + flags;
+        if (width >= 0 && !repair) directive += std::to_string(width);
+        if (precision >= 0) directive += "." + std::to_string(precision);
+        directive += length;
+        directive += conv;
 
         std::string piece;
         switch (conv) {
         case 'd':
         case 'i':
-            if (length == "ll" || length == "q" || length == "j") append_spec(piece, spec, va_arg(ap, long long));
-            else if (length == "l") append_spec(piece, spec, va_arg(ap, long));
-            else if (length == "z" || length == "t") append_spec(piece, spec, va_arg(ap, ptrdiff_t));
-            else append_spec(piece, spec, va_arg(ap, int));
+            if (length == "ll" || length == "q" || length == "j") append_directive(piece, directive, va_arg(ap, long long));
+            else if (length == "l") append_directive(piece, directive, va_arg(ap, long));
+            else if (length == "z" || length == "t") append_directive(piece, directive, va_arg(ap, ptrdiff_t));
+            else append_directive(piece, directive, va_arg(ap, int));
             break;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
             if (length == "ll" || length == "q" || length == "j")
-                append_spec(piece, spec, va_arg(ap, unsigned long long));
-            else if (length == "l") append_spec(piece, spec, va_arg(ap, unsigned long));
-            else if (length == "z" || length == "t") append_spec(piece, spec, va_arg(ap, size_t));
-            else append_spec(piece, spec, va_arg(ap, unsigned));
+                append_directive(piece, directive, va_arg(ap, unsigned long long));
+            else if (length == "l") append_directive(piece, directive, va_arg(ap, unsigned long));
+            else if (length == "z" || length == "t") append_directive(piece, directive, va_arg(ap, size_t));
+            else append_directive(piece, directive, va_arg(ap, unsigned));
             break;
-        case 'c': append_spec(piece, spec, va_arg(ap, int)); break;
+        case 'c': append_directive(piece, directive, va_arg(ap, int)); break;
         case 'e':
         case 'E':
         case 'f':
@@ -119,11 +119,11 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         case 'G':
         case 'a':
         case 'A':
-            if (length == "L") append_spec(piece, spec, va_arg(ap, long double));
-            else append_spec(piece, spec, va_arg(ap, double));
+            if (length == "L") append_directive(piece, directive, va_arg(ap, long double));
+            else append_directive(piece, directive, va_arg(ap, double));
             break;
-        case 's': append_spec(piece, spec, va_arg(ap, const char*)); break;
-        case 'p': append_spec(piece, spec, va_arg(ap, void*)); break;
+        case 's': append_directive(piece, directive, va_arg(ap, const char*)); break;
+        case 'p': append_directive(piece, directive, va_arg(ap, void*)); break;
         default:
             // Not a conversion we know: copy it as written.
             piece.assign(start, (size_t)(p - start));
