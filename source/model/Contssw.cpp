@@ -8,11 +8,11 @@
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "model/Occupants.h"
+#include "project/RunControl.h"
 
 Species* species_list = nullptr;
 Species* species_free_list = nullptr;
 int32_t species_count = 0;
-int16_t tsdens = 0;
 Species** ctm_order = nullptr;
 int32_t ctm_order_capacity = 0;
 void (*junction_species_arrays_hook)() = nullptr;
@@ -39,7 +39,6 @@ void species_sim_reset() {
     species_list = nullptr;
     species_free_list = nullptr;
     species_count = 0;
-    tsdens = 0;
     junction_species_arrays_hook = nullptr;
 }
 
@@ -120,7 +119,7 @@ static void species_arrays_renew() {
 int species_sim_set_build() {
     h2o_index = -1;
     SimCounts c = species_sim_count();
-    if (c.nontrace > 0) tsdens = 1;
+    if (c.nontrace > 0) run_control.tsdens = 1;
     if (c.nontrace == 1) {
         ERR_REPORT(SEV_ERROR, "More than one non-trace contaminants required.");
         return 1;

@@ -16,10 +16,6 @@ extern Species* species_free_list;
 // Species in species_list, simulated or not; recounted by every rebuild that passes.
 extern int32_t species_count;
 
-// Run-control flag: vary the density during the time step. Set when non-trace species are
-// simulated; never cleared here. The run-control block reads and writes it.
-extern int16_t tsdens;
-
 // What species_sim_order_build fills: tag "ctm", capacity = the count it was sized for + 8.
 extern Species** ctm_order;
 extern int32_t ctm_order_capacity;
@@ -30,12 +26,13 @@ extern int32_t ctm_order_capacity;
 extern void (*junction_species_arrays_hook)();
 
 // Releases Ctm, ctm_order and cblock, empties the species list and puts every value of this
-// unit back to its start value (ctm_count 0, h2o_index -1, tsdens 0, no hook).
+// unit back to its start value (ctm_count 0, h2o_index -1, no hook).
 void species_sim_reset();
 
 // Rebuilds Ctm from the used flags of species_list. 0: the set is valid and Ctm is current
 // (arrays re-created when the set or its order changed); 1: a mass-fraction rule failed
 // (ERROR reported), nothing changed.
+// Sets the run-control flag tsdens when non-trace species are simulated (never clears it).
 int species_sim_set_build();
 
 // keep 0: releases ctm_order and returns null. Otherwise the order species_sim_set_build

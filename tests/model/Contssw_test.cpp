@@ -46,7 +46,7 @@ TEST_F(SpeciesSimTest, NonTraceByDefaultLargestFirstThenTraceInListOrder) {
         EXPECT_EQ(species_sim_set_build(), 0);
         EXPECT_EQ(ctm_names(), c.order);
         EXPECT_EQ(h2o_index, c.h2o);
-        EXPECT_EQ(tsdens, c.tsdens);
+        EXPECT_EQ(run_control.tsdens, c.tsdens);
         EXPECT_EQ(species_count, (int32_t)c.list.size());
         EXPECT_EQ(errors(), 0);
     }

@@ -13,12 +13,14 @@
 #include "model/Contssw.h"
 #include "model/Notes.h"
 #include "model/Occupants.h"
+#include "project/RunControl.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/ValuesFile.h"
 
 inline void systems_world_reset() {
     species_sim_reset();
+    run_control.tsdens = 0;
     ahs_reset();
     css_reset();
     exposures_reset();
