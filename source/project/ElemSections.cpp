@@ -454,22 +454,6 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
 }
 
-// A description of up to size - 2 characters, read back as description_write wrote it.
-void long_description_read(char* out, int size) {
-    char line[SUPER_DESC_SIZE + 2];
-    out[0] = '\0';
-    int room = size + 2 < (int)sizeof line ? size + 2 : (int)sizeof line;
-    if (!read_token(line, 3, room)) return;
-    const char* text = line;
-    // The writer puts one blank before a line that would not read back by itself.
-    char c = line[1];
-    if (line[0] == ' ' && (c == '\0' || c == ' ' || c == '!' || c == '*')) text++;
-    if ((int)std::strlen(text) > size - 2) {
-        ERR_REPORT(SEV_ERROR, "Buffer overflow: ", text);
-        return;
-    }
-    std::strcpy(out, text);
-}
 
 }  // namespace
 
@@ -590,7 +574,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         read_int(0);  // nn: the sub-node section has its own count
         int32_t icons = read_short(0);
         if (!read_token(e->name, 0, sizeof e->name)) e->name[0] = '\0';
-        long_description_read(e->description, sizeof e->description);
+        description_read(e->description, (int)sizeof e->description);
 
         e->count = read_control_nodes(pool, &e->capacity, species, &e->nodes);
         if (section_ref_valid(in, e->count, invalid_subnode, i) && in > 0) e->input = e->nodes[in];

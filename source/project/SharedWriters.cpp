@@ -4,6 +4,7 @@
 #include "project/SharedWriters.h"
 
 #include <cstring>
+#include <vector>
 
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -35,12 +36,11 @@ void description_write(FILE* f, const char* text) {
 int description_read(char* out, int size) {
     // Room for the escaping blank and one character more than fits, so that a line too
     // long is seen as such.
-    char line[ELMT_DESC_SIZE + 4];
-    int room = size + 2 < (int)sizeof line ? size + 2 : (int)sizeof line;
+    std::vector<char> line((size_t)size + 2);
     out[0] = '\0';
-    if (!read_token(line, 3, room)) return 1;
-    const char* text = line;
-    if (line[0] == ' ' && description_needs_blank(line + 1)) text++;
+    if (!read_token(line.data(), 3, size + 2)) return 1;
+    const char* text = line.data();
+    if (line[0] == ' ' && description_needs_blank(text + 1)) text++;
     if ((int)std::strlen(text) > size - 2) {
         ERR_REPORT(SEV_ERROR, "Buffer overflow: ", text);
         return 1;
