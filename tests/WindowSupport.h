@@ -5,9 +5,12 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/AppMain.h"
+#include "app/Startup.h"
 #include "core/Wutils.h"
 
 inline HINSTANCE module() { return GetModuleHandleA(nullptr); }
@@ -44,4 +47,12 @@ inline std::string status_text(int part) {
     char text[512] = "";
     SendMessageA(status_bar, SB_GETTEXTA, part, (LPARAM)text);
     return text;
+}
+
+// Makes a folder the data folder (drive and folder globals of the start-up).
+inline void data_folder_set(const std::filesystem::path& folder) {
+    std::string s = folder.string();
+    if (s.back() != '\\') s += '\\';
+    std::snprintf(data_drive, sizeof data_drive, "%s", s.substr(0, 2).c_str());
+    std::snprintf(data_dir, sizeof data_dir, "%s", s.substr(2).c_str());
 }

@@ -102,14 +102,6 @@ bool grayed(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) 
 bool checked(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 bool button_enabled(int id) { return SendMessageA(toolbar, TB_ISBUTTONENABLED, id, 0) != 0; }
 
-// Splits a folder into the drive and folder globals of the data folder.
-void data_folder_set(const fs::path& folder) {
-    std::string s = folder.string();
-    if (s.back() != '\\') s += '\\';
-    std::snprintf(data_drive, sizeof data_drive, "%s", s.substr(0, 2).c_str());
-    std::snprintf(data_dir, sizeof data_dir, "%s", s.substr(2).c_str());
-}
-
 // Every global the window touches back to its start value.
 void globals_reset() {
     app_state_reset();

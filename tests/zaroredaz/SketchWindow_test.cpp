@@ -46,13 +46,6 @@
 
 namespace {
 
-void data_folder_set(const std::filesystem::path& folder) {
-    std::string s = folder.string();
-    if (s.back() != '\\') s += '\\';
-    std::snprintf(data_drive, sizeof data_drive, "%s", s.substr(0, 2).c_str());
-    std::snprintf(data_dir, sizeof data_dir, "%s", s.substr(2).c_str());
-}
-
 void globals_reset() {
     app_state_reset();
     config_reset();
