@@ -24,11 +24,9 @@ const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH
 const ModelList<DuctSegment> duct_list = {&DctLst, &duct_count, &duct_capacity, &duct_free_list,
                                           &duct_list_kind};
 
-static bool duct_sheet_accept(void*, DuctSegment*, int) {
-    project_modified = 1;
-    return true;
-}
-bool (*duct_sheet_hook)(void* parent, DuctSegment* duct, int pages) = duct_sheet_accept;
+// Stands in for the sheet until it is built: Cancel, so no segment is stored without element.
+static bool duct_sheet_cancel(void*, DuctSegment*, int) { return false; }
+bool (*duct_sheet_hook)(void* parent, DuctSegment* duct, int pages) = duct_sheet_cancel;
 
 static void duct_level_free(int32_t n) { duct_free(n); }
 
@@ -50,7 +48,7 @@ struct DuctLevelHooksAtStart {
 
 void ducts_reset() {
     model_list_release(duct_list, "DctLst");
-    duct_sheet_hook = duct_sheet_accept;
+    duct_sheet_hook = duct_sheet_cancel;
     ducts_install_level_hooks();
 }
 

@@ -44,7 +44,7 @@ extern const ModelListKind duct_list_kind;
 extern const ModelList<DuctSegment> duct_list;
 
 // The "Duct Segment Properties" sheet on a local record (pages: 3): true for OK. The default
-// accepts the record unchanged, as OK would, and marks the project modified.
+// answers Cancel: nothing is stored and the cell stays undefined.
 extern bool (*duct_sheet_hook)(void* parent, DuctSegment* duct, int pages);
 
 // Releases the segment array, empties the list, puts the sheet hook back and installs the

@@ -29,8 +29,9 @@ int32_t junction_at_ambient = 0;
 int32_t junction_down_duct_wanted = 0;
 float junction_last_elevation = 0.0f;
 
-static int junction_sheet_accept(void*, Junction*, DuctSegment*) { return 1; }
-int (*junction_sheet_hook)(void* parent, Junction* junction, DuctSegment* down) = junction_sheet_accept;
+// Stands in for the sheet until it is built: Cancel.
+static int junction_sheet_cancel(void*, Junction*, DuctSegment*) { return 0; }
+int (*junction_sheet_hook)(void* parent, Junction* junction, DuctSegment* down) = junction_sheet_cancel;
 void (*junction_stored_hook)(Junction* junction) = nullptr;
 void (*junction_problem_hook)(Level* level, int32_t row, int32_t col, const char* text) = nullptr;
 
@@ -81,7 +82,7 @@ void junctions_reset() {
     junction_sheet_icon = 0;
     junction_at_ambient = 0;
     junction_down_duct_wanted = 0;
-    junction_sheet_hook = junction_sheet_accept;
+    junction_sheet_hook = junction_sheet_cancel;
     junction_stored_hook = nullptr;
     junction_problem_hook = nullptr;
     junctions_install_level_hooks();

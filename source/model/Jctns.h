@@ -94,8 +94,8 @@ extern float junction_last_elevation;
 
 // The "Duct Junction Properties" sheet on the local record; `down` is the local downward
 // segment, which the sheet attaches (junction->dct = down) once it has a duct element. The
-// sheet reads and updates the sheet state above. Nonzero for OK; the default accepts the
-// record unchanged, as OK would.
+// sheet reads and updates the sheet state above. Nonzero for OK; the default
+// answers Cancel.
 extern int (*junction_sheet_hook)(void* parent, Junction* junction, DuctSegment* down);
 // Called after every junction_put with the stored record: the wind pressure view recomputes
 // the terminal's wind pressure. Null: no such view.

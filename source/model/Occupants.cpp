@@ -17,12 +17,13 @@ const ModelListKind exposure_list_kind = {"pxlst", "pexp",  MODEL_LIST_GROWTH,
 const ModelList<OccupantExposure> exposure_list = {&PxLst, &exposure_count, &exposure_capacity,
                                                    &exposure_free_list, &exposure_list_kind};
 
-static bool exposure_sheet_accept(void*, OccupantExposure*) { return true; }
-bool (*exposure_sheet_hook)(void* parent, OccupantExposure* occupant) = exposure_sheet_accept;
+// Stands in for the sheet until it is built: Cancel.
+static bool exposure_sheet_cancel(void*, OccupantExposure*) { return false; }
+bool (*exposure_sheet_hook)(void* parent, OccupantExposure* occupant) = exposure_sheet_cancel;
 
 void exposures_reset() {
     model_list_release(exposure_list, "PxLst");
-    exposure_sheet_hook = exposure_sheet_accept;
+    exposure_sheet_hook = exposure_sheet_cancel;
 }
 
 void exposure_free_list_reset() { model_list_free_list_reset(exposure_list); }

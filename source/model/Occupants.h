@@ -45,8 +45,8 @@ extern OccupantExposure* exposure_free_list;
 extern const ModelListKind exposure_list_kind;
 extern const ModelList<OccupantExposure> exposure_list;
 
-// "Occupant Exposure Properties" on the record: true for OK. The default accepts the record
-// unchanged, as OK would.
+// "Occupant Exposure Properties" on the record: true for OK. The default answers
+// Cancel.
 extern bool (*exposure_sheet_hook)(void* parent, OccupantExposure* occupant);
 
 // Releases the array, empties the list and puts the sheet hook back.

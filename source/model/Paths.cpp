@@ -20,16 +20,14 @@ const ModelListKind path_list_kind = {"PthLst", "path",        MODEL_LIST_GROWTH
 const ModelList<FlowPath> path_list = {&PthLst, &path_count, &path_capacity, &path_free_list,
                                        &path_list_kind};
 
-static bool path_sheet_accept(void*, FlowPath*, int) {
-    project_modified = 1;
-    return true;
-}
-bool (*path_sheet_hook)(void* parent, FlowPath* path, int pages) = path_sheet_accept;
+// Stands in for the sheet until it is built: Cancel, so no path is stored without element.
+static bool path_sheet_cancel(void*, FlowPath*, int) { return false; }
+bool (*path_sheet_hook)(void* parent, FlowPath* path, int pages) = path_sheet_cancel;
 void (*path_stored_hook)(FlowPath* path) = nullptr;
 
 void paths_reset() {
     model_list_release(path_list, "PthLst");
-    path_sheet_hook = path_sheet_accept;
+    path_sheet_hook = path_sheet_cancel;
     path_stored_hook = nullptr;
 }
 

@@ -15,17 +15,15 @@ const ModelListKind css_list_kind = {"cslst", "css",        MODEL_LIST_GROWTH, "
                                      nullptr, CLIP_KIND_CSS};
 const ModelList<Css> css_list = {&CssLst, &css_count, &css_capacity, &css_free_list, &css_list_kind};
 
-static bool css_sheet_accept(void*, Css*, int) {
-    project_modified = 1;
-    return true;
-}
-bool (*css_sheet_hook)(void* parent, Css* css, int pages) = css_sheet_accept;
+// Stands in for the sheet until it is built: Cancel, so no source/sink is stored without element.
+static bool css_sheet_cancel(void*, Css*, int) { return false; }
+bool (*css_sheet_hook)(void* parent, Css* css, int pages) = css_sheet_cancel;
 
 static int32_t css_level_copy(int32_t number, int32_t, int32_t) { return css_copy(number); }
 
 void css_reset() {
     model_list_release(css_list, "CssLst");
-    css_sheet_hook = css_sheet_accept;
+    css_sheet_hook = css_sheet_cancel;
     level_object_hooks[LEVEL_KIND_CSS] = {css_free, css_level_copy};
 }
 

@@ -32,8 +32,8 @@ extern Css* css_free_list;
 extern const ModelListKind css_list_kind;
 extern const ModelList<Css> css_list;
 
-// "Source/sink Properties" (pages: 2) on the record: true for OK. The default accepts the
-// record unchanged, as OK would, and marks the project modified.
+// "Source/sink Properties" (pages: 2) on the record: true for OK. The default answers
+// Cancel: nothing is stored and the icon stays undefined.
 extern bool (*css_sheet_hook)(void* parent, Css* css, int pages);
 
 // Releases the array, empties the list, puts the sheet hook back and installs the

@@ -21,13 +21,15 @@ SimpleAhs** AhsLst = nullptr;
 int32_t ahs_count = 0;
 int32_t ahs_capacity = 0;
 
-static bool ahs_sheet_accept(void*, SimpleAhs*, SimpleAhs*, Zone*, Zone*, FlowPath*, FlowPath*) {
-    return true;
+// Stand in for the sheets until they are built: Cancel, so no system without name and no
+// point without system is stored.
+static bool ahs_sheet_cancel(void*, SimpleAhs*, SimpleAhs*, Zone*, Zone*, FlowPath*, FlowPath*) {
+    return false;
 }
-static bool ahs_terminal_sheet_accept(void*, FlowPath*, int) { return true; }
+static bool ahs_terminal_sheet_cancel(void*, FlowPath*, int) { return false; }
 bool (*ahs_sheet_hook)(void* parent, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, Zone* supply_zone,
-                       FlowPath* recirc, FlowPath* outdoor) = ahs_sheet_accept;
-bool (*ahs_terminal_sheet_hook)(void* parent, FlowPath* path, int code) = ahs_terminal_sheet_accept;
+                       FlowPath* recirc, FlowPath* outdoor) = ahs_sheet_cancel;
+bool (*ahs_terminal_sheet_hook)(void* parent, FlowPath* path, int code) = ahs_terminal_sheet_cancel;
 
 static void ahs_level_free(int32_t number) { ahs_delete(number); }
 
@@ -38,8 +40,8 @@ void ahs_reset() {
     ahs_capacity = 0;
     ahs_list = nullptr;
     ahs_free_list = nullptr;
-    ahs_sheet_hook = ahs_sheet_accept;
-    ahs_terminal_sheet_hook = ahs_terminal_sheet_accept;
+    ahs_sheet_hook = ahs_sheet_cancel;
+    ahs_terminal_sheet_hook = ahs_terminal_sheet_cancel;
     level_object_hooks[LEVEL_KIND_AHS] = {ahs_level_free, nullptr};
 }
 

@@ -33,11 +33,11 @@ extern int32_t ahs_capacity;
 
 // "Simple Air Handling System Properties" on the system, the list it is checked against,
 // the return and supply zones and the recirculation and outdoor-air paths: true for OK.
-// The default accepts the records unchanged, as OK would.
+// The default answers Cancel.
 extern bool (*ahs_sheet_hook)(void* parent, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone,
                               Zone* supply_zone, FlowPath* recirc, FlowPath* outdoor);
 // "Return/Supply Point Properties" on the point's path for code 128 or 129: true for OK.
-// The sheet does not close without a system; the default accepts the record unchanged.
+// The sheet does not close without a system; the default answers Cancel.
 extern bool (*ahs_terminal_sheet_hook)(void* parent, FlowPath* path, int code);
 
 // Releases AhsLst, empties both lists, puts the sheet hooks back and installs the system

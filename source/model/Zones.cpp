@@ -35,11 +35,9 @@ int32_t ctm_count = 0;
 int32_t h2o_index = -1;
 PoolBlock* cblock = nullptr;
 
-static bool zone_sheet_accept(void*, Zone*) {
-    project_modified = 1;
-    return true;
-}
-bool (*zone_sheet_hook)(void* parent, Zone* zone) = zone_sheet_accept;
+// Stands in for the sheet until it is built: Cancel, so no record is stored half filled.
+static bool zone_sheet_cancel(void*, Zone*) { return false; }
+bool (*zone_sheet_hook)(void* parent, Zone* zone) = zone_sheet_cancel;
 
 
 void zones_reset() {
@@ -49,7 +47,7 @@ void zones_reset() {
     ctm_count = 0;
     h2o_index = -1;
     if (cblock) cblock = pool_free(cblock, "cblock");
-    zone_sheet_hook = zone_sheet_accept;
+    zone_sheet_hook = zone_sheet_cancel;
 }
 
 float* cblock_floats(const char* tag) {

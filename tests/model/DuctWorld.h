@@ -17,6 +17,7 @@ struct DuctWorld : ModelWorld {
         ducts_reset();
         junctions_reset();
         junction_last_elevation = 0.0f;
+        sheets_answer_ok();
         element.type = FE_DCT_DWC;
         element.data = element_data;
         DuctShape shape{};

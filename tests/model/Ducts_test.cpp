@@ -297,6 +297,8 @@ TEST_F(DuctTest, UndefineAnsweredYesFreesTheSegmentAndItsEndJunctions) {
     for (auto c : {Case{true}, Case{false}}) {
         ducts_reset();
         junctions_reset();
+        sheets_answer_ok();
+        duct_sheet_hook = duct_sheet_with_element;
         sketch_layers_clear(0);
         if (c.column) {
             column_system();
@@ -335,6 +337,8 @@ TEST_F(DuctTest, UndefineKeepsAnEndJunctionThatAnotherDefinedSegmentUses) {
     for (bool b_linked : {true, false}) {
         ducts_reset();
         junctions_reset();
+        sheets_answer_ok();
+        duct_sheet_hook = duct_sheet_with_element;
         sketch_layers_clear(0);
         hrun(10, 3, 7);
         hrun(10, 9, 13);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "SheetHooks.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "elements/FlowElement.h"
@@ -43,6 +44,7 @@ struct ModelWorld : ::testing::Test {
         sketch_arrays_alloc();
         level_insert(nullptr, 0.0f);
         model_flags_reset();
+        sheets_answer_ok();
     }
     void TearDown() override { model_world_reset(); }
 

@@ -37,6 +37,7 @@ struct SystemsWorld : ModelWorld {
         ModelWorld::SetUp();
         systems_world_reset();  // after the level table was emptied: installs this unit's entries
         model_flags_reset();
+        sheets_answer_ok();
     }
     void TearDown() override {
         systems_world_reset();
