@@ -10,6 +10,7 @@
 #include "model/ModelList.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
+#include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
@@ -21,7 +22,7 @@ int32_t level_count = 0;
 Level* level_free_list = nullptr;
 Level* level_copy_source = nullptr;
 
-void (*level_relink_icons_hook)() = nullptr;
+void (*level_relink_icons_hook)() = level_relink_icons;
 
 static void zone_free_hook(int32_t n) { zone_free(n); }
 static int32_t zone_copy_hook(int32_t n, int32_t, int32_t) {

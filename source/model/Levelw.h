@@ -97,5 +97,6 @@ extern LevelObjectHooks level_object_hooks[LEVEL_KIND_COUNT];
 // Puts the zone and path entries back and empties the others.
 void level_object_hooks_reset();
 
-// Installed by the ZaroreDaz: links every icon of the current level to its record again.
+// Links every icon of the current level to its record again: the building check's
+// level_relink_icons, which tests may replace.
 extern void (*level_relink_icons_hook)();

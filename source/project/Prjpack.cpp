@@ -29,6 +29,7 @@
 #include "model/Zones.h"
 #include "project/Prjinout.h"
 #include "project/RunControl.h"
+#include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
 
 void (*pack_super_element_relink_hook)(SuperElement* element) = nullptr;
@@ -201,15 +202,6 @@ std::vector<ControlNode*> nodes_of(ControlNode** nodes, int32_t count) {
 }  // namespace
 
 int32_t pack_zones() {
-    for (Level* lv = level_highest; lv; lv = lv->prev) {
-        int32_t systems = 0;
-        for (LevelIcon* icon = lv->icons; icon; icon = icon->next)
-            if (icon->code == CELL_AHS && icon->number > 0) systems++;
-        if (systems > PACK_SYSTEMS_PER_LEVEL) {
-            ERR_REPORT(SEV_ERROR, "Too many systems on one level");
-            return -1;
-        }
-    }
     const OldList<Zone> old = old_list(zone_list);
     Chain<Zone> chain;
     std::unordered_set<const SimpleAhs*> systems_done;
@@ -533,6 +525,9 @@ int pack_icons_check() {
 int project_pack() {
     Level* here = level_current;
     sketch_layers_store(level_current);
+    // Paths, terminals and sources may still name zones of another level (a pasted or
+    // renumbered level): the saved references come from the levels they are drawn on.
+    building_relink_levels();
     if (pack_zones() < 0) return 1;
     if (pack_objects() < 0) return 1;
     if (here) {

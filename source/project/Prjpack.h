@@ -9,11 +9,8 @@
 struct ControlNode;
 struct SuperElement;
 
-enum : int32_t { PACK_SYSTEMS_PER_LEVEL = 128 };
-
-// Zones of zone icons, then the return and supply zones of each level's systems. Returns
-// the zone count, or -1 with ERROR "Too many systems on one level" (nothing changed) when a
-// level holds more than 128 system icons.
+// Zones of zone icons, then the return and supply zones of each level's systems (any number
+// of them). Returns the zone count, or -1 when the list did not rebuild.
 int32_t pack_zones();
 // Paths (with super-element members and filters), filters, junctions and terminals, duct
 // segments, sources/sinks, exposures and annotations; the systems' paths last. Returns the
@@ -41,7 +38,7 @@ int pack_icons_check();
 extern void (*pack_super_element_relink_hook)(SuperElement* element);
 
 // The renumbering before a save (the building check without its checks): stores the current
-// level, packs zones and objects, loads and stores every level, sets the WPC flags, packs
+// level, relinks the icons of every level to their records, packs zones and objects, loads and stores every level, sets the WPC flags, packs
 // the super elements and the control nodes and turns data_changed into project_modified.
 // 0 packed; 1 refused with an ERROR (the model is unchanged and must not be saved).
 int project_pack();

@@ -1,6 +1,6 @@
 // Saving a project: New then Save writes the default text; a default project opens and saves
-// again unchanged; every failure (scratch file, full disk, a writer's ERROR, the replacement,
-// a refused packing) leaves the project file as it was and the project modified.
+// again unchanged; every failure (scratch file, full disk, a writer's ERROR, the replacement)
+// leaves the project file as it was and the project modified.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PrjWorld.h"
+#include "SheetHooks.h"
 #include "project/RunControl.h"
 #include "contaminants/Species.h"
 #include "elements/FlowElement.h"
@@ -105,23 +106,23 @@ TEST_F(PrjSave, WriterErrorRefusesTheSave) {
     EXPECT_NE(read_text_file(project_temp_path).find("! flow elements:"), std::string::npos);
 }
 
-TEST_F(PrjSave, RefusedPackingSavesNothing) {
-    for (int32_t k = 0; k <= PACK_SYSTEMS_PER_LEVEL; k++) {
-        LevelIcon* icon = icon_node_alloc(nullptr);
-        icon->next = level_current->icons;
-        level_current->icons = icon;
-        icon->code = CELL_AHS;
-        icon->row = 2;
-        icon->col = (int16_t)(2 + k % 60);
-        icon->number = k + 1;
+// The model takes any number of systems on a level, and so does the packing: 130 systems
+// on one level save, reopen without a message and save again the same.
+TEST_F(PrjSave, ManySystemsOnOneLevelSaveAndReopen) {
+    sheets_define_valid();
+    for (int32_t k = 0; k < 130; k++) {
+        cursor_row = 2 + k / 20 * 2;
+        cursor_col = 2 + k % 20 * 2;
+        icon_layer[cursor_row][cursor_col] = CELL_AHS;
+        ASSERT_NE(ahs_new_at_cursor(nullptr), nullptr) << k;
     }
-    // The drawing lives in the icon list only; keep the layers from replacing it.
-    sketch_arrays_free();
-    write_text_file(dir.file("old.prj"), "old project text\n");
-    EXPECT_EQ(save_as("old.prj"), 1);
-    EXPECT_TRUE(logged("Too many systems on one level")) << log.text();
-    EXPECT_EQ(text_of("old.prj"), "old project text\n");
-    EXPECT_EQ(project_modified, 1);
+    ASSERT_EQ(save_as("many.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("many.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(ahs_count, 130);
+    EXPECT_EQ(zone_count, 260);
+    ASSERT_EQ(save_as("again.prj"), 0) << log.text();
+    EXPECT_EQ(text_of("again.prj"), text_of("many.prj"));
 }
 
 }  // namespace

@@ -122,19 +122,6 @@ TEST_F(Prjpack, ZonesFollowTheDrawingFromTheTopLevelDown) {
     EXPECT_EQ(errors(), 0);
 }
 
-TEST_F(Prjpack, TooManySystemsOnOneLevelRefusesWithoutChange) {
-    add(zone_list);
-    add(zone_list);
-    LevelIcon* z = icon(upper, CELL_ZONE, 2);
-    for (int32_t k = 0; k <= PACK_SYSTEMS_PER_LEVEL; k++) icon(upper, CELL_AHS, k + 1);
-    FatalGuard fatal;
-    EXPECT_EQ(pack_zones(), -1);
-    EXPECT_TRUE(logged("Too many systems on one level"));
-    EXPECT_EQ(z->number, 2);
-    EXPECT_EQ(zone_count, 2);
-    EXPECT_EQ(ZnLst[2]->number, 2);
-}
-
 TEST_F(Prjpack, PathsMembersFiltersAndSystemPaths) {
     FlowElement super_element = {};
     super_element.type = FE_SUP_AFE;

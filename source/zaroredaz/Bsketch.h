@@ -1,0 +1,21 @@
+// The building check's relinking: every icon of a level takes its zones and its level again
+// from the level it is drawn on (after a level was pasted, inserted or deleted, and before the
+// model is packed for a save).
+#pragma once
+#include <cstdint>
+
+// Links every icon of the current level to its record: paths, zones, sources/sinks, duct
+// ends, junctions and terminals.
+void level_relink_icons();
+// Path icon at (row, col) of the current level: a supply point takes the zone of its cell as
+// its to-zone, a return point as its from-zone (none outside a defined zone); another path
+// takes the zones on its two sides and loses its wind settings when neither is the ambient.
+// A path recorded on another level is moved to the current one with a WARNING.
+void path_fix_level(int32_t number, int32_t row, int32_t col);
+// Zone icon at (row, col): a zone recorded on another level is moved to the current one with
+// a WARNING.
+void zone_fix_level(int32_t number, int32_t row, int32_t col);
+// The placed source/sink takes the zone of its cell, or none outside a defined zone.
+void css_link_zone(int32_t number, int32_t row, int32_t col);
+// level_relink_icons on every level from the lowest up; the current level stays current.
+void building_relink_levels();
