@@ -7,6 +7,7 @@
 #include "VORODID.h"
 #include "app/AppMain.h"
 #include "app/AppState.h"
+#include "app/DeleteCmd.h"
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
 #include "app/MenuRules.h"
@@ -58,6 +59,19 @@ void cmd_shell_open(HWND, int32_t id, HWND, int32_t) {
 }
 
 void cmd_exit(HWND w, int32_t, HWND, int32_t) { SendMessageA(w, WM_CLOSE, 0, 0); }
+
+// ---------------------------------------------------------------------------------------------
+// Edit menu
+
+void cmd_delete(HWND, int32_t, HWND, int32_t) {
+    // The deletion by region or box has its own options dialog, not built yet.
+    if (mode_delete_region || mode_delete_box) {
+        message_beep();
+        return;
+    }
+    command_delete_at_cursor();
+    sketch_repaint_both();
+}
 
 // ---------------------------------------------------------------------------------------------
 // View menu
@@ -213,7 +227,7 @@ const CommandEntry command_table[] = {
     {IDM_CUT, nullptr},
     {IDM_COPY, nullptr},
     {IDM_PASTE, nullptr},
-    {IDM_DELETE, nullptr},
+    {IDM_DELETE, cmd_delete},
     {IDM_DELETE_NETWORK, nullptr},
     {IDM_FIND, nullptr},
     {IDM_REPLACE, nullptr},

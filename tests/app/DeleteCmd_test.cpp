@@ -1,0 +1,87 @@
+// Edit > Delete on the cursor cell: every icon can be removed, an undefined one (left so by a
+// cancelled sheet) without a question; a defined one asks first and No keeps it.
+#include <gtest/gtest.h>
+
+#include "app/DeleteCmd.h"
+#include "model/SystemsWorld.h"
+
+namespace {
+
+int beeps = 0;
+
+struct DeleteCmd : SystemsWorld {
+    void SetUp() override {
+        SystemsWorld::SetUp();
+        beeps = 0;
+        message_beep_set_platform([] { beeps++; });
+        message_box_set_unattended(false);  // lets the beeps through; every box here is scripted
+    }
+    void TearDown() override {
+        message_beep_set_platform(nullptr);
+        message_box_set_unattended(true);
+        SystemsWorld::TearDown();
+    }
+};
+
+TEST_F(DeleteCmd, UndefinedIconsGoWithoutAQuestion) {
+    room(5, 5, 12, 12);
+    zone_icon(8, 8);
+    complete();
+    struct Case {
+        const char* what;
+        int32_t row, col;
+        CellCode icon;
+    };
+    const Case cases[] = {
+        {"zone", 8, 8, CELL_ZONE},
+        {"path", 5, 8, CELL_PATH_SMALL},
+        {"system", 9, 9, CELL_AHS},
+        {"supply point", 9, 10, CELL_AHS_SUPPLY},
+        {"return point", 10, 10, CELL_AHS_RETURN},
+        {"source/sink", 10, 9, CELL_SOURCE},
+        {"exposure", 10, 8, CELL_OCCUPANT},
+        {"annotation", 3, 3, CELL_ANNOTATION},
+    };
+    for (const Case& c : cases)
+        if (c.icon != CELL_ZONE) icon_layer[c.row][c.col] = c.icon;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        at(c.row, c.col);
+        model_flags_reset();
+        EXPECT_EQ(command_delete_at_cursor(), 1);
+        EXPECT_EQ(icon_layer[c.row][c.col], 0);
+        EXPECT_EQ(object_layer[c.row][c.col], 0);
+        EXPECT_EQ(project_modified, 1);
+    }
+    EXPECT_EQ(boxes_shown(), 0);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(DeleteCmd, ADefinedSourceAsksAndNoKeepsIt) {
+    Css css{};
+    css.mult = 1.0f;
+    const int32_t n = css_add(&css);
+    icon_layer[6][6] = CELL_SOURCE;
+    object_layer[6][6] = n;
+    at(6, 6);
+    message_box_script({ANSWER_NO});
+    EXPECT_EQ(command_delete_at_cursor(), 0);
+    EXPECT_EQ(last_box(), "Delete this contaminant icon?");
+    EXPECT_NE(CssLst[n], nullptr);
+    message_box_script({ANSWER_YES});
+    EXPECT_EQ(command_delete_at_cursor(), 1);
+    EXPECT_EQ(CssLst[n], nullptr);
+    EXPECT_EQ(icon_layer[6][6], 0);
+}
+
+TEST_F(DeleteCmd, CellsWithoutADeletionHereBeep) {
+    link_layer[4][4] = 185;
+    at(4, 4);
+    EXPECT_EQ(command_delete_at_cursor(), 0);
+    at(20, 20);
+    EXPECT_EQ(command_delete_at_cursor(), 0);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(link_layer[4][4], 185);
+}
+
+}  // namespace
