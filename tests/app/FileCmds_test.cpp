@@ -945,6 +945,7 @@ TEST_F(FileCmds, SampleHouseSavesAndReadsBack) {
     using namespace house;
     std::snprintf(project_description, sizeof project_description,
                   "Two-storey house with a stairwell and a transfer duct");
+    sheets_answer_ok();  // the records are filled in below
 
     Species co2{};
     species_set_defaults(&co2);

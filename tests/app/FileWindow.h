@@ -2,6 +2,7 @@
 // model, the data folder and the project's scratch files in a test folder, scripted answers
 // for the file dialogs, and a driver that answers the modal dialogs the commands open.
 #pragma once
+#include "SheetHooks.h"
 #include "TestSupport.h"
 
 #include <windows.h>
@@ -240,8 +241,9 @@ struct FileWindow : ::testing::Test {
         for (Level* lv = level_lowest; lv; lv = lv->next) out.push_back(lv->name);
         return out;
     }
-    // A room with a zone on the current level (the zone sheet's default accepts it).
+    // A room with a zone on the current level, defined through a sheet that answers OK.
     int32_t zone_drawn() {
+        sheets_define_valid();
         wall_layer[5][5] = CELL_WALL_RD;
         wall_layer[5][11] = CELL_WALL_DL;
         wall_layer[11][11] = CELL_WALL_UL;

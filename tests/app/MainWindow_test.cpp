@@ -279,6 +279,20 @@ TEST_F(MainWindowTest, CommandsWithoutHandlerAreGrey) {
     EXPECT_TRUE(button_enabled(43));
 }
 
+// An icon that a cancelled sheet left undefined is offered Delete, which removes it.
+TEST_F(MainWindowTest, DeleteRemovesAnUndefinedIcon) {
+    ASSERT_TRUE(icon_layer);
+    cursor_row = cursor_col = 6;
+    icon_layer[6][6] = CELL_SOURCE;
+    init_menu();
+    EXPECT_FALSE(grayed(menu, IDM_DELETE));
+    command(IDM_DELETE);
+    EXPECT_EQ(icon_layer[6][6], 0);
+    EXPECT_TRUE(message_box_history().empty());
+    init_menu();
+    EXPECT_TRUE(grayed(menu, IDM_DELETE));
+}
+
 TEST_F(MainWindowTest, CommandTableIsComplete) {
     // every command of the menu resource is in the table, once
     std::set<int> ids;
