@@ -39,7 +39,6 @@ PoolBlock* cblock = nullptr;
 static bool zone_sheet_cancel(void*, Zone*) { return false; }
 bool (*zone_sheet_hook)(void* parent, Zone* zone) = zone_sheet_cancel;
 
-
 void zones_reset() {
     model_list_release(zone_list, "ZnLst");
     ambient_zone = ambient_zone_default();

@@ -38,7 +38,8 @@ int pack_icons_check();
 extern void (*pack_super_element_relink_hook)(SuperElement* element);
 
 // The renumbering before a save (the building check without its checks): stores the current
-// level, relinks the icons of every level to their records, packs zones and objects, loads and stores every level, sets the WPC flags, packs
-// the super elements and the control nodes and turns data_changed into project_modified.
-// 0 packed; 1 refused with an ERROR (the model is unchanged and must not be saved).
+// level, relinks the icons of every level to their records, packs zones and objects, loads and
+// stores every level, sets the WPC flags, packs the super elements and the control nodes and
+// turns data_changed into project_modified. 0 packed; 1 refused with an ERROR (the model is
+// unchanged and must not be saved).
 int project_pack();

@@ -77,7 +77,8 @@ TEST_F(LevelPaste, PastedLevelKeepsItsOwnZonesThroughSaveAndOpen) {
                     path_link_zones(&drawn, r, col);
                     EXPECT_EQ(p->from_zone, drawn.from_zone) << "path " << n;
                     EXPECT_EQ(p->to_zone, drawn.to_zone) << "path " << n;
-                } else if (icon == 0 && duct_layer[r][col] >= CELL_TERMINAL && duct_layer[r][col] <= CELL_TERMINAL_DOWN) {
+                } else if (icon == 0 && duct_layer[r][col] >= CELL_TERMINAL &&
+                           duct_layer[r][col] <= CELL_TERMINAL_DOWN) {
                     Junction* j = JctLst[n];
                     terminals++;
                     EXPECT_TRUE(not_from_source(j->zone)) << "terminal " << n;

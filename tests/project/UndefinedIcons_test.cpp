@@ -64,7 +64,8 @@ TEST_F(UndefinedIcons, SaveAndOpenWithoutAMessage) {
         EXPECT_TRUE(icon_layer[o.row][o.col] || duct_layer[o.row][o.col]) << o.row << "," << o.col;
         EXPECT_LE(object_layer[o.row][o.col], 0) << o.row << "," << o.col;
     }
-    EXPECT_EQ(zone_count + path_count + ahs_count + css_count + exposure_count + duct_count + junction_count, 0);
+    EXPECT_EQ(zone_count + path_count + ahs_count + css_count + exposure_count + duct_count + junction_count,
+              0);
     ASSERT_EQ(save_as("again.prj"), 0) << log.text();
     EXPECT_EQ(text_of("again.prj"), text_of("undefined.prj"));
 }
