@@ -3,12 +3,14 @@
 #include "core/MsgBox.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Levelw.h"
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
 
 int command_delete_at_cursor() {
@@ -16,16 +18,22 @@ int command_delete_at_cursor() {
     const int32_t r = cursor_row, c = cursor_col;
     const CellCode icon = icon_layer[r][c], duct = duct_layer[r][c];
     const uint16_t icon_kind = icon_attributes[icon], duct_kind = icon_attributes[duct];
-    // Control links, drawn ducts without a segment and walls have their own deletions.
+    // Control links and walls have their own deletions.
     int done = -1;
     if (link_layer[r][c]) {
     } else if (icon_kind & ATTR_ZONE) {
         done = zone_delete_at_cursor(1);
     } else if (duct) {
-        if (object_layer[r][c] != 0 && (duct_kind & ATTR_DUCT_SEGMENT))
+        if (object_layer[r][c] == 0) {
+            done = duct_delete_at_cursor(1);
+            // The layers again from the level's icon list, so that they agree with it.
+            sketch_layers_store(level_current);
+            sketch_level_load(level_current, 0);
+        } else if (duct_kind & ATTR_DUCT_SEGMENT) {
             done = duct_undefine_at_cursor(1);
-        else if (object_layer[r][c] != 0 && (duct_kind & ATTR_JUNCTION))
+        } else if (duct_kind & ATTR_JUNCTION) {
             done = junction_undefine_at_cursor(1);
+        }
     } else if (icon == CELL_AHS_SUPPLY || icon == CELL_AHS_RETURN) {
         done = ahs_terminal_delete_at_cursor(1);
     } else if (icon == CELL_AHS) {

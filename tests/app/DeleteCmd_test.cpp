@@ -74,6 +74,21 @@ TEST_F(DeleteCmd, ADefinedSourceAsksAndNoKeepsIt) {
     EXPECT_EQ(icon_layer[6][6], 0);
 }
 
+// A drawn duct run without a segment (its sheet was cancelled) goes with its terminals.
+TEST_F(DeleteCmd, AnUndefinedDuctRunGoesAfterTheQuestion) {
+    duct_layer[4][10] = CELL_TERMINAL;
+    for (int32_t r = 5; r <= 9; r++) duct_layer[r][10] = CELL_DUCT_V;
+    duct_layer[10][10] = CELL_TERMINAL;
+    at(7, 10);
+    message_box_script({ANSWER_YES});
+    EXPECT_EQ(command_delete_at_cursor(), 1);
+    EXPECT_EQ(last_box(), "Delete the duct indicated?");
+    for (int32_t r = 4; r <= 10; r++) EXPECT_EQ(duct_layer[r][10], 0) << r;
+    // The level's icon list agrees with the layers.
+    for (LevelIcon* icon = level_current->icons; icon; icon = icon->next) EXPECT_NE(icon->col, 10);
+    EXPECT_EQ(beeps, 0);
+}
+
 TEST_F(DeleteCmd, CellsWithoutADeletionHereBeep) {
     link_layer[4][4] = 185;
     at(4, 4);
