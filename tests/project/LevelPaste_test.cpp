@@ -66,7 +66,9 @@ TEST_F(LevelPaste, PastedLevelKeepsItsOwnZonesThroughSaveAndOpen) {
                 const int32_t n = object_layer[r][col];
                 if (n <= 0) continue;
                 const CellCode icon = icon_layer[r][col];
-                if (icon >= CELL_PATH_SMALL && icon <= CELL_PATH_FAN_H_AMBIENT) {
+                if (icon == CELL_ZONE) {
+                    EXPECT_EQ(ZnLst[n]->level, pasted) << "zone " << n;
+                } else if (icon >= CELL_PATH_SMALL && icon <= CELL_PATH_FAN_H_AMBIENT) {
                     FlowPath* p = PthLst[n];
                     paths++;
                     EXPECT_EQ(p->level, pasted);
@@ -81,6 +83,7 @@ TEST_F(LevelPaste, PastedLevelKeepsItsOwnZonesThroughSaveAndOpen) {
                            duct_layer[r][col] <= CELL_TERMINAL_DOWN) {
                     Junction* j = JctLst[n];
                     terminals++;
+                    EXPECT_EQ(j->level, pasted) << "terminal " << n;
                     EXPECT_TRUE(not_from_source(j->zone)) << "terminal " << n;
                     EXPECT_EQ(j->zone, zone_from_number(zone_layer[r][col])) << "terminal " << n;
                 }

@@ -148,4 +148,35 @@ TEST_F(Relink, RecordsOfAnotherLevelAreFixedWithAWarning) {
     EXPECT_EQ(text.find("for zone 1"), std::string::npos) << text;
 }
 
+// Paste Level relinks the pasted level: its source/sink and its paths name the zones of the
+// pasted level, not those of the level copied.
+TEST_F(Relink, PasteLevelLinksTheCopiesToTheirOwnZones) {
+    level_relink_icons_hook = level_relink_icons;
+    const int32_t p = path_at(7, 10, CELL_PATH_SMALL, ORIENT_RIGHT);
+    Css css;
+    std::memset(&css, 0, sizeof css);
+    icon_layer[8][8] = CELL_SOURCE;
+    object_layer[8][8] = css_add(&css);
+    level_relink_icons();
+    ASSERT_EQ(CssLst[1]->zone, a);
+    Level* source = level_current;
+    level_command(LEVEL_CMD_COPY);
+    level_command(LEVEL_CMD_PASTE_ABOVE);
+    ASSERT_NE(level_current, source);
+    const int32_t za = object_layer[7][7], zb = object_layer[7][12];
+    ASSERT_GT(za, 2);
+    ASSERT_GT(zb, 2);
+    const int32_t s = object_layer[8][8], q = object_layer[7][10];
+    ASSERT_GT(s, 1);
+    ASSERT_NE(q, p);
+    EXPECT_EQ(CssLst[s]->zone, ZnLst[za]);
+    EXPECT_EQ(PthLst[q]->from_zone, ZnLst[za]);
+    EXPECT_EQ(PthLst[q]->to_zone, ZnLst[zb]);
+    EXPECT_EQ(PthLst[q]->level, level_current);
+    // The copied level keeps its own.
+    EXPECT_EQ(CssLst[1]->zone, a);
+    EXPECT_EQ(PthLst[p]->from_zone, a);
+    EXPECT_EQ(errors(), 0);
+}
+
 }  // namespace
