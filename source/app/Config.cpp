@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Units.h"
@@ -274,7 +275,8 @@ void read_config_file() {
 void write_config_file() {
     char path[STARTUP_PATH_SIZE];
     config_file_path(path);
-    FILE* f = std::fopen(path, "w");
+    FileReplace replace;
+    FILE* f = file_replace_open(path, "w", &replace);
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open ZEFRIN.CFG.");
         return;
@@ -320,5 +322,5 @@ void write_config_file() {
     std::fprintf(f, "  %d     ! result lines \n", result_lines);
     std::fprintf(f, "  %d     ! time jump\n", results_step_count);
     std::fprintf(f, "  %d     ! maximize at start\n", maximize_at_start);
-    std::fclose(f);
+    file_replace_close(&replace);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WriteFailure.h"
 #include "app/Config.h"
 #include "app/Startup.h"
 #include "core/Reader.h"
@@ -273,6 +274,29 @@ TEST_F(ConfigTest, ConverterPathOfEveryLengthReadsBack) {
         EXPECT_EQ(cell_jump, 7);
         EXPECT_EQ(maximize_at_start, 1);
     }
+}
+
+// A failed write or a read-only file leaves the old file whole, with an ERROR.
+TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    const std::string old_text = join(base_lines());
+    write_text_file(cfg(), old_text);
+    {
+        WritesFail full;
+        write_config_file();
+    }
+    EXPECT_EQ(read_text_file(cfg()), old_text);
+    EXPECT_NE(log.text().find(" Failed to write " + cfg()), std::string::npos) << log.text();
+    EXPECT_EQ(errors(), 1);
+
+    fs::permissions(cfg(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    write_config_file();
+    fs::permissions(cfg(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read_text_file(cfg()), old_text);
+    EXPECT_NE(log.text().find("Could not open ZEFRIN.CFG."), std::string::npos) << log.text();
+    EXPECT_EQ(errors(), 2);
+    EXPECT_FALSE(fs::exists(cfg() + ".tmp"));
 }
 
 TEST_F(ConfigTest, MissingFileKeepsTheBuiltInValuesAndLogsTheOpenError) {
