@@ -1,7 +1,7 @@
 // libFuzzer target of the configuration reader: each input is written as the data folder's
-// "Zefrin.cfg" and read as the start-up reads it. The settings read are then written and read
-// again: that must report no ERROR and give the same settings (the target stops with a trap
-// when it does not).
+// "Zefrin.cfg" and read as the start-up reads it, from memory and streamed. The settings read
+// are then written and read again: that must report no ERROR and give the same settings (the
+// target stops with a trap when it does not).
 //
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_config && cp tests/fixtures/fuzz/config/* build/fuzz/corpus_config/
@@ -93,6 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config_reset();
     read_config_file();
     const Settings first = settings_now();
+    // Streamed as when memory is short: the same settings.
+    config_reset();
+    reader_stream_only = 1;
+    read_config_file();
+    reader_stream_only = 0;
+    if (!settings_same(first, settings_now())) __builtin_trap();
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     write_config_file();
     if (errors()) __builtin_trap();

@@ -1,8 +1,8 @@
 // libFuzzer target of the values file reader: each input is written to a scratch file and read
-// as a CVF and as a DVF at depth 1 and 2, as the project and the selection dialogs read it. Both
-// depths must accept or refuse it alike, with the same count; an accepted file at depth 2 has
-// its names, a refused one leaves the path "null"; the reader is closed afterwards (the target
-// stops with a trap when any of this fails).
+// as a CVF and as a DVF at depth 1 and 2, as the project and the selection dialogs read it, and
+// streamed at depth 2. All must accept or refuse it alike, with the same count; an accepted file
+// at depth 2 has its names, a refused one leaves the path "null"; the reader is closed
+// afterwards (the target stops with a trap when any of this fails).
 //
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_values && cp tests/fixtures/fuzz/values/* build/fuzz/corpus_values/
@@ -42,6 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (deep == 0 && (count < 1 || !info.names)) __builtin_trap();
         if (deep != 0 && (count != 0 || info.names || std::strcmp(path, "null") != 0)) __builtin_trap();
         if (nxtreadbuf || fg_unxt) __builtin_trap();
+        // Streamed as when memory is short: the same header.
+        ValuesFileInfo streamed = {0, nullptr, "", 1, 1};
+        std::snprintf(path, sizeof path, "%s", input.c_str());
+        reader_stream_only = 1;
+        const int again = values_file_read(path, kind, &streamed, 2);
+        reader_stream_only = 0;
+        if (again != deep || streamed.count != info.count || streamed.start_day != info.start_day ||
+            streamed.end_day != info.end_day || std::strcmp(streamed.description, info.description) != 0)
+            __builtin_trap();
+        for (int32_t i = 0; i < info.count; i++)
+            if (std::strcmp(streamed.names[i], info.names[i]) != 0) __builtin_trap();
+        values_file_info_clear(&streamed);
         values_file_info_clear(&info);
     }
     return 0;
