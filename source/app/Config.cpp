@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Units.h"
@@ -179,7 +180,12 @@ static void read_temperature() {
 // first; an overlong line is reported by the reader and skipped.
 static void read_converter_path() {
     char line[CONVERTER_PATH_SIZE + 1];
+    // The reader gives an empty line at the end of the data too; there it reads nothing more.
+    int64_t last = -1;
     while (read_token(line, 4, sizeof line)) {
+        int64_t at = reader_tell();
+        if (at == last) return;
+        last = at;
         if (line[0] == '!' || line[0] == '\0' || line[0] == ' ' || line[0] == '\t') continue;
         line_strip_comment(line);
         std::strcpy(converter_path, line);
@@ -269,7 +275,8 @@ void read_config_file() {
 void write_config_file() {
     char path[STARTUP_PATH_SIZE];
     config_file_path(path);
-    FILE* f = std::fopen(path, "w");
+    FileReplace replace;
+    FILE* f = file_replace_open(path, "w", &replace);
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open ZEFRIN.CFG.");
         return;
@@ -295,8 +302,14 @@ void write_config_file() {
                  (double)units_convert(default_temperature, 1, UNITS_TEMPERATURE, temperature_unit),
                  temperature_unit);
     std::fputs("        !   0 = K, 1 = R, 2 = C, 3 = F.\n", f);
-    // An empty path would read back as a comment line and swallow the settings after it.
-    std::fprintf(f, "%s ! EWC to WPC converter\n", converter_path[0] ? converter_path : "null");
+    // An empty path would read back as a comment line and swallow the settings after it. The
+    // reader takes lines of up to CONVERTER_PATH_SIZE - 1 characters: a long path goes without
+    // its comment.
+    const char* converter = converter_path[0] ? converter_path : "null";
+    const char* converter_comment = " ! EWC to WPC converter";
+    if (std::strlen(converter) + std::strlen(converter_comment) > (size_t)CONVERTER_PATH_SIZE - 1)
+        converter_comment = "";
+    std::fprintf(f, "%s%s\n", converter, converter_comment);
     std::fprintf(f, "  %d     ! cell jump\n", cell_jump);
     std::fprintf(f, "  %d     ! floating status on/off\n", floating_status_on);
     std::fprintf(f, "  %d     ! zone coloring on/off\n", zone_coloring);
@@ -309,5 +322,5 @@ void write_config_file() {
     std::fprintf(f, "  %d     ! result lines \n", result_lines);
     std::fprintf(f, "  %d     ! time jump\n", results_step_count);
     std::fprintf(f, "  %d     ! maximize at start\n", maximize_at_start);
-    std::fclose(f);
+    file_replace_close(&replace);
 }

@@ -62,6 +62,7 @@ void config_file_path(char* out);
 // Reads the configuration file: every value found valid replaces its setting; problems are
 // reported (to the log before message boxes are enabled) and leave the built-in values.
 void read_config_file();
-// Writes every setting as a version "2.4" file; ERROR "Could not open ZEFRIN.CFG." when the
-// file cannot be opened.
+// Writes every setting as a version "2.4" file, through a scratch file that replaces it only
+// when complete. ERROR "Could not open ZEFRIN.CFG." when the file or its scratch cannot be
+// opened, " Failed to write " + path when a write fails; the old file then stays.
 void write_config_file();

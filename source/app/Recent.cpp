@@ -6,6 +6,7 @@
 
 #include "app/Startup.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "project/RunControl.h"
@@ -79,7 +80,8 @@ void read_recent_projects() {
 void write_recent_projects() {
     char path[STARTUP_PATH_SIZE];
     recent_projects_file_path(path);
-    FILE* f = std::fopen(path, "w");
+    FileReplace replace;
+    FILE* f = file_replace_open(path, "w", &replace);
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open Projects.txt.");
         return;
@@ -89,7 +91,7 @@ void write_recent_projects() {
     std::fprintf(f, "  %d     ! numberof projects\n", recent_project_count);
     for (int i = 0; i < RECENT_PROJECT_MAX; i++)
         std::fprintf(f, "%s\n", i < recent_project_count ? recent_projects[i] : "");
-    std::fclose(f);
+    file_replace_close(&replace);
 }
 
 void recent_projects_remove(int index) {

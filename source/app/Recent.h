@@ -24,8 +24,9 @@ void recent_projects_file_path(char* out);
 // empty. Empty lines are unused slots; an entry line too long for a slot is reported by the
 // reader and dropped.
 void read_recent_projects();
-// Writes the header, the count and all ten slots; ERROR "Could not open Projects.txt." when
-// the file cannot be opened.
+// Writes the header, the count and all ten slots, through a scratch file that replaces the
+// file only when complete. ERROR "Could not open Projects.txt." when the file or its scratch
+// cannot be opened, " Failed to write " + path when a write fails; the old file then stays.
 void write_recent_projects();
 
 // The path becomes the newest entry: an equal entry is removed first, and with ten entries

@@ -1,8 +1,12 @@
 // Headers of the continuous and discrete values files.
 #include "model/ValuesFile.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -30,12 +34,16 @@ static const char* values_file_type_word(const char* kind) {
     return std::strcmp(kind, "DVF") == 0 ? "DiscreteValuesFile" : "ContinuousValuesFile";
 }
 
-// The first line of the file, as it stands, for the report of a bad header.
-static std::string values_file_first_line() {
-    char line[512];
-    reader_rewind();
-    read_token(nullptr, -1, 0);
-    if (!read_line(line, sizeof line)) return std::string();
+// The first line of the file, as it stands, for the report of a bad header. Read apart from the
+// token reader, which a "*" in the header has already closed.
+static std::string values_file_first_line(const char* path) {
+    std::string line;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return line;
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n' && line.size() < 511)
+        if (c != '\r') line += (char)c;
+    std::fclose(f);
     return line;
 }
 
@@ -44,6 +52,12 @@ static int values_file_fail(char* path, ValuesFileInfo* info, bool opened) {
     values_file_info_clear(info);
     std::strcpy(path, "null");
     return 1;
+}
+
+// A count of names that the file does not hold: ERROR, and the file is refused.
+static int values_file_short(char* path, ValuesFileInfo* info, int32_t count) {
+    ERR_REPORT(SEV_ERROR, "File has fewer named values than its count: ", fmt_long(count));
+    return values_file_fail(path, info, true);
 }
 
 int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth) {
@@ -59,7 +73,7 @@ int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int dep
     good = good && std::strcmp(type, values_file_type_word(kind)) == 0 &&
            std::strcmp(program, "VorodiD") == 0 && std::strcmp(version, "2.1") == 0;
     if (!good) {
-        std::string line = values_file_first_line();
+        std::string line = values_file_first_line(path);
         error_report(SEV_WARNING, __FILE__, __LINE__, "Bad ", kind, ": ", path, "");
         error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid header data: ", line.c_str(), "");
         return values_file_fail(path, info, true);
@@ -76,12 +90,32 @@ int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int dep
         ERR_REPORT(SEV_ERROR, "File must have at least one named value");
         return values_file_fail(path, info, true);
     }
-    info->count = count;
+    // Each name takes a line: a count the rest of the file cannot hold is refused before any
+    // memory is taken for it.
+    std::error_code ec;
+    uintmax_t file_size = std::filesystem::file_size(path, ec);
+    int64_t rest = ec ? 0 : (int64_t)file_size - reader_tell();
+    if ((int64_t)count > (rest + 1) / 2) return values_file_short(path, info, count);
     if (depth >= 2) {
-        info->names =
-            static_cast<char(*)[VALUES_NAME_SIZE]>(mem_alloc((size_t)count * VALUES_NAME_SIZE, "cdvfN"));
-        for (int32_t i = 0; i < count; i++) read_token(info->names[i], 1, VALUES_NAME_SIZE);
+        if ((uint64_t)count <= SIZE_MAX / VALUES_NAME_SIZE)
+            info->names = static_cast<char(*)[VALUES_NAME_SIZE]>(
+                mem_alloc_try((size_t)count * VALUES_NAME_SIZE, "cdvfN"));
+        if (!info->names) {
+            ERR_REPORT(SEV_ERROR, "Insufficient memory to allocate: ", "cdvfN");
+            return values_file_fail(path, info, true);
+        }
+        info->count = count;
     }
+    char skipped[VALUES_NAME_SIZE];
+    for (int32_t i = 0; i < count; i++) {
+        char* name = info->names ? info->names[i] : skipped;
+        int errors = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
+        // A name too long is reported by the reader and stays empty; the end of the data is not.
+        if (!read_token(name, 1, VALUES_NAME_SIZE) &&
+            error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") == errors)
+            return values_file_short(path, info, count);
+    }
+    info->count = count;
     reader_close();
     return 0;
 }

@@ -26,7 +26,8 @@ void values_file_info_clear(ValuesFileInfo* info);
 // Reads the header of the values file `path` of kind "CVF" or "DVF" into info. Depth 0 only
 // resets the info; 1 reads the type line, description, dates and count; 2 also the names.
 // 0 read; 1 not read: the info is reset and path (writable, at least 5 bytes) becomes
-// "null". An empty or "null" path is not read and reports nothing.
+// "null". An empty or "null" path is not read and reports nothing. At both depths the file
+// must hold the count's names (ERROR "File has fewer named values than its count: ").
 int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth);
 // 1 when name is not one of the info's names (exact comparison), 0 when it is.
 int values_file_lacks_name(const ValuesFileInfo* info, const char* name);

@@ -3,9 +3,6 @@
 #include "project/PrjSave.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -13,11 +10,12 @@
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
 #include "elements/FlowElement.h"
-#include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/ModelFlags.h"
 #include "project/ContamSections.h"
 #include "project/CtrlSections.h"
@@ -69,22 +67,19 @@ void sections_write(FILE* f) {
 }
 
 // Replaces project_path by a copy of the scratch file: the copy is made beside the project
-// file and renamed over it, so the project file is either the old one or the new one. 0 done.
+// file (the real one, when project_path is a link) and renamed over it, so the project file is
+// either the old one or the new one. A read-only project file is not replaced. 0 done.
 int project_file_replace() {
-    std::string fresh = std::string(project_path) + ".tmp";
-    if (file_copy(project_temp_path, fresh.c_str()) != 0) {
-        std::error_code ec;
-        std::filesystem::remove(fresh, ec);
+    FileReplace r;
+    if (file_replace_prepare(project_path, &r) != 0) {
+        ERR_REPORT(SEV_ERROR, " Failed to open ", project_path);
         return 1;
     }
-    std::error_code ec;
-    std::filesystem::rename(fresh, project_path, ec);
-    if (ec) {
-        std::filesystem::remove(fresh, ec);
-        ERR_REPORT(SEV_ERROR, " Failed to write ", project_path);
+    if (file_copy(project_temp_path, r.scratch.c_str()) != 0) {
+        file_replace_abandon(&r);
         return 1;
     }
-    return 0;
+    return file_replace_commit(&r);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WriteFailure.h"
 #include "app/Config.h"
 #include "app/Startup.h"
 #include "core/Reader.h"
@@ -224,6 +225,78 @@ TEST_F(ConfigTest, EmptyConverterPathDoesNotSwallowTheLaterSettings) {
     EXPECT_STREQ(converter_path, "null");
     EXPECT_EQ(cell_jump, 4);
     EXPECT_EQ(maximize_at_start, 1);
+}
+
+// A file that ends before its converter line: the search for the line stops at the end of the
+// data (it used to loop for ever there), the converter stays "null" and the values before it
+// are kept.
+TEST_F(ConfigTest, FileEndingBeforeTheConverterLine) {
+    const std::vector<std::string> lines = base_lines();
+    const std::string head = join({lines.begin(), lines.begin() + L_TEMP});
+    const char* const tails[] = {
+        " 68 3  ! default zone temperatures in units:\n",
+        " 68 3\n        !   0 = K, 1 = R, 2 = C, 3 = F.\n",
+        " 68 3\n\n\n",
+        " 68 3",
+        " 68 3\n! comment\n  ! indented",
+        " 68 3 ! text that runs past the end",
+        " 68 3 *\n",
+    };
+    for (const char* tail : tails) {
+        SCOPED_TRACE(tail);
+        config_reset();
+        write_text_file(cfg(), head + tail);
+        read_config_file();
+        EXPECT_STREQ(converter_path, "null");
+        EXPECT_EQ(default_flow_units, 3);
+        EXPECT_EQ(temperature_unit, 3);
+        EXPECT_EQ(cell_jump, 10);
+        EXPECT_EQ(maximize_at_start, 0);
+    }
+}
+
+// The converter line is written so that it reads back: a path too long for its comment within
+// the reader's line goes alone, up to the longest path the setting holds.
+TEST_F(ConfigTest, ConverterPathOfEveryLengthReadsBack) {
+    for (size_t length = 220; length < (size_t)CONVERTER_PATH_SIZE; length++) {
+        SCOPED_TRACE(length);
+        config_reset();
+        std::string path = "C:\\" + std::string(length - 3, 'p');
+        std::snprintf(converter_path, sizeof converter_path, "%s", path.c_str());
+        cell_jump = 7;
+        maximize_at_start = 1;
+        write_config_file();
+        config_reset();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        read_config_file();
+        EXPECT_EQ(errors(), 0) << log.text();
+        EXPECT_STREQ(converter_path, path.c_str());
+        EXPECT_EQ(cell_jump, 7);
+        EXPECT_EQ(maximize_at_start, 1);
+    }
+}
+
+// A failed write or a read-only file leaves the old file whole, with an ERROR.
+TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    const std::string old_text = join(base_lines());
+    write_text_file(cfg(), old_text);
+    {
+        WritesFail full;
+        write_config_file();
+    }
+    EXPECT_EQ(read_text_file(cfg()), old_text);
+    EXPECT_NE(log.text().find(" Failed to write " + cfg()), std::string::npos) << log.text();
+    EXPECT_EQ(errors(), 1);
+
+    fs::permissions(cfg(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    write_config_file();
+    fs::permissions(cfg(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read_text_file(cfg()), old_text);
+    EXPECT_NE(log.text().find("Could not open ZEFRIN.CFG."), std::string::npos) << log.text();
+    EXPECT_EQ(errors(), 2);
+    EXPECT_FALSE(fs::exists(cfg() + ".tmp"));
 }
 
 TEST_F(ConfigTest, MissingFileKeepsTheBuiltInValuesAndLogsTheOpenError) {

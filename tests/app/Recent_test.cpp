@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WriteFailure.h"
 #include "app/Recent.h"
 #include "app/Startup.h"
 #include "core/Reader.h"
@@ -202,6 +203,30 @@ TEST_F(RecentTest, UnwritableFileIsReported) {
     write_recent_projects();
     EXPECT_NE(log.text().find(" Could not open Projects.txt.\n"), std::string::npos);
     EXPECT_EQ(errors(), 1);
+}
+
+// A failed write or a read-only file leaves the old list whole, with an ERROR.
+TEST_F(RecentTest, FailedWriteKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    const std::string old_text = header() + "  1\nC:\\old.prj\n";
+    write_text_file(file(), old_text);
+    recent_projects_add("C:\\a.prj");
+    {
+        WritesFail full;
+        write_recent_projects();
+    }
+    EXPECT_EQ(read_text_file(file()), old_text);
+    EXPECT_NE(log.text().find(" Failed to write " + file()), std::string::npos) << log.text();
+    EXPECT_EQ(errors(), 1);
+
+    fs::permissions(file(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    write_recent_projects();
+    fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read_text_file(file()), old_text);
+    EXPECT_NE(log.text().find("Could not open Projects.txt."), std::string::npos) << log.text();
+    EXPECT_EQ(errors(), 2);
+    EXPECT_FALSE(fs::exists(file() + ".tmp"));
 }
 
 TEST_F(RecentTest, MenuItemsNewestFirst) {

@@ -1,5 +1,6 @@
-// Values file headers: a good header at both depths, the refusals with their reports, the
-// path that becomes "null", and the exact name lookup.
+// Values file headers: a good header at both depths, the refusals with their reports (a "*" in
+// the header, a count the file does not hold), the path that becomes "null", and the exact
+// name lookup.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,6 +115,28 @@ TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
          "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n0\n",
          {"File must have at least one named value"}},
         {"a missing file", "CVF", nullptr, {" Could not open file: @"}},
+        // "*" ends the data: the header check must not need the reader any more.
+        {"a \"*\" in the header",
+         "CVF",
+         "ContinuousValuesFile * VorodiD 2.1\nx\n1/1 1/2\n1\nn\n",
+         {"Bad CVF: @", "Invalid header data: ContinuousValuesFile * VorodiD 2.1"}},
+        {"a \"*\" first", "DVF", "*\n", {"Bad DVF: @", "Invalid header data: *"}},
+        {"a \"*\" in the dates",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 *\n1\nn\n",
+         {"File must have at least one named value"}},
+        {"a count far beyond the file",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n2147483647\nn\n",
+         {"ERROR", "File has fewer named values than its count: 2147483647"}},
+        {"a count one beyond the names",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n3\na\n\n\n\n\n\nb\n\n",
+         {"File has fewer named values than its count: 3"}},
+        {"names cut by \"*\"",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n3\na\n*\nb\nc\n",
+         {"File has fewer named values than its count: 3"}},
     };
     int serial = 0;
     for (const Case& c : cases) {
@@ -140,6 +163,35 @@ TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
         EXPECT_EQ(read(good, "CVF", 2), 0);
         EXPECT_EQ(info.count, 3);
     }
+}
+
+// The count is checked at both depths, so a file that depth 1 accepts also reads at depth 2.
+TEST_F(ValuesFileTest, CountCheckedAtBothDepths) {
+    struct Case {
+        const char* names;
+        int result;
+    };
+    const Case cases[] = {{"a\nb\nc", 0}, {"a b c\n", 1}, {"a\nb\n", 1}, {"a\n\nb\n\nc", 0}};
+    for (const Case& c : cases)
+        for (int depth : {1, 2}) {
+            SCOPED_TRACE(std::string(c.names) + " depth " + std::to_string(depth));
+            std::string path =
+                file("c.cvf", std::string("ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n3\n") + c.names);
+            EXPECT_EQ(read(path, "CVF", depth), c.result);
+            EXPECT_EQ(info.count, c.result == 0 ? 3 : 0);
+            EXPECT_EQ(info.names != nullptr, c.result == 0 && depth == 2);
+        }
+}
+
+// A name longer than the reader's buffer is reported and left empty; the names after it read.
+TEST_F(ValuesFileTest, OverlongNameIsReportedAndLeftEmpty) {
+    std::string path = file(
+        "d.cvf", "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n2\n" + std::string(20, 'n') + "\nlast\n");
+    EXPECT_EQ(read(path, "CVF", 2), 0);
+    ASSERT_EQ(info.count, 2);
+    EXPECT_STREQ(info.names[0], "");
+    EXPECT_STREQ(info.names[1], "last");
+    EXPECT_NE(log.text().find("Buffer overflow"), std::string::npos) << log.text();
 }
 
 TEST_F(ValuesFileTest, NullOrEmptyPathIsNotReadAndReportsNothing) {

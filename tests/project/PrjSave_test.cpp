@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,44 @@ TEST_F(PrjSave, FailuresKeepTheProjectFile) {
     // Nothing is left beside the project file.
     EXPECT_FALSE(std::filesystem::exists(dir.file("old.prj.tmp")));
 }
+
+// A read-only project file is refused with an ERROR and kept as it is, read-only; the project
+// stays modified.
+TEST_F(PrjSave, ReadOnlyProjectFileIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string path = dir.file("ro.prj");
+    write_text_file(path, "old project text\n");
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(path, write, fs::perm_options::remove);
+    const fs::perms mode = fs::status(path).permissions();
+    project_modified = 1;
+    EXPECT_EQ(save_as("ro.prj"), 1);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_TRUE(logged(" Failed to open " + path)) << log.text();
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(text_of("ro.prj"), "old project text\n");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+#ifndef _WIN32
+// Saving through a symbolic link replaces the project it leads to; the link stays a link.
+TEST_F(PrjSave, SaveThroughALinkReplacesTheRealProject) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path / "real");
+    const std::string real = dir.file("real/house.prj");
+    write_text_file(real, "old project text\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/house.prj", dir.path / "link.prj");
+    ASSERT_EQ(save_as("link.prj"), 0) << log.text();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path / "link.prj")));
+    EXPECT_EQ(read_text_file(real), read_text_file(project_temp_path));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(dir.file("link.prj.tmp")));
+    EXPECT_FALSE(fs::exists(real + ".tmp"));
+}
+#endif
 
 TEST_F(PrjSave, WriterErrorRefusesTheSave) {
     // An element of a type the writer does not know.

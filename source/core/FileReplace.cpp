@@ -1,0 +1,98 @@
+// Whole-file replacement through a scratch file.
+#include "core/FileReplace.h"
+
+#include <filesystem>
+#include <system_error>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "core/Error.h"
+
+namespace fs = std::filesystem;
+
+FILE* (*file_replace_open_hook)(const char* scratch, const char* mode) = nullptr;
+
+// The file a chain of symbolic links ends at (path itself when it is none); false for a chain
+// that loops or cannot be read.
+static bool link_target(const fs::path& path, fs::path* out) {
+    fs::path p = path;
+    for (int hops = 0; hops < 40; hops++) {
+        std::error_code ec;
+        fs::file_status st = fs::symlink_status(p, ec);
+        if (ec || !fs::is_symlink(st)) {
+            *out = p;
+            return true;
+        }
+        fs::path to = fs::read_symlink(p, ec);
+        if (ec) return false;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return false;
+}
+
+// An existing file without any write permission (the read-only attribute on Windows), or one
+// this user may not write.
+static bool read_only(const fs::path& p) {
+    std::error_code ec;
+    fs::file_status st = fs::status(p, ec);
+    if (ec || !fs::exists(st)) return false;
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((st.permissions() & write) == fs::perms::none) return true;
+#ifndef _WIN32
+    if (access(p.c_str(), W_OK) != 0) return true;
+#endif
+    return false;
+}
+
+int file_replace_prepare(const char* path, FileReplace* r) {
+    r->path = path;
+    r->target.clear();
+    r->scratch.clear();
+    r->stream = nullptr;
+    fs::path target;
+    if (!link_target(fs::path(path), &target) || read_only(target)) return 1;
+    r->target = target.string();
+    r->scratch = r->target + ".tmp";
+    return 0;
+}
+
+void file_replace_abandon(FileReplace* r) {
+    if (r->scratch.empty()) return;
+    std::error_code ec;
+    fs::remove(r->scratch, ec);
+}
+
+int file_replace_commit(FileReplace* r) {
+    std::error_code ec;
+    fs::file_status st = fs::status(r->target, ec);
+    if (!ec && fs::exists(st)) fs::permissions(r->scratch, st.permissions(), ec);
+    ec.clear();
+    fs::rename(r->scratch, r->target, ec);
+    if (ec) {
+        file_replace_abandon(r);
+        ERR_REPORT(SEV_ERROR, " Failed to write ", r->path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+FILE* file_replace_open(const char* path, const char* mode, FileReplace* r) {
+    if (file_replace_prepare(path, r) != 0) return nullptr;
+    r->stream = file_replace_open_hook ? file_replace_open_hook(r->scratch.c_str(), mode)
+                                       : std::fopen(r->scratch.c_str(), mode);
+    return r->stream;
+}
+
+int file_replace_close(FileReplace* r) {
+    FILE* f = r->stream;
+    r->stream = nullptr;
+    bool written = f && std::fflush(f) == 0 && !std::ferror(f);
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+        file_replace_abandon(r);
+        ERR_REPORT(SEV_ERROR, " Failed to write ", r->path.c_str());
+        return 1;
+    }
+    return file_replace_commit(r);
+}

@@ -1,0 +1,32 @@
+// Writing a file as a whole: the text goes to a scratch file beside the real file (symbolic
+// links followed), and the scratch is renamed over the real file only when every byte of it was
+// written. On any failure the file stays as it was.
+#pragma once
+#include <cstdio>
+#include <string>
+
+struct FileReplace {
+    std::string path;     // as the caller named it, for the reports
+    std::string target;   // the real file
+    std::string scratch;  // target + ".tmp"
+    FILE* stream = nullptr;
+};
+
+// Finds the real file behind path and the scratch name beside it. 0, or 1 (nothing reported)
+// when the real file exists and may not be written, or the links lead nowhere.
+int file_replace_prepare(const char* path, FileReplace* r);
+// Renames the written scratch over the target, which keeps its permissions. 0 replaced; 1 not
+// (ERROR " Failed to write " + path, the scratch removed).
+int file_replace_commit(FileReplace* r);
+// Removes the scratch file.
+void file_replace_abandon(FileReplace* r);
+
+// Prepares and opens the scratch for writing in the given mode; nullptr (nothing reported) when
+// the file may not be written or the scratch cannot be opened.
+FILE* file_replace_open(const char* path, const char* mode, FileReplace* r);
+// Closes the stream; when every write reached the scratch, commits it. 0 replaced; 1 not (ERROR
+// " Failed to write " + path, the scratch removed, the file untouched).
+int file_replace_close(FileReplace* r);
+
+// Opens the scratch stream in place of fopen when set (tests make the writes fail with it).
+extern FILE* (*file_replace_open_hook)(const char* scratch, const char* mode);
