@@ -3,6 +3,8 @@
 #include "core/Printf.h"
 
 #include <cctype>
+#include <cfloat>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -28,18 +30,32 @@ static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int parse_double(const char* text, double* value) {
     *value = 0.0;
-    // Plain decimal notation only (no hexadecimal, inf or nan), so every platform reads alike.
+    // Plain decimal notation only (no hexadecimal, inf or nan), read without the locale so
+    // that every platform reads alike.
     const char* p = text;
-    while (std::isspace((unsigned char)*p)) p++;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
-    if (!*p) return 1;
-    for (const char* q = p; *q; q++)
-        if (!is_digit(*q) && !std::strchr(".eE+-", *q)) return 1;
-    char* end = nullptr;
-    errno = 0;
-    double d = std::strtod(text, &end);
-    if (end == text || *end || errno == ERANGE) return 1;
-    *value = d;
+    const char* digits = p;
+    bool nonzero = false;
+    for (; *p; p++) {
+        if (*p >= '1' && *p <= '9') nonzero = true;
+        else if (*p != '0' && *p != '.' && *p != 'e' && *p != 'E' && *p != '+' && *p != '-') return 1;
+        if (*p == 'e' || *p == 'E') {
+            // Only the mantissa decides whether the number is zero.
+            for (const char* q = p; *q; q++)
+                if (!is_digit(*q) && !std::strchr("eE+-.", *q)) return 1;
+            break;
+        }
+    }
+    const char* end = digits + std::strlen(digits);
+    if (digits == end || *digits == '+' || *digits == '-') return 1;
+    double d;
+    std::from_chars_result r = std::from_chars(digits, end, d, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end) return 1;
+    // Out of range as the C library says: too large, or too small to keep full precision.
+    if (std::isinf(d) || (d == 0.0 && nonzero) || (d != 0.0 && d < DBL_MIN)) return 1;
+    *value = negative ? -d : d;
     return 0;
 }
 
@@ -53,6 +69,22 @@ int parse_float(const char* text, float* value) {
 
 int parse_long(const char* text, int32_t* value) {
     *value = 0;
+    // Plain decimal digits are read here; anything else (blanks, hexadecimal, octal) by strtoll.
+    const char* p = text;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') p++;
+    if (is_digit(p[0]) && (p[0] != '0' || !p[1])) {
+        int64_t v = 0;
+        for (; is_digit(*p) && v <= INT32_MAX + 1LL; p++) v = v * 10 + (*p - '0');
+        if (*p) {
+            if (!is_digit(*p)) return 1;
+        } else {
+            if (negative) v = -v;
+            if (v < INT32_MIN || v > INT32_MAX) return 1;
+            *value = (int32_t)v;
+            return 0;
+        }
+    }
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(text, &end, 0);
