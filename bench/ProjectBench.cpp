@@ -1,12 +1,14 @@
 // Speed and memory of the project files and the level steps on generated projects.
 //
 //   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...]    (default: 1 10 100)
+//   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
 //
 // For each size a project of rooms enclosed by walls, doors and orifices, duct systems of
 // terminals and junctions, and three species on several levels is built through the model
 // and saved. A child process then opens it, steps through its levels and saves it again;
 // the times are set against `wc -w` and `cp` of the same file and the peak memory against the
-// file size plus the model. A last case puts a few hundred rooms on a 4000 x 4000 grid.
+// file size plus the model. Times are processor times (user and system), the best of three
+// runs; the model is what the process holds after the open. A last case puts a few hundred rooms on a 4000 x 4000 grid.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +34,7 @@
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/PrjSave.h"
+#include "project/Prjpack.h"
 #include "project/Prjinout.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
@@ -40,8 +43,12 @@ namespace {
 
 constexpr int ROOM = 6;  // cells between wall lines
 
+// Processor time (user and system) of this process: the figures of other work on the machine
+// stay out of it.
 double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 // A value in kB from /proc/self/status ("VmHWM", "VmRSS"); 0 when not found.
@@ -301,7 +308,7 @@ int generate(const Shape& s, const std::string& dir, const std::string& path) {
 }
 
 struct Measure {
-    double open_s, save_s, step_ms, rss_base_kb, model_kb, peak_kb;
+    double open_s, save_s, pack_s, step_ms, rss_base_kb, model_kb, peak_kb;
     int status;  // 0 good; else the step that failed
 };
 
@@ -329,9 +336,12 @@ Measure measure(const std::string& path, const std::string& saved_path) {
     m.step_ms = (now() - t0) * 1000.0 / steps;
     level_set_current(level_lowest);
 
+    // The save command: the packing, then the writing.
     t0 = now();
     std::snprintf(project_path, sizeof project_path, "%s", saved_path.c_str());
-    if (project_pack_and_save() != 0 && !m.status) m.status = 3;
+    if (project_pack() != 0 && !m.status) m.status = 3;
+    m.pack_s = now() - t0;
+    if (project_save() != 0 && !m.status) m.status = 3;
     m.save_s = now() - t0;
     m.peak_kb = (double)status_kb("VmHWM") - m.rss_base_kb;
     return m;
@@ -357,11 +367,10 @@ bool in_child(T* result, F fn) {
     return got == (ssize_t)sizeof *result && WIFEXITED(st) && WEXITSTATUS(st) == 0;
 }
 
-// Best wall time of a few runs of a command, its output thrown away.
+// Best processor time of a few runs of a command, its output thrown away.
 double command_seconds(const std::vector<std::string>& argv, int runs = 3) {
     double best = 1e30;
     for (int k = 0; k < runs; k++) {
-        double t0 = now();
         pid_t pid = fork();
         if (pid == 0) {
             int null = open("/dev/null", O_WRONLY);
@@ -373,8 +382,11 @@ double command_seconds(const std::vector<std::string>& argv, int runs = 3) {
             _exit(127);
         }
         int st = 0;
-        waitpid(pid, &st, 0);
-        best = std::min(best, now() - t0);
+        struct rusage ru;
+        wait4(pid, &st, 0, &ru);
+        double t = (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                   (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+        best = std::min(best, t);
     }
     return best;
 }
@@ -416,10 +428,13 @@ int main(int argc, char** argv) {
     std::string dir = "bench-out";
     bool keep = false, sparse = true;
     std::vector<double> sizes;
+    std::string profile;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc)
             dir = argv[++i];
+        else if (a == "--profile" && i + 1 < argc)
+            profile = argv[++i];
         else if (a == "--keep")
             keep = true;
         else if (a == "--no-sparse")
@@ -427,7 +442,7 @@ int main(int argc, char** argv) {
         else if (std::atof(a.c_str()) > 0)
             sizes.push_back(std::atof(a.c_str()));
         else {
-            std::fprintf(stderr, "usage: %s [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...] | [--dir DIR] --profile FILE\n", argv[0]);
             return 2;
         }
     }
@@ -437,6 +452,13 @@ int main(int argc, char** argv) {
     log_file = std::fopen((dir + "/bench.log").c_str(), "w");
     std::snprintf(project_temp_path, sizeof project_temp_path, "%s/PROJECT.TMP", dir.c_str());
     std::snprintf(project_backup_path, sizeof project_backup_path, "%s/PROJECT.BKP", dir.c_str());
+
+    if (!profile.empty()) {
+        Measure m = measure(profile, dir + "/profile.saved.prj");
+        std::printf("open %.4f s, save %.4f s (packing %.4f s), step %.2f ms, status %d\n", m.open_s, m.save_s,
+                    m.pack_s, m.step_ms, m.status);
+        return m.status;
+    }
 
     const int levels = 4;
     Shape small = {2 + 10 * ROOM + 3, 2 + 10 * ROOM + 3, levels, 10, 10};
@@ -478,12 +500,24 @@ int main(int argc, char** argv) {
         double wc_s = command_seconds({"wc", "-w", path});
         double cp_s = command_seconds({"cp", path, dir + "/copy.tmp"});
         std::remove((dir + "/copy.tmp").c_str());
+        // Times: the best of three runs; memory: the first run.
         Measure m{};
-        m.status = 9;
-        if (!in_child(&m, [&] { return measure(path, saved); }) || m.status != 0) {
-            std::fprintf(stderr, "%s: open or save failed (%d), see %s/bench.log\n", c.name.c_str(), m.status,
-                         dir.c_str());
-            return 1;
+        for (int run = 0; run < 3; run++) {
+            Measure r{};
+            r.status = 9;
+            if (!in_child(&r, [&] { return measure(path, saved); }) || r.status != 0) {
+                std::fprintf(stderr, "%s: open or save failed (%d), see %s/bench.log\n", c.name.c_str(), r.status,
+                             dir.c_str());
+                return 1;
+            }
+            if (run == 0) {
+                m = r;
+            } else {
+                m.open_s = std::min(m.open_s, r.open_s);
+                m.save_s = std::min(m.save_s, r.save_s);
+                m.pack_s = std::min(m.pack_s, r.pack_s);
+                m.step_ms = std::min(m.step_ms, r.step_ms);
+            }
         }
         double file_mb = file_bytes(path) / 1e6;
         bool same = files_equal(path, saved);

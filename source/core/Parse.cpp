@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,6 +29,59 @@ static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // ---------------------------------------------------------------------------------------------
 // Parsers
 
+// The usual short number ("293.150", "6.0800e-04", unsigned) at once: at most 15 digits and a
+// power of ten up to 22 are exact doubles, so their one product or quotient is rounded as the
+// text is. False when the text is not of that kind (or the arithmetic may round twice).
+static bool decimal_exact(const char* p, double* value) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool any = false, point = false;
+    for (;; p++) {
+        if (is_digit(*p)) {
+            any = true;
+            if (mantissa == 0 && *p == '0') {
+                if (point) scale--;
+                continue;
+            }
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + (uint64_t)(*p - '0');
+            if (point) scale--;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return false;
+    if (*p) {
+        if (*p != 'e' && *p != 'E') return false;
+        p++;
+        bool minus = *p == '-';
+        if (*p == '+' || *p == '-') p++;
+        if (!*p) return false;
+        int e = 0;
+        for (; *p; p++) {
+            if (!is_digit(*p) || e > 1000) return false;
+            e = e * 10 + (*p - '0');
+        }
+        scale += minus ? -e : e;
+    }
+    if (mantissa == 0) {
+        *value = 0.0;
+        return true;
+    }
+    if (scale < -22 || scale > 22) return false;
+    double m = (double)mantissa;
+    *value = scale < 0 ? m / powers[-scale] : m * powers[scale];
+    return true;
+#else
+    return false;
+#endif
+}
+
 int parse_double(const char* text, double* value) {
     *value = 0.0;
     // Plain decimal notation only (no hexadecimal, inf or nan), read without the locale so
@@ -37,6 +91,11 @@ int parse_double(const char* text, double* value) {
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
     const char* digits = p;
+    double d;
+    if (decimal_exact(digits, &d)) {
+        *value = negative ? -d : d;
+        return 0;
+    }
     bool nonzero = false;
     for (; *p; p++) {
         if (*p >= '1' && *p <= '9') nonzero = true;
@@ -50,7 +109,6 @@ int parse_double(const char* text, double* value) {
     }
     const char* end = digits + std::strlen(digits);
     if (digits == end || *digits == '+' || *digits == '-') return 1;
-    double d;
     std::from_chars_result r = std::from_chars(digits, end, d, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != end) return 1;
     // Out of range as the C library says: too large, or too small to keep full precision.

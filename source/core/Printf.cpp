@@ -16,6 +16,12 @@ struct Sink {
     size_t length = 0;
 
     void put(const char* s, size_t n) {
+        if (n <= 16 && capacity - length >= n && length <= capacity) {
+            // Most pieces are a few characters: no library call for them.
+            for (size_t i = 0; i < n; i++) out[length + i] = s[i];
+            length += n;
+            return;
+        }
         if (length < capacity) {
             size_t room = capacity - length;
             std::memcpy(out + length, s, n < room ? n : room);
@@ -23,6 +29,11 @@ struct Sink {
         length += n;
     }
     void fill(char c, size_t n) {
+        if (n <= 16 && capacity - length >= n && length <= capacity) {
+            for (size_t i = 0; i < n; i++) out[length + i] = c;
+            length += n;
+            return;
+        }
         if (length < capacity) {
             size_t room = capacity - length;
             std::memset(out + length, c, n < room ? n : room);
@@ -37,6 +48,7 @@ struct Spec {
     int width = -1;      // -1: none
     int precision = -1;  // -1: none
     char length[3] = "";
+    char size = 0;  // 'H' hh, 'h', 'l', 'Q' ll q j, 'z' z t, 'L', or 0 for none of them
     char conv = '\0';
 };
 
@@ -44,6 +56,10 @@ struct Spec {
 // before it, blanks after it with '-', zeros after the sign with '0' (not for inf and nan).
 // %g goes through here too, as the mingw runtime pads it wrongly.
 void put_padded(Sink& sink, const char* body, size_t n, const Spec& s, bool zero_ok) {
+    if (s.width <= 0 || (size_t)s.width <= n) {
+        sink.put(body, n);
+        return;
+    }
     size_t fill = s.width > 0 && (size_t)s.width > n ? (size_t)s.width - n : 0;
     if (s.left) {
         sink.put(body, n);
@@ -59,15 +75,38 @@ void put_padded(Sink& sink, const char* body, size_t n, const Spec& s, bool zero
     }
 }
 
+// Writes the decimal digits of m to end back and returns where they start.
+char* digits_before(char* end, unsigned long long m) {
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = end;
+    while (m > UINT32_MAX) {
+        *--p = (char)('0' + m % 10);
+        m /= 10;
+    }
+    uint32_t n = (uint32_t)m;
+    while (n >= 100) {
+        uint32_t pair = (n % 100) * 2;
+        n /= 100;
+        *--p = pairs[pair + 1];
+        *--p = pairs[pair];
+    }
+    if (n >= 10) {
+        *--p = pairs[n * 2 + 1];
+        *--p = pairs[n * 2];
+    } else {
+        *--p = (char)('0' + n);
+    }
+    return p;
+}
+
 // Decimal integer without precision.
 void put_integer(Sink& sink, const Spec& s, bool negative, unsigned long long magnitude) {
     char text[24];
     char* end = text + sizeof text;
-    char* p = end;
-    do {
-        *--p = (char)('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
+    char* p = digits_before(end, magnitude);
     if (negative)
         *--p = '-';
     else if (s.plus)
@@ -92,6 +131,24 @@ bool put_real(Sink& sink, const Spec& s, double x) {
             *p++ = '+';
         else if (s.space)
             *p++ = ' ';
+    }
+    if (s.conv != 'e' && precision <= 300 && std::fabs(x) < 1e15 && x == std::trunc(x)) {
+        // A whole number: %g shows its digits when they fit the precision, %f adds zeros.
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* first = digits_before(end, (unsigned long long)std::fabs(x));
+        if (s.conv == 'f' || end - first <= (precision > 0 ? precision : 1)) {
+            if (std::signbit(x)) *p++ = '-';
+            std::memcpy(p, first, (size_t)(end - first));
+            p += end - first;
+            if (s.conv == 'f' && precision > 0) {
+                *p++ = '.';
+                std::memset(p, '0', (size_t)precision);
+                p += precision;
+            }
+            put_padded(sink, text, (size_t)(p - text), s, true);
+            return true;
+        }
     }
     std::to_chars_result r = std::to_chars(p, text + sizeof text, x, form, precision);
     if (r.ec != std::errc()) return false;
@@ -144,10 +201,9 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
     const char* p = format;
     while (*p) {
         if (*p != '%') {
-            const char* next = std::strchr(p, '%');
-            size_t n = next ? (size_t)(next - p) : std::strlen(p);
-            sink.put(p, n);
-            p += n;
+            const char* from = p;
+            while (*p && *p != '%') p++;
+            sink.put(from, (size_t)(p - from));
             continue;
         }
         if (p[1] == '%') {
@@ -157,13 +213,15 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         }
         const char* start = p++;
         Spec s;
-        for (;; p++) {
-            if (*p == '-') s.left = true;
-            else if (*p == '+') s.plus = true;
-            else if (*p == ' ') s.space = true;
-            else if (*p == '#') s.alt = true;
-            else if (*p == '0') s.zero = true;
-            else break;
+        for (bool flag = true; flag; p++) {
+            switch (*p) {
+                case '-': s.left = true; break;
+                case '+': s.plus = true; break;
+                case ' ': s.space = true; break;
+                case '#': s.alt = true; break;
+                case '0': s.zero = true; break;
+                default: flag = false; p--; break;
+            }
         }
         if (*p == '*') {
             s.width = va_arg(ap, int);
@@ -188,23 +246,38 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
             }
         }
         size_t nl = 0;
-        while (*p && std::strchr("hlLqjzt", *p)) {
-            if (nl < 2) s.length[nl++] = *p;
-            p++;
+        for (bool more = true; more;) {
+            switch (*p) {
+                case 'h': case 'l': case 'L': case 'q': case 'j': case 'z': case 't':
+                    if (nl < 2) s.length[nl++] = *p;
+                    p++;
+                    break;
+                default: more = false; break;
+            }
         }
         s.length[nl] = '\0';
         s.conv = *p ? *p++ : '\0';
+        if (nl) {
+            if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j")) s.size = 'Q';
+            else if (length_is(s, "l")) s.size = 'l';
+            else if (length_is(s, "z") || length_is(s, "t")) s.size = 'z';
+            else if (length_is(s, "h")) s.size = 'h';
+            else if (length_is(s, "hh")) s.size = 'H';
+            else if (length_is(s, "L")) s.size = 'L';
+        }
 
         switch (s.conv) {
             case 'd':
             case 'i': {
                 long long v;
-                if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j")) v = va_arg(ap, long long);
-                else if (length_is(s, "l")) v = va_arg(ap, long);
-                else if (length_is(s, "z") || length_is(s, "t")) v = va_arg(ap, ptrdiff_t);
-                else if (length_is(s, "h")) v = (short)va_arg(ap, int);
-                else if (length_is(s, "hh")) v = (signed char)va_arg(ap, int);
-                else v = va_arg(ap, int);
+                switch (s.size) {
+                    case 'Q': v = va_arg(ap, long long); break;
+                    case 'l': v = va_arg(ap, long); break;
+                    case 'z': v = va_arg(ap, ptrdiff_t); break;
+                    case 'h': v = (short)va_arg(ap, int); break;
+                    case 'H': v = (signed char)va_arg(ap, int); break;
+                    default: v = va_arg(ap, int); break;
+                }
                 if (s.precision >= 0)
                     put_by_library(sink, s, v);
                 else
@@ -216,12 +289,14 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
             case 'x':
             case 'X': {
                 unsigned long long v;
-                if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j")) v = va_arg(ap, unsigned long long);
-                else if (length_is(s, "l")) v = va_arg(ap, unsigned long);
-                else if (length_is(s, "z") || length_is(s, "t")) v = va_arg(ap, size_t);
-                else if (length_is(s, "h")) v = (unsigned short)va_arg(ap, unsigned);
-                else if (length_is(s, "hh")) v = (unsigned char)va_arg(ap, unsigned);
-                else v = va_arg(ap, unsigned);
+                switch (s.size) {
+                    case 'Q': v = va_arg(ap, unsigned long long); break;
+                    case 'l': v = va_arg(ap, unsigned long); break;
+                    case 'z': v = va_arg(ap, size_t); break;
+                    case 'h': v = (unsigned short)va_arg(ap, unsigned); break;
+                    case 'H': v = (unsigned char)va_arg(ap, unsigned); break;
+                    default: v = va_arg(ap, unsigned); break;
+                }
                 if (s.conv == 'u' && s.precision < 0) {
                     Spec u = s;
                     u.plus = u.space = false;
@@ -258,7 +333,7 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
             case 'G':
             case 'a':
             case 'A':
-                if (length_is(s, "L")) {
+                if (s.size == 'L') {
                     put_by_library(sink, s, va_arg(ap, long double));
                 } else {
                     double v = va_arg(ap, double);

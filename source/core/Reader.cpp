@@ -51,8 +51,9 @@ static bool memory_load(FILE* f) {
     char* buf = static_cast<char*>(mem_alloc_try((size_t)len, "nxtreadbuf"));
     if (!buf) return false;
     size_t got = std::fread(buf, 1, (size_t)len, f);
-    size_t n = 0;
-    for (size_t i = 0; i < got; i++)
+    const char* cr = static_cast<const char*>(std::memchr(buf, '\r', got));
+    size_t n = cr ? (size_t)(cr - buf) : got;
+    for (size_t i = n; i < got; i++)
         if (buf[i] != '\r') buf[n++] = buf[i];
     std::memset(buf + n, 0, (size_t)len - n);
     nxtreadbuf = buf;
@@ -269,23 +270,18 @@ static char* memory_token(char* buffer, int size) {
         }
         break;
     }
-    const int64_t start = pos - 1;
-    int64_t stop = pos;
-    while (stop < end) {
+    int64_t stop = pos - 1;
+    int64_t n = 0;
+    for (; stop < end; stop++) {
         char c = buf[stop];
         if (c == ' ' || c == '\t' || c == ',' || c == '\n') break;
-        stop++;
-    }
-    // The character that ends the token is taken with it; the end of the data ends a line too.
-    reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
-    memory_advance(stop < end ? stop + 1 : stop);
-    int64_t n = 0;
-    for (int64_t i = start; i < stop; i++) {
-        char c = buf[i];
         if (c == 0 || c == '\r') continue;
         if (n < size - 1) buffer[n] = c;
         n++;
     }
+    // The character that ends the token is taken with it; the end of the data ends a line too.
+    reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
+    memory_advance(stop < end ? stop + 1 : stop);
     if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
     if (n > size - 1) {
         overflow_report(buffer, size);
