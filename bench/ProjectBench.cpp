@@ -8,7 +8,8 @@
 // and saved. A child process then opens it, steps through its levels and saves it again;
 // the times are set against `wc -w` and `cp` of the same file and the peak memory against the
 // file size plus the model. Times are processor times (user and system), the best of three
-// runs; the model is what the process holds after the open. A last case puts a few hundred rooms on a 4000 x 4000 grid.
+// runs; the model is what the process holds after the open. A last case puts a few hundred
+// rooms on a 4000 x 4000 grid.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
