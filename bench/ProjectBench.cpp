@@ -35,8 +35,8 @@
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/PrjSave.h"
-#include "project/Prjpack.h"
 #include "project/Prjinout.h"
+#include "project/Prjpack.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
@@ -49,7 +49,8 @@ constexpr int ROOM = 6;  // cells between wall lines
 double now() {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
-    return (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    return (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 // A value in kB from /proc/self/status ("VmHWM", "VmRSS"); 0 when not found.
@@ -127,17 +128,22 @@ std::string base_project(int rows, int cols, int levels) {
          "   1   2   3\n"
          "3 ! species:\n"
          "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n"
-         "  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2\n"
+         "  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 "
+         "CO2\n"
          "Carbon dioxide\n"
-         "  2 1 0  30.0300  0.0000e+00  0.0000e+00  1.0000e-05  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 HCHO\n"
+         "  2 1 0  30.0300  0.0000e+00  0.0000e+00  1.0000e-05  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
+         "HCHO\n"
          "Formaldehyde\n"
-         "  3 1 0 146.0600  0.0000e+00  0.0000e+00  0.0000e+00  1.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 SF6\n"
+         "  3 1 0 146.0600  0.0000e+00  0.0000e+00  0.0000e+00  1.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
+         "SF6\n"
          "Tracer gas\n"
          "-999\n";
-    std::snprintf(line, sizeof line, "%d ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n", levels);
+    std::snprintf(line, sizeof line, "%d ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n",
+                  levels);
     t += line;
     for (int i = 1; i <= levels; i++) {
-        std::snprintf(line, sizeof line, "  %d %7.3f   3.000 0 0 0 L%d\n!icn col row  #\n", i, 3.0 * (i - 1), i);
+        std::snprintf(line, sizeof line, "  %d %7.3f   3.000 0 0 0 L%d\n!icn col row  #\n", i, 3.0 * (i - 1),
+                      i);
         t += line;
     }
     t += "-999\n"
@@ -443,7 +449,10 @@ int main(int argc, char** argv) {
         else if (std::atof(a.c_str()) > 0)
             sizes.push_back(std::atof(a.c_str()));
         else {
-            std::fprintf(stderr, "usage: %s [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...] | [--dir DIR] --profile FILE\n", argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...] | [--dir DIR] --profile FILE\n",
+                argv[0]);
             return 2;
         }
     }
@@ -456,8 +465,8 @@ int main(int argc, char** argv) {
 
     if (!profile.empty()) {
         Measure m = measure(profile, dir + "/profile.saved.prj");
-        std::printf("open %.4f s, save %.4f s (packing %.4f s), step %.2f ms, status %d\n", m.open_s, m.save_s,
-                    m.pack_s, m.step_ms, m.status);
+        std::printf("open %.4f s, save %.4f s (packing %.4f s), step %.2f ms, status %d\n", m.open_s,
+                    m.save_s, m.pack_s, m.step_ms, m.status);
         return m.status;
     }
 
@@ -483,8 +492,8 @@ int main(int argc, char** argv) {
     if (sparse) cases.push_back({"sparse", {4000, 4000, 3, 17, 17}});
 
     std::printf("%-7s %6s %5s %7s %8s %8s %8s %8s %7s %7s %11s %8s %8s %9s %6s\n", "case", "grid", "lvls",
-                "file MB", "wc -w s", "cp s", "open s", "save s", "open/wc", "save/wc",
-                "(o+s)/(wc+cp)", "peak MB", "model MB", "step ms", "same");
+                "file MB", "wc -w s", "cp s", "open s", "save s", "open/wc", "save/wc", "(o+s)/(wc+cp)",
+                "peak MB", "model MB", "step ms", "same");
     bool all_met = true;
     std::vector<std::string> notes;
     for (const Case& c : cases) {
@@ -507,8 +516,8 @@ int main(int argc, char** argv) {
             Measure r{};
             r.status = 9;
             if (!in_child(&r, [&] { return measure(path, saved); }) || r.status != 0) {
-                std::fprintf(stderr, "%s: open or save failed (%d), see %s/bench.log\n", c.name.c_str(), r.status,
-                             dir.c_str());
+                std::fprintf(stderr, "%s: open or save failed (%d), see %s/bench.log\n", c.name.c_str(),
+                             r.status, dir.c_str());
                 return 1;
             }
             if (run == 0) {
@@ -525,19 +534,20 @@ int main(int argc, char** argv) {
         double peak_mb = m.peak_kb * 1024 / 1e6, model_mb = m.model_kb * 1024 / 1e6;
         std::printf("%-7s %6d %5d %7.1f %8.4f %8.4f %8.4f %8.4f %7.2f %7.2f %11.2f %8.1f %8.1f %9.2f %6s\n",
                     c.name.c_str(), c.shape.rows, c.shape.levels, file_mb, wc_s, cp_s, m.open_s, m.save_s,
-                    m.open_s / wc_s, m.save_s / wc_s, (m.open_s + m.save_s) / (wc_s + cp_s), peak_mb, model_mb,
-                    m.step_ms, same ? "yes" : "NO");
+                    m.open_s / wc_s, m.save_s / wc_s, (m.open_s + m.save_s) / (wc_s + cp_s), peak_mb,
+                    model_mb, m.step_ms, same ? "yes" : "NO");
         char line[256];
         auto target = [&](const char* what, bool met, double value, double limit) {
-            std::snprintf(line, sizeof line, "%-7s %-44s %8.2f <= %-8.2f %s", c.name.c_str(), what, value, limit,
-                          verdict(met));
+            std::snprintf(line, sizeof line, "%-7s %-44s %8.2f <= %-8.2f %s", c.name.c_str(), what, value,
+                          limit, verdict(met));
             notes.push_back(line);
             all_met = all_met && met;
         };
         if (c.name != "sparse") {
             target("open / wc -w", m.open_s <= 2 * wc_s, m.open_s / wc_s, 2);
             target("save / wc -w", m.save_s <= 3 * wc_s, m.save_s / wc_s, 3);
-            target("peak MB of open + save, file + model", peak_mb <= file_mb + model_mb, peak_mb, file_mb + model_mb);
+            target("peak MB of open + save, file + model", peak_mb <= file_mb + model_mb, peak_mb,
+                   file_mb + model_mb);
         }
         target("level step ms", m.step_ms < 16, m.step_ms, 16);
         std::snprintf(line, sizeof line, "%-7s %-44s %s", c.name.c_str(), "saved file byte-identical",

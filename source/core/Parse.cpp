@@ -3,12 +3,12 @@
 #include "core/Printf.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -98,8 +98,10 @@ int parse_double(const char* text, double* value) {
     }
     bool nonzero = false;
     for (; *p; p++) {
-        if (*p >= '1' && *p <= '9') nonzero = true;
-        else if (*p != '0' && *p != '.' && *p != 'e' && *p != 'E' && *p != '+' && *p != '-') return 1;
+        if (*p >= '1' && *p <= '9')
+            nonzero = true;
+        else if (*p != '0' && *p != '.' && *p != 'e' && *p != 'E' && *p != '+' && *p != '-')
+            return 1;
         if (*p == 'e' || *p == 'E') {
             // Only the mantissa decides whether the number is zero.
             for (const char* q = p; *q; q++)

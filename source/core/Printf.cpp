@@ -120,7 +120,7 @@ void put_integer(Sink& sink, const Spec& s, bool negative, unsigned long long ma
 // printf gives; false when it cannot (the caller then asks the C library).
 bool put_real(Sink& sink, const Spec& s, double x) {
     if (!std::isfinite(x)) return false;
-    std::chars_format form = s.conv == 'e' ? std::chars_format::scientific
+    std::chars_format form = s.conv == 'e'   ? std::chars_format::scientific
                              : s.conv == 'f' ? std::chars_format::fixed
                                              : std::chars_format::general;
     int precision = s.precision < 0 ? 6 : s.precision;
@@ -215,12 +215,25 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         Spec s;
         for (bool flag = true; flag; p++) {
             switch (*p) {
-                case '-': s.left = true; break;
-                case '+': s.plus = true; break;
-                case ' ': s.space = true; break;
-                case '#': s.alt = true; break;
-                case '0': s.zero = true; break;
-                default: flag = false; p--; break;
+                case '-':
+                    s.left = true;
+                    break;
+                case '+':
+                    s.plus = true;
+                    break;
+                case ' ':
+                    s.space = true;
+                    break;
+                case '#':
+                    s.alt = true;
+                    break;
+                case '0':
+                    s.zero = true;
+                    break;
+                default:
+                    flag = false;
+                    p--;
+                    break;
             }
         }
         if (*p == '*') {
@@ -248,22 +261,36 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         size_t nl = 0;
         for (bool more = true; more;) {
             switch (*p) {
-                case 'h': case 'l': case 'L': case 'q': case 'j': case 'z': case 't':
+                case 'h':
+                case 'l':
+                case 'L':
+                case 'q':
+                case 'j':
+                case 'z':
+                case 't':
                     if (nl < 2) s.length[nl++] = *p;
                     p++;
                     break;
-                default: more = false; break;
+                default:
+                    more = false;
+                    break;
             }
         }
         s.length[nl] = '\0';
         s.conv = *p ? *p++ : '\0';
         if (nl) {
-            if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j")) s.size = 'Q';
-            else if (length_is(s, "l")) s.size = 'l';
-            else if (length_is(s, "z") || length_is(s, "t")) s.size = 'z';
-            else if (length_is(s, "h")) s.size = 'h';
-            else if (length_is(s, "hh")) s.size = 'H';
-            else if (length_is(s, "L")) s.size = 'L';
+            if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j"))
+                s.size = 'Q';
+            else if (length_is(s, "l"))
+                s.size = 'l';
+            else if (length_is(s, "z") || length_is(s, "t"))
+                s.size = 'z';
+            else if (length_is(s, "h"))
+                s.size = 'h';
+            else if (length_is(s, "hh"))
+                s.size = 'H';
+            else if (length_is(s, "L"))
+                s.size = 'L';
         }
 
         switch (s.conv) {
@@ -271,12 +298,24 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
             case 'i': {
                 long long v;
                 switch (s.size) {
-                    case 'Q': v = va_arg(ap, long long); break;
-                    case 'l': v = va_arg(ap, long); break;
-                    case 'z': v = va_arg(ap, ptrdiff_t); break;
-                    case 'h': v = (short)va_arg(ap, int); break;
-                    case 'H': v = (signed char)va_arg(ap, int); break;
-                    default: v = va_arg(ap, int); break;
+                    case 'Q':
+                        v = va_arg(ap, long long);
+                        break;
+                    case 'l':
+                        v = va_arg(ap, long);
+                        break;
+                    case 'z':
+                        v = va_arg(ap, ptrdiff_t);
+                        break;
+                    case 'h':
+                        v = (short)va_arg(ap, int);
+                        break;
+                    case 'H':
+                        v = (signed char)va_arg(ap, int);
+                        break;
+                    default:
+                        v = va_arg(ap, int);
+                        break;
                 }
                 if (s.precision >= 0)
                     put_by_library(sink, s, v);
@@ -290,12 +329,24 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
             case 'X': {
                 unsigned long long v;
                 switch (s.size) {
-                    case 'Q': v = va_arg(ap, unsigned long long); break;
-                    case 'l': v = va_arg(ap, unsigned long); break;
-                    case 'z': v = va_arg(ap, size_t); break;
-                    case 'h': v = (unsigned short)va_arg(ap, unsigned); break;
-                    case 'H': v = (unsigned char)va_arg(ap, unsigned); break;
-                    default: v = va_arg(ap, unsigned); break;
+                    case 'Q':
+                        v = va_arg(ap, unsigned long long);
+                        break;
+                    case 'l':
+                        v = va_arg(ap, unsigned long);
+                        break;
+                    case 'z':
+                        v = va_arg(ap, size_t);
+                        break;
+                    case 'h':
+                        v = (unsigned short)va_arg(ap, unsigned);
+                        break;
+                    case 'H':
+                        v = (unsigned char)va_arg(ap, unsigned);
+                        break;
+                    default:
+                        v = va_arg(ap, unsigned);
+                        break;
                 }
                 if (s.conv == 'u' && s.precision < 0) {
                     Spec u = s;
@@ -341,7 +392,9 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
                     if (!plain || !put_real(sink, s, v)) put_by_library(sink, s, v);
                 }
                 break;
-            case 'p': put_by_library(sink, s, va_arg(ap, void*)); break;
+            case 'p':
+                put_by_library(sink, s, va_arg(ap, void*));
+                break;
             default:
                 // Not a conversion we know: copy it as written.
                 sink.put(start, (size_t)(p - start));

@@ -61,15 +61,50 @@ TEST(Printf, FileOutputMatchesTheText) {
 // Every format of the project files and their neighbours gives the C library's text (here the
 // glibc one, which pads %g rightly) for values that round at every digit, with both signs.
 TEST(Printf, NumbersMatchTheCLibrary) {
-    const char* real_formats[] = {"%g",    "%7g",    "%-7g",  "%07g",    "%+g",     "% g",  "%.3g", "%.0g",
-                                  "%.12g", "%7.3f",  "%5.3f", "%6.2f",   "%.2f",    "%5.0f", "%f",  "%-8.1f",
-                                  "%08.3f", "%+.2f", "%11.4e", "%9.2e", "%10.3e",   "%e",   "%.0e", "%-12.3e",
-                                  "%012.4e", "%.17g", "%.0f",  "%3.1f"};
-    std::vector<double> values = {0.0,   -0.0,   0.5,     1.5,     2.5,    0.05,   0.125,  0.0001, 0.00001,
-                                  1e-5,  1e-300, 5e-324,  123456,  999999, 999999.5, 1e6,  1e15,   1e21,
-                                  1e100, 1.2041, 9.8055,  293.15,  101325, 0.628319, 44,   3.4028235e38,
-                                  9.5,   0.95,   0.0095,  99.995,  1.0005, 2.70811e-05, 0.1 + 0.2,
-                                  7,     100000, 1234567, 1e14,    99999999999999, 123456789012345, 999999999999999};
+    const char* real_formats[] = {"%g",   "%7g",    "%-7g",    "%07g",    "%+g",    "% g",   "%.3g",
+                                  "%.0g", "%.12g",  "%7.3f",   "%5.3f",   "%6.2f",  "%.2f",  "%5.0f",
+                                  "%f",   "%-8.1f", "%08.3f",  "%+.2f",   "%11.4e", "%9.2e", "%10.3e",
+                                  "%e",   "%.0e",   "%-12.3e", "%012.4e", "%.17g",  "%.0f",  "%3.1f"};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.05,
+                                  0.125,
+                                  0.0001,
+                                  0.00001,
+                                  1e-5,
+                                  1e-300,
+                                  5e-324,
+                                  123456,
+                                  999999,
+                                  999999.5,
+                                  1e6,
+                                  1e15,
+                                  1e21,
+                                  1e100,
+                                  1.2041,
+                                  9.8055,
+                                  293.15,
+                                  101325,
+                                  0.628319,
+                                  44,
+                                  3.4028235e38,
+                                  9.5,
+                                  0.95,
+                                  0.0095,
+                                  99.995,
+                                  1.0005,
+                                  2.70811e-05,
+                                  0.1 + 0.2,
+                                  7,
+                                  100000,
+                                  1234567,
+                                  1e14,
+                                  99999999999999,
+                                  123456789012345,
+                                  999999999999999};
     uint64_t seed = 88172645463325252ull;
     for (int i = 0; i < 3000; i++) {
         seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
@@ -96,7 +131,8 @@ TEST(Printf, NumbersMatchTheCLibrary) {
     };
     const char* int_formats[] = {"%d", "%3d", "%-4d", "%04d", "%+d", "% d", "%1d", "%7d", "%-+6d", "%.3d"};
     for (const char* format : int_formats)
-        for (long long v : {0LL, 1LL, -1LL, 7LL, -42LL, 999LL, 1000LL, -99999LL, 2147483647LL, -2147483648LL}) {
+        for (long long v :
+             {0LL, 1LL, -1LL, 7LL, -42LL, 999LL, 1000LL, -99999LL, 2147483647LL, -2147483648LL}) {
             char mine[64], theirs[64];
             text_printf(mine, sizeof mine, format, (int)v);
             std::snprintf(theirs, sizeof theirs, format, (int)v);
