@@ -245,6 +245,18 @@ static bool is_separator(int c) {
     return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
 }
 
+// Characters by their part in a token: 0 kept, 1 ends it, 2 dropped from it; every one but
+// 0 separates tokens.
+struct TokenChars {
+    uint8_t kind[256];
+    constexpr TokenChars() : kind() {
+        kind[(unsigned char)' '] = kind[(unsigned char)'\t'] = kind[(unsigned char)','] = 1;
+        kind[(unsigned char)'\n'] = 1;
+        kind[0] = kind[(unsigned char)'\r'] = 2;
+    }
+};
+static constexpr TokenChars token_chars;
+
 // Mode 0 of read_token on the memory copy, a block at a time.
 static char* memory_token(char* buffer, int size) {
     const char* buf = nxtreadbuf;
@@ -256,7 +268,7 @@ static char* memory_token(char* buffer, int size) {
             return nullptr;
         }
         int c = (unsigned char)buf[pos++];
-        if (is_separator(c)) continue;
+        if (token_chars.kind[c]) continue;
         if (c == '!') {
             memory_advance(pos);
             memory_line_take(nullptr, 0, nullptr);
@@ -274,8 +286,9 @@ static char* memory_token(char* buffer, int size) {
     int64_t n = 0;
     for (; stop < end; stop++) {
         char c = buf[stop];
-        if (c == ' ' || c == '\t' || c == ',' || c == '\n') break;
-        if (c == 0 || c == '\r') continue;
+        uint8_t kind = token_chars.kind[(unsigned char)c];
+        if (kind == 1) break;
+        if (kind == 2) continue;
         if (n < size - 1) buffer[n] = c;
         n++;
     }
