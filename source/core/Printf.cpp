@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,214 +193,250 @@ void put_by_library(Sink& sink, const Spec& s, T value) {
 
 bool length_is(const Spec& s, const char* l) { return std::strcmp(s.length, l) == 0; }
 
+// One step of a format: a run of plain text, or a conversion with the text it was written as.
+struct Step {
+    const char* text;  // into the parsed format's copy
+    uint32_t length;
+    bool conversion;
+    bool width_star, precision_star;  // taken from the arguments
+    Spec spec;
+};
+
+// Reads the directive at p (after its '%') into the step; returns the text after it.
+const char* directive_parse(const char* p, Step* step) {
+    Spec& s = step->spec;
+    for (;; p++) {
+        if (*p == '-')
+            s.left = true;
+        else if (*p == '+')
+            s.plus = true;
+        else if (*p == ' ')
+            s.space = true;
+        else if (*p == '#')
+            s.alt = true;
+        else if (*p == '0')
+            s.zero = true;
+        else
+            break;
+    }
+    if (*p == '*') {
+        step->width_star = true;
+        p++;
+    } else if (*p >= '0' && *p <= '9') {
+        s.width = 0;
+        while (*p >= '0' && *p <= '9') s.width = s.width * 10 + (*p++ - '0');
+    }
+    if (*p == '.') {
+        p++;
+        s.precision = 0;
+        if (*p == '*') {
+            step->precision_star = true;
+            p++;
+        } else {
+            while (*p >= '0' && *p <= '9') s.precision = s.precision * 10 + (*p++ - '0');
+        }
+    }
+    size_t nl = 0;
+    while (*p && std::strchr("hlLqjzt", *p)) {
+        if (nl < 2) s.length[nl++] = *p;
+        p++;
+    }
+    s.length[nl] = '\0';
+    s.conv = *p ? *p++ : '\0';
+    if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j"))
+        s.size = 'Q';
+    else if (length_is(s, "l"))
+        s.size = 'l';
+    else if (length_is(s, "z") || length_is(s, "t"))
+        s.size = 'z';
+    else if (length_is(s, "h"))
+        s.size = 'h';
+    else if (length_is(s, "hh"))
+        s.size = 'H';
+    else if (length_is(s, "L"))
+        s.size = 'L';
+    return p;
+}
+
+// A format split into its steps once. The formats are few and used again and again (a line
+// of a project file each), so the last ones are kept, found by their address and checked by
+// their text.
+struct ParsedFormat {
+    const char* address = nullptr;
+    std::string text;
+    std::vector<Step> steps;
+};
+
+const ParsedFormat& format_parsed(const char* format) {
+    static ParsedFormat kept[128];
+    ParsedFormat& f = kept[((uintptr_t)format >> 3) % 128];
+    if (f.address == format && std::strcmp(f.text.c_str(), format) == 0) return f;
+    f.address = format;
+    f.text = format;
+    f.steps.clear();
+    const char* p = f.text.c_str();
+    while (*p) {
+        Step step{};
+        step.text = p;
+        if (*p != '%' || p[1] == '%') {
+            if (*p == '%') {
+                p += 2;
+                step.text = "%";
+                step.length = 1;
+            } else {
+                while (*p && *p != '%') p++;
+                step.length = (uint32_t)(p - step.text);
+            }
+            f.steps.push_back(step);
+            continue;
+        }
+        p = directive_parse(p + 1, &step);
+        step.conversion = true;
+        step.length = (uint32_t)(p - step.text);
+        f.steps.push_back(step);
+    }
+    return f;
+}
+
+// One conversion with its argument.
+void convert(Sink& sink, const Spec& s, va_list* args, const Step& step) {
+    switch (s.conv) {
+        case 'd':
+        case 'i': {
+            long long v;
+            switch (s.size) {
+                case 'Q':
+                    v = va_arg(*args, long long);
+                    break;
+                case 'l':
+                    v = va_arg(*args, long);
+                    break;
+                case 'z':
+                    v = va_arg(*args, ptrdiff_t);
+                    break;
+                case 'h':
+                    v = (short)va_arg(*args, int);
+                    break;
+                case 'H':
+                    v = (signed char)va_arg(*args, int);
+                    break;
+                default:
+                    v = va_arg(*args, int);
+                    break;
+            }
+            if (s.precision >= 0)
+                put_by_library(sink, s, v);
+            else
+                put_integer(sink, s, v < 0, v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v);
+            break;
+        }
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X': {
+            unsigned long long v;
+            switch (s.size) {
+                case 'Q':
+                    v = va_arg(*args, unsigned long long);
+                    break;
+                case 'l':
+                    v = va_arg(*args, unsigned long);
+                    break;
+                case 'z':
+                    v = va_arg(*args, size_t);
+                    break;
+                case 'h':
+                    v = (unsigned short)va_arg(*args, unsigned);
+                    break;
+                case 'H':
+                    v = (unsigned char)va_arg(*args, unsigned);
+                    break;
+                default:
+                    v = va_arg(*args, unsigned);
+                    break;
+            }
+            if (s.conv == 'u' && s.precision < 0) {
+                Spec u = s;
+                u.plus = u.space = false;
+                put_integer(sink, u, false, v);
+            } else {
+                put_by_library(sink, s, v);
+            }
+            break;
+        }
+        case 'c': {
+            char c = (char)va_arg(*args, int);
+            Spec t = s;
+            t.zero = false;
+            put_padded(sink, &c, 1, t, false);
+            break;
+        }
+        case 's': {
+            const char* text = va_arg(*args, const char*);
+            if (!text) {
+                put_by_library(sink, s, text);
+                break;
+            }
+            size_t n = s.precision >= 0 ? strnlen(text, (size_t)s.precision) : std::strlen(text);
+            Spec t = s;
+            t.zero = false;
+            put_padded(sink, text, n, t, false);
+            break;
+        }
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (s.size == 'L') {
+                put_by_library(sink, s, va_arg(*args, long double));
+            } else {
+                double v = va_arg(*args, double);
+                bool plain = !s.alt && (s.conv == 'e' || s.conv == 'f' || s.conv == 'g');
+                if (!plain || !put_real(sink, s, v)) put_by_library(sink, s, v);
+            }
+            break;
+        case 'p':
+            put_by_library(sink, s, va_arg(*args, void*));
+            break;
+        default:
+            // Not a conversion we know: copy it as written.
+            sink.put(step.text, step.length);
+            break;
+    }
+}
+
 }  // namespace
 
 int text_vprintf(char* out, size_t size, const char* format, va_list args) {
     Sink sink{out, out && size > 0 ? size - 1 : 0};
     va_list ap;
     va_copy(ap, args);
-    const char* p = format;
-    while (*p) {
-        if (*p != '%') {
-            const char* from = p;
-            while (*p && *p != '%') p++;
-            sink.put(from, (size_t)(p - from));
+    for (const Step& step : format_parsed(format).steps) {
+        if (!step.conversion) {
+            sink.put(step.text, step.length);
             continue;
         }
-        if (p[1] == '%') {
-            sink.put("%", 1);
-            p += 2;
+        if (!step.width_star && !step.precision_star) {
+            convert(sink, step.spec, &ap, step);
             continue;
         }
-        const char* start = p++;
-        Spec s;
-        for (bool flag = true; flag; p++) {
-            switch (*p) {
-                case '-':
-                    s.left = true;
-                    break;
-                case '+':
-                    s.plus = true;
-                    break;
-                case ' ':
-                    s.space = true;
-                    break;
-                case '#':
-                    s.alt = true;
-                    break;
-                case '0':
-                    s.zero = true;
-                    break;
-                default:
-                    flag = false;
-                    p--;
-                    break;
-            }
-        }
-        if (*p == '*') {
+        Spec s = step.spec;
+        if (step.width_star) {
             s.width = va_arg(ap, int);
             if (s.width < 0) {
                 s.left = true;
                 s.width = -s.width;
             }
-            p++;
-        } else if (*p >= '0' && *p <= '9') {
-            s.width = 0;
-            while (*p >= '0' && *p <= '9') s.width = s.width * 10 + (*p++ - '0');
         }
-        if (*p == '.') {
-            p++;
-            s.precision = 0;
-            if (*p == '*') {
-                s.precision = va_arg(ap, int);
-                if (s.precision < 0) s.precision = -1;  // as if none was given
-                p++;
-            } else {
-                while (*p >= '0' && *p <= '9') s.precision = s.precision * 10 + (*p++ - '0');
-            }
+        if (step.precision_star) {
+            s.precision = va_arg(ap, int);
+            if (s.precision < 0) s.precision = -1;  // as if none was given
         }
-        size_t nl = 0;
-        for (bool more = true; more;) {
-            switch (*p) {
-                case 'h':
-                case 'l':
-                case 'L':
-                case 'q':
-                case 'j':
-                case 'z':
-                case 't':
-                    if (nl < 2) s.length[nl++] = *p;
-                    p++;
-                    break;
-                default:
-                    more = false;
-                    break;
-            }
-        }
-        s.length[nl] = '\0';
-        s.conv = *p ? *p++ : '\0';
-        if (nl) {
-            if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j"))
-                s.size = 'Q';
-            else if (length_is(s, "l"))
-                s.size = 'l';
-            else if (length_is(s, "z") || length_is(s, "t"))
-                s.size = 'z';
-            else if (length_is(s, "h"))
-                s.size = 'h';
-            else if (length_is(s, "hh"))
-                s.size = 'H';
-            else if (length_is(s, "L"))
-                s.size = 'L';
-        }
-
-        switch (s.conv) {
-            case 'd':
-            case 'i': {
-                long long v;
-                switch (s.size) {
-                    case 'Q':
-                        v = va_arg(ap, long long);
-                        break;
-                    case 'l':
-                        v = va_arg(ap, long);
-                        break;
-                    case 'z':
-                        v = va_arg(ap, ptrdiff_t);
-                        break;
-                    case 'h':
-                        v = (short)va_arg(ap, int);
-                        break;
-                    case 'H':
-                        v = (signed char)va_arg(ap, int);
-                        break;
-                    default:
-                        v = va_arg(ap, int);
-                        break;
-                }
-                if (s.precision >= 0)
-                    put_by_library(sink, s, v);
-                else
-                    put_integer(sink, s, v < 0, v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v);
-                break;
-            }
-            case 'u':
-            case 'o':
-            case 'x':
-            case 'X': {
-                unsigned long long v;
-                switch (s.size) {
-                    case 'Q':
-                        v = va_arg(ap, unsigned long long);
-                        break;
-                    case 'l':
-                        v = va_arg(ap, unsigned long);
-                        break;
-                    case 'z':
-                        v = va_arg(ap, size_t);
-                        break;
-                    case 'h':
-                        v = (unsigned short)va_arg(ap, unsigned);
-                        break;
-                    case 'H':
-                        v = (unsigned char)va_arg(ap, unsigned);
-                        break;
-                    default:
-                        v = va_arg(ap, unsigned);
-                        break;
-                }
-                if (s.conv == 'u' && s.precision < 0) {
-                    Spec u = s;
-                    u.plus = u.space = false;
-                    put_integer(sink, u, false, v);
-                } else {
-                    put_by_library(sink, s, v);
-                }
-                break;
-            }
-            case 'c': {
-                char c = (char)va_arg(ap, int);
-                Spec t = s;
-                t.zero = false;
-                put_padded(sink, &c, 1, t, false);
-                break;
-            }
-            case 's': {
-                const char* text = va_arg(ap, const char*);
-                if (!text) {
-                    put_by_library(sink, s, text);
-                    break;
-                }
-                size_t n = s.precision >= 0 ? strnlen(text, (size_t)s.precision) : std::strlen(text);
-                Spec t = s;
-                t.zero = false;
-                put_padded(sink, text, n, t, false);
-                break;
-            }
-            case 'e':
-            case 'E':
-            case 'f':
-            case 'F':
-            case 'g':
-            case 'G':
-            case 'a':
-            case 'A':
-                if (s.size == 'L') {
-                    put_by_library(sink, s, va_arg(ap, long double));
-                } else {
-                    double v = va_arg(ap, double);
-                    bool plain = !s.alt && (s.conv == 'e' || s.conv == 'f' || s.conv == 'g');
-                    if (!plain || !put_real(sink, s, v)) put_by_library(sink, s, v);
-                }
-                break;
-            case 'p':
-                put_by_library(sink, s, va_arg(ap, void*));
-                break;
-            default:
-                // Not a conversion we know: copy it as written.
-                sink.put(start, (size_t)(p - start));
-                break;
-        }
+        convert(sink, s, &ap, step);
     }
     va_end(ap);
     if (out && size > 0) out[sink.length < size - 1 ? sink.length : size - 1] = '\0';

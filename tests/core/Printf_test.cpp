@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -44,6 +45,31 @@ TEST(Printf, TruncatesToTheBufferAndReportsTheFullLength) {
     char out[6];
     EXPECT_EQ(text_printf(out, sizeof out, "%s %6g", "abc", 5000.0), 10);
     EXPECT_STREQ(out, "abc  ");
+}
+
+// Formats are parsed once and kept by their address: a buffer that holds another format at the
+// same address must be read afresh, "*" arguments taken on every call.
+std::string format_in(const char* format, ...) {
+    char out[128];
+    va_list ap;
+    va_start(ap, format);
+    text_vprintf(out, sizeof out, format, ap);
+    va_end(ap);
+    return out;
+}
+
+TEST(Printf, FormatsAtAReusedAddressAreReadAfresh) {
+    char format[32];
+    std::strcpy(format, "[%d|%s]");
+    EXPECT_EQ(format_in(format, 5, "ab"), "[5|ab]");
+    EXPECT_EQ(format_in(format, -12, "c"), "[-12|c]");
+    std::strcpy(format, "[%s|%d]");
+    EXPECT_EQ(format_in(format, "ab", 5), "[ab|5]");
+    std::strcpy(format, "[%*.*f]");
+    EXPECT_EQ(format_in(format, 8, 2, 3.14159), "[    3.14]");
+    EXPECT_EQ(format_in(format, -6, 1, 2.0), "[2.0   ]");
+    std::strcpy(format, "%%%y%");
+    EXPECT_EQ(format_in(format), "%%y%");
 }
 
 TEST(Printf, FileOutputMatchesTheText) {
