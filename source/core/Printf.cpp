@@ -17,7 +17,7 @@ struct Sink {
     size_t length = 0;
 
     void put(const char* s, size_t n) {
-        if (n <= 16 && capacity - length >= n && length <= capacity) {
+        if (n <= 16 && length <= capacity && capacity - length >= n) {
             // Most pieces are a few characters: no library call for them.
             for (size_t i = 0; i < n; i++) out[length + i] = s[i];
             length += n;
@@ -30,7 +30,7 @@ struct Sink {
         length += n;
     }
     void fill(char c, size_t n) {
-        if (n <= 16 && capacity - length >= n && length <= capacity) {
+        if (n <= 16 && length <= capacity && capacity - length >= n) {
             for (size_t i = 0; i < n; i++) out[length + i] = c;
             length += n;
             return;
@@ -117,8 +117,8 @@ void put_integer(Sink& sink, const Spec& s, bool negative, unsigned long long ma
     put_padded(sink, p, (size_t)(end - p), s, true);
 }
 
-// e, f and g by the shortest exact conversion of the C++ library, which gives the digits
-// printf gives; false when it cannot (the caller then asks the C library).
+// e, f and g by the exact conversion of the C++ library (whole numbers by ours), which gives
+// the digits printf gives; false when it cannot (the caller then asks the C library).
 bool put_real(Sink& sink, const Spec& s, double x) {
     if (!std::isfinite(x)) return false;
     std::chars_format form = s.conv == 'e'   ? std::chars_format::scientific
