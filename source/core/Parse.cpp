@@ -4,7 +4,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,20 +29,93 @@ static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // ---------------------------------------------------------------------------------------------
 // Parsers
 
+// The usual short number ("293.150", "6.0800e-04", unsigned) at once: at most 15 digits and a
+// power of ten up to 22 are exact doubles, so their one product or quotient is rounded as the
+// text is. False when the text is not of that kind (or the arithmetic may round twice).
+static bool decimal_exact(const char* p, double* value) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool any = false, point = false;
+    for (;; p++) {
+        if (is_digit(*p)) {
+            any = true;
+            if (mantissa == 0 && *p == '0') {
+                if (point) scale--;
+                continue;
+            }
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + (uint64_t)(*p - '0');
+            if (point) scale--;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return false;
+    if (*p) {
+        if (*p != 'e' && *p != 'E') return false;
+        p++;
+        bool minus = *p == '-';
+        if (*p == '+' || *p == '-') p++;
+        if (!*p) return false;
+        int e = 0;
+        for (; *p; p++) {
+            if (!is_digit(*p) || e > 1000) return false;
+            e = e * 10 + (*p - '0');
+        }
+        scale += minus ? -e : e;
+    }
+    if (mantissa == 0) {
+        *value = 0.0;
+        return true;
+    }
+    if (scale < -22 || scale > 22) return false;
+    double m = (double)mantissa;
+    *value = scale < 0 ? m / powers[-scale] : m * powers[scale];
+    return true;
+#else
+    return false;
+#endif
+}
+
 int parse_double(const char* text, double* value) {
     *value = 0.0;
-    // Plain decimal notation only (no hexadecimal, inf or nan), so every platform reads alike.
+    // Plain decimal notation only (no hexadecimal, inf or nan), read without the locale so
+    // that every platform reads alike.
     const char* p = text;
-    while (std::isspace((unsigned char)*p)) p++;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
-    if (!*p) return 1;
-    for (const char* q = p; *q; q++)
-        if (!is_digit(*q) && !std::strchr(".eE+-", *q)) return 1;
-    char* end = nullptr;
-    errno = 0;
-    double d = std::strtod(text, &end);
-    if (end == text || *end || errno == ERANGE) return 1;
-    *value = d;
+    const char* digits = p;
+    double d;
+    if (decimal_exact(digits, &d)) {
+        *value = negative ? -d : d;
+        return 0;
+    }
+    bool nonzero = false;
+    for (; *p; p++) {
+        if (*p >= '1' && *p <= '9')
+            nonzero = true;
+        else if (*p != '0' && *p != '.' && *p != 'e' && *p != 'E' && *p != '+' && *p != '-')
+            return 1;
+        if (*p == 'e' || *p == 'E') {
+            // Only the mantissa decides whether the number is zero.
+            for (const char* q = p; *q; q++)
+                if (!is_digit(*q) && !std::strchr("eE+-.", *q)) return 1;
+            break;
+        }
+    }
+    const char* end = digits + std::strlen(digits);
+    if (digits == end || *digits == '+' || *digits == '-') return 1;
+    std::from_chars_result r = std::from_chars(digits, end, d, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end) return 1;
+    // Out of range as the C library says: too large, or too small to keep full precision.
+    if (std::isinf(d) || (d == 0.0 && nonzero) || (d != 0.0 && d < DBL_MIN)) return 1;
+    *value = negative ? -d : d;
     return 0;
 }
 
@@ -53,6 +129,22 @@ int parse_float(const char* text, float* value) {
 
 int parse_long(const char* text, int32_t* value) {
     *value = 0;
+    // Plain decimal digits are read here; anything else (blanks, hexadecimal, octal) by strtoll.
+    const char* p = text;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') p++;
+    if (is_digit(p[0]) && (p[0] != '0' || !p[1])) {
+        int64_t v = 0;
+        for (; is_digit(*p) && v <= INT32_MAX + 1LL; p++) v = v * 10 + (*p - '0');
+        if (*p) {
+            if (!is_digit(*p)) return 1;
+        } else {
+            if (negative) v = -v;
+            if (v < INT32_MIN || v > INT32_MAX) return 1;
+            *value = (int32_t)v;
+            return 0;
+        }
+    }
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(text, &end, 0);

@@ -1,116 +1,388 @@
 // Formatted output that is the same on every build (see Printf.h).
 #include "core/Printf.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Appends one conversion, formatted by the C library from a rebuilt directive.
-template <class T>
-void append_directive(std::string& out, const std::string& directive, T value) {
-    char small[128];
-    int n = std::snprintf(small, sizeof small, directive.c_str(), value);
-    if (n < 0) return;
-    if ((size_t)n < sizeof small) {
-        out.append(small, (size_t)n);
+// The text being made: stored up to the capacity, counted in full.
+struct Sink {
+    char* out;
+    size_t capacity;  // characters that may be stored (the terminator not included)
+    size_t length = 0;
+
+    void put(const char* s, size_t n) {
+        if (n <= 16 && length <= capacity && capacity - length >= n) {
+            // Most pieces are a few characters: no library call for them.
+            for (size_t i = 0; i < n; i++) out[length + i] = s[i];
+            length += n;
+            return;
+        }
+        if (length < capacity) {
+            size_t room = capacity - length;
+            std::memcpy(out + length, s, n < room ? n : room);
+        }
+        length += n;
+    }
+    void fill(char c, size_t n) {
+        if (n <= 16 && length <= capacity && capacity - length >= n) {
+            for (size_t i = 0; i < n; i++) out[length + i] = c;
+            length += n;
+            return;
+        }
+        if (length < capacity) {
+            size_t room = capacity - length;
+            std::memset(out + length, c, n < room ? n : room);
+        }
+        length += n;
+    }
+};
+
+// One conversion as written in the format.
+struct Spec {
+    bool left = false, plus = false, space = false, alt = false, zero = false;
+    int width = -1;      // -1: none
+    int precision = -1;  // -1: none
+    char length[3] = "";
+    char size = 0;  // 'H' hh, 'h', 'l', 'Q' ll q j, 'z' z t, 'L', or 0 for none of them
+    char conv = '\0';
+};
+
+// Writes body (its sign, if any, first) padded to the width as the C standard says: blanks
+// before it, blanks after it with '-', zeros after the sign with '0' (not for inf and nan).
+// %g goes through here too, as the mingw runtime pads it wrongly.
+void put_padded(Sink& sink, const char* body, size_t n, const Spec& s, bool zero_ok) {
+    if (s.width <= 0 || (size_t)s.width <= n) {
+        sink.put(body, n);
         return;
     }
-    std::string big((size_t)n + 1, '\0');
-    std::snprintf(&big[0], big.size(), directive.c_str(), value);
-    out.append(big.c_str(), (size_t)n);
-}
-
-// Pads a %g result to the width as the C standard says: blanks before it, blanks after it
-// with '-', zeros after the sign (and 0x) with '0'.
-void pad_to_width(std::string& text, int width, bool left, bool zero) {
-    if (width <= 0 || (int)text.size() >= width) return;
-    size_t fill = (size_t)width - text.size();
-    if (left) {
-        text.append(fill, ' ');
-    } else if (zero && text.find_first_of("infINF") == std::string::npos) {
-        size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) ? 1 : 0;
-        text.insert(at, fill, '0');
+    size_t fill = s.width > 0 && (size_t)s.width > n ? (size_t)s.width - n : 0;
+    if (s.left) {
+        sink.put(body, n);
+        sink.fill(' ', fill);
+    } else if (s.zero && zero_ok && fill) {
+        size_t sign = (n && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
+        sink.put(body, sign);
+        sink.fill('0', fill);
+        sink.put(body + sign, n - sign);
     } else {
-        text.insert(0, fill, ' ');
+        sink.fill(' ', fill);
+        sink.put(body, n);
     }
 }
 
-}  // namespace
+// Writes the decimal digits of m to end back and returns where they start.
+char* digits_before(char* end, unsigned long long m) {
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = end;
+    while (m > UINT32_MAX) {
+        *--p = (char)('0' + m % 10);
+        m /= 10;
+    }
+    uint32_t n = (uint32_t)m;
+    while (n >= 100) {
+        uint32_t pair = (n % 100) * 2;
+        n /= 100;
+        *--p = pairs[pair + 1];
+        *--p = pairs[pair];
+    }
+    if (n >= 10) {
+        *--p = pairs[n * 2 + 1];
+        *--p = pairs[n * 2];
+    } else {
+        *--p = (char)('0' + n);
+    }
+    return p;
+}
 
-int text_vprintf(char* out, size_t size, const char* format, va_list args) {
-    std::string result;
-    va_list ap;
-    va_copy(ap, args);
-    const char* p = format;
-    while (*p) {
-        if (*p != '%') {
-            result += *p++;
-            continue;
-        }
-        if (p[1] == '%') {
-            result += '%';
-            p += 2;
-            continue;
-        }
-        const char* start = p++;
-        std::string flags;
-        while (*p && std::strchr("-+ #0", *p)) flags += *p++;
-        int width = -1;
-        if (*p == '*') {
-            width = va_arg(ap, int);
-            if (width < 0) {
-                flags += '-';
-                width = -width;
+// Decimal integer without precision.
+void put_integer(Sink& sink, const Spec& s, bool negative, unsigned long long magnitude) {
+    char text[24];
+    char* end = text + sizeof text;
+    char* p = digits_before(end, magnitude);
+    if (negative)
+        *--p = '-';
+    else if (s.plus)
+        *--p = '+';
+    else if (s.space)
+        *--p = ' ';
+    put_padded(sink, p, (size_t)(end - p), s, true);
+}
+
+// e, f and g by the exact conversion of the C++ library (whole numbers by ours), which gives
+// the digits printf gives; false when it cannot (the caller then asks the C library).
+bool put_real(Sink& sink, const Spec& s, double x) {
+    if (!std::isfinite(x)) return false;
+    std::chars_format form = s.conv == 'e'   ? std::chars_format::scientific
+                             : s.conv == 'f' ? std::chars_format::fixed
+                                             : std::chars_format::general;
+    int precision = s.precision < 0 ? 6 : s.precision;
+    char text[400];
+    char* p = text;
+    if (!std::signbit(x)) {
+        if (s.plus)
+            *p++ = '+';
+        else if (s.space)
+            *p++ = ' ';
+    }
+    if (s.conv != 'e' && precision <= 300 && std::fabs(x) < 1e15 && x == std::trunc(x)) {
+        // A whole number: %g shows its digits when they fit the precision, %f adds zeros.
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* first = digits_before(end, (unsigned long long)std::fabs(x));
+        if (s.conv == 'f' || end - first <= (precision > 0 ? precision : 1)) {
+            if (std::signbit(x)) *p++ = '-';
+            std::memcpy(p, first, (size_t)(end - first));
+            p += end - first;
+            if (s.conv == 'f' && precision > 0) {
+                *p++ = '.';
+                std::memset(p, '0', (size_t)precision);
+                p += precision;
             }
-            p++;
-        } else if (*p >= '0' && *p <= '9') {
-            width = 0;
-            while (*p >= '0' && *p <= '9') width = width * 10 + (*p++ - '0');
+            put_padded(sink, text, (size_t)(p - text), s, true);
+            return true;
         }
-        int precision = -1;
-        if (*p == '.') {
-            p++;
-            precision = 0;
-            if (*p == '*') {
-                precision = va_arg(ap, int);
-                p++;
-            } else {
-                while (*p >= '0' && *p <= '9') precision = precision * 10 + (*p++ - '0');
-            }
-        }
-        std::string length;
-        while (*p && std::strchr("hlLqjzt", *p)) length += *p++;
-        char conv = *p ? *p++ : '\0';
+    }
+    std::to_chars_result r = std::to_chars(p, text + sizeof text, x, form, precision);
+    if (r.ec != std::errc()) return false;
+    put_padded(sink, text, (size_t)(r.ptr - text), s, true);
+    return true;
+}
 
-        bool repair = conv == 'g' || conv == 'G';
-        std::string directive = "%" + flags;
-        if (width >= 0 && !repair) directive += std::to_string(width);
-        if (precision >= 0) directive += "." + std::to_string(precision);
-        directive += length;
-        directive += conv;
+// Any other conversion, by the C library from the directive rebuilt without the width for %G
+// (padded by us).
+template <class T>
+void put_by_library(Sink& sink, const Spec& s, T value) {
+    char directive[32];
+    char* d = directive;
+    *d++ = '%';
+    if (s.left) *d++ = '-';
+    if (s.plus) *d++ = '+';
+    if (s.space) *d++ = ' ';
+    if (s.alt) *d++ = '#';
+    if (s.zero) *d++ = '0';
+    bool repair = s.conv == 'g' || s.conv == 'G';
+    if (s.width >= 0 && !repair) d += std::snprintf(d, 12, "%d", s.width);
+    if (s.precision >= 0) d += std::snprintf(d, 13, ".%d", s.precision);
+    for (const char* l = s.length; *l;) *d++ = *l++;
+    *d++ = s.conv;
+    *d = '\0';
+    char small[128];
+    int n = std::snprintf(small, sizeof small, directive, value);
+    if (n < 0) return;
+    std::string big;
+    const char* text = small;
+    if ((size_t)n >= sizeof small) {
+        big.assign((size_t)n + 1, '\0');
+        std::snprintf(&big[0], big.size(), directive, value);
+        text = big.c_str();
+    }
+    if (repair)
+        put_padded(sink, text, (size_t)n, s, std::strpbrk(text, "infINF") == nullptr);
+    else
+        sink.put(text, (size_t)n);
+}
 
-        std::string piece;
-        switch (conv) {
-        case 'd':
-        case 'i':
-            if (length == "ll" || length == "q" || length == "j") append_directive(piece, directive, va_arg(ap, long long));
-            else if (length == "l") append_directive(piece, directive, va_arg(ap, long));
-            else if (length == "z" || length == "t") append_directive(piece, directive, va_arg(ap, ptrdiff_t));
-            else append_directive(piece, directive, va_arg(ap, int));
+bool length_is(const Spec& s, const char* l) { return std::strcmp(s.length, l) == 0; }
+
+// One step of a format: a run of plain text, or a conversion with the text it was written as.
+struct Step {
+    const char* text;  // into the parsed format's copy
+    uint32_t length;
+    bool conversion;
+    bool width_star, precision_star;  // taken from the arguments
+    Spec spec;
+};
+
+// Reads the directive at p (after its '%') into the step; returns the text after it.
+const char* directive_parse(const char* p, Step* step) {
+    Spec& s = step->spec;
+    for (;; p++) {
+        if (*p == '-')
+            s.left = true;
+        else if (*p == '+')
+            s.plus = true;
+        else if (*p == ' ')
+            s.space = true;
+        else if (*p == '#')
+            s.alt = true;
+        else if (*p == '0')
+            s.zero = true;
+        else
             break;
+    }
+    if (*p == '*') {
+        step->width_star = true;
+        p++;
+    } else if (*p >= '0' && *p <= '9') {
+        s.width = 0;
+        while (*p >= '0' && *p <= '9') s.width = s.width * 10 + (*p++ - '0');
+    }
+    if (*p == '.') {
+        p++;
+        s.precision = 0;
+        if (*p == '*') {
+            step->precision_star = true;
+            p++;
+        } else {
+            while (*p >= '0' && *p <= '9') s.precision = s.precision * 10 + (*p++ - '0');
+        }
+    }
+    size_t nl = 0;
+    while (*p && std::strchr("hlLqjzt", *p)) {
+        if (nl < 2) s.length[nl++] = *p;
+        p++;
+    }
+    s.length[nl] = '\0';
+    s.conv = *p ? *p++ : '\0';
+    if (length_is(s, "ll") || length_is(s, "q") || length_is(s, "j"))
+        s.size = 'Q';
+    else if (length_is(s, "l"))
+        s.size = 'l';
+    else if (length_is(s, "z") || length_is(s, "t"))
+        s.size = 'z';
+    else if (length_is(s, "h"))
+        s.size = 'h';
+    else if (length_is(s, "hh"))
+        s.size = 'H';
+    else if (length_is(s, "L"))
+        s.size = 'L';
+    return p;
+}
+
+// A format split into its steps once. The formats are few and used again and again (a line
+// of a project file each), so the last ones are kept, found by their address and checked by
+// their text.
+struct ParsedFormat {
+    const char* address = nullptr;
+    std::string text;
+    std::vector<Step> steps;
+};
+
+const ParsedFormat& format_parsed(const char* format) {
+    static ParsedFormat kept[128];
+    ParsedFormat& f = kept[((uintptr_t)format >> 3) % 128];
+    if (f.address == format && std::strcmp(f.text.c_str(), format) == 0) return f;
+    f.address = format;
+    f.text = format;
+    f.steps.clear();
+    const char* p = f.text.c_str();
+    while (*p) {
+        Step step{};
+        step.text = p;
+        if (*p != '%' || p[1] == '%') {
+            if (*p == '%') {
+                p += 2;
+                step.text = "%";
+                step.length = 1;
+            } else {
+                while (*p && *p != '%') p++;
+                step.length = (uint32_t)(p - step.text);
+            }
+            f.steps.push_back(step);
+            continue;
+        }
+        p = directive_parse(p + 1, &step);
+        step.conversion = true;
+        step.length = (uint32_t)(p - step.text);
+        f.steps.push_back(step);
+    }
+    return f;
+}
+
+// One conversion with its argument.
+void convert(Sink& sink, const Spec& s, va_list* args, const Step& step) {
+    switch (s.conv) {
+        case 'd':
+        case 'i': {
+            long long v;
+            switch (s.size) {
+                case 'Q':
+                    v = va_arg(*args, long long);
+                    break;
+                case 'l':
+                    v = va_arg(*args, long);
+                    break;
+                case 'z':
+                    v = va_arg(*args, ptrdiff_t);
+                    break;
+                case 'h':
+                    v = (short)va_arg(*args, int);
+                    break;
+                case 'H':
+                    v = (signed char)va_arg(*args, int);
+                    break;
+                default:
+                    v = va_arg(*args, int);
+                    break;
+            }
+            if (s.precision >= 0)
+                put_by_library(sink, s, v);
+            else
+                put_integer(sink, s, v < 0, v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v);
+            break;
+        }
         case 'u':
         case 'o':
         case 'x':
-        case 'X':
-            if (length == "ll" || length == "q" || length == "j")
-                append_directive(piece, directive, va_arg(ap, unsigned long long));
-            else if (length == "l") append_directive(piece, directive, va_arg(ap, unsigned long));
-            else if (length == "z" || length == "t") append_directive(piece, directive, va_arg(ap, size_t));
-            else append_directive(piece, directive, va_arg(ap, unsigned));
+        case 'X': {
+            unsigned long long v;
+            switch (s.size) {
+                case 'Q':
+                    v = va_arg(*args, unsigned long long);
+                    break;
+                case 'l':
+                    v = va_arg(*args, unsigned long);
+                    break;
+                case 'z':
+                    v = va_arg(*args, size_t);
+                    break;
+                case 'h':
+                    v = (unsigned short)va_arg(*args, unsigned);
+                    break;
+                case 'H':
+                    v = (unsigned char)va_arg(*args, unsigned);
+                    break;
+                default:
+                    v = va_arg(*args, unsigned);
+                    break;
+            }
+            if (s.conv == 'u' && s.precision < 0) {
+                Spec u = s;
+                u.plus = u.space = false;
+                put_integer(sink, u, false, v);
+            } else {
+                put_by_library(sink, s, v);
+            }
             break;
-        case 'c': append_directive(piece, directive, va_arg(ap, int)); break;
+        }
+        case 'c': {
+            char c = (char)va_arg(*args, int);
+            Spec t = s;
+            t.zero = false;
+            put_padded(sink, &c, 1, t, false);
+            break;
+        }
+        case 's': {
+            const char* text = va_arg(*args, const char*);
+            if (!text) {
+                put_by_library(sink, s, text);
+                break;
+            }
+            size_t n = s.precision >= 0 ? strnlen(text, (size_t)s.precision) : std::strlen(text);
+            Spec t = s;
+            t.zero = false;
+            put_padded(sink, text, n, t, false);
+            break;
+        }
         case 'e':
         case 'E':
         case 'f':
@@ -119,27 +391,56 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         case 'G':
         case 'a':
         case 'A':
-            if (length == "L") append_directive(piece, directive, va_arg(ap, long double));
-            else append_directive(piece, directive, va_arg(ap, double));
+            if (s.size == 'L') {
+                put_by_library(sink, s, va_arg(*args, long double));
+            } else {
+                double v = va_arg(*args, double);
+                bool plain = !s.alt && (s.conv == 'e' || s.conv == 'f' || s.conv == 'g');
+                if (!plain || !put_real(sink, s, v)) put_by_library(sink, s, v);
+            }
             break;
-        case 's': append_directive(piece, directive, va_arg(ap, const char*)); break;
-        case 'p': append_directive(piece, directive, va_arg(ap, void*)); break;
+        case 'p':
+            put_by_library(sink, s, va_arg(*args, void*));
+            break;
         default:
             // Not a conversion we know: copy it as written.
-            piece.assign(start, (size_t)(p - start));
+            sink.put(step.text, step.length);
             break;
+    }
+}
+
+}  // namespace
+
+int text_vprintf(char* out, size_t size, const char* format, va_list args) {
+    Sink sink{out, out && size > 0 ? size - 1 : 0};
+    va_list ap;
+    va_copy(ap, args);
+    for (const Step& step : format_parsed(format).steps) {
+        if (!step.conversion) {
+            sink.put(step.text, step.length);
+            continue;
         }
-        if (repair)
-            pad_to_width(piece, width, flags.find('-') != std::string::npos, flags.find('0') != std::string::npos);
-        result += piece;
+        if (!step.width_star && !step.precision_star) {
+            convert(sink, step.spec, &ap, step);
+            continue;
+        }
+        Spec s = step.spec;
+        if (step.width_star) {
+            s.width = va_arg(ap, int);
+            if (s.width < 0) {
+                s.left = true;
+                s.width = -s.width;
+            }
+        }
+        if (step.precision_star) {
+            s.precision = va_arg(ap, int);
+            if (s.precision < 0) s.precision = -1;  // as if none was given
+        }
+        convert(sink, s, &ap, step);
     }
     va_end(ap);
-    if (out && size > 0) {
-        size_t n = result.size() < size - 1 ? result.size() : size - 1;
-        std::memcpy(out, result.data(), n);
-        out[n] = '\0';
-    }
-    return result.size() > (size_t)INT32_MAX ? -1 : (int)result.size();
+    if (out && size > 0) out[sink.length < size - 1 ? sink.length : size - 1] = '\0';
+    return sink.length > (size_t)INT32_MAX ? -1 : (int)sink.length;
 }
 
 int text_printf(char* out, size_t size, const char* format, ...) {

@@ -51,8 +51,9 @@ static bool memory_load(FILE* f) {
     char* buf = static_cast<char*>(mem_alloc_try((size_t)len, "nxtreadbuf"));
     if (!buf) return false;
     size_t got = std::fread(buf, 1, (size_t)len, f);
-    size_t n = 0;
-    for (size_t i = 0; i < got; i++)
+    const char* cr = static_cast<const char*>(std::memchr(buf, '\r', got));
+    size_t n = cr ? (size_t)(cr - buf) : got;
+    for (size_t i = n; i < got; i++)
         if (buf[i] != '\r') buf[n++] = buf[i];
     std::memset(buf + n, 0, (size_t)len - n);
     nxtreadbuf = buf;
@@ -179,10 +180,39 @@ int reader_seek(int64_t offset, int origin) {
     return 0;
 }
 
+// Moves the memory copy's position to `to`, echoing what was passed over.
+static void memory_advance(int64_t to) {
+    if (to == reader_pos) return;
+    if (log_echo && log_file) std::fwrite(nxtreadbuf + reader_pos, 1, (size_t)(to - reader_pos), log_file);
+    reader_pos = to;
+    last_char = (unsigned char)nxtreadbuf[to - 1];
+}
+
+// line_take on the memory copy, a block at a time.
+static int64_t memory_line_take(char* buffer, int size, int* first) {
+    if (first) *first = -1;
+    if (reader_pos >= reader_size) {
+        if (size > 0) buffer[0] = '\0';
+        return -1;
+    }
+    const char* from = nxtreadbuf + reader_pos;
+    const char* end = static_cast<const char*>(std::memchr(from, '\n', (size_t)(reader_size - reader_pos)));
+    int64_t n = end ? end - from : reader_size - reader_pos;
+    if (first && n > 0) *first = (unsigned char)from[0];
+    if (size > 0) {
+        int64_t kept = n < size - 1 ? n : size - 1;
+        std::memcpy(buffer, from, (size_t)kept);
+        buffer[kept] = '\0';
+    }
+    memory_advance(reader_pos + n + (end ? 1 : 0));
+    return n;
+}
+
 // Takes the rest of the line and its line feed, storing at most size - 1 characters (none when
 // size is 0 or below). Returns the line's length without its line feed, or -1 when the data
 // had already ended; *first gets the line's first character.
 static int64_t line_take(char* buffer, int size, int* first) {
+    if (reader_in_memory) return memory_line_take(buffer, size, first);
     int64_t n = 0;
     bool any = false;
     if (first) *first = -1;
@@ -213,6 +243,64 @@ char* read_line(char* buffer, int size) {
 
 static bool is_separator(int c) {
     return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
+}
+
+// Characters by their part in a token: 0 kept, 1 ends it, 2 dropped from it; every one but
+// 0 separates tokens.
+struct TokenChars {
+    uint8_t kind[256];
+    constexpr TokenChars() : kind() {
+        kind[(unsigned char)' '] = kind[(unsigned char)'\t'] = kind[(unsigned char)','] = 1;
+        kind[(unsigned char)'\n'] = 1;
+        kind[0] = kind[(unsigned char)'\r'] = 2;
+    }
+};
+static constexpr TokenChars token_chars;
+
+// Mode 0 of read_token on the memory copy, a block at a time.
+static char* memory_token(char* buffer, int size) {
+    const char* buf = nxtreadbuf;
+    const int64_t end = reader_size;
+    int64_t pos = reader_pos;
+    for (;;) {
+        if (pos >= end) {
+            memory_advance(pos);
+            return nullptr;
+        }
+        int c = (unsigned char)buf[pos++];
+        if (token_chars.kind[c]) continue;
+        if (c == '!') {
+            memory_advance(pos);
+            memory_line_take(nullptr, 0, nullptr);
+            pos = reader_pos;
+            continue;
+        }
+        if (c == '*') {
+            memory_advance(pos);
+            reader_close();
+            return nullptr;
+        }
+        break;
+    }
+    int64_t stop = pos - 1;
+    int64_t n = 0;
+    for (; stop < end; stop++) {
+        char c = buf[stop];
+        uint8_t kind = token_chars.kind[(unsigned char)c];
+        if (kind == 1) break;
+        if (kind == 2) continue;
+        if (n < size - 1) buffer[n] = c;
+        n++;
+    }
+    // The character that ends the token is taken with it; the end of the data ends a line too.
+    reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
+    memory_advance(stop < end ? stop + 1 : stop);
+    if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
+    if (n > size - 1) {
+        overflow_report(buffer, size);
+        return nullptr;
+    }
+    return buffer;
 }
 
 char* read_token(char* buffer, int mode, int size) {
@@ -255,6 +343,7 @@ char* read_token(char* buffer, int mode, int size) {
         return buffer;
     }
 
+    if (reader_in_memory) return memory_token(buffer, size);
     int c;
     for (;;) {
         c = reader_getc();

@@ -15,7 +15,7 @@
 #include "core/Error.h"
 #include "core/Heap.h"
 
-enum { FILE_COPY_BUFFER = 5120 };
+enum { FILE_COPY_BUFFER = 1 << 16 };
 
 // Both names lead to one existing file (other spelling, case, relative form).
 static bool file_same(const char* a, const char* b) {
@@ -43,20 +43,21 @@ int file_copy(const char* from, const char* to) {
         ERR_REPORT(SEV_ERROR, " Failed to open ", to);
         return 1;
     }
-    char* fbuff = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
-    char* tbuff = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "tbuff"));
-    std::setvbuf(src, fbuff, _IOFBF, FILE_COPY_BUFFER);
-    std::setvbuf(dst, tbuff, _IOFBF, FILE_COPY_BUFFER);
-
-    int c;
-    while ((c = std::getc(src)) != EOF)
-        if (std::putc(c, dst) == EOF) break;
+    char* block = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
+    bool write_failed = false;
+    for (;;) {
+        size_t got = std::fread(block, 1, FILE_COPY_BUFFER, src);
+        if (got > 0 && std::fwrite(block, 1, got, dst) != got) {
+            write_failed = true;
+            break;
+        }
+        if (got < FILE_COPY_BUFFER) break;
+    }
     bool read_failed = std::ferror(src) != 0;
-    bool write_failed = std::ferror(dst) != 0;
+    if (std::ferror(dst) != 0) write_failed = true;
     if (std::fclose(dst) != 0) write_failed = true;
     std::fclose(src);
-    mem_free(fbuff, FILE_COPY_BUFFER, "fbuff");
-    mem_free(tbuff, FILE_COPY_BUFFER, "tbuff");
+    mem_free(block, FILE_COPY_BUFFER, "fbuff");
 
     // A short copy must not pass for a good one: callers replace the project with it.
     if (read_failed) {

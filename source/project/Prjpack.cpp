@@ -499,13 +499,17 @@ int pack_icons_check() {
     for (Level* lv = level_lowest; lv; lv = lv->next)
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
             char location[96];
-            std::snprintf(location, sizeof location, ": level %d icon (%d %d %d %d)", (int)lv->number,
-                          (int)icon->code, (int)icon->col, (int)icon->row, (int)icon->number);
+            // Made only for an icon that is reported, before a correction changes its number.
+            auto locate = [&] {
+                std::snprintf(location, sizeof location, ": level %d icon (%d %d %d %d)", (int)lv->number,
+                              (int)icon->code, (int)icon->col, (int)icon->row, (int)icon->number);
+                return location;
+            };
             const Rule* rule = nullptr;
             for (const Rule& r : rules)
                 if (icon->code >= r.lo && icon->code <= r.hi) rule = &r;
             if (!rule) {
-                ERR_REPORT(SEV_ERROR, "Invalid icon", location);
+                ERR_REPORT(SEV_ERROR, "Invalid icon", locate());
                 result = 1;
                 continue;
             }
@@ -513,7 +517,7 @@ int pack_icons_check() {
             // A zone icon is -2 (undefined), -1 (ambient) or a zone; 0 is none of them.
             if (icon->code <= CELL_PHANTOM_ZONE && icon->number == 0) valid = false;
             if (valid) continue;
-            ERR_REPORT(SEV_ERROR, rule->message, location, rule->remedy);
+            ERR_REPORT(SEV_ERROR, rule->message, locate(), rule->remedy);
             if (rule->fixable)
                 icon->number = rule->correction;
             else

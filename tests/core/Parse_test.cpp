@@ -2,7 +2,12 @@
 // left after a report, times and dates of a 365-day year, and the exact formatted texts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,6 +229,103 @@ TEST(Parsers, NumberParsers) {
         EXPECT_EQ(d, c.as_double);
         EXPECT_EQ(parse_float(c.text, &f), c.bad_float);
         EXPECT_EQ(f, c.bad_float ? 0.0f : (float)c.as_double);
+    }
+}
+
+// Numbers are read without the C library on every build: the texts of the project files and
+// their rounding edges give what strtod and strtoll give on this one, and what the C library
+// would read differently elsewhere (hexadecimal, inf, nan, locale marks) is refused.
+TEST(Parsers, NumbersReadAsTheCLibraryReadsThem) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0",
+                                      "0.0",
+                                      ".5",
+                                      "5.",
+                                      "-.5",
+                                      "1e5",
+                                      "1E+05",
+                                      "1.5e-3",
+                                      "2.70811e-05",
+                                      "293.150",
+                                      "101325.0",
+                                      "0.00848528",
+                                      "6.0800e-04",
+                                      "1.7976931348623157e308",
+                                      "1.7976931348623159e308",
+                                      "2.2250738585072014e-308",
+                                      "1e-310",
+                                      "4.9e-324",
+                                      "0.1",
+                                      "0.30000000000000004",
+                                      "123456789012345678901234",
+                                      "9007199254740993",
+                                      "0.000000000000000000000000000001",
+                                      "  12.5",
+                                      "\t-3",
+                                      "1.",
+                                      "-1e-7",
+                                      "2147483647",
+                                      "-2147483648",
+                                      "2147483648",
+                                      "-2147483649",
+                                      "99999999999",
+                                      "+17",
+                                      "007",
+                                      "0x10",
+                                      "12a",
+                                      "1-2",
+                                      "--1",
+                                      "-+1",
+                                      "+",
+                                      ".",
+                                      "e5",
+                                      "1e",
+                                      "1e+",
+                                      "1.2.3",
+                                      "1e5.5",
+                                      " ",
+                                      "00",
+                                      "-00"};
+    uint32_t seed = 7;
+    for (int i = 0; i < 5000; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*g", 1 + (int)(seed % 17),
+                      (double)(seed >> 3) * std::pow(10.0, (int)(seed % 61) - 30) / 7.0);
+        texts.push_back(text);
+        std::snprintf(text, sizeof text, "%d", (int)seed);
+        texts.push_back(text);
+    }
+    for (const std::string& t : texts) {
+        SCOPED_TRACE("'" + t + "'");
+        double d = 99;
+        int bad = parse_double(t.c_str(), &d);
+#ifndef _WIN32
+        char* end = nullptr;
+        errno = 0;
+        double ref = std::strtod(t.c_str(), &end);
+        int ref_bad = end == t.c_str() || *end || errno == ERANGE;
+        if (t.find_first_of("xX") != std::string::npos) ref_bad = 1;  // hexadecimal is refused
+        EXPECT_EQ(bad, ref_bad);
+        if (!ref_bad) {
+            EXPECT_EQ(std::memcmp(&d, &ref, sizeof d), 0) << d << " " << ref;
+        }
+        errno = 0;
+        long long lref = std::strtoll(t.c_str(), &end, 0);
+        int lref_bad = end == t.c_str() || *end || errno == ERANGE || lref < INT32_MIN || lref > INT32_MAX;
+        int32_t l = 99;
+        EXPECT_EQ(parse_long(t.c_str(), &l), lref_bad);
+        EXPECT_EQ(l, lref_bad ? 0 : (int32_t)lref);
+#endif
+        if (bad) {
+            EXPECT_EQ(d, 0.0);
+        }
+    }
+    for (const char* t : {"inf", "-inf", "nan", "NAN", "infinity", "0x1p3", "0X10", "1,5", "1e99999"}) {
+        double d = 99;
+        EXPECT_EQ(parse_double(t, &d), 1) << t;
+        EXPECT_EQ(d, 0.0) << t;
     }
 }
 

@@ -1,7 +1,12 @@
 // The formatted output of files is the same on every build: %g widths included.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Printf.h"
@@ -42,6 +47,31 @@ TEST(Printf, TruncatesToTheBufferAndReportsTheFullLength) {
     EXPECT_STREQ(out, "abc  ");
 }
 
+// Formats are parsed once and kept by their address: a buffer that holds another format at the
+// same address must be read afresh, "*" arguments taken on every call.
+std::string format_in(const char* format, ...) {
+    char out[128];
+    va_list ap;
+    va_start(ap, format);
+    text_vprintf(out, sizeof out, format, ap);
+    va_end(ap);
+    return out;
+}
+
+TEST(Printf, FormatsAtAReusedAddressAreReadAfresh) {
+    char format[32];
+    std::strcpy(format, "[%d|%s]");
+    EXPECT_EQ(format_in(format, 5, "ab"), "[5|ab]");
+    EXPECT_EQ(format_in(format, -12, "c"), "[-12|c]");
+    std::strcpy(format, "[%s|%d]");
+    EXPECT_EQ(format_in(format, "ab", 5), "[ab|5]");
+    std::strcpy(format, "[%*.*f]");
+    EXPECT_EQ(format_in(format, 8, 2, 3.14159), "[    3.14]");
+    EXPECT_EQ(format_in(format, -6, 1, 2.0), "[2.0   ]");
+    std::strcpy(format, "%%%y%");
+    EXPECT_EQ(format_in(format), "%%y%");
+}
+
 TEST(Printf, FileOutputMatchesTheText) {
     TempDir dir;
     std::string name = dir.file("p.txt");
@@ -52,3 +82,106 @@ TEST(Printf, FileOutputMatchesTheText) {
     std::fclose(f);
     EXPECT_EQ(read_text_file(name), "  100 " + long_text + "\n");
 }
+
+#ifndef _WIN32
+// Every format of the project files and their neighbours gives the C library's text (here the
+// glibc one, which pads %g rightly) for values that round at every digit, with both signs.
+TEST(Printf, NumbersMatchTheCLibrary) {
+    const char* real_formats[] = {"%g",   "%7g",    "%-7g",    "%07g",    "%+g",    "% g",   "%.3g",
+                                  "%.0g", "%.12g",  "%7.3f",   "%5.3f",   "%6.2f",  "%.2f",  "%5.0f",
+                                  "%f",   "%-8.1f", "%08.3f",  "%+.2f",   "%11.4e", "%9.2e", "%10.3e",
+                                  "%e",   "%.0e",   "%-12.3e", "%012.4e", "%.17g",  "%.0f",  "%3.1f"};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.05,
+                                  0.125,
+                                  0.0001,
+                                  0.00001,
+                                  1e-5,
+                                  1e-300,
+                                  5e-324,
+                                  123456,
+                                  999999,
+                                  999999.5,
+                                  1e6,
+                                  1e15,
+                                  1e21,
+                                  1e100,
+                                  1.2041,
+                                  9.8055,
+                                  293.15,
+                                  101325,
+                                  0.628319,
+                                  44,
+                                  3.4028235e38,
+                                  9.5,
+                                  0.95,
+                                  0.0095,
+                                  99.995,
+                                  1.0005,
+                                  2.70811e-05,
+                                  0.1 + 0.2,
+                                  7,
+                                  100000,
+                                  1234567,
+                                  1e14,
+                                  99999999999999,
+                                  123456789012345,
+                                  999999999999999};
+    uint64_t seed = 88172645463325252ull;
+    for (int i = 0; i < 3000; i++) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        double mant = (double)(seed % 100000000) / 1e4;
+        int exp10 = (int)(seed >> 40) % 40 - 20;
+        values.push_back(mant * std::pow(10.0, exp10));
+    }
+    size_t n = values.size();
+    for (size_t i = 0; i < n; i++) values.push_back(-values[i]);
+    int bad = 0;
+    for (const char* format : real_formats)
+        for (double v : values) {
+            char mine[512], theirs[512];
+            text_printf(mine, sizeof mine, format, v);
+            std::snprintf(theirs, sizeof theirs, format, v);
+            if (std::strcmp(mine, theirs) != 0 && ++bad < 20)
+                ADD_FAILURE() << format << " of " << v << ": " << mine << " instead of " << theirs;
+        }
+    EXPECT_EQ(bad, 0);
+
+    struct IntCase {
+        const char* format;
+        long long value;
+    };
+    const char* int_formats[] = {"%d", "%3d", "%-4d", "%04d", "%+d", "% d", "%1d", "%7d", "%-+6d", "%.3d"};
+    for (const char* format : int_formats)
+        for (long long v :
+             {0LL, 1LL, -1LL, 7LL, -42LL, 999LL, 1000LL, -99999LL, 2147483647LL, -2147483648LL}) {
+            char mine[64], theirs[64];
+            text_printf(mine, sizeof mine, format, (int)v);
+            std::snprintf(theirs, sizeof theirs, format, (int)v);
+            EXPECT_STREQ(mine, theirs) << format << " of " << v;
+        }
+    for (const char* format : {"%u", "%2u", "%-4u", "%04u", "%lu", "%zu"})
+        for (unsigned long v : {0ul, 5ul, 4294967295ul}) {
+            char mine[64], theirs[64];
+            if (std::strchr(format, 'l') || std::strchr(format, 'z')) {
+                text_printf(mine, sizeof mine, format, v);
+                std::snprintf(theirs, sizeof theirs, format, v);
+            } else {
+                text_printf(mine, sizeof mine, format, (unsigned)v);
+                std::snprintf(theirs, sizeof theirs, format, (unsigned)v);
+            }
+            EXPECT_STREQ(mine, theirs) << format << " of " << v;
+        }
+    for (const char* format : {"[%s]", "[%5s]", "[%-7s]", "[%10.10s]", "[%.2s]", "[%3s]"})
+        for (const char* v : {"", "a", "Bedroom", "twelve chars"}) {
+            char mine[64], theirs[64];
+            text_printf(mine, sizeof mine, format, v);
+            std::snprintf(theirs, sizeof theirs, format, v);
+            EXPECT_STREQ(mine, theirs) << format << " of " << v;
+        }
+}
+#endif

@@ -3,6 +3,7 @@
 // Every reading test runs on the memory copy and on the streamed file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -365,4 +366,43 @@ TEST_F(ReaderTest, NothingEchoedWhenFlagIsOff) {
     open_text("12 34\n", false);
     EXPECT_EQ(take(0), "12");
     EXPECT_EQ(log.text(), "");
+}
+
+// The memory copy is read a block at a time and the stream a character at a time: on random
+// texts of separators, comments, end markers, NULs and CRs, with random modes and sizes, both
+// give the same results, positions, line starts, reports and echo.
+TEST_F(ReaderTest, MemoryAndStreamReadAlike) {
+    const char alphabet[] = {'a', 'b', '1', ' ', ',', '\t', '\n', '\n', '\r', '!', '*', '\0', 'x', '.'};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; round++) {
+        std::string text;
+        size_t length = next(120);
+        for (size_t i = 0; i < length; i++) text += alphabet[next(sizeof alphabet)];
+        std::vector<Step> steps;
+        for (int i = 0; i < 30; i++) steps.push_back({(int)next(6), 1 + (int)next(9)});
+        std::vector<std::string> results[2];
+        for (bool stream : kStreams) {
+            LogCapture echo_log;
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            open_text(text, stream);
+            log_echo = 1;
+            std::vector<std::string>& out = results[stream ? 1 : 0];
+            for (const Step& s : steps) {
+                std::string r = take(s.mode, s.size);
+                bool open = reader_in_memory || fg_unxt;
+                out.push_back(r + "|" + std::to_string(reader_at_line_start) + "|" +
+                              (open ? std::to_string(reader_tell()) : std::string("closed")));
+                if (!open) break;
+            }
+            log_echo = 0;
+            reader_close();
+            out.push_back("errors " + std::to_string(error_count));
+            out.push_back("log " + echo_log.text());
+        }
+        ASSERT_EQ(results[0], results[1]) << "round " << round;
+    }
 }

@@ -36,6 +36,23 @@ TEST_F(UtilsTest, FileCopyCopiesAndLogs) {
     EXPECT_EQ(errors(), 0);
 }
 
+// Files copied by blocks: sizes around the block edges, and every byte value but the
+// platform's text-mode marks, arrive whole.
+TEST_F(UtilsTest, FileCopyKeepsEveryByteOfLongFiles) {
+    std::string from = dir.file("long.prj"), to = dir.file("copy.prj");
+    for (size_t size : {(size_t)0, (size_t)1, (size_t)65535, (size_t)65536, (size_t)65537, (size_t)300001}) {
+        std::string text;
+        for (size_t i = 0; i < size; i++) {
+            char c = (char)(' ' + (i * 7919 + i / 3) % 95);
+            text += (i % 61 == 60) ? '\n' : c;
+        }
+        write_text_file(from, text);
+        EXPECT_EQ(file_copy(from.c_str(), to.c_str()), 0) << size;
+        EXPECT_EQ(read_text_file(to), text) << size;
+    }
+    EXPECT_EQ(errors(), 0);
+}
+
 TEST_F(UtilsTest, FileCopyOntoItselfLeavesTheFile) {
     std::string path = dir.file("p.prj");
     write_text_file(path, "keep me\n");

@@ -1,0 +1,569 @@
+// Speed and memory of the project files and the level steps on generated projects.
+//
+//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...]    (default: 1 10 100)
+//   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
+//
+// For each size a project of rooms enclosed by walls, doors and orifices, duct systems of
+// terminals and junctions, and three species on several levels is built through the model
+// and saved. A child process then opens it, steps through its levels and saves it again;
+// the times are set against `wc -w` and `cp` of the same file and the peak memory against the
+// file size plus the model. Times are processor times (user and system), the best of three
+// runs; the model is what the process holds after the open. A last case puts a few hundred
+// rooms on a 4000 x 4000 grid.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "elements/FlowElement.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/ModelList.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
+#include "project/PrjSave.h"
+#include "project/Prjinout.h"
+#include "project/Prjpack.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/Walls.h"
+
+namespace {
+
+constexpr int ROOM = 6;  // cells between wall lines
+
+// Processor time (user and system) of this process: the figures of other work on the machine
+// stay out of it.
+double now() {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// A value in kB from /proc/self/status ("VmHWM", "VmRSS"); 0 when not found.
+long status_kb(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+    std::fclose(f);
+    return kb;
+}
+
+long file_bytes(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (long)st.st_size : -1;
+}
+
+// The project around the drawing: three species, the flow and duct elements the drawing
+// uses, and `levels` empty levels on a rows x cols grid.
+std::string base_project(int rows, int cols, int levels) {
+    std::string t =
+        "VorodiD 2.4c 0\n"
+        "Generated benchmark building\n"
+        "! rows cols ud uf    T   uT     N     wH  u  Ao    a\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "  %5d %5d  0  0 293.150 2    0.00 10.00 0 0.600 0.280\n", rows, cols);
+    t += line;
+    t += "! Ta       Pb      Ws    Wd    rh  day u..\n"
+         "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
+         "293.150 101325.0  1.000 270.0 0.000 1 2 0 0 1 ! wind pressure test\n"
+         "null ! no weather file\n"
+         "null ! no contaminant file\n"
+         "null ! no continuous values file\n"
+         "null ! no discrete values file\n"
+         "null ! no WPC file\n"
+         "null ! no EWC file\n"
+         "WPC description\n"
+         "!  Xref    Yref    Zref   angle u\n"
+         "   0.000   0.000   0.000   0.00 0\n"
+         "! epsP epsS  tShift  dStart dEnd wp mf\n"
+         "  0.01 0.01 00:00:00   1/1   1/1  0  0\n"
+         "! latd  longtd   tznr  altd  Tgrnd u..\n"
+         " 40.00  -90.00  -6.00     0 283.15 2 0\n"
+         "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
+         "     0      1     30   1e-05   1e-06    0.75   0 50.00   0\n"
+         "!   slae rs aflmaxi aflcnvg aflinit Tadj\n"
+         "      0   1    100   1e-06      1    0\n"
+         "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n"
+         "    0             30  1.00e-04  1.00e-15 1.250         0 ! (cyclic)\n"
+         "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (non-trace)\n"
+         "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (trace)\n"
+         "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n"
+         "     0       1       0    0.100     0    0\n"
+         "!tsdens relax tsmaxi\n"
+         "     0   0.75    20\n"
+         "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n"
+         "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 01:00:00 01:00:00\n"
+         "!restart  date  time\n"
+         "      0  Jan01 00:00:00\n"
+         "!list doDlg pfsave zfsave zcsave\n"
+         "   1     1      1      1      1\n"
+         "!vol ach -bw cbw exp -bw age -bw\n"
+         "  0   0   0   0   0   0   0   0 \n"
+         "!...\n"
+         " 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n"
+         "2 ! rvals:\n"
+         "1.2041 9.8055 \n"
+         "!valZ valD valC\n"
+         "   0    0    0\n"
+         "-999\n"
+         "3 ! contaminants:\n"
+         "   1   2   3\n"
+         "3 ! species:\n"
+         "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n"
+         "  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 "
+         "CO2\n"
+         "Carbon dioxide\n"
+         "  2 1 0  30.0300  0.0000e+00  0.0000e+00  1.0000e-05  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
+         "HCHO\n"
+         "Formaldehyde\n"
+         "  3 1 0 146.0600  0.0000e+00  0.0000e+00  0.0000e+00  1.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
+         "SF6\n"
+         "Tracer gas\n"
+         "-999\n";
+    std::snprintf(line, sizeof line, "%d ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n",
+                  levels);
+    t += line;
+    for (int i = 1; i <= levels; i++) {
+        std::snprintf(line, sizeof line, "  %d %7.3f   3.000 0 0 0 L%d\n!icn col row  #\n", i, 3.0 * (i - 1),
+                      i);
+        t += line;
+    }
+    t += "-999\n"
+         "0 ! day-schedules:\n-999\n"
+         "0 ! week-schedules:\n-999\n"
+         "0 ! wind pressure profiles:\n-999\n"
+         "0 ! kinetic reactions:\n-999\n"
+         "0 ! filter elements:\n-999\n"
+         "0 ! filters:\n-999\n"
+         "0 ! source/sink elements:\n-999\n"
+         "3 ! flow elements:\n"
+         "1 23 plr_orfc crack\n"
+         "Closed door, 0.01 m2\n"
+         " 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 0 0\n"
+         "2 24 dor_door door\n"
+         "Interior door, two-way flow\n"
+         " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n"
+         "3 23 plr_orfc window\n"
+         "Open window, 0.2 m2\n"
+         " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n"
+         "-999\n"
+         "1 ! duct elements:\n"
+         "1 23 dct_cmf supply\n"
+         "Supply fan, 0.02 kg/s\n"
+         " 0.02 0\n"
+         " 0.2 0.628319 0.0314159 0.2 0.2 0 0 1\n"
+         " 0 4 4 2 4 4 0 0\n"
+         "-999\n"
+         "0 ! control super elements:\n-999\n"
+         "0 ! control nodes:\n-999\n"
+         "0 ! simple AHS:\n-999\n"
+         "0 ! zones:\n-999\n"
+         "0 ! initial zone concentrations:\n-999\n"
+         "0 ! flow paths:\n-999\n"
+         "0 ! duct junctions:\n-999\n"
+         "0 ! initial junction concentrations:\n-999\n"
+         "0 ! duct segments:\n-999\n"
+         "0 ! source/sinks:\n-999\n"
+         "0 ! occupancy schedules:\n-999\n"
+         "0 ! exposures:\n-999\n"
+         "0 ! annotations:\n-999\n"
+         "* end project file.\n";
+    return t;
+}
+
+FlowElement* element_named(FlowElement* list, const char* name) {
+    for (FlowElement* e = list; e; e = e->next)
+        if (std::strcmp(e->name, name) == 0) return e;
+    return nullptr;
+}
+
+FlowElement* sheet_path_element = nullptr;
+FlowElement* sheet_duct_element = nullptr;
+int32_t zones_named = 0;
+
+bool zone_sheet(void*, Zone* zone) {
+    std::snprintf(zone->name, sizeof zone->name, "Z%d", (int)++zones_named);
+    return true;
+}
+bool path_sheet(void*, FlowPath* path, int) {
+    path->element = sheet_path_element;
+    return true;
+}
+int junction_sheet(void*, Junction*, DuctSegment*) { return 1; }
+bool duct_sheet(void*, DuctSegment* duct, int) {
+    duct->element = sheet_duct_element;
+    return true;
+}
+
+void at(int32_t row, int32_t col) {
+    cursor_row = row;
+    cursor_col = col;
+}
+
+// Wall joint of the lattice point (i, j) of an nr x nc block of rooms.
+CellCode wall_joint(int i, int j, int nr, int nc) {
+    bool top = i == 0, bottom = i == nr, left = j == 0, right = j == nc;
+    if (top && left) return CELL_WALL_RD;
+    if (top && right) return CELL_WALL_DL;
+    if (bottom && right) return CELL_WALL_UL;
+    if (bottom && left) return CELL_WALL_UR;
+    if (top) return CELL_WALL_TEE_RDL;
+    if (bottom) return CELL_WALL_TEE_URL;
+    if (left) return CELL_WALL_TEE_URD;
+    if (right) return CELL_WALL_TEE_UDL;
+    return CELL_WALL_CROSS;
+}
+
+// Draws nr x nc rooms on the current level with their zones, a door or window in each right
+// wall, a crack in each top wall, and in each room two terminals fed through a junction.
+void level_draw(int nr, int nc) {
+    const int32_t r0 = 2, c0 = 2;
+    for (int i = 0; i <= nr; i++)
+        for (int j = 0; j <= nc; j++) wall_layer[r0 + i * ROOM][c0 + j * ROOM] = wall_joint(i, j, nr, nc);
+    for (int i = 0; i < nr; i++)
+        for (int j = 0; j < nc; j++) {
+            icon_layer[r0 + i * ROOM + 1][c0 + j * ROOM + 1] = CELL_ZONE;
+            object_layer[r0 + i * ROOM + 1][c0 + j * ROOM + 1] = ZONE_UNDEFINED;
+        }
+    sketch_walls_complete(0);
+    sketch_zones_fill(0, 0);
+    FlowElement* door = element_named(afe_list, "door");
+    FlowElement* crack = element_named(afe_list, "crack");
+    FlowElement* window = element_named(afe_list, "window");
+    sheet_duct_element = element_named(dfe_list, "supply");
+    for (int i = 0; i < nr; i++)
+        for (int j = 0; j < nc; j++) {
+            const int32_t top = r0 + i * ROOM, left = c0 + j * ROOM;
+            at(top + 1, left + 1);
+            color_layer[top + 1][left + 1] = (uint8_t)color_background;
+            zone_new_at_cursor(nullptr);
+
+            icon_layer[top + 3][left + ROOM] = CELL_PATH_SMALL;
+            at(top + 3, left + ROOM);
+            sheet_path_element = j == nc - 1 ? window : door;
+            path_new_at_cursor(nullptr);
+            icon_layer[top][left + 3] = CELL_PATH_SMALL;
+            at(top, left + 3);
+            sheet_path_element = crack;
+            path_new_at_cursor(nullptr);
+
+            const int32_t row = top + 4;
+            duct_layer[row][left + 2] = CELL_DUCT_H;
+            duct_layer[row][left + 4] = CELL_DUCT_H;
+            for (int k : {1, 5}) {
+                duct_layer[row][left + k] = CELL_TERMINAL;
+                at(row, left + k);
+                junction_link_zone(junction_new_at_cursor(nullptr), row, left + k);
+            }
+            duct_layer[row][left + 3] = CELL_JUNCTION;
+            at(row, left + 3);
+            junction_link_zone(junction_new_at_cursor(nullptr), row, left + 3);
+            for (int k : {2, 4}) {
+                at(row, left + k);
+                duct_new_at_cursor(nullptr);
+            }
+        }
+}
+
+struct Shape {
+    int rows, cols, levels, nr, nc;
+};
+
+// Child: builds the project of the shape and saves it as path. Exit status 0 when it saved
+// without an error.
+int generate(const Shape& s, const std::string& dir, const std::string& path) {
+    std::string base = dir + "/base.prj";
+    FILE* f = std::fopen(base.c_str(), "w");
+    if (!f) return 2;
+    std::string text = base_project(s.rows, s.cols, s.levels);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    sketch_arrays_alloc();
+    project_new_model();
+    std::snprintf(project_path, sizeof project_path, "%s", base.c_str());
+    if (project_open_model() != 1) return 3;
+    zone_sheet_hook = zone_sheet;
+    path_sheet_hook = path_sheet;
+    junction_sheet_hook = junction_sheet;
+    duct_sheet_hook = duct_sheet;
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        level_set_current(lv);
+        level_draw(s.nr, s.nc);
+    }
+    level_set_current(level_lowest);
+    std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+    if (project_pack_and_save() != 0) return 4;
+    return error_report(ERR_COUNT_READ, "", 0, "") == 0 ? 0 : 5;
+}
+
+struct Measure {
+    double open_s, save_s, pack_s, step_ms, rss_base_kb, model_kb, peak_kb;
+    int status;  // 0 good; else the step that failed
+};
+
+// Child: opens the file, steps through its levels and saves it as saved_path.
+Measure measure(const std::string& path, const std::string& saved_path) {
+    Measure m{};
+    sketch_arrays_alloc();
+    project_new_model();
+    m.rss_base_kb = (double)status_kb("VmRSS");
+    double t0 = now();
+    std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+    if (project_open_model() != 1) {
+        m.status = 1;
+        return m;
+    }
+    m.open_s = now() - t0;
+    m.model_kb = (double)status_kb("VmRSS") - m.rss_base_kb;
+    if (error_report(ERR_COUNT_READ, "", 0, "") != 0) m.status = 2;
+
+    std::vector<Level*> levels;
+    for (Level* lv = level_lowest; lv; lv = lv->next) levels.push_back(lv);
+    int steps = std::max<int>(8, 2 * (int)levels.size());
+    t0 = now();
+    for (int k = 1; k <= steps; k++) level_set_current(levels[(size_t)k % levels.size()]);
+    m.step_ms = (now() - t0) * 1000.0 / steps;
+    level_set_current(level_lowest);
+
+    // The save command: the packing, then the writing.
+    t0 = now();
+    std::snprintf(project_path, sizeof project_path, "%s", saved_path.c_str());
+    if (project_pack() != 0 && !m.status) m.status = 3;
+    m.pack_s = now() - t0;
+    if (project_save() != 0 && !m.status) m.status = 3;
+    m.save_s = now() - t0;
+    m.peak_kb = (double)status_kb("VmHWM") - m.rss_base_kb;
+    return m;
+}
+
+// Runs fn in a child process; the child writes `size` bytes of result through a pipe.
+template <class T, class F>
+bool in_child(T* result, F fn) {
+    int fd[2];
+    if (pipe(fd) != 0) return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        T r = fn();
+        ssize_t w = write(fd[1], &r, sizeof r);
+        _exit(w == (ssize_t)sizeof r ? 0 : 1);
+    }
+    close(fd[1]);
+    ssize_t got = read(fd[0], result, sizeof *result);
+    close(fd[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return got == (ssize_t)sizeof *result && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+// Best processor time of a few runs of a command, its output thrown away.
+double command_seconds(const std::vector<std::string>& argv, int runs = 3) {
+    double best = 1e30;
+    for (int k = 0; k < runs; k++) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        int st = 0;
+        struct rusage ru;
+        wait4(pid, &st, 0, &ru);
+        double t = (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                   (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+        best = std::min(best, t);
+    }
+    return best;
+}
+
+bool files_equal(const std::string& a, const std::string& b) {
+    FILE* fa = std::fopen(a.c_str(), "rb");
+    FILE* fb = std::fopen(b.c_str(), "rb");
+    bool same = fa && fb;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    while (same) {
+        size_t na = std::fread(ba.data(), 1, ba.size(), fa);
+        size_t nb = std::fread(bb.data(), 1, bb.size(), fb);
+        if (na != nb || std::memcmp(ba.data(), bb.data(), na) != 0) same = false;
+        if (na == 0) break;
+    }
+    if (fa) std::fclose(fa);
+    if (fb) std::fclose(fb);
+    return same;
+}
+
+struct Case {
+    std::string name;
+    Shape shape;
+};
+
+// Shape of about `mb` megabytes, from the bytes per room of a small calibration project.
+Shape shape_for(double mb, double bytes_per_room, int levels) {
+    double rooms = mb * 1e6 / bytes_per_room / levels;
+    int n = std::max(2, (int)(std::sqrt(rooms) + 0.5));
+    int cells = 2 + n * ROOM + 3;
+    return {cells, cells, levels, n, n};
+}
+
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = "bench-out";
+    bool keep = false, sparse = true;
+    std::vector<double> sizes;
+    std::string profile;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--dir" && i + 1 < argc)
+            dir = argv[++i];
+        else if (a == "--profile" && i + 1 < argc)
+            profile = argv[++i];
+        else if (a == "--keep")
+            keep = true;
+        else if (a == "--no-sparse")
+            sparse = false;
+        else if (std::atof(a.c_str()) > 0)
+            sizes.push_back(std::atof(a.c_str()));
+        else {
+            std::fprintf(
+                stderr,
+                "usage: %s [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...] | [--dir DIR] --profile FILE\n",
+                argv[0]);
+            return 2;
+        }
+    }
+    if (sizes.empty()) sizes = {1, 10, 100};
+    mkdir(dir.c_str(), 0777);
+    message_box_set_unattended(true);
+    log_file = std::fopen((dir + "/bench.log").c_str(), "w");
+    std::snprintf(project_temp_path, sizeof project_temp_path, "%s/PROJECT.TMP", dir.c_str());
+    std::snprintf(project_backup_path, sizeof project_backup_path, "%s/PROJECT.BKP", dir.c_str());
+
+    if (!profile.empty()) {
+        Measure m = measure(profile, dir + "/profile.saved.prj");
+        std::printf("open %.4f s, save %.4f s (packing %.4f s), step %.2f ms, status %d\n", m.open_s,
+                    m.save_s, m.pack_s, m.step_ms, m.status);
+        return m.status;
+    }
+
+    const int levels = 4;
+    Shape small = {2 + 10 * ROOM + 3, 2 + 10 * ROOM + 3, levels, 10, 10};
+    std::string calib = dir + "/calibrate.prj";
+    int gen_status = 1;
+    in_child(&gen_status, [&] { return generate(small, dir, calib); });
+    if (gen_status != 0) {
+        std::fprintf(stderr, "generating the calibration project failed (%d), see %s/bench.log\n", gen_status,
+                     dir.c_str());
+        return 1;
+    }
+    double per_room = (double)file_bytes(calib) / (levels * 100.0);
+    std::remove(calib.c_str());
+
+    std::vector<Case> cases;
+    for (double mb : sizes) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%gMB", mb);
+        cases.push_back({name, shape_for(mb, per_room, levels)});
+    }
+    if (sparse) cases.push_back({"sparse", {4000, 4000, 3, 17, 17}});
+
+    std::printf("%-7s %6s %5s %7s %8s %8s %8s %8s %7s %7s %11s %8s %8s %9s %6s\n", "case", "grid", "lvls",
+                "file MB", "wc -w s", "cp s", "open s", "save s", "open/wc", "save/wc", "(o+s)/(wc+cp)",
+                "peak MB", "model MB", "step ms", "same");
+    bool all_met = true;
+    std::vector<std::string> notes;
+    for (const Case& c : cases) {
+        std::string path = dir + "/bench_" + c.name + ".prj";
+        std::string saved = dir + "/bench_" + c.name + ".saved.prj";
+        std::fflush(stdout);
+        gen_status = 1;
+        in_child(&gen_status, [&] { return generate(c.shape, dir, path); });
+        if (gen_status != 0) {
+            std::fprintf(stderr, "%s: generating failed (%d), see %s/bench.log\n", c.name.c_str(), gen_status,
+                         dir.c_str());
+            return 1;
+        }
+        double wc_s = command_seconds({"wc", "-w", path});
+        double cp_s = command_seconds({"cp", path, dir + "/copy.tmp"});
+        std::remove((dir + "/copy.tmp").c_str());
+        // Times: the best of three runs; memory: the first run.
+        Measure m{};
+        for (int run = 0; run < 3; run++) {
+            Measure r{};
+            r.status = 9;
+            if (!in_child(&r, [&] { return measure(path, saved); }) || r.status != 0) {
+                std::fprintf(stderr, "%s: open or save failed (%d), see %s/bench.log\n", c.name.c_str(),
+                             r.status, dir.c_str());
+                return 1;
+            }
+            if (run == 0) {
+                m = r;
+            } else {
+                m.open_s = std::min(m.open_s, r.open_s);
+                m.save_s = std::min(m.save_s, r.save_s);
+                m.pack_s = std::min(m.pack_s, r.pack_s);
+                m.step_ms = std::min(m.step_ms, r.step_ms);
+            }
+        }
+        double file_mb = file_bytes(path) / 1e6;
+        bool same = files_equal(path, saved);
+        double peak_mb = m.peak_kb * 1024 / 1e6, model_mb = m.model_kb * 1024 / 1e6;
+        std::printf("%-7s %6d %5d %7.1f %8.4f %8.4f %8.4f %8.4f %7.2f %7.2f %11.2f %8.1f %8.1f %9.2f %6s\n",
+                    c.name.c_str(), c.shape.rows, c.shape.levels, file_mb, wc_s, cp_s, m.open_s, m.save_s,
+                    m.open_s / wc_s, m.save_s / wc_s, (m.open_s + m.save_s) / (wc_s + cp_s), peak_mb,
+                    model_mb, m.step_ms, same ? "yes" : "NO");
+        char line[256];
+        auto target = [&](const char* what, bool met, double value, double limit) {
+            std::snprintf(line, sizeof line, "%-7s %-44s %8.2f <= %-8.2f %s", c.name.c_str(), what, value,
+                          limit, verdict(met));
+            notes.push_back(line);
+            all_met = all_met && met;
+        };
+        if (c.name != "sparse") {
+            target("open / wc -w", m.open_s <= 2 * wc_s, m.open_s / wc_s, 2);
+            target("save / wc -w", m.save_s <= 3 * wc_s, m.save_s / wc_s, 3);
+            target("peak MB of open + save, file + model", peak_mb <= file_mb + model_mb, peak_mb,
+                   file_mb + model_mb);
+        }
+        target("level step ms", m.step_ms < 16, m.step_ms, 16);
+        std::snprintf(line, sizeof line, "%-7s %-44s %s", c.name.c_str(), "saved file byte-identical",
+                      verdict(same));
+        notes.push_back(line);
+        all_met = all_met && same;
+        if (!keep) {
+            std::remove(path.c_str());
+            std::remove(saved.c_str());
+        }
+    }
+    std::printf("\n");
+    for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+    std::printf("\n%s\n", all_met ? "every target met" : "some targets NOT MET");
+    std::remove((dir + "/base.prj").c_str());
+    std::remove(project_temp_path);
+    std::remove(project_backup_path);
+    return all_met ? 0 : 1;
+}
