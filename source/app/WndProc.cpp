@@ -15,6 +15,7 @@
 #include "app/FrameRules.h"
 #include "app/MenuState.h"
 #include "app/Startup.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
@@ -178,6 +179,14 @@ static void toggle_reapply(HWND window, int16_t& flag, int32_t command) {
     SendMessageA(window, WM_COMMAND, command, 0);
 }
 
+// After every level load: the level buttons follow the current level (the super-node editor
+// keeps its own), and the navigator repaints.
+static void level_loaded() {
+    if (!super_node_mode)
+        toolbar_enable(-1, -1, -1, -1, -1, level_current != level_highest, level_current != level_lowest);
+    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+}
+
 static void main_on_create(HWND window) {
     cursor_col = cursor_row = 1;
     sketch_dragging = 0;
@@ -199,6 +208,7 @@ static void main_on_create(HWND window) {
                                   reinterpret_cast<HMENU>(ID_ZAROREDAZ_WINDOW), app_instance, nullptr);
     if (sketch) zaroredaz_window = sketch;
 
+    sketch_level_loaded_hook = level_loaded;
     level_insert(nullptr, 0.0f);
 
     toggle_reapply(window, floating_status_on, IDM_FLOATING_STATUS);

@@ -363,6 +363,57 @@ TEST_F(MainWindowTest, MenuStateOfFilesLevelsAndCellSize) {
     EXPECT_EQ(cell_size_largest(), 16);
 }
 
+// The Level Up and Level Down buttons follow the current level through every command that
+// changes it, as the menu items do.
+TEST_F(MainWindowTest, LevelButtonsFollowTheLevel) {
+    auto buttons_match_menu = [&](const char* step) {
+        init_menu();
+        EXPECT_EQ(button_enabled(IDTB_LEVEL_UP), !grayed(menu, IDM_LEVEL_UP)) << step;
+        EXPECT_EQ(button_enabled(IDTB_LEVEL_DOWN), !grayed(menu, IDM_LEVEL_DOWN)) << step;
+    };
+    command(IDM_INSERT_ABOVE);  // two levels, on the upper one
+    ASSERT_EQ(level_count, 2);
+    ASSERT_EQ(level_current, level_highest);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("insert above");
+
+    command(IDTB_LEVEL_DOWN);
+    ASSERT_EQ(level_current, level_lowest);
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("button down");
+
+    command(IDM_LEVEL_UP);
+    ASSERT_EQ(level_current, level_highest);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("menu up");
+
+    command(IDM_INSERT_BELOW);  // the middle one of three
+    ASSERT_EQ(level_count, 3);
+    ASSERT_NE(level_current, level_highest);
+    ASSERT_NE(level_current, level_lowest);
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("insert below");
+
+    command(IDM_LEVEL_BOTTOM);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("bottom");
+    command(IDM_LEVEL_TOP);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    buttons_match_menu("top");
+
+    message_box_script({ANSWER_YES, ANSWER_YES});
+    command(IDM_DELETE_LEVEL);
+    command(IDM_DELETE_LEVEL);
+    ASSERT_EQ(level_count, 1);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("delete");
+}
+
 TEST_F(MainWindowTest, CellSizeCommandsAndZoomButtons) {
     ASSERT_EQ(cell_size, 8);
     command(IDM_LARGER_ICONS);
