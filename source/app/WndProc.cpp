@@ -101,11 +101,18 @@ HWND toolbar_create(HWND parent) {
 }
 
 int toolbar_layout(HWND bar, HWND parent, int width) {
-    if (GetWindowLongA(bar, GWL_STYLE) & CCS_NORESIZE)
-        MoveWindow(bar, 0, 0, width, toolbar_height_for_width(width), FALSE);
-    else
-        SendMessageA(bar, TB_AUTOSIZE, 0, 0);
     RECT r;
+    if (GetWindowLongA(bar, GWL_STYLE) & CCS_NORESIZE) {
+        GetWindowRect(bar, &r);
+        const int height = toolbar_height_for_width(width);
+        MoveWindow(bar, 0, 0, width, height, FALSE);
+        // Moved without repainting, a toolbar that grew would leave its new part, the divider
+        // under the menu included, unpainted.
+        if (r.right - r.left != width || r.bottom - r.top != height)
+            RedrawWindow(bar, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    } else {
+        SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+    }
     GetWindowRect(bar, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r.bottom;

@@ -690,6 +690,63 @@ TEST_F(MainWindowTest, LayoutOfToolbarStatusBarAndZaroreDaz) {
     EXPECT_EQ(view_row, cursor_row - view_rows / 2);
 }
 
+// Narrowing the window until the menu wraps and widening it again: the children are laid out
+// for the new client area, and the toolbar's divider under the menu is painted across the
+// whole width (the part uncovered by the widening was left black).
+TEST_F(MainWindowTest, WidenedWindowAfterMenuWrapIsLaidOutAndPainted) {
+    SetWindowPos(window, nullptr, 0, 0, 560, 560, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    pump();
+    auto menu_height = [&] {
+        MENUBARINFO info{sizeof info};
+        GetMenuBarInfo(window, OBJID_MENU, 0, &info);
+        return info.rcBar.bottom - info.rcBar.top;
+    };
+    auto children_fit = [&](const char* step) {
+        RECT client, t, z, s;
+        GetClientRect(window, &client);
+        GetWindowRect(toolbar, &t);
+        GetWindowRect(zaroredaz_window, &z);
+        GetWindowRect(status_bar, &s);
+        for (RECT* r : {&t, &z, &s}) MapWindowPoints(nullptr, window, (POINT*)r, 2);
+        EXPECT_EQ(t.left, 0) << step;
+        EXPECT_EQ(t.top, 0) << step;
+        EXPECT_EQ(t.right, client.right) << step;
+        EXPECT_EQ(z.top, t.bottom) << step;
+        EXPECT_LE(z.bottom, s.top) << step;
+        EXPECT_EQ(s.bottom, client.bottom) << step;
+        EXPECT_EQ(s.right, client.right) << step;
+    };
+    const int one_row = menu_height();
+    children_fit("wide");
+
+    SetWindowPos(window, nullptr, 0, 0, 300, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window);
+    pump();
+    EXPECT_GT(menu_height(), one_row);  // wrapped
+    children_fit("narrow");
+
+    SetWindowPos(window, nullptr, 0, 0, 560, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pump();
+    EXPECT_EQ(menu_height(), one_row);
+    children_fit("widened");
+
+    RECT t;
+    GetWindowRect(toolbar, &t);
+    HDC dc = GetWindowDC(toolbar);
+    int black = 0, first_black = -1;
+    for (int x = 0; x < t.right - t.left; ++x)
+        for (int y = 0; y < 2; ++y)
+            if (GetPixel(dc, x, y) == RGB(0, 0, 0)) {
+                if (first_black < 0) first_black = x;
+                ++black;
+            }
+    ReleaseDC(toolbar, dc);
+    EXPECT_EQ(black, 0) << "black from x = " << first_black;
+}
+
 TEST_F(MainWindowTest, HelpContentsAndContextHelp) {
     std::vector<std::pair<std::string, UINT>>& calls = help_calls;
     HWND& result = help_result;
