@@ -654,6 +654,35 @@ TEST_F(SketchWindowTest, NavigatorShowsTheGridAndMovesTheCursor) {
     EXPECT_EQ(cursor_row, grid_rows - 5);
 }
 
+// Opening the navigator leaves the keyboard with the drawing: the main window keeps the focus
+// (and the caret), and the arrow keys move the cursor at once.
+TEST_F(SketchWindowTest, NavigatorLeavesTheFocusWithTheDrawing) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    pump();
+    ASSERT_EQ(GetFocus(), window);
+
+    command(IDM_NAVIGATOR);
+    pump();
+    ASSERT_NE(navigator_window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(navigator_window));
+    EXPECT_EQ(GetFocus(), window);
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(main_has_focus, 1);
+
+    // a key as the message loop delivers it goes to the window with the focus
+    const int32_t col = cursor_col;
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_RIGHT, 0};
+    app_message_route(&msg);
+    EXPECT_EQ(cursor_col, col + 1);
+
+    // after a click in the navigator too
+    SendMessageA(navigator_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    pump();
+    EXPECT_EQ(GetFocus(), window);
+}
+
 // The export's save dialog, answered through the file-dialog helper's scripted answers (a
 // path, or "" for Cancel); what each dialog showed is checked here.
 std::vector<std::string> bitmap_filters;  // the whole filter of each dialog, pairs split by '|'
