@@ -119,8 +119,10 @@ int toolbar_layout(HWND bar, HWND parent, int width) {
 }
 
 HWND status_bar_create(HWND parent) {
-    return CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP | CCS_BOTTOM, "Ready",
-                               parent, ID_STATUS_BAR);
+    // The tooltips show a text that its part cuts off.
+    return CreateStatusWindowA(
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP | CCS_BOTTOM | SBT_TOOLTIPS, "Ready", parent,
+        ID_STATUS_BAR);
 }
 
 int status_bar_layout(HWND bar, HWND parent, int width, int height) {
@@ -129,10 +131,14 @@ int status_bar_layout(HWND bar, HWND parent, int width, int height) {
     const int bar_height = own.bottom - own.top;
     MoveWindow(bar, 0, height - bar_height, width, bar_height, TRUE);
 
-    HDC dc = GetDC(parent);
+    // Measured in the font the bar writes with: the parent's is wider and left part 0 short.
+    HDC dc = GetDC(bar);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
+    HGDIOBJ old_font = SelectObject(dc, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
-    ReleaseDC(parent, dc);
+    SelectObject(dc, old_font);
+    ReleaseDC(bar, dc);
     const int w16 = 16 * tm.tmAveCharWidth, w25 = 25 * tm.tmAveCharWidth;
     RECT client;
     GetClientRect(parent, &client);

@@ -660,14 +660,17 @@ TEST_F(MainWindowTest, LayoutOfToolbarStatusBarAndZaroreDaz) {
         EXPECT_LE(z.right - z.left, c.width) << c.width;
     }
 
-    // status bar parts: 16 and 25 average characters, right edge short of the size grip
+    // status bar parts: 16 and 25 average characters of the bar's font, right edge short of the
+    // size grip
     RECT client;
     GetClientRect(window, &client);
     SendMessageA(window, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
-    HDC dc = GetDC(window);
+    HDC dc = GetDC(status_bar);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(status_bar, WM_GETFONT, 0, 0));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
-    ReleaseDC(window, dc);
+    SelectObject(dc, old);
+    ReleaseDC(status_bar, dc);
     int edges[3] = {};
     ASSERT_EQ(SendMessageA(status_bar, SB_GETPARTS, 3, (LPARAM)edges), 3);
     EXPECT_EQ(edges[2], client.right - GetSystemMetrics(SM_CYVSCROLL));
@@ -745,6 +748,45 @@ TEST_F(MainWindowTest, WidenedWindowAfterMenuWrapIsLaidOutAndPainted) {
             }
     ReleaseDC(toolbar, dc);
     EXPECT_EQ(black, 0) << "black from x = " << first_black;
+}
+
+// At the window's first width the status bar's parts are measured in the font they are
+// written in: the cursor position and the level line fit their parts, which leave part 0 the
+// rest; a description longer than part 0 can be read whole in the part's tooltip.
+TEST_F(MainWindowTest, StatusBarPartsAtTheFirstWidth) {
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_LT(client.right, 600);
+    HDC dc = GetDC(status_bar);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(status_bar, WM_GETFONT, 0, 0));
+    auto extent = [&](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &size);
+        return (int)size.cx;
+    };
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageA(status_bar, SB_GETPARTS, 3, (LPARAM)edges), 3);
+    RECT part;
+    SendMessageA(status_bar, SB_GETRECT, 1, (LPARAM)&part);
+    EXPECT_LE(extent("Col 66, Row 58"), part.right - part.left);
+    SendMessageA(status_bar, SB_GETRECT, 2, (LPARAM)&part);
+    EXPECT_LE(extent(status_text(2)), part.right - part.left);
+    EXPECT_EQ(status_text(2), " Level <1>: 1 of 1");
+    // the font's 16 + 25 average characters, no more
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    EXPECT_EQ(edges[2] - edges[0], 41 * tm.tmAveCharWidth);
+
+    const std::string description = " Path(5): window; Mult: 1; Flt: <none>; Sched: windows; (0, 0, 1) m";
+    status_set_text(description.c_str(), 0);
+    SelectObject(dc, old);
+    ReleaseDC(status_bar, dc);
+    char tip[512] = "";
+    SendMessageA(status_bar, SB_GETTIPTEXTA, MAKEWPARAM(0, sizeof tip), (LPARAM)tip);
+    EXPECT_EQ(std::string(tip), description);
+    status_set_text("Col 3, Row 4", 1);
+    SendMessageA(status_bar, SB_GETTIPTEXTA, MAKEWPARAM(0, sizeof tip), (LPARAM)tip);
+    EXPECT_EQ(std::string(tip), description);
 }
 
 TEST_F(MainWindowTest, HelpContentsAndContextHelp) {
