@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
@@ -80,6 +81,10 @@ static void command_line_project_open(HWND window, const char* command_line) {
         if (prj_converted) {
             project_name[0] = '\0';
             project_modified = 1;
+        } else {
+            // The caption and a cancelled Open name the file as after Open.
+            std::snprintf(file_title_buffer, sizeof file_title_buffer, "%s.prj", project_name);
+            std::snprintf(file_path_buffer, sizeof file_path_buffer, "%s", project_path);
         }
     } else {
         project_name[0] = '\0';
@@ -94,7 +99,7 @@ int main_window_create(HINSTANCE instance, int show, const char* command_line) {
                                   CW_USEDEFAULT, 0, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) return 0;
     main_window = window;
-    project_name[0] = '\0';
+    project_name[0] = file_title_buffer[0] = file_path_buffer[0] = '\0';
     wait_cursor = LoadCursorA(nullptr, IDC_WAIT);
     move_cursor = LoadCursorA(nullptr, IDC_SIZEALL);
 
@@ -103,7 +108,7 @@ int main_window_create(HINSTANCE instance, int show, const char* command_line) {
     toolbar_enable(-1, -1, -1, -1, -1, level_current != level_highest, level_current != level_lowest);
     if (control_node_count && command_built(IDM_CONTROL_LINKS))
         SendMessageA(window, WM_COMMAND, IDM_CONTROL_LINKS, 0);
-    window_title_update(window, project_name);
+    window_title_update(window, file_title_buffer);
     if (show != SW_SHOWMAXIMIZED) main_window_fit_grid(window);
     ShowWindow(window, show);
     UpdateWindow(window);

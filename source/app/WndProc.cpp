@@ -15,6 +15,7 @@
 #include "app/FrameRules.h"
 #include "app/MenuState.h"
 #include "app/Startup.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
@@ -100,19 +101,28 @@ HWND toolbar_create(HWND parent) {
 }
 
 int toolbar_layout(HWND bar, HWND parent, int width) {
-    if (GetWindowLongA(bar, GWL_STYLE) & CCS_NORESIZE)
-        MoveWindow(bar, 0, 0, width, toolbar_height_for_width(width), FALSE);
-    else
-        SendMessageA(bar, TB_AUTOSIZE, 0, 0);
     RECT r;
+    if (GetWindowLongA(bar, GWL_STYLE) & CCS_NORESIZE) {
+        GetWindowRect(bar, &r);
+        const int height = toolbar_height_for_width(width);
+        MoveWindow(bar, 0, 0, width, height, FALSE);
+        // Moved without repainting, a toolbar that grew would leave its new part, the divider
+        // under the menu included, unpainted.
+        if (r.right - r.left != width || r.bottom - r.top != height)
+            RedrawWindow(bar, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    } else {
+        SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+    }
     GetWindowRect(bar, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r.bottom;
 }
 
 HWND status_bar_create(HWND parent) {
-    return CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP | CCS_BOTTOM, "Ready",
-                               parent, ID_STATUS_BAR);
+    // The tooltips show a text that its part cuts off.
+    return CreateStatusWindowA(
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP | CCS_BOTTOM | SBT_TOOLTIPS, "Ready", parent,
+        ID_STATUS_BAR);
 }
 
 int status_bar_layout(HWND bar, HWND parent, int width, int height) {
@@ -121,10 +131,14 @@ int status_bar_layout(HWND bar, HWND parent, int width, int height) {
     const int bar_height = own.bottom - own.top;
     MoveWindow(bar, 0, height - bar_height, width, bar_height, TRUE);
 
-    HDC dc = GetDC(parent);
+    // Measured in the font the bar writes with: the parent's is wider and left part 0 short.
+    HDC dc = GetDC(bar);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
+    HGDIOBJ old_font = SelectObject(dc, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
-    ReleaseDC(parent, dc);
+    SelectObject(dc, old_font);
+    ReleaseDC(bar, dc);
     const int w16 = 16 * tm.tmAveCharWidth, w25 = 25 * tm.tmAveCharWidth;
     RECT client;
     GetClientRect(parent, &client);
@@ -178,6 +192,14 @@ static void toggle_reapply(HWND window, int16_t& flag, int32_t command) {
     SendMessageA(window, WM_COMMAND, command, 0);
 }
 
+// After every level load: the level buttons follow the current level (the super-node editor
+// keeps its own), and the navigator repaints.
+static void level_loaded() {
+    if (!super_node_mode)
+        toolbar_enable(-1, -1, -1, -1, -1, level_current != level_highest, level_current != level_lowest);
+    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+}
+
 static void main_on_create(HWND window) {
     cursor_col = cursor_row = 1;
     sketch_dragging = 0;
@@ -199,6 +221,7 @@ static void main_on_create(HWND window) {
                                   reinterpret_cast<HMENU>(ID_ZAROREDAZ_WINDOW), app_instance, nullptr);
     if (sketch) zaroredaz_window = sketch;
 
+    sketch_level_loaded_hook = level_loaded;
     level_insert(nullptr, 0.0f);
 
     toggle_reapply(window, floating_status_on, IDM_FLOATING_STATUS);

@@ -380,7 +380,10 @@ void modeless_windows_close() {
 }
 
 void status_set_text(const char* text, int part) {
-    if (status_bar) SendMessageA(status_bar, SB_SETTEXTA, (WPARAM)(part & 0xFF), (LPARAM)text);
+    if (!status_bar) return;
+    SendMessageA(status_bar, SB_SETTEXTA, (WPARAM)(part & 0xFF), (LPARAM)text);
+    // A cell description is often longer than its part: its tooltip shows all of it.
+    if ((part & 0xFF) == 0) SendMessageA(status_bar, SB_SETTIPTEXTA, 0, (LPARAM)text);
 }
 
 void window_flash(HWND window) {

@@ -22,11 +22,22 @@
 // ---------------------------------------------------------------------------------------------
 // Rules
 
+// Widths of the fields of a list line, one blank between them: "%3d %15s %9s %9s".
+static constexpr int LIST_FIELD_WIDTHS[LEVEL_LIST_FIELDS] = {3, 15, 9, 9};
+
 void level_list_line(const Level* level, int32_t number, int16_t unit, char* out, size_t size) {
     char elevation[32], height[32];
     std::snprintf(elevation, sizeof elevation, "%.1f", units_convert(level->refHt, 1, UNITS_LENGTH, unit));
     std::snprintf(height, sizeof height, "%.2f", units_convert(level->delHt, 1, UNITS_LENGTH, unit));
-    std::snprintf(out, size, "%3d %15s %9s %9s", (int)number, level->name, elevation, height);
+    const int* w = LIST_FIELD_WIDTHS;
+    std::snprintf(out, size, "%*d %*s %*s %*s", w[0], (int)number, w[1], level->name, w[2], elevation, w[3],
+                  height);
+}
+
+int level_list_field_end(int field) {
+    int end = -1;
+    for (int k = 0; k <= field && k < LEVEL_LIST_FIELDS; ++k) end += 1 + LIST_FIELD_WIDTHS[k];
+    return end;
 }
 
 Level* level_at_line(int32_t line) {
@@ -126,6 +137,45 @@ void fields_show(HWND dialog) {
     EnableWindow(elevation.edit, values.level && values.level == level_lowest);
 }
 
+// The heading's words, each right-aligned over the end of its column of the list, whatever the
+// widths of the two fonts.
+void heading_draw(HWND dialog, const DRAWITEMSTRUCT* item) {
+    HDC dc = item->hDC;
+    FillRect(dc, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    HWND list = GetDlgItem(dialog, IDC_LEVEL_LIST);
+    char heading[128] = "";
+    GetWindowTextA(item->hwndItem, heading, sizeof heading);
+    if (!list) return;
+
+    // The list box writes its lines one pixel into its client area.
+    POINT origin{1, 0};
+    MapWindowPoints(list, item->hwndItem, &origin, 1);
+    int ends[LEVEL_LIST_FIELDS];
+    HDC list_dc = GetDC(list);
+    HGDIOBJ old_font = SelectObject(list_dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    const char digits[] = "0000000000000000000000000000000000000000000000";
+    for (int k = 0; k < LEVEL_LIST_FIELDS; ++k) {
+        SIZE extent{};
+        GetTextExtentPoint32A(list_dc, digits, level_list_field_end(k), &extent);
+        ends[k] = origin.x + extent.cx;
+    }
+    SelectObject(list_dc, old_font);
+    ReleaseDC(list, list_dc);
+
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    int k = 0;
+    char* rest = nullptr;
+    for (char* word = strtok_r(heading, " ", &rest); word && k < LEVEL_LIST_FIELDS;
+         word = strtok_r(nullptr, " ", &rest), ++k) {
+        RECT r = item->rcItem;
+        r.right = ends[k];
+        DrawTextA(dc, word, -1, &r, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, old);
+}
+
 void on_init(HWND dialog) {
     values = LevelDataValues{};
     values.unit = default_units;
@@ -196,6 +246,10 @@ INT_PTR CALLBACK LevelDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
             return FALSE;
         case WM_HELP:
             html_help(dialog, help_path, HELP_CONTEXT_COMMAND, LEVEL_DATA_HELP_TOPIC);
+            return TRUE;
+        case WM_DRAWITEM:
+            if (wparam != IDC_LEVEL_HEADING) return FALSE;
+            heading_draw(dialog, reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);

@@ -23,6 +23,10 @@ void level_list_fill(HWND list, int16_t unit, int32_t line);
 // "%3d %15s %9s %9s": the number shown, the name, the elevation ("%.1f") and the height
 // ("%.2f") in the length unit.
 void level_list_line(const Level* level, int32_t number, int16_t unit, char* out, size_t size);
+// The four fields of a list line; the character count from the line's start to the end of one
+// (3, 19, 29, 39), where the heading's word for it ends.
+constexpr int LEVEL_LIST_FIELDS = 4;
+int level_list_field_end(int field);
 // The level on line k of the list (k-th counted down from the highest); null outside.
 Level* level_at_line(int32_t line);
 // The line of a level: level_count - its number.

@@ -101,6 +101,8 @@ static void floating_status_paint(HWND window) {
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     floating_line_height = tm.tmHeight + tm.tmExternalLeading;
+    // Blank pixels left and right of the lines, so that no glyph touches the border.
+    const int margin = tm.tmAveCharWidth / 2 + 1;
     SetBkColor(dc, RGB(255, 255, 225));
 
     char copy[sizeof floating_status_text];
@@ -112,10 +114,10 @@ static void floating_status_paint(HWND window) {
         SIZE size{};
         GetTextExtentPoint32A(dc, piece, length, &size);
         if (size.cx > widest) widest = size.cx;
-        TextOutA(dc, 0, lines * floating_line_height, piece, length);
+        TextOutA(dc, margin, lines * floating_line_height, piece, length);
         ++lines;
     }
-    const int width = widest + 5, height = lines * floating_line_height + 3;
+    const int width = lines ? widest + 2 * margin + 5 : 5, height = lines * floating_line_height + 3;
     SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;

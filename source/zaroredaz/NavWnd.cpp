@@ -126,7 +126,8 @@ INT_PTR CALLBACK SketchNavigatorDlgProc(HWND dialog, UINT message, WPARAM wparam
     switch (message) {
         case WM_INITDIALOG:
             nav_init(dialog);
-            return 1;
+            // No focus for the dialog: the keys stay with the drawing.
+            return 0;
         case WM_SIZE:
             nav_size(dialog);
             return 1;

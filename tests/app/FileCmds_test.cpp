@@ -289,6 +289,45 @@ TEST_F(FileCmds, OpenReadsTheProjectAndListsIt) {
     EXPECT_EQ(recent(), std::vector<std::string>{path});
 }
 
+// A project named on the command line: the caption names its file in the same form as after
+// Open and Save As, and an Open that is cancelled keeps it while the project stays open.
+TEST_F(FileCmds, CommandLineProjectCaptionSurvivesACancelledOpen) {
+    const std::string path = in_dir("house.prj");
+    fs::copy_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj", path);
+    DestroyWindow(window);
+    project_free_all();
+    level_list_reset();
+    sketch_layers_reset();
+    ASSERT_EQ(main_window_create(GetModuleHandleA(nullptr), SW_HIDE, path.c_str()), 1);
+    window = main_window;
+    EXPECT_EQ(errors(), 0) << log.text();
+    ASSERT_STREQ(project_name, "house");
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+
+    file_dialog_answers().push_back("");
+    command(IDM_OPEN_PROJECT);
+    ASSERT_EQ(file_dialogs_seen().size(), 1u);
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_EQ(level_count, 2);
+
+    // Save still writes the project's own file, without asking for a name.
+    const std::string before = read_text_file(path);
+    std::snprintf(project_description, sizeof project_description, "renamed house");
+    project_modified = 1;
+    command(IDM_SAVE_PROJECT);
+    EXPECT_EQ(file_dialogs_seen().size(), 1u);
+    EXPECT_EQ(project_modified, 0);
+    EXPECT_NE(read_text_file(path), before);
+
+    file_dialog_answers().push_back(in_dir("house2.prj"));
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_EQ(caption(), "VOZORAR2 - house2.prj");
+    file_dialog_answers().push_back("");
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(caption(), "VOZORAR2 - house2.prj");
+}
+
 TEST_F(FileCmds, OpenAdoptsTheGridOfTheFile) {
     sketch_arrays_free();
     grid_rows = 60;

@@ -213,7 +213,7 @@ TEST_F(LaunchTest, OpensTheProjectOfTheCommandLineAndClosesWithoutAQuestion) {
                         "C:\\older\\office.prj\n");
         Editor editor;
         ASSERT_NO_FATAL_FAILURE(start(editor, tail));
-        EXPECT_EQ(text_of(editor.window), "VOZORAR2 - house");
+        EXPECT_EQ(text_of(editor.window), "VOZORAR2 - house.prj");
 
         const std::string header = log();
         EXPECT_EQ(header.rfind("Program:  " + exe.string() + "\n  Version:  2.4c\n  Created:  ", 0), 0u)
@@ -288,7 +288,7 @@ TEST_F(LaunchTest, BadConfigurationValueIsLoggedAndTheProgramStarts) {
         write_text_file((data / "Zefrin.cfg").string(), c.config);
         Editor editor;
         ASSERT_NO_FATAL_FAILURE(start(editor, project.string()));
-        EXPECT_EQ(text_of(editor.window), "VOZORAR2 - house");
+        EXPECT_EQ(text_of(editor.window), "VOZORAR2 - house.prj");
         EXPECT_NE(log().find(c.message), std::string::npos) << log();
         // Only logged: no message box waits for an answer.
         EXPECT_EQ(editor.box(), nullptr) << editor.why();

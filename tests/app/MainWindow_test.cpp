@@ -377,6 +377,57 @@ TEST_F(MainWindowTest, MenuStateOfFilesLevelsAndCellSize) {
     EXPECT_EQ(cell_size_largest(), 16);
 }
 
+// The Level Up and Level Down buttons follow the current level through every command that
+// changes it, as the menu items do.
+TEST_F(MainWindowTest, LevelButtonsFollowTheLevel) {
+    auto buttons_match_menu = [&](const char* step) {
+        init_menu();
+        EXPECT_EQ(button_enabled(IDTB_LEVEL_UP), !grayed(menu, IDM_LEVEL_UP)) << step;
+        EXPECT_EQ(button_enabled(IDTB_LEVEL_DOWN), !grayed(menu, IDM_LEVEL_DOWN)) << step;
+    };
+    command(IDM_INSERT_ABOVE);  // two levels, on the upper one
+    ASSERT_EQ(level_count, 2);
+    ASSERT_EQ(level_current, level_highest);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("insert above");
+
+    command(IDTB_LEVEL_DOWN);
+    ASSERT_EQ(level_current, level_lowest);
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("button down");
+
+    command(IDM_LEVEL_UP);
+    ASSERT_EQ(level_current, level_highest);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("menu up");
+
+    command(IDM_INSERT_BELOW);  // the middle one of three
+    ASSERT_EQ(level_count, 3);
+    ASSERT_NE(level_current, level_highest);
+    ASSERT_NE(level_current, level_lowest);
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_TRUE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("insert below");
+
+    command(IDM_LEVEL_BOTTOM);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("bottom");
+    command(IDM_LEVEL_TOP);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    buttons_match_menu("top");
+
+    message_box_script({ANSWER_YES, ANSWER_YES});
+    command(IDM_DELETE_LEVEL);
+    command(IDM_DELETE_LEVEL);
+    ASSERT_EQ(level_count, 1);
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_UP));
+    EXPECT_FALSE(button_enabled(IDTB_LEVEL_DOWN));
+    buttons_match_menu("delete");
+}
+
 TEST_F(MainWindowTest, CellSizeCommandsAndZoomButtons) {
     ASSERT_EQ(cell_size, 8);
     command(IDM_LARGER_ICONS);
@@ -623,14 +674,17 @@ TEST_F(MainWindowTest, LayoutOfToolbarStatusBarAndZaroreDaz) {
         EXPECT_LE(z.right - z.left, c.width) << c.width;
     }
 
-    // status bar parts: 16 and 25 average characters, right edge short of the size grip
+    // status bar parts: 16 and 25 average characters of the bar's font, right edge short of the
+    // size grip
     RECT client;
     GetClientRect(window, &client);
     SendMessageA(window, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
-    HDC dc = GetDC(window);
+    HDC dc = GetDC(status_bar);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(status_bar, WM_GETFONT, 0, 0));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
-    ReleaseDC(window, dc);
+    SelectObject(dc, old);
+    ReleaseDC(status_bar, dc);
     int edges[3] = {};
     ASSERT_EQ(SendMessageA(status_bar, SB_GETPARTS, 3, (LPARAM)edges), 3);
     EXPECT_EQ(edges[2], client.right - GetSystemMetrics(SM_CYVSCROLL));
@@ -651,6 +705,102 @@ TEST_F(MainWindowTest, LayoutOfToolbarStatusBarAndZaroreDaz) {
     EXPECT_LT(view_cols, grid_cols);
     EXPECT_EQ(view_col, cursor_col - view_cols / 2);
     EXPECT_EQ(view_row, cursor_row - view_rows / 2);
+}
+
+// Narrowing the window until the menu wraps and widening it again: the children are laid out
+// for the new client area, and the toolbar's divider under the menu is painted across the
+// whole width (the part uncovered by the widening was left black).
+TEST_F(MainWindowTest, WidenedWindowAfterMenuWrapIsLaidOutAndPainted) {
+    SetWindowPos(window, nullptr, 0, 0, 560, 560, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    pump();
+    auto menu_height = [&] {
+        MENUBARINFO info{sizeof info};
+        GetMenuBarInfo(window, OBJID_MENU, 0, &info);
+        return info.rcBar.bottom - info.rcBar.top;
+    };
+    auto children_fit = [&](const char* step) {
+        RECT client, t, z, s;
+        GetClientRect(window, &client);
+        GetWindowRect(toolbar, &t);
+        GetWindowRect(zaroredaz_window, &z);
+        GetWindowRect(status_bar, &s);
+        for (RECT* r : {&t, &z, &s}) MapWindowPoints(nullptr, window, (POINT*)r, 2);
+        EXPECT_EQ(t.left, 0) << step;
+        EXPECT_EQ(t.top, 0) << step;
+        EXPECT_EQ(t.right, client.right) << step;
+        EXPECT_EQ(z.top, t.bottom) << step;
+        EXPECT_LE(z.bottom, s.top) << step;
+        EXPECT_EQ(s.bottom, client.bottom) << step;
+        EXPECT_EQ(s.right, client.right) << step;
+    };
+    const int one_row = menu_height();
+    children_fit("wide");
+
+    SetWindowPos(window, nullptr, 0, 0, 300, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window);
+    pump();
+    EXPECT_GT(menu_height(), one_row);  // wrapped
+    children_fit("narrow");
+
+    SetWindowPos(window, nullptr, 0, 0, 560, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pump();
+    EXPECT_EQ(menu_height(), one_row);
+    children_fit("widened");
+
+    RECT t;
+    GetWindowRect(toolbar, &t);
+    HDC dc = GetWindowDC(toolbar);
+    int black = 0, first_black = -1;
+    for (int x = 0; x < t.right - t.left; ++x)
+        for (int y = 0; y < 2; ++y)
+            if (GetPixel(dc, x, y) == RGB(0, 0, 0)) {
+                if (first_black < 0) first_black = x;
+                ++black;
+            }
+    ReleaseDC(toolbar, dc);
+    EXPECT_EQ(black, 0) << "black from x = " << first_black;
+}
+
+// At the window's first width the status bar's parts are measured in the font they are
+// written in: the cursor position and the level line fit their parts, which leave part 0 the
+// rest; a description longer than part 0 can be read whole in the part's tooltip.
+TEST_F(MainWindowTest, StatusBarPartsAtTheFirstWidth) {
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_LT(client.right, 600);
+    HDC dc = GetDC(status_bar);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(status_bar, WM_GETFONT, 0, 0));
+    auto extent = [&](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &size);
+        return (int)size.cx;
+    };
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageA(status_bar, SB_GETPARTS, 3, (LPARAM)edges), 3);
+    RECT part;
+    SendMessageA(status_bar, SB_GETRECT, 1, (LPARAM)&part);
+    EXPECT_LE(extent("Col 66, Row 58"), part.right - part.left);
+    SendMessageA(status_bar, SB_GETRECT, 2, (LPARAM)&part);
+    EXPECT_LE(extent(status_text(2)), part.right - part.left);
+    EXPECT_EQ(status_text(2), " Level <1>: 1 of 1");
+    // the font's 16 + 25 average characters, no more
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    EXPECT_EQ(edges[2] - edges[0], 41 * tm.tmAveCharWidth);
+
+    const std::string description = " Path(5): window; Mult: 1; Flt: <none>; Sched: windows; (0, 0, 1) m";
+    status_set_text(description.c_str(), 0);
+    SelectObject(dc, old);
+    ReleaseDC(status_bar, dc);
+    char tip[512] = "";
+    SendMessageA(status_bar, SB_GETTIPTEXTA, MAKEWPARAM(0, sizeof tip), (LPARAM)tip);
+    EXPECT_EQ(std::string(tip), description);
+    status_set_text("Col 3, Row 4", 1);
+    SendMessageA(status_bar, SB_GETTIPTEXTA, MAKEWPARAM(0, sizeof tip), (LPARAM)tip);
+    EXPECT_EQ(std::string(tip), description);
 }
 
 TEST_F(MainWindowTest, HelpContentsAndContextHelp) {

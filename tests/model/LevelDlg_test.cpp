@@ -183,6 +183,74 @@ TEST_F(LevelDataDlg, ReplaceScalesZoneVolumesAndMovesTheLevelsAbove) {
     EXPECT_EQ(lines()[2], "  1          ground       0.0      4.50");
 }
 
+// Dark runs of a control's picture along one pixel row band, as [left, right] pairs in dialog
+// client coordinates: the words or fields drawn there. Gaps narrower than join pixels (the width
+// of a blank of the list's font) join runs.
+std::vector<std::pair<int, int>> ink_runs(HWND dialog, HWND control, int top, int bottom, int join) {
+    RECT client;
+    GetClientRect(control, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(control, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND);
+    POINT origin{0, 0};
+    MapWindowPoints(control, dialog, &origin, 1);
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < client.right; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y) {
+            const COLORREF c = GetPixel(dc, x, y);
+            ink = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100;
+        }
+        if (!ink) continue;
+        if (!runs.empty() && x - (runs.back().second - origin.x) <= join)
+            runs.back().second = origin.x + x;
+        else
+            runs.push_back({origin.x + x, origin.x + x});
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return runs;
+}
+
+// The heading's words stand over the list's columns: each ends where its column's values end
+// (they are printed right-aligned), whatever fonts the system gives the two controls.
+TEST_F(LevelDataDlg, HeadingWordsEndWhereTheirColumnsEnd) {
+    open();
+    HWND heading = nullptr;
+    char words[128] = "";
+    for (HWND c = GetWindow(dialog, GW_CHILD); c && !heading; c = GetWindow(c, GW_HWNDNEXT)) {
+        GetWindowTextA(c, words, sizeof words);
+        if (words[0] == '#') heading = c;
+    }
+    ASSERT_NE(heading, nullptr);
+    EXPECT_STREQ(words, "#                    Name                     Elev                   Height");
+
+    HWND list = GetDlgItem(dialog, IDC_LEVEL_LIST);
+    SendMessageA(list, LB_SETCURSEL, (WPARAM)-1, 0);
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 0, (LPARAM)&item);  // "  3            roof       6.5      2.75"
+    RECT head;
+    GetClientRect(heading, &head);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(list, WM_GETFONT, 0, 0));
+    SIZE blank{};
+    GetTextExtentPoint32A(dc, " ", 1, &blank);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    const auto columns = ink_runs(dialog, list, item.top, item.bottom, blank.cx);
+    const auto titles = ink_runs(dialog, heading, head.top, head.bottom, blank.cx);
+    ASSERT_EQ(columns.size(), 4u);
+    ASSERT_EQ(titles.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(titles[k].second, columns[k].second, 3) << "column " << k;
+        EXPECT_LT(titles[k].first, titles[k].second);
+    }
+}
+
 TEST_F(LevelDataDlg, GoToLevelMakesTheSelectedLevelCurrent) {
     open();
     select(0);

@@ -612,6 +612,34 @@ TEST_F(SketchWindowTest, FloatingStatusWindowFollowsItsToggleAndText) {
     EXPECT_EQ(floating_status_hide(), 0);
 }
 
+// The floating window's lines keep off its borders on both sides, whatever the font's glyphs.
+TEST_F(SketchWindowTest, FloatingStatusTextKeepsOffTheBorders) {
+    command(IDM_FLOATING_STATUS);
+    icon_layer[1][2] = CELL_AMBIENT;
+    object_layer[1][2] = ZONE_AMBIENT;
+    key(VK_RIGHT);
+    ASSERT_TRUE(IsWindowVisible(floating_status_window));
+    std::strcpy(floating_status_text, "Wall;Sched: windows;WWMmww");
+    for (int i = 0; i < 3; ++i) {  // the paint sizes the window, and the new size paints again
+        RedrawWindow(floating_status_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pump();
+    }
+    RECT client;
+    GetClientRect(floating_status_window, &client);
+    HDC dc = GetDC(floating_status_window);
+    int left = client.right, right = -1;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 225)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ReleaseDC(floating_status_window, dc);
+    ASSERT_GE(right, left);
+    EXPECT_GE(left, 3);
+    EXPECT_GE(client.right - 1 - right, 4);
+}
+
 TEST_F(SketchWindowTest, NavigatorShowsTheGridAndMovesTheCursor) {
     client_size(400, 300);
     command(IDM_NAVIGATOR);
@@ -652,6 +680,35 @@ TEST_F(SketchWindowTest, NavigatorShowsTheGridAndMovesTheCursor) {
                  cell_point(cursor_col - view_col - 2, cursor_row - view_row - 1));
     EXPECT_EQ(cursor_col, grid_cols - 5);
     EXPECT_EQ(cursor_row, grid_rows - 5);
+}
+
+// Opening the navigator leaves the keyboard with the drawing: the main window keeps the focus
+// (and the caret), and the arrow keys move the cursor at once.
+TEST_F(SketchWindowTest, NavigatorLeavesTheFocusWithTheDrawing) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    pump();
+    ASSERT_EQ(GetFocus(), window);
+
+    command(IDM_NAVIGATOR);
+    pump();
+    ASSERT_NE(navigator_window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(navigator_window));
+    EXPECT_EQ(GetFocus(), window);
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(main_has_focus, 1);
+
+    // a key as the message loop delivers it goes to the window with the focus
+    const int32_t col = cursor_col;
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_RIGHT, 0};
+    app_message_route(&msg);
+    EXPECT_EQ(cursor_col, col + 1);
+
+    // after a click in the navigator too
+    SendMessageA(navigator_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    pump();
+    EXPECT_EQ(GetFocus(), window);
 }
 
 // The export's save dialog, answered through the file-dialog helper's scripted answers (a
