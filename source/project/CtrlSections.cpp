@@ -443,7 +443,7 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
         node->kind = (int16_t)keyword_index(word, control_type_keywords);
         node->seq = read_int(0);
-        node->flags = (uint16_t)read_short(0);
+        node->flags = read_ushort(0);
         node->n = read_short(0);
         int32_t c1 = read_int(0);
         int32_t c2 = read_int(0);
@@ -534,7 +534,12 @@ int control_links_resolve() {
                     ERR_REPORT(SEV_ERROR, " Unidentified sensor type");
                     break;
             }
-            if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != before) failed = 1;
+            if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != before) {
+                // The sensor senses nothing, so that it is saved as such.
+                d->object = nullptr;
+                d->object_number = 0;
+                failed = 1;
+            }
         }
     }
     return failed;

@@ -31,7 +31,8 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
 // turns input numbers and input lists into pointers, gives every super node its members and
 // every sensor its sensed object. A sensed number outside its list is ERROR "Invalid sensed
 // object number, node " + the node; an unknown sensed kind is ERROR " Unidentified sensor
-// type". Returns 0, or 1 when it reported an ERROR.
+// type"; such a sensor is left sensing nothing (number 0). Returns 0, or 1 when it reported
+// an ERROR.
 int control_links_resolve();
 
 // Turns the input numbers read with the nodes 1..count of one array into pointers to nodes of

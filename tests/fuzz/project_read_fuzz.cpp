@@ -1,7 +1,8 @@
 // libFuzzer target of the project reader: each input is written to a scratch file and opened
 // as the Open command opens a project (read, and on failure a clean new project). A project
-// that reads is saved as the Save command saves it, and what was saved must open again (the
-// target stops with a trap when it does not). Then all project memory is released again.
+// that reads is saved as the Save command saves it, and what was saved must open again with
+// no message at all: no ERROR counted and no box shown (the target stops with a trap when it
+// does not). Then all project memory is released again.
 //
 // Build (clang, native tree; the test programs are not needed):
 //   cmake -S . -B build/fuzz -G Ninja -DVORODID_TREE=native -DVORODID_FUZZ=ON -DVORODID_TESTS=OFF \
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "core/Error.h"
+#include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
@@ -30,6 +32,14 @@ std::string scratch(const char* what) {
     return "/tmp/project_read_fuzz_" + std::to_string((long)getpid()) + what;
 }
 
+// Stops the run, after showing why and the boxes the reopen showed.
+[[noreturn]] void reopen_failed(const char* why) {
+    std::fprintf(stderr, "saved project: %s\n", why);
+    for (const ShownBox& box : message_box_history())
+        std::fprintf(stderr, "%s:%s\n", box.caption.c_str(), box.text.c_str());
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string backup = scratch(".bkp");
     static const std::string temp = scratch(".tmp");
     static const std::string saved = scratch("_saved.prj");
-    error_mode = 0;  // reports go to the log only, and there is no log
+    // Reports go to the message box, which records them and answers with its first button.
+    error_mode = 2;
+    message_box_set_unattended(true);
+    message_box_reset();
     FILE* f = std::fopen(input.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);
@@ -54,7 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (project_pack_and_save() == 0) {
             project_new_model();
             std::snprintf(project_path, sizeof project_path, "%s", saved.c_str());
-            if (project_open_model() != 1) __builtin_trap();
+            message_box_reset();
+            error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+            if (project_open_model() != 1) reopen_failed("does not open");
+            if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0)
+                reopen_failed("opens with an ERROR");
+            if (!message_box_history().empty()) reopen_failed("opens with a message");
         }
     }
     project_free_all();

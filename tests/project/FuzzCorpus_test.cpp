@@ -1,6 +1,7 @@
 // The project reader's fuzz corpus (tests/fixtures/fuzz/project/) read on every test run:
 // no file may crash the reader; a file that fails leaves a clean new project; a file that
-// reads and saves gives a project that opens again and saves to the same text.
+// reads and saves gives a project that opens again with no message at all and saves to the
+// same text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
+#include "core/MsgBox.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
 #include "model/Control.h"
@@ -58,7 +60,19 @@ TEST_F(FuzzCorpus, EveryFileReadsSafely) {
         read++;
         error_report(ERR_COUNT_RESET, "", 0, "");
         if (save_as("first.prj") != 0) continue;
-        ASSERT_EQ(open_file(dir.file("first.prj")), 1) << log.text();
+        // Every report of the reopen would show a box: none may.
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        const int opened = open_file(dir.file("first.prj"));
+        error_mode = 0;
+        message_box_set_unattended(false);
+        for (const ShownBox& box : message_box_history()) ADD_FAILURE() << box.caption << ":" << box.text;
+        if (opened != 1) {
+            ADD_FAILURE() << "the saved file does not open";
+            continue;
+        }
         ASSERT_EQ(save_as("second.prj"), 0) << log.text();
         EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
     }
