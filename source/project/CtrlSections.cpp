@@ -232,6 +232,9 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             read_float(0);
             d->object_number = read_int(0);
             d->object_kind = read_short(0);
+            // No sensor of another kind could be saved again.
+            if (d->object_kind < SENSED_ZONE || d->object_kind > SENSED_TERMINAL)
+                section_invalid_report("Invalid sensor type, node ", i);
             d->quantity = read_short(0);
             d->x = read_float(0);
             d->y = read_float(0);

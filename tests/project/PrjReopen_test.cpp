@@ -51,9 +51,9 @@ SuperElement* element_named(const char* name) {
 
 ControlNode* node(int32_t n) { return n >= 1 && n <= control_node_count ? CtLst[n] : nullptr; }
 
-// Files whose fields were written with another signedness than they are read with are
-// refused where the field is read, not after a save.
-TEST_F(PrjReopen, NegativeUnsignedFieldsAreRefused) {
+// Fields that no save could write back (a negative unsigned field, a sensed kind the writer
+// refuses) are refused where they are read, not after a save.
+TEST_F(PrjReopen, UnsavableFieldsAreRefusedWhereRead) {
     struct Case {
         const char* file;
         const char* message;
@@ -62,6 +62,7 @@ TEST_F(PrjReopen, NegativeUnsignedFieldsAreRefused) {
         {"control_flags_negative.prj", "Bad short unsigned integer: -1"},
         {"super_element_flags_negative.prj", "Bad short unsigned integer: -3"},
         {"junction_type_negative.prj", "Bad short unsigned integer: -1"},
+        {"sensor_kind_unknown.prj", "Invalid sensor type, node 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
