@@ -345,6 +345,20 @@ int32_t pack_objects() {
                 filters.add(j->filter);
             }
         }
+    // A duct kept keeps the junctions at its ends (with their downward segments), so that
+    // no kept duct refers to a dropped junction.
+    std::unordered_set<const Junction*> listed_junctions;
+    for (int32_t i = 1; i <= old_junctions.count; i++) listed_junctions.insert(old_junctions.at(i));
+    for (DuctSegment* duct = ducts.head; duct; duct = duct->link)
+        for (Junction* j : {duct->from, duct->to}) {
+            if (!j || junctions.has(j) || !listed_junctions.count(j)) continue;
+            junctions.add(j);
+            filters.add(j->filter);
+            if (j->dct) {
+                ducts.add(j->dct);
+                filters.add(j->dct->filter);
+            }
+        }
     for (int32_t i = 1; i <= ahs_count; i++) {
         SimpleAhs* ahs = ahs_at(i);
         if (!ahs) continue;

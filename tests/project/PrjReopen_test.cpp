@@ -1,8 +1,9 @@
 // Projects that open with corrected or unusual entries save a file that reopens with no
 // message and holds the same model: negative flags are refused where they are read, a super
 // element keeps its input and output sub-nodes without icons, the super nodes of an element
-// that drops a sub-node keep the members that stand for the others, and a sensor whose object
-// is invalid is saved sensing nothing.
+// that drops a sub-node keep the members that stand for the others, a sensor whose object is
+// invalid is saved sensing nothing, a kept duct keeps the junctions at its ends, and the
+// source/sink kinds that no dialog makes are saved.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +11,12 @@
 
 #include "PrjWorld.h"
 #include "contaminants/ControlNode.h"
+#include "contaminants/SourceSink.h"
 #include "contaminants/SuperElement.h"
 #include "core/MsgBox.h"
 #include "model/Control.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
 
 namespace {
 
@@ -116,6 +120,27 @@ TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
              auto* d = static_cast<ControlSensorData*>(sensor->data);
              EXPECT_EQ(d->object, nullptr);
              EXPECT_EQ(d->object_number, 0);
+         }},
+        // Junction 3, at the ends of ducts 1 and 3, lost its icon: it stays with the ducts.
+        {"duct_junction_without_icon.prj",
+         [] {
+             ASSERT_EQ(junction_count, 4);
+             for (int32_t i = 1; i <= duct_count; i++) {
+                 DuctSegment* d = DctLst[i];
+                 ASSERT_NE(d, nullptr);
+                 EXPECT_NE(d->from, nullptr) << i;
+                 EXPECT_NE(d->to, nullptr) << i;
+             }
+         }},
+        // A source/sink element of a kind that no dialog makes goes back as it came.
+        {"sxd_element.prj",
+         [] {
+             SourceSinkElement* e = nullptr;
+             for (SourceSinkElement* s = cse_list; s; s = s->next)
+                 if (s->kind == CSE_SXD) e = s;
+             ASSERT_NE(e, nullptr);
+             ASSERT_NE(e->data, nullptr);
+             EXPECT_FLOAT_EQ(static_cast<SxdData*>(e->data)->v[1], 2.5f);
          }},
     };
     for (const Case& c : cases) {
