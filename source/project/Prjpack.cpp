@@ -418,6 +418,27 @@ int32_t pack_control_nodes() {
             if (!sup->members || !sup->element) continue;
             for (int32_t k = 1; k <= sup->element->count; k++) chain.add(sup->members[k]);
         }
+    // A node that a listed record acts through stays, though it has no icon, so that no record
+    // refers to a dropped node.
+    std::unordered_set<const ControlNode*> listed;
+    for (int32_t i = 1; i <= old.count; i++) listed.insert(old.at(i));
+    auto keep = [&](ControlNode* node) {
+        if (!node || chain.has(node) || !listed.count(node)) return;
+        chain.add(node);
+        auto* sup = node->kind == CTRL_SUP ? static_cast<ControlSuperNodeData*>(node->data) : nullptr;
+        if (!sup || !sup->members || !sup->element) return;
+        for (int32_t k = 1; k <= sup->element->count; k++) chain.add(sup->members[k]);
+    };
+    for (int32_t i = 1; i <= zone_count; i++)
+        if (Zone* zone = model_list_at(zone_list, i)) keep(zone->control);
+    for (int32_t i = 1; i <= path_count; i++)
+        if (FlowPath* path = model_list_at(path_list, i)) keep(path->control);
+    for (int32_t i = 1; i <= junction_count; i++)
+        if (Junction* j = model_list_at(junction_list, i)) keep(j->control);
+    for (int32_t i = 1; i <= duct_count; i++)
+        if (DuctSegment* duct = model_list_at(duct_list, i)) keep(duct->control);
+    for (int32_t i = 1; i <= css_count; i++)
+        if (Css* css = model_list_at(css_list, i)) keep(css->control);
     for (Level* lv = level_highest; lv; lv = lv->prev)
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
             if (icon->number <= 0 || icon->code < CELL_LINK_H || icon->code > CELL_SUPER_NODE) continue;

@@ -2,8 +2,9 @@
 // message and holds the same model: negative flags are refused where they are read, a super
 // element keeps its input and output sub-nodes without icons, the super nodes of an element
 // that drops a sub-node keep the members that stand for the others, a sensor whose object is
-// invalid is saved sensing nothing, a kept duct keeps the junctions at its ends, and the
-// source/sink kinds that no dialog makes are saved.
+// invalid is saved sensing nothing, a kept duct keeps the junctions at its ends, a record
+// keeps the control node it acts through, and the source/sink kinds that no dialog makes are
+// saved.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,6 +132,16 @@ TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
                  EXPECT_NE(d->from, nullptr) << i;
                  EXPECT_NE(d->to, nullptr) << i;
              }
+         }},
+        // Control node 4, which junction 2 acts through, lost its icon: it stays.
+        {"junction_control_without_icon.prj",
+         [] {
+             ASSERT_GE(junction_count, 2);
+             Junction* j = JctLst[2];
+             ASSERT_NE(j, nullptr);
+             ASSERT_NE(j->control, nullptr);
+             EXPECT_EQ(j->control->kind, CTRL_CVF);
+             EXPECT_EQ(node(j->control->number), j->control);
          }},
         // A source/sink element of a kind that no dialog makes goes back as it came.
         {"sxd_element.prj",
