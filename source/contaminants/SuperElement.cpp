@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/Error.h"
@@ -87,6 +88,31 @@ void super_element_pack(SuperElement* element) {
             if (node && chained[(size_t)icon->number]) icon->number = node->number;
         }
     }
+    // The input and output sub-nodes stay with the element even without an icon; one that is
+    // no longer in the array is forgotten.
+    for (ControlNode** end : {&element->input, &element->output}) {
+        ControlNode* node = *end;
+        if (!node) continue;
+        int32_t k = 1;
+        while (k <= element->count && element->nodes && element->nodes[k] != node) k++;
+        if (k > element->count) {
+            *end = nullptr;
+            continue;
+        }
+        if (chained[(size_t)k]) continue;
+        chained[(size_t)k] = 1;
+        node->link = nullptr;
+        if (tail)
+            tail->link = node;
+        else
+            head = node;
+        tail = node;
+        node->number = ++numbered;
+    }
+    element->n_inputs = element->input ? 1 : 0;
+    // A dropped sub-node loses its number, so that an input link to it is written as none.
+    for (int32_t k = 1; element->nodes && k <= element->count; k++)
+        if (element->nodes[k] && !chained[(size_t)k]) element->nodes[k]->number = 0;
     // The array in chain order ("SECtrl"): position i holds the node numbered i.
     int32_t i = 0;
     for (ControlNode* node = head; node; node = node->link) element->nodes[++i] = node;

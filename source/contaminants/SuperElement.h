@@ -66,8 +66,10 @@ void super_elements_reset();
 SuperElement* super_element_new(int first);
 
 // Numbers the sub-nodes 1..n in the order of the level's icons (codes 181-189), gives every
-// control icon the new number and rebuilds the array in that order. WARNING "Can not pack
-// NULL Super Element" for none; logs "Super Element has no subnodes." without a level.
+// control icon the new number and rebuilds the array in that order. The input and output
+// sub-nodes follow when they have no icon; other sub-nodes without an icon are dropped and
+// numbered 0. WARNING "Can not pack NULL Super Element" for none; logs "Super Element has no
+// subnodes." without a level.
 void super_element_pack(SuperElement* element);
 
 // Forgets every traced input of nodes 1..count: both input pointers, and the input lists of

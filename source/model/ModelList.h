@@ -40,6 +40,9 @@ struct ModelRecord {
 extern int16_t default_units;       // 0 SI, 1 IP
 extern int16_t default_flow_units;  // flow unit 0 .. 8
 extern float default_temperature;   // K
+// The range of default_temperature, as the configuration and the project file accept it.
+constexpr float default_temperature_min = 286.05f;  // K
+constexpr float default_temperature_max = 306.25f;  // K
 extern int16_t temperature_unit;
 // Puts the four settings back to their built-in values (0, 0, 293.15 K, 0).
 void model_defaults_reset();

@@ -459,7 +459,7 @@ int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
                     e->kind == CSE_SUP ? "null" : section_species_name(e->species),
                     known ? cse_keywords[e->kind] : "", e->name);
         description_write(f, e->description);
-        if (e->kind < 0 || e->kind >= CSE_HANDLED) {
+        if (!known) {
             ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->kind));
             continue;
         }
@@ -525,6 +525,17 @@ int32_t write_source_sink_elements(SourceSinkElement* first, FILE* f) {
             case CSE_PKM: {
                 auto* x = static_cast<const PkmData*>(d);
                 file_printf(f, " %g %g %g %d %d\n", x->a, x->b, x->tp, (int)x->a_unit, (int)x->tp_unit);
+                break;
+            }
+            // The kinds no dialog makes go back as they were read.
+            case CSE_SXD: {
+                auto* x = static_cast<const SxdData*>(d);
+                file_printf(f, " %g %g\n", x->v[0], x->v[1]);
+                break;
+            }
+            case CSE_DXD: {
+                auto* x = static_cast<const DxdData*>(d);
+                file_printf(f, " %g %g %g %g\n", x->v[0], x->v[1], x->v[2], x->v[3]);
                 break;
             }
         }

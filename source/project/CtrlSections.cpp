@@ -232,6 +232,9 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             read_float(0);
             d->object_number = read_int(0);
             d->object_kind = read_short(0);
+            // No sensor of another kind could be saved again.
+            if (d->object_kind < SENSED_ZONE || d->object_kind > SENSED_TERMINAL)
+                section_invalid_report("Invalid sensor type, node ", i);
             d->quantity = read_short(0);
             d->x = read_float(0);
             d->y = read_float(0);
@@ -443,7 +446,7 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
         node->kind = (int16_t)keyword_index(word, control_type_keywords);
         node->seq = read_int(0);
-        node->flags = (uint16_t)read_short(0);
+        node->flags = read_ushort(0);
         node->n = read_short(0);
         int32_t c1 = read_int(0);
         int32_t c2 = read_int(0);
@@ -534,7 +537,12 @@ int control_links_resolve() {
                     ERR_REPORT(SEV_ERROR, " Unidentified sensor type");
                     break;
             }
-            if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != before) failed = 1;
+            if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != before) {
+                // The sensor senses nothing, so that it is saved as such.
+                d->object = nullptr;
+                d->object_number = 0;
+                failed = 1;
+            }
         }
     }
     return failed;

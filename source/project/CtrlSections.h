@@ -23,15 +23,18 @@ void write_control_nodes(FILE* f, int32_t count, ControlNode** nodes, int subnod
 // released, control_node_count becomes the count and the end line is read. The nodes keep
 // the numbers of their inputs, input lists and sensed objects until they are linked
 // (control_links_resolve, super_element_link_nodes). Week schedules, day schedules and super
-// elements are taken from the number arrays of their sections read before. Returns the
-// count; problems are ERRORs, and the records stop at the first node with one.
+// elements are taken from the number arrays of their sections read before. A sensor of a
+// sensed kind outside 1 to 6, which no save could write, is ERROR "Invalid sensor type, node "
+// + the node. Returns the count; problems are ERRORs, and the records stop at the first node
+// with one.
 int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species, ControlNode*** nodes);
 
 // Links the nodes of CtLst once every section is in: counts the phantom icons of the levels,
 // turns input numbers and input lists into pointers, gives every super node its members and
 // every sensor its sensed object. A sensed number outside its list is ERROR "Invalid sensed
 // object number, node " + the node; an unknown sensed kind is ERROR " Unidentified sensor
-// type". Returns 0, or 1 when it reported an ERROR.
+// type"; such a sensor is left sensing nothing (number 0). Returns 0, or 1 when it reported
+// an ERROR.
 int control_links_resolve();
 
 // Turns the input numbers read with the nodes 1..count of one array into pointers to nodes of

@@ -568,7 +568,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         super_element_numbers[i] = e;
         section_record_number_read(i, "Element number mis-match: ");
         e->number = i;
-        e->flags = (uint16_t)read_short(0);
+        e->flags = read_ushort(0);
         int32_t in = read_int(0);
         int32_t out = read_int(0);
         read_int(0);  // nn: the sub-node section has its own count

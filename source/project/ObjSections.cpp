@@ -99,7 +99,7 @@ int32_t read_junctions(PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         Junction* j = section_record_new(pool, JctLst, i, "jct", "Junction number mis-match: ");
         j->flags = read_ushort(0);
-        j->type = (uint16_t)read_short(0);
+        j->type = read_ushort(0);
         j->zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, junction ", i);
         j->dct_number = read_int(0);
         j->reaction = section_ref_resolve(read_int(0), kinetic_numbers, kinetic_numbers_count,

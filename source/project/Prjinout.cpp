@@ -14,6 +14,7 @@
 #include "contaminants/SuperElement.h"
 #include "core/Heap.h"
 #include "core/OList.h"
+#include "core/Reader.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
 #include "model/Control.h"
@@ -156,6 +157,24 @@ void model_lists_reset() {
     filter_free_list_reset();
 }
 
+// The settings a project file replaces that outlive the project (the configuration's units
+// and temperature, the log echo): a refused file must leave them as they were.
+struct OutlivingSettings {
+    int16_t units = default_units;
+    int16_t flow_units = default_flow_units;
+    float temperature = default_temperature;
+    int16_t temperature_unit_ = temperature_unit;
+    int32_t echo = log_echo;
+
+    void restore() const {
+        default_units = units;
+        default_flow_units = flow_units;
+        default_temperature = temperature;
+        temperature_unit = temperature_unit_;
+        log_echo = echo;
+    }
+};
+
 }  // namespace
 
 void control_node_arrays_free(ControlNode* node) {
@@ -219,7 +238,9 @@ void project_new_model() {
 }
 
 int project_open_model() {
+    const OutlivingSettings before;
     if (project_read() != 0) {
+        before.restore();
         project_new_model();
         return 0;
     }
@@ -238,6 +259,7 @@ int project_open_model() {
             grid_rows = old_rows;
             grid_cols = old_cols;
             sketch_arrays_alloc();
+            before.restore();
             project_new_model();
             return 0;
         }

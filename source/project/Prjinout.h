@@ -43,5 +43,6 @@ void project_new_model();
 // The model of Open, with project_path set: reads the file into a new model. On success
 // adopts the grid size read (the layers are allocated again at the new size when they
 // exist) and makes the lowest level current; returns 1. A failed read leaves a clean new
-// project (project_new_model) and returns 0; the caller forgets the project's name.
+// project (project_new_model) with the unit and temperature settings and the log echo as they
+// were before, and returns 0; the caller forgets the project's name.
 int project_open_model();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "contaminants/Filter.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "core/Heap.h"
 #include "core/MsgBox.h"
 #include "elements/FlowElement.h"
 #include "model/Control.h"
@@ -199,6 +201,48 @@ std::vector<ControlNode*> nodes_of(ControlNode** nodes, int32_t count) {
     return all;
 }
 
+// The sub-node array of an element, slots 0..count (slot 0 empty).
+std::vector<ControlNode*> subnodes_of(const SuperElement* e) {
+    std::vector<ControlNode*> slots(1, nullptr);
+    for (int32_t i = 1; e->nodes && i <= e->count; i++) slots.push_back(e->nodes[i]);
+    return slots;
+}
+
+// A super node holds one member per sub-node of its element, in the element's order. After
+// the element was packed from `before` (its old slots), every super node of it keeps the
+// members of the sub-nodes that stayed, in their new order; the others are dropped with it.
+void super_members_follow(SuperElement* e, const std::vector<ControlNode*>& before) {
+    const int32_t old_count = (int32_t)before.size() - 1;
+    std::unordered_map<const ControlNode*, int32_t> old_slot;
+    for (int32_t k = old_count; k >= 1; k--)
+        if (before[(size_t)k]) old_slot[before[(size_t)k]] = k;
+    std::vector<int32_t> from((size_t)e->count + 1, 0);
+    bool same = e->count == old_count;
+    for (int32_t j = 1; j <= e->count; j++) {
+        auto at = old_slot.find(e->nodes[j]);
+        from[(size_t)j] = at != old_slot.end() ? at->second : 0;
+        same = same && from[(size_t)j] == j;
+    }
+    if (same) return;
+    std::unordered_set<const void*> done;
+    auto follow = [&](ControlNode* n) {
+        if (!n || n->kind != CTRL_SUP || !n->data || !done.insert(n->data).second) return;
+        auto* sup = static_cast<ControlSuperNodeData*>(n->data);
+        if (sup->element != e || !sup->members) return;
+        ControlNode** members = nullptr;
+        if (e->count > 0) {
+            members = vector_new<ControlNode*>(1, e->count, "CtSnLst");
+            for (int32_t j = 1; j <= e->count; j++)
+                members[j] = from[(size_t)j] ? sup->members[from[(size_t)j]] : nullptr;
+        }
+        vector_free(sup->members, 1, old_count > 1 ? old_count : 1, sizeof(ControlNode*), "CtSnLst");
+        sup->members = members;
+    };
+    for (int32_t i = 1; i <= control_node_count; i++) follow(model_list_at(control_list, i));
+    for (SuperElement* other = super_element_list; other; other = other->next)
+        for (int32_t i = 1; other->nodes && i <= other->count; i++) follow(other->nodes[i]);
+}
+
 }  // namespace
 
 int32_t pack_zones() {
@@ -293,6 +337,20 @@ int32_t pack_objects() {
                 filters.add(j->filter);
             }
         }
+    // A duct kept keeps the junctions at its ends (with their downward segments), so that
+    // no kept duct refers to a dropped junction.
+    std::unordered_set<const Junction*> listed_junctions;
+    for (int32_t i = 1; i <= old_junctions.count; i++) listed_junctions.insert(old_junctions.at(i));
+    for (DuctSegment* duct = ducts.head; duct; duct = duct->link)
+        for (Junction* j : {duct->from, duct->to}) {
+            if (!j || junctions.has(j) || !listed_junctions.count(j)) continue;
+            junctions.add(j);
+            filters.add(j->filter);
+            if (j->dct) {
+                ducts.add(j->dct);
+                filters.add(j->dct->filter);
+            }
+        }
     for (int32_t i = 1; i <= ahs_count; i++) {
         SimpleAhs* ahs = ahs_at(i);
         if (!ahs) continue;
@@ -352,6 +410,27 @@ int32_t pack_control_nodes() {
             if (!sup->members || !sup->element) continue;
             for (int32_t k = 1; k <= sup->element->count; k++) chain.add(sup->members[k]);
         }
+    // A node that a listed record acts through stays, though it has no icon, so that no record
+    // refers to a dropped node.
+    std::unordered_set<const ControlNode*> listed;
+    for (int32_t i = 1; i <= old.count; i++) listed.insert(old.at(i));
+    auto keep = [&](ControlNode* node) {
+        if (!node || chain.has(node) || !listed.count(node)) return;
+        chain.add(node);
+        auto* sup = node->kind == CTRL_SUP ? static_cast<ControlSuperNodeData*>(node->data) : nullptr;
+        if (!sup || !sup->members || !sup->element) return;
+        for (int32_t k = 1; k <= sup->element->count; k++) chain.add(sup->members[k]);
+    };
+    for (int32_t i = 1; i <= zone_count; i++)
+        if (Zone* zone = model_list_at(zone_list, i)) keep(zone->control);
+    for (int32_t i = 1; i <= path_count; i++)
+        if (FlowPath* path = model_list_at(path_list, i)) keep(path->control);
+    for (int32_t i = 1; i <= junction_count; i++)
+        if (Junction* j = model_list_at(junction_list, i)) keep(j->control);
+    for (int32_t i = 1; i <= duct_count; i++)
+        if (DuctSegment* duct = model_list_at(duct_list, i)) keep(duct->control);
+    for (int32_t i = 1; i <= css_count; i++)
+        if (Css* css = model_list_at(css_list, i)) keep(css->control);
     for (Level* lv = level_highest; lv; lv = lv->prev)
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
             if (icon->number <= 0 || icon->code < CELL_LINK_H || icon->code > CELL_SUPER_NODE) continue;
@@ -545,7 +624,9 @@ int project_pack() {
     std::vector<ControlNode*> dropped;
     for (SuperElement* e = super_element_list; e; e = e->next) {
         std::vector<ControlNode*> before = nodes_of(e->nodes, e->count);
+        const std::vector<ControlNode*> slots = subnodes_of(e);
         super_element_pack(e);
+        super_members_follow(e, slots);
         std::unordered_set<const ControlNode*> after;
         for (ControlNode* n : nodes_of(e->nodes, e->count)) after.insert(n);
         for (ControlNode* n : before)

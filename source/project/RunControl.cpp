@@ -430,7 +430,14 @@ void read_run_control() {
     }
     index_store(&default_units, read_short(0), 0, 1, "unit system");
     unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");
-    default_temperature = read_float(0);
+    float temperature = read_float(0);
+    if (temperature >= default_temperature_min && temperature <= default_temperature_max) {
+        default_temperature = temperature;
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", (double)temperature);
+        error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid default temperature, run control: ", text, "");
+    }
     unit_read(&temperature_unit, UNITS_TEMPERATURE, "temperature unit");
     wind_north = read_float(0);
     wind_ref_height = read_float(0);

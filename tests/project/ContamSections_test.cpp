@@ -270,17 +270,17 @@ TEST_F(ContamSectionsTest, SourceSinkElementsOfEveryKindWriteBackUnchanged) {
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
-TEST_F(ContamSectionsTest, ReadOnlySourceSinkKindsReadButRefuseTheSave) {
+// The kinds that no dialog makes are written back as they were read, so that a project
+// holding one can still be saved.
+TEST_F(ContamSectionsTest, ReadOnlySourceSinkKindsAreWrittenBack) {
     open_text("2 ! source/sink elements:\n1 A sxd s1\n\n 1.5 2.5\n2 B dxd s2\nfour\n 1 2 3 4\n-999\n");
     EXPECT_EQ(read_source_sink_elements(&cse_list, species, &project_pool), 2);
     EXPECT_EQ(errors(), 0) << log.text();
     EXPECT_FLOAT_EQ(static_cast<SxdData*>(cse_numbers[1]->data)->v[1], 2.5f);
     EXPECT_FLOAT_EQ(static_cast<DxdData*>(cse_numbers[2]->data)->v[3], 4.0f);
     std::string text = written([](FILE* f) { write_source_sink_elements(cse_list, f); });
-    EXPECT_EQ(text, "2 ! source/sink elements:\n1 A sxd s1\n \n2 B dxd s2\nfour\n-999\n");
-    EXPECT_EQ(errors(), 2);
-    EXPECT_NE(log.text().find("Invalid element type 11"), std::string::npos);
-    EXPECT_NE(log.text().find("Invalid element type 12"), std::string::npos);
+    EXPECT_EQ(text, "2 ! source/sink elements:\n1 A sxd s1\n \n 1.5 2.5\n2 B dxd s2\nfour\n 1 2 3 4\n-999\n");
+    EXPECT_EQ(errors(), 0) << log.text();
 }
 
 TEST_F(ContamSectionsTest, EmptySectionsWriteTheirCountAndEndLines) {

@@ -257,7 +257,6 @@ TEST_F(CtrlSectionsTest, LinkerMessages) {
          "Invalid sensed object number, node 1"},
         {"junction below -1", " 0 1 0 0 -2 3 1   0.000   0.000   0.000 0 none",
          "Invalid sensed object number, node 1"},
-        {"unknown kind", " 0 1 0 0 1 9 1   0.000   0.000   0.000 0 none", " Unidentified sensor type"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +284,12 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
          "Invalid control node number, node 1"},
         {"negative c2", nodes_section(1, "  1 add   1 0 2   0  -1 a\nd\n\n"),
          "Invalid control node number, node 1"},
+        {"unknown sensed kind",
+         nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 1 9 1   0.000   0.000   0.000 0 none\n"),
+         "Invalid sensor type, node 1"},
+        {"sensed kind 0",
+         nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 0 1   0.000   0.000   0.000 0 none\n"),
+         "Invalid sensor type, node 1"},
         {"input count above 3", nodes_section(1, "  1 pas   1 0 4   0   0 a\nd\n\n"),
          "Invalid input count, node 1"},
         {"list of a single-input kind", nodes_section(1, "  1 pas   1 0 3   0   0 a\nd\n\n"),
@@ -459,8 +464,9 @@ TEST_F(CtrlSectionsTest, WriterMessages) {
 
     reset();
     read_nodes(nodes_section(
-        1, "  1 sns   1 0 0   0   0 <none>\nd\n 0 1 0 0 4 8 1   0.000   0.000   0.000 0 none\n"));
+        1, "  1 sns   1 0 0   0   0 <none>\nd\n 0 1 0 0 4 2 1   0.000   0.000   0.000 0 none\n"));
     ASSERT_EQ(errors(), 0) << log.text();
+    data<ControlSensorData>(1)->object_kind = 8;
     std::string out = written([](FILE* f) { write_control_nodes(f, control_node_count, CtLst, 0); });
     EXPECT_EQ(first_error(), " Unidentified sensor pointer");
     EXPECT_NE(out.find(" 0 1 0 0 4 8 1 "), std::string::npos) << out;

@@ -1,6 +1,7 @@
 // The project reader's fuzz corpus (tests/fixtures/fuzz/project/) read on every test run:
 // no file may crash the reader; a file that fails leaves a clean new project; a file that
-// reads and saves gives a project that opens again and saves to the same text.
+// opens with no message saves; a file that reads and saves gives a project that opens again
+// with no message at all and saves to the same text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
+#include "core/MsgBox.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
 #include "model/Control.h"
@@ -33,6 +35,19 @@ struct FuzzCorpus : ProjectWorld {
         std::sort(files.begin(), files.end());
         return files;
     }
+    // Opens the file as the Open command does, with every report shown as a box: -1 refused,
+    // 0 opened with a message, 1 opened with none. The boxes stay in the history.
+    int open_counted(const std::string& path) {
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        const int opened = open_file(path);
+        error_mode = 0;
+        message_box_set_unattended(false);
+        if (opened != 1) return -1;
+        return errors() == 0 && message_box_history().empty();
+    }
 };
 
 TEST_F(FuzzCorpus, EveryFileReadsSafely) {
@@ -44,7 +59,8 @@ TEST_F(FuzzCorpus, EveryFileReadsSafely) {
         error_report(ERR_COUNT_RESET, "", 0, "");
         grid_rows = 58;
         grid_cols = 66;
-        if (open_file(file) == 0) {
+        const int opened = open_counted(file);
+        if (opened < 0) {
             EXPECT_EQ(level_count, 1);
             EXPECT_EQ(level_lowest, level_current);
             EXPECT_EQ(level_highest, level_current);
@@ -57,8 +73,16 @@ TEST_F(FuzzCorpus, EveryFileReadsSafely) {
         }
         read++;
         error_report(ERR_COUNT_RESET, "", 0, "");
-        if (save_as("first.prj") != 0) continue;
-        ASSERT_EQ(open_file(dir.file("first.prj")), 1) << log.text();
+        if (save_as("first.prj") != 0) {
+            EXPECT_EQ(opened, 0) << "a project that opened with no message does not save\n" << log.text();
+            continue;
+        }
+        const int reopened = open_counted(dir.file("first.prj"));
+        for (const ShownBox& box : message_box_history()) ADD_FAILURE() << box.caption << ":" << box.text;
+        if (reopened != 1) {
+            ADD_FAILURE() << "the saved file does not open with no message";
+            continue;
+        }
         ASSERT_EQ(save_as("second.prj"), 0) << log.text();
         EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
     }

@@ -150,6 +150,37 @@ TEST_F(PrjRead, MalformedFilesEndWithTheDriversMessage) {
     }
 }
 
+// The unit and temperature settings and the log echo of a file that opens are taken; a file
+// refused after its run control leaves them as they were, and the next save writes those.
+TEST_F(PrjRead, RefusedFileLeavesTheSettingsAsTheyWere) {
+    std::string text = edited("    58   66  0  0 293.150 0", "    58   66  1  5 300.000 3");
+    text.replace(0, std::strlen("VorodiD 2.4c 0"), "VorodiD 2.4c 1");
+    std::string broken = text;
+    broken.replace(broken.find("0 ! zones:\n-999\n"), std::strlen("0 ! zones:\n-999\n"), "0 ! zones:\n");
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "opened");
+        default_units = 0;
+        default_flow_units = 2;
+        default_temperature = 295.0f;
+        temperature_unit = 2;
+        log_echo = 0;
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_text(refused ? broken : text), refused ? 0 : 1);
+        EXPECT_EQ(default_units, refused ? 0 : 1);
+        EXPECT_EQ(default_flow_units, refused ? 2 : 5);
+        EXPECT_EQ(default_temperature, refused ? 295.0f : 300.0f);
+        EXPECT_EQ(temperature_unit, refused ? 2 : 3);
+        EXPECT_EQ(log_echo, refused ? 0 : 1);
+        if (!refused) continue;
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        ASSERT_EQ(save_as("after.prj"), 0);
+        const std::string saved = text_of("after.prj");
+        EXPECT_EQ(saved.substr(0, 15), "VorodiD 2.4c 0\n");
+        EXPECT_NE(saved.find("\n    58   66  0  2 295.000 2 "), std::string::npos) << saved;
+    }
+    log_echo = 0;
+}
+
 TEST_F(PrjRead, ReadOpensTheLowestLevelAndTheGridOfTheFile) {
     std::string text = edited("    58   66", "    40   70");
     text = edited("1 ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n  1   0.000   3.000 0 0 0 <1>\n"

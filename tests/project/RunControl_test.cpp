@@ -506,6 +506,18 @@ TEST_F(RunControlTest, MalformedBlocksReportErrorsAndKeepSettingsInRange) {
          "Invalid flow unit number, run control: 9",
          [] { return default_flow_units == 0; }},
         {L_GRID,
+         {"    58   66  0  0 286.040 0    0.00 10.00 0 0.600 0.280"},
+         "Invalid default temperature, run control: 286.04",
+         [] { return default_temperature == 293.15f; }},
+        {L_GRID,
+         {"    58   66  0  0 306.260 0    0.00 10.00 0 0.600 0.280"},
+         "Invalid default temperature, run control: 306.26",
+         [] { return default_temperature == 293.15f; }},
+        {L_GRID,
+         {"    58   66  0  0 -1e+30 0    0.00 10.00 0 0.600 0.280"},
+         "Invalid default temperature, run control: -1e+30",
+         [] { return default_temperature == 293.15f; }},
+        {L_GRID,
          {"    58   66  0  0 293.150 4    0.00 10.00 0 0.600 0.280"},
          "Invalid temperature unit number, run control: 4",
          [] { return temperature_unit == 0; }},
@@ -598,6 +610,19 @@ TEST_F(RunControlTest, MalformedBlocksReportErrorsAndKeepSettingsInRange) {
             EXPECT_NE(case_log.text().find(c.message), std::string::npos) << case_log.text();
             EXPECT_TRUE(c.kept());
         }
+    }
+}
+
+// The default temperature's range takes both of its ends, as they are written.
+TEST_F(RunControlTest, DefaultTemperatureRangeEndsAreRead) {
+    for (float t : {default_temperature_min, default_temperature_max}) {
+        SCOPED_TRACE(t);
+        model_defaults_reset();
+        default_temperature = t;
+        const std::string text = written();
+        model_defaults_reset();
+        EXPECT_EQ(read_block(text), 0) << log.text();
+        EXPECT_EQ(default_temperature, t);
     }
 }
 

@@ -1,0 +1,170 @@
+// Projects that open with corrected or unusual entries save a file that reopens with no
+// message and holds the same model: negative flags are refused where they are read, a super
+// element keeps its input and output sub-nodes without icons, the super nodes of an element
+// that drops a sub-node keep the members that stand for the others, a sensor whose object is
+// invalid is saved sensing nothing, a kept duct keeps the junctions at its ends, a record
+// keeps the control node it acts through, and the source/sink kinds that no dialog makes are
+// saved.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "PrjWorld.h"
+#include "contaminants/ControlNode.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/SuperElement.h"
+#include "core/MsgBox.h"
+#include "model/Control.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+
+namespace {
+
+std::string corpus_file(const std::string& name) {
+    return std::string(VORODID_FIXTURES) + "/fuzz/project/" + name;
+}
+
+struct PrjReopen : ProjectWorld {
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        sketch_arrays_free();
+    }
+    // Saves the open project, then reopens the file; the result of the reopen, which must
+    // show no message.
+    int save_and_reopen() {
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(save_as("saved.prj"), 0) << log.text();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        const int opened = open_file(dir.file("saved.prj"));
+        error_mode = 0;
+        message_box_set_unattended(false);
+        EXPECT_EQ(errors(), 0);
+        for (const ShownBox& box : message_box_history()) ADD_FAILURE() << box.caption << ":" << box.text;
+        return opened;
+    }
+};
+
+SuperElement* element_named(const char* name) {
+    for (SuperElement* e = super_element_list; e; e = e->next)
+        if (std::string(e->name) == name) return e;
+    return nullptr;
+}
+
+ControlNode* node(int32_t n) { return n >= 1 && n <= control_node_count ? CtLst[n] : nullptr; }
+
+// Fields that no save could write back (a negative unsigned field, a sensed kind the writer
+// refuses) are refused where they are read, not after a save.
+TEST_F(PrjReopen, UnsavableFieldsAreRefusedWhereRead) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"control_flags_negative.prj", "Bad short unsigned integer: -1"},
+        {"super_element_flags_negative.prj", "Bad short unsigned integer: -3"},
+        {"junction_type_negative.prj", "Bad short unsigned integer: -1"},
+        {"sensor_kind_unknown.prj", "Invalid sensor type, node 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_file(corpus_file(c.file)), 0);
+        EXPECT_TRUE(logged(c.message)) << log.text();
+    }
+}
+
+TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
+    struct Case {
+        const char* file;
+        std::function<void()> check;  // on the model opened, and again on the model saved
+    };
+    const Case cases[] = {
+        // The output sub-node of SE_1 has no icon: it stays the element's output.
+        {"super_output_without_icon.prj",
+         [] {
+             SuperElement* e = element_named("SE_1");
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(e->count, 3);
+             ASSERT_NE(e->output, nullptr);
+             EXPECT_STREQ(e->output->name, "out");
+             ASSERT_NE(e->input, nullptr);
+             EXPECT_EQ(e->input->kind, CTRL_PAS);
+         }},
+        // The phantom sub-node of SE_1 lost its icons: the element drops it, and super node
+        // 36 keeps its members for the input and the output sub-nodes.
+        {"used_super_element_drops_subnode.prj",
+         [] {
+             ControlNode* sup = node(36);
+             ASSERT_NE(sup, nullptr);
+             ASSERT_EQ(sup->kind, CTRL_SUP);
+             auto* d = static_cast<ControlSuperNodeData*>(sup->data);
+             ASSERT_NE(d, nullptr);
+             ASSERT_NE(d->element, nullptr);
+             ASSERT_NE(d->members, nullptr);
+             ASSERT_NE(d->output_member, nullptr);
+             EXPECT_EQ(d->output_member->kind, CTRL_ADD);
+             EXPECT_EQ(d->members[d->element->count], d->output_member);
+             ASSERT_NE(d->input_member, nullptr);
+             EXPECT_EQ(d->input_member->kind, CTRL_PAS);
+             EXPECT_EQ(d->members[1], d->input_member);
+         }},
+        // Sensor 1 names junction 99 of 4: it is left sensing nothing.
+        {"sensor_object_out_of_range.prj",
+         [] {
+             ControlNode* sensor = node(1);
+             ASSERT_NE(sensor, nullptr);
+             ASSERT_EQ(sensor->kind, CTRL_SNS);
+             auto* d = static_cast<ControlSensorData*>(sensor->data);
+             EXPECT_EQ(d->object, nullptr);
+             EXPECT_EQ(d->object_number, 0);
+         }},
+        // Junction 3, at the ends of ducts 1 and 3, lost its icon: it stays with the ducts.
+        {"duct_junction_without_icon.prj",
+         [] {
+             ASSERT_EQ(junction_count, 4);
+             for (int32_t i = 1; i <= duct_count; i++) {
+                 DuctSegment* d = DctLst[i];
+                 ASSERT_NE(d, nullptr);
+                 EXPECT_NE(d->from, nullptr) << i;
+                 EXPECT_NE(d->to, nullptr) << i;
+             }
+         }},
+        // Control node 4, which junction 2 acts through, lost its icon: it stays.
+        {"junction_control_without_icon.prj",
+         [] {
+             ASSERT_GE(junction_count, 2);
+             Junction* j = JctLst[2];
+             ASSERT_NE(j, nullptr);
+             ASSERT_NE(j->control, nullptr);
+             EXPECT_EQ(j->control->kind, CTRL_CVF);
+             EXPECT_EQ(node(j->control->number), j->control);
+         }},
+        // A source/sink element of a kind that no dialog makes goes back as it came.
+        {"sxd_element.prj",
+         [] {
+             SourceSinkElement* e = nullptr;
+             for (SourceSinkElement* s = cse_list; s; s = s->next)
+                 if (s->kind == CSE_SXD) e = s;
+             ASSERT_NE(e, nullptr);
+             ASSERT_NE(e->data, nullptr);
+             EXPECT_FLOAT_EQ(static_cast<SxdData*>(e->data)->v[1], 2.5f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(open_file(corpus_file(c.file)), 1) << log.text();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        ASSERT_EQ(save_as("first.prj"), 0) << log.text();
+        ASSERT_EQ(open_file(dir.file("first.prj")), 1) << log.text();
+        c.check();
+        ASSERT_EQ(save_and_reopen(), 1) << log.text();
+        c.check();
+        EXPECT_EQ(text_of("saved.prj"), text_of("first.prj"));
+    }
+}
+
+}  // namespace
