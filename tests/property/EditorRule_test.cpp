@@ -1,0 +1,805 @@
+// The rule "no state the editor lets a user reach can make a save fail or a saved file fail to
+// open", tried on random sequences of the operations that the ZaroreDaz window and the Level
+// menu call: rooms of walls, the pop-up's icons on the cells it allows, define (the double-click,
+// with sheets answered by OK on valid data), delete and undefine, duct runs with terminals,
+// insert, delete, copy and paste levels, rename a level. Every operation is followed by pack,
+// save, open and save: both saves succeed, the file opens without any report or box, and the
+// second file equals the first byte for byte. Each sequence starts from the sample house with a
+// source/sink element (tests/fixtures/property/start.prj).
+//
+// Environment:
+//   VORODID_PROPERTY_SEQUENCES  number of sequences (default 300; 25 on Windows)
+//   VORODID_PROPERTY_OPS        operations per sequence (default 12)
+//   VORODID_PROPERTY_SEED       seed of the run (default 20261212)
+//   VORODID_PROPERTY_ONLY       runs only the sequence of this index
+//   VORODID_PROPERTY_REPLAY     runs this operation list (as printed on a failure) instead
+//   VORODID_PROPERTY_PASTE      1: Paste Level above/below among the operations
+//   VORODID_PROPERTY_MAX_FAILURES  stop after this many failing sequences (default 5)
+//   VORODID_PROPERTY_NO_SHRINK  set: print failing lists as they are
+// A failure prints the seed, the sequence index, the operation list and a shortened list that
+// still fails, with the command that replays it. A longer run, for example:
+//   VORODID_PROPERTY_SEQUENCES=5000 VORODID_PROPERTY_SEED=7 build/native/tests/property_tests
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/SourceSink.h"
+#include "core/Error.h"
+#include "core/OList.h"
+#include "core/Reader.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Notes.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/System.h"
+#include "model/Zones.h"
+#include "project/PrjSave.h"
+#include "project/Prjinout.h"
+#include "project/Prjpack.h"
+#include "schedules/Schedules.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/Walls.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Operations
+
+enum OpKind : int {
+    OP_ROOM,
+    OP_PLACE,
+    OP_DEFINE,
+    OP_DELETE,
+    OP_DUCT,
+    OP_INSERT_ABOVE,
+    OP_INSERT_BELOW,
+    OP_DELETE_LEVEL,
+    OP_COPY_LEVEL,
+    OP_PASTE_ABOVE,
+    OP_PASTE_BELOW,
+    OP_RENAME,
+    OP_KIND_COUNT
+};
+
+const char* const op_names[OP_KIND_COUNT] = {"room",  "place", "define", "delete", "duct",  "insert_above",
+                                             "insert_below", "delete_level", "copy_level", "paste_above",
+                                             "paste_below",  "rename"};
+
+// One operation: its kind, the level it works on (index from the lowest, modulo the count) and
+// two choices that are resolved against the drawing when it runs, so that a shortened list
+// still means something.
+struct Op {
+    int kind;
+    uint32_t level, a, b;
+};
+
+std::string op_text(const Op& op) {
+    return std::string(op_names[op.kind]) + ":" + std::to_string(op.level) + ":" + std::to_string(op.a) + ":" +
+           std::to_string(op.b);
+}
+
+std::string ops_text(const std::vector<Op>& ops) {
+    std::string out;
+    for (const Op& op : ops) out += (out.empty() ? "" : " ") + op_text(op);
+    return out;
+}
+
+std::vector<Op> ops_parse(const std::string& text) {
+    std::vector<Op> ops;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        for (char& c : word)
+            if (c == ':') c = ' ';
+        std::istringstream w(word);
+        std::string name;
+        Op op{};
+        w >> name >> op.level >> op.a >> op.b;
+        for (int k = 0; k < OP_KIND_COUNT; k++)
+            if (name == op_names[k]) op.kind = k;
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+long env_number(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+bool paste_enabled() { return env_number("VORODID_PROPERTY_PASTE", 0) != 0; }
+
+std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
+    std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
+    // Weights: drawing and defining dominate, level operations are rarer.
+    const int weights[OP_KIND_COUNT] = {10, 22, 24, 10, 6, 2, 2, 2, 2, 2, 2, 2};
+    std::vector<Op> ops;
+    while ((int)ops.size() < count) {
+        int total = 0;
+        for (int w : weights) total += w;
+        int roll = (int)(rng() % (uint64_t)total), kind = 0;
+        while (roll >= weights[kind]) roll -= weights[kind++];
+        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW) && !paste_enabled()) continue;
+        Op op{kind, (uint32_t)(rng() % 4), (uint32_t)rng(), (uint32_t)rng()};
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sheets answered by OK on valid data, as a user fills them in
+
+uint32_t sheet_choice = 0;  // varies what the sheets choose
+
+template <class T>
+T* list_pick(T* head) {
+    int n = 0;
+    for (T* e = head; e; e = e->next) n++;
+    if (!n) return nullptr;
+    int k = (int)(sheet_choice++ % (uint32_t)n);
+    for (T* e = head; e; e = e->next)
+        if (k-- == 0) return e;
+    return nullptr;
+}
+
+bool zone_name_used(const char* name) {
+    for (int32_t i = 1; i <= zone_count; i++) {
+        Zone* z = model_list_at(zone_list, i);
+        if (z && std::strcmp(z->name, name) == 0) return true;
+    }
+    return false;
+}
+
+bool valid_zone_sheet(void*, Zone* zone) {
+    if (!zone->name[0]) {
+        for (int k = 1;; k++) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Room%d", k);
+            if (!zone_name_used(name)) {
+                std::snprintf(zone->name, sizeof zone->name, "%s", name);
+                break;
+            }
+        }
+    }
+    zone->Vol = 20.0f + (float)(sheet_choice++ % 100);
+    project_modified = 1;
+    return true;
+}
+
+bool valid_path_sheet(void*, FlowPath* path, int) {
+    FlowElement* e = nullptr;
+    for (int tries = 0; tries < 8 && (!e || e->type >= FE_SUP_AFE); tries++) e = list_pick(afe_list);
+    if (!e || e->type >= FE_SUP_AFE) return false;
+    path->element = e;
+    if (path->mult <= 0.0f) path->mult = 1.0f;
+    path->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
+    project_modified = 1;
+    return true;
+}
+
+bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, Zone* supply_zone,
+                     FlowPath* recirc, FlowPath* outdoor) {
+    if (!ahs->name[0]) {
+        for (int k = 1;; k++) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Sys%d", k);
+            bool used = false;
+            for (SimpleAhs* s = list; s; s = s->next) used |= std::strcmp(s->name, name) == 0;
+            char rec[40];
+            std::snprintf(rec, sizeof rec, "%s(Rec)", name);
+            if (!used && !zone_name_used(rec)) {
+                std::snprintf(ahs->name, sizeof ahs->name, "%s", name);
+                break;
+            }
+        }
+    }
+    return_zone->Vol = supply_zone->Vol = 1.0f;
+    recirc->Fahs = 0.1f;
+    outdoor->Fahs = 0.05f;
+    return true;
+}
+
+bool valid_terminal_sheet(void*, FlowPath* path, int) {
+    SimpleAhs* s = list_pick(ahs_list);
+    if (!s) return false;  // the sheet cannot be closed by OK without a system
+    path->ahs = s;
+    path->Fahs = 0.02f;
+    return true;
+}
+
+bool valid_css_sheet(void*, Css* css, int) {
+    SourceSinkElement* e = list_pick(cse_list);
+    if (!e) return false;
+    css->element = e;
+    if (css->mult <= 0.0f) css->mult = 1.0f;
+    project_modified = 1;
+    return true;
+}
+
+bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
+    std::snprintf(occupant->description, sizeof occupant->description, "Occupant %u",
+                  (unsigned)(sheet_choice++ % 50));
+    return true;
+}
+
+bool valid_note_dialog(void*, Annotation* note, const char*) {
+    std::snprintf(note->text, sizeof note->text, "Note %u about this place", (unsigned)(sheet_choice++ % 90));
+    project_modified = 1;
+    return true;
+}
+
+int valid_junction_sheet(void*, Junction* junction, DuctSegment*) {
+    junction->relHt = 0.5f;
+    return 1;
+}
+
+bool valid_duct_sheet(void*, DuctSegment* duct, int) {
+    FlowElement* e = list_pick(dfe_list);
+    if (!e) return false;
+    duct->element = e;
+    if (duct->len <= 0.0f) duct->len = 2.0f;
+    project_modified = 1;
+    return true;
+}
+
+void sheets_install() {
+    zone_sheet_hook = valid_zone_sheet;
+    path_sheet_hook = valid_path_sheet;
+    ahs_sheet_hook = valid_ahs_sheet;
+    ahs_terminal_sheet_hook = valid_terminal_sheet;
+    css_sheet_hook = valid_css_sheet;
+    exposure_sheet_hook = valid_exposure_sheet;
+    annotation_dialog_hook = valid_note_dialog;
+    junction_sheet_hook = valid_junction_sheet;
+    duct_sheet_hook = valid_duct_sheet;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's rules, for cells of the current level
+
+bool interior(int32_t r, int32_t c) { return r >= 1 && r <= grid_rows - 2 && c >= 1 && c <= grid_cols - 2; }
+
+// Pop-up items of the ZaroreDaz (positions 0 zone, 1 ambient, 2 phantom, 4 path, 6 system,
+// 7 supply, 8 return, 10 source/sink, 11 exposure, 13 note): true where the pop-up enables them.
+bool popup_enabled(int item, int32_t row, int32_t col) {
+    const int32_t i = icon_layer[row][col], w = wall_layer[row][col], d = duct_layer[row][col],
+                  k = link_layer[row][col], z = zone_layer[row][col];
+    const bool below = level_below != nullptr && sublevel_zone_layer != nullptr;
+    const int32_t e = below ? sublevel_zone_layer[row][col] : 1;
+    const bool occupied = i || w || d || k;
+    switch (item) {
+        case 0:
+            return !occupied && z == 0;
+        case 1:
+            return !occupied && (z == 0 || z == ZONE_AMBIENT);
+        case 2:
+            return !occupied && z == 0 && e != ZONE_WALL;
+        case 4:
+            if (i || d || k) return false;
+            if (w) return w == CELL_WALL_H || w == CELL_WALL_V;
+            return below && e != ZONE_WALL && !(z == e && z != ZONE_UNDEFINED);
+        case 7:
+        case 8:
+        case 10:
+            return !occupied && z != ZONE_AMBIENT;
+        case 6:
+        case 11:
+            return !occupied;
+        case 13:
+            return !(i || w || d || k);
+        default:
+            return false;
+    }
+}
+
+// What the pop-up command of the item does at the cursor.
+void popup_command(int item) {
+    const int32_t row = cursor_row, col = cursor_col;
+    switch (item) {
+        case 0:
+            icon_layer[row][col] = CELL_ZONE;
+            object_layer[row][col] = ZONE_UNDEFINED;
+            data_changed = 1;
+            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            break;
+        case 1:
+            icon_layer[row][col] = CELL_AMBIENT;
+            sketch_zone_flood(row, col, ZONE_AMBIENT, zone_layer);
+            zone_area_refresh();
+            object_layer[row][col] = ZONE_AMBIENT;
+            data_changed = 1;
+            break;
+        case 2: {
+            icon_layer[row][col] = CELL_PHANTOM_ZONE;
+            const int32_t b = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
+            if (b <= 0) {
+                sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            } else {
+                sketch_zone_flood(row, col, b, zone_layer);
+                zone_area_refresh();
+                object_layer[row][col] = b;
+            }
+            data_changed = 1;
+            break;
+        }
+        case 4:
+            icon_layer[row][col] = CELL_PATH_SMALL;
+            data_changed = 1;
+            break;
+        case 6:
+            icon_layer[row][col] = CELL_AHS;
+            data_changed = 1;
+            break;
+        case 7:
+            icon_layer[row][col] = CELL_AHS_SUPPLY;
+            data_changed = 1;
+            break;
+        case 8:
+            icon_layer[row][col] = CELL_AHS_RETURN;
+            data_changed = 1;
+            break;
+        case 10:
+            if (species_count > 0)
+                icon_layer[row][col] = CELL_SOURCE;
+            else
+                ERR_REPORT(SEV_ERROR, "You must first define at least one Species prior to creating a source/sink.");
+            break;
+        case 11:
+            if (species_count < 1)
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Species prior to creating an exposure element.");
+            else if (zone_count < 1)
+                ERR_REPORT(SEV_ERROR, "You must first define at least one Zone prior to creating an exposure element.");
+            else
+                icon_layer[row][col] = CELL_OCCUPANT;
+            break;
+        case 13:
+            if (annotation_new_at_cursor(nullptr) > 0) icon_layer[row][col] = CELL_ANNOTATION;
+            break;
+        default:
+            break;
+    }
+}
+
+// The double-click on the cursor cell: the record behind it opened, or created.
+void double_click() {
+    const int32_t row = cursor_row, col = cursor_col;
+    const int32_t i = icon_layer[row][col];
+    const uint16_t a = icon_attributes[i];
+    const int32_t n = object_layer[row][col];
+    const int32_t d = duct_layer[row][col];
+    int32_t z = zone_layer[row][col];
+    if (a & ATTR_PATH) {
+        if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
+            if (n < 1)
+                path_new_at_cursor(nullptr);
+            else
+                path_edit(nullptr, n);
+        } else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN) {
+            if (n < 1)
+                ahs_terminal_new_at_cursor(nullptr, i);
+            else
+                ahs_icon_edit(nullptr, i, n);
+        } else if (i == CELL_AHS) {
+            if (n < 1)
+                ahs_new_at_cursor(nullptr);
+            else
+                ahs_icon_edit(nullptr, i, n);
+        }
+    } else if (a & ATTR_SOURCE) {
+        if (n < 1)
+            css_new_at_cursor(nullptr);
+        else
+            css_edit(nullptr, n);
+    } else if (i == CELL_OCCUPANT && species_count > 0) {
+        if (n < 1)
+            exposure_new_at_cursor(nullptr);
+        else
+            exposure_edit(nullptr, n);
+    } else if (i == CELL_ANNOTATION) {
+        if (n < 1)
+            annotation_new_at_cursor(nullptr);
+        else
+            annotation_edit(nullptr, n);
+    } else if (d) {
+        if (icon_attributes[d] & ATTR_JUNCTION) {
+            if (n < 1)
+                junction_new_at_cursor(nullptr);
+            else
+                junction_edit_at_cursor(nullptr);
+        } else if (d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) {
+            if (!n) duct_new_at_cursor(nullptr);
+        } else if (icon_attributes[d] & ATTR_DUCT_SEGMENT) {
+            if (n >= 1) duct_edit(nullptr, n);
+        }
+    } else if ((a & ATTR_ZONE) || z >= 0) {
+        if (z == 0) {
+            icon_layer[row][col] = CELL_ZONE;
+            object_layer[row][col] = ZONE_UNDEFINED;
+            data_changed = 1;
+            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            z = zone_layer[row][col];
+        }
+        const int32_t below = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
+        if (icon_layer[row][col] == CELL_AMBIENT ||
+            (icon_layer[row][col] == CELL_PHANTOM_ZONE &&
+             (!level_below || below == ZONE_UNDEFINED || below == 0 || below == ZONE_AMBIENT)))
+            return;
+        if (z < 1)
+            zone_new_at_cursor(nullptr);
+        else
+            zone_edit(nullptr, z);
+    }
+}
+
+// Delete (icons) and undefine (ducts, junctions, terminals) on the cursor cell, the box answered
+// by Yes. `duct_first` takes the duct layer's object when the cell has both.
+void delete_at_cursor(bool duct_first) {
+    const int32_t row = cursor_row, col = cursor_col;
+    const CellCode i = icon_layer[row][col], d = duct_layer[row][col];
+    if (d && (duct_first || !i)) {
+        if (icon_attributes[d] & ATTR_JUNCTION)
+            junction_undefine_at_cursor(1);
+        else if (icon_attributes[d] & ATTR_DUCT_SEGMENT)
+            duct_undefine_at_cursor(1);
+        else
+            duct_system_delete_at_cursor();
+        return;
+    }
+    if (!i) return;
+    const uint16_t a = icon_attributes[i];
+    if (i == CELL_ZONE || i == CELL_PHANTOM_ZONE || i == CELL_AMBIENT)
+        zone_delete_at_cursor(1);
+    else if (i == CELL_AHS)
+        ahs_delete_at_cursor(1);
+    else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN)
+        ahs_terminal_delete_at_cursor(1);
+    else if (a & ATTR_PATH)
+        path_delete_at_cursor(1);
+    else if (a & ATTR_SOURCE)
+        css_delete_at_cursor(1);
+    else if (i == CELL_OCCUPANT)
+        exposure_delete_at_cursor(1);
+    else if (i == CELL_ANNOTATION)
+        annotation_delete_at_cursor(1);
+}
+
+// A closed room of walls on free cells (nothing within one cell of it), as the wall tool draws
+// it; the zone layer is filled again.
+void draw_room(uint32_t a, uint32_t b) {
+    const int32_t h = 3 + (int32_t)(b % 7), w = 3 + (int32_t)((b / 7) % 9);
+    const int32_t span_r = grid_rows - 4 - h, span_c = grid_cols - 4 - w;
+    if (span_r < 1 || span_c < 1) return;
+    const int32_t r0 = 2 + (int32_t)(a % (uint32_t)span_r), c0 = 2 + (int32_t)((a / 97) % (uint32_t)span_c);
+    const int32_t r1 = r0 + h, c1 = c0 + w;
+    for (int32_t r = r0 - 1; r <= r1 + 1; r++)
+        for (int32_t c = c0 - 1; c <= c1 + 1; c++)
+            if (!interior(r, c) || icon_layer[r][c] || wall_layer[r][c] || duct_layer[r][c] || link_layer[r][c])
+                return;
+    wall_layer[r0][c0] = CELL_WALL_RD;
+    wall_layer[r0][c1] = CELL_WALL_DL;
+    wall_layer[r1][c1] = CELL_WALL_UL;
+    wall_layer[r1][c0] = CELL_WALL_UR;
+    for (int32_t c = c0 + 1; c < c1; c++) wall_layer[r0][c] = wall_layer[r1][c] = CELL_WALL_H;
+    for (int32_t r = r0 + 1; r < r1; r++) wall_layer[r][c0] = wall_layer[r][c1] = CELL_WALL_V;
+    sketch_walls_complete(0);
+    sketch_zones_clear();
+    sketch_zones_fill(0, 0);
+    data_changed = 1;
+}
+
+// A straight horizontal duct from a terminal to a terminal on cells free of ducts and icons, as
+// the duct tool draws it.
+void draw_duct(uint32_t a, uint32_t b) {
+    const int32_t len = 4 + (int32_t)(b % 10);
+    const int32_t span_c = grid_cols - 4 - len;
+    if (span_c < 1) return;
+    const int32_t r = 2 + (int32_t)(a % (uint32_t)(grid_rows - 4)), c0 = 2 + (int32_t)((a / 89) % (uint32_t)span_c);
+    const int32_t c1 = c0 + len;
+    for (int32_t rr = r - 1; rr <= r + 1; rr++)
+        for (int32_t c = c0 - 1; c <= c1 + 1; c++)
+            if (!interior(rr, c) || duct_layer[rr][c] || link_layer[rr][c]) return;
+    for (int32_t c = c0; c <= c1; c++)
+        if (icon_layer[r][c]) return;
+    duct_layer[r][c0] = CELL_TERMINAL;
+    duct_layer[r][c0 + 1] = CELL_DUCT_H_KEY;
+    for (int32_t c = c0 + 2; c < c1; c++) duct_layer[r][c] = CELL_DUCT_H;
+    duct_layer[r][c1] = CELL_TERMINAL;
+    data_changed = 1;
+    // The drawing as the next load of the level shows it.
+    sketch_layers_store(level_current);
+    sketch_level_load(level_current, 0);
+}
+
+// The cell the choice falls on among the cells that pass the test; false when none does.
+template <class F>
+bool pick_cell(uint32_t choice, F accept) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t r = 1; r <= grid_rows - 2; r++)
+        for (int32_t c = 1; c <= grid_cols - 2; c++)
+            if (accept(r, c)) cells.emplace_back(r, c);
+    if (cells.empty()) return false;
+    const auto& cell = cells[choice % cells.size()];
+    cursor_row = cell.first;
+    cursor_col = cell.second;
+    return true;
+}
+
+const char* const level_names[] = {"Ground", "Upper", "Roof", "Basement", "L2", "ABCDEFGHIJKLMNO", "<2>", "Attic"};
+
+// The Level Data dialog's rename with "<< Replace <<".
+void level_rename(uint32_t choice) {
+    const char* name = level_names[choice % (sizeof level_names / sizeof *level_names)];
+    if (name_check_rules(name, 16)) return;
+    for (Level* other = level_lowest; other; other = other->next)
+        if (other != level_current && std::strcmp(other->name, name) == 0) return;
+    project_modified = 1;
+    std::snprintf(level_current->name, sizeof level_current->name, "%s", name);
+}
+
+// The Level menu's command with what the main window does after it.
+void level_menu(int32_t command) {
+    if ((command == LEVEL_CMD_PASTE_ABOVE || command == LEVEL_CMD_PASTE_BELOW) && !level_copy_source) return;
+    level_command(command);
+    if (command != LEVEL_CMD_COPY) {
+        if (level_current && level_current->name[0] == '<')
+            level_current->unit_refHt = level_current->unit_delHt = default_units;
+        data_changed = 1;
+    }
+}
+
+void op_run(const Op& op) {
+    int32_t k = level_count > 0 ? (int32_t)(op.level % (uint32_t)level_count) : 0;
+    Level* lv = level_lowest;
+    while (k-- > 0 && lv->next) lv = lv->next;
+    if (lv != level_current) level_set_current(lv);
+    sheet_choice = op.b;
+    static const int items[] = {0, 0, 0, 1, 2, 4, 4, 4, 6, 7, 8, 10, 11, 13};
+    switch (op.kind) {
+        case OP_ROOM:
+            draw_room(op.a, op.b);
+            break;
+        case OP_PLACE: {
+            const int item = items[op.b % (sizeof items / sizeof *items)];
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return popup_enabled(item, r, c); }))
+                popup_command(item);
+            break;
+        }
+        case OP_DEFINE:
+            if (pick_cell(op.a, [](int32_t r, int32_t c) {
+                    return icon_layer[r][c] || duct_layer[r][c] || zone_layer[r][c] == 0;
+                }))
+                double_click();
+            break;
+        case OP_DELETE:
+            if (pick_cell(op.a, [](int32_t r, int32_t c) { return icon_layer[r][c] || duct_layer[r][c]; }))
+                delete_at_cursor(op.b % 2 == 0);
+            break;
+        case OP_DUCT:
+            draw_duct(op.a, op.b);
+            break;
+        case OP_INSERT_ABOVE:
+            level_menu(LEVEL_CMD_INSERT_ABOVE);
+            break;
+        case OP_INSERT_BELOW:
+            level_menu(LEVEL_CMD_INSERT_BELOW);
+            break;
+        case OP_DELETE_LEVEL:
+            level_menu(LEVEL_CMD_DELETE);
+            break;
+        case OP_COPY_LEVEL:
+            level_menu(LEVEL_CMD_COPY);
+            break;
+        case OP_PASTE_ABOVE:
+            level_menu(LEVEL_CMD_PASTE_ABOVE);
+            break;
+        case OP_PASTE_BELOW:
+            level_menu(LEVEL_CMD_PASTE_BELOW);
+            break;
+        case OP_RENAME:
+            level_rename(op.a);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running a sequence
+
+std::string start_fixture() { return std::string(VORODID_FIXTURES) + "/property/start.prj"; }
+
+struct Runner {
+    TempDir dir;
+    std::string first = dir.file("first.prj"), second = dir.file("second.prj");
+
+    void reset() {
+        reader_reset();
+        project_free_all();
+        sketch_layers_reset();
+        prj_converted = 0;
+        model_flags_reset();
+        model_defaults_reset();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+    }
+
+    // Reports and boxes since the last call, as text ("" when there were none).
+    static std::string messages() {
+        std::string out;
+        const int errors = error_report(ERR_COUNT_READ, "", 0, "");
+        if (errors) out += std::to_string(errors) + " ERROR(s); ";
+        for (const ShownBox& box : message_box_history()) out += "[" + box.caption + "] " + box.text + "; ";
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        return out;
+    }
+
+    std::string open(const std::string& path) {
+        project_new_model();
+        std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+        const int read = project_open_model();
+        std::string m = messages();
+        if (read != 1 || !m.empty()) return "open of " + path + " failed: " + m;
+        return "";
+    }
+
+    std::string save(const std::string& path) {
+        std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+        const int saved = project_pack_and_save();
+        std::string m = messages();
+        if (saved != 0 || !m.empty()) return "save failed (" + std::to_string(saved) + "): " + m;
+        return "";
+    }
+
+    // Pack, save, open, save; "" when both saves succeed, the file opens without a word and
+    // the two files are the same.
+    std::string round_trip() {
+        std::string fault = save(first);
+        if (fault.empty()) fault = open(first);
+        if (fault.empty()) fault = save(second);
+        if (fault.empty()) {
+            const std::string a = read_text_file(first), b = read_text_file(second);
+            if (a != b) {
+                size_t at = 0;
+                while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+                const size_t from = at > 80 ? at - 80 : 0;
+                fault = "second save differs from the first at byte " + std::to_string(at) + ":\nfirst:  ..." +
+                        a.substr(from, 160) + "\nsecond: ..." + b.substr(from, 160);
+            }
+        }
+        return fault;
+    }
+
+    // Runs the operations from the start project; the fault of the first operation whose round
+    // trip failed ("" when none did), with its position in *failed_at.
+    std::string run(const std::vector<Op>& ops, size_t* failed_at) {
+        reset();
+        sketch_arrays_alloc();
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", dir.file("PROJECT.BKP").c_str());
+        const int32_t mode = error_mode;
+        error_mode = 2;  // every report is a box, and the box log is read
+        sheets_install();
+        std::string fault = open(start_fixture());
+        if (!fault.empty()) fault = "start project: " + fault;
+        size_t i = 0;
+        for (; fault.empty() && i < ops.size(); i++) {
+            try {
+                FatalGuard guard;
+                op_run(ops[i]);
+                messages();  // the operation's own refusals are the user's to read
+                fault = round_trip();
+            } catch (const FatalExit&) {
+                fault = "FATAL: " + messages();
+            }
+        }
+        if (failed_at) *failed_at = fault.empty() || i == 0 ? ops.size() : i - 1;
+        error_mode = mode;
+        reset();
+        return fault;
+    }
+
+    // Drops operations one at a time while the sequence still fails.
+    std::vector<Op> shrink(std::vector<Op> ops) {
+        for (size_t i = 0; i < ops.size();) {
+            std::vector<Op> shorter = ops;
+            shorter.erase(shorter.begin() + (long)i);
+            size_t at = 0;
+            if (!run(shorter, &at).empty()) {
+                shorter.resize(at + 1);
+                ops = shorter;
+            } else {
+                i++;
+            }
+        }
+        return ops;
+    }
+};
+
+// Puts the sheets' own hooks back at the end of the test.
+struct PropertyHooks {
+    decltype(zone_sheet_hook) zone = zone_sheet_hook;
+    decltype(path_sheet_hook) path = path_sheet_hook;
+    decltype(ahs_sheet_hook) ahs = ahs_sheet_hook;
+    decltype(ahs_terminal_sheet_hook) terminal = ahs_terminal_sheet_hook;
+    decltype(css_sheet_hook) css = css_sheet_hook;
+    decltype(exposure_sheet_hook) exposure = exposure_sheet_hook;
+    decltype(annotation_dialog_hook) note = annotation_dialog_hook;
+    decltype(junction_sheet_hook) junction = junction_sheet_hook;
+    decltype(duct_sheet_hook) duct = duct_sheet_hook;
+    ~PropertyHooks() {
+        zone_sheet_hook = zone;
+        path_sheet_hook = path;
+        ahs_sheet_hook = ahs;
+        ahs_terminal_sheet_hook = terminal;
+        css_sheet_hook = css;
+        exposure_sheet_hook = exposure;
+        annotation_dialog_hook = note;
+        junction_sheet_hook = junction;
+        duct_sheet_hook = duct;
+    }
+};
+
+TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
+    ReporterReset reporter;
+    LogCapture log;
+    PropertyHooks hooks;
+#ifdef _WIN32
+    const long default_sequences = 25;
+#else
+    const long default_sequences = 300;
+#endif
+    const uint64_t seed = (uint64_t)env_number("VORODID_PROPERTY_SEED", 20261212);
+    const long sequences = env_number("VORODID_PROPERTY_SEQUENCES", default_sequences);
+    const int count = (int)env_number("VORODID_PROPERTY_OPS", 12);
+    const long only = env_number("VORODID_PROPERTY_ONLY", -1);
+    const char* replay = std::getenv("VORODID_PROPERTY_REPLAY");
+
+    Runner runner;
+    int failures = 0;
+    const long max_failures = env_number("VORODID_PROPERTY_MAX_FAILURES", 5);
+    for (long index = 0; index < sequences && failures < max_failures; index++) {
+        if (only >= 0 && index != only) continue;
+        const std::vector<Op> ops = replay && *replay ? ops_parse(replay) : ops_generate(seed, index, count);
+        size_t at = 0;
+        const std::string fault = runner.run(ops, &at);
+        if (fault.empty()) {
+            if (replay && *replay) break;
+            continue;
+        }
+        if (at >= ops.size()) {
+            ADD_FAILURE() << fault;
+            break;
+        }
+        failures++;
+        std::vector<Op> failing(ops.begin(), ops.begin() + (long)at + 1);
+        const std::vector<Op> shortest = failures <= 3 && !std::getenv("VORODID_PROPERTY_NO_SHRINK") ? runner.shrink(failing) : failing;
+        std::size_t short_at = 0;
+        const std::string short_fault = runner.run(shortest, &short_at);
+        ADD_FAILURE() << "seed " << seed << ", sequence " << index << ", operation " << at << " ("
+                      << op_text(ops[at]) << "): " << fault << "\noperations: " << ops_text(failing)
+                      << "\nshortened: " << ops_text(shortest) << "\n  fails with: " << short_fault
+                      << "\nreplay: VORODID_PROPERTY_SEED=" << seed << " VORODID_PROPERTY_ONLY=" << index
+                      << (paste_enabled() ? " VORODID_PROPERTY_PASTE=1" : "")
+                      << "  or  VORODID_PROPERTY_REPLAY='" << ops_text(shortest) << "'"
+                      << " property_tests --gtest_filter=EditorRule.*";
+        if (replay && *replay) break;
+    }
+}
+
+}  // namespace
