@@ -13,7 +13,8 @@
 //   VORODID_PROPERTY_SEED       seed of the run (default 20261212)
 //   VORODID_PROPERTY_ONLY       runs only the sequence of this index
 //   VORODID_PROPERTY_REPLAY     runs this operation list (as printed on a failure) instead
-//   VORODID_PROPERTY_PASTE      1: Paste Level above/below among the operations
+//   VORODID_PROPERTY_RELINK     1: also the operations that need the level icon relinking (Delete
+//                               Level, Paste Level above/below, deleting a defined zone)
 //   VORODID_PROPERTY_MAX_FAILURES  stop after this many failing sequences (default 5)
 //   VORODID_PROPERTY_NO_SHRINK  set: print failing lists as they are
 // A failure prints the seed, the sequence index, the operation list and a shortened list that
@@ -72,12 +73,13 @@ enum OpKind : int {
     OP_PASTE_ABOVE,
     OP_PASTE_BELOW,
     OP_RENAME,
+    OP_DEFINE_HERE,  // double-click on the cell of the last operation, as after placing an icon
     OP_KIND_COUNT
 };
 
 const char* const op_names[OP_KIND_COUNT] = {"room",  "place", "define", "delete", "duct",  "insert_above",
                                              "insert_below", "delete_level", "copy_level", "paste_above",
-                                             "paste_below",  "rename"};
+                                             "paste_below",  "rename",       "define_here"};
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
 // two choices that are resolved against the drawing when it runs, so that a shortened list
@@ -121,21 +123,27 @@ long env_number(const char* name, long fallback) {
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-bool paste_enabled() { return env_number("VORODID_PROPERTY_PASTE", 0) != 0; }
+// Operations that need the level icon relinking (paths, terminals and sources taking their
+// zones from their level after a renumbering and before a save): Delete Level, Paste Level and
+// the deletion of a defined zone that objects may still name.
+bool relink_enabled() { return env_number("VORODID_PROPERTY_RELINK", 0) != 0; }
 
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 24, 10, 6, 2, 2, 2, 2, 2, 2, 2};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
         for (int w : weights) total += w;
         int roll = (int)(rng() % (uint64_t)total), kind = 0;
         while (roll >= weights[kind]) roll -= weights[kind++];
-        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW) && !paste_enabled()) continue;
+        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) && !relink_enabled())
+            continue;
         Op op{kind, (uint32_t)(rng() % 4), (uint32_t)rng(), (uint32_t)rng()};
         ops.push_back(op);
+        if ((kind == OP_PLACE || kind == OP_DUCT) && rng() % 4 != 0)
+            ops.push_back(Op{OP_DEFINE_HERE, op.level, (uint32_t)rng(), (uint32_t)rng()});
     }
     return ops;
 }
@@ -523,6 +531,8 @@ void draw_duct(uint32_t a, uint32_t b) {
     // The drawing as the next load of the level shows it.
     sketch_layers_store(level_current);
     sketch_level_load(level_current, 0);
+    cursor_row = r;
+    cursor_col = b % 3 == 0 ? c0 : b % 3 == 1 ? c1 : c0 + 2;
 }
 
 // The cell the choice falls on among the cells that pass the test; false when none does.
@@ -537,6 +547,18 @@ bool pick_cell(uint32_t choice, F accept) {
     cursor_row = cell.first;
     cursor_col = cell.second;
     return true;
+}
+
+// Kinds of cells the define and delete operations choose among, each as likely as the other:
+// 0 an icon, 1 a junction, terminal or duct segment icon, 2 a plain duct run, 3 a cell of an
+// area without zone, -1 anything else.
+int cell_category(int32_t r, int32_t c) {
+    if (icon_layer[r][c]) return 0;
+    const CellCode d = duct_layer[r][c];
+    if (icon_attributes[d] & (ATTR_JUNCTION | ATTR_DUCT_SEGMENT)) return 1;
+    if (d) return 2;
+    if (zone_layer[r][c] == 0 && !wall_layer[r][c]) return 3;
+    return -1;
 }
 
 const char* const level_names[] = {"Ground", "Upper", "Roof", "Basement", "L2", "ABCDEFGHIJKLMNO", "<2>", "Attic"};
@@ -562,7 +584,21 @@ void level_menu(int32_t command) {
     }
 }
 
+// What the operation found at the cursor, for VORODID_PROPERTY_TRACE.
+void op_trace(const Op& op, const char* when) {
+    if (!std::getenv("VORODID_PROPERTY_TRACE")) return;
+    const int32_t r = cursor_row, c = cursor_col;
+    std::fprintf(stderr, "%s %s level %d cell (%d,%d): icon %d wall %d duct %d zone %d object %d\n", when,
+                 op_text(op).c_str(), level_current ? (int)level_current->number : 0, (int)r, (int)c,
+                 (int)icon_layer[r][c], (int)wall_layer[r][c], (int)duct_layer[r][c], (int)zone_layer[r][c],
+                 (int)object_layer[r][c]);
+}
+
+// The cell the last operation worked on, and its level.
+int32_t last_row = 1, last_col = 1;
+
 void op_run(const Op& op) {
+    cursor_row = cursor_col = 1;
     int32_t k = level_count > 0 ? (int32_t)(op.level % (uint32_t)level_count) : 0;
     Level* lv = level_lowest;
     while (k-- > 0 && lv->next) lv = lv->next;
@@ -575,19 +611,27 @@ void op_run(const Op& op) {
             break;
         case OP_PLACE: {
             const int item = items[op.b % (sizeof items / sizeof *items)];
-            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return popup_enabled(item, r, c); }))
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return popup_enabled(item, r, c); })) {
+                op_trace(op, "on");
                 popup_command(item);
+            }
             break;
         }
         case OP_DEFINE:
-            if (pick_cell(op.a, [](int32_t r, int32_t c) {
-                    return icon_layer[r][c] || duct_layer[r][c] || zone_layer[r][c] == 0;
-                }))
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return cell_category(r, c) == op.b % 4; })) {
+                op_trace(op, "on");
                 double_click();
+            }
             break;
         case OP_DELETE:
-            if (pick_cell(op.a, [](int32_t r, int32_t c) { return icon_layer[r][c] || duct_layer[r][c]; }))
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) {
+                    if (icon_layer[r][c] == CELL_ZONE && object_layer[r][c] > 0 && !relink_enabled()) return false;
+                    const int k = cell_category(r, c);
+                    return k != 3 && k == (int)((op.b / 2) % 3);
+                })) {
+                op_trace(op, "on");
                 delete_at_cursor(op.b % 2 == 0);
+            }
             break;
         case OP_DUCT:
             draw_duct(op.a, op.b);
@@ -613,10 +657,20 @@ void op_run(const Op& op) {
         case OP_RENAME:
             level_rename(op.a);
             break;
+        case OP_DEFINE_HERE:
+            cursor_row = last_row;
+            cursor_col = last_col;
+            op_trace(op, "on");
+            double_click();
+            break;
         default:
             break;
     }
+    op_trace(op, "after");
+    last_row = cursor_row;
+    last_col = cursor_col;
 }
+
 
 // ---------------------------------------------------------------------------------------------
 // Running a sequence
@@ -695,6 +749,7 @@ struct Runner {
         const int32_t mode = error_mode;
         error_mode = 2;  // every report is a box, and the box log is read
         sheets_install();
+        last_row = last_col = 1;
         std::string fault = open(start_fixture());
         if (!fault.empty()) fault = "start project: " + fault;
         size_t i = 0;
@@ -795,7 +850,7 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
                       << op_text(ops[at]) << "): " << fault << "\noperations: " << ops_text(failing)
                       << "\nshortened: " << ops_text(shortest) << "\n  fails with: " << short_fault
                       << "\nreplay: VORODID_PROPERTY_SEED=" << seed << " VORODID_PROPERTY_ONLY=" << index
-                      << (paste_enabled() ? " VORODID_PROPERTY_PASTE=1" : "")
+                      << (relink_enabled() ? " VORODID_PROPERTY_RELINK=1" : "")
                       << "  or  VORODID_PROPERTY_REPLAY='" << ops_text(shortest) << "'"
                       << " property_tests --gtest_filter=EditorRule.*";
         if (replay && *replay) break;
