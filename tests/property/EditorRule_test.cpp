@@ -172,26 +172,58 @@ bool zone_name_used(const char* name) {
     return false;
 }
 
-bool valid_zone_sheet(void*, Zone* zone) {
-    if (!zone->name[0]) {
-        for (int k = 1;; k++) {
-            char name[16];
-            std::snprintf(name, sizeof name, "Room%d", k);
-            if (!zone_name_used(name)) {
-                std::snprintf(zone->name, sizeof zone->name, "%s", name);
-                break;
-            }
+// Names a user may type into a name field (each still passes the field's rules when used).
+const char* const typed_names[] = {"Room", "ABCDEFGHIJKLMNO", "-999", "1", "ambt", "<1>", "x!y", "Z*", "0.5"};
+// Texts a user may type into a one-line text field (notes, descriptions).
+const char* const typed_texts[] = {"",
+                                   "Kitchen corner",
+                                   " indented",
+                                   "! begins like a comment",
+                                   "*",
+                                   "-999",
+                                   "1 2 3",
+                                   "tab\there",
+                                   "0123456789012345678901234567890123456789012345678901234567890123456789",
+                                   "ends with a blank "};
+
+const char* typed_text() { return typed_texts[sheet_choice++ % (sizeof typed_texts / sizeof *typed_texts)]; }
+
+// A name the field accepts that `used` does not know yet: a typed one, else "<stem><n>".
+template <class Used>
+void name_fill(char* out, size_t size, const char* stem, Used used) {
+    const char* typed = typed_names[sheet_choice++ % (sizeof typed_names / sizeof *typed_names)];
+    if (std::strlen(typed) < size && !used(typed)) {
+        std::snprintf(out, size, "%s", typed);
+        return;
+    }
+    for (int k = 1;; k++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%d", stem, k);
+        if (!used(name)) {
+            std::snprintf(out, size, "%s", name);
+            return;
         }
     }
+}
+
+bool valid_zone_sheet(void*, Zone* zone) {
+    // A new zone gets a name; an edited one is renamed now and then.
+    if (!zone->name[0] || sheet_choice % 4 == 0)
+        name_fill(zone->name, 16, "Room", [&](const char* n) {
+            for (int32_t i = 1; i <= zone_count; i++) {
+                Zone* z = model_list_at(zone_list, i);
+                if (z && z->number != zone->number && std::strcmp(z->name, n) == 0) return true;
+            }
+            return false;
+        });
     zone->Vol = 20.0f + (float)(sheet_choice++ % 100);
     project_modified = 1;
     return true;
 }
 
 bool valid_path_sheet(void*, FlowPath* path, int) {
-    FlowElement* e = nullptr;
-    for (int tries = 0; tries < 8 && (!e || e->type >= FE_SUP_AFE); tries++) e = list_pick(afe_list);
-    if (!e || e->type >= FE_SUP_AFE) return false;
+    FlowElement* e = list_pick(afe_list);
+    if (!e) return false;
     path->element = e;
     if (path->mult <= 0.0f) path->mult = 1.0f;
     path->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
@@ -201,20 +233,22 @@ bool valid_path_sheet(void*, FlowPath* path, int) {
 
 bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, Zone* supply_zone,
                      FlowPath* recirc, FlowPath* outdoor) {
-    if (!ahs->name[0]) {
-        for (int k = 1;; k++) {
-            char name[16];
-            std::snprintf(name, sizeof name, "Sys%d", k);
-            bool used = false;
-            for (SimpleAhs* s = list; s; s = s->next) used |= std::strcmp(s->name, name) == 0;
-            char rec[40];
-            std::snprintf(rec, sizeof rec, "%s(Rec)", name);
-            if (!used && !zone_name_used(rec)) {
-                std::snprintf(ahs->name, sizeof ahs->name, "%s", name);
-                break;
+    if (!ahs->name[0] || sheet_choice % 3 == 0)
+        name_fill(ahs->name, sizeof ahs->name, "Sys", [&](const char* n) {
+            for (SimpleAhs* s = list; s; s = s->next)
+                if (s != ahs && s->number != ahs->number && std::strcmp(s->name, n) == 0) return true;
+            // Its zones are named after it.
+            for (const char* suffix : {"(Rec)", "(Sup)"}) {
+                char zone[40];
+                std::snprintf(zone, sizeof zone, "%s%s", n, suffix);
+                for (int32_t i = 1; i <= zone_count; i++) {
+                    Zone* z = model_list_at(zone_list, i);
+                    if (z && std::strcmp(z->name, zone) == 0) return true;
+                }
             }
-        }
-    }
+            return false;
+        });
+    std::snprintf(ahs->description, sizeof ahs->description, "%s", typed_text());
     return_zone->Vol = supply_zone->Vol = 1.0f;
     recirc->Fahs = 0.1f;
     outdoor->Fahs = 0.05f;
@@ -239,13 +273,12 @@ bool valid_css_sheet(void*, Css* css, int) {
 }
 
 bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
-    std::snprintf(occupant->description, sizeof occupant->description, "Occupant %u",
-                  (unsigned)(sheet_choice++ % 50));
+    std::snprintf(occupant->description, sizeof occupant->description, "%.66s", typed_text());
     return true;
 }
 
 bool valid_note_dialog(void*, Annotation* note, const char*) {
-    std::snprintf(note->text, sizeof note->text, "Note %u about this place", (unsigned)(sheet_choice++ % 90));
+    std::snprintf(note->text, sizeof note->text, "%.70s", typed_text());
     project_modified = 1;
     return true;
 }
@@ -508,6 +541,8 @@ void draw_room(uint32_t a, uint32_t b) {
     sketch_zones_clear();
     sketch_zones_fill(0, 0);
     data_changed = 1;
+    cursor_row = r0 + 1;
+    cursor_col = c0 + 1;
 }
 
 // A straight horizontal duct from a terminal to a terminal on cells free of ducts and icons, as
