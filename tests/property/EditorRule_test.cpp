@@ -74,12 +74,15 @@ enum OpKind : int {
     OP_PASTE_BELOW,
     OP_RENAME,
     OP_DEFINE_HERE,  // double-click on the cell of the last operation, as after placing an icon
+    OP_PARTITION,    // a straight wall across a room, from wall to wall
+    OP_LEVEL_DATA,   // a new height (and elevation of the lowest level) through Level Data
+    OP_RISER,        // a duct from a terminal down to the level below, ending in a terminal there
     OP_KIND_COUNT
 };
 
 const char* const op_names[OP_KIND_COUNT] = {"room",  "place", "define", "delete", "duct",  "insert_above",
                                              "insert_below", "delete_level", "copy_level", "paste_above",
-                                             "paste_below",  "rename",       "define_here"};
+                                             "paste_below",  "rename",       "define_here",  "partition",  "level_data", "riser"};
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
 // two choices that are resolved against the drawing when it runs, so that a shortened list
@@ -131,7 +134,7 @@ bool relink_enabled() { return env_number("VORODID_PROPERTY_RELINK", 0) != 0; }
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
@@ -142,7 +145,7 @@ std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
             continue;
         Op op{kind, (uint32_t)(rng() % 4), (uint32_t)rng(), (uint32_t)rng()};
         ops.push_back(op);
-        if ((kind == OP_PLACE || kind == OP_DUCT) && rng() % 4 != 0)
+        if ((kind == OP_PLACE || kind == OP_DUCT || kind == OP_RISER) && rng() % 4 != 0)
             ops.push_back(Op{OP_DEFINE_HERE, op.level, (uint32_t)rng(), (uint32_t)rng()});
     }
     return ops;
@@ -283,8 +286,15 @@ bool valid_note_dialog(void*, Annotation* note, const char*) {
     return true;
 }
 
-int valid_junction_sheet(void*, Junction* junction, DuctSegment*) {
+int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
     junction->relHt = 0.5f;
+    // A junction that links downward gets its segment to the level below.
+    if (junction_down_duct_wanted && down) {
+        down->element = list_pick(dfe_list);
+        if (!down->element) return 0;
+        down->len = level_current && level_current->prev ? level_current->prev->delHt : 3.0f;
+        junction->dct = down;
+    }
     return 1;
 }
 
@@ -545,6 +555,106 @@ void draw_room(uint32_t a, uint32_t b) {
     cursor_col = c0 + 1;
 }
 
+// The cell the choice falls on among the cells that pass the test; false when none does.
+template <class F>
+bool pick_cell(uint32_t choice, F accept) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t r = 1; r <= grid_rows - 2; r++)
+        for (int32_t c = 1; c <= grid_cols - 2; c++)
+            if (accept(r, c)) cells.emplace_back(r, c);
+    if (cells.empty()) return false;
+    const auto& cell = cells[choice % cells.size()];
+    cursor_row = cell.first;
+    cursor_col = cell.second;
+    return true;
+}
+
+// A straight wall across a room: from a straight wall cell to the next wall cell in the
+// direction, over free cells; both ends become tees.
+void draw_partition(uint32_t a, uint32_t b) {
+    const bool across = b % 2 == 0;  // from a vertical wall to the right, else from a horizontal one down
+    const CellCode from = across ? CELL_WALL_V : CELL_WALL_H;
+    if (!pick_cell(a, [&](int32_t r, int32_t c) { return wall_layer[r][c] == from && !icon_layer[r][c]; })) return;
+    const int32_t r0 = cursor_row, c0 = cursor_col, dr = across ? 0 : 1, dc = across ? 1 : 0;
+    int32_t r = r0 + dr, c = c0 + dc;
+    while (interior(r, c) && !wall_layer[r][c]) {
+        if (icon_layer[r][c] || duct_layer[r][c] || link_layer[r][c]) return;
+        r += dr, c += dc;
+    }
+    if (!interior(r, c) || wall_layer[r][c] != from || icon_layer[r][c] || (r == r0 + dr && c == c0 + dc)) return;
+    wall_layer[r0][c0] = across ? CELL_WALL_TEE_URD : CELL_WALL_TEE_RDL;
+    wall_layer[r][c] = across ? CELL_WALL_TEE_UDL : CELL_WALL_TEE_URL;
+    for (int32_t y = r0 + dr, x = c0 + dc; y != r || x != c; y += dr, x += dc)
+        wall_layer[y][x] = across ? CELL_WALL_H : CELL_WALL_V;
+    sketch_walls_complete(0);
+    sketch_zones_clear();
+    sketch_zones_fill(0, 0);
+    data_changed = 1;
+}
+
+// The Level Data dialog's "<< Replace <<" with a new height for the current level (the lowest
+// one also a new elevation), the scaling question answered by the choice.
+void level_data(uint32_t a, uint32_t b) {
+    Level* level = level_current;
+    const float height = 2.0f + 0.25f * (float)(a % 9);
+    const float elevation = level->prev ? level->refHt : 0.5f * (float)(b % 3);
+    project_modified = 1;
+    if (height != level->delHt && level->delHt > 0.0f) {
+        message_box_script({b % 2 ? ANSWER_YES : ANSWER_NO});
+        if (message_box("Adjust zone volumes?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES)
+            level_scale_zone_volumes(level, height / level->delHt);
+    }
+    const bool moved = elevation != level->refHt || height != level->delHt;
+    level->refHt = elevation;
+    level->delHt = height;
+    if (moved) {
+        int32_t n = 0;
+        for (Level* lv = level_lowest; lv; lv = lv->next) {
+            lv->number = ++n;
+            if (lv->prev) lv->refHt = lv->prev->refHt + lv->prev->delHt;
+        }
+    }
+}
+
+// Free for a duct run on row r from c0 to c1 in the set's layers: no duct or control cell on
+// or beside it, no icon on it.
+bool duct_room(CellCode** duct, CellCode** icon, CellCode** link, int32_t r, int32_t c0, int32_t c1) {
+    for (int32_t rr = r - 1; rr <= r + 1; rr++)
+        for (int32_t c = c0 - 1; c <= c1 + 1; c++)
+            if (!interior(rr, c) || duct[rr][c] || link[rr][c]) return false;
+    for (int32_t c = c0; c <= c1; c++)
+        if (icon[r][c]) return false;
+    return true;
+}
+
+void duct_run_draw(CellCode** duct, int32_t r, int32_t c0, int32_t c1, CellCode end) {
+    duct[r][c0] = CELL_TERMINAL;
+    duct[r][c0 + 1] = CELL_DUCT_H_KEY;
+    for (int32_t c = c0 + 2; c < c1; c++) duct[r][c] = CELL_DUCT_H;
+    duct[r][c1] = end;
+}
+
+// A duct from a terminal to a junction that links down, and below it a junction that links up
+// with a duct to a terminal, as the duct tool draws them on two levels.
+void draw_riser(uint32_t a, uint32_t b) {
+    Level* upper = level_current;
+    if (!upper->prev || !sublevel_duct_layer) return;
+    const int32_t len = 3 + (int32_t)(b % 6);
+    const int32_t r = 2 + (int32_t)(a % (uint32_t)(grid_rows - 4)),
+                  c0 = 2 + (int32_t)((a / 89) % (uint32_t)(grid_cols - 4 - len));
+    const int32_t c1 = c0 + len;
+    if (!duct_room(duct_layer, icon_layer, link_layer, r, c0, c1) ||
+        !duct_room(sublevel_duct_layer, sublevel_icon_layer, sublevel_link_layer, r, c0, c1))
+        return;
+    duct_run_draw(duct_layer, r, c0, c1, CELL_JUNCTION_DOWN);
+    level_set_current(upper->prev);
+    duct_run_draw(duct_layer, r, c0, c1, CELL_JUNCTION_UP);
+    data_changed = 1;
+    level_set_current(upper);
+    cursor_row = r;
+    cursor_col = b % 2 ? c1 : c0;
+}
+
 // A straight horizontal duct from a terminal to a terminal on cells free of ducts and icons, as
 // the duct tool draws it.
 void draw_duct(uint32_t a, uint32_t b) {
@@ -568,20 +678,6 @@ void draw_duct(uint32_t a, uint32_t b) {
     sketch_level_load(level_current, 0);
     cursor_row = r;
     cursor_col = b % 3 == 0 ? c0 : b % 3 == 1 ? c1 : c0 + 2;
-}
-
-// The cell the choice falls on among the cells that pass the test; false when none does.
-template <class F>
-bool pick_cell(uint32_t choice, F accept) {
-    std::vector<std::pair<int32_t, int32_t>> cells;
-    for (int32_t r = 1; r <= grid_rows - 2; r++)
-        for (int32_t c = 1; c <= grid_cols - 2; c++)
-            if (accept(r, c)) cells.emplace_back(r, c);
-    if (cells.empty()) return false;
-    const auto& cell = cells[choice % cells.size()];
-    cursor_row = cell.first;
-    cursor_col = cell.second;
-    return true;
 }
 
 // Kinds of cells the define and delete operations choose among, each as likely as the other:
@@ -691,6 +787,15 @@ void op_run(const Op& op) {
             break;
         case OP_RENAME:
             level_rename(op.a);
+            break;
+        case OP_PARTITION:
+            draw_partition(op.a, op.b);
+            break;
+        case OP_LEVEL_DATA:
+            level_data(op.a, op.b);
+            break;
+        case OP_RISER:
+            draw_riser(op.a, op.b);
             break;
         case OP_DEFINE_HERE:
             cursor_row = last_row;
