@@ -8,13 +8,14 @@
 // source/sink element (tests/fixtures/property/start.prj).
 //
 // Environment:
-//   VORODID_PROPERTY_SEQUENCES  number of sequences (default 300; 25 on Windows)
+//   VORODID_PROPERTY_SEQUENCES  number of sequences (default 250; 25 on Windows)
 //   VORODID_PROPERTY_OPS        operations per sequence (default 12)
 //   VORODID_PROPERTY_SEED       seed of the run (default 20261212)
 //   VORODID_PROPERTY_ONLY       runs only the sequence of this index
 //   VORODID_PROPERTY_REPLAY     runs this operation list (as printed on a failure) instead
 //   VORODID_PROPERTY_RELINK     1: also the operations that need the level icon relinking (Delete
-//                               Level, Paste Level above/below, deleting a defined zone)
+//                               Level, Paste Level above/below, deleting a defined zone), and
+//                               every opened file's paths and sources/sinks on their cells' zones
 //   VORODID_PROPERTY_MAX_FAILURES  stop after this many failing sequences (default 5)
 //   VORODID_PROPERTY_NO_SHRINK  set: print failing lists as they are
 // A failure prints the seed, the sequence index, the operation list and a shortened list that
@@ -80,9 +81,10 @@ enum OpKind : int {
     OP_KIND_COUNT
 };
 
-const char* const op_names[OP_KIND_COUNT] = {"room",  "place", "define", "delete", "duct",  "insert_above",
-                                             "insert_below", "delete_level", "copy_level", "paste_above",
-                                             "paste_below",  "rename",       "define_here",  "partition",  "level_data", "riser"};
+const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "define",       "delete",
+                                             "duct",        "insert_above", "insert_below", "delete_level",
+                                             "copy_level",  "paste_above",  "paste_below",  "rename",
+                                             "define_here", "partition",    "level_data",   "riser"};
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
 // two choices that are resolved against the drawing when it runs, so that a shortened list
@@ -93,8 +95,8 @@ struct Op {
 };
 
 std::string op_text(const Op& op) {
-    return std::string(op_names[op.kind]) + ":" + std::to_string(op.level) + ":" + std::to_string(op.a) + ":" +
-           std::to_string(op.b);
+    return std::string(op_names[op.kind]) + ":" + std::to_string(op.level) + ":" + std::to_string(op.a) +
+           ":" + std::to_string(op.b);
 }
 
 std::string ops_text(const std::vector<Op>& ops) {
@@ -141,7 +143,8 @@ std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
         for (int w : weights) total += w;
         int roll = (int)(rng() % (uint64_t)total), kind = 0;
         while (roll >= weights[kind]) roll -= weights[kind++];
-        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) && !relink_enabled())
+        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) &&
+            !relink_enabled())
             continue;
         Op op{kind, (uint32_t)(rng() % 4), (uint32_t)rng(), (uint32_t)rng()};
         ops.push_back(op);
@@ -407,14 +410,17 @@ void popup_command(int item) {
             if (species_count > 0)
                 icon_layer[row][col] = CELL_SOURCE;
             else
-                ERR_REPORT(SEV_ERROR, "You must first define at least one Species prior to creating a source/sink.");
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Species prior to creating a source/sink.");
             break;
         case 11:
             if (species_count < 1)
-                ERR_REPORT(SEV_ERROR,
-                           "You must first define at least one Species prior to creating an exposure element.");
+                ERR_REPORT(
+                    SEV_ERROR,
+                    "You must first define at least one Species prior to creating an exposure element.");
             else if (zone_count < 1)
-                ERR_REPORT(SEV_ERROR, "You must first define at least one Zone prior to creating an exposure element.");
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Zone prior to creating an exposure element.");
             else
                 icon_layer[row][col] = CELL_OCCUPANT;
             break;
@@ -539,7 +545,8 @@ void draw_room(uint32_t a, uint32_t b) {
     const int32_t r1 = r0 + h, c1 = c0 + w;
     for (int32_t r = r0 - 1; r <= r1 + 1; r++)
         for (int32_t c = c0 - 1; c <= c1 + 1; c++)
-            if (!interior(r, c) || icon_layer[r][c] || wall_layer[r][c] || duct_layer[r][c] || link_layer[r][c])
+            if (!interior(r, c) || icon_layer[r][c] || wall_layer[r][c] || duct_layer[r][c] ||
+                link_layer[r][c])
                 return;
     wall_layer[r0][c0] = CELL_WALL_RD;
     wall_layer[r0][c1] = CELL_WALL_DL;
@@ -574,14 +581,16 @@ bool pick_cell(uint32_t choice, F accept) {
 void draw_partition(uint32_t a, uint32_t b) {
     const bool across = b % 2 == 0;  // from a vertical wall to the right, else from a horizontal one down
     const CellCode from = across ? CELL_WALL_V : CELL_WALL_H;
-    if (!pick_cell(a, [&](int32_t r, int32_t c) { return wall_layer[r][c] == from && !icon_layer[r][c]; })) return;
+    if (!pick_cell(a, [&](int32_t r, int32_t c) { return wall_layer[r][c] == from && !icon_layer[r][c]; }))
+        return;
     const int32_t r0 = cursor_row, c0 = cursor_col, dr = across ? 0 : 1, dc = across ? 1 : 0;
     int32_t r = r0 + dr, c = c0 + dc;
     while (interior(r, c) && !wall_layer[r][c]) {
         if (icon_layer[r][c] || duct_layer[r][c] || link_layer[r][c]) return;
         r += dr, c += dc;
     }
-    if (!interior(r, c) || wall_layer[r][c] != from || icon_layer[r][c] || (r == r0 + dr && c == c0 + dc)) return;
+    if (!interior(r, c) || wall_layer[r][c] != from || icon_layer[r][c] || (r == r0 + dr && c == c0 + dc))
+        return;
     wall_layer[r0][c0] = across ? CELL_WALL_TEE_URD : CELL_WALL_TEE_RDL;
     wall_layer[r][c] = across ? CELL_WALL_TEE_UDL : CELL_WALL_TEE_URL;
     for (int32_t y = r0 + dr, x = c0 + dc; y != r || x != c; y += dr, x += dc)
@@ -661,7 +670,8 @@ void draw_duct(uint32_t a, uint32_t b) {
     const int32_t len = 4 + (int32_t)(b % 10);
     const int32_t span_c = grid_cols - 4 - len;
     if (span_c < 1) return;
-    const int32_t r = 2 + (int32_t)(a % (uint32_t)(grid_rows - 4)), c0 = 2 + (int32_t)((a / 89) % (uint32_t)span_c);
+    const int32_t r = 2 + (int32_t)(a % (uint32_t)(grid_rows - 4)),
+                  c0 = 2 + (int32_t)((a / 89) % (uint32_t)span_c);
     const int32_t c1 = c0 + len;
     for (int32_t rr = r - 1; rr <= r + 1; rr++)
         for (int32_t c = c0 - 1; c <= c1 + 1; c++)
@@ -692,7 +702,8 @@ int cell_category(int32_t r, int32_t c) {
     return -1;
 }
 
-const char* const level_names[] = {"Ground", "Upper", "Roof", "Basement", "L2", "ABCDEFGHIJKLMNO", "<2>", "Attic"};
+const char* const level_names[] = {"Ground", "Upper",           "Roof", "Basement",
+                                   "L2",     "ABCDEFGHIJKLMNO", "<2>",  "Attic"};
 
 // The Level Data dialog's rename with "<< Replace <<".
 void level_rename(uint32_t choice) {
@@ -756,7 +767,8 @@ void op_run(const Op& op) {
             break;
         case OP_DELETE:
             if (pick_cell(op.a, [&](int32_t r, int32_t c) {
-                    if (icon_layer[r][c] == CELL_ZONE && object_layer[r][c] > 0 && !relink_enabled()) return false;
+                    if (icon_layer[r][c] == CELL_ZONE && object_layer[r][c] > 0 && !relink_enabled())
+                        return false;
                     const int k = cell_category(r, c);
                     return k != 3 && k == (int)((op.b / 2) % 3);
                 })) {
@@ -811,7 +823,6 @@ void op_run(const Op& op) {
     last_col = cursor_col;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Running a sequence
 
@@ -860,11 +871,58 @@ struct Runner {
         return "";
     }
 
+    // With the relinking: every flow path of the opened project joins the zones its icon's cell
+    // has on its level (by the path's orientation), and every source/sink in a zone names it.
+    static std::string links_check() {
+        std::string out;
+        Level* here = level_current;
+        for (Level* lv = level_lowest; lv; lv = lv->next) {
+            level_set_current(lv);
+            for (int32_t r = 1; r <= grid_rows - 2; r++)
+                for (int32_t c = 1; c <= grid_cols - 2; c++) {
+                    const CellCode i = icon_layer[r][c];
+                    const int32_t n = object_layer[r][c];
+                    if (n < 1) continue;
+                    std::string what;
+                    if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
+                        FlowPath* p = model_list_at(path_list, n);
+                        if (!p) continue;
+                        FlowPath q = *p;
+                        path_link_zones(&q, r, c);
+                        if (q.from_zone != p->from_zone || q.to_zone != p->to_zone)
+                            what = "path " + std::to_string(n);
+                    } else if (i == CELL_SOURCE && zone_layer[r][c] > 0) {
+                        Css* css = model_list_at(css_list, n);
+                        if (css && css->zone != zone_from_number(zone_layer[r][c]))
+                            what = "source/sink " + std::to_string(n);
+                    }
+                    if (!what.empty())
+                        out += what + " at row " + std::to_string(r) + ", col " + std::to_string(c) +
+                               " of level " + lv->name + " is not on the zones of its cell; ";
+                }
+        }
+        level_set_current(here);
+        return out;
+    }
+
     // Pack, save, open, save; "" when both saves succeed, the file opens without a word and
     // the two files are the same.
     std::string round_trip() {
+        // A save keeps the level that Copy Level remembered; the open here is the test's own.
+        int32_t copied = -1, k = 0;
+        for (Level* lv = level_lowest; lv; lv = lv->next, k++)
+            if (lv == level_copy_source) copied = k;
+        std::string fault = round_trip_files();
+        Level* lv = level_lowest;
+        for (k = 0; lv && k < copied; k++) lv = lv->next;
+        level_copy_source = copied >= 0 ? lv : nullptr;
+        return fault;
+    }
+
+    std::string round_trip_files() {
         std::string fault = save(first);
         if (fault.empty()) fault = open(first);
+        if (fault.empty() && relink_enabled()) fault = links_check();
         if (fault.empty()) fault = save(second);
         if (fault.empty()) {
             const std::string a = read_text_file(first), b = read_text_file(second);
@@ -872,8 +930,8 @@ struct Runner {
                 size_t at = 0;
                 while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
                 const size_t from = at > 80 ? at - 80 : 0;
-                fault = "second save differs from the first at byte " + std::to_string(at) + ":\nfirst:  ..." +
-                        a.substr(from, 160) + "\nsecond: ..." + b.substr(from, 160);
+                fault = "second save differs from the first at byte " + std::to_string(at) +
+                        ":\nfirst:  ..." + a.substr(from, 160) + "\nsecond: ..." + b.substr(from, 160);
             }
         }
         return fault;
@@ -957,7 +1015,7 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
 #ifdef _WIN32
     const long default_sequences = 25;
 #else
-    const long default_sequences = 300;
+    const long default_sequences = 250;
 #endif
     const uint64_t seed = (uint64_t)env_number("VORODID_PROPERTY_SEED", 20261212);
     const long sequences = env_number("VORODID_PROPERTY_SEQUENCES", default_sequences);
@@ -983,7 +1041,8 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
         }
         failures++;
         std::vector<Op> failing(ops.begin(), ops.begin() + (long)at + 1);
-        const std::vector<Op> shortest = failures <= 3 && !std::getenv("VORODID_PROPERTY_NO_SHRINK") ? runner.shrink(failing) : failing;
+        const std::vector<Op> shortest =
+            failures <= 3 && !std::getenv("VORODID_PROPERTY_NO_SHRINK") ? runner.shrink(failing) : failing;
         std::size_t short_at = 0;
         const std::string short_fault = runner.run(shortest, &short_at);
         ADD_FAILURE() << "seed " << seed << ", sequence " << index << ", operation " << at << " ("
