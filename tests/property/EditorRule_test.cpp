@@ -198,7 +198,7 @@ const char* typed_text() { return typed_texts[sheet_choice++ % (sizeof typed_tex
 template <class Used>
 void name_fill(char* out, size_t size, const char* stem, Used used) {
     const char* typed = typed_names[sheet_choice++ % (sizeof typed_names / sizeof *typed_names)];
-    if (std::strlen(typed) < size && !used(typed)) {
+    if (std::strlen(typed) < size && !name_check_rules(typed, (int)size) && !used(typed)) {
         std::snprintf(out, size, "%s", typed);
         return;
     }
@@ -247,10 +247,7 @@ bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, 
             for (const char* suffix : {"(Rec)", "(Sup)"}) {
                 char zone[40];
                 std::snprintf(zone, sizeof zone, "%s%s", n, suffix);
-                for (int32_t i = 1; i <= zone_count; i++) {
-                    Zone* z = model_list_at(zone_list, i);
-                    if (z && std::strcmp(z->name, zone) == 0) return true;
-                }
+                if (zone_name_used(zone)) return true;
             }
             return false;
         });
@@ -760,7 +757,8 @@ void op_run(const Op& op) {
             break;
         }
         case OP_DEFINE:
-            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return cell_category(r, c) == op.b % 4; })) {
+            if (pick_cell(op.a,
+                          [&](int32_t r, int32_t c) { return cell_category(r, c) == (int)(op.b % 4); })) {
                 op_trace(op, "on");
                 double_click();
             }
@@ -1054,6 +1052,8 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
                       << " property_tests --gtest_filter=EditorRule.*";
         if (replay && *replay) break;
     }
+    std::printf("property: seed %llu, %ld sequences of %d operations, %d failed\n", (unsigned long long)seed,
+                sequences, count, failures);
 }
 
 }  // namespace
