@@ -36,6 +36,7 @@
 #include "core/Error.h"
 #include "core/OList.h"
 #include "core/Reader.h"
+#include "core/Units.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
 #include "model/Ducts.h"
@@ -192,6 +193,19 @@ const char* const typed_texts[] = {"",
                                    "0123456789012345678901234567890123456789012345678901234567890123456789",
                                    "ends with a blank "};
 
+// A value a user types into a number field, between lo and hi, with a few digits.
+float typed_value(float lo, float hi) {
+    const uint32_t k = sheet_choice++;
+    const float steps[] = {0.0f, 0.5f, 1.0f, 0.123457f, 0.3333333f, 0.9999f, 0.015625f};
+    return lo + (hi - lo) * steps[k % (sizeof steps / sizeof *steps)];
+}
+
+// A unit the field's list offers.
+int16_t typed_unit(int category) {
+    const int n = units_count(category);
+    return (int16_t)(n > 0 ? sheet_choice++ % (uint32_t)n : 0);
+}
+
 const char* typed_text() { return typed_texts[sheet_choice++ % (sizeof typed_texts / sizeof *typed_texts)]; }
 
 // A name the field accepts that `used` does not know yet: a typed one, else "<stem><n>".
@@ -222,7 +236,29 @@ bool valid_zone_sheet(void*, Zone* zone) {
             }
             return false;
         });
-    zone->Vol = 20.0f + (float)(sheet_choice++ % 100);
+    zone->Vol = typed_value(1.0f, 500.0f);
+    zone->T0 = typed_value(263.15f, 313.15f);
+    zone->P0 = sheet_choice % 5 == 0 ? typed_value(-5.0f, 5.0f) : 0.0f;
+    static const uint16_t flag_sets[] = {ZONE_VARIABLE_PRESSURE | ZONE_VARIABLE_CONC, ZONE_VARIABLE_CONC,
+                                         ZONE_VARIABLE_PRESSURE,
+                                         ZONE_VARIABLE_PRESSURE | ZONE_VARIABLE_CONC | ZONE_NOT_IN_VOLUME};
+    zone->flags = (uint16_t)((zone->flags & ZONE_AHS) | flag_sets[sheet_choice++ % 4]);
+    zone->unit_volume = typed_unit(UNITS_VOLUME);
+    zone->unit_temperature = typed_unit(UNITS_TEMPERATURE);
+    zone->unit_pressure = typed_unit(UNITS_PRESSURE);
+    zone->unit_dispersion = typed_unit(UNITS_MOLECULAR_DIFFUSIVITY);
+    zone->unit_length = typed_unit(UNITS_LENGTH);
+    if (sheet_choice++ % 4 == 0) {
+        // A one-dimensional zone along an axis of its own.
+        zone->axis = (int16_t)(1 + sheet_choice++ % 4);
+        zone->X1 = typed_value(0.0f, 10.0f), zone->Y1 = typed_value(0.0f, 10.0f), zone->Z1 = 0.0f;
+        zone->X2 = zone->X1 + typed_value(1.0f, 10.0f), zone->Y2 = zone->Y1,
+        zone->Z2 = typed_value(0.0f, 3.0f);
+        zone->cell_size = typed_value(0.05f, 1.0f);
+        zone->disp_coef = typed_value(0.001f, 1.0f);
+    } else if (zone->axis > 0) {
+        zone->axis = (int16_t)-zone->axis;  // switched off, data kept
+    }
     project_modified = 1;
     return true;
 }
@@ -231,8 +267,24 @@ bool valid_path_sheet(void*, FlowPath* path, int) {
     FlowElement* e = list_pick(afe_list);
     if (!e) return false;
     path->element = e;
-    if (path->mult <= 0.0f) path->mult = 1.0f;
+    path->mult = sheet_choice % 3 == 0 ? typed_value(0.5f, 20.0f) : 1.0f;
     path->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
+    path->relHt = typed_value(0.0f, 3.0f);
+    static const uint16_t flag_sets[] = {0, PATH_WIND, PATH_PRESSURE_LIMITS, PATH_FLOW_LIMITS};
+    path->flags = (uint16_t)((path->flags & ~(PATH_WIND | PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) |
+                             flag_sets[sheet_choice++ % 4]);
+    if (path->flags & PATH_WIND) {
+        path->wPmod = typed_value(0.1f, 1.0f);
+        path->wazm = typed_value(0.0f, 359.0f);
+    }
+    if (path->flags & (PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) {
+        path->Xmax = typed_value(1.0f, 50.0f);
+        path->Xmin = -typed_value(1.0f, 50.0f);
+    }
+    path->unit_xy = typed_unit(UNITS_LENGTH);
+    path->unit_relHt = typed_unit(UNITS_LENGTH);
+    path->unit_pressure = typed_unit(UNITS_PRESSURE_DIFFERENCE);
+    path->unit_flow = typed_unit(UNITS_MASS_FLOW_RATE);
     project_modified = 1;
     return true;
 }
@@ -270,7 +322,15 @@ bool valid_css_sheet(void*, Css* css, int) {
     SourceSinkElement* e = list_pick(cse_list);
     if (!e) return false;
     css->element = e;
-    if (css->mult <= 0.0f) css->mult = 1.0f;
+    css->mult = sheet_choice % 2 ? typed_value(0.5f, 10.0f) : 1.0f;
+    css->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
+    css->CC0 = sheet_choice % 3 == 0 ? typed_value(0.0f, 0.001f) : 0.0f;
+    if (sheet_choice++ % 2) {
+        css->x_min = typed_value(0.0f, 5.0f), css->y_min = typed_value(0.0f, 5.0f), css->relHt_min = 0.0f;
+        css->x_max = css->x_min + 1.0f, css->y_max = css->y_min + 2.0f,
+        css->relHt_max = typed_value(0.5f, 3.0f);
+    }
+    css->unit_location = typed_unit(UNITS_LENGTH);
     project_modified = 1;
     return true;
 }
@@ -287,7 +347,18 @@ bool valid_note_dialog(void*, Annotation* note, const char*) {
 }
 
 int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
-    junction->relHt = 0.5f;
+    junction->relHt = typed_value(0.0f, 3.0f);
+    junction->T0 = typed_value(263.15f, 313.15f);
+    junction->unit_relHt = typed_unit(UNITS_LENGTH);
+    junction->unit_temperature = typed_unit(UNITS_TEMPERATURE);
+    if (junction_sheet_icon >= CELL_TERMINAL) {
+        junction->duct_area = typed_value(0.01f, 0.2f);
+        junction->face_area = typed_value(0.01f, 0.5f);
+        junction->design_flow = typed_value(0.0f, 0.1f);
+        junction->loss_coef = typed_value(0.0f, 2.0f);
+        junction->unit_area = typed_unit(UNITS_AREA);
+        junction->unit_flow = typed_unit(UNITS_MASS_FLOW_RATE);
+    }
     // A junction that links downward gets its segment to the level below.
     if (junction_down_duct_wanted && down) {
         down->element = list_pick(dfe_list);
@@ -302,7 +373,10 @@ bool valid_duct_sheet(void*, DuctSegment* duct, int) {
     FlowElement* e = list_pick(dfe_list);
     if (!e) return false;
     duct->element = e;
-    if (duct->len <= 0.0f) duct->len = 2.0f;
+    duct->len = typed_value(0.5f, 20.0f);
+    duct->sllc = sheet_choice % 3 == 0 ? typed_value(0.0f, 5.0f) : 0.0f;
+    duct->schedule = sheet_choice++ % 4 == 0 ? list_pick(week_schedule_list) : nullptr;
+    duct->unit_length = typed_unit(UNITS_LENGTH);
     project_modified = 1;
     return true;
 }
