@@ -147,7 +147,7 @@ std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
         if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) &&
             !relink_enabled())
             continue;
-        Op op{kind, (uint32_t)(rng() % 4), (uint32_t)rng(), (uint32_t)rng()};
+        Op op{kind, (uint32_t)(rng() % 8), (uint32_t)rng(), (uint32_t)rng()};
         ops.push_back(op);
         if ((kind == OP_PLACE || kind == OP_DUCT || kind == OP_RISER) && rng() % 4 != 0)
             ops.push_back(Op{OP_DEFINE_HERE, op.level, (uint32_t)rng(), (uint32_t)rng()});
@@ -337,6 +337,15 @@ bool valid_css_sheet(void*, Css* css, int) {
 
 bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
     std::snprintf(occupant->description, sizeof occupant->description, "%.66s", typed_text());
+    // Every day type needs an occupancy schedule: one for the week, perhaps another on weekends.
+    OccupancySchedule* week = list_pick(occupancy_schedule_list);
+    if (!week) return false;
+    OccupancySchedule* weekend = sheet_choice % 2 ? list_pick(occupancy_schedule_list) : week;
+    for (int k = 0; k < 12; k++) occupant->occupancy[k] = k == 0 || k == 6 ? weekend : week;
+    occupant->mult = typed_value(0.5f, 3.0f);
+    occupant->body_weight = typed_value(20.0f, 100.0f);
+    occupant->unit_body_weight = typed_unit(UNITS_MASS);
+    occupant->unit_inhalation = typed_unit(UNITS_MASS_FLOW_RATE);
     return true;
 }
 
