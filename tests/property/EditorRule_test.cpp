@@ -2,10 +2,11 @@
 // open", tried on random sequences of the operations that the ZaroreDaz window and the Level
 // menu call: rooms of walls, the pop-up's icons on the cells it allows, define (the double-click,
 // with sheets answered by OK on valid data), delete and undefine, duct runs with terminals,
-// insert, delete, copy and paste levels, rename a level. Every operation is followed by pack,
-// save, open and save: both saves succeed, the file opens without any report or box, and the
-// second file equals the first byte for byte. Each sequence starts from the sample house with a
-// source/sink element (tests/fixtures/property/start.prj).
+// insert, delete, copy and paste levels, rename a level. Every operation is followed by pack
+// and save; the file is then opened and saved again, at once or (when the editing went on with
+// the saved model) after the next operations: both saves succeed, the file opens without any
+// report or box, and the second file equals the first byte for byte. Each sequence starts from
+// the sample house with a source/sink element (tests/fixtures/property/start.prj).
 //
 // Environment:
 //   VORODID_PROPERTY_SEQUENCES  number of sequences (default 250; 25 on Windows)
@@ -93,6 +94,7 @@ const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "def
 struct Op {
     int kind;
     uint32_t level, a, b;
+    int keep;  // 1: the editing goes on with the model as saved, without opening the file first
 };
 
 std::string op_text(const Op& op) {
@@ -116,7 +118,9 @@ std::vector<Op> ops_parse(const std::string& text) {
         std::istringstream w(word);
         std::string name;
         Op op{};
-        w >> name >> op.level >> op.a >> op.b;
+        std::string keep;
+        w >> name >> op.level >> op.a >> op.b >> keep;
+        op.keep = keep == "keep";
         for (int k = 0; k < OP_KIND_COUNT; k++)
             if (name == op_names[k]) op.kind = k;
         ops.push_back(op);
@@ -147,10 +151,10 @@ std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
         if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) &&
             !relink_enabled())
             continue;
-        Op op{kind, (uint32_t)(rng() % 8), (uint32_t)rng(), (uint32_t)rng()};
+        Op op{kind, (uint32_t)(rng() % 8), (uint32_t)rng(), (uint32_t)rng(), (int)(rng() % 2)};
         ops.push_back(op);
         if ((kind == OP_PLACE || kind == OP_DUCT || kind == OP_RISER) && rng() % 4 != 0)
-            ops.push_back(Op{OP_DEFINE_HERE, op.level, (uint32_t)rng(), (uint32_t)rng()});
+            ops.push_back(Op{OP_DEFINE_HERE, op.level, (uint32_t)rng(), (uint32_t)rng(), (int)(rng() % 2)});
     }
     return ops;
 }
@@ -911,7 +915,7 @@ std::string start_fixture() { return std::string(VORODID_FIXTURES) + "/property/
 
 struct Runner {
     TempDir dir;
-    std::string first = dir.file("first.prj"), second = dir.file("second.prj");
+    std::string second = dir.file("second.prj");
 
     void reset() {
         reader_reset();
@@ -988,25 +992,18 @@ struct Runner {
 
     // Pack, save, open, save; "" when both saves succeed, the file opens without a word and
     // the two files are the same.
-    std::string round_trip() {
-        // A save keeps the level that Copy Level remembered; the open here is the test's own.
+    // Opens a saved file, saves it again and compares; "" when it opens without a word and
+    // the second save equals it. The model is then the one of that file, Copy Level's level
+    // kept (a save keeps it; the open here is the test's own).
+    std::string reopen(const std::string& path) {
         int32_t copied = -1, k = 0;
         for (Level* lv = level_lowest; lv; lv = lv->next, k++)
             if (lv == level_copy_source) copied = k;
-        std::string fault = round_trip_files();
-        Level* lv = level_lowest;
-        for (k = 0; lv && k < copied; k++) lv = lv->next;
-        level_copy_source = copied >= 0 ? lv : nullptr;
-        return fault;
-    }
-
-    std::string round_trip_files() {
-        std::string fault = save(first);
-        if (fault.empty()) fault = open(first);
+        std::string fault = open(path);
         if (fault.empty() && relink_enabled()) fault = links_check();
         if (fault.empty()) fault = save(second);
         if (fault.empty()) {
-            const std::string a = read_text_file(first), b = read_text_file(second);
+            const std::string a = read_text_file(path), b = read_text_file(second);
             if (a != b) {
                 size_t at = 0;
                 while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
@@ -1015,11 +1012,16 @@ struct Runner {
                         ":\nfirst:  ..." + a.substr(from, 160) + "\nsecond: ..." + b.substr(from, 160);
             }
         }
+        Level* lv = level_lowest;
+        for (k = 0; lv && k < copied; k++) lv = lv->next;
+        level_copy_source = copied >= 0 ? lv : nullptr;
         return fault;
     }
 
-    // Runs the operations from the start project; the fault of the first operation whose round
-    // trip failed ("" when none did), with its position in *failed_at.
+    // Runs the operations from the start project, each followed by a save. An operation that
+    // keeps the model goes on editing it after the save (its file is opened later); the others
+    // open every file saved since, in order, and go on from the last. The fault of the first
+    // operation whose save or file failed ("" when none did), its position in *failed_at.
     std::string run(const std::vector<Op>& ops, size_t* failed_at) {
         reset();
         sketch_arrays_alloc();
@@ -1031,18 +1033,30 @@ struct Runner {
         last_row = last_col = 1;
         std::string fault = open(start_fixture());
         if (!fault.empty()) fault = "start project: " + fault;
-        size_t i = 0;
-        for (; fault.empty() && i < ops.size(); i++) {
+        size_t at = ops.size();
+        std::vector<size_t> pending;  // operations whose files are not opened yet
+        auto file_of = [&](size_t i) { return dir.file("save" + std::to_string(i) + ".prj"); };
+        for (size_t i = 0; fault.empty() && i < ops.size(); i++) {
             try {
                 FatalGuard guard;
                 op_run(ops[i]);
                 messages();  // the operation's own refusals are the user's to read
-                fault = round_trip();
+                fault = save(file_of(i));
+                at = i;
+                pending.push_back(i);
+                if (fault.empty() && (!ops[i].keep || i + 1 == ops.size())) {
+                    for (size_t p : pending) {
+                        at = p;
+                        fault = reopen(file_of(p));
+                        if (!fault.empty()) break;
+                    }
+                    pending.clear();
+                }
             } catch (const FatalExit&) {
                 fault = "FATAL: " + messages();
             }
         }
-        if (failed_at) *failed_at = fault.empty() || i == 0 ? ops.size() : i - 1;
+        if (failed_at) *failed_at = fault.empty() ? ops.size() : at;
         error_mode = mode;
         reset();
         return fault;
