@@ -197,6 +197,10 @@ const char* const typed_texts[] = {"",
                                    "0123456789012345678901234567890123456789012345678901234567890123456789",
                                    "ends with a blank "};
 
+// OK, or now and then Cancel after the fields were changed: Cancel must leave the record as
+// it was.
+bool answer_ok() { return sheet_choice++ % 8 != 7; }
+
 // A value a user types into a number field, between lo and hi, with a few digits.
 float typed_value(float lo, float hi) {
     const uint32_t k = sheet_choice++;
@@ -264,7 +268,7 @@ bool valid_zone_sheet(void*, Zone* zone) {
         zone->axis = (int16_t)-zone->axis;  // switched off, data kept
     }
     project_modified = 1;
-    return true;
+    return answer_ok();
 }
 
 bool valid_path_sheet(void*, FlowPath* path, int) {
@@ -290,7 +294,7 @@ bool valid_path_sheet(void*, FlowPath* path, int) {
     path->unit_pressure = typed_unit(UNITS_PRESSURE_DIFFERENCE);
     path->unit_flow = typed_unit(UNITS_MASS_FLOW_RATE);
     project_modified = 1;
-    return true;
+    return answer_ok();
 }
 
 bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, Zone* supply_zone,
@@ -311,7 +315,7 @@ bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, 
     return_zone->Vol = supply_zone->Vol = 1.0f;
     recirc->Fahs = 0.1f;
     outdoor->Fahs = 0.05f;
-    return true;
+    return answer_ok();
 }
 
 bool valid_terminal_sheet(void*, FlowPath* path, int) {
@@ -319,7 +323,7 @@ bool valid_terminal_sheet(void*, FlowPath* path, int) {
     if (!s) return false;  // the sheet cannot be closed by OK without a system
     path->ahs = s;
     path->Fahs = 0.02f;
-    return true;
+    return answer_ok();
 }
 
 bool valid_css_sheet(void*, Css* css, int) {
@@ -336,7 +340,7 @@ bool valid_css_sheet(void*, Css* css, int) {
     }
     css->unit_location = typed_unit(UNITS_LENGTH);
     project_modified = 1;
-    return true;
+    return answer_ok();
 }
 
 bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
@@ -350,13 +354,13 @@ bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
     occupant->body_weight = typed_value(20.0f, 100.0f);
     occupant->unit_body_weight = typed_unit(UNITS_MASS);
     occupant->unit_inhalation = typed_unit(UNITS_MASS_FLOW_RATE);
-    return true;
+    return answer_ok();
 }
 
 bool valid_note_dialog(void*, Annotation* note, const char*) {
     std::snprintf(note->text, sizeof note->text, "%.70s", typed_text());
     project_modified = 1;
-    return true;
+    return answer_ok();
 }
 
 int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
@@ -379,7 +383,7 @@ int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
         down->len = level_current && level_current->prev ? level_current->prev->delHt : 3.0f;
         junction->dct = down;
     }
-    return 1;
+    return answer_ok() ? 1 : 0;
 }
 
 bool valid_duct_sheet(void*, DuctSegment* duct, int) {
@@ -391,7 +395,7 @@ bool valid_duct_sheet(void*, DuctSegment* duct, int) {
     duct->schedule = sheet_choice++ % 4 == 0 ? list_pick(week_schedule_list) : nullptr;
     duct->unit_length = typed_unit(UNITS_LENGTH);
     project_modified = 1;
-    return true;
+    return answer_ok();
 }
 
 void sheets_install() {
