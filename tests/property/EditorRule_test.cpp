@@ -17,6 +17,8 @@
 //   VORODID_PROPERTY_RELINK     1: also the operations that need the level icon relinking (Delete
 //                               Level, Paste Level above/below, deleting a defined zone), and
 //                               every opened file's paths and sources/sinks on their cells' zones
+//   VORODID_PROPERTY_STANDINS   1: the program's own sheets answer instead of the test's OK on
+//                               valid data (until the real sheets exist, their stand-ins)
 //   VORODID_PROPERTY_MAX_FAILURES  stop after this many failing sequences (default 5)
 //   VORODID_PROPERTY_NO_SHRINK  set: print failing lists as they are
 // A failure prints the seed, the sequence index, the operation list and a shortened list that
@@ -398,7 +400,11 @@ bool valid_duct_sheet(void*, DuctSegment* duct, int) {
     return answer_ok();
 }
 
+// The program's own sheets (the stand-ins of the sheets not built yet) in place of the test's.
+bool standins_enabled() { return env_number("VORODID_PROPERTY_STANDINS", 0) != 0; }
+
 void sheets_install() {
+    if (standins_enabled()) return;
     zone_sheet_hook = valid_zone_sheet;
     path_sheet_hook = valid_path_sheet;
     ahs_sheet_hook = valid_ahs_sheet;
@@ -1149,6 +1155,7 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
                       << "\nshortened: " << ops_text(shortest) << "\n  fails with: " << short_fault
                       << "\nreplay: VORODID_PROPERTY_SEED=" << seed << " VORODID_PROPERTY_ONLY=" << index
                       << (relink_enabled() ? " VORODID_PROPERTY_RELINK=1" : "")
+                      << (standins_enabled() ? " VORODID_PROPERTY_STANDINS=1" : "")
                       << "  or  VORODID_PROPERTY_REPLAY='" << ops_text(shortest) << "'"
                       << " property_tests --gtest_filter=EditorRule.*";
         if (replay && *replay) break;
