@@ -1145,6 +1145,8 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
             break;
         }
         failures++;
+        const std::string switches = std::string(relink_enabled() ? " VORODID_PROPERTY_RELINK=1" : "") +
+                                     (standins_enabled() ? " VORODID_PROPERTY_STANDINS=1" : "");
         std::vector<Op> failing(ops.begin(), ops.begin() + (long)at + 1);
         const std::vector<Op> shortest =
             failures <= 3 && !std::getenv("VORODID_PROPERTY_NO_SHRINK") ? runner.shrink(failing) : failing;
@@ -1153,15 +1155,23 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
         ADD_FAILURE() << "seed " << seed << ", sequence " << index << ", operation " << at << " ("
                       << op_text(ops[at]) << "): " << fault << "\noperations: " << ops_text(failing)
                       << "\nshortened: " << ops_text(shortest) << "\n  fails with: " << short_fault
-                      << "\nreplay: VORODID_PROPERTY_SEED=" << seed << " VORODID_PROPERTY_ONLY=" << index
-                      << (relink_enabled() ? " VORODID_PROPERTY_RELINK=1" : "")
-                      << (standins_enabled() ? " VORODID_PROPERTY_STANDINS=1" : "")
-                      << "  or  VORODID_PROPERTY_REPLAY='" << ops_text(shortest) << "'"
-                      << " property_tests --gtest_filter=EditorRule.*";
+                      << "\nreplay: "
+                      << (replay && *replay
+                              ? std::string()
+                              : "VORODID_PROPERTY_SEED=" + std::to_string(seed) +
+                                    " VORODID_PROPERTY_ONLY=" + std::to_string(index) +
+                                    (count != 12 ? " VORODID_PROPERTY_OPS=" + std::to_string(count)
+                                                 : std::string()) +
+                                    switches + " build/native/tests/property_tests\n    or: ")
+                      << "VORODID_PROPERTY_REPLAY='" << ops_text(shortest) << "'" << switches
+                      << " build/native/tests/property_tests";
         if (replay && *replay) break;
     }
-    std::printf("property: seed %llu, %ld sequences of %d operations, %d failed\n", (unsigned long long)seed,
-                sequences, count, failures);
+    if (replay && *replay)
+        std::printf("property: replayed %s\n", failures ? "and failed" : "without a fault");
+    else
+        std::printf("property: seed %llu, %ld sequences of %d operations, %d failed\n",
+                    (unsigned long long)seed, sequences, count, failures);
 }
 
 }  // namespace
