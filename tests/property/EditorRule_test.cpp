@@ -365,7 +365,20 @@ bool valid_note_dialog(void*, Annotation* note, const char*) {
     return answer_ok();
 }
 
+bool icon_links_down(CellCode c) {
+    return c == CELL_JUNCTION_DOWN || c == CELL_JUNCTION_UPDOWN || c == CELL_TERMINAL_DOWN;
+}
+
 int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
+    // Now and then another icon of those the sheet offers for the cell.
+    if (sheet_choice++ % 3 == 0) {
+        CellCode offered[7];
+        int n = 0;
+        for (int k = 0; k < 7; k++)
+            if (!junction_icon_disabled[k]) offered[n++] = (CellCode)(CELL_JUNCTION + k);
+        if (n) junction_sheet_icon = offered[sheet_choice++ % (uint32_t)n];
+        junction_down_duct_wanted = icon_links_down(junction_sheet_icon);
+    }
     junction->relHt = typed_value(0.0f, 3.0f);
     junction->T0 = typed_value(263.15f, 313.15f);
     junction->unit_relHt = typed_unit(UNITS_LENGTH);
@@ -380,10 +393,14 @@ int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
     }
     // A junction that links downward gets its segment to the level below.
     if (junction_down_duct_wanted && down) {
-        down->element = list_pick(dfe_list);
-        if (!down->element) return 0;
-        down->len = level_current && level_current->prev ? level_current->prev->delHt : 3.0f;
+        if (!down->element) {
+            down->element = list_pick(dfe_list);
+            if (!down->element) return 0;
+            down->len = level_current && level_current->prev ? level_current->prev->delHt : 3.0f;
+        }
         junction->dct = down;
+    } else {
+        junction->dct = nullptr;  // an icon without the link down drops its segment
     }
     return answer_ok() ? 1 : 0;
 }
@@ -761,27 +778,41 @@ void draw_riser(uint32_t a, uint32_t b) {
 // A straight horizontal duct from a terminal to a terminal on cells free of ducts and icons, as
 // the duct tool draws it.
 void draw_duct(uint32_t a, uint32_t b) {
-    const int32_t len = 4 + (int32_t)(b % 10);
-    const int32_t span_c = grid_cols - 4 - len;
-    if (span_c < 1) return;
-    const int32_t r = 2 + (int32_t)(a % (uint32_t)(grid_rows - 4)),
-                  c0 = 2 + (int32_t)((a / 89) % (uint32_t)span_c);
-    const int32_t c1 = c0 + len;
-    for (int32_t rr = r - 1; rr <= r + 1; rr++)
+    // 0 straight, 1 with a corner down to its end, 2 with a junction and a branch down.
+    const int shape = (int)((b / 10) % 3);
+    const int32_t len = 4 + (int32_t)(b % 10), drop = shape ? 3 + (int32_t)((b / 30) % 4) : 0;
+    const int32_t span_c = grid_cols - 4 - len, span_r = grid_rows - 4 - drop;
+    if (span_c < 1 || span_r < 1) return;
+    const int32_t r = 2 + (int32_t)(a % (uint32_t)span_r), c0 = 2 + (int32_t)((a / 89) % (uint32_t)span_c);
+    const int32_t c1 = c0 + len, cm = shape == 1 ? c1 : c0 + len / 2, r1 = r + drop;
+    for (int32_t rr = r - 1; rr <= r1 + 1; rr++)
         for (int32_t c = c0 - 1; c <= c1 + 1; c++)
             if (!interior(rr, c) || duct_layer[rr][c] || link_layer[rr][c]) return;
     for (int32_t c = c0; c <= c1; c++)
         if (icon_layer[r][c]) return;
+    for (int32_t rr = r; rr <= r1; rr++)
+        if (icon_layer[rr][cm]) return;
     duct_layer[r][c0] = CELL_TERMINAL;
     duct_layer[r][c0 + 1] = CELL_DUCT_H_KEY;
     for (int32_t c = c0 + 2; c < c1; c++) duct_layer[r][c] = CELL_DUCT_H;
     duct_layer[r][c1] = CELL_TERMINAL;
+    if (shape == 1) {
+        duct_layer[r][c1] = CELL_DUCT_DL;
+    } else if (shape == 2) {
+        duct_layer[r][cm] = CELL_JUNCTION;
+        duct_layer[r][cm + 1] = CELL_DUCT_H_KEY;
+    }
+    if (shape) {
+        duct_layer[r + 1][cm] = shape == 2 ? CELL_DUCT_V_KEY : CELL_DUCT_V;
+        for (int32_t rr = r + 2; rr < r1; rr++) duct_layer[rr][cm] = CELL_DUCT_V;
+        duct_layer[r1][cm] = CELL_TERMINAL;
+    }
     data_changed = 1;
     // The drawing as the next load of the level shows it.
     sketch_layers_store(level_current);
     sketch_level_load(level_current, 0);
     cursor_row = r;
-    cursor_col = b % 3 == 0 ? c0 : b % 3 == 1 ? c1 : c0 + 2;
+    cursor_col = b % 3 == 0 ? c0 : b % 3 == 1 ? cm : c0 + 2;
 }
 
 // Kinds of cells the define and delete operations choose among, each as likely as the other:
