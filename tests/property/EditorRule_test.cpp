@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "core/Error.h"
 #include "core/OList.h"
@@ -273,10 +274,51 @@ bool valid_zone_sheet(void*, Zone* zone) {
     return answer_ok();
 }
 
+// "Filter Properties": an element and its loading.
+int valid_filter_sheet(Filter* filter, void*) {
+    FilterElement* e = list_pick(filter_element_list);
+    if (!e) return 2;
+    filter->element = e;
+    if (!filter->loading) filter->loading = filter_loading_alloc();
+    filter->loading->element = e;
+    filter->loading->relative_loading = typed_value(0.0f, 1.0f);
+    return answer_ok() ? 1 : 2;
+}
+
+// The filter buttons of a sheet: a new filter, the filter edited, or deleted (the filter
+// then leaves the record). The filter the record had when the sheet opened is `had`.
+void filter_buttons(Filter** filter) {
+    switch (sheet_choice++ % 6) {
+        case 0:
+            if (!*filter) *filter = filter_new(nullptr);
+            break;
+        case 1:
+            if (*filter) filter_edit(nullptr, *filter);
+            break;
+        case 2:
+            if (*filter) {
+                filter_delete((*filter)->number);
+                *filter = nullptr;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// OK, or Cancel, which frees a filter made in the sheet for a record that had none.
+bool filter_sheet_answer(bool had, Filter* filter) {
+    if (answer_ok()) return true;
+    if (!had && filter) filter_free(filter->number);
+    return false;
+}
+
 bool valid_path_sheet(void*, FlowPath* path, int) {
     FlowElement* e = list_pick(afe_list);
     if (!e) return false;
     path->element = e;
+    const bool had = path->filter != nullptr;
+    filter_buttons(&path->filter);
     path->mult = sheet_choice % 3 == 0 ? typed_value(0.5f, 20.0f) : 1.0f;
     path->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
     path->relHt = typed_value(0.0f, 3.0f);
@@ -296,7 +338,7 @@ bool valid_path_sheet(void*, FlowPath* path, int) {
     path->unit_pressure = typed_unit(UNITS_PRESSURE_DIFFERENCE);
     path->unit_flow = typed_unit(UNITS_MASS_FLOW_RATE);
     project_modified = 1;
-    return answer_ok();
+    return filter_sheet_answer(had, path->filter);
 }
 
 bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, Zone* supply_zone,
@@ -402,19 +444,23 @@ int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
     } else {
         junction->dct = nullptr;  // an icon without the link down drops its segment
     }
-    return answer_ok() ? 1 : 0;
+    const bool had = junction->filter != nullptr;
+    if (junction_sheet_icon >= CELL_TERMINAL) filter_buttons(&junction->filter);
+    return filter_sheet_answer(had, junction->filter) ? 1 : 0;
 }
 
 bool valid_duct_sheet(void*, DuctSegment* duct, int) {
     FlowElement* e = list_pick(dfe_list);
     if (!e) return false;
     duct->element = e;
+    const bool had = duct->filter != nullptr;
+    filter_buttons(&duct->filter);
     duct->len = typed_value(0.5f, 20.0f);
     duct->sllc = sheet_choice % 3 == 0 ? typed_value(0.0f, 5.0f) : 0.0f;
     duct->schedule = sheet_choice++ % 4 == 0 ? list_pick(week_schedule_list) : nullptr;
     duct->unit_length = typed_unit(UNITS_LENGTH);
     project_modified = 1;
-    return answer_ok();
+    return filter_sheet_answer(had, duct->filter);
 }
 
 // The program's own sheets (the stand-ins of the sheets not built yet) in place of the test's.
@@ -431,6 +477,7 @@ void sheets_install() {
     annotation_dialog_hook = valid_note_dialog;
     junction_sheet_hook = valid_junction_sheet;
     duct_sheet_hook = valid_duct_sheet;
+    filter_properties_hook = valid_filter_sheet;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -997,6 +1044,25 @@ struct Runner {
         return "";
     }
 
+    // References to released filters (a filter freed while a record still names it).
+    static std::string released_filters() {
+        std::string out;
+        auto check = [&](const Filter* f, const std::string& what) {
+            if (!f) return;
+            const int32_t n = f->number;
+            if (!filter_items || n < 1 || n > filter_capacity || filter_items[n] != f)
+                out += what + " names a released filter; ";
+        };
+        for (int32_t i = 1; i <= path_count; i++)
+            if (FlowPath* p = model_list_at(path_list, i)) check(p->filter, "path " + std::to_string(i));
+        for (int32_t i = 1; i <= duct_count; i++)
+            if (DuctSegment* d = model_list_at(duct_list, i)) check(d->filter, "duct " + std::to_string(i));
+        for (int32_t i = 1; i <= junction_count; i++)
+            if (Junction* j = model_list_at(junction_list, i))
+                check(j->filter, "junction " + std::to_string(i));
+        return out;
+    }
+
     // With the relinking: every flow path of the opened project joins the zones its icon's cell
     // has on its level (by the path's orientation), and every source/sink in a zone names it.
     static std::string links_check() {
@@ -1082,7 +1148,8 @@ struct Runner {
                 FatalGuard guard;
                 op_run(ops[i]);
                 messages();  // the operation's own refusals are the user's to read
-                fault = save(file_of(i));
+                fault = released_filters();
+                if (fault.empty()) fault = save(file_of(i));
                 at = i;
                 pending.push_back(i);
                 if (fault.empty() && (!ops[i].keep || i + 1 == ops.size())) {
@@ -1131,6 +1198,7 @@ struct PropertyHooks {
     decltype(annotation_dialog_hook) note = annotation_dialog_hook;
     decltype(junction_sheet_hook) junction = junction_sheet_hook;
     decltype(duct_sheet_hook) duct = duct_sheet_hook;
+    decltype(filter_properties_hook) filter = filter_properties_hook;
     ~PropertyHooks() {
         zone_sheet_hook = zone;
         path_sheet_hook = path;
@@ -1141,6 +1209,7 @@ struct PropertyHooks {
         annotation_dialog_hook = note;
         junction_sheet_hook = junction;
         duct_sheet_hook = duct;
+        filter_properties_hook = filter;
     }
 };
 
