@@ -1274,4 +1274,21 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
                     (unsigned long long)seed, sequences, count, failures);
 }
 
+// Sequences the random runs found, each failing before its mend.
+TEST(EditorRule, SequencesFoundBefore) {
+    ReporterReset reporter;
+    LogCapture log;
+    PropertyHooks hooks;
+    const char* const found[] = {
+        // A terminal with a filter made a junction: its filter was saved with nothing naming it.
+        "duct:1:1076252543:1602326926 duct:7:2512513521:3786625824 define_here:7:3445007220:1968916951 "
+        "delete:7:2150512760:1690483246 define:1:3615577328:4044839589",
+    };
+    Runner runner;
+    for (const char* ops : found) {
+        size_t at = 0;
+        EXPECT_EQ(runner.run(ops_parse(ops), &at), "") << ops;
+    }
+}
+
 }  // namespace
