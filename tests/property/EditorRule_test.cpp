@@ -58,6 +58,7 @@
 #include "project/Prjinout.h"
 #include "project/Prjpack.h"
 #include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
@@ -326,8 +327,13 @@ bool valid_path_sheet(void*, FlowPath* path, int) {
     path->flags = (uint16_t)((path->flags & ~(PATH_WIND | PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) |
                              flag_sets[sheet_choice++ % 4]);
     if (path->flags & PATH_WIND) {
+        // Variable (a profile) or constant wind pressure.
+        path->wind_profile = sheet_choice++ % 2 ? list_pick(wind_profile_list) : nullptr;
+        path->wPset = path->wind_profile ? 0.0f : typed_value(-10.0f, 10.0f);
         path->wPmod = typed_value(0.1f, 1.0f);
         path->wazm = typed_value(0.0f, 359.0f);
+    } else {
+        path->wind_profile = nullptr;
     }
     if (path->flags & (PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) {
         path->Xmax = typed_value(1.0f, 50.0f);
@@ -425,6 +431,15 @@ int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
     junction->T0 = typed_value(263.15f, 313.15f);
     junction->unit_relHt = typed_unit(UNITS_LENGTH);
     junction->unit_temperature = typed_unit(UNITS_TEMPERATURE);
+    if (junction_at_ambient) {
+        // The Wind Pressure page of a terminal outdoors works on its copy.
+        JunctionWindCopy.flags = (uint16_t)(sheet_choice++ % 2 ? JUNCTION_WIND : 0);
+        JunctionWindCopy.wind_profile = sheet_choice++ % 2 ? list_pick(wind_profile_list) : nullptr;
+        JunctionWindCopy.wPset = JunctionWindCopy.wind_profile ? 0.0f : typed_value(-10.0f, 10.0f);
+        JunctionWindCopy.wPmod = typed_value(0.1f, 1.0f);
+        JunctionWindCopy.wazm = typed_value(0.0f, 359.0f);
+        JunctionWindCopy.unit_pressure = typed_unit(UNITS_PRESSURE_DIFFERENCE);
+    }
     if (junction_sheet_icon >= CELL_TERMINAL) {
         junction->duct_area = typed_value(0.01f, 0.2f);
         junction->face_area = typed_value(0.01f, 0.5f);
