@@ -94,7 +94,8 @@ const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "def
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
 // two choices that are resolved against the drawing when it runs, so that a shortened list
-// still means something.
+// still means something. Written "kind:level:a:b", with ":keep" when the editing goes on
+// with the saved model.
 struct Op {
     int kind;
     uint32_t level, a, b;
@@ -103,7 +104,7 @@ struct Op {
 
 std::string op_text(const Op& op) {
     return std::string(op_names[op.kind]) + ":" + std::to_string(op.level) + ":" + std::to_string(op.a) +
-           ":" + std::to_string(op.b);
+           ":" + std::to_string(op.b) + (op.keep ? ":keep" : "");
 }
 
 std::string ops_text(const std::vector<Op>& ops) {
