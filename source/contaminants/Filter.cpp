@@ -293,6 +293,12 @@ void filter_edit(void* owner, Filter* filter) {
     filter_put(&copy, filter->number);
 }
 
+Filter* filter_unless_released(Filter* filter) {
+    if (!filter) return nullptr;
+    const int32_t n = filter->number;
+    return filter_items && n >= 1 && n <= filter_capacity && filter_items[n] == filter ? filter : nullptr;
+}
+
 void filter_free(int32_t number) {
     Filter* filter = model_list_at(filters, number);
     if (!filter) return;

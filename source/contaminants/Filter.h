@@ -193,6 +193,9 @@ void filter_edit(void* owner, Filter* filter);
 // Releases the filter's loading nodes, puts the record on the free chain, empties its slot
 // and sets data_changed. An empty slot is left alone.
 void filter_free(int32_t number);
+// The filter while it is still the record of its slot; none once it was released (a filter
+// deleted in a sheet that was then cancelled).
+Filter* filter_unless_released(Filter* filter);
 // Asks "Delete this filter?" (number above 0) and frees it on Yes; marks the project
 // modified in every case.
 void filter_delete(int32_t number);

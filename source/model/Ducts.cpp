@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "contaminants/Filter.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
@@ -284,7 +285,11 @@ int duct_edit(void* parent, int32_t number) {
     // A missing segment is reported; storing a record made up here would bring back a
     // freed number.
     if (!duct_get(&duct, number)) return 0;
-    if (!duct_sheet_hook || !duct_sheet_hook(parent, &duct, 3)) return 0;
+    if (!duct_sheet_hook || !duct_sheet_hook(parent, &duct, 3)) {
+        // "Delete Filter" frees at once, Cancel or not.
+        DctLst[number]->filter = filter_unless_released(DctLst[number]->filter);
+        return 0;
+    }
     duct_put(&duct, number);
     duct_link_junctions(number, cursor_row, cursor_col);
     if (color_layer) color_layer[cursor_row][cursor_col] = (uint8_t)color_background;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "contaminants/Filter.h"
 #include "contaminants/Species.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -304,7 +305,13 @@ int junction_edit_at_cursor(void* parent) {
     } else {
         duct_init(&down, 0);
     }
-    if (!junction_sheet_run(parent, &j, &down)) return 0;
+    if (!junction_sheet_run(parent, &j, &down)) {
+        // "Delete Filter" frees at once, Cancel or not.
+        Junction* stored = JctLst[n];
+        stored->filter = filter_unless_released(stored->filter);
+        if (stored->dct) stored->dct->filter = filter_unless_released(stored->dct->filter);
+        return 0;
+    }
     if (!j.dct && d != 0) duct_free(d);
     if (j.dct) {
         if (d == 0)

@@ -10,6 +10,7 @@
 #include "model/ModelList.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
+#include "schedules/Schedules.h"
 #include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
@@ -143,8 +144,37 @@ static void level_free_object(CellCode code, int32_t number) {
     if (level_object_hooks[kind].free) level_object_hooks[kind].free(number);
 }
 
+// Occupancy schedules that refer to a zone drawn on the current level (each counted once).
+static int32_t level_occupancy_refs() {
+    int32_t refs = 0;
+    for (OccupancySchedule* s = occupancy_schedule_list; s; s = s->next) {
+        bool hit = false;
+        for (int32_t i = 0; !hit && i < s->count; i++) {
+            const Zone* z = s->zones ? s->zones[i] : nullptr;
+            if (!z || z->number < 1) continue;
+            for (int32_t r = 1; !hit && r < grid_rows - 1; r++)
+                for (int32_t c = 1; !hit && c < grid_cols - 1; c++)
+                    hit = icon_layer[r][c] == CELL_ZONE && object_layer[r][c] == z->number &&
+                          model_list_at(zone_list, z->number) == z;
+        }
+        refs += hit;
+    }
+    return refs;
+}
+
 int level_delete_current() {
     if (!level_current) return 0;
+    // Its zones would be freed under the schedules, and no later save would succeed.
+    const int32_t refs = level_occupancy_refs();
+    if (refs > 0) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Zones on this level are referenced by %d occupancy schedules.\n You must remove all "
+                      "references to these zones before the level can be deleted.",
+                      (int)refs);
+        error_report(SEV_WARNING, __FILE__, __LINE__, text, "");
+        return 0;
+    }
     std::string counted;
     int32_t phantoms = level_phantoms_above(counted);
     char text[200];

@@ -36,7 +36,8 @@ void level_list_reset();
 // height 3 m, the given height unused) and makes it current with an empty drawing.
 void level_insert(Level* below, float height);
 // Asks, then deletes the current level with the objects drawn on it. 0 when the user
-// declined (nothing changed), 1 when deleted. The last level is replaced by a fresh one.
+// declined or when occupancy schedules name its zones (WARNING; nothing changed), 1 when
+// deleted. The last level is replaced by a fresh one.
 int level_delete_current();
 // 1, or 0 with a beep at the highest / lowest level.
 int level_go_up();

@@ -219,7 +219,11 @@ int path_edit(void* parent, int32_t number) {
     if (!path_get(&path, number)) return 0;
     path_link_zones(&path, cursor_row, cursor_col);
     path_set_icon_variant(&path);
-    if (!path_sheet_hook || !path_sheet_hook(parent, &path, 4)) return 0;
+    if (!path_sheet_hook || !path_sheet_hook(parent, &path, 4)) {
+        // "Delete Filter" frees at once, Cancel or not.
+        PthLst[number]->filter = filter_unless_released(PthLst[number]->filter);
+        return 0;
+    }
     FlowPath* stored = PthLst[number];
     if (element_is_super(stored->element)) {
         for (PathMember* m = stored->members; m; m = m->next)

@@ -334,7 +334,12 @@ int32_t pack_objects() {
                     ducts.add(j->dct);
                     filters.add(j->dct->filter);
                 }
-                filters.add(j->filter);
+                // Only a terminal has a filter in the file: a record whose icon became a
+                // junction lets go of the one it had as a terminal.
+                if (code >= CELL_TERMINAL)
+                    filters.add(j->filter);
+                else
+                    j->filter = nullptr;
             }
         }
     // A duct kept keeps the junctions at its ends (with their downward segments), so that

@@ -1,6 +1,7 @@
 // Duct segments: defaults, defining a segment on a drawn run (key code, numbers along the
 // run through corners and crossings, end junctions), editing its direction, undefining with
-// its question and its end junctions, and deleting a whole duct system across levels.
+// its question and its end junctions, a cancelled sheet after "Delete Filter", and deleting a
+// whole duct system across levels.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -257,6 +258,36 @@ TEST_F(DuctTest, CancelledSheetStoresNothing) {
     EXPECT_EQ(duct_count, 0);
     EXPECT_EQ(object_layer[7][5], 0);
     EXPECT_EQ(duct_layer[7][5], CELL_DUCT_V);
+}
+
+// "Delete Filter" frees the filter at once; a segment or terminal sheet then cancelled must
+// not leave the stored record on the released filter, which the next new filter would reuse.
+TEST_F(DuctTest, CancelAfterDeleteFilterLeavesNoReleasedFilter) {
+    column_system();
+    FilterElement fe{};
+    Filter f{};
+    f.element = &fe;
+    DctLst[1]->filter = filter_add(&f);
+    JctLst[1]->filter = filter_add(&f);
+    duct_sheet_hook = [](void*, DuctSegment* d, int) {
+        filter_free(d->filter->number);
+        d->filter = nullptr;
+        return false;
+    };
+    at(7, 5);
+    EXPECT_EQ(duct_edit(nullptr, 1), 0);
+    EXPECT_EQ(DctLst[1]->filter, nullptr);
+    junction_sheet_hook = [](void*, Junction* j, DuctSegment*) {
+        filter_free(j->filter->number);
+        j->filter = nullptr;
+        return 0;
+    };
+    at(5, 5);
+    EXPECT_EQ(junction_edit_at_cursor(nullptr), 0);
+    EXPECT_EQ(JctLst[1]->filter, nullptr);
+    Filter* fresh = filter_add(&f);
+    EXPECT_NE(DctLst[1]->filter, fresh);
+    EXPECT_NE(JctLst[1]->filter, fresh);
 }
 
 // Colour of the run cells when the question is asked.

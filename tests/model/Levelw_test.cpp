@@ -1,6 +1,6 @@
 // Levels: insertion above and below with renumbering, deletion with its question, the
-// phantoms above and the objects on the level, moving between levels, pasting a copied
-// level and scaling zone volumes.
+// occupancy schedules that name its zones, the phantoms above and the objects on the level, moving between
+// levels, pasting a copied level and scaling zone volumes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -117,6 +117,47 @@ TEST_F(LevelTest, ADeclinedDeletionChangesNothing) {
     EXPECT_EQ(icon_layer[7][7], CELL_ZONE);
     EXPECT_EQ(project_modified, 0);
     EXPECT_EQ(data_changed, 0);
+}
+
+// Freeing a zone that an occupancy schedule names would leave the schedule on a freed zone,
+// and every later save would be refused: the deletion is refused as a zone's is.
+TEST_F(LevelTest, ZonesNamedByOccupancySchedulesKeepTheirLevel) {
+    room(5, 5, 10, 10);
+    const int32_t below = make_zone(7, 7);
+    level_command(LEVEL_CMD_INSERT_ABOVE);
+    Level* current = level_current;
+    room(5, 5, 10, 10);
+    const int32_t here = make_zone(7, 7);
+    Zone* in_a[] = {nullptr, ZnLst[below]};
+    Zone* in_b[] = {ZnLst[here], ZnLst[here], &ambient_zone};
+    OccupancySchedule a{}, b{};
+    a.zones = in_a;
+    a.count = 2;
+    b.zones = in_b;
+    b.count = 3;
+    occupancy_schedule_list = &a;
+    a.next = &b;
+    model_flags_reset();
+    EXPECT_EQ(level_delete_current(), 0);
+    EXPECT_NE(log.text().find("WARNING"), std::string::npos);
+    EXPECT_NE(
+        log.text().find(" Zones on this level are referenced by 1 occupancy schedules.\n You must remove "
+                        "all references to these zones before the level can be deleted.\n"),
+        std::string::npos);
+    EXPECT_EQ(boxes_shown(), 0);
+    EXPECT_EQ(level_current, current);
+    EXPECT_EQ(level_count, 2);
+    EXPECT_NE(ZnLst[here], nullptr);
+    EXPECT_EQ(project_modified, 0);
+
+    // A schedule of the level below does not hold this one.
+    a.next = nullptr;
+    message_box_script({ANSWER_YES});
+    EXPECT_EQ(level_delete_current(), 1);
+    EXPECT_EQ(level_count, 1);
+    EXPECT_EQ(ZnLst[here], nullptr);
+    EXPECT_NE(ZnLst[below], nullptr);
+    occupancy_schedule_list = nullptr;
 }
 
 struct Freed {

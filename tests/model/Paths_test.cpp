@@ -1,5 +1,5 @@
 // Flow paths: orientation and zone links from the layers, fan icons, super element members,
-// and creation, editing and deletion at the cursor.
+// creation, editing (a cancelled sheet after "Delete Filter") and deletion at the cursor.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -372,6 +372,34 @@ TEST_F(PathTest, DeletingTheClipboardPathEmptiesTheClipboard) {
     at(7, 10);
     path_delete_at_cursor(0);
     EXPECT_EQ(clip_kind, CLIP_KIND_EMPTY);
+}
+
+// "Delete Filter" frees the filter at once; a sheet then cancelled must not leave the stored
+// path on the released record, which the next new filter would reuse.
+TEST_F(PathTest, CancelAfterDeleteFilterLeavesNoReleasedFilter) {
+    FilterElement fe{};
+    Filter f{};
+    f.element = &fe;
+    filter_add(&f);
+    path_sheet_hook = [](void*, FlowPath* p, int) {
+        p->filter = filter_items[1];
+        return true;
+    };
+    path_icon(7, 10);
+    at(7, 10);
+    const int32_t n = path_new_at_cursor(nullptr);
+    ASSERT_EQ(PthLst[n]->filter, filter_items[1]);
+    path_sheet_hook = [](void*, FlowPath* p, int) {
+        filter_free(p->filter->number);
+        p->filter = nullptr;
+        return false;
+    };
+    EXPECT_EQ(path_edit(nullptr, n), 0);
+    EXPECT_EQ(PthLst[n]->filter, nullptr);
+    Filter g{};
+    g.element = &fe;
+    Filter* fresh = filter_add(&g);
+    EXPECT_NE(PthLst[n]->filter, fresh);
 }
 
 TEST_F(PathTest, ACopyHasItsOwnFilterAndLoading) {

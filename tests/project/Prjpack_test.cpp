@@ -200,6 +200,25 @@ TEST_F(Prjpack, JunctionTypesFromIconsAndDownwardSegmentsKept) {
     EXPECT_EQ(junction_count, 4);
 }
 
+// Only a terminal's filter is written with it: the filter of a record whose icon became a
+// junction was saved with nothing naming it (or refused as an invalid filter number).
+TEST_F(Prjpack, OnlyTerminalsKeepTheirFilters) {
+    Junction* was_terminal = add(junction_list);  // 1, icon now a junction
+    Junction* terminal = add(junction_list);      // 2
+    was_terminal->type = terminal->type = JUNCTION_TYPE_TERMINAL;
+    was_terminal->filter = filter();
+    terminal->filter = filter();
+    icon(upper, CELL_JUNCTION_UPDOWN, 1);
+    icon(upper, CELL_TERMINAL, 2);
+
+    pack_objects();
+    EXPECT_EQ(filter_count, 1);
+    EXPECT_EQ(terminal->filter->number, 1);
+    EXPECT_EQ(filter_items[1], terminal->filter);
+    EXPECT_EQ(was_terminal->filter, nullptr);
+    EXPECT_EQ(errors(), 0);
+}
+
 TEST_F(Prjpack, IconsOfOneRecordShareItsNumber) {
     add(annotation_list);
     Annotation* note = add(annotation_list);

@@ -1,0 +1,1310 @@
+// The rule "no state the editor lets a user reach can make a save fail or a saved file fail to
+// open", tried on random sequences of the operations that the ZaroreDaz window and the Level
+// menu call: rooms of walls, the pop-up's icons on the cells it allows, define (the double-click,
+// with sheets answered by OK on valid data), delete and undefine, duct runs with terminals,
+// insert, delete, copy and paste levels, rename a level. Every operation is followed by pack
+// and save; the file is then opened and saved again, at once or (when the editing went on with
+// the saved model) after the next operations: both saves succeed, the file opens without any
+// report or box, and the second file equals the first byte for byte. Each sequence starts from
+// the sample house with a source/sink element (tests/fixtures/property/start.prj).
+//
+// Environment:
+//   VORODID_PROPERTY_SEQUENCES  number of sequences (default 250; 25 on Windows)
+//   VORODID_PROPERTY_OPS        operations per sequence (default 12)
+//   VORODID_PROPERTY_SEED       seed of the run (default 20261212)
+//   VORODID_PROPERTY_ONLY       runs only the sequence of this index
+//   VORODID_PROPERTY_REPLAY     runs this operation list (as printed on a failure) instead
+//   VORODID_PROPERTY_RELINK     1: also the operations that need the level icon relinking (Delete
+//                               Level, Paste Level above/below, deleting a defined zone), and
+//                               every opened file's paths and sources/sinks on their cells' zones
+//   VORODID_PROPERTY_STANDINS   1: the program's own sheets answer instead of the test's OK on
+//                               valid data (until the real sheets exist, their stand-ins)
+//   VORODID_PROPERTY_MAX_FAILURES  stop after this many failing sequences (default 5)
+//   VORODID_PROPERTY_NO_SHRINK  set: print failing lists as they are
+// A failure prints the seed, the sequence index, the operation list and a shortened list that
+// still fails, with the command that replays it. A longer run, for example:
+//   VORODID_PROPERTY_SEQUENCES=5000 VORODID_PROPERTY_SEED=7 build/native/tests/property_tests
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/Filter.h"
+#include "contaminants/SourceSink.h"
+#include "core/Error.h"
+#include "core/OList.h"
+#include "core/Reader.h"
+#include "core/Units.h"
+#include "elements/FlowElement.h"
+#include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Notes.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/System.h"
+#include "model/Zones.h"
+#include "project/PrjSave.h"
+#include "project/Prjinout.h"
+#include "project/Prjpack.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/Walls.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Operations
+
+enum OpKind : int {
+    OP_ROOM,
+    OP_PLACE,
+    OP_DEFINE,
+    OP_DELETE,
+    OP_DUCT,
+    OP_INSERT_ABOVE,
+    OP_INSERT_BELOW,
+    OP_DELETE_LEVEL,
+    OP_COPY_LEVEL,
+    OP_PASTE_ABOVE,
+    OP_PASTE_BELOW,
+    OP_RENAME,
+    OP_DEFINE_HERE,  // double-click on the cell of the last operation, as after placing an icon
+    OP_PARTITION,    // a straight wall across a room, from wall to wall
+    OP_LEVEL_DATA,   // a new height (and elevation of the lowest level) through Level Data
+    OP_RISER,        // a duct from a terminal down to the level below, ending in a terminal there
+    OP_KIND_COUNT
+};
+
+const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "define",       "delete",
+                                             "duct",        "insert_above", "insert_below", "delete_level",
+                                             "copy_level",  "paste_above",  "paste_below",  "rename",
+                                             "define_here", "partition",    "level_data",   "riser"};
+
+// One operation: its kind, the level it works on (index from the lowest, modulo the count) and
+// two choices that are resolved against the drawing when it runs, so that a shortened list
+// still means something. Written "kind:level:a:b", with ":keep" when the editing goes on
+// with the saved model.
+struct Op {
+    int kind;
+    uint32_t level, a, b;
+    int keep;  // 1: the editing goes on with the model as saved, without opening the file first
+};
+
+std::string op_text(const Op& op) {
+    return std::string(op_names[op.kind]) + ":" + std::to_string(op.level) + ":" + std::to_string(op.a) +
+           ":" + std::to_string(op.b) + (op.keep ? ":keep" : "");
+}
+
+std::string ops_text(const std::vector<Op>& ops) {
+    std::string out;
+    for (const Op& op : ops) out += (out.empty() ? "" : " ") + op_text(op);
+    return out;
+}
+
+std::vector<Op> ops_parse(const std::string& text) {
+    std::vector<Op> ops;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        for (char& c : word)
+            if (c == ':') c = ' ';
+        std::istringstream w(word);
+        std::string name;
+        Op op{};
+        std::string keep;
+        w >> name >> op.level >> op.a >> op.b >> keep;
+        op.keep = keep == "keep";
+        for (int k = 0; k < OP_KIND_COUNT; k++)
+            if (name == op_names[k]) op.kind = k;
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+long env_number(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+// Operations that need the level icon relinking (paths, terminals and sources taking their
+// zones from their level after a renumbering and before a save): Delete Level, Paste Level and
+// the deletion of a defined zone that objects may still name.
+bool relink_enabled() { return env_number("VORODID_PROPERTY_RELINK", 0) != 0; }
+
+std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
+    std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
+    // Weights: drawing and defining dominate, level operations are rarer.
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4};
+    std::vector<Op> ops;
+    while ((int)ops.size() < count) {
+        int total = 0;
+        for (int w : weights) total += w;
+        int roll = (int)(rng() % (uint64_t)total), kind = 0;
+        while (roll >= weights[kind]) roll -= weights[kind++];
+        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) &&
+            !relink_enabled())
+            continue;
+        Op op{kind, (uint32_t)(rng() % 8), (uint32_t)rng(), (uint32_t)rng(), (int)(rng() % 2)};
+        ops.push_back(op);
+        if ((kind == OP_PLACE || kind == OP_DUCT || kind == OP_RISER) && rng() % 4 != 0)
+            ops.push_back(Op{OP_DEFINE_HERE, op.level, (uint32_t)rng(), (uint32_t)rng(), (int)(rng() % 2)});
+    }
+    return ops;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sheets answered by OK on valid data, as a user fills them in
+
+uint32_t sheet_choice = 0;  // varies what the sheets choose
+
+template <class T>
+T* list_pick(T* head) {
+    int n = 0;
+    for (T* e = head; e; e = e->next) n++;
+    if (!n) return nullptr;
+    int k = (int)(sheet_choice++ % (uint32_t)n);
+    for (T* e = head; e; e = e->next)
+        if (k-- == 0) return e;
+    return nullptr;
+}
+
+bool zone_name_used(const char* name) {
+    for (int32_t i = 1; i <= zone_count; i++) {
+        Zone* z = model_list_at(zone_list, i);
+        if (z && std::strcmp(z->name, name) == 0) return true;
+    }
+    return false;
+}
+
+// Names a user may type into a name field (each still passes the field's rules when used).
+const char* const typed_names[] = {"Room", "ABCDEFGHIJKLMNO", "-999", "1", "ambt", "<1>", "x!y", "Z*", "0.5"};
+// Texts a user may type into a one-line text field (notes, descriptions).
+const char* const typed_texts[] = {"",
+                                   "Kitchen corner",
+                                   " indented",
+                                   "! begins like a comment",
+                                   "*",
+                                   "-999",
+                                   "1 2 3",
+                                   "tab\there",
+                                   "0123456789012345678901234567890123456789012345678901234567890123456789",
+                                   "ends with a blank "};
+
+// OK, or now and then Cancel after the fields were changed: Cancel must leave the record as
+// it was.
+bool answer_ok() { return sheet_choice++ % 8 != 7; }
+
+// A value a user types into a number field, between lo and hi, with a few digits.
+float typed_value(float lo, float hi) {
+    const uint32_t k = sheet_choice++;
+    const float steps[] = {0.0f, 0.5f, 1.0f, 0.123457f, 0.3333333f, 0.9999f, 0.015625f};
+    return lo + (hi - lo) * steps[k % (sizeof steps / sizeof *steps)];
+}
+
+// A unit the field's list offers.
+int16_t typed_unit(int category) {
+    const int n = units_count(category);
+    return (int16_t)(n > 0 ? sheet_choice++ % (uint32_t)n : 0);
+}
+
+const char* typed_text() { return typed_texts[sheet_choice++ % (sizeof typed_texts / sizeof *typed_texts)]; }
+
+// A name the field accepts that `used` does not know yet: a typed one, else "<stem><n>".
+template <class Used>
+void name_fill(char* out, size_t size, const char* stem, Used used) {
+    const char* typed = typed_names[sheet_choice++ % (sizeof typed_names / sizeof *typed_names)];
+    if (std::strlen(typed) < size && !name_check_rules(typed, (int)size) && !used(typed)) {
+        std::snprintf(out, size, "%s", typed);
+        return;
+    }
+    for (int k = 1;; k++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%d", stem, k);
+        if (!used(name)) {
+            std::snprintf(out, size, "%s", name);
+            return;
+        }
+    }
+}
+
+bool valid_zone_sheet(void*, Zone* zone) {
+    // A new zone gets a name; an edited one is renamed now and then.
+    if (!zone->name[0] || sheet_choice % 4 == 0)
+        name_fill(zone->name, 16, "Room", [&](const char* n) {
+            for (int32_t i = 1; i <= zone_count; i++) {
+                Zone* z = model_list_at(zone_list, i);
+                if (z && z->number != zone->number && std::strcmp(z->name, n) == 0) return true;
+            }
+            return false;
+        });
+    zone->Vol = typed_value(1.0f, 500.0f);
+    zone->T0 = typed_value(263.15f, 313.15f);
+    zone->P0 = sheet_choice % 5 == 0 ? typed_value(-5.0f, 5.0f) : 0.0f;
+    static const uint16_t flag_sets[] = {ZONE_VARIABLE_PRESSURE | ZONE_VARIABLE_CONC, ZONE_VARIABLE_CONC,
+                                         ZONE_VARIABLE_PRESSURE,
+                                         ZONE_VARIABLE_PRESSURE | ZONE_VARIABLE_CONC | ZONE_NOT_IN_VOLUME};
+    zone->flags = (uint16_t)((zone->flags & ZONE_AHS) | flag_sets[sheet_choice++ % 4]);
+    zone->unit_volume = typed_unit(UNITS_VOLUME);
+    zone->unit_temperature = typed_unit(UNITS_TEMPERATURE);
+    zone->unit_pressure = typed_unit(UNITS_PRESSURE);
+    zone->unit_dispersion = typed_unit(UNITS_MOLECULAR_DIFFUSIVITY);
+    zone->unit_length = typed_unit(UNITS_LENGTH);
+    if (sheet_choice++ % 4 == 0) {
+        // A one-dimensional zone along an axis of its own.
+        zone->axis = (int16_t)(1 + sheet_choice++ % 4);
+        zone->X1 = typed_value(0.0f, 10.0f), zone->Y1 = typed_value(0.0f, 10.0f), zone->Z1 = 0.0f;
+        zone->X2 = zone->X1 + typed_value(1.0f, 10.0f), zone->Y2 = zone->Y1,
+        zone->Z2 = typed_value(0.0f, 3.0f);
+        zone->cell_size = typed_value(0.05f, 1.0f);
+        zone->disp_coef = typed_value(0.001f, 1.0f);
+    } else if (zone->axis > 0) {
+        zone->axis = (int16_t)-zone->axis;  // switched off, data kept
+    }
+    project_modified = 1;
+    return answer_ok();
+}
+
+// "Filter Properties": an element and its loading.
+int valid_filter_sheet(Filter* filter, void*) {
+    FilterElement* e = list_pick(filter_element_list);
+    if (!e) return 2;
+    filter->element = e;
+    if (!filter->loading) filter->loading = filter_loading_alloc();
+    filter->loading->element = e;
+    filter->loading->relative_loading = typed_value(0.0f, 1.0f);
+    return answer_ok() ? 1 : 2;
+}
+
+// The filter buttons of a sheet: a new filter, the filter edited, or deleted (the filter
+// then leaves the record). The filter the record had when the sheet opened is `had`.
+void filter_buttons(Filter** filter) {
+    switch (sheet_choice++ % 6) {
+        case 0:
+            if (!*filter) *filter = filter_new(nullptr);
+            break;
+        case 1:
+            if (*filter) filter_edit(nullptr, *filter);
+            break;
+        case 2:
+            if (*filter) {
+                filter_delete((*filter)->number);
+                *filter = nullptr;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// OK, or Cancel, which frees a filter made in the sheet for a record that had none.
+bool filter_sheet_answer(bool had, Filter* filter) {
+    if (answer_ok()) return true;
+    if (!had && filter) filter_free(filter->number);
+    return false;
+}
+
+bool valid_path_sheet(void*, FlowPath* path, int) {
+    FlowElement* e = list_pick(afe_list);
+    if (!e) return false;
+    path->element = e;
+    const bool had = path->filter != nullptr;
+    filter_buttons(&path->filter);
+    path->mult = sheet_choice % 3 == 0 ? typed_value(0.5f, 20.0f) : 1.0f;
+    path->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
+    path->relHt = typed_value(0.0f, 3.0f);
+    static const uint16_t flag_sets[] = {0, PATH_WIND, PATH_PRESSURE_LIMITS, PATH_FLOW_LIMITS};
+    path->flags = (uint16_t)((path->flags & ~(PATH_WIND | PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) |
+                             flag_sets[sheet_choice++ % 4]);
+    if (path->flags & PATH_WIND) {
+        // Variable (a profile) or constant wind pressure.
+        path->wind_profile = sheet_choice++ % 2 ? list_pick(wind_profile_list) : nullptr;
+        path->wPset = path->wind_profile ? 0.0f : typed_value(-10.0f, 10.0f);
+        path->wPmod = typed_value(0.1f, 1.0f);
+        path->wazm = typed_value(0.0f, 359.0f);
+    } else {
+        path->wind_profile = nullptr;
+    }
+    if (path->flags & (PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) {
+        path->Xmax = typed_value(1.0f, 50.0f);
+        path->Xmin = -typed_value(1.0f, 50.0f);
+    }
+    path->unit_xy = typed_unit(UNITS_LENGTH);
+    path->unit_relHt = typed_unit(UNITS_LENGTH);
+    path->unit_pressure = typed_unit(UNITS_PRESSURE_DIFFERENCE);
+    path->unit_flow = typed_unit(UNITS_MASS_FLOW_RATE);
+    project_modified = 1;
+    return filter_sheet_answer(had, path->filter);
+}
+
+bool valid_ahs_sheet(void*, SimpleAhs* ahs, SimpleAhs* list, Zone* return_zone, Zone* supply_zone,
+                     FlowPath* recirc, FlowPath* outdoor) {
+    if (!ahs->name[0] || sheet_choice % 3 == 0)
+        name_fill(ahs->name, sizeof ahs->name, "Sys", [&](const char* n) {
+            for (SimpleAhs* s = list; s; s = s->next)
+                if (s != ahs && s->number != ahs->number && std::strcmp(s->name, n) == 0) return true;
+            // Its zones are named after it.
+            for (const char* suffix : {"(Rec)", "(Sup)"}) {
+                char zone[40];
+                std::snprintf(zone, sizeof zone, "%s%s", n, suffix);
+                if (zone_name_used(zone)) return true;
+            }
+            return false;
+        });
+    std::snprintf(ahs->description, sizeof ahs->description, "%s", typed_text());
+    return_zone->Vol = supply_zone->Vol = 1.0f;
+    recirc->Fahs = 0.1f;
+    outdoor->Fahs = 0.05f;
+    return answer_ok();
+}
+
+bool valid_terminal_sheet(void*, FlowPath* path, int) {
+    SimpleAhs* s = list_pick(ahs_list);
+    if (!s) return false;  // the sheet cannot be closed by OK without a system
+    path->ahs = s;
+    path->Fahs = 0.02f;
+    return answer_ok();
+}
+
+bool valid_css_sheet(void*, Css* css, int) {
+    SourceSinkElement* e = list_pick(cse_list);
+    if (!e) return false;
+    css->element = e;
+    css->mult = sheet_choice % 2 ? typed_value(0.5f, 10.0f) : 1.0f;
+    css->schedule = sheet_choice++ % 3 == 0 ? list_pick(week_schedule_list) : nullptr;
+    css->CC0 = sheet_choice % 3 == 0 ? typed_value(0.0f, 0.001f) : 0.0f;
+    if (sheet_choice++ % 2) {
+        css->x_min = typed_value(0.0f, 5.0f), css->y_min = typed_value(0.0f, 5.0f), css->relHt_min = 0.0f;
+        css->x_max = css->x_min + 1.0f, css->y_max = css->y_min + 2.0f,
+        css->relHt_max = typed_value(0.5f, 3.0f);
+    }
+    css->unit_location = typed_unit(UNITS_LENGTH);
+    project_modified = 1;
+    return answer_ok();
+}
+
+bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
+    std::snprintf(occupant->description, sizeof occupant->description, "%.66s", typed_text());
+    // Every day type needs an occupancy schedule: one for the week, perhaps another on weekends.
+    OccupancySchedule* week = list_pick(occupancy_schedule_list);
+    if (!week) return false;
+    OccupancySchedule* weekend = sheet_choice % 2 ? list_pick(occupancy_schedule_list) : week;
+    for (int k = 0; k < 12; k++) occupant->occupancy[k] = k == 0 || k == 6 ? weekend : week;
+    occupant->mult = typed_value(0.5f, 3.0f);
+    occupant->body_weight = typed_value(20.0f, 100.0f);
+    occupant->unit_body_weight = typed_unit(UNITS_MASS);
+    occupant->unit_inhalation = typed_unit(UNITS_MASS_FLOW_RATE);
+    return answer_ok();
+}
+
+bool valid_note_dialog(void*, Annotation* note, const char*) {
+    std::snprintf(note->text, sizeof note->text, "%.70s", typed_text());
+    project_modified = 1;
+    return answer_ok();
+}
+
+bool icon_links_down(CellCode c) {
+    return c == CELL_JUNCTION_DOWN || c == CELL_JUNCTION_UPDOWN || c == CELL_TERMINAL_DOWN;
+}
+
+int valid_junction_sheet(void*, Junction* junction, DuctSegment* down) {
+    // Now and then another icon of those the sheet offers for the cell.
+    if (sheet_choice++ % 3 == 0) {
+        CellCode offered[7];
+        int n = 0;
+        for (int k = 0; k < 7; k++)
+            if (!junction_icon_disabled[k]) offered[n++] = (CellCode)(CELL_JUNCTION + k);
+        if (n) junction_sheet_icon = offered[sheet_choice++ % (uint32_t)n];
+        junction_down_duct_wanted = icon_links_down(junction_sheet_icon);
+    }
+    junction->relHt = typed_value(0.0f, 3.0f);
+    junction->T0 = typed_value(263.15f, 313.15f);
+    junction->unit_relHt = typed_unit(UNITS_LENGTH);
+    junction->unit_temperature = typed_unit(UNITS_TEMPERATURE);
+    if (junction_at_ambient) {
+        // The Wind Pressure page of a terminal outdoors works on its copy.
+        JunctionWindCopy.flags = (uint16_t)(sheet_choice++ % 2 ? JUNCTION_WIND : 0);
+        JunctionWindCopy.wind_profile = sheet_choice++ % 2 ? list_pick(wind_profile_list) : nullptr;
+        JunctionWindCopy.wPset = JunctionWindCopy.wind_profile ? 0.0f : typed_value(-10.0f, 10.0f);
+        JunctionWindCopy.wPmod = typed_value(0.1f, 1.0f);
+        JunctionWindCopy.wazm = typed_value(0.0f, 359.0f);
+        JunctionWindCopy.unit_pressure = typed_unit(UNITS_PRESSURE_DIFFERENCE);
+    }
+    if (junction_sheet_icon >= CELL_TERMINAL) {
+        junction->duct_area = typed_value(0.01f, 0.2f);
+        junction->face_area = typed_value(0.01f, 0.5f);
+        junction->design_flow = typed_value(0.0f, 0.1f);
+        junction->loss_coef = typed_value(0.0f, 2.0f);
+        junction->unit_area = typed_unit(UNITS_AREA);
+        junction->unit_flow = typed_unit(UNITS_MASS_FLOW_RATE);
+    }
+    // A junction that links downward gets its segment to the level below.
+    if (junction_down_duct_wanted && down) {
+        if (!down->element) {
+            down->element = list_pick(dfe_list);
+            if (!down->element) return 0;
+            down->len = level_current && level_current->prev ? level_current->prev->delHt : 3.0f;
+        }
+        junction->dct = down;
+    } else {
+        junction->dct = nullptr;  // an icon without the link down drops its segment
+    }
+    const bool had = junction->filter != nullptr;
+    if (junction_sheet_icon >= CELL_TERMINAL) filter_buttons(&junction->filter);
+    return filter_sheet_answer(had, junction->filter) ? 1 : 0;
+}
+
+bool valid_duct_sheet(void*, DuctSegment* duct, int) {
+    FlowElement* e = list_pick(dfe_list);
+    if (!e) return false;
+    duct->element = e;
+    const bool had = duct->filter != nullptr;
+    filter_buttons(&duct->filter);
+    duct->len = typed_value(0.5f, 20.0f);
+    duct->sllc = sheet_choice % 3 == 0 ? typed_value(0.0f, 5.0f) : 0.0f;
+    duct->schedule = sheet_choice++ % 4 == 0 ? list_pick(week_schedule_list) : nullptr;
+    duct->unit_length = typed_unit(UNITS_LENGTH);
+    project_modified = 1;
+    return filter_sheet_answer(had, duct->filter);
+}
+
+// The program's own sheets (the stand-ins of the sheets not built yet) in place of the test's.
+bool standins_enabled() { return env_number("VORODID_PROPERTY_STANDINS", 0) != 0; }
+
+void sheets_install() {
+    if (standins_enabled()) return;
+    zone_sheet_hook = valid_zone_sheet;
+    path_sheet_hook = valid_path_sheet;
+    ahs_sheet_hook = valid_ahs_sheet;
+    ahs_terminal_sheet_hook = valid_terminal_sheet;
+    css_sheet_hook = valid_css_sheet;
+    exposure_sheet_hook = valid_exposure_sheet;
+    annotation_dialog_hook = valid_note_dialog;
+    junction_sheet_hook = valid_junction_sheet;
+    duct_sheet_hook = valid_duct_sheet;
+    filter_properties_hook = valid_filter_sheet;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's rules, for cells of the current level
+
+bool interior(int32_t r, int32_t c) { return r >= 1 && r <= grid_rows - 2 && c >= 1 && c <= grid_cols - 2; }
+
+// Pop-up items of the ZaroreDaz (positions 0 zone, 1 ambient, 2 phantom, 4 path, 6 system,
+// 7 supply, 8 return, 10 source/sink, 11 exposure, 13 note): true where the pop-up enables them.
+bool popup_enabled(int item, int32_t row, int32_t col) {
+    const int32_t i = icon_layer[row][col], w = wall_layer[row][col], d = duct_layer[row][col],
+                  k = link_layer[row][col], z = zone_layer[row][col];
+    const bool below = level_below != nullptr && sublevel_zone_layer != nullptr;
+    const int32_t e = below ? sublevel_zone_layer[row][col] : 1;
+    const bool occupied = i || w || d || k;
+    switch (item) {
+        case 0:
+            return !occupied && z == 0;
+        case 1:
+            return !occupied && (z == 0 || z == ZONE_AMBIENT);
+        case 2:
+            return !occupied && z == 0 && e != ZONE_WALL;
+        case 4:
+            if (i || d || k) return false;
+            if (w) return w == CELL_WALL_H || w == CELL_WALL_V;
+            return below && e != ZONE_WALL && !(z == e && z != ZONE_UNDEFINED);
+        case 7:
+        case 8:
+        case 10:
+            return !occupied && z != ZONE_AMBIENT;
+        case 6:
+        case 11:
+            return !occupied;
+        case 13:
+            return !(i || w || d || k);
+        default:
+            return false;
+    }
+}
+
+// What the pop-up command of the item does at the cursor.
+void popup_command(int item) {
+    const int32_t row = cursor_row, col = cursor_col;
+    switch (item) {
+        case 0:
+            icon_layer[row][col] = CELL_ZONE;
+            object_layer[row][col] = ZONE_UNDEFINED;
+            data_changed = 1;
+            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            break;
+        case 1:
+            icon_layer[row][col] = CELL_AMBIENT;
+            sketch_zone_flood(row, col, ZONE_AMBIENT, zone_layer);
+            zone_area_refresh();
+            object_layer[row][col] = ZONE_AMBIENT;
+            data_changed = 1;
+            break;
+        case 2: {
+            icon_layer[row][col] = CELL_PHANTOM_ZONE;
+            const int32_t b = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
+            if (b <= 0) {
+                sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            } else {
+                sketch_zone_flood(row, col, b, zone_layer);
+                zone_area_refresh();
+                object_layer[row][col] = b;
+            }
+            data_changed = 1;
+            break;
+        }
+        case 4:
+            icon_layer[row][col] = CELL_PATH_SMALL;
+            data_changed = 1;
+            break;
+        case 6:
+            icon_layer[row][col] = CELL_AHS;
+            data_changed = 1;
+            break;
+        case 7:
+            icon_layer[row][col] = CELL_AHS_SUPPLY;
+            data_changed = 1;
+            break;
+        case 8:
+            icon_layer[row][col] = CELL_AHS_RETURN;
+            data_changed = 1;
+            break;
+        case 10:
+            if (species_count > 0)
+                icon_layer[row][col] = CELL_SOURCE;
+            else
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Species prior to creating a source/sink.");
+            break;
+        case 11:
+            if (species_count < 1)
+                ERR_REPORT(
+                    SEV_ERROR,
+                    "You must first define at least one Species prior to creating an exposure element.");
+            else if (zone_count < 1)
+                ERR_REPORT(SEV_ERROR,
+                           "You must first define at least one Zone prior to creating an exposure element.");
+            else
+                icon_layer[row][col] = CELL_OCCUPANT;
+            break;
+        case 13:
+            if (annotation_new_at_cursor(nullptr) > 0) icon_layer[row][col] = CELL_ANNOTATION;
+            break;
+        default:
+            break;
+    }
+}
+
+// The double-click on the cursor cell: the record behind it opened, or created.
+void double_click() {
+    const int32_t row = cursor_row, col = cursor_col;
+    const int32_t i = icon_layer[row][col];
+    const uint16_t a = icon_attributes[i];
+    const int32_t n = object_layer[row][col];
+    const int32_t d = duct_layer[row][col];
+    int32_t z = zone_layer[row][col];
+    if (a & ATTR_PATH) {
+        if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
+            if (n < 1)
+                path_new_at_cursor(nullptr);
+            else
+                path_edit(nullptr, n);
+        } else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN) {
+            if (n < 1)
+                ahs_terminal_new_at_cursor(nullptr, i);
+            else
+                ahs_icon_edit(nullptr, i, n);
+        } else if (i == CELL_AHS) {
+            if (n < 1)
+                ahs_new_at_cursor(nullptr);
+            else
+                ahs_icon_edit(nullptr, i, n);
+        }
+    } else if (a & ATTR_SOURCE) {
+        if (n < 1)
+            css_new_at_cursor(nullptr);
+        else
+            css_edit(nullptr, n);
+    } else if (i == CELL_OCCUPANT && species_count > 0) {
+        if (n < 1)
+            exposure_new_at_cursor(nullptr);
+        else
+            exposure_edit(nullptr, n);
+    } else if (i == CELL_ANNOTATION) {
+        if (n < 1)
+            annotation_new_at_cursor(nullptr);
+        else
+            annotation_edit(nullptr, n);
+    } else if (d) {
+        if (icon_attributes[d] & ATTR_JUNCTION) {
+            if (n < 1)
+                junction_new_at_cursor(nullptr);
+            else
+                junction_edit_at_cursor(nullptr);
+        } else if (d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) {
+            if (!n) duct_new_at_cursor(nullptr);
+        } else if (icon_attributes[d] & ATTR_DUCT_SEGMENT) {
+            if (n >= 1) duct_edit(nullptr, n);
+        }
+    } else if ((a & ATTR_ZONE) || z >= 0) {
+        if (z == 0) {
+            icon_layer[row][col] = CELL_ZONE;
+            object_layer[row][col] = ZONE_UNDEFINED;
+            data_changed = 1;
+            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
+            z = zone_layer[row][col];
+        }
+        const int32_t below = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
+        if (icon_layer[row][col] == CELL_AMBIENT ||
+            (icon_layer[row][col] == CELL_PHANTOM_ZONE &&
+             (!level_below || below == ZONE_UNDEFINED || below == 0 || below == ZONE_AMBIENT)))
+            return;
+        if (z < 1)
+            zone_new_at_cursor(nullptr);
+        else
+            zone_edit(nullptr, z);
+    }
+}
+
+// Delete (icons) and undefine (ducts, junctions, terminals) on the cursor cell, the box answered
+// by Yes. `duct_first` takes the duct layer's object when the cell has both.
+void delete_at_cursor(bool duct_first) {
+    const int32_t row = cursor_row, col = cursor_col;
+    const CellCode i = icon_layer[row][col], d = duct_layer[row][col];
+    if (d && (duct_first || !i)) {
+        if (icon_attributes[d] & ATTR_JUNCTION)
+            junction_undefine_at_cursor(1);
+        else if (icon_attributes[d] & ATTR_DUCT_SEGMENT)
+            duct_undefine_at_cursor(1);
+        else
+            duct_system_delete_at_cursor();
+        return;
+    }
+    if (!i) return;
+    const uint16_t a = icon_attributes[i];
+    if (i == CELL_ZONE || i == CELL_PHANTOM_ZONE || i == CELL_AMBIENT)
+        zone_delete_at_cursor(1);
+    else if (i == CELL_AHS)
+        ahs_delete_at_cursor(1);
+    else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN)
+        ahs_terminal_delete_at_cursor(1);
+    else if (a & ATTR_PATH)
+        path_delete_at_cursor(1);
+    else if (a & ATTR_SOURCE)
+        css_delete_at_cursor(1);
+    else if (i == CELL_OCCUPANT)
+        exposure_delete_at_cursor(1);
+    else if (i == CELL_ANNOTATION)
+        annotation_delete_at_cursor(1);
+}
+
+// A closed room of walls on free cells (nothing within one cell of it), as the wall tool draws
+// it; the zone layer is filled again.
+void draw_room(uint32_t a, uint32_t b) {
+    const int32_t h = 3 + (int32_t)(b % 7), w = 3 + (int32_t)((b / 7) % 9);
+    const int32_t span_r = grid_rows - 4 - h, span_c = grid_cols - 4 - w;
+    if (span_r < 1 || span_c < 1) return;
+    const int32_t r0 = 2 + (int32_t)(a % (uint32_t)span_r), c0 = 2 + (int32_t)((a / 97) % (uint32_t)span_c);
+    const int32_t r1 = r0 + h, c1 = c0 + w;
+    for (int32_t r = r0 - 1; r <= r1 + 1; r++)
+        for (int32_t c = c0 - 1; c <= c1 + 1; c++)
+            if (!interior(r, c) || icon_layer[r][c] || wall_layer[r][c] || duct_layer[r][c] ||
+                link_layer[r][c])
+                return;
+    wall_layer[r0][c0] = CELL_WALL_RD;
+    wall_layer[r0][c1] = CELL_WALL_DL;
+    wall_layer[r1][c1] = CELL_WALL_UL;
+    wall_layer[r1][c0] = CELL_WALL_UR;
+    for (int32_t c = c0 + 1; c < c1; c++) wall_layer[r0][c] = wall_layer[r1][c] = CELL_WALL_H;
+    for (int32_t r = r0 + 1; r < r1; r++) wall_layer[r][c0] = wall_layer[r][c1] = CELL_WALL_V;
+    sketch_walls_complete(0);
+    sketch_zones_clear();
+    sketch_zones_fill(0, 0);
+    data_changed = 1;
+    cursor_row = r0 + 1;
+    cursor_col = c0 + 1;
+}
+
+// The cell the choice falls on among the cells that pass the test; false when none does.
+template <class F>
+bool pick_cell(uint32_t choice, F accept) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t r = 1; r <= grid_rows - 2; r++)
+        for (int32_t c = 1; c <= grid_cols - 2; c++)
+            if (accept(r, c)) cells.emplace_back(r, c);
+    if (cells.empty()) return false;
+    const auto& cell = cells[choice % cells.size()];
+    cursor_row = cell.first;
+    cursor_col = cell.second;
+    return true;
+}
+
+// A straight wall across a room: from a straight wall cell to the next wall cell in the
+// direction, over free cells; both ends become tees.
+void draw_partition(uint32_t a, uint32_t b) {
+    const bool across = b % 2 == 0;  // from a vertical wall to the right, else from a horizontal one down
+    const CellCode from = across ? CELL_WALL_V : CELL_WALL_H;
+    if (!pick_cell(a, [&](int32_t r, int32_t c) { return wall_layer[r][c] == from && !icon_layer[r][c]; }))
+        return;
+    const int32_t r0 = cursor_row, c0 = cursor_col, dr = across ? 0 : 1, dc = across ? 1 : 0;
+    int32_t r = r0 + dr, c = c0 + dc;
+    while (interior(r, c) && !wall_layer[r][c]) {
+        if (icon_layer[r][c] || duct_layer[r][c] || link_layer[r][c]) return;
+        r += dr, c += dc;
+    }
+    if (!interior(r, c) || wall_layer[r][c] != from || icon_layer[r][c] || (r == r0 + dr && c == c0 + dc))
+        return;
+    wall_layer[r0][c0] = across ? CELL_WALL_TEE_URD : CELL_WALL_TEE_RDL;
+    wall_layer[r][c] = across ? CELL_WALL_TEE_UDL : CELL_WALL_TEE_URL;
+    for (int32_t y = r0 + dr, x = c0 + dc; y != r || x != c; y += dr, x += dc)
+        wall_layer[y][x] = across ? CELL_WALL_H : CELL_WALL_V;
+    sketch_walls_complete(0);
+    sketch_zones_clear();
+    sketch_zones_fill(0, 0);
+    data_changed = 1;
+}
+
+// The Level Data dialog's "<< Replace <<" with a new height for the current level (the lowest
+// one also a new elevation), the scaling question answered by the choice.
+void level_data(uint32_t a, uint32_t b) {
+    Level* level = level_current;
+    const float height = 2.0f + 0.25f * (float)(a % 9);
+    const float elevation = level->prev ? level->refHt : 0.5f * (float)(b % 3);
+    project_modified = 1;
+    if (height != level->delHt && level->delHt > 0.0f) {
+        message_box_script({b % 2 ? ANSWER_YES : ANSWER_NO});
+        if (message_box("Adjust zone volumes?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES)
+            level_scale_zone_volumes(level, height / level->delHt);
+    }
+    const bool moved = elevation != level->refHt || height != level->delHt;
+    level->refHt = elevation;
+    level->delHt = height;
+    if (moved) {
+        int32_t n = 0;
+        for (Level* lv = level_lowest; lv; lv = lv->next) {
+            lv->number = ++n;
+            if (lv->prev) lv->refHt = lv->prev->refHt + lv->prev->delHt;
+        }
+    }
+}
+
+// Free for a duct run on row r from c0 to c1 in the set's layers: no duct or control cell on
+// or beside it, no icon on it.
+bool duct_room(CellCode** duct, CellCode** icon, CellCode** link, int32_t r, int32_t c0, int32_t c1) {
+    for (int32_t rr = r - 1; rr <= r + 1; rr++)
+        for (int32_t c = c0 - 1; c <= c1 + 1; c++)
+            if (!interior(rr, c) || duct[rr][c] || link[rr][c]) return false;
+    for (int32_t c = c0; c <= c1; c++)
+        if (icon[r][c]) return false;
+    return true;
+}
+
+void duct_run_draw(CellCode** duct, int32_t r, int32_t c0, int32_t c1, CellCode end) {
+    duct[r][c0] = CELL_TERMINAL;
+    duct[r][c0 + 1] = CELL_DUCT_H_KEY;
+    for (int32_t c = c0 + 2; c < c1; c++) duct[r][c] = CELL_DUCT_H;
+    duct[r][c1] = end;
+}
+
+// A duct from a terminal to a junction that links down, and below it a junction that links up
+// with a duct to a terminal, as the duct tool draws them on two levels.
+void draw_riser(uint32_t a, uint32_t b) {
+    Level* upper = level_current;
+    if (!upper->prev || !sublevel_duct_layer) return;
+    const int32_t len = 3 + (int32_t)(b % 6);
+    const int32_t r = 2 + (int32_t)(a % (uint32_t)(grid_rows - 4)),
+                  c0 = 2 + (int32_t)((a / 89) % (uint32_t)(grid_cols - 4 - len));
+    const int32_t c1 = c0 + len;
+    if (!duct_room(duct_layer, icon_layer, link_layer, r, c0, c1) ||
+        !duct_room(sublevel_duct_layer, sublevel_icon_layer, sublevel_link_layer, r, c0, c1))
+        return;
+    duct_run_draw(duct_layer, r, c0, c1, CELL_JUNCTION_DOWN);
+    level_set_current(upper->prev);
+    duct_run_draw(duct_layer, r, c0, c1, CELL_JUNCTION_UP);
+    data_changed = 1;
+    level_set_current(upper);
+    cursor_row = r;
+    cursor_col = b % 2 ? c1 : c0;
+}
+
+// A straight horizontal duct from a terminal to a terminal on cells free of ducts and icons, as
+// the duct tool draws it.
+void draw_duct(uint32_t a, uint32_t b) {
+    // 0 straight, 1 with a corner down to its end, 2 with a junction and a branch down.
+    const int shape = (int)((b / 10) % 3);
+    const int32_t len = 4 + (int32_t)(b % 10), drop = shape ? 3 + (int32_t)((b / 30) % 4) : 0;
+    const int32_t span_c = grid_cols - 4 - len, span_r = grid_rows - 4 - drop;
+    if (span_c < 1 || span_r < 1) return;
+    const int32_t r = 2 + (int32_t)(a % (uint32_t)span_r), c0 = 2 + (int32_t)((a / 89) % (uint32_t)span_c);
+    const int32_t c1 = c0 + len, cm = shape == 1 ? c1 : c0 + len / 2, r1 = r + drop;
+    for (int32_t rr = r - 1; rr <= r1 + 1; rr++)
+        for (int32_t c = c0 - 1; c <= c1 + 1; c++)
+            if (!interior(rr, c) || duct_layer[rr][c] || link_layer[rr][c]) return;
+    for (int32_t c = c0; c <= c1; c++)
+        if (icon_layer[r][c]) return;
+    for (int32_t rr = r; rr <= r1; rr++)
+        if (icon_layer[rr][cm]) return;
+    duct_layer[r][c0] = CELL_TERMINAL;
+    duct_layer[r][c0 + 1] = CELL_DUCT_H_KEY;
+    for (int32_t c = c0 + 2; c < c1; c++) duct_layer[r][c] = CELL_DUCT_H;
+    duct_layer[r][c1] = CELL_TERMINAL;
+    if (shape == 1) {
+        duct_layer[r][c1] = CELL_DUCT_DL;
+    } else if (shape == 2) {
+        duct_layer[r][cm] = CELL_JUNCTION;
+        duct_layer[r][cm + 1] = CELL_DUCT_H_KEY;
+    }
+    if (shape) {
+        duct_layer[r + 1][cm] = shape == 2 ? CELL_DUCT_V_KEY : CELL_DUCT_V;
+        for (int32_t rr = r + 2; rr < r1; rr++) duct_layer[rr][cm] = CELL_DUCT_V;
+        duct_layer[r1][cm] = CELL_TERMINAL;
+    }
+    data_changed = 1;
+    // The drawing as the next load of the level shows it.
+    sketch_layers_store(level_current);
+    sketch_level_load(level_current, 0);
+    cursor_row = r;
+    cursor_col = b % 3 == 0 ? c0 : b % 3 == 1 ? cm : c0 + 2;
+}
+
+// Kinds of cells the define and delete operations choose among, each as likely as the other:
+// 0 an icon, 1 a junction, terminal or duct segment icon, 2 a plain duct run, 3 a cell of an
+// area without zone, -1 anything else.
+int cell_category(int32_t r, int32_t c) {
+    if (icon_layer[r][c]) return 0;
+    const CellCode d = duct_layer[r][c];
+    if (icon_attributes[d] & (ATTR_JUNCTION | ATTR_DUCT_SEGMENT)) return 1;
+    if (d) return 2;
+    if (zone_layer[r][c] == 0 && !wall_layer[r][c]) return 3;
+    return -1;
+}
+
+const char* const level_names[] = {"Ground", "Upper",           "Roof", "Basement",
+                                   "L2",     "ABCDEFGHIJKLMNO", "<2>",  "Attic"};
+
+// The Level Data dialog's rename with "<< Replace <<".
+void level_rename(uint32_t choice) {
+    const char* name = level_names[choice % (sizeof level_names / sizeof *level_names)];
+    if (name_check_rules(name, 16)) return;
+    for (Level* other = level_lowest; other; other = other->next)
+        if (other != level_current && std::strcmp(other->name, name) == 0) return;
+    project_modified = 1;
+    std::snprintf(level_current->name, sizeof level_current->name, "%s", name);
+}
+
+// The Level menu's command with what the main window does after it.
+void level_menu(int32_t command) {
+    if ((command == LEVEL_CMD_PASTE_ABOVE || command == LEVEL_CMD_PASTE_BELOW) && !level_copy_source) return;
+    level_command(command);
+    if (command != LEVEL_CMD_COPY) {
+        if (level_current && level_current->name[0] == '<')
+            level_current->unit_refHt = level_current->unit_delHt = default_units;
+        data_changed = 1;
+    }
+}
+
+// What the operation found at the cursor, for VORODID_PROPERTY_TRACE.
+void op_trace(const Op& op, const char* when) {
+    if (!std::getenv("VORODID_PROPERTY_TRACE")) return;
+    const int32_t r = cursor_row, c = cursor_col;
+    std::fprintf(stderr, "%s %s level %d cell (%d,%d): icon %d wall %d duct %d zone %d object %d\n", when,
+                 op_text(op).c_str(), level_current ? (int)level_current->number : 0, (int)r, (int)c,
+                 (int)icon_layer[r][c], (int)wall_layer[r][c], (int)duct_layer[r][c], (int)zone_layer[r][c],
+                 (int)object_layer[r][c]);
+}
+
+// The cell the last operation worked on, and its level.
+int32_t last_row = 1, last_col = 1;
+
+void op_run(const Op& op) {
+    cursor_row = cursor_col = 1;
+    int32_t k = level_count > 0 ? (int32_t)(op.level % (uint32_t)level_count) : 0;
+    Level* lv = level_lowest;
+    while (k-- > 0 && lv->next) lv = lv->next;
+    if (lv != level_current) level_set_current(lv);
+    sheet_choice = op.b;
+    static const int items[] = {0, 0, 0, 1, 2, 4, 4, 4, 6, 7, 8, 10, 11, 13};
+    switch (op.kind) {
+        case OP_ROOM:
+            draw_room(op.a, op.b);
+            break;
+        case OP_PLACE: {
+            const int item = items[op.b % (sizeof items / sizeof *items)];
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return popup_enabled(item, r, c); })) {
+                op_trace(op, "on");
+                popup_command(item);
+            }
+            break;
+        }
+        case OP_DEFINE:
+            if (pick_cell(op.a,
+                          [&](int32_t r, int32_t c) { return cell_category(r, c) == (int)(op.b % 4); })) {
+                op_trace(op, "on");
+                double_click();
+            }
+            break;
+        case OP_DELETE:
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) {
+                    if (icon_layer[r][c] == CELL_ZONE && object_layer[r][c] > 0 && !relink_enabled())
+                        return false;
+                    const int k = cell_category(r, c);
+                    return k != 3 && k == (int)((op.b / 2) % 3);
+                })) {
+                op_trace(op, "on");
+                delete_at_cursor(op.b % 2 == 0);
+            }
+            break;
+        case OP_DUCT:
+            draw_duct(op.a, op.b);
+            break;
+        case OP_INSERT_ABOVE:
+            level_menu(LEVEL_CMD_INSERT_ABOVE);
+            break;
+        case OP_INSERT_BELOW:
+            level_menu(LEVEL_CMD_INSERT_BELOW);
+            break;
+        case OP_DELETE_LEVEL:
+            level_menu(LEVEL_CMD_DELETE);
+            break;
+        case OP_COPY_LEVEL:
+            level_menu(LEVEL_CMD_COPY);
+            break;
+        case OP_PASTE_ABOVE:
+            level_menu(LEVEL_CMD_PASTE_ABOVE);
+            break;
+        case OP_PASTE_BELOW:
+            level_menu(LEVEL_CMD_PASTE_BELOW);
+            break;
+        case OP_RENAME:
+            level_rename(op.a);
+            break;
+        case OP_PARTITION:
+            draw_partition(op.a, op.b);
+            break;
+        case OP_LEVEL_DATA:
+            level_data(op.a, op.b);
+            break;
+        case OP_RISER:
+            draw_riser(op.a, op.b);
+            break;
+        case OP_DEFINE_HERE:
+            cursor_row = last_row;
+            cursor_col = last_col;
+            op_trace(op, "on");
+            double_click();
+            break;
+        default:
+            break;
+    }
+    op_trace(op, "after");
+    last_row = cursor_row;
+    last_col = cursor_col;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running a sequence
+
+std::string start_fixture() { return std::string(VORODID_FIXTURES) + "/property/start.prj"; }
+
+struct Runner {
+    TempDir dir;
+    std::string second = dir.file("second.prj");
+
+    void reset() {
+        reader_reset();
+        project_free_all();
+        sketch_layers_reset();
+        prj_converted = 0;
+        model_flags_reset();
+        model_defaults_reset();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+    }
+
+    // Reports and boxes since the last call, as text ("" when there were none).
+    static std::string messages() {
+        std::string out;
+        const int errors = error_report(ERR_COUNT_READ, "", 0, "");
+        if (errors) out += std::to_string(errors) + " ERROR(s); ";
+        for (const ShownBox& box : message_box_history()) out += "[" + box.caption + "] " + box.text + "; ";
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        return out;
+    }
+
+    std::string open(const std::string& path) {
+        project_new_model();
+        std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+        const int read = project_open_model();
+        std::string m = messages();
+        if (read != 1 || !m.empty()) return "open of " + path + " failed: " + m;
+        return "";
+    }
+
+    std::string save(const std::string& path) {
+        std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+        const int saved = project_pack_and_save();
+        std::string m = messages();
+        if (saved != 0 || !m.empty()) return "save failed (" + std::to_string(saved) + "): " + m;
+        return "";
+    }
+
+    // References to released filters (a filter freed while a record still names it).
+    static std::string released_filters() {
+        std::string out;
+        auto check = [&](const Filter* f, const std::string& what) {
+            if (!f) return;
+            const int32_t n = f->number;
+            if (!filter_items || n < 1 || n > filter_capacity || filter_items[n] != f)
+                out += what + " names a released filter; ";
+        };
+        for (int32_t i = 1; i <= path_count; i++)
+            if (FlowPath* p = model_list_at(path_list, i)) check(p->filter, "path " + std::to_string(i));
+        for (int32_t i = 1; i <= duct_count; i++)
+            if (DuctSegment* d = model_list_at(duct_list, i)) check(d->filter, "duct " + std::to_string(i));
+        for (int32_t i = 1; i <= junction_count; i++)
+            if (Junction* j = model_list_at(junction_list, i))
+                check(j->filter, "junction " + std::to_string(i));
+        return out;
+    }
+
+    // With the relinking: every flow path of the opened project joins the zones its icon's cell
+    // has on its level (by the path's orientation), and every source/sink in a zone names it.
+    static std::string links_check() {
+        std::string out;
+        Level* here = level_current;
+        for (Level* lv = level_lowest; lv; lv = lv->next) {
+            level_set_current(lv);
+            for (int32_t r = 1; r <= grid_rows - 2; r++)
+                for (int32_t c = 1; c <= grid_cols - 2; c++) {
+                    const CellCode i = icon_layer[r][c];
+                    const int32_t n = object_layer[r][c];
+                    if (n < 1) continue;
+                    std::string what;
+                    if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
+                        FlowPath* p = model_list_at(path_list, n);
+                        if (!p) continue;
+                        FlowPath q = *p;
+                        path_link_zones(&q, r, c);
+                        if (q.from_zone != p->from_zone || q.to_zone != p->to_zone)
+                            what = "path " + std::to_string(n);
+                    } else if (i == CELL_SOURCE && zone_layer[r][c] > 0) {
+                        Css* css = model_list_at(css_list, n);
+                        if (css && css->zone != zone_from_number(zone_layer[r][c]))
+                            what = "source/sink " + std::to_string(n);
+                    }
+                    if (!what.empty())
+                        out += what + " at row " + std::to_string(r) + ", col " + std::to_string(c) +
+                               " of level " + lv->name + " is not on the zones of its cell; ";
+                }
+        }
+        level_set_current(here);
+        return out;
+    }
+
+    // Pack, save, open, save; "" when both saves succeed, the file opens without a word and
+    // the two files are the same.
+    // Opens a saved file, saves it again and compares; "" when it opens without a word and
+    // the second save equals it. The model is then the one of that file, Copy Level's level
+    // kept (a save keeps it; the open here is the test's own).
+    std::string reopen(const std::string& path) {
+        int32_t copied = -1, k = 0;
+        for (Level* lv = level_lowest; lv; lv = lv->next, k++)
+            if (lv == level_copy_source) copied = k;
+        std::string fault = open(path);
+        if (fault.empty() && relink_enabled()) fault = links_check();
+        if (fault.empty()) fault = save(second);
+        if (fault.empty()) {
+            const std::string a = read_text_file(path), b = read_text_file(second);
+            if (a != b) {
+                size_t at = 0;
+                while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+                const size_t from = at > 80 ? at - 80 : 0;
+                fault = "second save differs from the first at byte " + std::to_string(at) +
+                        ":\nfirst:  ..." + a.substr(from, 160) + "\nsecond: ..." + b.substr(from, 160);
+            }
+        }
+        Level* lv = level_lowest;
+        for (k = 0; lv && k < copied; k++) lv = lv->next;
+        level_copy_source = copied >= 0 ? lv : nullptr;
+        return fault;
+    }
+
+    // Runs the operations from the start project, each followed by a save. An operation that
+    // keeps the model goes on editing it after the save (its file is opened later); the others
+    // open every file saved since, in order, and go on from the last. The fault of the first
+    // operation whose save or file failed ("" when none did), its position in *failed_at.
+    std::string run(const std::vector<Op>& ops, size_t* failed_at) {
+        reset();
+        sketch_arrays_alloc();
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", dir.file("PROJECT.BKP").c_str());
+        const int32_t mode = error_mode;
+        error_mode = 2;  // every report is a box, and the box log is read
+        sheets_install();
+        last_row = last_col = 1;
+        std::string fault = open(start_fixture());
+        if (!fault.empty()) fault = "start project: " + fault;
+        size_t at = ops.size();
+        std::vector<size_t> pending;  // operations whose files are not opened yet
+        auto file_of = [&](size_t i) { return dir.file("save" + std::to_string(i) + ".prj"); };
+        for (size_t i = 0; fault.empty() && i < ops.size(); i++) {
+            try {
+                FatalGuard guard;
+                op_run(ops[i]);
+                messages();  // the operation's own refusals are the user's to read
+                fault = released_filters();
+                if (fault.empty()) fault = save(file_of(i));
+                at = i;
+                pending.push_back(i);
+                if (fault.empty() && (!ops[i].keep || i + 1 == ops.size())) {
+                    for (size_t p : pending) {
+                        at = p;
+                        fault = reopen(file_of(p));
+                        if (!fault.empty()) break;
+                    }
+                    pending.clear();
+                }
+            } catch (const FatalExit&) {
+                fault = "FATAL: " + messages();
+            }
+        }
+        if (failed_at) *failed_at = fault.empty() ? ops.size() : at;
+        error_mode = mode;
+        reset();
+        return fault;
+    }
+
+    // Drops operations one at a time while the sequence still fails.
+    std::vector<Op> shrink(std::vector<Op> ops) {
+        for (size_t i = 0; i < ops.size();) {
+            std::vector<Op> shorter = ops;
+            shorter.erase(shorter.begin() + (long)i);
+            size_t at = 0;
+            if (!run(shorter, &at).empty()) {
+                shorter.resize(at + 1);
+                ops = shorter;
+            } else {
+                i++;
+            }
+        }
+        return ops;
+    }
+};
+
+// Puts the sheets' own hooks back at the end of the test.
+struct PropertyHooks {
+    decltype(zone_sheet_hook) zone = zone_sheet_hook;
+    decltype(path_sheet_hook) path = path_sheet_hook;
+    decltype(ahs_sheet_hook) ahs = ahs_sheet_hook;
+    decltype(ahs_terminal_sheet_hook) terminal = ahs_terminal_sheet_hook;
+    decltype(css_sheet_hook) css = css_sheet_hook;
+    decltype(exposure_sheet_hook) exposure = exposure_sheet_hook;
+    decltype(annotation_dialog_hook) note = annotation_dialog_hook;
+    decltype(junction_sheet_hook) junction = junction_sheet_hook;
+    decltype(duct_sheet_hook) duct = duct_sheet_hook;
+    decltype(filter_properties_hook) filter = filter_properties_hook;
+    ~PropertyHooks() {
+        zone_sheet_hook = zone;
+        path_sheet_hook = path;
+        ahs_sheet_hook = ahs;
+        ahs_terminal_sheet_hook = terminal;
+        css_sheet_hook = css;
+        exposure_sheet_hook = exposure;
+        annotation_dialog_hook = note;
+        junction_sheet_hook = junction;
+        duct_sheet_hook = duct;
+        filter_properties_hook = filter;
+    }
+};
+
+TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
+    ReporterReset reporter;
+    LogCapture log;
+    PropertyHooks hooks;
+#ifdef _WIN32
+    const long default_sequences = 25;
+#else
+    const long default_sequences = 250;
+#endif
+    const uint64_t seed = (uint64_t)env_number("VORODID_PROPERTY_SEED", 20261212);
+    const long sequences = env_number("VORODID_PROPERTY_SEQUENCES", default_sequences);
+    const int count = (int)env_number("VORODID_PROPERTY_OPS", 12);
+    const long only = env_number("VORODID_PROPERTY_ONLY", -1);
+    const char* replay = std::getenv("VORODID_PROPERTY_REPLAY");
+
+    Runner runner;
+    int failures = 0;
+    const long max_failures = env_number("VORODID_PROPERTY_MAX_FAILURES", 5);
+    for (long index = 0; index < sequences && failures < max_failures; index++) {
+        if (only >= 0 && index != only) continue;
+        const std::vector<Op> ops = replay && *replay ? ops_parse(replay) : ops_generate(seed, index, count);
+        size_t at = 0;
+        const std::string fault = runner.run(ops, &at);
+        if (fault.empty()) {
+            if (replay && *replay) break;
+            continue;
+        }
+        if (at >= ops.size()) {
+            ADD_FAILURE() << fault;
+            break;
+        }
+        failures++;
+        const std::string switches = std::string(relink_enabled() ? " VORODID_PROPERTY_RELINK=1" : "") +
+                                     (standins_enabled() ? " VORODID_PROPERTY_STANDINS=1" : "");
+        std::vector<Op> failing(ops.begin(), ops.begin() + (long)at + 1);
+        const std::vector<Op> shortest =
+            failures <= 3 && !std::getenv("VORODID_PROPERTY_NO_SHRINK") ? runner.shrink(failing) : failing;
+        std::size_t short_at = 0;
+        const std::string short_fault = runner.run(shortest, &short_at);
+        ADD_FAILURE() << "seed " << seed << ", sequence " << index << ", operation " << at << " ("
+                      << op_text(ops[at]) << "): " << fault << "\noperations: " << ops_text(failing)
+                      << "\nshortened: " << ops_text(shortest) << "\n  fails with: " << short_fault
+                      << "\nreplay: "
+                      << (replay && *replay
+                              ? std::string()
+                              : "VORODID_PROPERTY_SEED=" + std::to_string(seed) +
+                                    " VORODID_PROPERTY_ONLY=" + std::to_string(index) +
+                                    (count != 12 ? " VORODID_PROPERTY_OPS=" + std::to_string(count)
+                                                 : std::string()) +
+                                    switches + " build/native/tests/property_tests\n    or: ")
+                      << "VORODID_PROPERTY_REPLAY='" << ops_text(shortest) << "'" << switches
+                      << " build/native/tests/property_tests";
+        if (replay && *replay) break;
+    }
+    if (replay && *replay)
+        std::printf("property: replayed %s\n", failures ? "and failed" : "without a fault");
+    else
+        std::printf("property: seed %llu, %ld sequences of %d operations, %d failed\n",
+                    (unsigned long long)seed, sequences, count, failures);
+}
+
+// Sequences the random runs found, each failing before its mend.
+TEST(EditorRule, SequencesFoundBefore) {
+    ReporterReset reporter;
+    LogCapture log;
+    PropertyHooks hooks;
+    const char* const found[] = {
+        // A terminal with a filter made a junction: its filter was saved with nothing naming it.
+        "duct:1:1076252543:1602326926 duct:7:2512513521:3786625824 define_here:7:3445007220:1968916951 "
+        "delete:7:2150512760:1690483246 define:1:3615577328:4044839589",
+    };
+    Runner runner;
+    for (const char* ops : found) {
+        size_t at = 0;
+        EXPECT_EQ(runner.run(ops_parse(ops), &at), "") << ops;
+    }
+}
+
+}  // namespace
