@@ -228,6 +228,7 @@ void keys_sort(std::vector<uint64_t>& v) {
 // The key cells of the level being expanded, in row-major order, by the layer holding them.
 struct LoadKeys {
     std::vector<uint64_t> walls, ducts, links, zones;
+    Extent zone_written;  // the cells the fill gave a zone value
 };
 
 void load_keys(Level* level, const LayerSet& s, LoadKeys* keys) {
@@ -235,10 +236,14 @@ void load_keys(Level* level, const LayerSet& s, LoadKeys* keys) {
     keys->ducts.clear();
     keys->links.clear();
     keys->zones.clear();
+    extent_empty(keys->zone_written);
     if (icon_attributes[s.icon[0][0]] & ATTR_ZONE) keys->zones.push_back(cell_key(0, 0));
     for (LevelIcon* p = level->icons; p; p = p->next) {
         int32_t r = p->row, k = p->col;
         if (!sketch_cell_on_grid(r, k)) continue;
+        uint16_t a = icon_attributes[p->code];
+        if ((a & ATTR_ZONE) && !(a & (ATTR_WALL_JOINT | ATTR_DUCT_KEY | ATTR_CONTROL_KEY)))
+            extent_add(keys->zone_written, r, k);
         if (icon_attributes[s.wall[r][k]] & ATTR_WALL_JOINT) keys->walls.push_back(cell_key(r, k));
         if (s.duct[r][k]) keys->ducts.push_back(cell_key(r, k));
         if (s.link[r][k]) keys->links.push_back(cell_key(r, k));
@@ -353,6 +358,8 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
         }
     }
     for (uint64_t key : keys.zones) extent_add(b, key_row(key), key_col(key));
+    // A zone value the fill wrote under an icon given again later is cleared like the rest.
+    extent_add_box(b, keys.zone_written);
     extent_add_box(e, b);
     if (b.r0 <= b.r1) {
         b.r0 = std::max(b.r0 - 1, 0);
