@@ -159,6 +159,7 @@ int32_t junction_number_at(CellCode** codes, int32_t** objects, int32_t row, int
 }
 
 void color_layer_reset() {
+    sketch_layers_touched(0);
     if (!color_layer) return;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) color_layer[r][k] = (uint8_t)color_background;
@@ -230,6 +231,7 @@ int duct_element_flow_area(const DuctSegment* duct, float* area) {
 }
 
 void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
+    sketch_layers_touched(0);
     DuctSegment* duct = model_list_at(duct_list, number);
     if (!duct || !duct_layer || !sketch_cell_on_grid(row, col)) return;
     int32_t from = 0, to = 0;
@@ -259,6 +261,7 @@ void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
 }
 
 int32_t duct_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     CellCode code = duct_layer[r][c];
@@ -276,6 +279,7 @@ int32_t duct_new_at_cursor(void* parent) {
 }
 
 int duct_edit(void* parent, int32_t number) {
+    sketch_layers_touched(0);
     if (number < 1) {
         message_beep();
         return 0;
@@ -292,6 +296,7 @@ int duct_edit(void* parent, int32_t number) {
 }
 
 int duct_undefine_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     redraw_box_start();
@@ -364,6 +369,7 @@ void sketch_point_release(SketchPoint* point) {
 }
 
 void sketch_level_load_ducts(Level* level, int set) {
+    sketch_layers_touched(0);
     sketch_layers_clear(set);
     LayerSet s = sketch_layer_set(set);
     if (!level || !s.duct) return;
@@ -392,6 +398,7 @@ void duct_system_switch_level(Level* level) {
 }
 
 DuctPointLists duct_system_delete_from(const SketchPoint* point) {
+    sketch_layers_touched(0);
     DuctPointLists lists = {nullptr, nullptr};
     if (!point || !point->level) return lists;
     if (point->level != level_current) duct_system_switch_level(point->level);

@@ -263,6 +263,7 @@ int junction_sheet_run(void* parent, Junction* j, DuctSegment* down) {
 }
 
 int32_t junction_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     if (!(icon_attributes[duct_layer[r][c]] & ATTR_JUNCTION) || object_layer[r][c] >= 1) {
@@ -287,6 +288,7 @@ int32_t junction_new_at_cursor(void* parent) {
 }
 
 int junction_edit_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     int32_t n = object_layer[r][c];
@@ -416,6 +418,7 @@ void junction_link_zone(int32_t number, int32_t row, int32_t col) {
 }
 
 int junction_undefine_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     if (!(icon_attributes[duct_layer[r][c]] & ATTR_JUNCTION)) {

@@ -534,7 +534,6 @@ int project_pack() {
         // The layers still hold the numbers from before the packing: leave them unstored.
         level_current = nullptr;
         level_below = nullptr;
-        SketchLevelWalk walk;
         for (Level* lv = level_lowest; lv; lv = lv->next) level_set_current(lv);
         level_set_current(here);
     }

@@ -129,12 +129,12 @@ Extent set_extent[2] = {{0, -1, 0, -1}, {0, -1, 0, -1}};
 Extent color_extent = {0, -1, 0, -1};
 int32_t color_clean = -1;  // the background outside color_extent; -1 unknown
 
-int32_t walk_depth = 0;
-
 Extent& extent_of(int set) { return set_extent[set == 1 ? 1 : 0]; }
 void extent_whole(Extent& e) { e = {0, grid_rows - 1, 0, grid_cols - 1}; }
 void extent_empty(Extent& e) { e = {0, -1, 0, -1}; }
-bool extent_has(const Extent& e, int32_t r, int32_t k) { return r >= e.r0 && r <= e.r1 && k >= e.c0 && k <= e.c1; }
+bool extent_has(const Extent& e, int32_t r, int32_t k) {
+    return r >= e.r0 && r <= e.r1 && k >= e.c0 && k <= e.c1;
+}
 void extent_add(Extent& e, int32_t r, int32_t k) {
     if (e.r0 > e.r1) {
         e = {r, r, k, k};
@@ -297,7 +297,8 @@ struct WallRun {
 
 // The flood of sketch_zone_flood inside the box: fills the 0 cells connected to the seed with
 // value, and fails on meeting any cell that is not 0, a wall or value.
-bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value, std::vector<uint64_t>& stack) {
+bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
+               std::vector<uint64_t>& stack) {
     stack.clear();
     Z[r0][k0] = value;
     stack.push_back(cell_key(r0, k0));
@@ -376,8 +377,8 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
             s.zone[r][k] = s.object[r][k];
         } else {
             char text[96];
-            std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u", (short)s.icon[r][k],
-                          (int)s.object[r][k], (unsigned)r, (unsigned)k);
+            std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
+                          (short)s.icon[r][k], (int)s.object[r][k], (unsigned)r, (unsigned)k);
             ERR_REPORT(SEV_ERROR, text);
         }
     }
@@ -393,7 +394,8 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     // The flood in the box; its starting state is kept for the full passes.
     std::vector<int32_t> before;
     before.reserve((size_t)(b.r1 - b.r0 + 1) * (size_t)(b.c1 - b.c0 + 1));
-    for (int32_t r = b.r0; r <= b.r1; r++) before.insert(before.end(), s.zone[r] + b.c0, s.zone[r] + b.c1 + 1);
+    for (int32_t r = b.r0; r <= b.r1; r++)
+        before.insert(before.end(), s.zone[r] + b.c0, s.zone[r] + b.c1 + 1);
     bool good = true;
     for (uint64_t key : keys.zones) {
         int32_t r = key_row(key), k = key_col(key);
@@ -438,19 +440,6 @@ static void extents_unknown() {
     extent_whole(set_extent[1]);
     extent_whole(color_extent);
     color_clean = -1;
-}
-
-SketchLevelWalk::SketchLevelWalk() {
-    if (walk_depth++ == 0) sketch_layers_touched(0);
-}
-
-SketchLevelWalk::~SketchLevelWalk() {
-    if (--walk_depth == 0) sketch_layers_touched(0);
-}
-
-// Outside a walk set 0 and the colour layer may hold anything anywhere.
-static void extent_outside_walk() {
-    if (walk_depth == 0) sketch_layers_touched(0);
 }
 
 void sketch_layers_touched(int set) {
@@ -520,7 +509,6 @@ void sketch_layers_clear(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.icon) return;
     // Only the cells the set's box holds differ from the cleared state.
-    extent_outside_walk();
     extent_verify(set, color_layer != nullptr);
     Extent& e = extent_of(set);
     box_fill<CellCode>(s.wall, e, 0);
@@ -668,7 +656,10 @@ void sketch_level_load(Level* level, int set) {
             }
         }
         runs_complete_keys(s.link, keys.links, CELL_LINK_H, CELL_LINK_V, false, e);
-        if (set == 0 && ctrl_links_retrace_hook) ctrl_links_retrace_hook();
+        if (set == 0 && ctrl_links_retrace_hook) {
+            ctrl_links_retrace_hook();
+            sketch_layers_touched(0);
+        }
     }
     if (sketch_level_loaded_hook) sketch_level_loaded_hook();
 }
@@ -710,7 +701,6 @@ void sketch_layers_store(Level* level) {
         tail->number = number;
     };
     // Cells outside the set's box hold nothing to store.
-    extent_outside_walk();
     extent_verify(0, false);
     const Extent& e = set_extent[0];
     for (int32_t r = std::max(e.r0, 1); r <= std::min(e.r1, grid_rows - 2); r++)
@@ -739,7 +729,6 @@ void sketch_layers_store(Level* level) {
 // Copies set `from` into set `to` where either differs from the cleared state.
 static void layers_copy(int to, int from) {
     if (!icon_layer) return;
-    extent_outside_walk();
     extent_verify(0, false);
     extent_verify(1, false);
     Extent u = set_extent[to];
@@ -759,5 +748,8 @@ void sketch_layers_copy_down() { layers_copy(1, 0); }
 
 void sketch_layers_copy_up() {
     layers_copy(0, 1);
-    if (ctrl_links_retrace_hook) ctrl_links_retrace_hook();
+    if (ctrl_links_retrace_hook) {
+        ctrl_links_retrace_hook();
+        sketch_layers_touched(0);
+    }
 }

@@ -187,20 +187,13 @@ void sketch_layers_reset();
 // Forgets icon_free_list. Must accompany every release of the project pool.
 void sketch_icons_reset();
 
-// Code that writes a set's layers other than through the functions below tells so: the next
-// clear and store of the set then cover the whole grid (set 0 includes the colour layer).
+// Every function that writes a set's layers other than through the load, store, copies and
+// passes below must tell so, before or after it writes: the load and store visit only the box
+// of cells known to differ from the cleared state, and after this call the next clear and store
+// of the set cover the whole grid (set 0 includes the colour layer).
 void sketch_layers_touched(int set);
 // The same for one cell, which the next clear and store of the set then cover.
 void sketch_layers_touched_cell(int set, int32_t row, int32_t col);
-// While one is alive, nothing but the level load and store writes the layers (a walk over the
-// levels): set 0 is then cleared and stored by what its loads wrote instead of the whole grid.
-// Outside a walk the tools may have written set 0 and the colour layer anywhere.
-struct SketchLevelWalk {
-    SketchLevelWalk();
-    ~SketchLevelWalk();
-    SketchLevelWalk(const SketchLevelWalk&) = delete;
-    SketchLevelWalk& operator=(const SketchLevelWalk&) = delete;
-};
 // When set, every clear and store first checks that the cells it would skip hold the cleared
 // state; a cell that does not counts in sketch_extent_misses and the whole grid is covered.
 extern bool sketch_extent_check;

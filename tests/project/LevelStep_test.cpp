@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <regex>
 #include <string>
@@ -123,8 +122,10 @@ std::vector<Key> reference_store() {
                 int32_t n = object_layer[r][k];
                 keys.push_back({r, k, d, n < 0 ? 0 : n});
                 if (da & ATTR_JUNCTION) {
-                    if (k + 1 < grid_cols && duct_layer[r][k + 1] == CELL_DUCT_H) duct_layer[r][k + 1] = CELL_DUCT_H_KEY;
-                    if (r + 1 < grid_rows && duct_layer[r + 1][k] == CELL_DUCT_V) duct_layer[r + 1][k] = CELL_DUCT_V_KEY;
+                    if (k + 1 < grid_cols && duct_layer[r][k + 1] == CELL_DUCT_H)
+                        duct_layer[r][k + 1] = CELL_DUCT_H_KEY;
+                    if (r + 1 < grid_rows && duct_layer[r + 1][k] == CELL_DUCT_V)
+                        duct_layer[r + 1][k] = CELL_DUCT_V_KEY;
                 }
             }
             CellCode l = link_layer[r][k];
@@ -140,25 +141,21 @@ struct LevelStep : ProjectWorld {
     // stores the level into a scratch list, and checks layers, log and list against the full
     // passes from fresh layers; no cell may be written outside the kept boxes.
     void check_step(const std::vector<std::vector<Key>*>& before, const std::vector<Key>* below,
-                    const std::vector<Key>& level, bool walk, const std::string& what) {
+                    const std::vector<Key>& level, const std::string& what) {
         SCOPED_TRACE(what);
         Level lb{}, la{}, lp{}, scratch{};
         int32_t misses = sketch_extent_misses;
         Picture fresh, full;
         std::vector<Key> stored, stored_full;
-        {
-            SketchLevelWalk w;
-            for (auto* keys : before) {
-                level_set_keys(lp, *keys);
-                sketch_level_load(&lp, 1);
-                sketch_level_load(&lp, 0);
-            }
+        for (auto* keys : before) {
+            level_set_keys(lp, *keys);
+            sketch_level_load(&lp, 1);
+            sketch_level_load(&lp, 0);
         }
         size_t log_from = log.text().size();
         box_min_row = box_max_row = box_min_col = box_max_col = 0;
         walls_changed = 0;
         {
-            std::unique_ptr<SketchLevelWalk> w(walk ? new SketchLevelWalk : nullptr);
             if (below) level_set_keys(lb, *below);
             level_set_keys(la, level);
             sketch_level_load(below ? &lb : nullptr, 1);
@@ -173,13 +170,10 @@ struct LevelStep : ProjectWorld {
         EXPECT_EQ(sketch_extent_misses, misses) << "a cell was written outside the kept boxes";
 
         // The same from the first step, over the whole grid.
-        {
-            SketchLevelWalk w;
-            for (auto* keys : before) {
-                level_set_keys(lp, *keys);
-                sketch_level_load(&lp, 1);
-                sketch_level_load(&lp, 0);
-            }
+        for (auto* keys : before) {
+            level_set_keys(lp, *keys);
+            sketch_level_load(&lp, 1);
+            sketch_level_load(&lp, 0);
         }
         log_from = log.text().size();
         box_min_row = box_max_row = box_min_col = box_max_col = 0;
@@ -210,10 +204,10 @@ struct LevelStep : ProjectWorld {
 // A random key-cell list: every kind of code anywhere on (and a little off) the grid, with
 // numbers that include none, ambient and undefined, and cells given twice.
 std::vector<Key> random_keys(std::mt19937& rng, int rows, int cols, int count) {
-    static const int codes[] = {14,  15,  16,  17,  18,  19,  20,  21,  22,  5,   6,   7,   5,   5,   23,  25,
-                                27,  28,  31,  42,  128, 129, 130, 131, 133, 145, 146, 147, 150, 151, 154,
-                                155, 156, 157, 158, 159, 161, 162, 164, 170, 171, 172, 176, 177, 180, 181,
-                                185, 187, 189, 11,  12,  0,   143};
+    static const int codes[] = {14,  15,  16,  17,  18,  19,  20,  21,  22,  5,   6,   7,   5,   5,
+                                23,  25,  27,  28,  31,  42,  128, 129, 130, 131, 133, 145, 146, 147,
+                                150, 151, 154, 155, 156, 157, 158, 159, 161, 162, 164, 170, 171, 172,
+                                176, 177, 180, 181, 185, 187, 189, 11,  12,  0,   143};
     std::uniform_int_distribution<int> code(0, (int)(sizeof codes / sizeof codes[0]) - 1), number(-2, 6),
         row(0, rows), col(0, cols - 1), coin(0, 9);
     std::vector<Key> keys;
@@ -239,11 +233,11 @@ int joint(bool up, bool right, bool down, bool left) {
 
 struct Rooms {
     int r0, c0, rows, cols, size;
-    bool open_top;        // the top wall line starts at the grid's edge and has no joints
-    int skip_icon;        // a room (index) left without a zone icon, -1 none
-    int skip_wall;        // a room whose right wall is missing (two zones meet), -1 none
-    int phantom;          // a room with a phantom zone icon, -1 none
-    int number_base;      // first zone number
+    bool open_top;    // the top wall line starts at the grid's edge and has no joints
+    int skip_icon;    // a room (index) left without a zone icon, -1 none
+    int skip_wall;    // a room whose right wall is missing (two zones meet), -1 none
+    int phantom;      // a room with a phantom zone icon, -1 none
+    int number_base;  // first zone number
     bool ducts, links;
 };
 
@@ -255,12 +249,9 @@ std::vector<Key> rooms_keys(const Rooms& g) {
         for (int j = 0; j <= g.cols; j++) {
             int r = g.r0 + i * g.size, c = g.c0 + j * g.size;
             bool right = j < g.cols, down = i < g.rows;
+            // The joint right above the missing wall does not run down.
             int room_left = i < g.rows && j > 0 ? i * g.cols + j - 1 : -1;
-            if (room_left >= 0 && room_left == g.skip_wall && i > 0) {
-                // The wall under this joint is missing.
-            }
-            int code = joint(i > 0, right, down, j > 0);
-            if (g.skip_wall >= 0 && i < g.rows && j > 0 && room_left == g.skip_wall) code = joint(i > 0, right, false, j > 0);
+            int code = joint(i > 0, right, down && !(g.skip_wall >= 0 && room_left == g.skip_wall), j > 0);
             if (code) keys.push_back({r, c, code, 0});
         }
     int room = 0;
@@ -270,7 +261,8 @@ std::vector<Key> rooms_keys(const Rooms& g) {
             if (room != g.skip_icon)
                 keys.push_back({r, c, room == g.phantom ? CELL_PHANTOM_ZONE : CELL_ZONE,
                                 room == g.phantom ? 0 : g.number_base + room});
-            keys.push_back({g.r0 + i * g.size + g.size / 2, g.c0 + (j + 1) * g.size, CELL_PATH_SMALL, 1 + room});
+            keys.push_back(
+                {g.r0 + i * g.size + g.size / 2, g.c0 + (j + 1) * g.size, CELL_PATH_SMALL, 1 + room});
         }
     if (g.ducts) {
         int r = g.r0 + 2, c = g.c0 + 2;
@@ -310,8 +302,8 @@ TEST_F(LevelStep, RandomDrawingsLoadAndStoreAsTheFullPasses) {
         grid(rows, cols);
         std::vector<Key> a = random_keys(rng, rows, cols, 3 + round), b = random_keys(rng, rows, cols, 10),
                          c = random_keys(rng, rows, cols, 20);
-        check_step({&c}, &b, a, round % 2 == 0, "random round " + std::to_string(round));
-        check_step({}, nullptr, b, true, "random without a level below " + std::to_string(round));
+        check_step({&c}, &b, a, "random round " + std::to_string(round));
+        check_step({}, nullptr, b, "random without a level below " + std::to_string(round));
     }
 }
 
@@ -342,15 +334,16 @@ TEST_F(LevelStep, RoomGridsLoadAndStoreAsTheFullPasses) {
         other.r0 = other.c0 = 1;
         other.rows = other.cols = 2;
         std::vector<Key> before = rooms_keys(other);
-        check_step({&before, &below}, &below, level, true, c.what);
-        check_step({}, &level, below, false, std::string(c.what) + ", below");
+        check_step({&before, &below}, &below, level, c.what);
+        check_step({}, &level, below, std::string(c.what) + ", below");
     }
 }
 
 // Every level of a project file, loaded over each of the others, as the full passes load it.
 TEST_F(LevelStep, ProjectLevelsLoadAsTheFullPasses) {
     std::vector<std::string> files = {std::string(VORODID_FIXTURES) + "/../../samples/house.prj"};
-    for (const auto& e : std::filesystem::directory_iterator(std::string(VORODID_FIXTURES) + "/project/whole"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(VORODID_FIXTURES) + "/project/whole"))
         if (e.path().extension() == ".prj") files.push_back(e.path().string());
     for (const std::string& file : files) {
         ASSERT_EQ(open_file(file), 1) << file;
@@ -358,7 +351,7 @@ TEST_F(LevelStep, ProjectLevelsLoadAsTheFullPasses) {
         for (Level* lv = level_lowest; lv; lv = lv->next) levels.push_back(keys_of(*lv));
         for (size_t i = 0; i < levels.size(); i++)
             for (size_t j = 0; j < levels.size(); j++)
-                check_step({&levels[j]}, i > 0 ? &levels[i - 1] : nullptr, levels[i], true,
+                check_step({&levels[j]}, i > 0 ? &levels[i - 1] : nullptr, levels[i],
                            file + " level " + std::to_string(i) + " after " + std::to_string(j));
     }
 }
