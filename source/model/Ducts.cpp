@@ -231,9 +231,10 @@ int duct_element_flow_area(const DuctSegment* duct, float* area) {
 }
 
 void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
-    sketch_layers_touched(0);
     DuctSegment* duct = model_list_at(duct_list, number);
     if (!duct || !duct_layer || !sketch_cell_on_grid(row, col)) return;
+    // Writes the key cell and numbers along its run, whose cells are drawn already.
+    sketch_layers_touched_cell(0, row, col);
     int32_t from = 0, to = 0;
     uint8_t o = duct->orientation;
     if (duct_is_horizontal_way(o)) {
