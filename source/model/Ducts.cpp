@@ -3,6 +3,8 @@
 #include "model/Ducts.h"
 
 #include <cstring>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,10 @@
 
 DuctSegment** DctLst = nullptr;
 int32_t duct_count = 0;
+
+// Duct numbers by the junctions at their ends while a DuctEndsIndex is alive.
+static std::unordered_map<const Junction*, std::set<int32_t>>* duct_ends = nullptr;
+static int duct_ends_users = 0;
 int32_t duct_capacity = 0;
 DuctSegment* duct_free_list = nullptr;
 const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH, "Could not get duct ",
@@ -259,6 +265,45 @@ void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
     }
     duct->from = junction_at(from);
     duct->to = junction_at(to);
+    if (duct_ends) {
+        (*duct_ends)[duct->from].insert(number);
+        (*duct_ends)[duct->to].insert(number);
+    }
+}
+
+DuctSegment* duct_first_at(const Junction* j) {
+    if (!duct_ends) {
+        for (int32_t i = 1; i <= duct_count; i++) {
+            DuctSegment* s = model_list_at(duct_list, i);
+            if (s && (s->from == j || s->to == j)) return s;
+        }
+        return nullptr;
+    }
+    auto it = duct_ends->find(j);
+    if (it == duct_ends->end()) return nullptr;
+    // Numbers stay listed under a junction a duct has left: only one that still ends there counts.
+    for (int32_t i : it->second) {
+        DuctSegment* s = model_list_at(duct_list, i);
+        if (s && (s->from == j || s->to == j)) return s;
+    }
+    return nullptr;
+}
+
+DuctEndsIndex::DuctEndsIndex() {
+    if (duct_ends_users++ > 0) return;
+    duct_ends = new std::unordered_map<const Junction*, std::set<int32_t>>;
+    for (int32_t i = 1; i <= duct_count; i++) {
+        DuctSegment* s = model_list_at(duct_list, i);
+        if (!s) continue;
+        (*duct_ends)[s->from].insert(i);
+        (*duct_ends)[s->to].insert(i);
+    }
+}
+
+DuctEndsIndex::~DuctEndsIndex() {
+    if (--duct_ends_users > 0) return;
+    delete duct_ends;
+    duct_ends = nullptr;
 }
 
 int32_t duct_new_at_cursor(void* parent) {

@@ -160,10 +160,7 @@ bool icon_disabled(CellCode icon) {
 // the downward segment of the junction linking downward in the same cell of the level above.
 DuctSegment* terminal_duct(const Junction* j, int32_t row, int32_t col) {
     if (j->dct && model_list_at(duct_list, j->dct->number) == j->dct) return j->dct;
-    for (int32_t i = 1; i <= duct_count; i++) {
-        DuctSegment* s = model_list_at(duct_list, i);
-        if (s && (s->from == j || s->to == j)) return s;
-    }
+    if (DuctSegment* s = duct_first_at(j)) return s;
     Level* above = level_current ? level_current->next : nullptr;
     if (!above) return nullptr;
     for (LevelIcon* ic = above->icons; ic; ic = ic->next) {

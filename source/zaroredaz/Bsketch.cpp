@@ -119,6 +119,7 @@ void level_relink_icons() {
 void building_relink_levels() {
     Level* here = level_current;
     if (!here) return;
+    DuctEndsIndex ends;
     for (Level* lv = level_lowest; lv; lv = lv->next) {
         level_set_current(lv);
         level_relink_loaded(lv);
