@@ -3,10 +3,9 @@
 // its question and its end junctions, and deleting a whole duct system across levels.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "DuctWorld.h"
 
