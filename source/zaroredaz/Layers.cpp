@@ -221,7 +221,8 @@ uint64_t cell_key(int32_t r, int32_t k) { return (uint64_t)(uint32_t)r << 32 | (
 int32_t key_row(uint64_t key) { return (int32_t)(key >> 32); }
 int32_t key_col(uint64_t key) { return (int32_t)(key & 0xFFFFFFFFu); }
 void keys_sort(std::vector<uint64_t>& v) {
-    std::sort(v.begin(), v.end());
+    // A stored list is in row-major order already.
+    if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
@@ -295,26 +296,35 @@ struct WallRun {
     int32_t r0, c0, r1, c1;
 };
 
-// The flood of sketch_zone_flood inside the box: fills the 0 cells connected to the seed with
-// value, and fails on meeting any cell that is not 0, a wall or value.
+// The flood of sketch_zone_flood inside the box, by spans of a row: fills the 0 cells connected
+// to the seed with value, and fails on meeting any cell that is not 0, a wall or value.
 bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
                std::vector<uint64_t>& stack) {
+    auto other = [&](int32_t z) { return z != 0 && z != ZONE_WALL && z != value; };
     stack.clear();
-    Z[r0][k0] = value;
     stack.push_back(cell_key(r0, k0));
-    static const int dr[4] = {-1, 0, 1, 0}, dc[4] = {0, 1, 0, -1};
     while (!stack.empty()) {
         uint64_t key = stack.back();
         stack.pop_back();
         int32_t r = key_row(key), k = key_col(key);
-        for (int i = 0; i < 4; i++) {
-            int32_t y = r + dr[i], x = k + dc[i];
-            if (!extent_has(b, y, x)) continue;
-            int32_t z = Z[y][x];
-            if (z == ZONE_WALL || z == value) continue;
-            if (z != 0) return false;
-            Z[y][x] = value;
-            stack.push_back(cell_key(y, x));
+        int32_t* row = Z[r];
+        if (row[k] != 0) continue;
+        int32_t l = k, h = k;
+        while (l > b.c0 && row[l - 1] == 0) l--;
+        while (h < b.c1 && row[h + 1] == 0) h++;
+        if ((l > b.c0 && other(row[l - 1])) || (h < b.c1 && other(row[h + 1]))) return false;
+        for (int32_t x = l; x <= h; x++) row[x] = value;
+        for (int32_t y = r - 1; y <= r + 1; y += 2) {
+            if (y < b.r0 || y > b.r1) continue;
+            const int32_t* next = Z[y];
+            for (int32_t x = l; x <= h; x++) {
+                int32_t z = next[x];
+                if (z == 0) {
+                    if (x == l || next[x - 1] != 0) stack.push_back(cell_key(y, x));
+                } else if (z != ZONE_WALL && z != value) {
+                    return false;
+                }
+            }
         }
     }
     return true;
@@ -370,32 +380,31 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     }
     extent_add_box(e, b);
 
-    box_fill<int32_t>(s.zone, b, 0);
-    for (uint64_t key : keys.zones) {
-        int32_t r = key_row(key), k = key_col(key);
-        if (s.object[r][k] != 0) {
-            s.zone[r][k] = s.object[r][k];
-        } else {
-            char text[96];
-            std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
-                          (short)s.icon[r][k], (int)s.object[r][k], (unsigned)r, (unsigned)k);
-            ERR_REPORT(SEV_ERROR, text);
+    // The zone layer as the full wall completion leaves it, inside the box.
+    auto walls_state = [&](bool report) {
+        box_fill<int32_t>(s.zone, b, 0);
+        for (uint64_t key : keys.zones) {
+            int32_t r = key_row(key), k = key_col(key);
+            if (s.object[r][k] != 0) {
+                s.zone[r][k] = s.object[r][k];
+            } else if (report) {
+                char text[96];
+                std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
+                              (short)s.icon[r][k], (int)s.object[r][k], (unsigned)r, (unsigned)k);
+                ERR_REPORT(SEV_ERROR, text);
+            }
         }
-    }
-    for (const WallRun& w : runs)
-        for (int32_t r = w.r0; r <= w.r1; r++)
-            for (int32_t k = w.c0; k <= w.c1; k++) s.zone[r][k] = ZONE_WALL;
+        for (const WallRun& w : runs)
+            for (int32_t r = w.r0; r <= w.r1; r++)
+                for (int32_t k = w.c0; k <= w.c1; k++) s.zone[r][k] = ZONE_WALL;
+    };
+    walls_state(true);
     walls_changed = 0;
     if (b.r0 > b.r1) {
         zones_fill_whole(set, b);
         return;
     }
 
-    // The flood in the box; its starting state is kept for the full passes.
-    std::vector<int32_t> before;
-    before.reserve((size_t)(b.r1 - b.r0 + 1) * (size_t)(b.c1 - b.c0 + 1));
-    for (int32_t r = b.r0; r <= b.r1; r++)
-        before.insert(before.end(), s.zone[r] + b.c0, s.zone[r] + b.c1 + 1);
     bool good = true;
     for (uint64_t key : keys.zones) {
         int32_t r = key_row(key), k = key_col(key);
@@ -419,9 +428,7 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
         return true;
     };
     if (good && outside_ambient()) return;
-    size_t i = 0;
-    for (int32_t r = b.r0; r <= b.r1; r++)
-        for (int32_t k = b.c0; k <= b.c1; k++) s.zone[r][k] = before[i++];
+    walls_state(false);
     zones_fill_whole(set, b);
 }
 
