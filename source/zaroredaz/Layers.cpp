@@ -181,10 +181,16 @@ void extent_verify(int set, bool colors) {
 
 template <class T>
 void box_fill(T** layer, const Extent& e, T value) {
-    if (!layer) return;
+    if (!layer || e.r0 > e.r1) return;
+    // 0 and -1 are the same byte repeated.
+    bool bytes = sizeof(T) == 1 || value == 0 || value == (T)-1;
+    size_t n = (size_t)(e.c1 - e.c0 + 1);
     for (int32_t r = e.r0; r <= e.r1; r++) {
-        T* p = layer[r];
-        for (int32_t k = e.c0; k <= e.c1; k++) p[k] = value;
+        T* p = layer[r] + e.c0;
+        if (bytes)
+            std::memset(p, (int)(value & 0xFF), n * sizeof(T));
+        else
+            for (size_t k = 0; k < n; k++) p[k] = value;
     }
 }
 
@@ -231,30 +237,6 @@ struct LoadKeys {
     std::vector<uint64_t> walls, ducts, links, zones;
     Extent zone_written;  // the cells the fill gave a zone value
 };
-
-void load_keys(Level* level, const LayerSet& s, LoadKeys* keys) {
-    keys->walls.clear();
-    keys->ducts.clear();
-    keys->links.clear();
-    keys->zones.clear();
-    extent_empty(keys->zone_written);
-    if (icon_attributes[s.icon[0][0]] & ATTR_ZONE) keys->zones.push_back(cell_key(0, 0));
-    for (LevelIcon* p = level->icons; p; p = p->next) {
-        int32_t r = p->row, k = p->col;
-        if (!sketch_cell_on_grid(r, k)) continue;
-        uint16_t a = icon_attributes[p->code];
-        if ((a & ATTR_ZONE) && !(a & (ATTR_WALL_JOINT | ATTR_DUCT_KEY | ATTR_CONTROL_KEY)))
-            extent_add(keys->zone_written, r, k);
-        if (icon_attributes[s.wall[r][k]] & ATTR_WALL_JOINT) keys->walls.push_back(cell_key(r, k));
-        if (s.duct[r][k]) keys->ducts.push_back(cell_key(r, k));
-        if (s.link[r][k]) keys->links.push_back(cell_key(r, k));
-        if (icon_attributes[s.icon[r][k]] & ATTR_ZONE) keys->zones.push_back(cell_key(r, k));
-    }
-    keys_sort(keys->walls);
-    keys_sort(keys->ducts);
-    keys_sort(keys->links);
-    keys_sort(keys->zones);
-}
 
 // runs_complete from the key cells only: the cells a run writes were empty, so no run starts
 // from them, and the keys taken in row-major order see the layer as the full scan does.
@@ -536,9 +518,18 @@ void sketch_layers_clear(int set) {
     }
 }
 
-void sketch_layers_fill(Level* level, int set) {
+// sketch_layers_fill; with keys, also lists the key cells by the layer they went to.
+static void layers_fill(Level* level, int set, LoadKeys* keys) {
     LayerSet s = sketch_layer_set(set);
     if (!level || !s.icon) return;
+    if (keys) {
+        keys->walls.clear();
+        keys->ducts.clear();
+        keys->links.clear();
+        keys->zones.clear();
+        extent_empty(keys->zone_written);
+    }
+    Extent written = {0, -1, 0, -1};
     for (LevelIcon* p = level->icons; p; p = p->next) {
         int32_t r = p->row, k = p->col;
         // A key cell off this grid (a list made for a larger grid) cannot be drawn.
@@ -546,15 +537,18 @@ void sketch_layers_fill(Level* level, int set) {
         CellCode c = p->code;
         uint16_t a = icon_attributes[c];
         int32_t n = p->number;
-        extent_add(extent_of(set), r, k);
+        extent_add(written, r, k);
         if (a & ATTR_WALL_JOINT) {
             s.wall[r][k] = c;
+            if (keys) keys->walls.push_back(cell_key(r, k));
         } else if (a & ATTR_DUCT_KEY) {
             s.duct[r][k] = c;
             s.object[r][k] = n;
+            if (keys) keys->ducts.push_back(cell_key(r, k));
         } else if (a & ATTR_CONTROL_KEY) {
             s.link[r][k] = c;
             s.link_data[r][k] = n;
+            if (keys) keys->links.push_back(cell_key(r, k));
         } else {
             s.icon[r][k] = c;
             if (c == CELL_PHANTOM_ZONE && set == 0) {
@@ -562,11 +556,29 @@ void sketch_layers_fill(Level* level, int set) {
                 n = below > 0 ? below : ZONE_UNDEFINED;
                 p->number = n;
             }
-            if (a & ATTR_ZONE) s.zone[r][k] = n;
+            if (a & ATTR_ZONE) {
+                s.zone[r][k] = n;
+                if (keys) extent_add(keys->zone_written, r, k);
+            }
             s.object[r][k] = n;
+            if (keys) keys->zones.push_back(cell_key(r, k));
         }
     }
+    extent_add_box(extent_of(set), written);
+    if (!keys) return;
+    keys_sort(keys->walls);
+    keys_sort(keys->ducts);
+    keys_sort(keys->links);
+    // The icon cells that hold a zone icon once the list is written, and the ambient seed.
+    keys->zones.push_back(cell_key(0, 0));
+    keys_sort(keys->zones);
+    size_t kept = 0;
+    for (uint64_t key : keys->zones)
+        if (icon_attributes[s.icon[key_row(key)][key_col(key)]] & ATTR_ZONE) keys->zones[kept++] = key;
+    keys->zones.resize(kept);
 }
+
+void sketch_layers_fill(Level* level, int set) { layers_fill(level, set, nullptr); }
 
 void sketch_walls_complete(int set) {
     LayerSet s = sketch_layer_set(set);
@@ -644,8 +656,7 @@ void sketch_level_load(Level* level, int set) {
         // The passes of sketch_walls_complete, sketch_zones_fill, sketch_ducts_complete and
         // sketch_links_complete, driven by the level's key cells instead of a scan of the grid.
         static LoadKeys keys;
-        sketch_layers_fill(level, set);
-        load_keys(level, s, &keys);
+        layers_fill(level, set, &keys);
         Extent& e = extent_of(set);
         zones_complete_keys(s, keys, e, set);
         runs_complete_keys(s.duct, keys.ducts, CELL_DUCT_H, CELL_DUCT_V, true, e);
@@ -712,6 +723,19 @@ void sketch_layers_store(Level* level) {
     const Extent& e = set_extent[0];
     for (int32_t r = std::max(e.r0, 1); r <= std::min(e.r1, grid_rows - 2); r++)
         for (int32_t k = e.c0; k <= e.c1; k++) {
+            // Eight cells empty in all four code layers at once are passed together.
+            if (k + 8 <= e.c1 + 1) {
+                uint64_t w8, d8, l8, i8;
+                std::memcpy(&w8, wall_layer[r] + k, 8);
+                std::memcpy(&d8, duct_layer[r] + k, 8);
+                std::memcpy(&l8, link_layer[r] + k, 8);
+                std::memcpy(&i8, icon_layer[r] + k, 8);
+                if ((w8 | d8 | l8 | i8) == 0) {
+                    k += 7;
+                    continue;
+                }
+                while (!wall_layer[r][k] && !duct_layer[r][k] && !link_layer[r][k] && !icon_layer[r][k]) k++;
+            }
             CellCode w = wall_layer[r][k];
             if (icon_attributes[w] & ATTR_WALL_JOINT) append(w, r, k, 0);
             CellCode d = duct_layer[r][k];
