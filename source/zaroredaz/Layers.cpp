@@ -527,6 +527,7 @@ static void layers_fill(Level* level, int set, LoadKeys* keys) {
         keys->ducts.clear();
         keys->links.clear();
         keys->zones.clear();
+        keys->zones.push_back(cell_key(0, 0));  // the ambient seed
         extent_empty(keys->zone_written);
     }
     Extent written = {0, -1, 0, -1};
@@ -569,8 +570,7 @@ static void layers_fill(Level* level, int set, LoadKeys* keys) {
     keys_sort(keys->walls);
     keys_sort(keys->ducts);
     keys_sort(keys->links);
-    // The icon cells that hold a zone icon once the list is written, and the ambient seed.
-    keys->zones.push_back(cell_key(0, 0));
+    // The icon cells (and the seed) that hold a zone icon once the list is written.
     keys_sort(keys->zones);
     size_t kept = 0;
     for (uint64_t key : keys->zones)
