@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MsgBox.h"
+#include "zaroredaz/Layers.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Lets the out-of-memory path be tested: a failed request returns null instead of aborting.
@@ -10,6 +11,8 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 int main(int argc, char** argv) {
     message_box_set_unattended(true);
+    // Tests write the layers directly: the level load and store check the cells they skip.
+    sketch_extent_check = true;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

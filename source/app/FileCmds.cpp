@@ -264,6 +264,7 @@ void command_new_project(HWND window) {
     sketch_cursor_set(1, 1);
     relayout(window);
     for (int32_t r = 0; r < grid_rows; ++r) std::memset(color_layer[r], (uint8_t)color_background, grid_cols);
+    sketch_layers_touched(0);
     sketch_repaint();
 
     if (!status_shows_step_time()) status_show_cursor();

@@ -141,6 +141,7 @@ static void check_view(int scroll) {
 
 // Moves the cursor to the icon's cell, marks it and shows it.
 static void check_show_problem(const LevelIcon* icon) {
+    sketch_layers_touched(0);
     cursor_row = icon->row;
     cursor_col = icon->col;
     if (color_layer && sketch_cell_on_grid(icon->row, icon->col))
@@ -149,6 +150,7 @@ static void check_show_problem(const LevelIcon* icon) {
 }
 
 int super_element_check(SuperElement* element, int report) {
+    sketch_layers_touched(0);
     if (color_layer)
         for (int32_t r = 0; r < grid_rows; r++)
             for (int32_t c = 0; c < grid_cols; c++) color_layer[r][c] = (uint8_t)color_background;

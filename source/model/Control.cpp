@@ -80,6 +80,7 @@ int control_node_get(ControlNode* out, int32_t number) {
 }
 
 ControlNode* control_node_put(const ControlNode* node, int32_t number) {
+    sketch_layers_touched(0);
     ControlNode* stored = model_list_put(control_list_current(), node, number);
     if (color_layer && sketch_cell_on_grid(cursor_row, cursor_col))
         color_layer[cursor_row][cursor_col] = (uint8_t)color_background;

@@ -3,6 +3,8 @@
 #include "model/Ducts.h"
 
 #include <cstring>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,10 @@
 
 DuctSegment** DctLst = nullptr;
 int32_t duct_count = 0;
+
+// Duct numbers by the junctions at their ends while a DuctEndsIndex is alive.
+static std::unordered_map<const Junction*, std::set<int32_t>>* duct_ends = nullptr;
+static int duct_ends_users = 0;
 int32_t duct_capacity = 0;
 DuctSegment* duct_free_list = nullptr;
 const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH, "Could not get duct ",
@@ -160,6 +166,7 @@ int32_t junction_number_at(CellCode** codes, int32_t** objects, int32_t row, int
 }
 
 void color_layer_reset() {
+    sketch_layers_touched(0);
     if (!color_layer) return;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) color_layer[r][k] = (uint8_t)color_background;
@@ -233,6 +240,8 @@ int duct_element_flow_area(const DuctSegment* duct, float* area) {
 void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
     DuctSegment* duct = model_list_at(duct_list, number);
     if (!duct || !duct_layer || !sketch_cell_on_grid(row, col)) return;
+    // Writes the key cell and numbers along its run, whose cells are drawn already.
+    sketch_layers_touched_cell(0, row, col);
     int32_t from = 0, to = 0;
     uint8_t o = duct->orientation;
     if (duct_is_horizontal_way(o)) {
@@ -257,9 +266,49 @@ void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
     }
     duct->from = junction_at(from);
     duct->to = junction_at(to);
+    if (duct_ends) {
+        (*duct_ends)[duct->from].insert(number);
+        (*duct_ends)[duct->to].insert(number);
+    }
+}
+
+DuctSegment* duct_first_at(const Junction* j) {
+    if (!duct_ends) {
+        for (int32_t i = 1; i <= duct_count; i++) {
+            DuctSegment* s = model_list_at(duct_list, i);
+            if (s && (s->from == j || s->to == j)) return s;
+        }
+        return nullptr;
+    }
+    auto it = duct_ends->find(j);
+    if (it == duct_ends->end()) return nullptr;
+    // Numbers stay listed under a junction a duct has left: only one that still ends there counts.
+    for (int32_t i : it->second) {
+        DuctSegment* s = model_list_at(duct_list, i);
+        if (s && (s->from == j || s->to == j)) return s;
+    }
+    return nullptr;
+}
+
+DuctEndsIndex::DuctEndsIndex() {
+    if (duct_ends_users++ > 0) return;
+    duct_ends = new std::unordered_map<const Junction*, std::set<int32_t>>;
+    for (int32_t i = 1; i <= duct_count; i++) {
+        DuctSegment* s = model_list_at(duct_list, i);
+        if (!s) continue;
+        (*duct_ends)[s->from].insert(i);
+        (*duct_ends)[s->to].insert(i);
+    }
+}
+
+DuctEndsIndex::~DuctEndsIndex() {
+    if (--duct_ends_users > 0) return;
+    delete duct_ends;
+    duct_ends = nullptr;
 }
 
 int32_t duct_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     CellCode code = duct_layer[r][c];
@@ -277,6 +326,7 @@ int32_t duct_new_at_cursor(void* parent) {
 }
 
 int duct_edit(void* parent, int32_t number) {
+    sketch_layers_touched(0);
     if (number < 1) {
         message_beep();
         return 0;
@@ -297,6 +347,7 @@ int duct_edit(void* parent, int32_t number) {
 }
 
 int duct_undefine_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     redraw_box_start();
@@ -369,6 +420,7 @@ void sketch_point_release(SketchPoint* point) {
 }
 
 void sketch_level_load_ducts(Level* level, int set) {
+    sketch_layers_touched(0);
     sketch_layers_clear(set);
     LayerSet s = sketch_layer_set(set);
     if (!level || !s.duct) return;
@@ -397,6 +449,7 @@ void duct_system_switch_level(Level* level) {
 }
 
 DuctPointLists duct_system_delete_from(const SketchPoint* point) {
+    sketch_layers_touched(0);
     DuctPointLists lists = {nullptr, nullptr};
     if (!point || !point->level) return lists;
     if (point->level != level_current) duct_system_switch_level(point->level);

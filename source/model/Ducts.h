@@ -76,6 +76,16 @@ int duct_edit(void* parent, int32_t number);
 // sets both ends to the junctions or terminals where the run ends (null elsewhere).
 // Vertical segments take their ends from the object layers of both levels at the cell.
 void duct_link_junctions(int32_t number, int32_t row, int32_t col);
+// The lowest-numbered duct segment that starts or ends at the junction, or none.
+DuctSegment* duct_first_at(const Junction* junction);
+// While one is alive the ducts' ends are indexed by junction for duct_first_at (the relink of
+// every level); only duct_link_junctions may change a duct's ends meanwhile.
+struct DuctEndsIndex {
+    DuctEndsIndex();
+    ~DuctEndsIndex();
+    DuctEndsIndex(const DuctEndsIndex&) = delete;
+    DuctEndsIndex& operator=(const DuctEndsIndex&) = delete;
+};
 // Undefines the segment whose key cell is under the cursor, asking first when ask is set.
 // Its end junctions are undefined with it unless another defined segment still uses them.
 // 1 when undefined, 0 when declined or when the cell holds no segment (beep).

@@ -161,10 +161,7 @@ bool icon_disabled(CellCode icon) {
 // the downward segment of the junction linking downward in the same cell of the level above.
 DuctSegment* terminal_duct(const Junction* j, int32_t row, int32_t col) {
     if (j->dct && model_list_at(duct_list, j->dct->number) == j->dct) return j->dct;
-    for (int32_t i = 1; i <= duct_count; i++) {
-        DuctSegment* s = model_list_at(duct_list, i);
-        if (s && (s->from == j || s->to == j)) return s;
-    }
+    if (DuctSegment* s = duct_first_at(j)) return s;
     Level* above = level_current ? level_current->next : nullptr;
     if (!above) return nullptr;
     for (LevelIcon* ic = above->icons; ic; ic = ic->next) {
@@ -264,6 +261,7 @@ int junction_sheet_run(void* parent, Junction* j, DuctSegment* down) {
 }
 
 int32_t junction_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     if (!(icon_attributes[duct_layer[r][c]] & ATTR_JUNCTION) || object_layer[r][c] >= 1) {
@@ -288,6 +286,7 @@ int32_t junction_new_at_cursor(void* parent) {
 }
 
 int junction_edit_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     int32_t n = object_layer[r][c];
@@ -423,6 +422,7 @@ void junction_link_zone(int32_t number, int32_t row, int32_t col) {
 }
 
 int junction_undefine_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (!duct_layer || !sketch_cell_on_grid(r, c)) return 0;
     if (!(icon_attributes[duct_layer[r][c]] & ATTR_JUNCTION)) {

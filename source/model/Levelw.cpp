@@ -292,6 +292,7 @@ static int32_t level_copy_record(LevelObjectKind kind, int32_t number, int32_t r
 }
 
 void level_copy_objects(Level* source) {
+    sketch_layers_touched(0);
     sketch_layers_fill(source, 0);
     for (int32_t r = 1; r <= grid_rows - 2; r++) {
         for (int32_t c = 0; c < grid_cols; c++) {

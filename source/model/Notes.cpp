@@ -49,6 +49,7 @@ static bool annotation_dialog_run(void* parent, Annotation* note) {
 }
 
 int annotation_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     Annotation note;
     std::memset(&note, 0, sizeof note);
@@ -70,6 +71,7 @@ int annotation_edit(void* parent, int32_t number) {
 }
 
 int annotation_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = object_layer[r][c];
     if (n > 0) {

@@ -62,6 +62,7 @@ void exposure_occupancy_recount() {
 }
 
 int32_t exposure_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     OccupantExposure occupant;
     exposure_init(&occupant);
@@ -87,6 +88,7 @@ int exposure_edit(void* parent, int32_t number) {
 }
 
 int exposure_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = object_layer[r][c];
     bool freed = false;

@@ -198,6 +198,7 @@ static uint8_t path_icon_code(const FlowPath* path) {
 }
 
 int32_t path_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     FlowPath path;
     path_init(&path);
     if (!path_sheet_hook || !path_sheet_hook(parent, &path, 4)) return 0;
@@ -215,6 +216,7 @@ int32_t path_new_at_cursor(void* parent) {
 }
 
 int path_edit(void* parent, int32_t number) {
+    sketch_layers_touched(0);
     FlowPath path;
     if (!path_get(&path, number)) return 0;
     path_link_zones(&path, cursor_row, cursor_col);
@@ -242,6 +244,7 @@ int path_edit(void* parent, int32_t number) {
 }
 
 int path_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = object_layer[r][c];
     if (n > 0) {

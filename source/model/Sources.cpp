@@ -46,6 +46,7 @@ int32_t css_copy(int32_t number) {
 static bool css_sheet_run(void* parent, Css* css) { return css_sheet_hook && css_sheet_hook(parent, css, 2); }
 
 int32_t css_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     Css css;
     std::memset(&css, 0, sizeof css);
@@ -67,6 +68,7 @@ int css_edit(void* parent, int32_t number) {
 }
 
 int css_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = object_layer[r][c];
     if (n > 0) {

@@ -114,6 +114,7 @@ static void ahs_zone_name(Zone* zone, const char* system, const char* suffix) {
 }
 
 SimpleAhs* ahs_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     SimpleAhs ahs;
     std::memset(&ahs, 0, sizeof ahs);
@@ -269,6 +270,7 @@ int ahs_delete(int32_t number) {
 }
 
 int ahs_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = object_layer[r][c];
     if (n <= 0) {
@@ -292,6 +294,7 @@ int ahs_delete_at_cursor(int ask) {
 }
 
 int32_t ahs_terminal_new_at_cursor(void* parent, int code) {
+    sketch_layers_touched(0);
     if (code != CELL_AHS_SUPPLY && code != CELL_AHS_RETURN) return 0;
     int32_t r = cursor_row, c = cursor_col;
     FlowPath path;
@@ -335,6 +338,7 @@ int ahs_terminal_edit_at_cursor(void* parent, int code) {
 }
 
 int ahs_terminal_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = object_layer[r][c];
     if (n > 0) {

@@ -99,6 +99,7 @@ Zone* zone_from_number(int32_t number) {
 }
 
 int32_t zone_new_at_cursor(void* parent) {
+    sketch_layers_touched(0);
     Zone zone;
     zone_init(&zone);
     if (!zone_sheet_hook || !zone_sheet_hook(parent, &zone)) return 0;
@@ -149,6 +150,7 @@ static int32_t zone_phantoms_above(int32_t n, bool clear) {
 }
 
 int zone_delete_at_cursor(int ask) {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     int32_t n = zone_layer[r][c];
     if (n > 0) {
@@ -190,6 +192,7 @@ int zone_delete_at_cursor(int ask) {
 }
 
 void zone_area_refresh() {
+    sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;
     if (color_layer[r][c] == (uint8_t)color_background) return;
     int32_t n = zone_layer[r][c];

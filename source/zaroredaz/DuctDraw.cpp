@@ -31,6 +31,7 @@ bool marked(int32_t r, int32_t c) {
 bool segment_icon(CellCode code) { return code >= CELL_SEGMENT_UP && code <= CELL_SEGMENT_LEFT; }
 
 void marks_reset() {
+    sketch_layers_touched(0);
     if (!color_layer) return;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++) color_layer[r][c] = (uint8_t)color_background;
@@ -43,6 +44,7 @@ void repaint() {
 }  // namespace
 
 int duct_delete_check(int ask) {
+    sketch_layers_touched(0);
     const int32_t row = cursor_row, col = cursor_col;
     if (!duct_layer || !color_layer || !has_duct(row, col)) return 1;
     int found[4];
@@ -74,6 +76,7 @@ int duct_delete_check(int ask) {
 }
 
 void duct_run_remove() {
+    sketch_layers_touched(0);
     bool walk = false;
     int32_t walk_row = 0, walk_col = 0;
     int walk_dir = 0;

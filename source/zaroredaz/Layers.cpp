@@ -1,8 +1,10 @@
 // Layer sets of the ZaroreDaz, the attribute table, and level load and store.
 #include "zaroredaz/Layers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -39,6 +41,9 @@ int32_t** sublevel_object_layer = nullptr;
 int32_t** sublevel_link_data_layer = nullptr;
 
 LevelIcon* icon_free_list = nullptr;
+
+bool sketch_extent_check = false;
+int32_t sketch_extent_misses = 0;
 
 void (*ctrl_links_retrace_hook)() = nullptr;
 void (*sketch_level_loaded_hook)() = nullptr;
@@ -115,9 +120,85 @@ void layer_fill(T** layer, T value) {
     for (int32_t i = 0; i < layer_cells; i++) p[i] = value;
 }
 
+// A box of cells that may differ from the cleared state; empty when r0 > r1. A load widens
+// its set's box by what it writes, so the next clear and store need not scan the grid.
+struct Extent {
+    int32_t r0, r1, c0, c1;
+};
+Extent set_extent[2] = {{0, -1, 0, -1}, {0, -1, 0, -1}};
+Extent color_extent = {0, -1, 0, -1};
+int32_t color_clean = -1;  // the background outside color_extent; -1 unknown
+
+Extent& extent_of(int set) { return set_extent[set == 1 ? 1 : 0]; }
+void extent_whole(Extent& e) { e = {0, grid_rows - 1, 0, grid_cols - 1}; }
+void extent_empty(Extent& e) { e = {0, -1, 0, -1}; }
+bool extent_has(const Extent& e, int32_t r, int32_t k) {
+    return r >= e.r0 && r <= e.r1 && k >= e.c0 && k <= e.c1;
+}
+void extent_add(Extent& e, int32_t r, int32_t k) {
+    if (e.r0 > e.r1) {
+        e = {r, r, k, k};
+        return;
+    }
+    e.r0 = std::min(e.r0, r);
+    e.r1 = std::max(e.r1, r);
+    e.c0 = std::min(e.c0, k);
+    e.c1 = std::max(e.c1, k);
+}
+void extent_add_box(Extent& e, const Extent& b) {
+    if (b.r0 > b.r1) return;
+    extent_add(e, b.r0, b.c0);
+    extent_add(e, b.r1, b.c1);
+}
+
+const CellCode ambient_seed[5] = {CELL_AMBIENT, 'A', 'm', 'b', 't'};
+
+bool cell_cleared(const LayerSet& s, int32_t r, int32_t k) {
+    CellCode icon = r == 0 && k < 5 ? ambient_seed[k] : 0;
+    int32_t object = r == 0 && k == 0 ? -1 : 0;
+    return s.wall[r][k] == 0 && s.zone[r][k] == ZONE_AMBIENT && s.link[r][k] == 0 && s.link_data[r][k] == 0 &&
+           s.duct[r][k] == 0 && s.object[r][k] == object && s.icon[r][k] == icon;
+}
+
+// With sketch_extent_check: a cell outside the set's box (or the colour box) that is not in
+// the cleared state counts as a miss, and the box becomes the whole grid.
+void extent_verify(int set, bool colors) {
+    if (!sketch_extent_check) return;
+    LayerSet s = sketch_layer_set(set);
+    Extent& e = extent_of(set);
+    bool miss = false, color_miss = false;
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t k = 0; k < grid_cols; k++) {
+            if (!extent_has(e, r, k) && !cell_cleared(s, r, k)) miss = true;
+            if (colors && color_clean == color_background && !extent_has(color_extent, r, k) &&
+                color_layer[r][k] != (uint8_t)color_clean)
+                color_miss = true;
+        }
+    if (miss) extent_whole(e);
+    if (color_miss) extent_whole(color_extent);
+    if (miss || color_miss) sketch_extent_misses++;
+}
+
 template <class T>
-void layer_copy(T** to, T** from) {
-    if (to && from) std::memcpy(to[0], from[0], sizeof(T) * (size_t)layer_cells);
+void box_fill(T** layer, const Extent& e, T value) {
+    if (!layer || e.r0 > e.r1) return;
+    // 0 and -1 are the same byte repeated.
+    bool bytes = sizeof(T) == 1 || value == 0 || value == (T)-1;
+    size_t n = (size_t)(e.c1 - e.c0 + 1);
+    for (int32_t r = e.r0; r <= e.r1; r++) {
+        T* p = layer[r] + e.c0;
+        if (bytes)
+            std::memset(p, (int)(value & 0xFF), n * sizeof(T));
+        else
+            for (size_t k = 0; k < n; k++) p[k] = value;
+    }
+}
+
+template <class T>
+void box_copy(T** to, T** from, const Extent& e) {
+    if (!to || !from || e.r0 > e.r1) return;
+    for (int32_t r = e.r0; r <= e.r1; r++)
+        std::memcpy(to[r] + e.c0, from[r] + e.c0, sizeof(T) * (size_t)(e.c1 - e.c0 + 1));
 }
 
 // Straight runs between key pieces: from every cell that connects right (down) into an
@@ -141,6 +222,198 @@ void runs_complete(CellCode** codes, CellCode across, CellCode down, bool turn_b
         }
 }
 
+// Cells as row-major keys.
+uint64_t cell_key(int32_t r, int32_t k) { return (uint64_t)(uint32_t)r << 32 | (uint32_t)k; }
+int32_t key_row(uint64_t key) { return (int32_t)(key >> 32); }
+int32_t key_col(uint64_t key) { return (int32_t)(key & 0xFFFFFFFFu); }
+void keys_sort(std::vector<uint64_t>& v) {
+    // A stored list is in row-major order already.
+    if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+// The key cells of the level being expanded, in row-major order, by the layer holding them.
+struct LoadKeys {
+    std::vector<uint64_t> walls, ducts, links, zones;
+    Extent zone_written;  // the cells the fill gave a zone value
+};
+
+// runs_complete from the key cells only: the cells a run writes were empty, so no run starts
+// from them, and the keys taken in row-major order see the layer as the full scan does.
+void runs_complete_keys(CellCode** codes, const std::vector<uint64_t>& keys, CellCode across, CellCode down,
+                        bool turn_back, Extent& e) {
+    for (uint64_t key : keys) {
+        int32_t r = key_row(key), k = key_col(key);
+        CellCode c = codes[r][k];
+        if (!c) continue;
+        uint16_t a = icon_attributes[c];
+        if ((a & ATTR_RIGHT) && k + 1 < grid_cols && codes[r][k + 1] == 0) {
+            if (turn_back && c == CELL_DUCT_H_KEY) codes[r][k] = across;
+            int32_t x = k + 1;
+            for (; x < grid_cols && codes[r][x] == 0; x++) codes[r][x] = across;
+            extent_add(e, r, x - 1);
+        }
+        if ((a & ATTR_DOWN) && r + 1 < grid_rows && codes[r + 1][k] == 0) {
+            if (turn_back && c == CELL_DUCT_V_KEY) codes[r][k] = down;
+            int32_t y = r + 1;
+            for (; y < grid_rows && codes[y][k] == 0; y++) codes[y][k] = down;
+            extent_add(e, y - 1, k);
+        }
+    }
+}
+
+// The zone fill on the whole grid, from the state the full wall completion leaves: 0 outside
+// the box b.
+void zones_fill_whole(int set, const Extent& b) {
+    LayerSet s = sketch_layer_set(set);
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t k = 0; k < grid_cols; k++)
+            if (!extent_has(b, r, k)) s.zone[r][k] = 0;
+    sketch_zones_fill(set, 1);
+    extent_whole(extent_of(set));
+}
+
+// One run of walls, its cells from (r0, c0) to (r1, c1).
+struct WallRun {
+    int32_t r0, c0, r1, c1;
+};
+
+// The flood of sketch_zone_flood inside the box, by spans of a row: fills the 0 cells connected
+// to the seed with value, and fails on meeting any cell that is not 0, a wall or value.
+bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
+               std::vector<uint64_t>& stack) {
+    auto other = [&](int32_t z) { return z != 0 && z != ZONE_WALL && z != value; };
+    stack.clear();
+    stack.push_back(cell_key(r0, k0));
+    while (!stack.empty()) {
+        uint64_t key = stack.back();
+        stack.pop_back();
+        int32_t r = key_row(key), k = key_col(key);
+        int32_t* row = Z[r];
+        if (row[k] != 0) continue;
+        int32_t l = k, h = k;
+        while (l > b.c0 && row[l - 1] == 0) l--;
+        while (h < b.c1 && row[h + 1] == 0) h++;
+        if ((l > b.c0 && other(row[l - 1])) || (h < b.c1 && other(row[h + 1]))) return false;
+        for (int32_t x = l; x <= h; x++) row[x] = value;
+        for (int32_t y = r - 1; y <= r + 1; y += 2) {
+            if (y < b.r0 || y > b.r1) continue;
+            const int32_t* next = Z[y];
+            for (int32_t x = l; x <= h; x++) {
+                int32_t z = next[x];
+                if (z == 0) {
+                    if (x == l || next[x - 1] != 0) stack.push_back(cell_key(y, x));
+                } else if (z != ZONE_WALL && z != value) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Wall completion and zone fill of a freshly filled set, touching only the box around its
+// walls and zone icons. Outside that box the zone layer ends ambient, as the cleared state
+// holds it; a drawing whose zones meet, or whose outside is not ambient, is done on the whole
+// grid by the full passes.
+void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int set) {
+    static std::vector<WallRun> runs;
+    static std::vector<uint64_t> stack;
+    runs.clear();
+    Extent b = {0, -1, 0, -1};
+    for (uint64_t key : keys.walls) {
+        int32_t r = key_row(key), k = key_col(key);
+        uint16_t a = icon_attributes[s.wall[r][k]];
+        if (!(a & ATTR_WALL_JOINT)) continue;
+        extent_add(b, r, k);
+        runs.push_back({r, k, r, k});
+        if (a & ATTR_RIGHT) {
+            int32_t x = k + 1;
+            for (; x < grid_cols; x++) {
+                CellCode w = s.wall[r][x];
+                if (w != CELL_WALL_H && (icon_attributes[w] & ATTR_LEFT)) break;
+                s.wall[r][x] = CELL_WALL_H;
+            }
+            if (x == grid_cols) x--;
+            if (x > k) runs.push_back({r, k + 1, r, x});
+            extent_add(b, r, x);
+        }
+        if (a & ATTR_DOWN) {
+            int32_t y = r + 1;
+            for (; y < grid_rows; y++) {
+                CellCode w = s.wall[y][k];
+                if (w != CELL_WALL_V && (icon_attributes[w] & ATTR_UP)) break;
+                s.wall[y][k] = CELL_WALL_V;
+            }
+            if (y == grid_rows) y--;
+            if (y > r) runs.push_back({r + 1, k, y, k});
+            extent_add(b, y, k);
+        }
+    }
+    for (uint64_t key : keys.zones) extent_add(b, key_row(key), key_col(key));
+    // A zone value the fill wrote under an icon given again later is cleared like the rest.
+    extent_add_box(b, keys.zone_written);
+    extent_add_box(e, b);
+    if (b.r0 <= b.r1) {
+        b.r0 = std::max(b.r0 - 1, 0);
+        b.c0 = std::max(b.c0 - 1, 0);
+        b.r1 = std::min(b.r1 + 1, grid_rows - 1);
+        b.c1 = std::min(b.c1 + 1, grid_cols - 1);
+    }
+    extent_add_box(e, b);
+
+    // The zone layer as the full wall completion leaves it, inside the box.
+    auto walls_state = [&](bool report) {
+        box_fill<int32_t>(s.zone, b, 0);
+        for (uint64_t key : keys.zones) {
+            int32_t r = key_row(key), k = key_col(key);
+            if (s.object[r][k] != 0) {
+                s.zone[r][k] = s.object[r][k];
+            } else if (report) {
+                char text[96];
+                std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
+                              (short)s.icon[r][k], (int)s.object[r][k], (unsigned)r, (unsigned)k);
+                ERR_REPORT(SEV_ERROR, text);
+            }
+        }
+        for (const WallRun& w : runs)
+            for (int32_t r = w.r0; r <= w.r1; r++)
+                for (int32_t k = w.c0; k <= w.c1; k++) s.zone[r][k] = ZONE_WALL;
+    };
+    walls_state(true);
+    walls_changed = 0;
+    if (b.r0 > b.r1) {
+        zones_fill_whole(set, b);
+        return;
+    }
+
+    bool good = true;
+    for (uint64_t key : keys.zones) {
+        int32_t r = key_row(key), k = key_col(key);
+        int32_t a = s.zone[r][k];
+        s.zone[r][k] = 0;
+        if (a != 0 && !box_flood(s.zone, b, r, k, a, stack)) {
+            good = false;
+            break;
+        }
+    }
+    // The cells just inside the box (where it does not reach the grid's edge) meet the outside.
+    auto outside_ambient = [&]() {
+        for (int32_t k = b.c0; k <= b.c1; k++) {
+            if (b.r0 > 0 && s.zone[b.r0][k] != ZONE_AMBIENT) return false;
+            if (b.r1 < grid_rows - 1 && s.zone[b.r1][k] != ZONE_AMBIENT) return false;
+        }
+        for (int32_t r = b.r0; r <= b.r1; r++) {
+            if (b.c0 > 0 && s.zone[r][b.c0] != ZONE_AMBIENT) return false;
+            if (b.c1 < grid_cols - 1 && s.zone[r][b.c1] != ZONE_AMBIENT) return false;
+        }
+        return true;
+    };
+    if (good && outside_ambient()) return;
+    walls_state(false);
+    zones_fill_whole(set, b);
+}
+
 }  // namespace
 
 LayerSet sketch_layer_set(int set) {
@@ -150,11 +423,31 @@ LayerSet sketch_layer_set(int set) {
     return {icon_layer, wall_layer, duct_layer, link_layer, zone_layer, object_layer, link_data_layer};
 }
 
+// Freshly allocated layers hold nothing known.
+static void extents_unknown() {
+    extent_whole(set_extent[0]);
+    extent_whole(set_extent[1]);
+    extent_whole(color_extent);
+    color_clean = -1;
+}
+
+void sketch_layers_touched(int set) {
+    extent_whole(extent_of(set));
+    if (set != 1) extent_whole(color_extent);
+}
+
+void sketch_layers_touched_cell(int set, int32_t row, int32_t col) {
+    if (!sketch_cell_on_grid(row, col)) return;
+    extent_add(extent_of(set), row, col);
+    if (set != 1) extent_add(color_extent, row, col);
+}
+
 void sketch_arrays_alloc() {
     if (icon_layer) {
         ERR_REPORT(SEV_ERROR, "Clear ZaroreDaz arrays");
         return;
     }
+    extents_unknown();
     layer_cells = grid_rows * grid_cols;
     layer_int_bytes = 4 * layer_cells;
     for (const LayerSlot& s : layer_slots)
@@ -168,6 +461,7 @@ int sketch_arrays_try_alloc() {
     }
     layer_cells = grid_rows * grid_cols;
     layer_int_bytes = 4 * layer_cells;
+    extents_unknown();
     for (const LayerSlot& s : layer_slots) {
         *s.layer = matrix_alloc_try(0, grid_rows - 1, 0, grid_cols - 1, s.elem, s.tag);
         if (!*s.layer) {
@@ -203,22 +497,40 @@ void sketch_layers_reset() {
 void sketch_layers_clear(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.icon) return;
-    layer_fill<CellCode>(s.wall, 0);
-    layer_fill<int32_t>(s.zone, ZONE_AMBIENT);
-    layer_fill<CellCode>(s.link, 0);
-    layer_fill<int32_t>(s.link_data, 0);
-    layer_fill<CellCode>(s.duct, 0);
-    layer_fill<int32_t>(s.object, 0);
-    layer_fill<CellCode>(s.icon, 0);
-    static const CellCode seed[5] = {CELL_AMBIENT, 'A', 'm', 'b', 't'};
-    for (int32_t k = 0; k < 5 && k < grid_cols; k++) s.icon[0][k] = seed[k];
+    // Only the cells the set's box holds differ from the cleared state.
+    extent_verify(set, color_layer != nullptr);
+    Extent& e = extent_of(set);
+    box_fill<CellCode>(s.wall, e, 0);
+    box_fill<int32_t>(s.zone, e, ZONE_AMBIENT);
+    box_fill<CellCode>(s.link, e, 0);
+    box_fill<int32_t>(s.link_data, e, 0);
+    box_fill<CellCode>(s.duct, e, 0);
+    box_fill<int32_t>(s.object, e, 0);
+    box_fill<CellCode>(s.icon, e, 0);
+    for (int32_t k = 0; k < 5 && k < grid_cols; k++) s.icon[0][k] = ambient_seed[k];
     s.object[0][0] = -1;
-    layer_fill<uint8_t>(color_layer, (uint8_t)color_background);
+    extent_empty(e);
+    if (color_layer) {
+        if (color_clean != color_background) extent_whole(color_extent);
+        box_fill<uint8_t>(color_layer, color_extent, (uint8_t)color_background);
+        color_clean = color_background;
+        extent_empty(color_extent);
+    }
 }
 
-void sketch_layers_fill(Level* level, int set) {
+// sketch_layers_fill; with keys, also lists the key cells by the layer they went to.
+static void layers_fill(Level* level, int set, LoadKeys* keys) {
     LayerSet s = sketch_layer_set(set);
     if (!level || !s.icon) return;
+    if (keys) {
+        keys->walls.clear();
+        keys->ducts.clear();
+        keys->links.clear();
+        keys->zones.clear();
+        keys->zones.push_back(cell_key(0, 0));  // the ambient seed
+        extent_empty(keys->zone_written);
+    }
+    Extent written = {0, -1, 0, -1};
     for (LevelIcon* p = level->icons; p; p = p->next) {
         int32_t r = p->row, k = p->col;
         // A key cell off this grid (a list made for a larger grid) cannot be drawn.
@@ -226,14 +538,18 @@ void sketch_layers_fill(Level* level, int set) {
         CellCode c = p->code;
         uint16_t a = icon_attributes[c];
         int32_t n = p->number;
+        extent_add(written, r, k);
         if (a & ATTR_WALL_JOINT) {
             s.wall[r][k] = c;
+            if (keys) keys->walls.push_back(cell_key(r, k));
         } else if (a & ATTR_DUCT_KEY) {
             s.duct[r][k] = c;
             s.object[r][k] = n;
+            if (keys) keys->ducts.push_back(cell_key(r, k));
         } else if (a & ATTR_CONTROL_KEY) {
             s.link[r][k] = c;
             s.link_data[r][k] = n;
+            if (keys) keys->links.push_back(cell_key(r, k));
         } else {
             s.icon[r][k] = c;
             if (c == CELL_PHANTOM_ZONE && set == 0) {
@@ -241,15 +557,33 @@ void sketch_layers_fill(Level* level, int set) {
                 n = below > 0 ? below : ZONE_UNDEFINED;
                 p->number = n;
             }
-            if (a & ATTR_ZONE) s.zone[r][k] = n;
+            if (a & ATTR_ZONE) {
+                s.zone[r][k] = n;
+                if (keys) extent_add(keys->zone_written, r, k);
+            }
             s.object[r][k] = n;
+            if (keys) keys->zones.push_back(cell_key(r, k));
         }
     }
+    extent_add_box(extent_of(set), written);
+    if (!keys) return;
+    keys_sort(keys->walls);
+    keys_sort(keys->ducts);
+    keys_sort(keys->links);
+    // The icon cells (and the seed) that hold a zone icon once the list is written.
+    keys_sort(keys->zones);
+    size_t kept = 0;
+    for (uint64_t key : keys->zones)
+        if (icon_attributes[s.icon[key_row(key)][key_col(key)]] & ATTR_ZONE) keys->zones[kept++] = key;
+    keys->zones.resize(kept);
 }
+
+void sketch_layers_fill(Level* level, int set) { layers_fill(level, set, nullptr); }
 
 void sketch_walls_complete(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.icon) return;
+    sketch_layers_touched(set);
     layer_fill<int32_t>(s.zone, 0);
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) {
@@ -289,6 +623,7 @@ void sketch_walls_complete(int set) {
 void sketch_ducts_complete(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.duct) return;
+    sketch_layers_touched(set);
     runs_complete(s.duct, CELL_DUCT_H, CELL_DUCT_V, true);
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) {
@@ -309,18 +644,40 @@ void sketch_ducts_complete(int set) {
 void sketch_links_complete(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.link) return;
+    sketch_layers_touched(set);
     runs_complete(s.link, CELL_LINK_H, CELL_LINK_V, false);
     if (set == 0 && ctrl_links_retrace_hook) ctrl_links_retrace_hook();
 }
 
 void sketch_level_load(Level* level, int set) {
     sketch_layers_clear(set);
-    if (level && sketch_layer_set(set).icon) {
-        sketch_layers_fill(level, set);
-        sketch_walls_complete(set);
-        sketch_zones_fill(set, 1);
-        sketch_ducts_complete(set);
-        sketch_links_complete(set);
+    LayerSet s = sketch_layer_set(set);
+    if (level && s.icon) {
+        // The passes of sketch_walls_complete, sketch_zones_fill, sketch_ducts_complete and
+        // sketch_links_complete, driven by the level's key cells instead of a scan of the grid.
+        static LoadKeys keys;
+        layers_fill(level, set, &keys);
+        Extent& e = extent_of(set);
+        zones_complete_keys(s, keys, e, set);
+        runs_complete_keys(s.duct, keys.ducts, CELL_DUCT_H, CELL_DUCT_V, true, e);
+        for (uint64_t key : keys.ducts) {
+            int32_t r = key_row(key), k = key_col(key);
+            CellCode c = s.duct[r][k];
+            int32_t n = s.object[r][k];
+            if (n <= 0) continue;
+            if (c == CELL_SEGMENT_UP || c == CELL_SEGMENT_DOWN) {
+                duct_run_walk(DIR_UP, s.duct, s.object, r, k, n);
+                duct_run_walk(DIR_DOWN, s.duct, s.object, r, k, n);
+            } else if (c == CELL_SEGMENT_RIGHT || c == CELL_SEGMENT_LEFT) {
+                duct_run_walk(DIR_RIGHT, s.duct, s.object, r, k, n);
+                duct_run_walk(DIR_LEFT, s.duct, s.object, r, k, n);
+            }
+        }
+        runs_complete_keys(s.link, keys.links, CELL_LINK_H, CELL_LINK_V, false, e);
+        if (set == 0 && ctrl_links_retrace_hook) {
+            ctrl_links_retrace_hook();
+            sketch_layers_touched(0);
+        }
     }
     if (sketch_level_loaded_hook) sketch_level_loaded_hook();
 }
@@ -361,8 +718,24 @@ void sketch_layers_store(Level* level) {
         tail->code = code;
         tail->number = number;
     };
-    for (int32_t r = 1; r <= grid_rows - 2; r++)
-        for (int32_t k = 0; k < grid_cols; k++) {
+    // Cells outside the set's box hold nothing to store.
+    extent_verify(0, false);
+    const Extent& e = set_extent[0];
+    for (int32_t r = std::max(e.r0, 1); r <= std::min(e.r1, grid_rows - 2); r++)
+        for (int32_t k = e.c0; k <= e.c1; k++) {
+            // Eight cells empty in all four code layers at once are passed together.
+            if (k + 8 <= e.c1 + 1) {
+                uint64_t w8, d8, l8, i8;
+                std::memcpy(&w8, wall_layer[r] + k, 8);
+                std::memcpy(&d8, duct_layer[r] + k, 8);
+                std::memcpy(&l8, link_layer[r] + k, 8);
+                std::memcpy(&i8, icon_layer[r] + k, 8);
+                if ((w8 | d8 | l8 | i8) == 0) {
+                    k += 7;
+                    continue;
+                }
+                while (!wall_layer[r][k] && !duct_layer[r][k] && !link_layer[r][k] && !icon_layer[r][k]) k++;
+            }
             CellCode w = wall_layer[r][k];
             if (icon_attributes[w] & ATTR_WALL_JOINT) append(w, r, k, 0);
             CellCode d = duct_layer[r][k];
@@ -384,23 +757,30 @@ void sketch_layers_store(Level* level) {
         }
 }
 
-void sketch_layers_copy_down() {
-    layer_copy(sublevel_icon_layer, icon_layer);
-    layer_copy(sublevel_wall_layer, wall_layer);
-    layer_copy(sublevel_duct_layer, duct_layer);
-    layer_copy(sublevel_zone_layer, zone_layer);
-    layer_copy(sublevel_object_layer, object_layer);
-    layer_copy(sublevel_link_layer, link_layer);
-    layer_copy(sublevel_link_data_layer, link_data_layer);
+// Copies set `from` into set `to` where either differs from the cleared state.
+static void layers_copy(int to, int from) {
+    if (!icon_layer) return;
+    extent_verify(0, false);
+    extent_verify(1, false);
+    Extent u = set_extent[to];
+    extent_add_box(u, set_extent[from]);
+    LayerSet t = sketch_layer_set(to), f = sketch_layer_set(from);
+    box_copy(t.icon, f.icon, u);
+    box_copy(t.wall, f.wall, u);
+    box_copy(t.duct, f.duct, u);
+    box_copy(t.zone, f.zone, u);
+    box_copy(t.object, f.object, u);
+    box_copy(t.link, f.link, u);
+    box_copy(t.link_data, f.link_data, u);
+    set_extent[to] = set_extent[from];
 }
 
+void sketch_layers_copy_down() { layers_copy(1, 0); }
+
 void sketch_layers_copy_up() {
-    layer_copy(icon_layer, sublevel_icon_layer);
-    layer_copy(wall_layer, sublevel_wall_layer);
-    layer_copy(duct_layer, sublevel_duct_layer);
-    layer_copy(zone_layer, sublevel_zone_layer);
-    layer_copy(object_layer, sublevel_object_layer);
-    layer_copy(link_layer, sublevel_link_layer);
-    layer_copy(link_data_layer, sublevel_link_data_layer);
-    if (ctrl_links_retrace_hook) ctrl_links_retrace_hook();
+    layers_copy(0, 1);
+    if (ctrl_links_retrace_hook) {
+        ctrl_links_retrace_hook();
+        sketch_layers_touched(0);
+    }
 }

@@ -187,6 +187,18 @@ void sketch_layers_reset();
 // Forgets icon_free_list. Must accompany every release of the project pool.
 void sketch_icons_reset();
 
+// Every function that writes a set's layers other than through the load, store, copies and
+// passes below must tell so, before or after it writes: the load and store visit only the box
+// of cells known to differ from the cleared state, and after this call the next clear and store
+// of the set cover the whole grid (set 0 includes the colour layer).
+void sketch_layers_touched(int set);
+// The same for one cell, which the next clear and store of the set then cover.
+void sketch_layers_touched_cell(int set, int32_t row, int32_t col);
+// When set, every clear and store first checks that the cells it would skip hold the cleared
+// state; a cell that does not counts in sketch_extent_misses and the whole grid is covered.
+extern bool sketch_extent_check;
+extern int32_t sketch_extent_misses;
+
 // Empties every layer of the set, writes the ambient seed (code 7 and "Ambt" in icon row 0,
 // object number -1 at (0, 0)) and resets color_layer to the background.
 void sketch_layers_clear(int set);

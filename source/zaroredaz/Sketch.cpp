@@ -131,6 +131,7 @@ void sketch_cursor_move(int32_t code, int32_t count) {
 }
 
 void sketch_mark_error_cell(int32_t row, int32_t col) {
+    sketch_layers_touched(0);
     sketch_cursor_push_pop(0);
     sketch_cursor_set(row, col);
     if (color_layer && sketch_cell_on_grid(row, col)) color_layer[row][col] = (uint8_t)color_errors;

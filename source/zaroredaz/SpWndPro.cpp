@@ -107,6 +107,7 @@ bool cursor_out_of_client(HWND window) {
 // ---- creation, size, paint ----
 
 void sketch_on_create(HWND window) {
+    sketch_layers_touched(0);
     zaroredaz_window = window;
     floating_status_install();
     draw_cell_layers_hook = draw_cell_layers;
@@ -309,6 +310,7 @@ void sketch_on_click(HWND window, int x, int y) {
 
 // The record behind the cursor cell: opened, or created, by the cell's codes.
 void sketch_on_double_click(HWND window) {
+    sketch_layers_touched(0);
     if (sketch_dragging || !icon_layer) return;
     const int32_t row = cursor_row, col = cursor_col;
     const int32_t i = icon_layer[row][col];
@@ -405,6 +407,7 @@ void sketch_on_double_click(HWND window) {
 }
 
 void sketch_on_right_click(HWND window, int x, int y) {
+    sketch_layers_touched(0);
     if (!tool_mode_active()) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         if (shaft_pick_state >= 0) {
@@ -457,12 +460,14 @@ void sketch_on_right_click(HWND window, int x, int y) {
 // ---- pop-up commands ----
 
 void popup_place(int32_t code) {
+    sketch_layers_touched(0);
     icon_layer[cursor_row][cursor_col] = (CellCode)code;
     data_changed = 1;
     navigator_repaint();
 }
 
 void sketch_on_command(HWND window, int32_t id) {
+    sketch_layers_touched(0);
     if (!icon_layer) return;
     const int32_t row = cursor_row, col = cursor_col;
     switch (id) {

@@ -16,7 +16,10 @@ int32_t walls_changed = 0;
 static bool single_bit(int v) { return v == DIR_UP || v == DIR_RIGHT || v == DIR_DOWN || v == DIR_LEFT; }
 
 static void mark_cell(int32_t row, int32_t col, int16_t color) {
-    if (color_layer && sketch_cell_on_grid(row, col)) color_layer[row][col] = (uint8_t)color;
+    if (color_layer && sketch_cell_on_grid(row, col)) {
+        color_layer[row][col] = (uint8_t)color;
+        sketch_layers_touched_cell(0, row, col);
+    }
 }
 
 int sketch_line_step(int direction, CellCode** layer, int32_t* row, int32_t* col) {
@@ -106,6 +109,7 @@ int32_t duct_run_walk(int direction, CellCode** codes, int32_t** data, int32_t r
 
 void sketch_zones_clear() {
     if (!zone_layer || !icon_layer) return;
+    sketch_layers_touched(0);
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++)
             if (zone_layer[r][k] != ZONE_WALL && !(icon_attributes[icon_layer[r][k]] & ATTR_ZONE))
@@ -115,6 +119,7 @@ void sketch_zones_clear() {
 int sketch_zones_fill(int set, int report) {
     LayerSet s = sketch_layer_set(set);
     if (!s.icon || !s.zone) return 0;
+    sketch_layers_touched(set);
     int failed = 0;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) {
@@ -163,6 +168,8 @@ enum { CELL_STOP, CELL_FILLED, CELL_OTHER_ZONE };
 
 int sketch_zone_flood(int32_t y0, int32_t x0, int32_t v, int32_t** Z) {
     if (!Z || !sketch_cell_on_grid(y0, x0)) return 0;
+    if (Z == zone_layer) sketch_layers_touched(0);
+    if (Z == sublevel_zone_layer) sketch_layers_touched(1);
     const int32_t o = Z[y0][x0];
     if (o == v) return 0;
     int result = 0;

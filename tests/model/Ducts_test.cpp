@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "DuctWorld.h"
 
@@ -192,6 +193,36 @@ TEST_F(DuctTest, ReversingTheDirectionTurnsTheKeyCodeAndSwapsTheEnds) {
         EXPECT_EQ(DctLst[2]->from, JctLst[left ? 4 : 3]);
         EXPECT_EQ(DctLst[2]->to, JctLst[left ? 3 : 4]);
     }
+}
+
+// The first duct at each junction is the same with the ducts' ends indexed (the relink of every
+// level), also after a relink moved a duct's end to another junction.
+TEST_F(DuctTest, FirstDuctAtAJunctionIsTheSameWithTheEndsIndexed) {
+    column_system();
+    hrun(20, 11, 14);
+    ASSERT_EQ(junction(20, 10, CELL_TERMINAL), 3);
+    ASSERT_EQ(junction(20, 15, CELL_TERMINAL), 4);
+    ASSERT_EQ(segment(20, 12), 2);
+    auto firsts = [] {
+        std::vector<DuctSegment*> v;
+        for (int32_t j = 1; j <= 4; j++) v.push_back(duct_first_at(JctLst[j]));
+        return v;
+    };
+    const std::vector<DuctSegment*> before = firsts();
+    EXPECT_EQ(before, (std::vector<DuctSegment*>{DctLst[1], DctLst[1], DctLst[2], DctLst[2]}));
+    std::vector<DuctSegment*> moved;
+    {
+        DuctEndsIndex index;
+        EXPECT_EQ(firsts(), before);
+        // Segment 1's run now goes past terminal 2's cell to terminal 4's number.
+        duct_layer[10][5] = CELL_DUCT_V;
+        duct_layer[11][5] = CELL_TERMINAL;
+        object_layer[11][5] = 4;
+        duct_link_junctions(1, 7, 5);
+        moved = firsts();
+    }
+    EXPECT_EQ(moved, (std::vector<DuctSegment*>{DctLst[1], nullptr, DctLst[2], DctLst[1]}));
+    EXPECT_EQ(firsts(), moved);
 }
 
 TEST_F(DuctTest, DanglingEndAndAnEndAgainstAnotherRunHaveNoJunction) {

@@ -98,6 +98,31 @@ TEST_F(PlacedTest, NewSourceStartsEmptyWithMultiplierOneAndMarksItsCell) {
     EXPECT_EQ(icon_layer[5][5], 0);
 }
 
+// A source placed after a level step, far from what the step's load wrote, is stored when
+// the level is left and cleared from the layers (the load and store keep only the box of the
+// cells they know were written).
+TEST_F(PlacedTest, IconsPlacedAfterAStepAreStoredAndClearedByTheNextStep) {
+    struct CheckOff {
+        CheckOff() { sketch_extent_check = false; }
+        ~CheckOff() { sketch_extent_check = true; }
+    } check_off;
+    Level* bottom = level_current;
+    room(5, 5, 10, 10);
+    make_zone(7, 7);
+    level_command(LEVEL_CMD_INSERT_ABOVE);
+    Level* top = level_current;
+    level_set_current(bottom);
+    at(40, 50);
+    ASSERT_EQ(css_new_at_cursor(nullptr), 1);
+    level_set_current(top);
+    EXPECT_EQ(icon_layer[40][50], 0);
+    EXPECT_EQ(object_layer[40][50], 0);
+    level_set_current(bottom);
+    EXPECT_EQ(icon_layer[40][50], CELL_SOURCE);
+    EXPECT_EQ(object_layer[40][50], 1);
+    EXPECT_EQ(icon_layer[7][7], CELL_ZONE);
+}
+
 TEST_F(PlacedTest, EditingASourceStoresOnlyOnOk) {
     at(4, 4);
     css_new_at_cursor(nullptr);
