@@ -18,6 +18,7 @@
 #include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -165,6 +166,28 @@ TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
         c.check();
         EXPECT_EQ(text_of("saved.prj"), text_of("first.prj"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A drawn zone icon that names no zone, while paths and a junction still name the zone it had:
+// with the drawing loaded, as in the editor, the relink before the save puts them on the zones
+// of their cells, so the zone that lost its icon is packed away and the file opens again.
+struct PrjReopenDrawn : ProjectWorld {};
+
+TEST_F(PrjReopenDrawn, RecordsOfAZoneWithoutIconTakeTheirCellsZones) {
+    ASSERT_EQ(open_file(std::string(VORODID_FIXTURES) + "/project/zone_icon_undefined.prj"), 1) << log.text();
+    const int32_t zones_before = zone_count;
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    ASSERT_EQ(save_as("first.prj"), 0) << log.text();
+    EXPECT_EQ(zone_count, zones_before - 1);
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    ASSERT_EQ(open_file(dir.file("first.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0);
+    ASSERT_EQ(save_as("second.prj"), 0) << log.text();
+    EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
 }
 
 }  // namespace
