@@ -237,6 +237,8 @@ int path_edit(void* parent, int32_t number) {
     if (!path_sheet_hook || !path_sheet_hook(parent, &path, 4)) {
         // "Delete Filter" frees at once, Cancel or not.
         PthLst[number]->filter = filter_unless_released(PthLst[number]->filter);
+        for (PathMember* m = PthLst[number]->members; m; m = m->next)
+            if (m->path) m->path->filter = filter_unless_released(m->path->filter);
         return 0;
     }
     FlowPath* stored = PthLst[number];

@@ -358,6 +358,31 @@ TEST_F(SuperPathTest, MembersFollowTheRelinkedParent) {
     }
 }
 
+// "Delete Filter" then Cancel on a super element path: the filtered member lets go of the
+// released filter too.
+TEST_F(SuperPathTest, CancelAfterDeleteFilterLeavesNoMemberOnTheReleasedFilter) {
+    FilterElement fe{};
+    filter.element = &fe;
+    Filter* stored = filter_add(&filter);
+    path_sheet_hook = [](void*, FlowPath* p, int) {
+        p->element = &self->super_element;
+        p->filter = filter_items[1];
+        return true;
+    };
+    path_icon(7, 10);
+    at(7, 10);
+    const int32_t n = path_new_at_cursor(nullptr);
+    ASSERT_EQ(PthLst[3]->filter, stored);
+    path_sheet_hook = [](void*, FlowPath* p, int) {
+        filter_free(p->filter->number);
+        p->filter = nullptr;
+        return false;
+    };
+    EXPECT_EQ(path_edit(nullptr, n), 0);
+    EXPECT_EQ(members(n), (std::vector<int32_t>{2, 3, 4}));
+    for (int32_t i = 1; i <= 4; i++) EXPECT_EQ(PthLst[i]->filter, nullptr) << i;
+}
+
 TEST_F(PathTest, DeleteAsksFreesAndClearsTheCell) {
     path_icon(7, 10);
     at(7, 10);
