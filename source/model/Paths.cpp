@@ -189,6 +189,21 @@ int32_t path_members_create(FlowPath* parent) {
     return made;
 }
 
+void path_members_follow(const FlowPath* parent) {
+    for (PathMember* m = parent->members; m; m = m->next) {
+        FlowPath* p = m->path;
+        if (!p) continue;
+        p->from_zone = parent->from_zone;
+        p->to_zone = parent->to_zone;
+        p->level = parent->level;
+        p->flags = (uint16_t)((p->flags & ~PATH_WIND) | (parent->flags & PATH_WIND));
+        p->wind_profile = parent->wind_profile;
+        p->wPmod = parent->wPmod;
+        p->wPset = parent->wPset;
+        p->wazm = parent->wazm;
+    }
+}
+
 static bool element_is_super(const FlowElement* e) { return e && e->type == FE_SUP_AFE; }
 
 // The icon code a path shows: its element's, which the fan variant has already set.
@@ -224,6 +239,8 @@ int path_edit(void* parent, int32_t number) {
     if (!path_sheet_hook || !path_sheet_hook(parent, &path, 4)) {
         // "Delete Filter" frees at once, Cancel or not.
         PthLst[number]->filter = filter_unless_released(PthLst[number]->filter);
+        for (PathMember* m = PthLst[number]->members; m; m = m->next)
+            if (m->path) m->path->filter = filter_unless_released(m->path->filter);
         return 0;
     }
     FlowPath* stored = PthLst[number];

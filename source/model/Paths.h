@@ -113,6 +113,8 @@ void path_set_icon_variant(FlowPath* path);
 // Member paths of a super element path, one per node of the element, appended to the
 // stored path's member list. Returns how many were made.
 int32_t path_members_create(FlowPath* parent);
+// The member paths take the parent's zones, level and wind settings again (after a relink).
+void path_members_follow(const FlowPath* parent);
 
 // New path of the icon at the cursor; returns its number, 0 when cancelled.
 int32_t path_new_at_cursor(void* parent);

@@ -54,6 +54,7 @@ void path_fix_level(int32_t number, int32_t row, int32_t col) {
         level_warning("path", number);
         path->level = level_current;
     }
+    path_members_follow(path);
 }
 
 void zone_fix_level(int32_t number, int32_t row, int32_t col) {

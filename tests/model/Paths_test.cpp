@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ModelWorld.h"
+#include "zaroredaz/Bsketch.h"
 
 namespace {
 
@@ -319,6 +320,67 @@ TEST_F(SuperPathTest, ACopyGetsMembersOfItsOwn) {
     for (int32_t i = 2; i <= 4; i++) EXPECT_NE(PthLst[i], nullptr);
     for (int32_t i = 6; i <= 8; i++) EXPECT_EQ(PthLst[i], nullptr);
     EXPECT_EQ(members(copy), (std::vector<int32_t>{9, 10, 11}));
+}
+
+// The relinking before a save moves the members with their parent: after the zone on one
+// side was deleted, and for a copy made on another level.
+TEST_F(SuperPathTest, MembersFollowTheRelinkedParent) {
+    path_icon(7, 10);
+    at(7, 10);
+    const int32_t n = path_new_at_cursor(nullptr);
+    ASSERT_EQ(members(n), (std::vector<int32_t>{2, 3, 4}));
+    Level* here = level_current;
+    level_insert(here, 3.0f);
+    Level* other = level_current;
+    level_set_current(here);
+    for (int32_t i = 1; i <= 4; i++) {
+        PthLst[i]->level = other;
+        PthLst[i]->flags |= PATH_WIND;
+        PthLst[i]->wazm = 45.0f;
+    }
+    Zone* deleted = ZnLst[zb];
+    message_box_script({ANSWER_YES});
+    at(7, 12);
+    zone_delete_at_cursor(1);
+    ASSERT_EQ(ZnLst[zb], nullptr);
+    level_relink_icons();
+    const FlowPath* parent = PthLst[n];
+    EXPECT_EQ(parent->from_zone, ZnLst[za]);
+    EXPECT_EQ(parent->to_zone, nullptr);
+    for (int32_t i = 2; i <= 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PthLst[i]->from_zone, ZnLst[za]);
+        EXPECT_EQ(PthLst[i]->to_zone, nullptr);
+        EXPECT_NE(PthLst[i]->to_zone, deleted);
+        EXPECT_EQ(PthLst[i]->level, here);
+        EXPECT_EQ(PthLst[i]->flags & PATH_WIND, 0);
+        EXPECT_EQ(PthLst[i]->wazm, -1.0f);
+    }
+}
+
+// "Delete Filter" then Cancel on a super element path: the filtered member lets go of the
+// released filter too.
+TEST_F(SuperPathTest, CancelAfterDeleteFilterLeavesNoMemberOnTheReleasedFilter) {
+    FilterElement fe{};
+    filter.element = &fe;
+    Filter* stored = filter_add(&filter);
+    path_sheet_hook = [](void*, FlowPath* p, int) {
+        p->element = &self->super_element;
+        p->filter = filter_items[1];
+        return true;
+    };
+    path_icon(7, 10);
+    at(7, 10);
+    const int32_t n = path_new_at_cursor(nullptr);
+    ASSERT_EQ(PthLst[3]->filter, stored);
+    path_sheet_hook = [](void*, FlowPath* p, int) {
+        filter_free(p->filter->number);
+        p->filter = nullptr;
+        return false;
+    };
+    EXPECT_EQ(path_edit(nullptr, n), 0);
+    EXPECT_EQ(members(n), (std::vector<int32_t>{2, 3, 4}));
+    for (int32_t i = 1; i <= 4; i++) EXPECT_EQ(PthLst[i]->filter, nullptr) << i;
 }
 
 TEST_F(PathTest, DeleteAsksFreesAndClearsTheCell) {

@@ -14,9 +14,6 @@
 //   VORODID_PROPERTY_SEED       seed of the run (default 20261212)
 //   VORODID_PROPERTY_ONLY       runs only the sequence of this index
 //   VORODID_PROPERTY_REPLAY     runs this operation list (as printed on a failure) instead
-//   VORODID_PROPERTY_RELINK     1: also the operations that need the level icon relinking (Delete
-//                               Level, Paste Level above/below, deleting a defined zone), and
-//                               every opened file's paths and sources/sinks on their cells' zones
 //   VORODID_PROPERTY_STANDINS   1: the program's own sheets answer instead of the test's OK on
 //                               valid data (until the real sheets exist, their stand-ins)
 //   VORODID_PROPERTY_MAX_FAILURES  stop after this many failing sequences (default 5)
@@ -138,11 +135,6 @@ long env_number(const char* name, long fallback) {
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// Operations that need the level icon relinking (paths, terminals and sources taking their
-// zones from their level after a renumbering and before a save): Delete Level, Paste Level and
-// the deletion of a defined zone that objects may still name.
-bool relink_enabled() { return env_number("VORODID_PROPERTY_RELINK", 0) != 0; }
-
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
@@ -153,9 +145,6 @@ std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
         for (int w : weights) total += w;
         int roll = (int)(rng() % (uint64_t)total), kind = 0;
         while (roll >= weights[kind]) roll -= weights[kind++];
-        if ((kind == OP_PASTE_ABOVE || kind == OP_PASTE_BELOW || kind == OP_DELETE_LEVEL) &&
-            !relink_enabled())
-            continue;
         Op op{kind, (uint32_t)(rng() % 8), (uint32_t)rng(), (uint32_t)rng(), (int)(rng() % 2)};
         ops.push_back(op);
         if ((kind == OP_PLACE || kind == OP_DUCT || kind == OP_RISER) && rng() % 4 != 0)
@@ -956,8 +945,6 @@ void op_run(const Op& op) {
             break;
         case OP_DELETE:
             if (pick_cell(op.a, [&](int32_t r, int32_t c) {
-                    if (icon_layer[r][c] == CELL_ZONE && object_layer[r][c] > 0 && !relink_enabled())
-                        return false;
                     const int k = cell_category(r, c);
                     return k != 3 && k == (int)((op.b / 2) % 3);
                 })) {
@@ -1079,8 +1066,8 @@ struct Runner {
         return out;
     }
 
-    // With the relinking: every flow path of the opened project joins the zones its icon's cell
-    // has on its level (by the path's orientation), and every source/sink in a zone names it.
+    // Every flow path of the opened project joins the zones its icon's cell has on its level (by
+    // the path's orientation), and so do its member paths; every source/sink in a zone names it.
     static std::string links_check() {
         std::string out;
         Level* here = level_current;
@@ -1099,6 +1086,11 @@ struct Runner {
                         path_link_zones(&q, r, c);
                         if (q.from_zone != p->from_zone || q.to_zone != p->to_zone)
                             what = "path " + std::to_string(n);
+                        for (PathMember* m = p->members; m && what.empty(); m = m->next)
+                            if (m->path &&
+                                (m->path->from_zone != q.from_zone || m->path->to_zone != q.to_zone))
+                                what = "member path " + std::to_string(m->path->number) + " of path " +
+                                       std::to_string(n);
                     } else if (i == CELL_SOURCE && zone_layer[r][c] > 0) {
                         Css* css = model_list_at(css_list, n);
                         if (css && css->zone != zone_from_number(zone_layer[r][c]))
@@ -1123,7 +1115,7 @@ struct Runner {
         for (Level* lv = level_lowest; lv; lv = lv->next, k++)
             if (lv == level_copy_source) copied = k;
         std::string fault = open(path);
-        if (fault.empty() && relink_enabled()) fault = links_check();
+        if (fault.empty()) fault = links_check();
         if (fault.empty()) fault = save(second);
         if (fault.empty()) {
             const std::string a = read_text_file(path), b = read_text_file(second);
@@ -1261,8 +1253,7 @@ TEST(EditorRule, NoReachableStateBreaksSaveOrOpen) {
             break;
         }
         failures++;
-        const std::string switches = std::string(relink_enabled() ? " VORODID_PROPERTY_RELINK=1" : "") +
-                                     (standins_enabled() ? " VORODID_PROPERTY_STANDINS=1" : "");
+        const std::string switches = standins_enabled() ? " VORODID_PROPERTY_STANDINS=1" : "";
         std::vector<Op> failing(ops.begin(), ops.begin() + (long)at + 1);
         const std::vector<Op> shortest =
             failures <= 3 && !std::getenv("VORODID_PROPERTY_NO_SHRINK") ? runner.shrink(failing) : failing;
@@ -1299,6 +1290,9 @@ TEST(EditorRule, SequencesFoundBefore) {
         // A terminal with a filter made a junction: its filter was saved with nothing naming it.
         "duct:1:1076252543:1602326926 duct:7:2512513521:3786625824 define_here:7:3445007220:1968916951 "
         "delete:7:2150512760:1690483246 define:1:3615577328:4044839589",
+        // Deleting a zone beside a path of a super element: its member paths kept the freed zone.
+        "place:6:3847566158:1977957362:keep place:2:709812355:1081861499 "
+        "define_here:2:1036662496:901185528:keep delete:6:2226465128:325169191:keep",
     };
     Runner runner;
     for (const char* ops : found) {
