@@ -32,6 +32,7 @@
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/FloatStat.h"
 #include "zaroredaz/Glyphs.h"
+#include "zaroredaz/IconMenu.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Palette.h"
 #include "zaroredaz/Sketch.h"
@@ -313,95 +314,15 @@ void sketch_on_double_click(HWND window) {
     sketch_layers_touched(0);
     if (sketch_dragging || !icon_layer) return;
     const int32_t row = cursor_row, col = cursor_col;
-    const int32_t i = icon_layer[row][col];
-    const uint16_t a = icon_attributes[i];
-    const int32_t n = object_layer[row][col];
-    const int32_t d = duct_layer[row][col];
-    const int32_t k = link_layer[row][col];
-    int32_t z = zone_layer[row][col];
+    const bool marked = icon_attributes[icon_layer[row][col]] || duct_layer[row][col] || link_layer[row][col];
     HWND owner = main_window ? main_window : GetParent(window);
     RECT rect;
     cursor_cell_rect(&rect);
-    const bool marked = a || d || k;
     if (marked) cursor_redraw(window, &rect);
     floating_status_hide();
-    if (k && show_control_links) {
-        // Control nodes and sensors open with the control unit.
-        message_beep();
-    } else if (a & ATTR_PATH) {
-        if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
-            if (n < 1)
-                path_new_at_cursor(owner);
-            else
-                path_edit(owner, n);
-        } else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN) {
-            if (n < 1)
-                ahs_terminal_new_at_cursor(owner, i);
-            else
-                ahs_icon_edit(owner, i, n);
-        } else if (i == CELL_AHS) {
-            if (n < 1)
-                ahs_new_at_cursor(owner);
-            else
-                ahs_icon_edit(owner, i, n);
-        }
-    } else if (a & ATTR_SOURCE) {
-        if (n < 1)
-            css_new_at_cursor(owner);
-        else
-            css_edit(owner, n);
-    } else if (i == CELL_OCCUPANT && species_count > 0) {
-        if (n < 1)
-            exposure_new_at_cursor(owner);
-        else
-            exposure_edit(owner, n);
-    } else if (i == CELL_ANNOTATION) {
-        if (n < 1)
-            annotation_new_at_cursor(owner);
-        else
-            annotation_edit(owner, n);
-    } else if (d) {
-        if (icon_attributes[d] & ATTR_JUNCTION) {
-            if (n < 1)
-                junction_new_at_cursor(owner);
-            else
-                junction_edit_at_cursor(owner);
-        } else if (d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) {
-            if (n) {
-                message_beep();
-            } else {
-                duct_new_at_cursor(owner);
-                repaint();
-            }
-        } else if (icon_attributes[d] & ATTR_DUCT_SEGMENT) {
-            if (n < 1) {
-                message_beep();
-            } else {
-                duct_edit(owner, n);
-                repaint();
-            }
-        }
-    } else if ((a & ATTR_ZONE) || z >= 0) {
-        if (z == 0) {
-            icon_layer[row][col] = CELL_ZONE;
-            object_layer[row][col] = ZONE_UNDEFINED;
-            data_changed = 1;
-            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
-            z = zone_layer[row][col];
-        }
-        const int32_t below = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
-        if (icon_layer[row][col] == CELL_AMBIENT ||
-            (icon_layer[row][col] == CELL_PHANTOM_ZONE &&
-             (!level_below || below == ZONE_UNDEFINED || below == 0 || below == ZONE_AMBIENT))) {
-            message_beep();
-        } else {
-            if (z < 1)
-                zone_new_at_cursor(owner);
-            else
-                zone_edit(owner, z);
-            repaint();
-        }
-    }
+    const int todo = sketch_open_record(owner);
+    if (todo & ICON_DO_BEEP) message_beep();
+    if (todo & ICON_DO_REPAINT) repaint();
     floating_status_resume();
     if (marked) cursor_redraw(window, &rect);
 }
@@ -459,89 +380,24 @@ void sketch_on_right_click(HWND window, int x, int y) {
 
 // ---- pop-up commands ----
 
-void popup_place(int32_t code) {
-    sketch_layers_touched(0);
-    icon_layer[cursor_row][cursor_col] = (CellCode)code;
-    data_changed = 1;
-    navigator_repaint();
+// The icon pop-up's item of a command; -1 for other commands.
+int icon_item_of_command(int32_t id) {
+    static const int32_t ids[][2] = {
+        {POPUP_ZONE, ICON_ITEM_ZONE},         {POPUP_AMBIENT, ICON_ITEM_AMBIENT},
+        {POPUP_PHANTOM, ICON_ITEM_PHANTOM},   {POPUP_PATH, ICON_ITEM_PATH},
+        {POPUP_AHS, ICON_ITEM_AHS},           {POPUP_SUPPLY, ICON_ITEM_SUPPLY},
+        {POPUP_RETURN, ICON_ITEM_RETURN},     {POPUP_SOURCE, ICON_ITEM_SOURCE},
+        {POPUP_EXPOSURE, ICON_ITEM_EXPOSURE}, {POPUP_NOTE, ICON_ITEM_NOTE},
+    };
+    for (const auto& p : ids)
+        if (p[0] == id) return p[1];
+    return -1;
 }
 
 void sketch_on_command(HWND window, int32_t id) {
     sketch_layers_touched(0);
     if (!icon_layer) return;
-    const int32_t row = cursor_row, col = cursor_col;
     switch (id) {
-        case POPUP_AMBIENT:
-            icon_layer[row][col] = CELL_AMBIENT;
-            sketch_zone_flood(row, col, ZONE_AMBIENT, zone_layer);
-            zone_area_refresh();
-            repaint();
-            object_layer[row][col] = ZONE_AMBIENT;
-            data_changed = 1;
-            navigator_repaint();
-            break;
-        case POPUP_PHANTOM: {
-            icon_layer[row][col] = CELL_PHANTOM_ZONE;
-            const int32_t b = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
-            if (b <= 0) {
-                sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
-            } else {
-                sketch_zone_flood(row, col, b, zone_layer);
-                zone_area_refresh();
-                object_layer[row][col] = b;
-            }
-            repaint();
-            data_changed = 1;
-            navigator_repaint();
-            break;
-        }
-        case POPUP_PATH:
-            // The path position check comes with the level icon checks; until then the pop-up's
-            // own availability rule stands for it.
-            popup_place(CELL_PATH_SMALL);
-            break;
-        case POPUP_ZONE:
-            icon_layer[row][col] = CELL_ZONE;
-            object_layer[row][col] = ZONE_UNDEFINED;
-            data_changed = 1;
-            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
-            navigator_repaint();
-            break;
-        case POPUP_AHS:
-            popup_place(CELL_AHS);
-            break;
-        case POPUP_SUPPLY:
-            popup_place(CELL_AHS_SUPPLY);
-            break;
-        case POPUP_RETURN:
-            popup_place(CELL_AHS_RETURN);
-            break;
-        case POPUP_SOURCE:
-            if (species_count > 0)
-                icon_layer[row][col] = CELL_SOURCE;
-            else
-                ERR_REPORT(SEV_ERROR,
-                           "You must first define at least one Species prior to creating a source/sink.");
-            break;
-        case POPUP_EXPOSURE:
-            if (species_count < 1)
-                ERR_REPORT(
-                    SEV_ERROR,
-                    "You must first define at least one Species prior to creating an exposure element.");
-            else if (zone_count < 1)
-                ERR_REPORT(SEV_ERROR,
-                           "You must first define at least one Zone prior to creating an exposure element.");
-            else
-                icon_layer[row][col] = CELL_OCCUPANT;
-            break;
-        case POPUP_NOTE:
-            floating_status_hide();
-            if (annotation_new_at_cursor(main_window ? main_window : GetParent(window)) > 0) {
-                icon_layer[row][col] = CELL_ANNOTATION;
-                navigator_repaint();
-            }
-            floating_status_resume();
-            break;
         case POPUP_PLOT_CONTAMINANTS:
             if (main_window) SendMessageA(main_window, WM_COMMAND, 4051, 0);
             return;
@@ -552,11 +408,22 @@ void sketch_on_command(HWND window, int32_t id) {
             if (main_window) SendMessageA(main_window, WM_COMMAND, 4060, 0);
             return;
         default:
-            return;
+            break;
     }
-    caret_show(false);
-    sketch_cursor_draw(0);
-    caret_show(true);
+    const int item = icon_item_of_command(id);
+    if (item < 0) return;
+    // The annotation dialog hides the floating status while it is open.
+    const bool dialog = item == ICON_ITEM_NOTE;
+    if (dialog) floating_status_hide();
+    const int todo = icon_menu_command(main_window ? main_window : GetParent(window), item);
+    if (todo & ICON_DO_REPAINT) repaint();
+    if (todo & ICON_DO_NAVIGATOR) navigator_repaint();
+    if (dialog) floating_status_resume();
+    if (todo & ICON_DO_CURSOR) {
+        caret_show(false);
+        sketch_cursor_draw(0);
+        caret_show(true);
+    }
 }
 
 // The cursor message: move, then extend the drag of the active tool, then the pointer follows.
@@ -628,38 +495,8 @@ void status_show_level() {
 }
 
 void popup_icon_greyed(bool g[14]) {
-    for (int p = 0; p < 14; ++p) g[p] = true;
+    for (int p = 0; p < ICON_MENU_POSITIONS; ++p) g[p] = !icon_menu_item_enabled(p, cursor_row, cursor_col);
     g[3] = g[5] = g[9] = g[12] = false;  // separators
-    if (!icon_layer || !cell_inside_grid(cursor_col, cursor_row, grid_cols, grid_rows)) return;
-    const int32_t row = cursor_row, col = cursor_col;
-    const int32_t i = icon_layer[row][col], w = wall_layer[row][col], d = duct_layer[row][col],
-                  k = link_layer[row][col], z = zone_layer[row][col];
-    const bool below = level_below != nullptr && sublevel_zone_layer != nullptr;
-    const int32_t e = below ? sublevel_zone_layer[row][col] : 1;
-    const bool occupied = i || w || d || k || view_mode != VIEW_NORMAL;
-    // Zone 0, Ambient 1, Phantom 2
-    if (occupied) {
-        g[0] = g[1] = g[2] = true;
-    } else if (z != 0) {
-        g[0] = g[2] = true;
-        g[1] = z != ZONE_AMBIENT;
-    } else {
-        g[0] = g[1] = false;
-        g[2] = e == ZONE_WALL;
-    }
-    // Flow Path 4
-    if (i || d || k || view_mode != VIEW_NORMAL)
-        g[4] = true;
-    else if (w)
-        g[4] = !(w == CELL_WALL_H || w == CELL_WALL_V);
-    else
-        g[4] = !below || e == ZONE_WALL || (z == e && z != ZONE_UNDEFINED);
-    // Supply 7, Return 8, Source/Sink 10
-    g[7] = g[8] = g[10] = occupied || z == ZONE_AMBIENT;
-    // Air Handling System 6, Exposure 11
-    g[6] = g[11] = occupied;
-    // Annotation 13
-    g[13] = i || w || d || k;
 }
 
 void sketch_on_key(int32_t key) {

@@ -56,6 +56,7 @@
 #include "project/Prjpack.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/IconMenu.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
@@ -486,185 +487,9 @@ void sheets_install() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The window's rules, for cells of the current level
+// Cells of the current level; the pop-up and double-click rules are the window's (IconMenu.h)
 
 bool interior(int32_t r, int32_t c) { return r >= 1 && r <= grid_rows - 2 && c >= 1 && c <= grid_cols - 2; }
-
-// Pop-up items of the ZaroreDaz (positions 0 zone, 1 ambient, 2 phantom, 4 path, 6 system,
-// 7 supply, 8 return, 10 source/sink, 11 exposure, 13 note): true where the pop-up enables them.
-bool popup_enabled(int item, int32_t row, int32_t col) {
-    const int32_t i = icon_layer[row][col], w = wall_layer[row][col], d = duct_layer[row][col],
-                  k = link_layer[row][col], z = zone_layer[row][col];
-    const bool below = level_below != nullptr && sublevel_zone_layer != nullptr;
-    const int32_t e = below ? sublevel_zone_layer[row][col] : 1;
-    const bool occupied = i || w || d || k;
-    switch (item) {
-        case 0:
-            return !occupied && z == 0;
-        case 1:
-            return !occupied && (z == 0 || z == ZONE_AMBIENT);
-        case 2:
-            return !occupied && z == 0 && e != ZONE_WALL;
-        case 4:
-            if (i || d || k) return false;
-            if (w) return w == CELL_WALL_H || w == CELL_WALL_V;
-            return below && e != ZONE_WALL && !(z == e && z != ZONE_UNDEFINED);
-        case 7:
-        case 8:
-        case 10:
-            return !occupied && z != ZONE_AMBIENT;
-        case 6:
-        case 11:
-            return !occupied;
-        case 13:
-            return !(i || w || d || k);
-        default:
-            return false;
-    }
-}
-
-// What the pop-up command of the item does at the cursor.
-void popup_command(int item) {
-    const int32_t row = cursor_row, col = cursor_col;
-    switch (item) {
-        case 0:
-            icon_layer[row][col] = CELL_ZONE;
-            object_layer[row][col] = ZONE_UNDEFINED;
-            data_changed = 1;
-            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
-            break;
-        case 1:
-            icon_layer[row][col] = CELL_AMBIENT;
-            sketch_zone_flood(row, col, ZONE_AMBIENT, zone_layer);
-            zone_area_refresh();
-            object_layer[row][col] = ZONE_AMBIENT;
-            data_changed = 1;
-            break;
-        case 2: {
-            icon_layer[row][col] = CELL_PHANTOM_ZONE;
-            const int32_t b = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
-            if (b <= 0) {
-                sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
-            } else {
-                sketch_zone_flood(row, col, b, zone_layer);
-                zone_area_refresh();
-                object_layer[row][col] = b;
-            }
-            data_changed = 1;
-            break;
-        }
-        case 4:
-            icon_layer[row][col] = CELL_PATH_SMALL;
-            data_changed = 1;
-            break;
-        case 6:
-            icon_layer[row][col] = CELL_AHS;
-            data_changed = 1;
-            break;
-        case 7:
-            icon_layer[row][col] = CELL_AHS_SUPPLY;
-            data_changed = 1;
-            break;
-        case 8:
-            icon_layer[row][col] = CELL_AHS_RETURN;
-            data_changed = 1;
-            break;
-        case 10:
-            if (species_count > 0)
-                icon_layer[row][col] = CELL_SOURCE;
-            else
-                ERR_REPORT(SEV_ERROR,
-                           "You must first define at least one Species prior to creating a source/sink.");
-            break;
-        case 11:
-            if (species_count < 1)
-                ERR_REPORT(
-                    SEV_ERROR,
-                    "You must first define at least one Species prior to creating an exposure element.");
-            else if (zone_count < 1)
-                ERR_REPORT(SEV_ERROR,
-                           "You must first define at least one Zone prior to creating an exposure element.");
-            else
-                icon_layer[row][col] = CELL_OCCUPANT;
-            break;
-        case 13:
-            if (annotation_new_at_cursor(nullptr) > 0) icon_layer[row][col] = CELL_ANNOTATION;
-            break;
-        default:
-            break;
-    }
-}
-
-// The double-click on the cursor cell: the record behind it opened, or created.
-void double_click() {
-    const int32_t row = cursor_row, col = cursor_col;
-    const int32_t i = icon_layer[row][col];
-    const uint16_t a = icon_attributes[i];
-    const int32_t n = object_layer[row][col];
-    const int32_t d = duct_layer[row][col];
-    int32_t z = zone_layer[row][col];
-    if (a & ATTR_PATH) {
-        if (i >= CELL_PATH_SMALL && i <= CELL_PATH_FAN_H_AMBIENT) {
-            if (n < 1)
-                path_new_at_cursor(nullptr);
-            else
-                path_edit(nullptr, n);
-        } else if (i == CELL_AHS_SUPPLY || i == CELL_AHS_RETURN) {
-            if (n < 1)
-                ahs_terminal_new_at_cursor(nullptr, i);
-            else
-                ahs_icon_edit(nullptr, i, n);
-        } else if (i == CELL_AHS) {
-            if (n < 1)
-                ahs_new_at_cursor(nullptr);
-            else
-                ahs_icon_edit(nullptr, i, n);
-        }
-    } else if (a & ATTR_SOURCE) {
-        if (n < 1)
-            css_new_at_cursor(nullptr);
-        else
-            css_edit(nullptr, n);
-    } else if (i == CELL_OCCUPANT && species_count > 0) {
-        if (n < 1)
-            exposure_new_at_cursor(nullptr);
-        else
-            exposure_edit(nullptr, n);
-    } else if (i == CELL_ANNOTATION) {
-        if (n < 1)
-            annotation_new_at_cursor(nullptr);
-        else
-            annotation_edit(nullptr, n);
-    } else if (d) {
-        if (icon_attributes[d] & ATTR_JUNCTION) {
-            if (n < 1)
-                junction_new_at_cursor(nullptr);
-            else
-                junction_edit_at_cursor(nullptr);
-        } else if (d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) {
-            if (!n) duct_new_at_cursor(nullptr);
-        } else if (icon_attributes[d] & ATTR_DUCT_SEGMENT) {
-            if (n >= 1) duct_edit(nullptr, n);
-        }
-    } else if ((a & ATTR_ZONE) || z >= 0) {
-        if (z == 0) {
-            icon_layer[row][col] = CELL_ZONE;
-            object_layer[row][col] = ZONE_UNDEFINED;
-            data_changed = 1;
-            sketch_zone_flood(row, col, ZONE_UNDEFINED, zone_layer);
-            z = zone_layer[row][col];
-        }
-        const int32_t below = level_below && sublevel_zone_layer ? sublevel_zone_layer[row][col] : 0;
-        if (icon_layer[row][col] == CELL_AMBIENT ||
-            (icon_layer[row][col] == CELL_PHANTOM_ZONE &&
-             (!level_below || below == ZONE_UNDEFINED || below == 0 || below == ZONE_AMBIENT)))
-            return;
-        if (z < 1)
-            zone_new_at_cursor(nullptr);
-        else
-            zone_edit(nullptr, z);
-    }
-}
 
 // Delete (icons) and undefine (ducts, junctions, terminals) on the cursor cell, the box answered
 // by Yes. `duct_first` takes the duct layer's object when the cell has both.
@@ -923,16 +748,19 @@ void op_run(const Op& op) {
     while (k-- > 0 && lv->next) lv = lv->next;
     if (lv != level_current) level_set_current(lv);
     sheet_choice = op.b;
-    static const int items[] = {0, 0, 0, 1, 2, 4, 4, 4, 6, 7, 8, 10, 11, 13};
+    static const int items[] = {ICON_ITEM_ZONE,     ICON_ITEM_ZONE,   ICON_ITEM_ZONE,   ICON_ITEM_AMBIENT,
+                                ICON_ITEM_PHANTOM,  ICON_ITEM_PATH,   ICON_ITEM_PATH,   ICON_ITEM_PATH,
+                                ICON_ITEM_AHS,      ICON_ITEM_SUPPLY, ICON_ITEM_RETURN, ICON_ITEM_SOURCE,
+                                ICON_ITEM_EXPOSURE, ICON_ITEM_NOTE};
     switch (op.kind) {
         case OP_ROOM:
             draw_room(op.a, op.b);
             break;
         case OP_PLACE: {
             const int item = items[op.b % (sizeof items / sizeof *items)];
-            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return popup_enabled(item, r, c); })) {
+            if (pick_cell(op.a, [&](int32_t r, int32_t c) { return icon_menu_item_enabled(item, r, c); })) {
                 op_trace(op, "on");
-                popup_command(item);
+                icon_menu_command(nullptr, item);
             }
             break;
         }
@@ -940,7 +768,7 @@ void op_run(const Op& op) {
             if (pick_cell(op.a,
                           [&](int32_t r, int32_t c) { return cell_category(r, c) == (int)(op.b % 4); })) {
                 op_trace(op, "on");
-                double_click();
+                sketch_open_record(nullptr);
             }
             break;
         case OP_DELETE:
@@ -989,7 +817,7 @@ void op_run(const Op& op) {
             cursor_row = last_row;
             cursor_col = last_col;
             op_trace(op, "on");
-            double_click();
+            sketch_open_record(nullptr);
             break;
         default:
             break;
