@@ -405,7 +405,8 @@ void pack_wpc_flags() {
     }
 }
 
-int32_t pack_control_nodes() {
+int32_t pack_control_nodes(bool* icons_changed) {
+    if (icons_changed) *icons_changed = false;
     const OldList<ControlNode> old = old_list(control_list);
     Chain<ControlNode> chain;
     for (Level* lv = level_highest; lv; lv = lv->prev)
@@ -446,7 +447,9 @@ int32_t pack_control_nodes() {
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
             if (icon->number <= 0 || icon->code < CELL_LINK_H || icon->code > CELL_SUPER_NODE) continue;
             ControlNode* node = old.at(icon->number);
-            icon->number = chain.has(node) ? node->number : 0;
+            const int32_t n = chain.has(node) ? node->number : 0;
+            if (n != icon->number && icons_changed) *icons_changed = true;
+            icon->number = n;
         }
     std::vector<ControlNode*> before = nodes_of(old.array, std::min(old.count, old.capacity));
     int32_t count = pack_list_to_array(control_list, chain, "Ctrl");
@@ -649,10 +652,11 @@ int project_pack() {
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
     dropped_nodes_release(dropped);
-    pack_control_nodes();
+    bool renumbered = false;
+    pack_control_nodes(&renumbered);
     // The control numbers changed after the layers were loaded: load them again, without
-    // storing what they hold.
-    if (here) {
+    // storing what they hold. Without super elements and new numbers they hold the same.
+    if (here && (renumbered || super_element_list)) {
         level_current = nullptr;
         level_below = nullptr;
         level_set_current(here);
