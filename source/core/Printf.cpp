@@ -117,8 +117,71 @@ void put_integer(Sink& sink, const Spec& s, bool negative, unsigned long long ma
     put_padded(sink, p, (size_t)(end - p), s, true);
 }
 
-// e, f and g by the exact conversion of the C++ library (whole numbers by ours), which gives
-// the digits printf gives; false when it cannot (the caller then asks the C library).
+// |x| times 10^k rounded to a whole number, when that is below 1e9 and not within a
+// millionth of a half (the product's error is below 1.2e-7 there, so the rounding is the
+// exact one); else -1.
+long long scaled_round(double ax, int k) {
+    static const double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (k < 0 || k > 15) return -1;
+    double y = ax * tens[k];
+    if (!(y < 1e9)) return -1;
+    double whole = std::floor(y);
+    double frac = y - whole;
+    if (std::fabs(frac - 0.5) < 1e-6) return -1;
+    return (long long)whole + (frac > 0.5 ? 1 : 0);
+}
+
+// %.<p>f and %.<p>g (p 1 to 9, %g in its fixed form) of a number with few digits, written at
+// p; the end of the text, or nullptr when the exact conversion must do it.
+char* short_real(char* p, char conv, int precision, double x) {
+    static const long long tens[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    if (precision < 1 || precision > 9) return nullptr;
+    double ax = std::fabs(x);
+    char digits[24];
+    char* end = digits + sizeof digits;
+    if (conv == 'f') {
+        long long m = scaled_round(ax, precision);
+        if (m < 0) return nullptr;
+        if (std::signbit(x)) *p++ = '-';
+        char* first = digits_before(end, (unsigned long long)(m / tens[precision]));
+        std::memcpy(p, first, (size_t)(end - first));
+        p += end - first;
+        *p++ = '.';
+        long long frac = m % tens[precision];
+        for (int i = precision - 1; i >= 0; i--) {
+            p[i] = (char)('0' + frac % 10);
+            frac /= 10;
+        }
+        return p + precision;
+    }
+    if (!(ax > 0) || !std::isfinite(ax)) return nullptr;
+    int e = (int)std::floor(std::log10(ax));
+    if (e < -4 || e >= precision) return nullptr;
+    long long m = scaled_round(ax, precision - 1 - e);
+    if (m < tens[precision - 1] || m >= tens[precision]) return nullptr;
+    char* first = digits_before(end, (unsigned long long)m);  // precision digits
+    while (end[-1] == '0') end--;
+    if (std::signbit(x)) *p++ = '-';
+    if (e >= 0) {
+        for (int i = 0; i <= e; i++) *p++ = first[i];
+        if (first + e + 1 < end) {
+            *p++ = '.';
+            for (char* d = first + e + 1; d < end; d++) *p++ = *d;
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > e; i--) *p++ = '0';
+        for (char* d = first; d < end; d++) *p++ = *d;
+    }
+    return p;
+}
+
+// e, f and g by the exact conversion of the C++ library (whole numbers and short ones by
+// ours), which gives the digits printf gives; false when it cannot (the caller then asks the
+// C library).
 bool put_real(Sink& sink, const Spec& s, double x) {
     if (!std::isfinite(x)) return false;
     std::chars_format form = s.conv == 'e'   ? std::chars_format::scientific
@@ -148,6 +211,12 @@ bool put_real(Sink& sink, const Spec& s, double x) {
                 p += precision;
             }
             put_padded(sink, text, (size_t)(p - text), s, true);
+            return true;
+        }
+    }
+    if (s.conv != 'e') {
+        if (char* end = short_real(p, s.conv, precision, x)) {
+            put_padded(sink, text, (size_t)(end - text), s, true);
             return true;
         }
     }
@@ -199,8 +268,15 @@ struct Step {
     uint32_t length;
     bool conversion;
     bool width_star, precision_star;  // taken from the arguments
+    char quick;                       // 's' plain text, 'd' int, 'u' unsigned, with at most a width; else 0
     Spec spec;
 };
+
+// Room the quick steps need in the text: a 32-character fill and a 16-character copy after it.
+constexpr size_t QUICK_ROOM = 64;
+constexpr int QUICK_WIDTH = 32;
+// The parsed format's copy ends in this many zeros, so quick copies of 16 may read past a piece.
+constexpr size_t FORMAT_TAIL = 16;
 
 // Reads the directive at p (after its '%') into the step; returns the text after it.
 const char* directive_parse(const char* p, Step* step) {
@@ -273,6 +349,7 @@ const ParsedFormat& format_parsed(const char* format) {
     if (f.address == format && std::strcmp(f.text.c_str(), format) == 0) return f;
     f.address = format;
     f.text = format;
+    f.text.append(FORMAT_TAIL, '\0');
     f.steps.clear();
     const char* p = f.text.c_str();
     while (*p) {
@@ -280,19 +357,27 @@ const ParsedFormat& format_parsed(const char* format) {
         step.text = p;
         if (*p != '%' || p[1] == '%') {
             if (*p == '%') {
+                step.text = p + 1;
                 p += 2;
-                step.text = "%";
                 step.length = 1;
             } else {
                 while (*p && *p != '%') p++;
                 step.length = (uint32_t)(p - step.text);
             }
+            if (step.length <= 16) step.quick = 's';
             f.steps.push_back(step);
             continue;
         }
         p = directive_parse(p + 1, &step);
         step.conversion = true;
         step.length = (uint32_t)(p - step.text);
+        const Spec& s = step.spec;
+        bool plain = !s.left && !s.plus && !s.space && !s.alt && !s.zero && s.precision < 0 && s.size == 0 &&
+                     !step.width_star && !step.precision_star && s.width <= QUICK_WIDTH;
+        if (plain && (s.conv == 'd' || s.conv == 'i'))
+            step.quick = 'd';
+        else if (plain && s.conv == 'u')
+            step.quick = 'u';
         f.steps.push_back(step);
     }
     return f;
@@ -416,6 +501,31 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
     va_list ap;
     va_copy(ap, args);
     for (const Step& step : format_parsed(format).steps) {
+        if (step.quick && sink.length <= sink.capacity && sink.capacity - sink.length >= QUICK_ROOM) {
+            // Fixed-size copies into room that is known to be there.
+            char* o = sink.out + sink.length;
+            if (step.quick == 's') {
+                std::memcpy(o, step.text, 16);
+                sink.length += step.length;
+                continue;
+            }
+            char digits[32] = {};
+            char* end = digits + 16;
+            char* p;
+            if (step.quick == 'd') {
+                int v = va_arg(ap, int);
+                p = digits_before(end, v < 0 ? 0u - (unsigned)v : (unsigned)v);
+                if (v < 0) *--p = '-';
+            } else {
+                p = digits_before(end, va_arg(ap, unsigned));
+            }
+            size_t n = (size_t)(end - p);
+            size_t pad = step.spec.width > 0 && (size_t)step.spec.width > n ? (size_t)step.spec.width - n : 0;
+            std::memset(o, ' ', QUICK_WIDTH);
+            std::memcpy(o + pad, p, 16);
+            sink.length += pad + n;
+            continue;
+        }
         if (!step.conversion) {
             sink.put(step.text, step.length);
             continue;
@@ -451,6 +561,15 @@ int text_printf(char* out, size_t size, const char* format, ...) {
     return n;
 }
 
+// The stream is not shared between threads: no lock for each piece where the library allows it.
+static size_t file_put(const char* text, size_t n, FILE* f) {
+#if defined(__GLIBC__)
+    return fwrite_unlocked(text, 1, n, f);
+#else
+    return std::fwrite(text, 1, n, f);
+#endif
+}
+
 int file_printf(FILE* f, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
@@ -461,7 +580,7 @@ int file_printf(FILE* f, const char* format, ...) {
     va_end(ap);
     int written = -1;
     if (n >= 0 && (size_t)n < sizeof small) {
-        written = std::fwrite(small, 1, (size_t)n, f) == (size_t)n ? n : -1;
+        written = file_put(small, (size_t)n, f) == (size_t)n ? n : -1;
     } else if (n >= 0) {
         std::string big((size_t)n + 1, '\0');
         text_vprintf(&big[0], big.size(), format, copy);

@@ -11,6 +11,9 @@
 #ifdef _WIN32
 #include <share.h>
 #endif
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -43,8 +46,14 @@ int file_copy(const char* from, const char* to) {
         ERR_REPORT(SEV_ERROR, " Failed to open ", to);
         return 1;
     }
-    char* block = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
     bool write_failed = false;
+#ifdef __linux__
+    // The kernel copies the blocks; the loop below goes on from where it stopped (at the end,
+    // or on any refusal, which it then reports).
+    while (copy_file_range(fileno(src), nullptr, fileno(dst), nullptr, (size_t)1 << 30, 0) > 0) {
+    }
+#endif
+    char* block = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
     for (;;) {
         size_t got = std::fread(block, 1, FILE_COPY_BUFFER, src);
         if (got > 0 && std::fwrite(block, 1, got, dst) != got) {

@@ -2,8 +2,8 @@
 // ZaroreDaz cursor, and the deletion of a whole duct system across levels.
 #include "model/Ducts.h"
 
+#include <algorithm>
 #include <cstring>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,9 +21,20 @@
 DuctSegment** DctLst = nullptr;
 int32_t duct_count = 0;
 
-// Duct numbers by the junctions at their ends while a DuctEndsIndex is alive.
-static std::unordered_map<const Junction*, std::set<int32_t>>* duct_ends = nullptr;
+// Duct numbers by the junctions at their ends while a DuctEndsIndex is alive, each list in
+// increasing order without repeats.
+static std::unordered_map<const Junction*, std::vector<int32_t>>* duct_ends = nullptr;
 static int duct_ends_users = 0;
+
+static void duct_ends_add(const Junction* j, int32_t number) {
+    std::vector<int32_t>& v = (*duct_ends)[j];
+    if (v.empty() || v.back() < number) {
+        v.push_back(number);
+        return;
+    }
+    auto at = std::lower_bound(v.begin(), v.end(), number);
+    if (*at != number) v.insert(at, number);
+}
 int32_t duct_capacity = 0;
 DuctSegment* duct_free_list = nullptr;
 const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH, "Could not get duct ",
@@ -267,8 +278,8 @@ void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
     duct->from = junction_at(from);
     duct->to = junction_at(to);
     if (duct_ends) {
-        (*duct_ends)[duct->from].insert(number);
-        (*duct_ends)[duct->to].insert(number);
+        duct_ends_add(duct->from, number);
+        duct_ends_add(duct->to, number);
     }
 }
 
@@ -292,12 +303,13 @@ DuctSegment* duct_first_at(const Junction* j) {
 
 DuctEndsIndex::DuctEndsIndex() {
     if (duct_ends_users++ > 0) return;
-    duct_ends = new std::unordered_map<const Junction*, std::set<int32_t>>;
+    duct_ends = new std::unordered_map<const Junction*, std::vector<int32_t>>;
+    duct_ends->reserve((size_t)duct_count + 1);
     for (int32_t i = 1; i <= duct_count; i++) {
         DuctSegment* s = model_list_at(duct_list, i);
         if (!s) continue;
-        (*duct_ends)[s->from].insert(i);
-        (*duct_ends)[s->to].insert(i);
+        duct_ends_add(s->from, i);
+        duct_ends_add(s->to, i);
     }
 }
 

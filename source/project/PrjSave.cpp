@@ -3,6 +3,7 @@
 #include "project/PrjSave.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -93,7 +94,9 @@ int project_save() {
     }
     status_text(" Saving project file");
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    if (bigbuf) std::setvbuf(f, bigbuf, _IOFBF, (size_t)bigbuf_size);
+    // Blocks of 64 KB: a large file goes out in few writes.
+    std::vector<char> block((size_t)1 << 16);
+    std::setvbuf(f, block.data(), _IOFBF, block.size());
 
     sections_write(f);
 

@@ -42,17 +42,19 @@ namespace {
 enum : uint16_t { WPC_PRESSURE = 0x02, WPC_CONTAMINANT = 0x04 };
 
 // The new order of one list: records chained through `link` and numbered 1, 2, ... as they
-// are appended. A record met again keeps the number it was given the first time.
+// are appended. A record met again keeps the number it was given the first time. Only the
+// chain numbers its records while it is in use, so a record is in it when the slot of its
+// number holds it.
 template <class T>
 struct Chain {
     T* head = nullptr;
     T* tail = nullptr;
     int32_t count = 0;
-    std::unordered_set<const T*> seen;
+    std::vector<const T*> members{nullptr};  // by number
 
     int32_t add(T* rec) {
         if (!rec) return 0;
-        if (!seen.insert(rec).second) return rec->number;
+        if (has(rec)) return rec->number;
         rec->link = nullptr;
         if (tail)
             tail->link = rec;
@@ -60,9 +62,12 @@ struct Chain {
             head = rec;
         tail = rec;
         rec->number = ++count;
+        members.push_back(rec);
         return rec->number;
     }
-    bool has(const T* rec) const { return rec && seen.count(rec) != 0; }
+    bool has(const T* rec) const {
+        return rec && rec->number >= 1 && rec->number <= count && members[(size_t)rec->number] == rec;
+    }
 };
 
 // One list as it stood before the packing: its array, count and capacity.
@@ -345,6 +350,7 @@ int32_t pack_objects() {
     // A duct kept keeps the junctions at its ends (with their downward segments), so that
     // no kept duct refers to a dropped junction.
     std::unordered_set<const Junction*> listed_junctions;
+    listed_junctions.reserve((size_t)old_junctions.count + 1);
     for (int32_t i = 1; i <= old_junctions.count; i++) listed_junctions.insert(old_junctions.at(i));
     for (DuctSegment* duct = ducts.head; duct; duct = duct->link)
         for (Junction* j : {duct->from, duct->to}) {
@@ -399,7 +405,8 @@ void pack_wpc_flags() {
     }
 }
 
-int32_t pack_control_nodes() {
+int32_t pack_control_nodes(bool* icons_changed) {
+    if (icons_changed) *icons_changed = false;
     const OldList<ControlNode> old = old_list(control_list);
     Chain<ControlNode> chain;
     for (Level* lv = level_highest; lv; lv = lv->prev)
@@ -440,7 +447,9 @@ int32_t pack_control_nodes() {
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
             if (icon->number <= 0 || icon->code < CELL_LINK_H || icon->code > CELL_SUPER_NODE) continue;
             ControlNode* node = old.at(icon->number);
-            icon->number = chain.has(node) ? node->number : 0;
+            const int32_t n = chain.has(node) ? node->number : 0;
+            if (n != icon->number && icons_changed) *icons_changed = true;
+            icon->number = n;
         }
     std::vector<ControlNode*> before = nodes_of(old.array, std::min(old.count, old.capacity));
     int32_t count = pack_list_to_array(control_list, chain, "Ctrl");
@@ -643,10 +652,11 @@ int project_pack() {
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
     dropped_nodes_release(dropped);
-    pack_control_nodes();
+    bool renumbered = false;
+    pack_control_nodes(&renumbered);
     // The control numbers changed after the layers were loaded: load them again, without
-    // storing what they hold.
-    if (here) {
+    // storing what they hold. Without super elements and new numbers they hold the same.
+    if (here && (renumbered || super_element_list)) {
         level_current = nullptr;
         level_below = nullptr;
         level_set_current(here);

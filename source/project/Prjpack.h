@@ -22,7 +22,7 @@ int32_t pack_objects();
 void pack_wpc_flags();
 // Control nodes in icon order, a super node followed by its sub-nodes; every control icon
 // takes the new number. Returns the control node count.
-int32_t pack_control_nodes();
+int32_t pack_control_nodes(bool* icons_changed = nullptr);
 // Evaluation order: seq 1, 2, ... and the seq_link chain, every node after the nodes it
 // reads. nodes[1..count] are the element's sub-nodes, or CtLst without element. 0 ordered;
 // 1 when there is no node to start from (ERROR) or the network is circular (an element's

@@ -101,7 +101,8 @@ void level_relink_loaded(Level* level) {
     std::vector<std::pair<int32_t, int32_t>> cells;
     for (LevelIcon* p = level->icons; p; p = p->next)
         if (sketch_cell_on_grid(p->row, p->col)) cells.emplace_back(p->row, p->col);
-    std::sort(cells.begin(), cells.end());
+    // A stored list is in the grid's order already.
+    if (!std::is_sorted(cells.begin(), cells.end())) std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     for (const auto& cell : cells) relink_cell(cell.first, cell.second);
     for (const auto& cell : cells) relink_junction(cell.first, cell.second);

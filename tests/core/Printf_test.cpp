@@ -90,7 +90,8 @@ TEST(Printf, NumbersMatchTheCLibrary) {
     const char* real_formats[] = {"%g",   "%7g",    "%-7g",    "%07g",    "%+g",    "% g",   "%.3g",
                                   "%.0g", "%.12g",  "%7.3f",   "%5.3f",   "%6.2f",  "%.2f",  "%5.0f",
                                   "%f",   "%-8.1f", "%08.3f",  "%+.2f",   "%11.4e", "%9.2e", "%10.3e",
-                                  "%e",   "%.0e",   "%-12.3e", "%012.4e", "%.17g",  "%.0f",  "%3.1f"};
+                                  "%e",   "%.0e",   "%-12.3e", "%012.4e", "%.17g",  "%.0f",  "%3.1f",
+                                  "%.9g", "%.9f",   "%.1g",    "%.5g",    "%.8f"};
     std::vector<double> values = {0.0,
                                   -0.0,
                                   0.5,
@@ -138,6 +139,11 @@ TEST(Printf, NumbersMatchTheCLibrary) {
         int exp10 = (int)(seed >> 40) % 40 - 20;
         values.push_back(mant * std::pow(10.0, exp10));
     }
+    // Stored floats, and numbers a hair from a half at the last digit shown.
+    for (float f : {293.15f, 0.1f, 1.5f, 0.0314159f, 2.7e-5f, 12.345f, 1e-4f, 99999.95f, 0.33333334f})
+        values.push_back((double)f);
+    for (double half : {0.0005, 1.2345, 0.00012345, 12.3455, 123456.5, 0.9999995, 9.9999995})
+        for (double d : {-1e-12, 0.0, 1e-12}) values.push_back(half + d);
     size_t n = values.size();
     for (size_t i = 0; i < n; i++) values.push_back(-values[i]);
     int bad = 0;
@@ -155,7 +161,8 @@ TEST(Printf, NumbersMatchTheCLibrary) {
         const char* format;
         long long value;
     };
-    const char* int_formats[] = {"%d", "%3d", "%-4d", "%04d", "%+d", "% d", "%1d", "%7d", "%-+6d", "%.3d"};
+    const char* int_formats[] = {"%d",  "%3d",   "%-4d", "%04d", "%+d",  "% d",  "%1d",
+                                 "%7d", "%-+6d", "%.3d", "%32d", "%33d", "%d%%", "a%4d%%b"};
     for (const char* format : int_formats)
         for (long long v :
              {0LL, 1LL, -1LL, 7LL, -42LL, 999LL, 1000LL, -99999LL, 2147483647LL, -2147483648LL}) {

@@ -491,3 +491,21 @@ TEST_F(Prjpack, RenumberedIconsOfTheCurrentLevelAreKept) {
     EXPECT_EQ(level_current, upper);
     EXPECT_EQ(object_layer[10][10], 1);  // and the layers shown were loaded again
 }
+
+// Control nodes are renumbered after the levels were loaded again: the control cells of the
+// level being edited show the new numbers.
+TEST_F(Prjpack, RenumberedControlCellsOfTheCurrentLevelAreShown) {
+    sketch_arrays_alloc();
+    node(0);                      // 1, no icon: dropped
+    ControlNode* kept = node(0);  // 2
+    icon(upper, CELL_CONTROL_NODE, 2, 10, 10);
+    level_current = nullptr;
+    level_set_current(upper);
+    ASSERT_EQ(link_data_layer[10][10], 2);
+
+    ASSERT_EQ(project_pack(), 0) << log.text();
+    EXPECT_EQ(kept->number, 1);
+    EXPECT_EQ(upper->icons->number, 1);
+    EXPECT_EQ(level_current, upper);
+    EXPECT_EQ(link_data_layer[10][10], 1);
+}
