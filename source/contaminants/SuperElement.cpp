@@ -68,11 +68,9 @@ void super_element_pack(SuperElement* element) {
     ControlNode* head = nullptr;
     ControlNode* tail = nullptr;
     int32_t numbered = 0;
-    for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
-        if (icon->number <= 0 || icon->code < CELL_SENSOR_UP || icon->code > CELL_SUBNODE_IN) continue;
-        ControlNode* node = subnode_at(icon->number);
-        if (!node || chained[(size_t)icon->number]) continue;
-        chained[(size_t)icon->number] = 1;
+    // Appends the sub-node of old number `old` to the chain under the next number.
+    auto chain = [&](ControlNode* node, int32_t old) {
+        chained[(size_t)old] = 1;
         node->link = nullptr;
         if (tail)
             tail->link = node;
@@ -80,6 +78,12 @@ void super_element_pack(SuperElement* element) {
             head = node;
         tail = node;
         node->number = ++numbered;
+    };
+    for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
+        if (icon->number <= 0 || icon->code < CELL_SENSOR_UP || icon->code > CELL_SUBNODE_IN) continue;
+        ControlNode* node = subnode_at(icon->number);
+        if (!node || chained[(size_t)icon->number]) continue;
+        chain(node, icon->number);
     }
     if (numbered > 0) {
         for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
@@ -99,15 +103,7 @@ void super_element_pack(SuperElement* element) {
             *end = nullptr;
             continue;
         }
-        if (chained[(size_t)k]) continue;
-        chained[(size_t)k] = 1;
-        node->link = nullptr;
-        if (tail)
-            tail->link = node;
-        else
-            head = node;
-        tail = node;
-        node->number = ++numbered;
+        if (!chained[(size_t)k]) chain(node, k);
     }
     element->n_inputs = element->input ? 1 : 0;
     // A dropped sub-node loses its number, so that an input link to it is written as none.
