@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/Config.h"
+#include "FuzzData.h"
 #include "app/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
@@ -69,25 +70,14 @@ bool settings_same(const Settings& a, const Settings& b) {
            std::memcmp(a.colors, b.colors, sizeof a.colors) == 0;
 }
 
-int errors() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, ""); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        std::string f = "/tmp/config_read_fuzz_" + std::to_string((long)getpid()) + "/";
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    error_mode = 0;  // reports go to the log only, and there is no log
-    data_drive[0] = '\0';
-    std::snprintf(data_dir, sizeof data_dir, "%s", folder.c_str());
+    fuzz_data_folder_use("config_read_fuzz");
     char path[STARTUP_PATH_SIZE];
     config_file_path(path);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz_input_write(path, data, size)) return 0;
 
     reader_reset();
     config_reset();
@@ -101,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!settings_same(first, settings_now())) __builtin_trap();
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     write_config_file();
-    if (errors()) __builtin_trap();
+    if (fuzz_errors()) __builtin_trap();
     config_reset();
     read_config_file();
-    if (errors() || !settings_same(first, settings_now())) __builtin_trap();
+    if (fuzz_errors() || !settings_same(first, settings_now())) __builtin_trap();
     return 0;
 }

@@ -17,31 +17,16 @@
 #include <string>
 
 #include "app/Recent.h"
+#include "FuzzData.h"
 #include "app/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
 
-namespace {
-
-int errors() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, ""); }
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        std::string f = "/tmp/recent_read_fuzz_" + std::to_string((long)getpid()) + "/";
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    error_mode = 0;  // reports go to the log only, and there is no log
-    data_drive[0] = '\0';
-    std::snprintf(data_dir, sizeof data_dir, "%s", folder.c_str());
+    fuzz_data_folder_use("recent_read_fuzz");
     char path[STARTUP_PATH_SIZE];
     recent_projects_file_path(path);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz_input_write(path, data, size)) return 0;
 
     reader_reset();
     recent_projects_reset();
@@ -55,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     write_recent_projects();
-    if (errors()) __builtin_trap();
+    if (fuzz_errors()) __builtin_trap();
     recent_projects_reset();
     read_recent_projects();
-    if (errors() || recent_project_count != count || std::memcmp(first, recent_projects, sizeof first) != 0)
+    if (fuzz_errors() || recent_project_count != count || std::memcmp(first, recent_projects, sizeof first) != 0)
         __builtin_trap();
     return 0;
 }

@@ -1,0 +1,36 @@
+// What the data-folder fuzz targets share: a scratch data folder of their own and the input
+// written as the file under test.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Startup.h"
+#include "core/Error.h"
+
+// Makes a folder of this process below /tmp the data folder (reports go to the log only, and
+// there is no log).
+inline void fuzz_data_folder_use(const char* target) {
+    static const std::string folder = [target] {
+        std::string f = std::string("/tmp/") + target + "_" + std::to_string((long)getpid()) + "/";
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    error_mode = 0;
+    data_drive[0] = '\0';
+    std::snprintf(data_dir, sizeof data_dir, "%s", folder.c_str());
+}
+
+// Writes the input as the file at path; false when it cannot be written.
+inline bool fuzz_input_write(const char* path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return true;
+}
+
+inline int fuzz_errors() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, ""); }
