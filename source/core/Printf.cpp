@@ -157,8 +157,12 @@ char* short_real(char* p, char conv, int precision, double x) {
         return p + precision;
     }
     if (!(ax > 0) || !std::isfinite(ax)) return nullptr;
-    int e = (int)std::floor(std::log10(ax));
-    if (e < -4 || e >= precision) return nullptr;
+    // The decimal exponent by comparison; a wrong one by a rounding at a power of ten is
+    // caught by the digit count below.
+    static const double powers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (!(ax >= powers[0])) return nullptr;
+    int e = -4;
+    while (e + 1 < precision && ax >= powers[e + 5]) e++;
     long long m = scaled_round(ax, precision - 1 - e);
     if (m < tens[precision - 1] || m >= tens[precision]) return nullptr;
     char* first = digits_before(end, (unsigned long long)m);  // precision digits

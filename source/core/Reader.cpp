@@ -258,7 +258,7 @@ struct TokenChars {
 static constexpr TokenChars token_chars;
 
 // Mode 0 of read_token on the memory copy, a block at a time.
-static char* memory_token(char* buffer, int size) {
+__attribute__((noinline)) static char* memory_token_full(char* buffer, int size) {
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size;
     int64_t pos = reader_pos;
@@ -303,7 +303,51 @@ static char* memory_token(char* buffer, int size) {
     return buffer;
 }
 
-char* read_token(char* buffer, int mode, int size) {
+__attribute__((noinline)) static char* token_overflow(char* buffer, int size) {
+    overflow_report(buffer, size);
+    return nullptr;
+}
+
+// memory_token_full without calls on its way: a comment, an end mark or an echo before the
+// token are left to it.
+static inline char* memory_token(char* buffer, int size) {
+    if (log_echo) return memory_token_full(buffer, size);
+    const char* buf = nxtreadbuf;
+    const int64_t end = reader_size;
+    int64_t pos = reader_pos;
+    for (;;) {
+        if (pos >= end) {
+            if (pos != reader_pos) {
+                reader_pos = pos;
+                last_char = (unsigned char)buf[pos - 1];
+            }
+            return nullptr;
+        }
+        int c = (unsigned char)buf[pos++];
+        if (token_chars.kind[c]) continue;
+        if (c == '!' || c == '*') return memory_token_full(buffer, size);
+        break;
+    }
+    int64_t stop = pos - 1;
+    int64_t n = 0;
+    for (; stop < end; stop++) {
+        char c = buf[stop];
+        uint8_t kind = token_chars.kind[(unsigned char)c];
+        if (kind == 1) break;
+        if (kind == 2) continue;
+        if (n < size - 1) buffer[n] = c;
+        n++;
+    }
+    reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
+    reader_pos = stop < end ? stop + 1 : stop;
+    last_char = (unsigned char)buf[reader_pos - 1];
+    if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
+    if (n > size - 1) return token_overflow(buffer, size);
+    return buffer;
+}
+
+// read_token in every mode but 0 on a memory copy.
+__attribute__((noinline)) static char* read_token_other(char* buffer, int mode, int size) {
     if (mode < 0) {
         reader_at_line_start = 1;
         return nullptr;
@@ -386,6 +430,12 @@ char* read_token(char* buffer, int mode, int size) {
         return nullptr;
     }
     return buffer;
+}
+
+char* read_token(char* buffer, int mode, int size) {
+    if (mode != 0 || !reader_in_memory) return read_token_other(buffer, mode, size);
+    if (size > 0) buffer[0] = '\0';  // a memory copy is always active
+    return memory_token(buffer, size);
 }
 
 void reader_reset() {

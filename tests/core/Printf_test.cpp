@@ -144,6 +144,11 @@ TEST(Printf, NumbersMatchTheCLibrary) {
         values.push_back((double)f);
     for (double half : {0.0005, 1.2345, 0.00012345, 12.3455, 123456.5, 0.9999995, 9.9999995})
         for (double d : {-1e-12, 0.0, 1e-12}) values.push_back(half + d);
+    // The neighbours of the powers of ten, where the decimal exponent changes.
+    for (int k = -6; k <= 16; k++) {
+        double p = std::pow(10.0, k);
+        for (double d : {std::nextafter(p, 0.0), p, std::nextafter(p, 1e300)}) values.push_back(d);
+    }
     size_t n = values.size();
     for (size_t i = 0; i < n; i++) values.push_back(-values[i]);
     int bad = 0;
