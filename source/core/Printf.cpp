@@ -44,7 +44,7 @@ struct Sink {
 };
 
 // One conversion as written in the format.
-struct Spec {
+struct Directive {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = -1;      // -1: none
     int precision = -1;  // -1: none
@@ -56,7 +56,7 @@ struct Spec {
 // Writes body (its sign, if any, first) padded to the width as the C standard says: blanks
 // before it, blanks after it with '-', zeros after the sign with '0' (not for inf and nan).
 // %g goes through here too, as the mingw runtime pads it wrongly.
-void put_padded(Sink& sink, const char* body, size_t n, const Spec& s, bool zero_ok) {
+void put_padded(Sink& sink, const char* body, size_t n, const Directive& s, bool zero_ok) {
     if (s.width <= 0 || (size_t)s.width <= n) {
         sink.put(body, n);
         return;
@@ -104,7 +104,7 @@ char* digits_before(char* end, unsigned long long m) {
 }
 
 // Decimal integer without precision.
-void put_integer(Sink& sink, const Spec& s, bool negative, unsigned long long magnitude) {
+void put_integer(Sink& sink, const Directive& s, bool negative, unsigned long long magnitude) {
     char text[24];
     char* end = text + sizeof text;
     char* p = digits_before(end, magnitude);
@@ -186,7 +186,7 @@ char* short_real(char* p, char conv, int precision, double x) {
 // e, f and g by the exact conversion of the C++ library (whole numbers and short ones by
 // ours), which gives the digits printf gives; false when it cannot (the caller then asks the
 // C library).
-bool put_real(Sink& sink, const Spec& s, double x) {
+bool put_real(Sink& sink, const Directive& s, double x) {
     if (!std::isfinite(x)) return false;
     std::chars_format form = s.conv == 'e'   ? std::chars_format::scientific
                              : s.conv == 'f' ? std::chars_format::fixed
@@ -233,7 +233,7 @@ bool put_real(Sink& sink, const Spec& s, double x) {
 // Any other conversion, by the C library from the directive rebuilt without the width for %G
 // (padded by us).
 template <class T>
-void put_by_library(Sink& sink, const Spec& s, T value) {
+void put_by_library(Sink& sink, const Directive& s, T value) {
     char directive[32];
     char* d = directive;
     *d++ = '%';
@@ -264,7 +264,7 @@ void put_by_library(Sink& sink, const Spec& s, T value) {
         sink.put(text, (size_t)n);
 }
 
-bool length_is(const Spec& s, const char* l) { return std::strcmp(s.length, l) == 0; }
+bool length_is(const Directive& s, const char* l) { return std::strcmp(s.length, l) == 0; }
 
 // One step of a format: a run of plain text, or a conversion with the text it was written as.
 struct Step {
@@ -273,7 +273,7 @@ struct Step {
     bool conversion;
     bool width_star, precision_star;  // taken from the arguments
     char quick;                       // 's' plain text, 'd' int, 'u' unsigned, with at most a width; else 0
-    Spec spec;
+    Directive parsed;
 };
 
 // Room the quick steps need in the text: a 32-character fill and a 16-character copy after it.
@@ -284,7 +284,7 @@ constexpr size_t FORMAT_TAIL = 16;
 
 // Reads the directive at p (after its '%') into the step; returns the text after it.
 const char* directive_parse(const char* p, Step* step) {
-    Spec& s = step->spec;
+    Directive& s = step->parsed;
     for (;; p++) {
         if (*p == '-')
             s.left = true;
@@ -375,7 +375,7 @@ const ParsedFormat& format_parsed(const char* format) {
         p = directive_parse(p + 1, &step);
         step.conversion = true;
         step.length = (uint32_t)(p - step.text);
-        const Spec& s = step.spec;
+        const Directive& s = step.parsed;
         bool plain = !s.left && !s.plus && !s.space && !s.alt && !s.zero && s.precision < 0 && s.size == 0 &&
                      !step.width_star && !step.precision_star && s.width <= QUICK_WIDTH;
         if (plain && (s.conv == 'd' || s.conv == 'i'))
@@ -388,7 +388,7 @@ const ParsedFormat& format_parsed(const char* format) {
 }
 
 // One conversion with its argument.
-void convert(Sink& sink, const Spec& s, va_list* args, const Step& step) {
+void convert(Sink& sink, const Directive& s, va_list* args, const Step& step) {
     switch (s.conv) {
         case 'd':
         case 'i': {
@@ -445,7 +445,7 @@ void convert(Sink& sink, const Spec& s, va_list* args, const Step& step) {
                     break;
             }
             if (s.conv == 'u' && s.precision < 0) {
-                Spec u = s;
+                Directive u = s;
                 u.plus = u.space = false;
                 put_integer(sink, u, false, v);
             } else {
@@ -455,7 +455,7 @@ void convert(Sink& sink, const Spec& s, va_list* args, const Step& step) {
         }
         case 'c': {
             char c = (char)va_arg(*args, int);
-            Spec t = s;
+            Directive t = s;
             t.zero = false;
             put_padded(sink, &c, 1, t, false);
             break;
@@ -467,7 +467,7 @@ void convert(Sink& sink, const Spec& s, va_list* args, const Step& step) {
                 break;
             }
             size_t n = s.precision >= 0 ? strnlen(text, (size_t)s.precision) : std::strlen(text);
-            Spec t = s;
+            Directive t = s;
             t.zero = false;
             put_padded(sink, text, n, t, false);
             break;
@@ -524,7 +524,7 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
                 p = digits_before(end, va_arg(ap, unsigned));
             }
             size_t n = (size_t)(end - p);
-            size_t pad = step.spec.width > 0 && (size_t)step.spec.width > n ? (size_t)step.spec.width - n : 0;
+            size_t pad = step.parsed.width > 0 && (size_t)step.parsed.width > n ? (size_t)step.parsed.width - n : 0;
             std::memset(o, ' ', QUICK_WIDTH);
             std::memcpy(o + pad, p, 16);
             sink.length += pad + n;
@@ -535,10 +535,10 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
             continue;
         }
         if (!step.width_star && !step.precision_star) {
-            convert(sink, step.spec, &ap, step);
+            convert(sink, step.parsed, &ap, step);
             continue;
         }
-        Spec s = step.spec;
+        Directive s = step.parsed;
         if (step.width_star) {
             s.width = va_arg(ap, int);
             if (s.width < 0) {

@@ -257,6 +257,25 @@ struct TokenChars {
 };
 static constexpr TokenChars token_chars;
 
+// Copies the token that starts at *stop into buffer (at most size - 1 characters, the rest
+// counted), dropping the characters the table skips; *stop is left on the character that
+// ends it, or at end. Returns the token's length.
+__attribute__((always_inline)) static inline int64_t token_copy(const char* buf, int64_t* stop, int64_t end,
+                                                                char* buffer, int size) {
+    int64_t n = 0;
+    int64_t at = *stop;
+    for (; at < end; at++) {
+        char c = buf[at];
+        uint8_t kind = token_chars.kind[(unsigned char)c];
+        if (kind == 1) break;
+        if (kind == 2) continue;
+        if (n < size - 1) buffer[n] = c;
+        n++;
+    }
+    *stop = at;
+    return n;
+}
+
 // Mode 0 of read_token on the memory copy, a block at a time.
 __attribute__((noinline)) static char* memory_token_full(char* buffer, int size) {
     const char* buf = nxtreadbuf;
@@ -283,15 +302,7 @@ __attribute__((noinline)) static char* memory_token_full(char* buffer, int size)
         break;
     }
     int64_t stop = pos - 1;
-    int64_t n = 0;
-    for (; stop < end; stop++) {
-        char c = buf[stop];
-        uint8_t kind = token_chars.kind[(unsigned char)c];
-        if (kind == 1) break;
-        if (kind == 2) continue;
-        if (n < size - 1) buffer[n] = c;
-        n++;
-    }
+    const int64_t n = token_copy(buf, &stop, end, buffer, size);
     // The character that ends the token is taken with it; the end of the data ends a line too.
     reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
     memory_advance(stop < end ? stop + 1 : stop);
@@ -329,15 +340,7 @@ static inline char* memory_token(char* buffer, int size) {
         break;
     }
     int64_t stop = pos - 1;
-    int64_t n = 0;
-    for (; stop < end; stop++) {
-        char c = buf[stop];
-        uint8_t kind = token_chars.kind[(unsigned char)c];
-        if (kind == 1) break;
-        if (kind == 2) continue;
-        if (n < size - 1) buffer[n] = c;
-        n++;
-    }
+    const int64_t n = token_copy(buf, &stop, end, buffer, size);
     reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
     reader_pos = stop < end ? stop + 1 : stop;
     last_char = (unsigned char)buf[reader_pos - 1];

@@ -620,25 +620,28 @@ void sketch_walls_complete(int set) {
     walls_changed = 0;
 }
 
+// A segment cell carries its number along its run both ways. Only a segment's own number is
+// carried; a walk with 0 would clear the run.
+static void segment_number_carry(const LayerSet& s, int32_t r, int32_t k) {
+    const CellCode c = s.duct[r][k];
+    const int32_t n = s.object[r][k];
+    if (n <= 0) return;
+    if (c == CELL_SEGMENT_UP || c == CELL_SEGMENT_DOWN) {
+        duct_run_walk(DIR_UP, s.duct, s.object, r, k, n);
+        duct_run_walk(DIR_DOWN, s.duct, s.object, r, k, n);
+    } else if (c == CELL_SEGMENT_RIGHT || c == CELL_SEGMENT_LEFT) {
+        duct_run_walk(DIR_RIGHT, s.duct, s.object, r, k, n);
+        duct_run_walk(DIR_LEFT, s.duct, s.object, r, k, n);
+    }
+}
+
 void sketch_ducts_complete(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.duct) return;
     sketch_layers_touched(set);
     runs_complete(s.duct, CELL_DUCT_H, CELL_DUCT_V, true);
     for (int32_t r = 0; r < grid_rows; r++)
-        for (int32_t k = 0; k < grid_cols; k++) {
-            CellCode c = s.duct[r][k];
-            int32_t n = s.object[r][k];
-            // Only a segment's own number is carried; a walk with 0 would clear the run.
-            if (n <= 0) continue;
-            if (c == CELL_SEGMENT_UP || c == CELL_SEGMENT_DOWN) {
-                duct_run_walk(DIR_UP, s.duct, s.object, r, k, n);
-                duct_run_walk(DIR_DOWN, s.duct, s.object, r, k, n);
-            } else if (c == CELL_SEGMENT_RIGHT || c == CELL_SEGMENT_LEFT) {
-                duct_run_walk(DIR_RIGHT, s.duct, s.object, r, k, n);
-                duct_run_walk(DIR_LEFT, s.duct, s.object, r, k, n);
-            }
-        }
+        for (int32_t k = 0; k < grid_cols; k++) segment_number_carry(s, r, k);
 }
 
 void sketch_links_complete(int set) {
@@ -660,19 +663,7 @@ void sketch_level_load(Level* level, int set) {
         Extent& e = extent_of(set);
         zones_complete_keys(s, keys, e, set);
         runs_complete_keys(s.duct, keys.ducts, CELL_DUCT_H, CELL_DUCT_V, true, e);
-        for (uint64_t key : keys.ducts) {
-            int32_t r = key_row(key), k = key_col(key);
-            CellCode c = s.duct[r][k];
-            int32_t n = s.object[r][k];
-            if (n <= 0) continue;
-            if (c == CELL_SEGMENT_UP || c == CELL_SEGMENT_DOWN) {
-                duct_run_walk(DIR_UP, s.duct, s.object, r, k, n);
-                duct_run_walk(DIR_DOWN, s.duct, s.object, r, k, n);
-            } else if (c == CELL_SEGMENT_RIGHT || c == CELL_SEGMENT_LEFT) {
-                duct_run_walk(DIR_RIGHT, s.duct, s.object, r, k, n);
-                duct_run_walk(DIR_LEFT, s.duct, s.object, r, k, n);
-            }
-        }
+        for (uint64_t key : keys.ducts) segment_number_carry(s, key_row(key), key_col(key));
         runs_complete_keys(s.link, keys.links, CELL_LINK_H, CELL_LINK_V, false, e);
         if (set == 0 && ctrl_links_retrace_hook) {
             ctrl_links_retrace_hook();

@@ -10,38 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "LevelKeys.h"
 #include "PrjWorld.h"
 #include "model/Levelw.h"
 #include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Walls.h"
 
 namespace {
-
-struct Key {
-    int row, col, code, number;
-    bool operator==(const Key& o) const {
-        return row == o.row && col == o.col && code == o.code && number == o.number;
-    }
-};
-
-std::vector<Key> keys_of(const Level& level) {
-    std::vector<Key> keys;
-    for (LevelIcon* p = level.icons; p; p = p->next) keys.push_back({p->row, p->col, p->code, p->number});
-    return keys;
-}
-
-void level_set_keys(Level& level, const std::vector<Key>& keys) {
-    level.icons = nullptr;
-    LevelIcon* last = nullptr;
-    for (const Key& k : keys) {
-        last = icon_node_alloc(last);
-        if (!level.icons) level.icons = last;
-        last->row = (int16_t)k.row;
-        last->col = (int16_t)k.col;
-        last->code = (CellCode)k.code;
-        last->number = k.number;
-    }
-}
 
 // Everything a load can change: both layer sets, the colour layer, the changed-cells box and
 // the log.
@@ -148,7 +123,7 @@ struct LevelStep : ProjectWorld {
         Picture fresh, full;
         std::vector<Key> stored, stored_full;
         for (auto* keys : before) {
-            level_set_keys(lp, *keys);
+            level_from_keys(lp, *keys);
             sketch_level_load(&lp, 1);
             sketch_level_load(&lp, 0);
         }
@@ -156,13 +131,13 @@ struct LevelStep : ProjectWorld {
         box_min_row = box_max_row = box_min_col = box_max_col = 0;
         walls_changed = 0;
         {
-            if (below) level_set_keys(lb, *below);
-            level_set_keys(la, level);
+            if (below) level_from_keys(lb, *below);
+            level_from_keys(la, level);
             sketch_level_load(below ? &lb : nullptr, 1);
             sketch_level_load(&la, 0);
             fresh = picture(log, log_from);
             sketch_layers_store(&scratch);
-            stored = keys_of(scratch);
+            stored = list_keys(scratch);
             fresh.bytes.push_back(0);
             Picture after = picture(log, log_from);
             fresh.bytes.insert(fresh.bytes.end(), after.bytes.begin(), after.bytes.end());
@@ -171,15 +146,15 @@ struct LevelStep : ProjectWorld {
 
         // The same from the first step, over the whole grid.
         for (auto* keys : before) {
-            level_set_keys(lp, *keys);
+            level_from_keys(lp, *keys);
             sketch_level_load(&lp, 1);
             sketch_level_load(&lp, 0);
         }
         log_from = log.text().size();
         box_min_row = box_max_row = box_min_col = box_max_col = 0;
         walls_changed = 0;
-        if (below) level_set_keys(lb, *below);
-        level_set_keys(la, level);
+        if (below) level_from_keys(lb, *below);
+        level_from_keys(la, level);
         reference_load(below ? &lb : nullptr, 1);
         reference_load(&la, 0);
         full = picture(log, log_from);
@@ -348,7 +323,7 @@ TEST_F(LevelStep, ProjectLevelsLoadAsTheFullPasses) {
     for (const std::string& file : files) {
         ASSERT_EQ(open_file(file), 1) << file;
         std::vector<std::vector<Key>> levels;
-        for (Level* lv = level_lowest; lv; lv = lv->next) levels.push_back(keys_of(*lv));
+        for (Level* lv = level_lowest; lv; lv = lv->next) levels.push_back(list_keys(*lv));
         for (size_t i = 0; i < levels.size(); i++)
             for (size_t j = 0; j < levels.size(); j++)
                 check_step({&levels[j]}, i > 0 ? &levels[i - 1] : nullptr, levels[i],

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LevelKeys.h"
 #include "TestSupport.h"
 #include "model/Levelw.h"
 #include "model/ModelList.h"
@@ -85,15 +86,6 @@ CellCode key_code(const Picture& p, int r, int k) {
     }
 }
 
-struct Key {
-    int row, col, code, number;
-    bool operator==(const Key& o) const {
-        return row == o.row && col == o.col && code == o.code && number == o.number;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Key& k) {
-    return os << "{" << k.row << "," << k.col << " code " << k.code << " #" << k.number << "}";
-}
 
 // The key cells of a picture in list order (rows 1 .. last - 1, row-major).
 std::vector<Key> picture_keys(const Picture& p, const Numbers& numbers) {
@@ -108,26 +100,6 @@ std::vector<Key> picture_keys(const Picture& p, const Numbers& numbers) {
             keys.push_back({r, k, code, n});
         }
     return keys;
-}
-
-std::vector<Key> list_keys(const Level& level) {
-    std::vector<Key> keys;
-    for (LevelIcon* p = level.icons; p; p = p->next) keys.push_back({p->row, p->col, p->code, p->number});
-    return keys;
-}
-
-// Builds the level's key-cell list as the project reader would: nodes in file order.
-void level_from_keys(Level& level, const std::vector<Key>& keys) {
-    level.icons = nullptr;
-    LevelIcon* last = nullptr;
-    for (const Key& k : keys) {
-        last = icon_node_alloc(last);
-        if (!level.icons) level.icons = last;
-        last->row = (int16_t)k.row;
-        last->col = (int16_t)k.col;
-        last->code = (CellCode)k.code;
-        last->number = k.number;
-    }
 }
 
 // Sizes the grid to the picture and allocates fresh layers.
