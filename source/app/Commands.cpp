@@ -18,6 +18,7 @@
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
 #include "zaroredaz/CellPaint.h"
+#include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/NavWnd.h"
@@ -59,6 +60,8 @@ void cmd_shell_open(HWND, int32_t id, HWND, int32_t) {
 }
 
 void cmd_exit(HWND w, int32_t, HWND, int32_t) { SendMessageA(w, WM_CLOSE, 0, 0); }
+
+void cmd_check_level(HWND w, int32_t, HWND, int32_t) { command_check_level(w); }
 
 // ---------------------------------------------------------------------------------------------
 // Edit menu
@@ -269,7 +272,7 @@ const CommandEntry command_table[] = {
     {IDM_LEVEL_TOP, cmd_level},
     {IDM_LEVEL_BOTTOM, cmd_level},
     {IDM_LEVEL_GO_TO, cmd_level},
-    {IDM_CHECK_LEVEL, nullptr},
+    {IDM_CHECK_LEVEL, cmd_check_level},
     // Tools
     {IDM_DRAW_WALLS, nullptr},
     {IDM_DRAW_BOXES, nullptr},

@@ -22,6 +22,7 @@
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
 #include "zaroredaz/CellPaint.h"
+#include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
@@ -222,6 +223,7 @@ static void main_on_create(HWND window) {
     if (sketch) zaroredaz_window = sketch;
 
     sketch_level_loaded_hook = level_loaded;
+    building_check_install();
     level_insert(nullptr, 0.0f);
 
     toggle_reapply(window, floating_status_on, IDM_FLOATING_STATUS);

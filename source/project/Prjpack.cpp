@@ -487,7 +487,9 @@ int pack_control_sequence(int32_t count, SuperElement* element) {
         else
             pending.push_back(node);
     }
-    if (sequenced == 0) {
+    // In the building check a network without a node to start from is listed node by node
+    // below, like a circular one.
+    if (sequenced == 0 && (element || !control_check_problem_hook)) {
         if (!element)
             ERR_REPORT(SEV_ERROR, "No initial controls");
         else

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "contaminants/ControlNode.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -13,7 +16,12 @@
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
+#include "project/Prjpack.h"
+#include "project/RunControl.h"
+#include "zaroredaz/AmbientCheck.h"
+#include "zaroredaz/CheckList.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/LevelCheck.h"
 
 namespace {
 
@@ -127,4 +135,128 @@ void building_relink_levels() {
         level_relink_loaded(lv);
     }
     level_set_current(here);
+}
+
+int check_control_inputs() {
+    int listed = 0;
+    for (Level* lv = level_lowest; lv; lv = lv->next)
+        for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
+            if (icon->code != CELL_CONTROL_NODE && icon->code != CELL_SUPER_NODE) continue;
+            if (icon->number <= 0 || icon->number > control_node_count || !CtLst[icon->number]) continue;
+            const ControlNode* node = CtLst[icon->number];
+            if (node->n < 3 && (node->input1 != nullptr) + (node->input2 != nullptr) != node->n) {
+                check_problem_add(lv, icon->row, icon->col, "Control has incorrect number of inputs.");
+                listed = 1;
+            }
+            if (node->kind != CTRL_SUP || !node->data) continue;
+            const SuperElement* e = static_cast<const ControlSuperNodeData*>(node->data)->element;
+            for (int32_t k = 1; e && e->nodes && k <= e->count; k++) {
+                const ControlNode* sub = e->nodes[k];
+                if (sub && sub->kind == CTRL_SPH && !sub->input1) {
+                    check_problem_add(lv, icon->row, icon->col,
+                                      "Super node has undefined phantom sub-nodes.");
+                    listed = 1;
+                    break;
+                }
+            }
+        }
+    return listed;
+}
+
+int terminal_orientations_update() {
+    Level* here = level_current;
+    if (!here) return 1;
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        level_set_current(lv);
+        if (!duct_layer) continue;
+        auto coded = [](int32_t r, int32_t c) { return sketch_cell_on_grid(r, c) && duct_layer[r][c] != 0; };
+        for (int32_t r = 1; r < grid_rows; r++)
+            for (int32_t c = 1; c < grid_cols; c++) {
+                const CellCode code = duct_layer[r][c];
+                if (code < CELL_TERMINAL || code > CELL_TERMINAL_DOWN || object_layer[r][c] < 1) continue;
+                Junction* t = model_list_at(junction_list, object_layer[r][c]);
+                if (!t) continue;
+                if (code == CELL_TERMINAL_UP)
+                    t->orientation = ORIENT_SINK;
+                else if (code == CELL_TERMINAL_DOWN)
+                    t->orientation = ORIENT_RISE;
+                else if (coded(r - 1, c))
+                    t->orientation = ORIENT_DOWN;
+                else if (coded(r + 1, c))
+                    t->orientation = ORIENT_UP;
+                else if (coded(r, c + 1))
+                    t->orientation = ORIENT_LEFT;
+                else if (coded(r, c - 1))
+                    t->orientation = ORIENT_RIGHT;
+            }
+    }
+    level_set_current(here);
+    return 1;
+}
+
+namespace {
+
+// The check's problems go to the list while it runs.
+struct ProblemHooks {
+    decltype(control_check_problem_hook) control = control_check_problem_hook;
+    decltype(junction_problem_hook) junction = junction_problem_hook;
+    ProblemHooks() {
+        control_check_problem_hook = check_problem_add;
+        junction_problem_hook = check_problem_add;
+    }
+    ~ProblemHooks() {
+        control_check_problem_hook = control;
+        junction_problem_hook = junction;
+    }
+};
+
+// Walks the levels from the lowest up, checking each (once one failed, the later ones no
+// longer collect list inputs) and relinking its icons. 1 when a level failed.
+int check_levels() {
+    int failed = 0;
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        level_set_current(lv);
+        if (check_level_icons()) {
+            control_collect_inputs = 0;
+            failed = 1;
+        }
+        level_relink_icons();
+    }
+    control_collect_inputs = 0;
+    return failed;
+}
+
+}  // namespace
+
+int check_building(int mode) {
+    check_problems_clear();
+    if (check_status_hook)
+        check_status_hook(mode ? " Checking building description" : " Renumbering building icons");
+    if (check_windows_close_hook) check_windows_close_hook();
+    Level* here = level_current;
+    if (!mode || !here) {
+        const int refused = project_pack();
+        if (check_problems_show_hook) check_problems_show_hook();
+        return refused;
+    }
+
+    ProblemHooks hooks;
+    sketch_layers_store(here);
+    const bool controls = control_node_count > 0;
+    if (controls) {
+        control_links_clear();
+        control_collect_inputs = 1;
+    }
+    int failed = check_levels();
+    if (controls && check_control_inputs()) failed = 1;
+    const int refused = project_pack();
+    if (refused) failed = 1;
+    level_set_current(here);
+
+    if (!failed && !refused && check_ambient_links()) failed = 1;
+    if (controls && !failed && pack_control_sequence(control_node_count, nullptr)) failed = 1;
+    if (run_control.sim_sts && !check_1d_zones()) failed = 1;
+    terminal_orientations_update();
+    if (check_problems_show_hook) check_problems_show_hook();
+    return failed;
 }

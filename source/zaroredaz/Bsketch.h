@@ -19,3 +19,16 @@ void zone_fix_level(int32_t number, int32_t row, int32_t col);
 void css_link_zone(int32_t number, int32_t row, int32_t col);
 // level_relink_icons on every level from the lowest up; the current level stays current.
 void building_relink_levels();
+
+// The building check. mode 1 checks every level and the whole model, listing the problems
+// (and shows them), and renumbers and packs; mode 0 only renumbers and packs, as before a
+// save. Returns 0 when the building passed (mode 0: packed), nonzero when it failed (mode 0:
+// the packing refused with an ERROR, and the model must not be saved).
+int check_building(int mode);
+// Lists "Control has incorrect number of inputs." at every control or super node icon whose
+// linked inputs differ from its input count, and the super nodes whose element has a super
+// phantom without input. 1 when something was listed.
+int check_control_inputs();
+// Each terminal of every level takes its orientation from the ducts around its cell; the
+// current level stays current. Returns 1.
+int terminal_orientations_update();

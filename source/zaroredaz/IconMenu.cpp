@@ -16,6 +16,7 @@
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/LevelCheck.h"
 #include "zaroredaz/Walls.h"
 
 bool icon_menu_item_enabled(int item, int32_t row, int32_t col) {
@@ -86,8 +87,7 @@ int icon_menu_command(void* owner, int item) {
         case ICON_ITEM_AHS:
         case ICON_ITEM_SUPPLY:
         case ICON_ITEM_RETURN: {
-            // The path position check comes with the level icon checks; until then the pop-up's
-            // own availability rule stands for it.
+            if (item == ICON_ITEM_PATH && check_path_wall(row, col, 0)) return ICON_DO_CURSOR;
             const CellCode code = item == ICON_ITEM_PATH     ? CELL_PATH_SMALL
                                   : item == ICON_ITEM_AHS    ? CELL_AHS
                                   : item == ICON_ITEM_SUPPLY ? CELL_AHS_SUPPLY
