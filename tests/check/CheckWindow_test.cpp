@@ -1,8 +1,9 @@
 // The Building Check Problems window on the real main window: filled by Check Current Level and
 // by the building check, a click on a problem takes the ZaroreDaz to its level and cell, Rerun
 // Building Check and Run Simulation, and the saves that close it.
-#include "WindowSupport.h"
 #include "app/FileWindow.h"
+// After the test support that FileWindow.h brings.
+#include "WindowSupport.h"
 
 #include <windows.h>
 
