@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "core/Error.h"
 #include "core/Reader.h"
+#include "model/Control.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "project/PrjRead.h"
@@ -37,6 +38,7 @@ inline void project_world_reset() {
     project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
     for (auto& step : project_convert_steps) step = nullptr;
     pack_super_element_relink_hook = nullptr;
+    control_check_problem_hook = nullptr;
     model_flags_reset();
     model_defaults_reset();
 }
