@@ -457,6 +457,42 @@ TEST_F(BuildingCheck, JunctionsJoinThroughTerminalZones) {
     EXPECT_TRUE(logged("     zone:   2\n junction:   2\n"));
 }
 
+TEST_F(BuildingCheck, TerminalsTakeTheirOrientationFromTheDucts) {
+    struct Case {
+        const char* what;
+        CellCode code;
+        int32_t dr, dc;  // the duct cell beside the terminal; 0, 0 none
+        uint8_t orientation;
+    };
+    const Case cases[] = {
+        {"duct above", CELL_TERMINAL, -1, 0, ORIENT_DOWN},
+        {"duct below", CELL_TERMINAL, 1, 0, ORIENT_UP},
+        {"duct right", CELL_TERMINAL, 0, 1, ORIENT_LEFT},
+        {"duct left", CELL_TERMINAL, 0, -1, ORIENT_RIGHT},
+        {"no duct", CELL_TERMINAL, 0, 0, 9},
+        {"up to the level above", CELL_TERMINAL_UP, 0, 0, ORIENT_SINK},
+        {"down to the level below", CELL_TERMINAL_DOWN, 0, 0, ORIENT_RISE},
+    };
+    Junction j;
+    std::memset(&j, 0, sizeof j);
+    j.type = JUNCTION_TYPE_TERMINAL;
+    const int32_t n = model_list_add(junction_list, &j);
+    Level* here = level_current;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t r = 29; r <= 31; r++)
+            for (int32_t k = 29; k <= 31; k++) duct_layer[r][k] = 0;
+        duct_layer[30][30] = c.code;
+        object_layer[30][30] = n;
+        if (c.dr || c.dc) duct_layer[30 + c.dr][30 + c.dc] = CELL_DUCT_CROSS;
+        sketch_layers_touched(0);
+        JctLst[n]->orientation = 9;
+        EXPECT_EQ(terminal_orientations_update(), 1);
+        EXPECT_EQ(JctLst[n]->orientation, c.orientation);
+        EXPECT_EQ(level_current, here);
+    }
+}
+
 TEST(OneDZones, PointsWithinTheAxisExtent) {
     Zone z;
     std::memset(&z, 0, sizeof z);
