@@ -353,6 +353,28 @@ TEST_F(BuildingCheck, AControlLoopWithoutAStartIsListedNotFatal) {
     EXPECT_EQ(check_problem_at(0)->col + check_problem_at(1)->col, 44);
 }
 
+TEST_F(BuildingCheck, ADrawnControlLoopFailsTheCheckWithItsNodesListed) {
+    // A at (20, 20) feeds B at (20, 22); B feeds A back round the loop below them.
+    const int32_t a = node_at(20, 20, CTRL_PAS);
+    const int32_t b = node_at(20, 22, CTRL_PAS);
+    auto link = [](int32_t row, int32_t col, CellCode code, int32_t node) {
+        link_layer[row][col] = code;
+        link_data_layer[row][col] = node;
+    };
+    link(20, 21, CELL_ACTUATOR_RIGHT, a);
+    link(21, 22, CELL_LINK_V_KEY, b);
+    link(22, 22, CELL_LINK_UL, b);
+    link(22, 21, CELL_LINK_H_KEY, b);
+    link(22, 20, CELL_LINK_UR, b);
+    link(21, 20, CELL_ACTUATOR_UP, b);
+    sketch_layers_touched(0);
+    EXPECT_EQ(check_building(1), 1);
+    EXPECT_EQ(errors(), 0) << log.text();
+    std::vector<std::string> expected(
+        2, "This control cannot be sequenced because it is part of a circular control network.");
+    EXPECT_EQ(listed(), expected);
+}
+
 TEST_F(BuildingCheck, RenumberModeOnlyPacksAndClosesTheWindows) {
     static int closed, shown;
     closed = shown = 0;
