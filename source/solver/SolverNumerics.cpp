@@ -454,7 +454,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
         l.factor = l.schedule ? std::max(0.0, week_schedule_value(l.schedule, day_type, time)) : 1.0;
         l.wind = 0;
         if (l.kind == LINK_PATH) {
-            const FlowPath* p = PthLst[l.number];
+            const FlowPath* p = PthLst && l.number <= path_count ? PthLst[l.number] : nullptr;
             if (!p) continue;
             double pw =
                 wind_pressure(p->flags & PATH_WIND, p->wind_profile, p->wPmod, p->wPset, p->wazm, w, rho_a);
@@ -462,7 +462,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             if (p->from_zone == &ambient_zone) l.wind = pw;
             if (p->to_zone == &ambient_zone) l.wind = -pw;
         } else if (l.kind == LINK_TERMINAL) {
-            const Junction* j = JctLst[l.number];
+            const Junction* j = JctLst && l.number <= junction_count ? JctLst[l.number] : nullptr;
             if (j && (!j->zone || j->zone == &ambient_zone))
                 l.wind = -wind_pressure(j->flags & JUNCTION_WIND, j->wind_profile, j->wPmod, j->wPset,
                                         j->wazm, w, rho_a);
@@ -575,6 +575,8 @@ double network_airflow(Network* net) {
         for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
         if (worst <= 1e-12 + 1e-10 * scale) return worst;
         a.assign((size_t)n * n, 0.0);
+        // A node without links keeps its pressure instead of making the system singular.
+        for (int i = 0; i < n; i++) a[(size_t)i * n + i] = MIN_SLOPE;
         for (const SolverLink& l : net->links) {
             if (l.from < 0 || l.to < 0) continue;
             double d = std::max(l.dflow, MIN_SLOPE);

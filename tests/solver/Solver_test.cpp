@@ -1,0 +1,299 @@
+// The solver's numerics: a two-zone stack effect against the hand calculation, a one-zone
+// decay against the analytic solution, the mass balance of every node of the sample house,
+// and the results file it writes (layout, counts, test requests).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/Species.h"
+#include "elements/ElementData.h"
+#include "model/Azimuth.h"
+#include "model/Zones.h"
+#include "project/PrjWorld.h"
+#include "results/SimFormat.h"
+#include "solver/Solver.h"
+
+namespace {
+
+// An orifice element of area a (m2) without laminar part: F = 0.6 a sqrt(2 rho dP).
+struct Orifice {
+    PlrOrfcData data{};
+    FlowElement element{};
+    explicit Orifice(float a) {
+        data.head.coef = (float)(0.6 * a * std::sqrt(2.0));
+        data.head.expt = 0.5f;
+        data.area = a;
+        element.type = FE_PLR_ORFC;
+        element.data = &data;
+    }
+};
+
+struct ConstantFlow {
+    ForcedFlowData data{};
+    FlowElement element{};
+    explicit ConstantFlow(float f) {
+        data.flow = f;
+        element.type = FE_FAN_CMF;
+        element.data = &data;
+    }
+};
+
+SolverNode node(int kind, double T, double z, bool variable) {
+    SolverNode n{};
+    n.kind = kind;
+    n.T = T;
+    n.z = z;
+    n.variable_pressure = variable;
+    n.variable_conc = variable;
+    return n;
+}
+
+SolverLink link(int from, int to, double z, const FlowElement* e) {
+    SolverLink l{};
+    l.kind = LINK_PATH;
+    l.number = 0;
+    l.from = from;
+    l.to = to;
+    l.z = z;
+    l.element = e;
+    l.mult = 1;
+    return l;
+}
+
+Network weather_network(double Ta) {
+    Network net;
+    net.weather = SolverWeather{Ta, 101325.0, 0, 0, 0};
+    return net;
+}
+
+TEST(SolverAirflow, TwoZoneStackEffectMatchesTheHandCalculation) {
+    // A cold zone (fixed pressure) and a warm zone joined by equal openings 0 m and 3 m up.
+    const double Tc = 273.15, Tw = 303.15, H = 3.0, area = 0.05;
+    Orifice hole(area);
+    Network net = weather_network(Tc);
+    net.nodes.push_back(node(NODE_ZONE, Tc, 0, false));
+    net.nodes.push_back(node(NODE_ZONE, Tw, 0, true));
+    net.nodes.push_back(node(NODE_AMBIENT, Tc, 0, false));
+    net.links.push_back(link(0, 1, 0, &hole.element));
+    net.links.push_back(link(0, 1, H, &hole.element));
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    ASSERT_TRUE(net.converged);
+
+    const double rc = 101325.0 / (SOLVER_R_AIR * Tc), rw = 101325.0 / (SOLVER_R_AIR * Tw);
+    // Mass balance rc dp_bottom = rw dp_top with dp_bottom + dp_top = (rc - rw) g H.
+    const double dp_bottom = (rc - rw) * SOLVER_G * H * rw / (rc + rw);
+    const double flow = 0.6 * area * std::sqrt(2.0 * rc * dp_bottom);
+    EXPECT_NEAR(net.links[0].dP, dp_bottom, 1e-6 * dp_bottom);
+    EXPECT_NEAR(net.links[0].flow, flow, 1e-6 * flow);   // in at the bottom
+    EXPECT_NEAR(net.links[1].flow, -flow, 1e-6 * flow);  // out at the top
+    EXPECT_NEAR(network_node_imbalance(net, 1), 0.0, 1e-12);
+}
+
+TEST(SolverAirflow, NoTemperatureDifferenceNoFlow) {
+    Orifice hole(0.05);
+    Network net = weather_network(293.15);
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    net.links.push_back(link(1, 0, 0.5, &hole.element));
+    net.links.push_back(link(1, 0, 2.5, &hole.element));
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    EXPECT_NEAR(net.links[0].flow, 0.0, 1e-12);
+    EXPECT_NEAR(net.links[1].flow, 0.0, 1e-12);
+}
+
+struct OneSpecies {
+    Species co2{};
+    Species* list[1] = {&co2};
+    OneSpecies() {
+        Ctm = list;
+        ctm_count = 1;
+    }
+    ~OneSpecies() {
+        Ctm = nullptr;
+        ctm_count = 0;
+    }
+};
+
+TEST(SolverContaminants, OneZoneDecayFollowsTheAnalyticSolution) {
+    OneSpecies species;
+    const double V = 100.0, F = 0.05, C0 = 1e-3, dt = 10.0, T = 293.15;
+    ConstantFlow fan((float)F);
+    Orifice exhaust(0.02);
+    Network net = weather_network(T);
+    net.species = 1;
+    net.nodes.push_back(node(NODE_ZONE, T, 0, true));
+    net.nodes[0].volume = V;
+    net.nodes[0].C = {C0};
+    net.nodes.push_back(node(NODE_AMBIENT, T, 0, false));
+    net.nodes[1].C = {0.0};
+    net.links.push_back(link(1, 0, 1, &fan.element));
+    net.links.push_back(link(0, 1, 2, &exhaust.element));
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    ASSERT_NEAR(net.links[1].flow, F, 1e-9);
+    const double M = net.nodes[0].rho * V;
+    int steps = 360;
+    for (int i = 1; i <= steps; i++) network_contaminant_step(&net, dt, i * dt);
+    const double t = steps * dt;
+    const double implicit = C0 / std::pow(1 + F * dt / M, steps);
+    const double analytic = C0 * std::exp(-F * t / M);
+    EXPECT_NEAR(net.nodes[0].C[0], implicit, 1e-6 * implicit);
+    EXPECT_NEAR(net.nodes[0].C[0], analytic, 0.01 * analytic);
+}
+
+TEST(SolverContaminants, SteadyZoneTakesTheIncomingAirsConcentration) {
+    // With a filter-free inflow of outdoor air, the steady concentration of a zone is the
+    // ambient one; a zone with fixed concentration (and no links) keeps its value.
+    OneSpecies species;
+    ConstantFlow fan(0.1f);
+    Orifice exhaust(0.02);
+    Network net = weather_network(293.15);
+    net.species = 1;
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes[0].volume = 50;
+    net.nodes[0].C = {5e-3};
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes[1].variable_conc = false;
+    net.nodes[1].volume = 50;
+    net.nodes[1].C = {2e-3};
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    net.nodes[2].C = {4e-4};
+    net.links.push_back(link(2, 0, 1, &fan.element));
+    net.links.push_back(link(0, 2, 2, &exhaust.element));
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    network_contaminant_step(&net, 0, 0);
+    EXPECT_NEAR(net.nodes[0].C[0], 4e-4, 1e-12);
+    EXPECT_EQ(net.nodes[1].C[0], 2e-3);
+}
+
+TEST(SolverElements, FlowsOfTheElementKinds) {
+    const double rho = 1.2, mu = 1.8e-5;
+    double d;
+    // Quadratic law dP = a F + b F^2.
+    QfrData q{2.0f, 3.0f};
+    FlowElement qe{};
+    qe.type = FE_QFR_FAB;
+    qe.data = &q;
+    double f = element_flow(&qe, 5.0, rho, mu, &d);
+    EXPECT_NEAR(2.0 * f + 3.0 * f * f, 5.0, 1e-9);
+    EXPECT_NEAR(element_flow(&qe, -5.0, rho, mu, &d), -f, 1e-12);
+    // Damper: its own coefficient for reverse flow.
+    PlrDamperData dm{};
+    dm.head.coef = 0.01f;
+    dm.head.expt = 0.5f;
+    dm.coef_neg = 0.002f;
+    dm.expt_neg = 0.5f;
+    FlowElement de{};
+    de.type = FE_PLR_BDF;
+    de.data = &dm;
+    EXPECT_NEAR(element_flow(&de, 4.0, rho, mu, &d), 0.01f * 2.0, 1e-7);
+    EXPECT_NEAR(element_flow(&de, -4.0, rho, mu, &d), -0.002f * 2.0, 1e-7);
+    // Constant volume flow takes the density.
+    ForcedFlowData cv{0.5f, 0};
+    FlowElement ce{};
+    ce.type = FE_FAN_CVF;
+    ce.data = &cv;
+    EXPECT_NEAR(element_flow(&ce, 100.0, rho, mu, &d), 0.6, 1e-7);
+    // Laminar part: below the transition the flow is linear in dP.
+    PlrOrfcData o{};
+    o.head.coef = 0.01f;
+    o.head.expt = 0.5f;
+    o.head.laminar = 1e-7f;
+    FlowElement oe{};
+    oe.type = FE_PLR_ORFC;
+    oe.data = &o;
+    double small = element_flow(&oe, 1e-6, rho, mu, &d);
+    EXPECT_NEAR(small, 1e-7 * rho / mu * 1e-6, 1e-15);
+    EXPECT_NEAR(d, 1e-7 * rho / mu, 1e-9);
+}
+
+// The sample house in a test folder.
+struct SampleHouse : ProjectWorld {
+    std::string prj;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        prj = dir.file("house.prj");
+        std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj", prj);
+    }
+};
+
+TEST_F(SampleHouse, EveryNodeBalancesItsMass) {
+    ASSERT_EQ(open_file(prj), 1) << log.text();
+    Network net;
+    network_build(&net);
+    net.weather = SolverWeather{263.15, 101325.0, 4.0, 270.0, 0.001};
+    network_conditions(&net, 1, 12 * 3600);
+    network_airflow(&net);
+    ASSERT_TRUE(net.converged);
+    ASSERT_EQ(net.nodes.size(), 8u);  // 5 zones, 2 terminals, ambient last
+    EXPECT_EQ(net.nodes.back().kind, NODE_AMBIENT);
+    double largest = 0;
+    for (const SolverLink& l : net.links) largest = std::max(largest, std::fabs(l.flow));
+    EXPECT_GT(largest, 0.01);  // the transfer fan runs
+    for (size_t i = 0; i + 1 < net.nodes.size(); i++)
+        EXPECT_NEAR(network_node_imbalance(net, (int32_t)i), 0.0, 1e-9) << "node " << i;
+    // The records follow the results-size count: paths, ducts, terminals, junction leakage.
+    EXPECT_EQ((int32_t)net.links.size(), simfile_flow_count());
+}
+
+SimHeader header_of(const std::string& path) {
+    SimHeader h{};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) {
+        if (std::fread(&h, sizeof h, 1, f) != 1) h = SimHeader{};
+        std::fclose(f);
+    }
+    return h;
+}
+
+TEST_F(SampleHouse, RunWritesTheResultsFileTheReaderExpects) {
+    FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
+    ASSERT_EQ(solver_run(prj.c_str(), runlog), 0);
+    std::fclose(runlog);
+    const std::string sim = dir.file("house.sim");
+    SimHeader h = header_of(sim);
+    EXPECT_EQ(h.version, SIM_VERSION);
+    EXPECT_EQ(h.nzones, 5);
+    EXPECT_EQ(h.npaths, 10);
+    EXPECT_EQ(h.njunctions, 2);
+    EXPECT_EQ(h.nducts, 1);
+    EXPECT_EQ(h.nnodes, 8);
+    EXPECT_EQ(h.ncnodes, 8);
+    EXPECT_EQ(h.npathrec, 15);
+    EXPECT_EQ(h.dt, 3600);
+    EXPECT_EQ((int64_t)std::filesystem::file_size(sim), sim_file_length(h));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("house.rst")));
+    EXPECT_EQ(read_text_file(dir.file("house.ebw")), "0 1\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
+}
+
+TEST_F(SampleHouse, SideFileAsksForAnExitCodeAndLeavesNoResults) {
+    write_text_file(dir.file("house.sim"), "stale results");
+    write_text_file(dir.file("house.stest"), "exit 3\n");
+    EXPECT_EQ(solver_run(prj.c_str(), nullptr), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    write_text_file(dir.file("house.stest"), "exit 1\n");
+    EXPECT_EQ(solver_run(prj.c_str(), nullptr), 1);
+}
+
+TEST_F(SampleHouse, FaultsEndWithCodeTwo) {
+    EXPECT_EQ(solver_run(dir.file("missing.prj").c_str(), nullptr), 2);
+    std::string text = read_text_file(prj);
+    size_t at = text.find("00:05:00 01:00:00 01:00:00");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 26, "00:05:00 01:10:00 01:00:00");  // an output step that does not divide a day
+    write_text_file(prj, text);
+    FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
+    EXPECT_EQ(solver_run(prj.c_str(), runlog), 2);
+    std::fclose(runlog);
+    EXPECT_NE(read_text_file(dir.file("run.log")).find("output time step"), std::string::npos);
+}
+
+}  // namespace
