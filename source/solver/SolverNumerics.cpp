@@ -573,7 +573,7 @@ double network_airflow(Network* net) {
     for (int it = 0; it < max_iterations; it++) {
         double scale = 0;
         for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-        if (worst <= 1e-12 + 1e-10 * scale) return worst;
+        if (worst <= 1e-11 + 1e-9 * scale) return worst;
         a.assign((size_t)n * n, 0.0);
         // A node without links keeps its pressure instead of making the system singular.
         for (int i = 0; i < n; i++) a[(size_t)i * n + i] = MIN_SLOPE;
@@ -604,8 +604,14 @@ double network_airflow(Network* net) {
             if (next < worst || tries == 29) break;
             lambda *= 0.5;
         }
-        worst = next;
         net->newton_iterations = it + 1;
+        // No step length lowers the imbalance: round-off has the last word.
+        if (next >= worst) {
+            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            worst = residual(r);
+            break;
+        }
+        worst = next;
     }
     double scale = 0;
     for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));

@@ -233,6 +233,7 @@ TEST_F(SampleHouse, EveryNodeBalancesItsMass) {
     network_airflow(&net);
     ASSERT_TRUE(net.converged);
     ASSERT_EQ(net.nodes.size(), 8u);  // 5 zones, 2 terminals, ambient last
+    EXPECT_LT(net.newton_iterations, 50);
     EXPECT_EQ(net.nodes.back().kind, NODE_AMBIENT);
     double largest = 0;
     for (const SolverLink& l : net.links) largest = std::max(largest, std::fabs(l.flow));
