@@ -12,6 +12,8 @@
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "model/Azimuth.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Zones.h"
 #include "project/PrjWorld.h"
 #include "results/SimFormat.h"
@@ -295,6 +297,37 @@ TEST_F(SampleHouse, FaultsEndWithCodeTwo) {
     EXPECT_EQ(solver_run(prj.c_str(), runlog), 2);
     std::fclose(runlog);
     EXPECT_NE(read_text_file(dir.file("run.log")).find("output time step"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A project with two terminals and a junction joined by two duct segments.
+using DuctCounts = ProjectWorld;
+
+TEST_F(DuctCounts, EstimateCountsDuctsTerminalsAndJunctionsOnce) {
+    ASSERT_EQ(open_file(std::string(VORODID_FIXTURES) + "/results/ducts.prj"), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+    ASSERT_EQ(junction_count, 3);
+    ASSERT_EQ(duct_count, 2);
+    // 10 paths + 2 segments + 2 terminals + 3 junctions at segment ends
+    EXPECT_EQ(simfile_flow_count(), 17);
+    // R = 3 junctions + 5 zones + 1; one day of hourly steps; one species; everything saved
+    SimfileSettings s = simfile_settings();
+    EXPECT_EQ(s.time_step, 3600);
+    const int64_t step = (4 + 24) + 17 * 16 + 8 * 16 + 8 * 8;
+    const int64_t bytes = 68 + 8 * (17 + 2 * 9) + step * 26;
+    EXPECT_EQ(simfile_size_bytes(17, 9, 1, s), bytes);
+    EXPECT_FLOAT_EQ(simfile_size_estimate(), (float)((double)bytes / (1024.0 * 1024.0)));
+    // The solver writes as many records, and a file of the estimated size.
+    Network net;
+    network_build(&net);
+    EXPECT_EQ((int32_t)net.links.size(), 17);
+    TempDir out;
+    std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/results/ducts.prj", out.file("ducts.prj"));
+    ASSERT_EQ(solver_run(out.file("ducts.prj").c_str(), nullptr), 0);
+    EXPECT_EQ((int64_t)std::filesystem::file_size(out.file("ducts.sim")), bytes);
 }
 
 }  // namespace
