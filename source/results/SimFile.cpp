@@ -262,7 +262,7 @@ int32_t sim_file_open(const char* name, int mode) {
     if (!file_times(sim, &sim_time, &sim_length)) return 1;
     if (mode == 1 && prj_time > sim_time)
         ERR_REPORT(SEV_WARNING, " Project file is newer than the .SIM simulation details file");
-    if (sim_fd != -1) sim_file_close();
+    if (mode == 1 && sim_fd != -1) sim_file_close();
     int fd = file_open_read(sim);
     if (fd < 0) return 1;
     SimHeader h{};
@@ -276,29 +276,26 @@ int32_t sim_file_open(const char* name, int mode) {
         file_close(fd);
         return 1;
     }
-    if (mode == 0) {
+    // Every count is checked before it sizes anything, in both modes.
+    const bool same = h.nzones == zone_count && h.npaths == path_count && h.nctm == ctm_count &&
+                      h.njunctions == junction_count && h.nducts == duct_count &&
+                      h.nnodes == zone_count + junction_count + 1 && h.ncnodes == h.nnodes &&
+                      h.npathrec == simfile_flow_count();
+    if (!same) {
         file_close(fd);
-        bool same = h.nzones == zone_count && h.npaths == path_count && h.nctm == ctm_count &&
-                    h.njunctions == junction_count && h.nducts == duct_count &&
-                    h.nnodes == zone_count + junction_count + 1 && h.ncnodes == h.nnodes &&
-                    h.npathrec == simfile_flow_count();
-        if (!same) {
-            message_box("Results are no longer available. \n(number of building components do not match)",
-                        CAPTION, BOX_OK | BOX_ICONSTOP);
-            return 1;
-        }
-        const char* fault = sim_header_fault(h, sim_length);
-        if (*fault) {
-            not_available(fault);
-            return 1;
-        }
-        return 0;
+        message_box("Results are no longer available. \n(number of building components do not match)",
+                    CAPTION, BOX_OK | BOX_ICONSTOP);
+        return 1;
     }
     const char* fault = sim_header_fault(h, sim_length);
-    if (*fault || h.nctm != ctm_count) {
+    if (*fault) {
         file_close(fd);
-        not_available(*fault ? fault : "number of building components do not match");
+        not_available(fault);
         return 1;
+    }
+    if (mode == 0) {
+        file_close(fd);
+        return 0;
     }
     sim_header = h;
     sim_project_name = name;

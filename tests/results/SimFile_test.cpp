@@ -151,6 +151,7 @@ TEST_F(SimReader, EveryFaultOfAFileSaysResultsAreNotAvailable) {
         {"truncated, mode 1", "damage truncate", {}, 1, 1, length, ""},
         {"zone count", "", {{4, 6}}, 0, 1, counts, ""},
         {"path count", "", {{8, 9}}, 0, 1, counts, ""},
+        {"node count, mode 1", "", {{56, 9}}, 1, 1, counts, ""},
         {"record count", "", {{64, 14}}, 0, 1, counts, ""},
         {"output step 0", "", {{OFF_DT, 0}}, 0, 1, header, ""},
         {"output step not dividing a day", "", {{OFF_DT, 7}}, 1, 1, header, ""},
