@@ -230,3 +230,39 @@ TEST_F(SimReader, SeekingForwardIsRelativeAndInOrderCostsNoSeek) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimReader, RunOverTheYearsEndFromNoonReadsEveryDay) {
+    // Transient contaminants from Dec 31 12:00 to Jan 1 12:00.
+    std::string text = read_text_file(prj);
+    const std::string dates = "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
+    size_t at = text.find(dates);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, dates.size(), "  Jan01 00:00:00  Dec31 12:00:00  Jan01 12:00:00");
+    at = text.find("    0             30");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 5, "    2");
+    write_text_file(prj, text);
+    solve();
+    ASSERT_EQ(sim_file_open("house", 1), 0) << last_box() << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(results_day, 365);
+    EXPECT_EQ(results_day_steps, 12);
+    EXPECT_EQ(results_step_times[0], 43200);
+    EXPECT_EQ(results_step_times[12], 86400);
+    ASSERT_EQ(results_day_load(366), 1);  // past the year's end: day 1
+    EXPECT_EQ(results_day, 1);
+    EXPECT_EQ(results_day_steps, 12);
+    EXPECT_EQ(results_step_times[0], 0);
+    EXPECT_EQ(results_step_times[12], 43200);
+    EXPECT_EQ(results_day_load(2), 0);
+    EXPECT_EQ(results_day_load(200), 0);
+    EXPECT_EQ(errors(), 0) << log.text();
+    // Outdoor air of the same concentration keeps the zones at their initial value.
+    float conc[2] = {};
+    ASSERT_EQ(read_zone_ctm_results(ZnLst[4]->sim_node, 12, conc), 1);
+    EXPECT_NEAR(conc[1], 6.08e-4f, 1e-9);
+}
+
+}  // namespace
