@@ -30,7 +30,7 @@ struct SolverNode {
     double z;       // m, elevation of the node's reference point
     double T;       // K
     double rho;     // kg/m3
-    double P;       // Pa, relative to the barometric pressure at the node's elevation... at z
+    double P;       // Pa at z, relative to the barometric pressure at the ground
     double volume;  // m3; 0 for junctions and terminals
     bool variable_pressure;
     bool variable_conc;
@@ -51,6 +51,8 @@ struct SolverLink {
     double area;                   // m2, terminal face area
     double loss;                   // terminal loss coefficient; leakage: m3/s at leak_dp
     double leak_dp;                // Pa
+    double length;                 // m, duct segment
+    double sllc;                   // sum of the duct segment's loss coefficients
     double factor;                 // schedule value of the current step
     double dP;                     // Pa
     double flow;                   // kg/s, positive from -> to

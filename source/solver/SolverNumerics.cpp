@@ -359,8 +359,8 @@ void network_build(Network* net) {
             l.mult = 1.0;
             l.filter = s->filter;
             l.schedule = s->schedule;
-            l.loss = s->len;
-            l.leak_dp = s->sllc;
+            l.length = s->len;
+            l.sllc = s->sllc;
             if (s->element && s->element->type >= FE_DFE_FIRST && s->element->data) {
                 float area = 0;
                 const DuctShape* shape = nullptr;
@@ -493,7 +493,7 @@ static void link_flow(const Network& net, SolverLink& l) {
             break;
         case LINK_DUCT:
             if (l.element && l.element->type == FE_DCT_DWC)
-                f = duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.loss, l.leak_dp, l.dP,
+                f = duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, l.dP,
                                   rho, &d);
             else
                 f = element_flow(l.element, l.dP, rho, mu, &d);

@@ -9,14 +9,21 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "model/Azimuth.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
 #include "model/Zones.h"
 #include "project/PrjWorld.h"
 #include "results/SimFormat.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -328,6 +335,215 @@ TEST_F(DuctCounts, EstimateCountsDuctsTerminalsAndJunctionsOnce) {
     std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/results/ducts.prj", out.file("ducts.prj"));
     ASSERT_EQ(solver_run(out.file("ducts.prj").c_str(), nullptr), 0);
     EXPECT_EQ((int64_t)std::filesystem::file_size(out.file("ducts.sim")), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// A wind profile of constant Cp.
+struct FlatProfile {
+    WindProfile p{};
+    explicit FlatProfile(float cp) {
+        p.count = 2;
+        p.fit = WIND_FIT_LINEAR;
+        p.angle[0] = 0;
+        p.angle[1] = 360;
+        p.cp[0] = p.cp[1] = cp;
+    }
+};
+
+// The model's path list for the life of the object.
+struct PathListOf {
+    std::vector<FlowPath*> slots;
+    FlowPath** saved_list = PthLst;
+    int32_t saved_count = path_count;
+    explicit PathListOf(std::vector<FlowPath*> paths) : slots(1, nullptr) {
+        slots.insert(slots.end(), paths.begin(), paths.end());
+        PthLst = slots.data();
+        path_count = (int32_t)paths.size();
+    }
+    ~PathListOf() {
+        PthLst = saved_list;
+        path_count = saved_count;
+    }
+};
+
+TEST(SolverAirflow, CrossWindThroughTwoOpeningsMatchesTheHandCalculation) {
+    const double U = 5.0, area = 0.1, T = 283.15;
+    Orifice hole((float)area);
+    FlatProfile windward(0.6f), leeward(-0.3f);
+    FlowPath in{}, out{};
+    in.flags = out.flags = PATH_WIND;
+    in.wPmod = out.wPmod = 1.0f;
+    in.from_zone = &ambient_zone;
+    in.wind_profile = &windward.p;
+    out.to_zone = &ambient_zone;
+    out.wind_profile = &leeward.p;
+    PathListOf list({&in, &out});
+    Network net = weather_network(T);
+    net.weather.Ws = U;
+    net.nodes.push_back(node(NODE_ZONE, T, 0, true));
+    net.nodes.push_back(node(NODE_AMBIENT, T, 0, false));
+    SolverLink a = link(1, 0, 1.0, &hole.element), b = link(0, 1, 1.0, &hole.element);
+    a.number = 1;
+    b.number = 2;
+    net.links = {a, b};
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    const double rho = 101325.0 / (SOLVER_R_AIR * T);
+    const double dpw = 0.5 * rho * U * U * (0.6 - -0.3);
+    const double flow = 0.6 * area * std::sqrt(2 * rho * dpw / 2);
+    EXPECT_NEAR(net.links[0].flow, flow, 1e-6 * flow);
+    EXPECT_NEAR(net.links[1].flow, flow, 1e-6 * flow);
+    EXPECT_NEAR(net.links[0].dP, dpw / 2, 1e-6 * dpw);
+}
+
+// One zone of volume V swept by a fan of F kg/s from outdoors and an exhaust opening.
+struct SweptZone {
+    OneSpecies species;
+    Zone zone{};
+    ConstantFlow fan{0.05f};
+    Orifice exhaust{0.02f};
+    Network net = weather_network(293.15);
+    explicit SweptZone(double C_ambient, double C0 = 0) {
+        net.species = 1;
+        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+        net.nodes[0].zone = &zone;
+        net.nodes[0].volume = 100;
+        net.nodes[0].C = {C0};
+        net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+        net.nodes[1].C = {C_ambient};
+        net.links.push_back(link(1, 0, 1, &fan.element));
+        net.links.push_back(link(0, 1, 2, &exhaust.element));
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+    }
+    double F() const { return net.links[0].flow; }
+    double C() const { return net.nodes[0].C[0]; }
+};
+
+struct SourceListOf {
+    Css css{};
+    SourceSinkElement element{};
+    CcfData ccf{};
+    Css* slots[2] = {nullptr, &css};
+    SourceListOf(Zone* zone, Species* species, float G, float D) {
+        ccf.G = G;
+        ccf.D = D;
+        element.kind = CSE_CCF;
+        element.species = species;
+        element.data = &ccf;
+        css.zone = zone;
+        css.element = &element;
+        css.mult = 1;
+        CssLst = slots;
+        css_count = 1;
+    }
+    ~SourceListOf() {
+        CssLst = nullptr;
+        css_count = 0;
+    }
+};
+
+TEST(SolverContaminants, SteadySourcesFiltersAndSinks) {
+    const double Ca = 4e-4, G = 1e-5, D = 0.01;
+    {
+        SCOPED_TRACE("a constant source adds G / F");
+        SweptZone z(Ca);
+        SourceListOf source(&z.zone, &z.species.co2, (float)G, 0);
+        network_contaminant_step(&z.net, 0, 0);
+        EXPECT_NEAR(z.C(), Ca + G / z.F(), 1e-7 * z.C());
+    }
+    {
+        SCOPED_TRACE("a sink removes D C");
+        SweptZone z(Ca);
+        SourceListOf source(&z.zone, &z.species.co2, (float)G, (float)D);
+        network_contaminant_step(&z.net, 0, 0);
+        EXPECT_NEAR(z.C(), (z.F() * Ca + G) / (z.F() + D), 1e-7 * z.C());
+    }
+    {
+        SCOPED_TRACE("a filter on the supply takes its efficiency");
+        SweptZone z(Ca);
+        Species* filtered[1] = {&z.species.co2};
+        float efficiency[1] = {0.75f};
+        FilterEfficiencyTable table{1, filtered, efficiency};
+        FilterElement element{};
+        element.model = FILTER_CONSTANT_EFFICIENCY;
+        element.data = &table;
+        Filter filter{};
+        filter.element = &element;
+        z.net.links[0].filter = &filter;
+        network_contaminant_step(&z.net, 0, 0);
+        EXPECT_NEAR(z.C(), 0.25 * Ca, 1e-7 * Ca);
+    }
+}
+
+TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
+    // A source that runs from 08:00 to 18:00.
+    int32_t times[4] = {0, 28800, 64800, 86400};
+    float values[4] = {0, 1, 0, 0};
+    DaySchedule day{};
+    day.count = 4;
+    day.times = times;
+    day.values = values;
+    WeekSchedule week{};
+    for (auto& d : week.days) d = &day;
+    EXPECT_EQ(week_schedule_value(&week, 3, 3600), 0.0);
+    EXPECT_EQ(week_schedule_value(&week, 3, 43200), 1.0);
+    EXPECT_EQ(week_schedule_value(&week, 3, 86400), 0.0);
+    day.flags = DAY_SHAPE_TRAPEZOIDAL;
+    EXPECT_NEAR(week_schedule_value(&week, 3, 14400), 0.5, 1e-12);
+    day.flags = 0;
+    const double G = 2e-5;
+    SweptZone z(0);
+    SourceListOf source(&z.zone, &z.species.co2, (float)G, 0);
+    source.css.schedule = &week;
+    network_contaminant_step(&z.net, 0, 3600);
+    EXPECT_EQ(z.C(), 0.0);
+    network_contaminant_step(&z.net, 0, 43200);
+    EXPECT_NEAR(z.C(), G / z.F(), 1e-7 * z.C());
+    network_contaminant_step(&z.net, 0, 86400 + 3600);  // the next day at 01:00
+    EXPECT_EQ(z.C(), 0.0);
+}
+
+TEST(SolverContaminants, FirstOrderReactionTurnsOneSpeciesIntoAnother) {
+    // A -> B at k in a closed zone: A falls as 1 / (1 + k dt)^n, B takes what A loses.
+    Species a{}, b{};
+    Species* both[2] = {&a, &b};
+    Ctm = both;
+    ctm_count = 2;
+    const double k = 1e-3, dt = 60, A0 = 1e-3;
+    KineticPair gain{nullptr, &b, &a, (float)k};
+    KineticPair loss{&gain, &a, &a, (float)-k};
+    KineticReaction reaction{};
+    reaction.pairs = &loss;
+    Zone zone{};
+    zone.reaction = &reaction;
+    Network net = weather_network(293.15);
+    net.species = 2;
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes[0].zone = &zone;
+    net.nodes[0].volume = 30;
+    net.nodes[0].C = {A0, 0};
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    net.nodes[1].C = {0, 0};
+    network_conditions(&net, 1, 0);
+    const int steps = 100;
+    for (int i = 1; i <= steps; i++) network_contaminant_step(&net, dt, i * dt);
+    const double A = A0 / std::pow(1 + k * dt, steps);
+    EXPECT_NEAR(net.nodes[0].C[0], A, 1e-9 * A0);
+    EXPECT_NEAR(net.nodes[0].C[1], A0 - A, 1e-9 * A0);
+    Ctm = nullptr;
+    ctm_count = 0;
+}
+
+TEST_F(SampleHouse, StopRequestEndsWithCodeOneAndNoResults) {
+    solver_stop_requested = 1;
+    EXPECT_EQ(solver_run(prj.c_str(), nullptr), 1);
+    solver_stop_requested = 0;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
 }
 
 }  // namespace
