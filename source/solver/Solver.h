@@ -52,6 +52,7 @@ struct SolverLink {
     double loss;                   // terminal loss coefficient; leakage: m3/s at leak_dp
     double leak_dp;                // Pa
     double length;                 // m, duct segment
+    double design_flow;            // kg/s, path of an air-handling system without element
     double sllc;                   // sum of the duct segment's loss coefficients
     double factor;                 // schedule value of the current step
     double dP;                     // Pa

@@ -340,6 +340,8 @@ void network_build(Network* net) {
             l.mult = p->mult > 0 ? p->mult : 1.0;
             l.filter = p->filter;
             l.schedule = p->schedule;
+            if (p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))
+                l.design_flow = p->Fahs;
         }
         net->links.push_back(l);
     }
@@ -489,7 +491,8 @@ static void link_flow(const Network& net, SolverLink& l) {
     double rho = up.rho, mu = air_viscosity(up.T), d = 0, f = 0;
     switch (l.kind) {
         case LINK_PATH:
-            f = element_flow(l.element, l.dP, rho, mu, &d);
+            // A path of an air-handling system without element carries its design flow.
+            f = l.element ? element_flow(l.element, l.dP, rho, mu, &d) : l.design_flow;
             break;
         case LINK_DUCT:
             if (l.element && l.element->type == FE_DCT_DWC)

@@ -547,3 +547,21 @@ TEST_F(SampleHouse, StopRequestEndsWithCodeOneAndNoResults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SolverAirflow, SystemPathWithoutElementCarriesItsDesignFlow) {
+    Orifice exhaust(0.01f);
+    Network net = weather_network(293.15);
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    SolverLink supply = link(1, 0, 1, nullptr);
+    supply.design_flow = 0.03;
+    net.links = {supply, link(0, 1, 1, &exhaust.element)};
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    EXPECT_DOUBLE_EQ(net.links[0].flow, 0.03);
+    EXPECT_NEAR(net.links[1].flow, 0.03, 1e-10);
+}
+
+}  // namespace
