@@ -112,5 +112,8 @@ SolverTestRequest solver_test_request_read(const std::string& path);
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
+// Systems up to this size are solved directly; larger ones by conjugate gradients (pressures)
+// and Gauss-Seidel sweeps (concentrations).
+extern int32_t solver_dense_limit;
 // Set from a signal handler: the run stops at the next step with exit code 1.
 extern volatile int solver_stop_requested;

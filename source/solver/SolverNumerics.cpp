@@ -551,6 +551,97 @@ static bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
     return true;
 }
 
+int32_t solver_dense_limit = 200;
+
+namespace {
+
+// A linear system kept by rows: the diagonal and the other entries of each row.
+struct SparseSystem {
+    int n = 0;
+    std::vector<double> diag;
+    std::vector<std::vector<std::pair<int, double>>> rows;
+    void reset(int size) {
+        n = size;
+        diag.assign(size, 0.0);
+        rows.assign(size, {});
+    }
+    void add(int r, int c, double v) {
+        if (r == c)
+            diag[r] += v;
+        else
+            rows[r].emplace_back(c, v);
+    }
+    void multiply(const std::vector<double>& x, std::vector<double>& y) const {
+        for (int r = 0; r < n; r++) {
+            double s = diag[r] * x[r];
+            for (const auto& e : rows[r]) s += e.second * x[e.first];
+            y[r] = s;
+        }
+    }
+    bool dense(std::vector<double>& b) const {
+        std::vector<double> a((size_t)n * n, 0.0);
+        for (int r = 0; r < n; r++) {
+            a[(size_t)r * n + r] = diag[r];
+            for (const auto& e : rows[r]) a[(size_t)r * n + e.first] += e.second;
+        }
+        return dense_solve(a, b, n);
+    }
+    // Conjugate gradients with the diagonal as preconditioner (symmetric positive systems).
+    bool conjugate_gradients(std::vector<double>& b) const {
+        std::vector<double> x(n, 0.0), r = b, z(n), p(n), q(n);
+        double bmax = 0;
+        for (double v : b) bmax = std::max(bmax, std::fabs(v));
+        if (bmax == 0) {
+            b = x;
+            return true;
+        }
+        for (int i = 0; i < n; i++) z[i] = r[i] / diag[i];
+        p = z;
+        double rz = 0;
+        for (int i = 0; i < n; i++) rz += r[i] * z[i];
+        for (int it = 0; it < 20 * n + 100; it++) {
+            multiply(p, q);
+            double pq = 0;
+            for (int i = 0; i < n; i++) pq += p[i] * q[i];
+            if (!(pq > 0)) break;
+            double alpha = rz / pq, rmax = 0;
+            for (int i = 0; i < n; i++) {
+                x[i] += alpha * p[i];
+                r[i] -= alpha * q[i];
+                rmax = std::max(rmax, std::fabs(r[i]));
+            }
+            if (rmax <= 1e-14 * bmax) break;
+            double rz_next = 0;
+            for (int i = 0; i < n; i++) {
+                z[i] = r[i] / diag[i];
+                rz_next += r[i] * z[i];
+            }
+            double beta = rz_next / rz;
+            rz = rz_next;
+            for (int i = 0; i < n; i++) p[i] = z[i] + beta * p[i];
+        }
+        b = x;
+        return true;
+    }
+    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x.
+    void gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
+        for (int sweep = 0; sweep < 100000; sweep++) {
+            double change = 0, size = 0;
+            for (int r = 0; r < n; r++) {
+                double s = b[r];
+                for (const auto& e : rows[r]) s -= e.second * x[e.first];
+                double v = s / diag[r];
+                change = std::max(change, std::fabs(v - x[r]));
+                size = std::max(size, std::fabs(v));
+                x[r] = v;
+            }
+            if (change <= 1e-15 * size || size == 0) break;
+        }
+    }
+};
+
+}  // namespace
+
 double network_airflow(Network* net) {
     std::vector<int32_t> unknown(net->nodes.size(), -1);
     int n = 0;
@@ -567,7 +658,8 @@ double network_airflow(Network* net) {
         for (double v : r) worst = std::max(worst, std::fabs(v));
         return worst;
     };
-    std::vector<double> r, a, step;
+    std::vector<double> r, step;
+    SparseSystem a;
     double worst = residual(r);
     net->newton_iterations = 0;
     net->converged = true;
@@ -577,26 +669,26 @@ double network_airflow(Network* net) {
         double scale = 0;
         for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
         if (worst <= 1e-11 + 1e-9 * scale) return worst;
-        a.assign((size_t)n * n, 0.0);
+        a.reset(n);
         // A node without links keeps its pressure instead of making the system singular.
-        for (int i = 0; i < n; i++) a[(size_t)i * n + i] = MIN_SLOPE;
+        for (int i = 0; i < n; i++) a.add(i, i, MIN_SLOPE);
         for (const SolverLink& l : net->links) {
             if (l.from < 0 || l.to < 0) continue;
             double d = std::max(l.dflow, MIN_SLOPE);
             int f = unknown[l.from], t = unknown[l.to];
             // r_to += flow, r_from -= flow; d flow/d P_from = d, d flow/d P_to = -d
             if (t >= 0) {
-                a[(size_t)t * n + t] += d;
-                if (f >= 0) a[(size_t)t * n + f] -= d;
+                a.add(t, t, d);
+                if (f >= 0) a.add(t, f, -d);
             }
             if (f >= 0) {
-                a[(size_t)f * n + f] += d;
-                if (t >= 0) a[(size_t)f * n + t] -= d;
+                a.add(f, f, d);
+                if (t >= 0) a.add(f, t, -d);
             }
         }
-        // J dP = -r with J = -a on the diagonal sense: r rises as P of the node falls.
+        // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
         step = r;
-        if (!dense_solve(a, step, n)) break;
+        if (n <= solver_dense_limit ? !a.dense(step) : !a.conjugate_gradients(step)) break;
         std::vector<double> saved(net->nodes.size());
         for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
         double lambda = 1.0, next = worst;
@@ -729,8 +821,9 @@ void network_contaminant_step(Network* net, double dt, double t) {
     }
     if (n == 0) return;
     const int m = n * ns;
-    std::vector<double> a((size_t)m * m, 0.0), b(m, 0.0);
-    auto at = [&](int row, int col) -> double& { return a[(size_t)row * m + col]; };
+    SparseSystem a;
+    a.reset(m);
+    std::vector<double> b(m, 0.0);
     std::vector<double> G(ns), R(ns);
     for (int i = 0; i < nn; i++) {
         if (unknown[i] < 0) continue;
@@ -755,9 +848,9 @@ void network_contaminant_step(Network* net, double dt, double t) {
             for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
                 if (p->product != Ctm[k]) continue;
                 int r = species_index(p->reactant);
-                if (r >= 0) at(row, unknown[i] * ns + r) -= mass * p->coefficient;
+                if (r >= 0) a.add(row, unknown[i] * ns + r, -mass * p->coefficient);
             }
-            at(row, row) += diag;
+            a.add(row, row, diag);
         }
     }
     for (const SolverLink& l : net->links) {
@@ -766,18 +859,27 @@ void network_contaminant_step(Network* net, double dt, double t) {
         double F = std::fabs(l.flow);
         for (int k = 0; k < ns; k++) {
             double pass = 1 - filter_efficiency(l.filter, k);
-            if (unknown[src] >= 0) at(unknown[src] * ns + k, unknown[src] * ns + k) += F;
+            if (unknown[src] >= 0) a.add(unknown[src] * ns + k, unknown[src] * ns + k, F);
             if (unknown[dst] >= 0) {
                 int row = unknown[dst] * ns + k;
                 if (unknown[src] >= 0)
-                    at(row, unknown[src] * ns + k) -= F * pass;
+                    a.add(row, unknown[src] * ns + k, -F * pass);
                 else
                     b[row] += F * pass * net->nodes[src].C[k];
             }
         }
     }
-    if (!dense_solve(a, b, m)) return;
+    std::vector<double> x(m);
+    if (m <= solver_dense_limit) {
+        if (!a.dense(b)) return;
+        x = b;
+    } else {
+        for (int i = 0; i < nn; i++)
+            if (unknown[i] >= 0)
+                for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
+        a.gauss_seidel(b, x);
+    }
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)
-            for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, b[unknown[i] * ns + k]);
+            for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
 }

@@ -565,3 +565,48 @@ TEST(SolverAirflow, SystemPathWithoutElementCarriesItsDesignFlow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row of n zones at different temperatures, each open to the next and to outdoors.
+Network zone_row(int n, const FlowElement* inner, const FlowElement* outer, const FlowElement* fan) {
+    Network net = weather_network(263.15);
+    net.species = 1;
+    for (int i = 0; i < n; i++) {
+        net.nodes.push_back(node(NODE_ZONE, 290.0 + (i % 7), 3.0 * (i % 4), true));
+        net.nodes.back().volume = 40 + i % 5;
+        net.nodes.back().C = {1e-3 * (i % 3)};
+    }
+    net.nodes.push_back(node(NODE_AMBIENT, 263.15, 0, false));
+    net.nodes.back().C = {4e-4};
+    for (int i = 0; i + 1 < n; i++) net.links.push_back(link(i, i + 1, 3.0 * (i % 4) + 1.0, inner));
+    for (int i = 0; i < n; i++) net.links.push_back(link(i, n, 3.0 * (i % 4) + 0.5 + (i % 3), outer));
+    net.links.push_back(link(n, 0, 1.0, fan));
+    return net;
+}
+
+TEST(SolverLargeModels, IterativeSolutionsAgreeWithTheDirectOnes) {
+    OneSpecies species;
+    Orifice inner(0.02f), outer(0.005f);
+    ConstantFlow fan(0.2f);
+    const int n = 260;
+    Network direct = zone_row(n, &inner.element, &outer.element, &fan.element);
+    Network iterative = direct;
+    const int32_t saved = solver_dense_limit;
+    for (Network* net : {&direct, &iterative}) {
+        solver_dense_limit = net == &direct ? 100000 : 0;
+        network_conditions(net, 1, 0);
+        network_airflow(net);
+        EXPECT_TRUE(net->converged);
+        for (int step = 1; step <= 3; step++) network_contaminant_step(net, 300, step * 300.0);
+    }
+    solver_dense_limit = saved;
+    for (int i = 0; i < n; i++) {
+        EXPECT_NEAR(network_node_imbalance(iterative, i), 0.0, 1e-9) << i;
+        EXPECT_NEAR(iterative.nodes[i].P, direct.nodes[i].P, 1e-6) << i;
+        EXPECT_NEAR(iterative.nodes[i].C[0], direct.nodes[i].C[0], 1e-12) << i;
+    }
+    EXPECT_GT(std::fabs(direct.links[0].flow), 1e-4);
+}
+
+}  // namespace
