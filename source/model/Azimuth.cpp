@@ -1,17 +1,18 @@
 // Wall side azimuth and the results-file size estimate.
 #include "model/Azimuth.h"
 
+#include <vector>
+
+#include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
+#include "project/RunControl.h"
 
 float wind_north = 0.0f;
-bool (*simfile_settings_hook)(SimfileSettings* out) = nullptr;
-void (*simfile_duct_counts_hook)(int32_t* flows, int32_t* junctions) = nullptr;
 
 void azimuth_reset() {
     wind_north = 0.0f;
-    simfile_settings_hook = nullptr;
-    simfile_duct_counts_hook = nullptr;
 }
 
 float wall_side_azimuth(int code) {
@@ -60,13 +61,34 @@ int64_t simfile_size_bytes(int32_t flows, int32_t nodes, int32_t species, const 
     return 68 + 8 * (F + 2 * R) + step_bytes * partial + step_bytes * (whole * per_day);
 }
 
+SimfileSettings simfile_settings() {
+    const RunControl& rc = run_control;
+    return SimfileSettings{rc.flags[RC_FLAG_PFSAVE] ? 1 : 0, rc.flags[RC_FLAG_ZCSAVE] ? 1 : 0, rc.date_0, rc.date_1,
+                           rc.time_0, rc.time_1, rc.t_list};
+}
+
+int32_t simfile_flow_count() {
+    int32_t F = model_list_used(path_list) + model_list_used(duct_list);
+    for (int32_t i = 1; i <= junction_count; i++)
+        if (JctLst[i] && JctLst[i]->type != JUNCTION_TYPE_JUNCTION) F++;
+    // The visit marks of the junctions at segment ends, so that each counts once.
+    std::vector<char> counted((size_t)junction_count + 1, 0);
+    for (int32_t i = 1; i <= duct_count; i++) {
+        const DuctSegment* d = DctLst[i];
+        if (!d) continue;
+        for (const Junction* end : {d->from, d->to})
+            if (end && end->number >= 1 && end->number <= junction_count && !counted[end->number]) {
+                counted[end->number] = 1;
+                F++;
+            }
+    }
+    return F;
+}
+
 float simfile_size_estimate() {
-    SimfileSettings s{};
-    if (!simfile_settings_hook || !simfile_settings_hook(&s)) return 0.0f;
-    int32_t duct_flows = 0, junctions = 0;
-    if (simfile_duct_counts_hook) simfile_duct_counts_hook(&duct_flows, &junctions);
-    int32_t F = model_list_used(path_list) + duct_flows;
-    int32_t R = junctions + model_list_used(zone_list) + 1;
-    int64_t bytes = simfile_size_bytes(F, R, ctm_count, s);
+    SimfileSettings s = simfile_settings();
+    if (s.time_step <= 0) return 0.0f;
+    int32_t R = model_list_used(junction_list) + model_list_used(zone_list) + 1;
+    int64_t bytes = simfile_size_bytes(simfile_flow_count(), R, ctm_count, s);
     return (float)((double)bytes / (1024.0 * 1024.0));
 }

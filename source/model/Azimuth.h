@@ -21,19 +21,18 @@ struct SimfileSettings {
     int32_t time_end;    // te, 0 .. 86400
     int32_t time_step;   // output time step, s
 };
-// Installed by the run control: fills the settings; false (or null) when there are none.
-extern bool (*simfile_settings_hook)(SimfileSettings* out);
-// Installed by the duct units: `flows` gets the duct segments plus the terminals plus the
-// junctions at the ends of duct segments (each once), `junctions` the number of junctions
-// and terminals. Null: a model without ducts.
-extern void (*simfile_duct_counts_hook)(int32_t* flows, int32_t* junctions);
+// The run control's output flags, period and output time step.
+SimfileSettings simfile_settings();
+// Flow records of a results file: the paths, the duct segments, the terminals and every
+// junction or terminal at an end of a duct segment (once each).
+int32_t simfile_flow_count();
 
 // Saved time steps of the period: those of partial days, and the whole days.
 void simfile_time_steps(const SimfileSettings& s, int64_t* partial_steps, int64_t* whole_days);
 // Bytes of the results file for F flow elements, R - 1 nodes and `species` species.
 int64_t simfile_size_bytes(int32_t flows, int32_t nodes, int32_t species, const SimfileSettings& s);
-// Estimated size of the results file in megabytes (0 without run-control settings).
+// Estimated size of the results file in megabytes (0 without an output time step).
 float simfile_size_estimate();
 
-// Puts wind_north and both hooks back.
+// Puts wind_north back.
 void azimuth_reset();

@@ -34,6 +34,7 @@ struct DuctSegment {
     int16_t color;        // palette index; -1 the duct colour
     int16_t unit_length;  // Length
     int16_t unit_second;  // carried to the file
+    int32_t sim_path;     // path record index in the results file, set by its summary
 };
 
 extern DuctSegment** DctLst;

@@ -62,6 +62,9 @@ struct Junction {
     int16_t color;             // palette index; -1 the duct colour
     uint8_t orientation;       // terminals: 1 .. 6, from the duct into the terminal
     uint8_t visited;           // duct system colouring
+    int32_t sim_node;           // node index in the results file, set by its summary
+    int32_t sim_terminal_path;  // record index of the terminal flow
+    int32_t sim_leak_path;      // record index of the leakage flow
 };
 
 extern Junction** JctLst;

@@ -73,6 +73,7 @@ struct FlowPath {
     int16_t unit_relHt;     // Length
     int16_t unit_pressure;  // Pressure Difference: limits and constant wind pressure
     int16_t unit_flow;      // Mass Flow Rate: limits and Fahs
+    int32_t sim_path;       // path record index in the results file, set by its summary
 };
 
 extern FlowPath** PthLst;

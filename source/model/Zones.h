@@ -47,6 +47,7 @@ struct Zone {
     int16_t unit_length;        // Length, the 1-D lengths
     float* CC0;     // ctm_count initial mass fractions (kg/kg) from cblock; null without contaminants
     char name[32];  // the sheet accepts at most 15 characters
+    int32_t sim_node;  // node index in the results file, set by its summary
 };
 
 extern Zone** ZnLst;

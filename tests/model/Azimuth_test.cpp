@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelWorld.h"
+#include "project/RunControl.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ TEST(SimfileSize, BytesOfHeaderAndTimeSteps) {
 
 using SimfileEstimate = ModelWorld;
 
-TEST_F(SimfileEstimate, CountsTheModelsListsAndDucts) {
-    EXPECT_EQ(simfile_size_estimate(), 0.0f);  // no run control
+TEST_F(SimfileEstimate, CountsTheModelsListsAndTheRunControl) {
+    run_control_reset();
+    run_control.t_list = 0;
+    EXPECT_EQ(simfile_size_estimate(), 0.0f);  // no output time step
     two_rooms();
     at(7, 7);
     zone_new_at_cursor(nullptr);
@@ -82,19 +85,20 @@ TEST_F(SimfileEstimate, CountsTheModelsListsAndDucts) {
     at(7, 15);
     path_new_at_cursor(nullptr);
     path_free(2);  // a hole is not a path
-    simfile_settings_hook = [](SimfileSettings* s) {
-        *s = SimfileSettings{1, 1, 1, 1, 0, 86400, 3600};
-        return true;
-    };
-    simfile_duct_counts_hook = [](int32_t* flows, int32_t* junctions) {
-        *flows = 2;
-        *junctions = 1;
-    };
+    run_control.flags[RC_FLAG_PFSAVE] = 1;
+    run_control.flags[RC_FLAG_ZCSAVE] = 1;
+    run_control.date_0 = run_control.date_1 = 1;
+    run_control.time_0 = 0;
+    run_control.time_1 = 86400;
+    run_control.t_list = 3600;
     ctm_count = 2;
-    // F = 1 path + 2 duct flows, R = 1 junction + 2 zones + 1
+    // F = 1 path, R = 2 zones + 1
     SimfileSettings s{1, 1, 1, 1, 0, 86400, 3600};
-    int64_t bytes = simfile_size_bytes(3, 4, 2, s);
+    EXPECT_EQ(simfile_flow_count(), 1);
+    int64_t bytes = simfile_size_bytes(1, 3, 2, s);
     EXPECT_FLOAT_EQ(simfile_size_estimate(), (float)((double)bytes / (1024.0 * 1024.0)));
+    ctm_count = 0;
+    run_control_free();
 }
 
 }  // namespace

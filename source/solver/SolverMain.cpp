@@ -1,0 +1,38 @@
+// DEDUVAV2: the solver program. Command line: the project file, then -d (own window) or -w
+// (console). Writes its log next to the project as <project>.log; exit code 0 results
+// written, 1 stopped by the user, 2 and up a fault.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/Error.h"
+#include "solver/Solver.h"
+
+namespace {
+void stop_handler(int) { solver_stop_requested = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* project = nullptr;
+    for (int i = 1; i < argc; i++)
+        if (argv[i][0] != '-' || std::strlen(argv[i]) != 2) project = argv[i];
+    if (!project) {
+        std::fprintf(stderr, "usage: DEDUVAV2 \"project.prj\" [-d|-w]\n");
+        return 2;
+    }
+    std::signal(SIGINT, stop_handler);
+    std::signal(SIGTERM, stop_handler);
+    error_init(0);
+    error_mode = 0;
+    std::string base = project;
+    size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.erase(dot);
+    FILE* log = std::fopen((base + ".log").c_str(), "w");
+    int code = solver_run(project, log);
+    if (log) {
+        std::fprintf(log, "exit code %d\n", code);
+        std::fclose(log);
+    }
+    return code;
+}

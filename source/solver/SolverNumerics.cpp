@@ -1,0 +1,885 @@
+// Airflow network, element flows and the contaminant balance of the solver.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "core/MoistAir.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
+#include "project/RunControl.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+#include "solver/Solver.h"
+
+namespace {
+
+const double DP_LINEAR = 1e-4;   // Pa: below it a law without laminar part is linear
+const double MIN_SLOPE = 1e-12;  // kg/(s Pa): Jacobian floor of flat laws
+const double LEAK_EXPONENT = 0.65;
+
+double level_height(const Level* level) { return level ? level->refHt : 0.0; }
+
+// Flow of a power law C k |dP|^n with its laminar part; k from the law's basis.
+double power_flow(double laminar, double coef, double expt, double k, double dP, double rho, double mu,
+                  double* dflow) {
+    double a = std::fabs(dP), s = dP < 0 ? -1.0 : 1.0;
+    if (coef <= 0 || expt <= 0) {
+        *dflow = 0;
+        return 0;
+    }
+    double turb_slope_at = [&] {
+        double at = DP_LINEAR;
+        return coef * k * std::pow(at, expt) / at;
+    }();
+    double lam = laminar > 0 ? laminar * rho / mu : turb_slope_at;
+    double ft = a > 0 ? coef * k * std::pow(a, expt) : 0;
+    double fl = lam * a;
+    if (a == 0 || fl <= ft) {
+        *dflow = lam;
+        return s * fl;
+    }
+    *dflow = expt * ft / a;
+    return s * ft;
+}
+
+enum Basis { ORIFICE, VOLUME, MASS };
+
+Basis basis_of(int type) {
+    switch (type) {
+        case FE_PLR_QCN:
+        case FE_PLR_BDQ:
+        case FE_DCT_QCN:
+        case FE_DCT_BDQ:
+            return VOLUME;
+        case FE_PLR_FCN:
+        case FE_PLR_BDF:
+        case FE_DCT_FCN:
+        case FE_DCT_BDF:
+            return MASS;
+        default:
+            return ORIFICE;
+    }
+}
+
+double basis_factor(Basis b, double rho) { return b == VOLUME ? rho : b == ORIFICE ? std::sqrt(rho) : 1.0; }
+
+// X from dP = a X + b X^2 for |dP|, signed as dP.
+double quadratic_flow(double a, double b, double dP, double* dx) {
+    double p = std::fabs(dP), s = dP < 0 ? -1.0 : 1.0, x;
+    if (b > 0)
+        x = (-a + std::sqrt(a * a + 4 * b * p)) / (2 * b);
+    else if (a > 0)
+        x = p / a;
+    else {
+        *dx = 0;
+        return 0;
+    }
+    double d = a + 2 * b * x;
+    *dx = d > 0 ? 1.0 / d : 0;
+    return s * x;
+}
+
+// Fan curve: mass flow for a pressure rise, along the fitted cubic between 0 and free
+// delivery; no flow above the shut-off pressure.
+double fan_flow(const FanData* f, double dP, double* dflow) {
+    double rise = -dP;
+    auto poly = [f](double x) { return f->a[0] + x * (f->a[1] + x * (f->a[2] + x * f->a[3])); };
+    auto slope = [f](double x) { return f->a[1] + x * (2 * f->a[2] + x * 3 * f->a[3]); };
+    double hi = f->max_flow > 0 ? f->max_flow : 0;
+    if (hi <= 0 || rise >= poly(0)) {
+        *dflow = 0;
+        return 0;
+    }
+    if (rise <= poly(hi)) {
+        *dflow = 0;
+        return hi;
+    }
+    double lo = 0, x = hi / 2;
+    for (int i = 0; i < 60; i++) {
+        double v = poly(x) - rise;
+        if (v > 0)
+            lo = x;
+        else
+            hi = x;
+        x = (lo + hi) / 2;
+    }
+    double sl = slope(x);
+    *dflow = sl < 0 ? 1.0 / -sl : 0;  // d flow / d dP = -1 / (d rise / d flow)
+    return x;
+}
+
+// Piecewise-linear table y(x), extended by its end segments.
+double table_value(const float* x, const float* y, int n, double at, double* slope) {
+    if (n < 2) {
+        *slope = 0;
+        return n == 1 ? y[0] : 0;
+    }
+    int i = 0;
+    while (i < n - 2 && at > x[i + 1]) i++;
+    double dx = (double)x[i + 1] - x[i];
+    double s = dx != 0 ? ((double)y[i + 1] - y[i]) / dx : 0;
+    *slope = s;
+    return y[i] + s * (at - x[i]);
+}
+
+double spline_flow(int kind, const SplineData* d, double dP, double rho, double* dflow) {
+    if (!d->x || !d->y || d->count < 1) {
+        *dflow = 0;
+        return 0;
+    }
+    double slope, v;
+    bool volume = kind == 1 || kind == 3;
+    if (kind <= 1) {  // flow of the pressure
+        v = table_value(d->x, d->y, d->count, dP, &slope);
+    } else {  // pressure of the flow: the table read backwards
+        v = table_value(d->y, d->x, d->count, dP, &slope);
+    }
+    double k = volume ? rho : 1.0;
+    *dflow = std::max(0.0, slope * k);
+    return v * k;
+}
+
+}  // namespace
+
+double air_viscosity(double T) { return 1.458e-6 * std::pow(T, 1.5) / (T + 110.4); }
+
+double moist_air_density(double T, double P, double w) {
+    if (T <= 0) T = 293.15;
+    return P / (SOLVER_R_AIR * T) * (1.0 + w) / (1.0 + w / MOIST_MOLAR_RATIO);
+}
+
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow) {
+    *dflow = 0;
+    if (!e || !e->data) return 0;
+    const void* d = e->data;
+    int type = e->type;
+    switch (type) {
+        case FE_PLR_ORFC:
+        case FE_PLR_LEAK1:
+        case FE_PLR_LEAK2:
+        case FE_PLR_LEAK3:
+        case FE_PLR_CONN:
+        case FE_PLR_QCN:
+        case FE_PLR_FCN:
+        case FE_PLR_TEST1:
+        case FE_PLR_TEST2:
+        case FE_PLR_CRACK:
+        case FE_PLR_STAIR:
+        case FE_PLR_SHAFT:
+        case FE_DOR_DOOR:
+        case FE_DOR_PL2:
+        case FE_DCT_PLR:
+        case FE_DCT_FCN:
+        case FE_DCT_QCN: {
+            const PlrData* h = static_cast<const PlrData*>(d);
+            return power_flow(h->laminar, h->coef, h->expt, basis_factor(basis_of(type), rho), dP, rho, mu,
+                              dflow);
+        }
+        case FE_PLR_BDQ:
+        case FE_PLR_BDF:
+        case FE_DCT_BDQ:
+        case FE_DCT_BDF: {
+            const PlrDamperData* h = type >= FE_DFE_FIRST ? &static_cast<const DuctDamperData*>(d)->damper
+                                                          : static_cast<const PlrDamperData*>(d);
+            double k = basis_factor(basis_of(type), rho);
+            if (dP >= 0)
+                return power_flow(h->head.laminar, h->head.coef, h->head.expt, k, dP, rho, mu, dflow);
+            return power_flow(h->head.laminar, h->coef_neg, h->expt_neg, k, dP, rho, mu, dflow);
+        }
+        case FE_QFR_QAB:
+        case FE_QFR_FAB:
+        case FE_QFR_CRACK:
+        case FE_QFR_TEST2: {
+            const QfrData* q = static_cast<const QfrData*>(d);
+            double dx;
+            double x = quadratic_flow(q->a, q->b, dP, &dx);
+            double k = type == FE_QFR_QAB ? rho : 1.0;
+            *dflow = dx * k;
+            return x * k;
+        }
+        case FE_FAN_CMF:
+            return static_cast<const ForcedFlowData*>(d)->flow;
+        case FE_FAN_CVF:
+            return static_cast<const ForcedFlowData*>(d)->flow * rho;
+        case FE_DCT_CMF:
+            return static_cast<const DuctForcedData*>(d)->forced.flow;
+        case FE_DCT_CVF:
+            return static_cast<const DuctForcedData*>(d)->forced.flow * rho;
+        case FE_FAN_FAN:
+            return fan_flow(static_cast<const FanData*>(d), dP, dflow);
+        case FE_DCT_FAN:
+            return fan_flow(&static_cast<const DuctFanData*>(d)->fan, dP, dflow);
+        case FE_CSF_FSP:
+        case FE_CSF_QSP:
+        case FE_CSF_PSF:
+        case FE_CSF_PSQ:
+            return spline_flow(type - FE_CSF_FSP, static_cast<const SplineData*>(d), dP, rho, dflow);
+        case FE_DCT_FSP:
+        case FE_DCT_QSP:
+        case FE_DCT_PSF:
+        case FE_DCT_PSQ:
+            return spline_flow(type - FE_DCT_FSP, &static_cast<const DuctSplineData*>(d)->spline, dP, rho,
+                               dflow);
+        case FE_SUP_AFE: {
+            const SuperAfeHead* h = static_cast<const SuperAfeHead*>(d);
+            if (!h->first || !h->first->element || h->first->element->type == FE_SUP_AFE) return 0;
+            return element_flow(h->first->element, dP, rho, mu, dflow);
+        }
+        default:
+            return 0;
+    }
+}
+
+// Darcy friction of a fully rough duct, flow from dP = (f L / D + sum of losses) rho V^2 / 2.
+static double duct_dwc_flow(const DuctDwcData* d, double len, double sllc, double dP, double rho,
+                            double* dflow) {
+    double D = d->shape.hydraulic_diameter > 0 ? d->shape.hydraulic_diameter : d->diameter;
+    double A = d->shape.flow_area > 0 ? d->shape.flow_area : d->area;
+    *dflow = 0;
+    if (!(D > 0) || !(A > 0)) return 0;
+    double eps = d->rel_roughness > 0 ? d->rel_roughness : (d->roughness > 0 ? d->roughness / D : 1e-4);
+    double lg = std::log10(eps / 3.7);
+    double f = 0.25 / (lg * lg);
+    double K = f * std::max(0.0, len) / D + std::max(0.0, sllc);
+    if (K <= 0) K = 1e-3;
+    // F = A sqrt(2 rho |dP| / K): a power law of exponent 0.5 in the orifice basis.
+    double coef = A * std::sqrt(2.0 / K);
+    return power_flow(0, coef, 0.5, std::sqrt(rho), dP, rho, air_viscosity(293.15), dflow);
+}
+
+double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time) {
+    if (!s) return 1.0;
+    if (day_type < 1 || day_type > DAY_TYPE_COUNT) day_type = 1;
+    const DaySchedule* d = s->days[day_type - 1];
+    if (!d || d->count < 1 || !d->times || !d->values) return 1.0;
+    int i = 0;
+    while (i < d->count - 1 && d->times[i + 1] <= time) i++;
+    if (i >= d->count - 1 || !(d->flags & DAY_SHAPE_TRAPEZOIDAL)) return d->values[i];
+    double t0 = d->times[i], t1 = d->times[i + 1];
+    if (t1 <= t0) return d->values[i];
+    return d->values[i] + (d->values[i + 1] - d->values[i]) * (time - t0) / (t1 - t0);
+}
+
+void network_build(Network* net) {
+    net->nodes.clear();
+    net->links.clear();
+    net->species = ctm_count;
+    std::vector<int32_t> zone_node(zone_count + 1, -1), jct_node(junction_count + 1, -1);
+    for (int32_t i = 1; i <= zone_count; i++) {
+        Zone* z = ZnLst ? ZnLst[i] : nullptr;
+        if (!z) continue;
+        SolverNode n{};
+        n.kind = NODE_ZONE;
+        n.number = i;
+        n.zone = z;
+        n.z = level_height(z->level) + z->relHt;
+        n.T = z->T0;
+        n.P = z->P0;
+        n.volume = z->Vol;
+        n.variable_pressure = (z->flags & ZONE_VARIABLE_PRESSURE) != 0;
+        n.variable_conc = (z->flags & ZONE_VARIABLE_CONC) != 0;
+        n.C.assign(ctm_count, 0.0);
+        for (int k = 0; k < ctm_count && z->CC0; k++) n.C[k] = z->CC0[k];
+        zone_node[i] = (int32_t)net->nodes.size();
+        net->nodes.push_back(n);
+    }
+    for (int32_t i = 1; i <= junction_count; i++) {
+        Junction* j = JctLst ? JctLst[i] : nullptr;
+        if (!j) continue;
+        SolverNode n{};
+        n.kind = j->type == JUNCTION_TYPE_JUNCTION ? NODE_JUNCTION : NODE_TERMINAL;
+        n.number = i;
+        n.junction = j;
+        n.z = level_height(j->level) + j->relHt;
+        n.T = j->T0 > 0 ? j->T0 : 293.15;
+        n.variable_pressure = true;
+        n.variable_conc = true;
+        n.C.assign(ctm_count, 0.0);
+        for (int k = 0; k < ctm_count && j->CC0; k++) n.C[k] = j->CC0[k];
+        jct_node[i] = (int32_t)net->nodes.size();
+        net->nodes.push_back(n);
+    }
+    SolverNode amb{};
+    amb.kind = NODE_AMBIENT;
+    amb.zone = &ambient_zone;
+    amb.C.assign(ctm_count, 0.0);
+    for (int k = 0; k < ctm_count && ambient_zone.CC0; k++) amb.C[k] = ambient_zone.CC0[k];
+    const int32_t ambient = (int32_t)net->nodes.size();
+    net->nodes.push_back(amb);
+
+    auto zone_index = [&](const Zone* z) -> int32_t {
+        if (!z) return -1;
+        if (z == &ambient_zone) return ambient;
+        return z->number >= 1 && z->number <= zone_count ? zone_node[z->number] : -1;
+    };
+    auto jct_index = [&](const Junction* j) -> int32_t {
+        return j && j->number >= 1 && j->number <= junction_count ? jct_node[j->number] : -1;
+    };
+
+    for (int32_t i = 1; i <= path_count; i++) {
+        FlowPath* p = PthLst ? PthLst[i] : nullptr;
+        SolverLink l{};
+        l.kind = LINK_PATH;
+        l.number = i;
+        l.from = l.to = -1;
+        if (p) {
+            l.from = zone_index(p->from_zone);
+            l.to = zone_index(p->to_zone);
+            l.z = level_height(p->level) + p->relHt;
+            l.element = p->element;
+            l.mult = p->mult > 0 ? p->mult : 1.0;
+            l.filter = p->filter;
+            l.schedule = p->schedule;
+            if (p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))
+                l.design_flow = p->Fahs;
+        }
+        net->links.push_back(l);
+    }
+    // Duct leakage surface of each junction: half of every segment that ends at it.
+    std::vector<double> leak_flow(junction_count + 1, 0.0), leak_dp(junction_count + 1, 0.0);
+    for (int32_t i = 1; i <= duct_count; i++) {
+        DuctSegment* s = DctLst ? DctLst[i] : nullptr;
+        SolverLink l{};
+        l.kind = LINK_DUCT;
+        l.number = i;
+        l.from = l.to = -1;
+        if (s) {
+            l.from = jct_index(s->from);
+            l.to = jct_index(s->to);
+            l.z = l.to >= 0 ? net->nodes[l.to].z : 0;
+            l.element = s->element;
+            l.mult = 1.0;
+            l.filter = s->filter;
+            l.schedule = s->schedule;
+            l.length = s->len;
+            l.sllc = s->sllc;
+            if (s->element && s->element->type >= FE_DFE_FIRST && s->element->data) {
+                float area = 0;
+                const DuctShape* shape = nullptr;
+                if (duct_element_flow_area(s, &area)) {
+                    // The shape block ends every duct element's data.
+                    shape = reinterpret_cast<const DuctShape*>(static_cast<const char*>(s->element->data) +
+                                                               flow_element_sizes[s->element->type] -
+                                                               sizeof(DuctShape));
+                }
+                if (shape && shape->leakage_rate > 0 && shape->leakage_dp > 0) {
+                    double q = shape->leakage_rate * 0.001 * shape->perimeter * std::max(0.0f, s->len) / 2;
+                    for (Junction* end : {s->from, s->to})
+                        if (end && end->number >= 1 && end->number <= junction_count) {
+                            leak_flow[end->number] += q;
+                            leak_dp[end->number] = shape->leakage_dp;
+                        }
+                }
+            }
+        }
+        net->links.push_back(l);
+    }
+    for (int32_t i = 1; i <= junction_count; i++) {
+        Junction* j = JctLst ? JctLst[i] : nullptr;
+        if (!j || j->type == JUNCTION_TYPE_JUNCTION) continue;
+        SolverLink l{};
+        l.kind = LINK_TERMINAL;
+        l.number = i;
+        l.from = jct_node[i];
+        l.to = j->zone ? zone_index(j->zone) : ambient;
+        l.z = net->nodes[jct_node[i]].z;
+        l.mult = 1.0;
+        l.filter = j->filter;
+        l.area = j->face_area > 0 ? j->face_area : j->duct_area;
+        l.loss = j->loss_coef > 0 ? j->loss_coef : 1.0;
+        net->links.push_back(l);
+    }
+    // One leakage record for every junction or terminal at an end of a segment.
+    std::vector<char> counted(junction_count + 1, 0);
+    for (int32_t i = 1; i <= duct_count; i++) {
+        DuctSegment* s = DctLst ? DctLst[i] : nullptr;
+        if (!s) continue;
+        for (Junction* end : {s->from, s->to}) {
+            if (!end || end->number < 1 || end->number > junction_count || counted[end->number]) continue;
+            counted[end->number] = 1;
+            SolverLink l{};
+            l.kind = LINK_LEAK;
+            l.number = end->number;
+            l.from = jct_node[end->number];
+            l.to = end->zone ? zone_index(end->zone) : ambient;
+            l.z = net->nodes[l.from].z;
+            l.mult = 1.0;
+            l.loss = leak_flow[end->number];
+            l.leak_dp = leak_dp[end->number];
+            net->links.push_back(l);
+        }
+    }
+}
+
+// Wind pressure of a surface, Pa.
+static double wind_pressure(uint16_t wind_flag_set, const WindProfile* profile, float wPmod, float wPset,
+                            float wazm, const SolverWeather& w, double rho) {
+    if (!wind_flag_set) return 0;
+    if (!profile) return wPset;
+    double angle = std::fmod(w.Wd - (wazm < 0 ? 0 : wazm) + 720.0, 360.0);
+    return 0.5 * rho * w.Ws * w.Ws * wPmod * wind_profile_cp(profile, (float)angle);
+}
+
+void network_conditions(Network* net, int32_t day_type, int32_t time) {
+    net->day_type = day_type;
+    const SolverWeather& w = net->weather;
+    const int h2o = h2o_index;
+    for (SolverNode& n : net->nodes) {
+        if (n.kind == NODE_AMBIENT) {
+            n.T = w.Ta;
+            n.P = 0;
+            n.z = 0;
+        } else if (n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
+            // A temperature schedule gives the temperature itself.
+            n.T = week_schedule_value(n.zone->schedule, day_type, time);
+            if (n.T <= 0) n.T = n.zone->T0;
+        }
+        double hum = w.w;
+        if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {
+            double x = n.C[h2o];
+            hum = x < 1 ? x / (1 - x) : w.w;
+        }
+        n.rho = moist_air_density(n.T, w.Pb, hum);
+    }
+    const double rho_a = net->nodes.back().rho;
+    for (SolverLink& l : net->links) {
+        l.factor = l.schedule ? std::max(0.0, week_schedule_value(l.schedule, day_type, time)) : 1.0;
+        l.wind = 0;
+        if (l.kind == LINK_PATH) {
+            const FlowPath* p = PthLst && l.number <= path_count ? PthLst[l.number] : nullptr;
+            if (!p) continue;
+            double pw =
+                wind_pressure(p->flags & PATH_WIND, p->wind_profile, p->wPmod, p->wPset, p->wazm, w, rho_a);
+            // The wind acts on the ambient side.
+            if (p->from_zone == &ambient_zone) l.wind = pw;
+            if (p->to_zone == &ambient_zone) l.wind = -pw;
+        } else if (l.kind == LINK_TERMINAL) {
+            const Junction* j = JctLst && l.number <= junction_count ? JctLst[l.number] : nullptr;
+            if (j && (!j->zone || j->zone == &ambient_zone))
+                l.wind = -wind_pressure(j->flags & JUNCTION_WIND, j->wind_profile, j->wPmod, j->wPset,
+                                        j->wazm, w, rho_a);
+        }
+    }
+}
+
+// Pressure difference across a link from the node pressures and the stack of both sides.
+static double link_dp(const Network& net, const SolverLink& l) {
+    const SolverNode& a = net.nodes[l.from];
+    const SolverNode& b = net.nodes[l.to];
+    double pa = a.P - a.rho * SOLVER_G * (l.z - a.z);
+    double pb = b.P - b.rho * SOLVER_G * (l.z - b.z);
+    return pa - pb + l.wind;
+}
+
+static void link_flow(const Network& net, SolverLink& l) {
+    l.dP = 0;
+    l.flow = 0;
+    l.dflow = 0;
+    if (l.from < 0 || l.to < 0 || l.from == l.to) return;
+    l.dP = link_dp(net, l);
+    const SolverNode& up = l.dP >= 0 ? net.nodes[l.from] : net.nodes[l.to];
+    double rho = up.rho, mu = air_viscosity(up.T), d = 0, f = 0;
+    switch (l.kind) {
+        case LINK_PATH:
+            // A path of an air-handling system without element carries its design flow.
+            f = l.element ? element_flow(l.element, l.dP, rho, mu, &d) : l.design_flow;
+            break;
+        case LINK_DUCT:
+            if (l.element && l.element->type == FE_DCT_DWC)
+                f = duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, l.dP,
+                                  rho, &d);
+            else
+                f = element_flow(l.element, l.dP, rho, mu, &d);
+            break;
+        case LINK_TERMINAL:
+            // F = A sqrt(2 rho |dP| / K)
+            f = power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), l.dP, rho, mu, &d);
+            break;
+        case LINK_LEAK:
+            if (l.loss > 0 && l.leak_dp > 0)
+                f = power_flow(0, l.loss * rho / std::pow(l.leak_dp, LEAK_EXPONENT), LEAK_EXPONENT, 1.0, l.dP,
+                               rho, mu, &d);
+            break;
+    }
+    l.flow = f * l.mult * l.factor;
+    l.dflow = d * l.mult * l.factor;
+}
+
+double network_node_imbalance(const Network& net, int32_t i) {
+    double s = 0;
+    for (const SolverLink& l : net.links) {
+        if (l.to == i) s += l.flow;
+        if (l.from == i) s -= l.flow;
+    }
+    return s;
+}
+
+// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x.
+static bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
+    for (int c = 0; c < n; c++) {
+        int piv = c;
+        for (int r = c + 1; r < n; r++)
+            if (std::fabs(a[(size_t)r * n + c]) > std::fabs(a[(size_t)piv * n + c])) piv = r;
+        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return false;
+        if (piv != c) {
+            for (int k = 0; k < n; k++) std::swap(a[(size_t)c * n + k], a[(size_t)piv * n + k]);
+            std::swap(b[c], b[piv]);
+        }
+        double inv = 1.0 / a[(size_t)c * n + c];
+        for (int r = c + 1; r < n; r++) {
+            double f = a[(size_t)r * n + c] * inv;
+            if (f == 0) continue;
+            for (int k = c; k < n; k++) a[(size_t)r * n + k] -= f * a[(size_t)c * n + k];
+            b[r] -= f * b[c];
+        }
+    }
+    for (int c = n - 1; c >= 0; c--) {
+        double s = b[c];
+        for (int k = c + 1; k < n; k++) s -= a[(size_t)c * n + k] * b[k];
+        b[c] = s / a[(size_t)c * n + c];
+    }
+    return true;
+}
+
+int32_t solver_dense_limit = 200;
+
+namespace {
+
+// A linear system kept by rows: the diagonal and the other entries of each row.
+struct SparseSystem {
+    int n = 0;
+    std::vector<double> diag;
+    std::vector<std::vector<std::pair<int, double>>> rows;
+    void reset(int size) {
+        n = size;
+        diag.assign(size, 0.0);
+        rows.assign(size, {});
+    }
+    void add(int r, int c, double v) {
+        if (r == c)
+            diag[r] += v;
+        else
+            rows[r].emplace_back(c, v);
+    }
+    void multiply(const std::vector<double>& x, std::vector<double>& y) const {
+        for (int r = 0; r < n; r++) {
+            double s = diag[r] * x[r];
+            for (const auto& e : rows[r]) s += e.second * x[e.first];
+            y[r] = s;
+        }
+    }
+    bool dense(std::vector<double>& b) const {
+        std::vector<double> a((size_t)n * n, 0.0);
+        for (int r = 0; r < n; r++) {
+            a[(size_t)r * n + r] = diag[r];
+            for (const auto& e : rows[r]) a[(size_t)r * n + e.first] += e.second;
+        }
+        return dense_solve(a, b, n);
+    }
+    // Conjugate gradients with the diagonal as preconditioner (symmetric positive systems).
+    bool conjugate_gradients(std::vector<double>& b) const {
+        std::vector<double> x(n, 0.0), r = b, z(n), p(n), q(n);
+        double bmax = 0;
+        for (double v : b) bmax = std::max(bmax, std::fabs(v));
+        if (bmax == 0) {
+            b = x;
+            return true;
+        }
+        for (int i = 0; i < n; i++) z[i] = r[i] / diag[i];
+        p = z;
+        double rz = 0;
+        for (int i = 0; i < n; i++) rz += r[i] * z[i];
+        for (int it = 0; it < 20 * n + 100; it++) {
+            multiply(p, q);
+            double pq = 0;
+            for (int i = 0; i < n; i++) pq += p[i] * q[i];
+            if (!(pq > 0)) break;
+            double alpha = rz / pq, rmax = 0;
+            for (int i = 0; i < n; i++) {
+                x[i] += alpha * p[i];
+                r[i] -= alpha * q[i];
+                rmax = std::max(rmax, std::fabs(r[i]));
+            }
+            if (rmax <= 1e-14 * bmax) break;
+            double rz_next = 0;
+            for (int i = 0; i < n; i++) {
+                z[i] = r[i] / diag[i];
+                rz_next += r[i] * z[i];
+            }
+            double beta = rz_next / rz;
+            rz = rz_next;
+            for (int i = 0; i < n; i++) p[i] = z[i] + beta * p[i];
+        }
+        b = x;
+        return true;
+    }
+    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x.
+    void gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
+        for (int sweep = 0; sweep < 100000; sweep++) {
+            double change = 0, size = 0;
+            for (int r = 0; r < n; r++) {
+                double s = b[r];
+                for (const auto& e : rows[r]) s -= e.second * x[e.first];
+                double v = s / diag[r];
+                change = std::max(change, std::fabs(v - x[r]));
+                size = std::max(size, std::fabs(v));
+                x[r] = v;
+            }
+            if (change <= 1e-15 * size || size == 0) break;
+        }
+    }
+};
+
+}  // namespace
+
+double network_airflow(Network* net) {
+    std::vector<int32_t> unknown(net->nodes.size(), -1);
+    int n = 0;
+    for (size_t i = 0; i < net->nodes.size(); i++)
+        if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) unknown[i] = n++;
+    auto residual = [&](std::vector<double>& r) {
+        for (SolverLink& l : net->links) link_flow(*net, l);
+        r.assign(n, 0.0);
+        double worst = 0;
+        for (const SolverLink& l : net->links) {
+            if (l.to >= 0 && unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
+            if (l.from >= 0 && unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
+        }
+        for (double v : r) worst = std::max(worst, std::fabs(v));
+        return worst;
+    };
+    std::vector<double> r, step;
+    SparseSystem a;
+    double worst = residual(r);
+    net->newton_iterations = 0;
+    net->converged = true;
+    if (n == 0) return 0;
+    const int max_iterations = 200;
+    for (int it = 0; it < max_iterations; it++) {
+        double scale = 0;
+        for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
+        if (worst <= 1e-11 + 1e-9 * scale) return worst;
+        a.reset(n);
+        // A node without links keeps its pressure instead of making the system singular.
+        for (int i = 0; i < n; i++) a.add(i, i, MIN_SLOPE);
+        for (const SolverLink& l : net->links) {
+            if (l.from < 0 || l.to < 0) continue;
+            double d = std::max(l.dflow, MIN_SLOPE);
+            int f = unknown[l.from], t = unknown[l.to];
+            // r_to += flow, r_from -= flow; d flow/d P_from = d, d flow/d P_to = -d
+            if (t >= 0) {
+                a.add(t, t, d);
+                if (f >= 0) a.add(t, f, -d);
+            }
+            if (f >= 0) {
+                a.add(f, f, d);
+                if (t >= 0) a.add(f, t, -d);
+            }
+        }
+        // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
+        step = r;
+        if (n <= solver_dense_limit ? !a.dense(step) : !a.conjugate_gradients(step)) break;
+        std::vector<double> saved(net->nodes.size());
+        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        double lambda = 1.0, next = worst;
+        for (int tries = 0; tries < 30; tries++) {
+            for (size_t i = 0; i < net->nodes.size(); i++)
+                if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
+            next = residual(r);
+            if (next < worst || tries == 29) break;
+            lambda *= 0.5;
+        }
+        net->newton_iterations = it + 1;
+        // No step length lowers the imbalance: round-off has the last word.
+        if (next >= worst) {
+            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            worst = residual(r);
+            break;
+        }
+        worst = next;
+    }
+    double scale = 0;
+    for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
+    net->converged = worst <= 1e-9 + 1e-6 * scale;
+    return worst;
+}
+
+// Filter efficiency of one stage for a species, 0..1.
+static double filter_stage_efficiency(const FilterElement* e, const Species* sp, int depth) {
+    if (!e || !e->data || depth > 8) return 0;
+    switch (e->model) {
+        case FILTER_CONSTANT_EFFICIENCY: {
+            const FilterEfficiencyTable* t = static_cast<const FilterEfficiencyTable*>(e->data);
+            for (int i = 0; i < t->count; i++)
+                if (t->species && t->species[i] == sp) return t->efficiency[i];
+            return 0;
+        }
+        case FILTER_SIMPLE_PARTICLE: {
+            const FilterParticleCurve* c = static_cast<const FilterParticleCurve*>(e->data);
+            if (!sp || sp->mdiam <= 0 || c->count < 1) return 0;
+            double s;
+            double v = table_value(c->size, c->efficiency, c->count, sp->mdiam, &s);
+            if (sp->mdiam <= c->size[0]) v = c->efficiency[0];
+            if (sp->mdiam >= c->size[c->count - 1]) v = c->efficiency[c->count - 1];
+            return v;
+        }
+        case FILTER_SIMPLE_GASEOUS: {
+            const FilterGaseousCurves* g = static_cast<const FilterGaseousCurves*>(e->data);
+            for (int i = 0; i < g->count; i++)
+                if (g->species && g->species[i] == sp && g->point_count && g->point_count[i] > 0 &&
+                    g->efficiency)
+                    return g->efficiency[i][0];
+            return 0;
+        }
+        case FILTER_SUPER: {
+            double pass = 1;
+            for (const SuperFilterPart* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next)
+                pass *= 1 - filter_stage_efficiency(p->element, sp, depth + 1);
+            return 1 - pass;
+        }
+        default:
+            return 0;
+    }
+}
+
+static double filter_efficiency(const Filter* f, int k) {
+    if (!f || !f->element || k < 0 || k >= ctm_count) return 0;
+    double e = filter_stage_efficiency(f->element, Ctm[k], 0);
+    return std::min(1.0, std::max(0.0, e));
+}
+
+static int species_index(const Species* sp) {
+    for (int k = 0; k < ctm_count; k++)
+        if (Ctm[k] == sp) return k;
+    return -1;
+}
+
+// Generation (kg/s) and removal (kg air/s) of one element in a node.
+static void source_terms(const SourceSinkElement* e, double scale, double t, const SolverNode& n, double mass,
+                         std::vector<double>& G, std::vector<double>& R, int depth) {
+    if (!e || depth > 8) return;
+    if (e->kind == CSE_SUP) {
+        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+            source_terms(p->element, scale, t, n, mass, G, R, depth + 1);
+        return;
+    }
+    int k = species_index(e->species);
+    if (k < 0 || !e->data) return;
+    switch (e->kind) {
+        case CSE_CCF: {
+            const CcfData* d = static_cast<const CcfData*>(e->data);
+            G[k] += scale * d->G;
+            R[k] += scale * d->D;
+            break;
+        }
+        case CSE_PRS:
+            G[k] += scale * static_cast<const PrsData*>(e->data)->G;
+            break;
+        case CSE_CUT: {
+            const CutData* d = static_cast<const CutData*>(e->data);
+            if (n.C[k] < d->Ccut) G[k] += scale * d->G;
+            break;
+        }
+        case CSE_EDS: {
+            const EdsData* d = static_cast<const EdsData*>(e->data);
+            G[k] += scale * d->G0 * std::exp(-std::max(0.0f, d->k) * t);
+            break;
+        }
+        case CSE_DVS: {
+            const DvsData* d = static_cast<const DvsData*>(e->data);
+            R[k] += scale * d->Vd * d->As * n.rho;
+            break;
+        }
+        case CSE_DRS:
+            R[k] += scale * static_cast<const DrsData*>(e->data)->Kd * mass;
+            break;
+        default:
+            break;
+    }
+}
+
+void network_contaminant_step(Network* net, double dt, double t) {
+    const int ns = net->species;
+    if (ns <= 0) return;
+    const int nn = (int)net->nodes.size();
+    std::vector<int32_t> unknown(nn, -1);
+    int n = 0;
+    for (int i = 0; i < nn; i++) {
+        const SolverNode& d = net->nodes[i];
+        if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) continue;
+        unknown[i] = n++;
+    }
+    if (n == 0) return;
+    const int m = n * ns;
+    SparseSystem a;
+    a.reset(m);
+    std::vector<double> b(m, 0.0);
+    std::vector<double> G(ns), R(ns);
+    for (int i = 0; i < nn; i++) {
+        if (unknown[i] < 0) continue;
+        const SolverNode& d = net->nodes[i];
+        // Junctions and terminals hold a token volume so that a node without flow keeps its value.
+        double mass = d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6);
+        std::fill(G.begin(), G.end(), 0.0);
+        std::fill(R.begin(), R.end(), 0.0);
+        if (d.kind == NODE_ZONE)
+            for (int32_t s = 1; s <= css_count; s++) {
+                const Css* c = CssLst ? CssLst[s] : nullptr;
+                if (!c || c->zone != d.zone || !c->element) continue;
+                double scale =
+                    c->mult * week_schedule_value(c->schedule, net->day_type, (int32_t)std::fmod(t, 86400.0));
+                source_terms(c->element, scale, t, d, mass, G, R, 0);
+            }
+        const KineticReaction* kr = d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
+        for (int k = 0; k < ns; k++) {
+            int row = unknown[i] * ns + k;
+            double diag = (dt > 0 ? mass / dt : 1e-12 * mass) + R[k] + mass * (Ctm[k] ? Ctm[k]->decay : 0);
+            b[row] = (dt > 0 ? mass / dt * d.C[k] : 0) + G[k];
+            for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
+                if (p->product != Ctm[k]) continue;
+                int r = species_index(p->reactant);
+                if (r >= 0) a.add(row, unknown[i] * ns + r, -mass * p->coefficient);
+            }
+            a.add(row, row, diag);
+        }
+    }
+    for (const SolverLink& l : net->links) {
+        if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
+        int src = l.flow > 0 ? l.from : l.to, dst = l.flow > 0 ? l.to : l.from;
+        double F = std::fabs(l.flow);
+        for (int k = 0; k < ns; k++) {
+            double pass = 1 - filter_efficiency(l.filter, k);
+            if (unknown[src] >= 0) a.add(unknown[src] * ns + k, unknown[src] * ns + k, F);
+            if (unknown[dst] >= 0) {
+                int row = unknown[dst] * ns + k;
+                if (unknown[src] >= 0)
+                    a.add(row, unknown[src] * ns + k, -F * pass);
+                else
+                    b[row] += F * pass * net->nodes[src].C[k];
+            }
+        }
+    }
+    std::vector<double> x(m);
+    if (m <= solver_dense_limit) {
+        if (!a.dense(b)) return;
+        x = b;
+    } else {
+        for (int i = 0; i < nn; i++)
+            if (unknown[i] >= 0)
+                for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
+        a.gauss_seidel(b, x);
+    }
+    for (int i = 0; i < nn; i++)
+        if (unknown[i] >= 0)
+            for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
+}
