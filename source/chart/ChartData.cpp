@@ -456,12 +456,18 @@ std::string axis_label(double value, double step, const char* time_format, const
         std::snprintf(text, sizeof text, "%.*e", digits, value);
         return text;
     }
-    // Enough digits to tell neighbouring labels apart.
-    int digits = 1;
-    for (; digits < 15; digits++) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        double back = std::strtod(text, nullptr);
-        if (std::fabs(back - value) <= std::fabs(step) * 1e-6) break;
+    // Plain decimals, as many as the step has; exponent form for very large or small values.
+    double a = std::fabs(value), st = std::fabs(step);
+    if (value == 0.0 || (a >= 1e-4 && a < 1e7 && st >= 1e-9)) {
+        int decimals = 0;
+        while (decimals < 9) {
+            double scaled = st * std::pow(10.0, decimals);
+            if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled) break;
+            decimals++;
+        }
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    } else {
+        std::snprintf(text, sizeof text, "%.3g", value);
     }
     return text;
 }

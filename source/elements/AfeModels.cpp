@@ -531,6 +531,8 @@ namespace {
 int fan_fit_monotonic(const FanData* f, double* coef) {
     if (f->count <= 3 || f->count > FAN_POINTS) return 0;
     if (fan_curve_fit(coef, f->flow, f->revised, f->count, 3)) return 0;
+    for (int i = 0; i < 4; i++)
+        if (!std::isfinite((float)coef[i])) return refuse("The fan curve cannot be fitted to these points.");
     return !fan_curve_contraflecture(coef);
 }
 
@@ -543,7 +545,7 @@ int fan_performance_accept(FanData* f) {
     for (int i = 1; i < f->count; i++) largest = std::max(largest, (double)f->flow[i]);
     int failed = 0;
     double root = poly_newton_root(c, 3, largest, 0.001, 0.001, &failed);
-    if (failed) return refuse("The fitted fan curve gives no free-delivery flow.");
+    if (failed || !std::isfinite((float)root)) return refuse("The fitted fan curve gives no free-delivery flow.");
     for (int i = 0; i < 4; i++) f->a[i] = (float)c[i];
     f->max_flow = (float)root;
     f->shutoff = (float)c[0];
