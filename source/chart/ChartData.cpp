@@ -86,7 +86,9 @@ void list_set(Chart* c, int id, const char* const* lines) {
 }
 
 bool is_text_id(int id) { return (id >= 3072 && id <= 3079); }
-bool is_list_id(int id) { return id == XRTN_LABELS || id == XRTN_LABELS2 || id == XRTN_HEADER || id == XRTN_FOOTER; }
+bool is_list_id(int id) {
+    return id == XRTN_LABELS || id == XRTN_LABELS2 || id == XRTN_HEADER || id == XRTN_FOOTER;
+}
 
 void value_set(Chart* c, int id, va_list* ap) {
     switch (xrt_value_kind(id)) {
@@ -300,7 +302,9 @@ int XrtDataSetYData(XrtData* d, int series, const double* values, int count, int
     return 1;
 }
 
-XrtData* chart_data(const Chart* c, int set) { return chart_known(c) && set >= 0 && set < 2 ? c->data[set] : nullptr; }
+XrtData* chart_data(const Chart* c, int set) {
+    return chart_known(c) && set >= 0 && set < 2 ? c->data[set] : nullptr;
+}
 int chart_data_series(const XrtData* d) { return d ? d->series : 0; }
 int chart_data_points(const XrtData* d) { return d ? d->points : 0; }
 

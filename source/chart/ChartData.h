@@ -51,39 +51,39 @@ struct XrtValueLabel {
 
 // Attribute ids.
 enum : int {
-    XRTN_LEGEND_SHOW = 265,          // 1 shows the legend of the series labels
-    XRTN_DATA = 768,                 // XrtData* of the first set (y axis)
-    XRTN_DATA2 = 769,                // XrtData* of the second set (second y axis)
-    XRTN_GRID_X_STYLE = 1026,        // XrtDataStyle* of the grid lines across the x axis
-    XRTN_GRID_Y_STYLE = 1027,        // XrtDataStyle* of the grid lines across the y axis
-    XRTN_STYLES = 1280,              // null-terminated XrtDataStyle* array of the first set
-    XRTN_STYLES2 = 1281,             // of the second set
-    XRTN_AXIS_X_GRID = 1798,         // double: x grid spacing
-    XRTN_AXIS_Y_GRID = 1799,         // double: y grid spacing
-    XRTN_AXIS_X_NUM = 1801,          // double: x label spacing
-    XRTN_AXIS_X_TICK = 1809,         // double: x tick spacing
-    XRTN_AXIS_Y_TICK = 1810,         // double: y tick and label spacing
-    XRTN_AXIS_X_MAX = 1811,          // double
-    XRTN_AXIS_Y_MAX = 1812,          // double
-    XRTN_AXIS_X_MIN = 1814,          // double
-    XRTN_AXIS_Y_MIN = 1815,          // double
-    XRTN_FONT_HEADER = 2048,         // font handle of header and legend
-    XRTN_FONT_AXIS = 2049,           // font handle of axis labels and titles
-    XRTN_FONT_FOOTER = 2051,         // font handle of the footer
-    XRTN_AXIS_X_TITLE = 3072,        // text
-    XRTN_AXIS_Y_TITLE = 3073,        // text
-    XRTN_AXIS_Y2_TITLE = 3074,       // text
-    XRTN_TIME_FORMAT = 3076,         // text: "%H" or "%H:%M" labels of a time x axis (seconds)
-    XRTN_NUMBER_FORMAT = 3078,       // text: "0.00e-00" gives y labels in exponent form
-    XRTN_LABELS = 3328,              // null-terminated text array: series labels of the first set
-    XRTN_LABELS2 = 3329,             // of the second set
-    XRTN_HEADER = 3332,              // null-terminated text array: header lines
-    XRTN_FOOTER = 3333,              // null-terminated text array: footer lines
-    XRTN_GRID_X_SHOW = 3614,         // 1 draws the grid across the x axis
-    XRTN_GRID_Y_SHOW = 3615,         // 1 draws the grid across the y axis
-    XRTN_AXIS_X_VALUE_LABELS = 3840, // XrtValueLabel* list; shown when the x annotation is 2
-    XRTN_AXIS_X_ANNO = 17152,        // x annotation: 1 values, 2 value labels, 3 time of day
-    XRTN_AXIS_X_TIME = 20480,        // 1: the x values are seconds of a time axis
+    XRTN_LEGEND_SHOW = 265,           // 1 shows the legend of the series labels
+    XRTN_DATA = 768,                  // XrtData* of the first set (y axis)
+    XRTN_DATA2 = 769,                 // XrtData* of the second set (second y axis)
+    XRTN_GRID_X_STYLE = 1026,         // XrtDataStyle* of the grid lines across the x axis
+    XRTN_GRID_Y_STYLE = 1027,         // XrtDataStyle* of the grid lines across the y axis
+    XRTN_STYLES = 1280,               // null-terminated XrtDataStyle* array of the first set
+    XRTN_STYLES2 = 1281,              // of the second set
+    XRTN_AXIS_X_GRID = 1798,          // double: x grid spacing
+    XRTN_AXIS_Y_GRID = 1799,          // double: y grid spacing
+    XRTN_AXIS_X_NUM = 1801,           // double: x label spacing
+    XRTN_AXIS_X_TICK = 1809,          // double: x tick spacing
+    XRTN_AXIS_Y_TICK = 1810,          // double: y tick and label spacing
+    XRTN_AXIS_X_MAX = 1811,           // double
+    XRTN_AXIS_Y_MAX = 1812,           // double
+    XRTN_AXIS_X_MIN = 1814,           // double
+    XRTN_AXIS_Y_MIN = 1815,           // double
+    XRTN_FONT_HEADER = 2048,          // font handle of header and legend
+    XRTN_FONT_AXIS = 2049,            // font handle of axis labels and titles
+    XRTN_FONT_FOOTER = 2051,          // font handle of the footer
+    XRTN_AXIS_X_TITLE = 3072,         // text
+    XRTN_AXIS_Y_TITLE = 3073,         // text
+    XRTN_AXIS_Y2_TITLE = 3074,        // text
+    XRTN_TIME_FORMAT = 3076,          // text: "%H" or "%H:%M" labels of a time x axis (seconds)
+    XRTN_NUMBER_FORMAT = 3078,        // text: "0.00e-00" gives y labels in exponent form
+    XRTN_LABELS = 3328,               // null-terminated text array: series labels of the first set
+    XRTN_LABELS2 = 3329,              // of the second set
+    XRTN_HEADER = 3332,               // null-terminated text array: header lines
+    XRTN_FOOTER = 3333,               // null-terminated text array: footer lines
+    XRTN_GRID_X_SHOW = 3614,          // 1 draws the grid across the x axis
+    XRTN_GRID_Y_SHOW = 3615,          // 1 draws the grid across the y axis
+    XRTN_AXIS_X_VALUE_LABELS = 3840,  // XrtValueLabel* list; shown when the x annotation is 2
+    XRTN_AXIS_X_ANNO = 17152,         // x annotation: 1 values, 2 value labels, 3 time of day
+    XRTN_AXIS_X_TIME = 20480,         // 1: the x values are seconds of a time axis
 };
 
 enum { XRT_VALUE_INT = 0, XRT_VALUE_DOUBLE = 1, XRT_VALUE_POINTER = 2 };

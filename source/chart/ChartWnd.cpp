@@ -123,7 +123,8 @@ std::vector<std::string> legend_lines(XrtChart chart) {
         XrtData* d = chart_data(chart, set);
         if (!d) continue;
         auto labels = chart_text_list(chart, set == 0 ? XRTN_LABELS : XRTN_LABELS2);
-        for (int s = 0; s < chart_data_series(d); s++) lines.push_back(s < (int)labels.size() ? labels[s] : "");
+        for (int s = 0; s < chart_data_series(d); s++)
+            lines.push_back(s < (int)labels.size() ? labels[s] : "");
     }
     bool any = false;
     for (auto& l : lines) any = any || !l.empty();
@@ -270,11 +271,18 @@ void series_draw(HDC dc, const Mapper& m, XrtData* d, int set, int s, const XrtD
         }
         flush();
     }
+}
+
+// Markers of the points inside the plot area, whole even at its edges.
+void markers_draw(HDC dc, const Mapper& m, XrtData* d, int s, const XrtDataStyle& style) {
     if (style.point == XRT_POINT_NONE || style.point <= 0) return;
+    const int n = chart_data_points(d);
     for (int i = 0; i < n; i++) {
         double x = chart_data_x(d, s, i), y = chart_data_y(d, s, i);
         if (y >= XRT_HOLE || !std::isfinite(y) || !std::isfinite(x)) continue;
-        marker_draw(dc, m.px(x), m.py(y), style);
+        int px = m.px(x), py = m.py(y);
+        if (px < m.p.left || px > m.p.right || py < m.p.top || py > m.p.bottom) continue;
+        marker_draw(dc, px, py, style);
     }
 }
 
@@ -349,9 +357,17 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
             if (!d) continue;
             Mapper ms = m;
             if (set == 1) ms.y = chart_axis(chart, 2);
-            for (int s = 0; s < chart_data_series(d); s++) series_draw(dc, ms, d, set, s, chart_style(chart, set, s));
+            for (int s = 0; s < chart_data_series(d); s++)
+                series_draw(dc, ms, d, set, s, chart_style(chart, set, s));
         }
         RestoreDC(dc, clip);
+    }
+    for (int set = 0; set < 2; set++) {
+        XrtData* d = chart_data(chart, set);
+        if (!d) continue;
+        Mapper ms = m;
+        if (set == 1) ms.y = chart_axis(chart, 2);
+        for (int s = 0; s < chart_data_series(d); s++) markers_draw(dc, ms, d, s, chart_style(chart, set, s));
     }
     Selected axis_pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), true);
     Selected no_brush(dc, GetStockObject(NULL_BRUSH), false);
@@ -375,11 +391,13 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
             if (v > m.x.max + m.x.tick * 1e-6) break;
             MoveToEx(dc, m.px(v), l.plot.bottom, nullptr);
             LineTo(dc, m.px(v), l.plot.bottom + 4);
-            text_out(dc, m.px(v), l.plot.bottom + 5, axis_label(v, m.x.tick, tf.c_str(), ""), TA_CENTER | TA_TOP);
+            text_out(dc, m.px(v), l.plot.bottom + 5, axis_label(v, m.x.tick, tf.c_str(), ""),
+                     TA_CENTER | TA_TOP);
         }
     }
     std::string x_title = chart_text(chart, XRTN_AXIS_X_TITLE);
-    if (!x_title.empty()) text_out(dc, (l.plot.left + l.plot.right) / 2, l.plot.bottom + 7 + h, x_title, TA_CENTER | TA_TOP);
+    if (!x_title.empty())
+        text_out(dc, (l.plot.left + l.plot.right) / 2, l.plot.bottom + 7 + h, x_title, TA_CENTER | TA_TOP);
     // y axes.
     for (int axis = 1; axis <= (l.second_axis ? 2 : 1); axis++) {
         ChartAxis a = chart_axis(chart, axis);
@@ -396,7 +414,8 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
             widest = std::max<int>(widest, text_size(dc, s).cx);
             MoveToEx(dc, edge, ma.py(v), nullptr);
             LineTo(dc, left ? edge - 4 : edge + 4, ma.py(v));
-            text_out(dc, left ? edge - 6 : edge + 6, ma.py(v) - h / 2, s, (left ? TA_RIGHT : TA_LEFT) | TA_TOP);
+            text_out(dc, left ? edge - 6 : edge + 6, ma.py(v) - h / 2, s,
+                     (left ? TA_RIGHT : TA_LEFT) | TA_TOP);
         }
         std::string title = chart_text(chart, left ? XRTN_AXIS_Y_TITLE : XRTN_AXIS_Y2_TITLE);
         if (!title.empty()) {
@@ -443,7 +462,8 @@ LRESULT CALLBACK ChartWndProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             GetClientRect(window, &r);
             // Drawn off screen first, so a repaint does not flicker.
             HDC mem = CreateCompatibleDC(dc);
-            HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom));
+            HBITMAP bitmap =
+                CreateCompatibleBitmap(dc, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom));
             {
                 Selected b(mem, bitmap, true);
                 chart_draw(chart_of_window(window), mem, r);
@@ -608,7 +628,8 @@ std::vector<BYTE> chart_wmf_bits(XrtChart chart) {
 bool file_write(const char* path, const std::vector<BYTE>& head, const void* body, size_t size) {
     FILE* f = std::fopen(path, "wb");
     if (!f) return false;
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() && std::fwrite(body, 1, size, f) == size;
+    bool ok =
+        std::fwrite(head.data(), 1, head.size(), f) == head.size() && std::fwrite(body, 1, size, f) == size;
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }
@@ -623,7 +644,8 @@ void put(std::vector<BYTE>& out, T value) {
 RECT page_place(SIZE size, HDC page, int scale) {
     const int page_w = GetDeviceCaps(page, HORZRES), page_h = GetDeviceCaps(page, VERTRES);
     HDC screen = GetDC(nullptr);
-    const int screen_dpi_x = GetDeviceCaps(screen, LOGPIXELSX), screen_dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+    const int screen_dpi_x = GetDeviceCaps(screen, LOGPIXELSX),
+              screen_dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     double w = MulDiv(size.cx, GetDeviceCaps(page, LOGPIXELSX), screen_dpi_x);
     double h = MulDiv(size.cy, GetDeviceCaps(page, LOGPIXELSY), screen_dpi_y);
@@ -644,7 +666,8 @@ RECT page_place(SIZE size, HDC page, int scale) {
             w *= sx, h *= sx;
             break;
     }
-    return RECT{0, 0, (LONG)std::lround(std::min<double>(w, page_w)), (LONG)std::lround(std::min<double>(h, page_h))};
+    return RECT{0, 0, (LONG)std::lround(std::min<double>(w, page_w)),
+                (LONG)std::lround(std::min<double>(h, page_h))};
 }
 
 }  // namespace

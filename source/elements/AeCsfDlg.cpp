@@ -152,18 +152,21 @@ void init(HWND dialog, SplineDialog* s) {
         EnableWindow(GetDlgItem(dialog, IDC_CSF_NAME), FALSE);
         EnableWindow(GetDlgItem(dialog, IDC_CSF_DESC), FALSE);
     }
-    CheckRadioButton(dialog, IDC_CSF_SMALL, IDC_CSF_LARGE, e->icon == OPENING_SMALL ? IDC_CSF_SMALL : IDC_CSF_LARGE);
+    CheckRadioButton(dialog, IDC_CSF_SMALL, IDC_CSF_LARGE,
+                     e->icon == OPENING_SMALL ? IDC_CSF_SMALL : IDC_CSF_LARGE);
     fields_show(dialog, s);
     spline_points_sort(d);
     HDC dc = GetDC(dialog);
     const int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
     ReleaseDC(dialog, dc);
-    s->list_font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+    s->list_font =
+        CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
     SendDlgItemMessageA(dialog, IDC_CSF_LIST, WM_SETFONT, reinterpret_cast<WPARAM>(s->list_font), FALSE);
     list_fill(dialog, s, point_index(d, s->x, s->y));
-    s->chart_font = CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
+    s->chart_font =
+        CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
     s->chart = XrtCreate();
     XrtAttachWindow(s->chart, GetDlgItem(dialog, IDC_CSF_CHART));
     replot(dialog, s);
@@ -174,8 +177,8 @@ void units_changed(HWND dialog, SplineDialog* s, bool is_x) {
     LRESULT sel = SendDlgItemMessageA(dialog, combo, CB_GETCURSEL, 0, 0);
     if (sel == CB_ERR) return;
     UnitsField f{(uint16_t)combo, is_x ? IDC_CSF_X : IDC_CSF_Y,
-                 (int16_t)(is_x ? spline_x_category(s->type) : spline_y_category(s->type)), is_x ? &s->x : &s->y,
-                 is_x ? &s->data->unit_x : &s->data->unit_y};
+                 (int16_t)(is_x ? spline_x_category(s->type) : spline_y_category(s->type)),
+                 is_x ? &s->x : &s->y, is_x ? &s->data->unit_x : &s->data->unit_y};
     units_field_show(dialog, &f, (int16_t)sel);
     s->exponent_list = true;
     list_fill(dialog, s, selection(dialog));
@@ -206,12 +209,14 @@ INT_PTR command(HWND dialog, SplineDialog* s, int id, int code) {
             if (code == EN_KILLFOCUS) {
                 char text[ELMT_DESC_SIZE] = "";
                 GetDlgItemTextA(dialog, IDC_CSF_DESC, text, sizeof text);
-                std::snprintf(s->param.element->description, sizeof s->param.element->description, "%s", text);
+                std::snprintf(s->param.element->description, sizeof s->param.element->description, "%s",
+                              text);
             }
             return TRUE;
         case IDC_CSF_SMALL:
         case IDC_CSF_LARGE:
-            if (code == BN_CLICKED) s->param.element->icon = id == IDC_CSF_SMALL ? OPENING_SMALL : OPENING_LARGE;
+            if (code == BN_CLICKED)
+                s->param.element->icon = id == IDC_CSF_SMALL ? OPENING_SMALL : OPENING_LARGE;
             return TRUE;
         case IDC_CSF_X_UNITS:
         case IDC_CSF_Y_UNITS:
@@ -263,8 +268,9 @@ int spline_dialog(FlowElement* e, FlowElement** list, void* owner, int type) {
     chart_class_register();
     csf_dialog_type(type);
     AfeDialogParam param{e, list};
-    INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SPLINE_DATA),
-                                static_cast<HWND>(owner), SplineDataDlgProc, reinterpret_cast<LPARAM>(&param));
+    INT_PTR r =
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SPLINE_DATA),
+                        static_cast<HWND>(owner), SplineDataDlgProc, reinterpret_cast<LPARAM>(&param));
     return r == 1 ? 1 : 0;
 }
 
@@ -312,7 +318,8 @@ INT_PTR CALLBACK SplineDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
     }
 }
 
-int spline_plot(XrtChart* chart, HWND control, const SplineData* spline, int type, XrtData** data, HFONT font) {
+int spline_plot(XrtChart* chart, HWND control, const SplineData* spline, int type, XrtData** data,
+                HFONT font) {
     if (spline->count < 4) return 0;
     auto plot = std::make_unique<SplinePlotData>();
     if (spline_plot_data(spline, type, plot.get())) {

@@ -28,4 +28,5 @@ INT_PTR CALLBACK SplineDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
 int fan_curve_plot(XrtChart chart, const FanData* fan, XrtData** data, HFONT font);
 // The spline chart of the dialog's type; a failed fit empties the chart (a new chart on the
 // same control, returned through *chart). Returns 1 drawn.
-int spline_plot(XrtChart* chart, HWND control, const SplineData* spline, int type, XrtData** data, HFONT font);
+int spline_plot(XrtChart* chart, HWND control, const SplineData* spline, int type, XrtData** data,
+                HFONT font);

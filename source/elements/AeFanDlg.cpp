@@ -127,7 +127,8 @@ INT_PTR flow_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, int
             return TRUE;
         case IDC_FAN_FLOW_UNITS:
             if (code == CBN_SELCHANGE) {
-                UnitsField f{IDC_FAN_FLOW_UNITS, IDC_FAN_FLOW, (int16_t)category, &s->data->flow, &s->data->unit};
+                UnitsField f{IDC_FAN_FLOW_UNITS, IDC_FAN_FLOW, (int16_t)category, &s->data->flow,
+                             &s->data->unit};
                 units_field_show(dialog, &f, (int16_t)combo_selection(dialog, IDC_FAN_FLOW_UNITS));
             }
             return TRUE;
@@ -231,7 +232,8 @@ void performance_init(HWND dialog, PerformanceDialog* s) {
 }
 
 void performance_units(HWND dialog, PerformanceDialog* s) {
-    int uf = combo_selection(dialog, IDC_FANP_FLOW_UNITS), up = combo_selection(dialog, IDC_FANP_PRESSURE_UNITS);
+    int uf = combo_selection(dialog, IDC_FANP_FLOW_UNITS),
+        up = combo_selection(dialog, IDC_FANP_PRESSURE_UNITS);
     if (uf >= 0) {
         UnitsField f{IDC_FANP_FLOW_UNITS, IDC_FANP_FLOW, UNITS_MASS_FLOW_RATE, &s->flow, &s->unit_flow};
         units_field_show(dialog, &f, (int16_t)uf);
@@ -244,7 +246,8 @@ void performance_units(HWND dialog, PerformanceDialog* s) {
         UnitsField r{IDC_FANP_PRESSURE_UNITS, IDC_FANP_REVISED, UNITS_PRESSURE_DIFFERENCE, &s->revised,
                      &revised_unit};
         units_field_show(dialog, &r, s->unit_pressure);
-        SetDlgItemTextA(dialog, IDC_FANP_REVISED_UNIT, units_name(UNITS_PRESSURE_DIFFERENCE, s->unit_pressure));
+        SetDlgItemTextA(dialog, IDC_FANP_REVISED_UNIT,
+                        units_name(UNITS_PRESSURE_DIFFERENCE, s->unit_pressure));
     }
     fan_points_units_set(s->data, s->unit_flow, s->unit_pressure);
     performance_list_fill(dialog, s, list_selection(dialog, IDC_FANP_LIST));
@@ -268,16 +271,16 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             return TRUE;
         case IDC_FANP_PRESSURE:
             if (code == EN_KILLFOCUS) {
-                real_read(dialog, IDC_FANP_PRESSURE, &s->pressure, s->unit_pressure, UNITS_PRESSURE_DIFFERENCE,
-                          NONE, NONE);
+                real_read(dialog, IDC_FANP_PRESSURE, &s->pressure, s->unit_pressure,
+                          UNITS_PRESSURE_DIFFERENCE, NONE, NONE);
                 s->revised = s->pressure;
                 real_show(dialog, IDC_FANP_REVISED, &s->revised, s->unit_pressure, UNITS_PRESSURE_DIFFERENCE);
             }
             return TRUE;
         case IDC_FANP_REVISED:
             if (code == EN_KILLFOCUS)
-                real_read(dialog, IDC_FANP_REVISED, &s->revised, s->unit_pressure, UNITS_PRESSURE_DIFFERENCE, NONE,
-                          NONE);
+                real_read(dialog, IDC_FANP_REVISED, &s->revised, s->unit_pressure, UNITS_PRESSURE_DIFFERENCE,
+                          NONE, NONE);
             return TRUE;
         case IDC_FANP_FLOW_UNITS:
         case IDC_FANP_PRESSURE_UNITS:
@@ -342,7 +345,8 @@ INT_PTR curve_command(HWND dialog, CurveDialog* s, int id, int code) {
                 real_read(dialog, IDC_FAN_CUTOFF, &d->cutoff, 0, UNITS_DIMENSIONLESS, 0.001f, 0.95f);
             return TRUE;
         case IDC_FAN_AREA:
-            if (code == EN_KILLFOCUS) real_read(dialog, IDC_FAN_AREA, &d->area, d->unit_area, UNITS_AREA, 1e-4f, NONE);
+            if (code == EN_KILLFOCUS)
+                real_read(dialog, IDC_FAN_AREA, &d->area, d->unit_area, UNITS_AREA, 1e-4f, NONE);
             return TRUE;
         case IDC_FAN_AREA_UNITS:
             if (code == CBN_SELCHANGE) {
@@ -490,11 +494,12 @@ int fan_curve_plot(XrtChart chart, const FanData* fan, XrtData** data, HFONT fon
     style.color = xrt_rgb(0, 0, 255);
     XrtSetNthDataStyle(chart, 1, &style);
     char x_title[64], y_title[64];
-    std::snprintf(x_title, sizeof x_title, "Flow Rate [%s]", units_name(UNITS_MASS_FLOW_RATE, fan->unit_flow[0]));
+    std::snprintf(x_title, sizeof x_title, "Flow Rate [%s]",
+                  units_name(UNITS_MASS_FLOW_RATE, fan->unit_flow[0]));
     std::snprintf(y_title, sizeof y_title, "Pressure Rise [%s]",
                   units_name(UNITS_PRESSURE_DIFFERENCE, fan->unit_pressure[0]));
-    XrtSetValues(chart, XRTN_DATA, *data, XRTN_FONT_AXIS, font, XRTN_FONT_HEADER, font, XRTN_AXIS_X_TITLE, x_title,
-                 XRTN_AXIS_Y_TITLE, y_title, 0);
+    XrtSetValues(chart, XRTN_DATA, *data, XRTN_FONT_AXIS, font, XRTN_FONT_HEADER, font, XRTN_AXIS_X_TITLE,
+                 x_title, XRTN_AXIS_Y_TITLE, y_title, 0);
     return 1;
 }
 
@@ -515,8 +520,9 @@ int fan_performance_edit(FanData* data, void* owner) {
     chart_class_register();
     // Cancel leaves the data as they were.
     FanData work = *data;
-    int result = (int)DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_FAN_PERFORMANCE), static_cast<HWND>(owner),
-                                      FanPerformanceDlgProc, reinterpret_cast<LPARAM>(&work));
+    int result =
+        (int)DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_FAN_PERFORMANCE), static_cast<HWND>(owner),
+                             FanPerformanceDlgProc, reinterpret_cast<LPARAM>(&work));
     if (result == 1) *data = work;
     return result == 1 ? 1 : 0;
 }

@@ -28,8 +28,12 @@ TEST(ChartAxisNice, RangesAndSteps) {
         double lo, hi;
         double min, max, step;
     } cases[] = {
-        {0, 1, 0, 1, 0.2},          {0.13, 9.7, 0, 10, 2},      {-3.2, 47, -10, 50, 10},
-        {100, 100, 90, 110, 5},     {0, 0, -1, 1, 0.5},         {-2.0e-5, 7.5e-5, -2e-5, 8e-5, 2e-5},
+        {0, 1, 0, 1, 0.2},
+        {0.13, 9.7, 0, 10, 2},
+        {-3.2, 47, -10, 50, 10},
+        {100, 100, 90, 110, 5},
+        {0, 0, -1, 1, 0.5},
+        {-2.0e-5, 7.5e-5, -2e-5, 8e-5, 2e-5},
         {86400, 0, 0, 100000, 20000},
     };
     for (const Case& c : cases) {
@@ -105,7 +109,7 @@ TEST_F(ChartTest, SharedAndOwnXDataWithHoles) {
     const double x[] = {0, 1, 2, 3}, y0[] = {5, XRT_HOLE, 7, 8}, y1[] = {1, 2, 3, 4, 99};
     XrtDataSetXData(shared, 0, x, 4, 0);
     XrtDataSetYData(shared, 0, y0, 4, 0);
-    XrtDataSetYData(shared, 1, y1, 5, 0);  // the fifth value is beyond the points
+    XrtDataSetYData(shared, 1, y1, 5, 0);   // the fifth value is beyond the points
     XrtDataSetXElement(shared, 1, 3, 3.5);  // shared x: series 1 writes the one x array
     EXPECT_EQ(chart_data_x(shared, 1, 3), 3.5);
     EXPECT_EQ(chart_data_x(shared, 0, 3), 3.5);

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr COLORREF RED = RGB(255, 0, 0), BLUE = RGB(0, 0, 255), BLACK = RGB(0, 0, 0), WHITE = RGB(255, 255, 255);
+constexpr COLORREF RED = RGB(255, 0, 0), BLUE = RGB(0, 0, 255), BLACK = RGB(0, 0, 0),
+                   WHITE = RGB(255, 255, 255);
 
 // A 24-bit memory bitmap to draw into and read back.
 struct Canvas {
@@ -85,8 +86,8 @@ struct DrawnChart : ::testing::Test {
         XrtSetNthDataStyle(chart, 0, &s);
         s.lpat = XRT_LPAT_NONE, s.point = 10, s.pcolor = (int32_t)BLUE, s.psize = 9;
         XrtSetNthDataStyle(chart, 1, &s);
-        XrtSetValues(chart, XRTN_DATA, data, XRTN_AXIS_X_MIN, 0.0, XRTN_AXIS_X_MAX, 10.0, XRTN_AXIS_Y_MIN, 0.0,
-                     XRTN_AXIS_Y_MAX, 10.0, XRTN_AXIS_X_TITLE, "Flow Rate [kg/s]", XRTN_AXIS_Y_TITLE,
+        XrtSetValues(chart, XRTN_DATA, data, XRTN_AXIS_X_MIN, 0.0, XRTN_AXIS_X_MAX, 10.0, XRTN_AXIS_Y_MIN,
+                     0.0, XRTN_AXIS_Y_MAX, 10.0, XRTN_AXIS_X_TITLE, "Flow Rate [kg/s]", XRTN_AXIS_Y_TITLE,
                      "Pressure Rise [Pa]", XRTN_HEADER, header, 0);
     }
     void TearDown() override {
@@ -238,7 +239,9 @@ TEST_F(DrawnChart, CopiesToTheClipboardInEachFormat) {
     struct Case {
         int format;
         UINT clip;
-    } cases[] = {{XRT_FORMAT_BMP, CF_BITMAP}, {XRT_FORMAT_EMF, CF_ENHMETAFILE}, {XRT_FORMAT_WMF, CF_METAFILEPICT},
+    } cases[] = {{XRT_FORMAT_BMP, CF_BITMAP},
+                 {XRT_FORMAT_EMF, CF_ENHMETAFILE},
+                 {XRT_FORMAT_WMF, CF_METAFILEPICT},
                  {XRT_FORMAT_PLACEABLE_WMF, CF_METAFILEPICT}};
     for (const Case& c : cases) {
         ASSERT_EQ(XrtDrawToClipboard(chart, c.format), 1) << c.format;
