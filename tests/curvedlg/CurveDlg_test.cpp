@@ -482,4 +482,51 @@ TEST_F(CurveDlgTest, SplineEditThroughTheElementDispatchKeepsPointsOnCancel) {
     EXPECT_EQ(static_cast<SplineData*>(listed->data)->count, 4);
 }
 
+TEST_F(CurveDlgTest, FullPointListsTurnAddAndInsertOff) {
+    // 256 spline points: Add is off until one is deleted.
+    FlowElement* e = listed("full", FE_CSF_PSF);
+    static float xs[SPLINE_POINTS_MAX], ys[SPLINE_POINTS_MAX];
+    for (int i = 0; i < SPLINE_POINTS_MAX; i++) xs[i] = (float)i, ys[i] = (float)(2 * i);
+    SplineData full{SPLINE_POINTS_MAX, xs, ys, 0, 0};
+    e->data = &full;
+    when_open([](HWND d) {
+        EXPECT_EQ(list_count(d, IDC_CSF_LIST), SPLINE_POINTS_MAX);
+        EXPECT_FALSE(enabled(d, IDC_CSF_ADD));
+        choose(d, IDC_CSF_LIST, 10, false);
+        click(d, IDC_CSF_DELETE);
+        EXPECT_EQ(list_count(d, IDC_CSF_LIST), SPLINE_POINTS_MAX - 1);
+        EXPECT_TRUE(enabled(d, IDC_CSF_ADD));
+        // The stored points stay SI when another unit shows them.
+        choose(d, IDC_CSF_X_UNITS, 1, true);
+        EXPECT_NE(list_line(d, IDC_CSF_LIST, 1).find("e+"), std::string::npos);
+        click(d, IDOK);
+    });
+    ASSERT_EQ(csf_edit(e, &afe_list, nullptr, FE_CSF_PSF), 1);
+    auto* s = static_cast<SplineData*>(e->data);
+    ASSERT_NE(s, &full);
+    EXPECT_EQ(s->count, SPLINE_POINTS_MAX - 1);
+    EXPECT_FLOAT_EQ(s->x[1], 1.0f);
+    EXPECT_FLOAT_EQ(s->x[10], 11.0f);
+    EXPECT_EQ(s->unit_x, 1);
+    EXPECT_EQ(full.count, SPLINE_POINTS_MAX);  // the former block is left as it was
+
+    // Ten fan points: Insert is off.
+    alignas(8) FanData fan{};
+    flow_element_defaults(FE_FAN_FAN, &fan, nullptr);
+    for (int i = 0; i < FAN_POINTS; i++) {
+        double f = 0.3 * (i + 1);
+        fan.flow[i] = (float)f;
+        fan.pressure[i] = fan.revised[i] = (float)(100 - 10 * f - f * f * f);
+    }
+    fan.count = FAN_POINTS;
+    when_open([](HWND d) {
+        EXPECT_FALSE(enabled(d, IDC_FANP_INSERT));
+        EXPECT_TRUE(enabled(d, IDC_FANP_DELETE));
+        EXPECT_EQ(list_count(d, IDC_FANP_LIST), FAN_POINTS);
+        click(d, IDOK);
+    });
+    EXPECT_EQ(fan_performance_edit(&fan, nullptr), 1);
+    EXPECT_NEAR(fan.shutoff, 100, 1e-2);
+}
+
 }  // namespace
