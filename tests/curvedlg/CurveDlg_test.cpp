@@ -111,6 +111,7 @@ void screenshot(HWND dialog, const char* name) {
         Sleep(10);
     }
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (std::getenv("VORODID_SHOTS_WAIT")) Sleep(3000);  // time for a screen grab from outside
     RECT r;
     GetWindowRect(dialog, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -197,6 +198,7 @@ TEST_F(CurveDlgTest, ConstantFlowFansStartWithTheirDefaultsInTheirUnits) {
             EXPECT_EQ(text_of(d, IDC_FAN_FLOW_UNITS), c.unit);
             type(d, IDC_FAN_NAME, "fan1");
             type(d, IDC_FAN_DESC, "supply fan");
+            screenshot(d, ("flow-fan-" + std::to_string(c.type) + "-" + std::to_string(c.units)).c_str());
             click(d, IDOK);
         });
         int ok = afe_new_handlers[c.type](&e, &afe_list, nullptr);
@@ -370,6 +372,7 @@ TEST_F(CurveDlgTest, FanModelRunsThePerformanceDialogAndDerivesTheFanOffOrifice)
             click(p, IDOK);
         });
         click(d, IDC_FAN_PERFORMANCE);
+        screenshot(d, "fan-curve");
         click(d, IDOK);
     });
     ASSERT_EQ(fan_fan_new(&e, &afe_list, nullptr), 1);
