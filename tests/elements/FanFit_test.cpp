@@ -58,4 +58,28 @@ TEST_F(FanFitTest, CoefficientsBeyondFloatAreRefusedAndNothingIsStored) {
     }
 }
 
+TEST_F(FanFitTest, FanOffOrificeOfTheEquivalentArea) {
+    // C = 0.8485281372 A; Ft = 100 mu A / (sqrt(A) rho); dPt = (Ft sqrt(rho) / C)^2; CL = Ft mu / dPt.
+    struct Case {
+        float area;
+        double coef, laminar;
+    } cases[] = {
+        {1e-4f, 8.485281e-05, 7.199999e-09},
+        {0.01f, 0.008485281, 7.199999e-06},
+        {0.5f, 0.4242641, 0.002545584},
+        {2.0f, 1.697056, 0.02036467},
+    };
+    for (const Case& c : cases) {
+        FanData f{};
+        f.area = c.area;
+        ASSERT_EQ(fan_off_derive(&f), 1);
+        EXPECT_NEAR(f.head.coef, c.coef, 2e-6 * c.coef) << c.area;
+        EXPECT_NEAR(f.head.laminar, c.laminar, 2e-5 * c.laminar) << c.area;
+        EXPECT_FLOAT_EQ(f.density, 1.2041f);
+    }
+    FanData none{};
+    EXPECT_EQ(fan_off_derive(&none), 0);
+    EXPECT_EQ(none.head.coef, 0.0f);
+}
+
 }  // namespace
