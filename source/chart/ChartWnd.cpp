@@ -473,6 +473,12 @@ LRESULT CALLBACK ChartWndProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             EndPaint(window, &ps);
             return 0;
         }
+        case WM_PRINTCLIENT: {
+            RECT r;
+            GetClientRect(window, &r);
+            chart_draw(chart_of_window(window), reinterpret_cast<HDC>(wparam), r);
+            return 0;
+        }
         case WM_SIZE:
             InvalidateRect(window, nullptr, FALSE);
             return 0;

@@ -258,6 +258,47 @@ TEST_F(DrawnChart, CopiesToTheClipboardInEachFormat) {
     EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
 }
 
+TEST_F(DrawnChart, TheControlDrawsItsChartAndTimeAxesTheirLabels) {
+    ASSERT_NE(chart_class_register(), 0);
+    HWND control = CreateWindowExA(0, "OlectraChart2D", "", WS_POPUP, 0, 0, 480, 320, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(control, nullptr);
+    Canvas c(480, 320);
+    SendMessageA(control, WM_PRINTCLIENT, (WPARAM)c.dc, PRF_CLIENT);
+    EXPECT_EQ(c.count(RED, c.rect()), 0);  // no chart yet: an empty white area
+    XrtAttachWindow(chart, control);
+    SendMessageA(control, WM_PRINTCLIENT, (WPARAM)c.dc, PRF_CLIENT);
+    RECT p = chart_plot_area(chart, c.dc, c.rect());
+    POINT q = map(p, 7.0, 7.0);
+    EXPECT_TRUE(c.has_near(q.x, q.y, RED));
+
+    // Hours of the day below a time axis, with and without minutes; value labels in their place.
+    Canvas hours(480, 320), minutes(480, 320), named(480, 320);
+    const double day[] = {0, 21600, 43200, 64800, 86400}, v[] = {1, 2, 3, 2, 1};
+    XrtData* d = XrtDataCreate(XRT_DATA_SHARED_X, 1, 5);
+    XrtDataSetXData(d, 0, day, 5, 0);
+    XrtDataSetYData(d, 0, v, 5, 0);
+    XrtChart time = XrtCreate();
+    XrtSetValues(time, XRTN_DATA, d, XRTN_AXIS_X_ANNO, 3, XRTN_TIME_FORMAT, "%H", XRTN_AXIS_X_NUM, 21600.0,
+                 0);
+    chart_draw(time, hours.dc, hours.rect());
+    XrtSetValues(time, XRTN_TIME_FORMAT, "%H:%M", 0);
+    chart_draw(time, minutes.dc, minutes.rect());
+    XrtValueLabel names[] = {{0.0, "Sunday"}, {43200.0, "Monday"}, {0.0, nullptr}};
+    XrtSetValues(time, XRTN_AXIS_X_ANNO, 2, XRTN_AXIS_X_VALUE_LABELS, names, 0);
+    chart_draw(time, named.dc, named.rect());
+    RECT tp = chart_plot_area(time, hours.dc, hours.rect());
+    RECT below{tp.left - 20, tp.bottom + 6, tp.right + 20, tp.bottom + 24};
+    const int h = hours.count(BLACK, below), m = minutes.count(BLACK, below), n = named.count(BLACK, below);
+    EXPECT_GT(h, 20);
+    EXPECT_GT(m, h);  // "06:00" has more ink than "06"
+    EXPECT_GT(n, 20);
+    EXPECT_NE(n, h);
+    XrtDestroy(time);
+    XrtDataDestroy(d);
+    DestroyWindow(control);
+}
+
 TEST(ChartWindow, OwnWindowsEndWithTheChartAndControlsOutliveIt) {
     ASSERT_NE(chart_class_register(), 0);
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
