@@ -133,6 +133,7 @@ INT_PTR flow_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, int
             }
             return TRUE;
         case IDOK:
+            SetFocus(dialog);  // a value typed before Enter is read first
             if (!name_accept(dialog, IDC_FAN_NAME, &s->param, s->old_name)) return TRUE;
             project_modified = 1;
             EndDialog(dialog, 1);

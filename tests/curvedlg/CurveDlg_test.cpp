@@ -238,7 +238,9 @@ TEST_F(CurveDlgTest, FlowUnitsLimitsNamesAndCancel) {
     FlowElement* fan = listed("cmf", FE_FAN_CMF);
     when_open([&](HWND d) {
         choose(d, IDC_FAN_FLOW_UNITS, 1, true);
-        type(d, IDC_FAN_FLOW, "100");
+        // Typed, then Enter without leaving the field: OK reads it first.
+        SetFocus(GetDlgItem(d, IDC_FAN_FLOW));
+        SetDlgItemTextA(d, IDC_FAN_FLOW, "100");
         click(d, IDOK);
     });
     EXPECT_EQ(afe_edit(nullptr, fan), 0);
