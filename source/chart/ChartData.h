@@ -141,13 +141,14 @@ struct ChartAxis {
     int has_data;     // 0: no finite value; the range is 0..1
 };
 // Range of an axis: the values' range (x of both sets; y of set 0; y2 of set 1) made round
-// by axis_nice, then the min/max/step ids set on the chart.
+// by axis_nice, or by the label step set on the chart; a min or max set on the chart is kept.
 ChartAxis chart_axis(const Chart* chart, int axis);
 // Round range around lo..hi with about `ticks` labels: step 1, 2 or 5 times a power of ten,
 // min and max on multiples of it. An empty or single-value range is widened.
 void axis_nice(double lo, double hi, int ticks, double* min, double* max, double* step);
 // Label of a value: time of day from seconds with a "%H" / "%H:%M" format (hours taken
-// modulo 24), exponent form for "0.00e-00", else the shortest of %g fitting the step.
+// modulo 24), exponent form for "0.00e-00", else as many decimals as the step has (values
+// beyond 1e-4..1e7 in %.3g).
 std::string axis_label(double value, double step, const char* time_format, const char* number_format);
 
 // Windows hook: the window part releases a chart's window when it ends.
