@@ -262,12 +262,13 @@ int qfr_test2_derive(QfrTest2Data* d) {
     m[0][0] = f1, m[0][1] = f1 * f1, m[0][2] = d->dp1;
     m[1][0] = f2, m[1][1] = f2 * f2, m[1][2] = d->dp2;
     int singular = gauss_solve(m, 2);
-    if (!singular) {
-        d->a = (float)m[0][2];
-        d->b = (float)m[1][2];
-    }
+    const float a = (float)m[0][2], b = (float)m[1][2];
     matrix_free(reinterpret_cast<void**>(m), 0, 1, 0, 2, sizeof(double), "aa");
-    return !singular;
+    if (singular) return 0;
+    if (!std::isfinite(a) || !std::isfinite(b)) return refuse("The test data give no finite coefficients.");
+    d->a = a;
+    d->b = b;
+    return 1;
 }
 
 int dor_door_derive(DorData* d) {
@@ -531,6 +532,8 @@ namespace {
 int fan_fit_monotonic(const FanData* f, double* coef) {
     if (f->count <= 3 || f->count > FAN_POINTS) return 0;
     if (fan_curve_fit(coef, f->flow, f->revised, f->count, 3)) return 0;
+    for (int i = 0; i < 4; i++)
+        if (!std::isfinite((float)coef[i])) return refuse("The fan curve cannot be fitted to these points.");
     return !fan_curve_contraflecture(coef);
 }
 
@@ -543,7 +546,7 @@ int fan_performance_accept(FanData* f) {
     for (int i = 1; i < f->count; i++) largest = std::max(largest, (double)f->flow[i]);
     int failed = 0;
     double root = poly_newton_root(c, 3, largest, 0.001, 0.001, &failed);
-    if (failed) return refuse("The fitted fan curve gives no free-delivery flow.");
+    if (failed || !std::isfinite((float)root)) return refuse("The fitted fan curve gives no free-delivery flow.");
     for (int i = 0; i < 4; i++) f->a[i] = (float)c[i];
     f->max_flow = (float)root;
     f->shutoff = (float)c[0];

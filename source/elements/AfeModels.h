@@ -61,7 +61,8 @@ int plr_shaft_derive(PlrShaftData* d);
 // Both damper dialogs use the volume-flow basis for the laminar coefficient.
 int plr_damper_derive(PlrDamperData* d);
 int qfr_crack_derive(QfrCrackData* d);
-// "The pressures must be different", "The flows must be different", "The flows must not be 0".
+// "The pressures must be different", "The flows must be different", "The flows must not be 0";
+// coefficients beyond float: "The test data give no finite coefficients.".
 int qfr_test2_derive(QfrTest2Data* d);
 int dor_door_derive(DorData* d);
 int dor_pl2_derive(DorPl2Data* d);
@@ -112,7 +113,8 @@ void fan_points_units_set(FanData* fan, int16_t unit_flow, int16_t unit_pressure
 // OK of "Fan Performance": the fit of the revised pressure rises (SI), the contraflecture
 // test, then a0..a3, the free-delivery flow from the largest flow and the shut-off
 // pressure. Returns 1 stored; 0 refused (too few points or a singular fit give no message;
-// a root search that fails is ERROR "The fitted fan curve gives no free-delivery flow.").
+// coefficients beyond float are ERROR "The fan curve cannot be fitted to these points."; a
+// root search that fails is ERROR "The fitted fan curve gives no free-delivery flow.").
 int fan_performance_accept(FanData* fan);
 // Fan-off orifice of the equivalent orifice area (transition Reynolds number 100) and the
 // reference density. 0 with ERROR when the area is not above 0.
