@@ -255,7 +255,11 @@ TEST_F(LaunchTest, ModifiedProjectAsksOnCloseAndNoDiscardsIt) {
 
     PostMessageA(editor.window, WM_CLOSE, 0, 0);
     HWND box = nullptr;
-    ASSERT_TRUE(wait_until([&] { return (box = editor.box("VOZORAR2")) != nullptr; }));
+    // Visible with its buttons: a box still in its initialisation may lose a click.
+    ASSERT_TRUE(wait_until([&] {
+        box = editor.box("VOZORAR2");
+        return box && IsWindowVisible(box) && GetDlgItem(box, IDNO) != nullptr;
+    }));
     const std::string question = editor.box_text();
     EXPECT_NE(question.find("Save changes to current project file: house ?"), std::string::npos) << question;
     EXPECT_FALSE(editor.ended(0));
@@ -263,8 +267,8 @@ TEST_F(LaunchTest, ModifiedProjectAsksOnCloseAndNoDiscardsIt) {
     HWND no = GetDlgItem(box, IDNO);
     ASSERT_NE(no, nullptr);
     ASSERT_NE(GetDlgItem(box, IDCANCEL), nullptr);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(no, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+    // The box's own command for No, as its button sends it.
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(no));
     ASSERT_TRUE(editor.ended());
     EXPECT_EQ(editor.exit_code(), 0u);
     EXPECT_EQ(read_text_file(project.string()), project_text);
