@@ -21,6 +21,7 @@
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/Wutils.h"
+#include "elements/AfeDlg.h"
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -142,6 +143,7 @@ int app_message_loop() {
 int app_run(HINSTANCE instance, const char* command_line, int show) {
     message_box_use_windows();
     note_dialog_install();
+    element_dialogs_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

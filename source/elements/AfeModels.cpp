@@ -262,12 +262,14 @@ int qfr_test2_derive(QfrTest2Data* d) {
     m[0][0] = f1, m[0][1] = f1 * f1, m[0][2] = d->dp1;
     m[1][0] = f2, m[1][1] = f2 * f2, m[1][2] = d->dp2;
     int singular = gauss_solve(m, 2);
-    if (!singular) {
-        d->a = (float)m[0][2];
-        d->b = (float)m[1][2];
-    }
+    const float a = (float)m[0][2], b = (float)m[1][2];
     matrix_free(reinterpret_cast<void**>(m), 0, 1, 0, 2, sizeof(double), "aa");
-    return !singular;
+    if (singular) return 0;
+    // Points very close to zero flow give coefficients beyond the range of a float.
+    if (!std::isfinite(a) || !std::isfinite(b)) return refuse("The test data give no finite coefficients.");
+    d->a = a;
+    d->b = b;
+    return 1;
 }
 
 int dor_door_derive(DorData* d) {

@@ -61,7 +61,8 @@ int plr_shaft_derive(PlrShaftData* d);
 // Both damper dialogs use the volume-flow basis for the laminar coefficient.
 int plr_damper_derive(PlrDamperData* d);
 int qfr_crack_derive(QfrCrackData* d);
-// "The pressures must be different", "The flows must be different", "The flows must not be 0".
+// "The pressures must be different", "The flows must be different", "The flows must not be 0",
+// "The test data give no finite coefficients.".
 int qfr_test2_derive(QfrTest2Data* d);
 int dor_door_derive(DorData* d);
 int dor_pl2_derive(DorPl2Data* d);
