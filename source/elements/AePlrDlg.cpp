@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "VORODID.h"
-#include "app/AppMain.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
 #include "core/Fillers.h"
 #include "core/OList.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/AfeDlg.h"
 #include "elements/AfeModels.h"
 #include "elements/ElementData.h"
 #include "model/ModelFlags.h"
@@ -31,9 +31,9 @@ struct ModelState {
     char old_name[ELMT_NAME_SIZE];
 };
 
-ModelState* state_of(HWND dialog) { return reinterpret_cast<ModelState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
-
-HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
+ModelState* state_of(HWND dialog) {
+    return reinterpret_cast<ModelState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
 
 unsigned char* data_of(const ModelState* s) { return static_cast<unsigned char*>(s->element->data); }
 
@@ -210,7 +210,7 @@ void on_ok(HWND dialog, ModelState* s) {
     if (!afe_model_derive(s->element)) return;
     std::snprintf(s->element->name, sizeof s->element->name, "%s", name);
     project_modified = 1;
-    EndDialog(dialog, 1);
+    element_dialog_end(dialog, 1);
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT messa
                     on_ok(dialog, s);
                     return TRUE;
                 case IDCANCEL:
-                    EndDialog(dialog, 2);
+                    element_dialog_end(dialog, 2);
                     return TRUE;
                 case IDC_EMD_DESC:
                     if (code == EN_KILLFOCUS)
@@ -278,8 +278,8 @@ INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT messa
 
 int afe_model_dialog_run(const AfeDialogSpec* spec, FlowElement* element, FlowElement** list, void* owner) {
     AfeDialogParam param{element, list};
-    const INT_PTR r = DialogBoxParamA(instance(), MAKEINTRESOURCEA(spec->template_id), static_cast<HWND>(owner),
-                                      spec->proc, reinterpret_cast<LPARAM>(&param));
+    const INT_PTR r = element_dialog_box(spec->template_id, static_cast<HWND>(owner), spec->proc,
+                                         reinterpret_cast<LPARAM>(&param));
     return r == 1 ? 1 : 2;
 }
 
@@ -294,66 +294,72 @@ namespace {
 constexpr int16_t DIMLESS = UNITS_DIMENSIONLESS;
 
 const AfeField ORFC_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrOrfcData, area), AT(PlrOrfcData, unit_area), 1e-6f, NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrOrfcData, area), AT(PlrOrfcData, unit_area), 1e-6f, NONE,
+     false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrOrfcData, head.expt), PLAIN, 0.5f, 1.0f, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrOrfcData, cd), PLAIN, 0.1f, 1.0f, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrOrfcData, diameter), AT(PlrOrfcData, unit_diameter), 1e-5f, NONE,
-     false},
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrOrfcData, diameter), AT(PlrOrfcData, unit_diameter), 1e-5f,
+     NONE, false},
     {IDC_EMD_E5, 0, DIMLESS, AT(PlrOrfcData, reynolds), PLAIN, 1.0f, NONE, false},
 };
 // Field 0 follows the kind (field_now).
 const AfeField LEAK_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrLeakData, area_item), AT(PlrLeakData, unit_item), 0.0f, NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrLeakData, area_item), AT(PlrLeakData, unit_item), 0.0f, NONE,
+     false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrLeakData, cd), PLAIN, 0.6f, 1.0f, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrLeakData, head.expt), PLAIN, 0.5f, 1.0f, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_PRESSURE, AT(PlrLeakData, dp_ref), AT(PlrLeakData, unit_dp), 1.0f, NONE, false},
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_PRESSURE, AT(PlrLeakData, dp_ref), AT(PlrLeakData, unit_dp), 1.0f, NONE,
+     false},
 };
 const AfeField CONN_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(PlrConnData, cd), PLAIN, 0.1f, 1.0f, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrConnData, area), AT(PlrConnData, unit_area), 1e-8f, NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrConnData, area), AT(PlrConnData, unit_area), 1e-8f, NONE,
+     false},
 };
 const AfeField POWER_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(PlrData, coef), PLAIN, 1e-5f, NONE, false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrData, expt), PLAIN, 0.5f, 1.0f, false},
 };
 const AfeField TEST1_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest1Data, dp), AT(PlrTest1Data, unit_dp), 1e-4f,
-     NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest1Data, dp), AT(PlrTest1Data, unit_dp),
+     1e-4f, NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest1Data, flow), AT(PlrTest1Data, unit_flow), 1e-5f,
      NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrTest1Data, head.expt), PLAIN, 0.5f, 1.0f, false},
 };
 const AfeField TEST2_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp1), AT(PlrTest2Data, unit_dp1), 1e-4f,
-     NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest2Data, flow1), AT(PlrTest2Data, unit_flow1), 1e-5f,
-     NONE, false},
-    {IDC_EMD_E3, IDC_EMD_U3, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp2), AT(PlrTest2Data, unit_dp2), 1e-4f,
-     NONE, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_MASS_FLOW_RATE, AT(PlrTest2Data, flow2), AT(PlrTest2Data, unit_flow2), 1e-5f,
-     NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp1), AT(PlrTest2Data, unit_dp1),
+     1e-4f, NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest2Data, flow1), AT(PlrTest2Data, unit_flow1),
+     1e-5f, NONE, false},
+    {IDC_EMD_E3, IDC_EMD_U3, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp2), AT(PlrTest2Data, unit_dp2),
+     1e-4f, NONE, false},
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_MASS_FLOW_RATE, AT(PlrTest2Data, flow2), AT(PlrTest2Data, unit_flow2),
+     1e-5f, NONE, false},
 };
 const AfeField CRACK_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrCrackData, length), AT(PlrCrackData, unit_length), 1e-5f, NONE,
-     false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrCrackData, length), AT(PlrCrackData, unit_length), 1e-5f,
+     NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(PlrCrackData, width), AT(PlrCrackData, unit_width), 1e-5f, NONE,
      false},
 };
 const AfeField STAIR_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrStairData, height), AT(PlrStairData, unit_height), 0.01f, NONE,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrStairData, height), AT(PlrStairData, unit_height), 0.01f,
+     NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrStairData, area), AT(PlrStairData, unit_area), 0.01f, NONE,
      false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrStairData, area), AT(PlrStairData, unit_area), 0.01f, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrStairData, density), PLAIN, 0.0f, 3.0f, false},
 };
 // Limits of the perimeter and roughness follow the area (field_now).
 const AfeField SHAFT_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrShaftData, height), AT(PlrShaftData, unit_height), 0.01f, NONE,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrShaftData, height), AT(PlrShaftData, unit_height), 0.01f,
+     NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrShaftData, area), AT(PlrShaftData, unit_area), 0.01f, NONE,
      false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrShaftData, area), AT(PlrShaftData, unit_area), 0.01f, NONE, false},
-    {IDC_EMD_E3, IDC_EMD_U3, UNITS_LENGTH, AT(PlrShaftData, perimeter), AT(PlrShaftData, unit_perimeter), 0.0f,
-     NONE, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrShaftData, roughness), AT(PlrShaftData, unit_roughness), 0.0f,
-     NONE, false},
+    {IDC_EMD_E3, IDC_EMD_U3, UNITS_LENGTH, AT(PlrShaftData, perimeter), AT(PlrShaftData, unit_perimeter),
+     0.0f, NONE, false},
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrShaftData, roughness), AT(PlrShaftData, unit_roughness),
+     0.0f, NONE, false},
 };
 const AfeField DAMPER_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(PlrDamperData, head.coef), PLAIN, 1e-10f, NONE, false},
@@ -362,16 +368,18 @@ const AfeField DAMPER_FIELDS[] = {
     {IDC_EMD_E4, 0, DIMLESS, AT(PlrDamperData, expt_neg), PLAIN, 0.001f, 1.5f, false},
 };
 const AfeField DOOR_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorData, height), AT(DorData, unit_height), 0.001f, NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorData, height), AT(DorData, unit_height), 0.001f, NONE,
+     false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorData, width), AT(DorData, unit_width), 0.001f, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(DorData, cd), PLAIN, 0.001f, 1.0f, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_TEMPERATURE_DIFFERENCE, AT(DorData, dt_min), AT(DorData, unit_dt), 0.001f, NONE,
-     false},
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_TEMPERATURE_DIFFERENCE, AT(DorData, dt_min), AT(DorData, unit_dt), 0.001f,
+     NONE, false},
 };
 const AfeField PL2_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorPl2Data, height), AT(DorPl2Data, unit_height), 0.001f, NONE,
      false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorPl2Data, width), AT(DorPl2Data, unit_width), 0.001f, NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorPl2Data, width), AT(DorPl2Data, unit_width), 0.001f, NONE,
+     false},
     {IDC_EMD_E3, 0, DIMLESS, AT(DorPl2Data, cd), PLAIN, 0.001f, 1.0f, false},
 };
 
@@ -399,13 +407,13 @@ int run(FlowElement* element, FlowElement** list, void* owner) {
 
 }  // namespace
 
-#define MODEL_DIALOG(Proc, spec, name, type)                                             \
-    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {                          \
-        return afe_model_dialog_proc(&spec, d, m, w, l);                                 \
-    }                                                                                    \
-    int name##_new(FlowElement* e, FlowElement** list, void* owner) {                    \
-        return afe_model_new(e, list, owner, type, run<&spec>);                          \
-    }                                                                                    \
+#define MODEL_DIALOG(Proc, spec, name, type)                          \
+    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {       \
+        return afe_model_dialog_proc(&spec, d, m, w, l);              \
+    }                                                                 \
+    int name##_new(FlowElement* e, FlowElement** list, void* owner) { \
+        return afe_model_new(e, list, owner, type, run<&spec>);       \
+    }                                                                 \
     int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&spec>(e, list, owner); }
 
 MODEL_DIALOG(PlrOrificeDlgProc, ORFC, plr_orfc, FE_PLR_ORFC)

@@ -21,8 +21,8 @@ const AfeField AB_FIELDS[] = {
     {IDC_EMD_E2, 0, DIMLESS, AT(QfrData, b), -1, 1e-5f, NONE, false},
 };
 const AfeField CRACK_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(QfrCrackData, length), AT(QfrCrackData, unit_length), 1e-5f, NONE,
-     false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(QfrCrackData, length), AT(QfrCrackData, unit_length), 1e-5f,
+     NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(QfrCrackData, width), AT(QfrCrackData, unit_width), 1e-5f, NONE,
      false},
     {IDC_EMD_E3, IDC_EMD_U3, UNITS_LENGTH, AT(QfrCrackData, depth), AT(QfrCrackData, unit_depth), 1e-5f, NONE,
@@ -30,14 +30,14 @@ const AfeField CRACK_FIELDS[] = {
     {IDC_EMD_E4, 0, DIMLESS, AT(QfrCrackData, bends), -1, 0.0f, NONE, true},
 };
 const AfeField TEST2_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(QfrTest2Data, dp1), AT(QfrTest2Data, unit_dp1), 0.0f,
-     NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(QfrTest2Data, flow1), AT(QfrTest2Data, unit_flow1), 0.0f,
-     NONE, false},
-    {IDC_EMD_E3, IDC_EMD_U3, UNITS_PRESSURE_DIFFERENCE, AT(QfrTest2Data, dp2), AT(QfrTest2Data, unit_dp2), 0.0f,
-     NONE, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_MASS_FLOW_RATE, AT(QfrTest2Data, flow2), AT(QfrTest2Data, unit_flow2), 0.0f,
-     NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(QfrTest2Data, dp1), AT(QfrTest2Data, unit_dp1),
+     0.0f, NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(QfrTest2Data, flow1), AT(QfrTest2Data, unit_flow1),
+     0.0f, NONE, false},
+    {IDC_EMD_E3, IDC_EMD_U3, UNITS_PRESSURE_DIFFERENCE, AT(QfrTest2Data, dp2), AT(QfrTest2Data, unit_dp2),
+     0.0f, NONE, false},
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_MASS_FLOW_RATE, AT(QfrTest2Data, flow2), AT(QfrTest2Data, unit_flow2),
+     0.0f, NONE, false},
 };
 
 const AfeDialogSpec QAB{IDD_QFR_QAB, 1126, QfrQabDlgProc, 23, 25, AB_FIELDS, N(AB_FIELDS)};
@@ -52,13 +52,13 @@ int run(FlowElement* element, FlowElement** list, void* owner) {
 
 }  // namespace
 
-#define MODEL_DIALOG(Proc, spec, name, type)                                             \
-    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {                          \
-        return afe_model_dialog_proc(&spec, d, m, w, l);                                 \
-    }                                                                                    \
-    int name##_new(FlowElement* e, FlowElement** list, void* owner) {                    \
-        return afe_model_new(e, list, owner, type, run<&spec>);                          \
-    }                                                                                    \
+#define MODEL_DIALOG(Proc, spec, name, type)                          \
+    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {       \
+        return afe_model_dialog_proc(&spec, d, m, w, l);              \
+    }                                                                 \
+    int name##_new(FlowElement* e, FlowElement** list, void* owner) { \
+        return afe_model_new(e, list, owner, type, run<&spec>);       \
+    }                                                                 \
     int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&spec>(e, list, owner); }
 
 MODEL_DIALOG(QfrQabDlgProc, QAB, qfr_qab, FE_QFR_QAB)

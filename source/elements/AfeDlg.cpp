@@ -35,6 +35,10 @@ constexpr int FIRST_CHOICE = AFE_CHOICE_BASE, LAST_CHOICE = AFE_CHOICE_BASE + FE
 
 HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
 
+const char* const RESULT_PROP = "VorodidDialogResult";
+ElementDialogRunner dialog_runner = nullptr;
+ElementSheetRunner sheet_runner = nullptr;
+
 bool cursor_on_wall() {
     if (!wall_layer || cursor_row < 0 || cursor_row >= grid_rows || cursor_col < 0 || cursor_col >= grid_cols)
         return false;
@@ -54,8 +58,7 @@ void chooser_init(HWND dialog, const FlowElement* element) {
 }
 
 int afe_models_run(void* owner) {
-    return (int)DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_AFE_MODELS), static_cast<HWND>(owner),
-                                AfeModelsDlgProc, 0);
+    return (int)element_dialog_box(IDD_AFE_MODELS, static_cast<HWND>(owner), AfeModelsDlgProc, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -158,7 +161,8 @@ void super_add(HWND dialog, bool replace) {
     const int sched = IsDlgButtonChecked(dialog, IDC_SUP_SCHED) == BST_CHECKED;
     if (replace) {
         const int line = list_selected(dialog);
-        if (!super_afe_node_replace(head, line, super_state.chosen, super_afe_rel_elev, filtered, sched)) return;
+        if (!super_afe_node_replace(head, line, super_state.chosen, super_afe_rel_elev, filtered, sched))
+            return;
         super_afe_list_fill(dialog, head);
         list_select(dialog, line);
         return;
@@ -208,13 +212,13 @@ void super_ok(HWND dialog) {
         return;
     }
     std::snprintf(super_state.element->name, sizeof super_state.element->name, "%s", name);
-    if (super_afe_check(super_state.head)) EndDialog(dialog, 1);
+    if (super_afe_check(super_state.head)) element_dialog_end(dialog, 1);
 }
 
 int super_afe_run(FlowElement* element, FlowElement** list, void* owner) {
     AfeDialogParam param{element, list};
-    const INT_PTR r = DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_SUPER_AFE), static_cast<HWND>(owner),
-                                      SuperAfeDlgProc, reinterpret_cast<LPARAM>(&param));
+    const INT_PTR r = element_dialog_box(IDD_SUPER_AFE, static_cast<HWND>(owner), SuperAfeDlgProc,
+                                         reinterpret_cast<LPARAM>(&param));
     return r == 1 ? 1 : 2;
 }
 
@@ -235,11 +239,11 @@ INT_PTR CALLBACK AfeModelsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                     if (GetDlgItem(dialog, id) && IsDlgButtonChecked(dialog, id) == BST_CHECKED) choice = id;
                 if (!choice) return TRUE;
                 afe_chooser_choice = choice;
-                EndDialog(dialog, choice);
+                element_dialog_end(dialog, choice);
                 return TRUE;
             }
             if (LOWORD(wparam) == IDCANCEL) {
-                EndDialog(dialog, AFE_CHOICE_CANCEL);
+                element_dialog_end(dialog, AFE_CHOICE_CANCEL);
                 return TRUE;
             }
             return FALSE;
@@ -263,7 +267,7 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
                     super_ok(dialog);
                     return TRUE;
                 case IDCANCEL:
-                    EndDialog(dialog, 2);
+                    element_dialog_end(dialog, 2);
                     return TRUE;
                 case IDC_SUP_AVAIL:
                     if (code == CBN_SELCHANGE) chosen_set(dialog, avail_selected(dialog));
@@ -291,7 +295,8 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
                     return TRUE;
                 case IDC_EMD_DESC:
                     if (code == EN_KILLFOCUS)
-                        GetDlgItemTextA(dialog, IDC_EMD_DESC, super_state.element->description, ELMT_DESC_SIZE - 1);
+                        GetDlgItemTextA(dialog, IDC_EMD_DESC, super_state.element->description,
+                                        ELMT_DESC_SIZE - 1);
                     return TRUE;
                 case IDC_SUP_ADD:
                     super_add(dialog, false);
@@ -313,6 +318,32 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
         }
     }
     return FALSE;
+}
+
+INT_PTR element_dialog_box(int template_id, HWND owner, DLGPROC proc, LPARAM param) {
+    if (dialog_runner) return dialog_runner(template_id, owner, proc, param);
+    return DialogBoxParamA(instance(), MAKEINTRESOURCEA(template_id), owner, proc, param);
+}
+
+void element_dialog_end(HWND dialog, INT_PTR result) {
+    // Kept one above the result, so that a result of 0 is told from none.
+    SetPropA(dialog, RESULT_PROP, reinterpret_cast<HANDLE>(result + 1));
+    EndDialog(dialog, result);
+}
+
+INT_PTR element_dialog_result(HWND dialog) {
+    HANDLE kept = GetPropA(dialog, RESULT_PROP);
+    return kept ? reinterpret_cast<INT_PTR>(kept) - 1 : -2;
+}
+
+INT_PTR element_property_sheet(PROPSHEETHEADERA* header) {
+    if (sheet_runner) return sheet_runner(header);
+    return PropertySheetA(header);
+}
+
+void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet) {
+    dialog_runner = dialog;
+    sheet_runner = sheet;
 }
 
 int afe_combo_fill(HWND combo, FlowElement* first, const char* name) {

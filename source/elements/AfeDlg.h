@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <prsht.h>
+
 #include "elements/FlowElement.h"
 
 // Chooser; the creation parameter is the element whose type to check, or null. Ends with
@@ -22,6 +24,19 @@ void super_afe_list_fill(HWND dialog, const SuperAfeHead* head);
 
 // Relative elevation the super element dialog shows next (kept between uses), m.
 extern float super_afe_rel_elev;
+
+// Every element dialog runs modally through these, so that tests can run them in-process
+// without showing them. element_dialog_box answers what element_dialog_end gave.
+INT_PTR element_dialog_box(int template_id, HWND owner, DLGPROC proc, LPARAM param);
+void element_dialog_end(HWND dialog, INT_PTR result);
+// The duct element sheet: nonzero after OK.
+INT_PTR element_property_sheet(PROPSHEETHEADERA* header);
+using ElementDialogRunner = INT_PTR (*)(int template_id, HWND owner, DLGPROC proc, LPARAM param);
+using ElementSheetRunner = INT_PTR (*)(PROPSHEETHEADERA* header);
+// Null puts back DialogBoxParamA / PropertySheetA.
+void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet);
+// The result a dialog ended with (for runners), or -2 while it has not ended.
+INT_PTR element_dialog_result(HWND dialog);
 
 // Installs every element dialog: the chooser and super element hooks, the model handlers
 // of the airflow types, the fan and spline handlers, the duct chooser and sheet.

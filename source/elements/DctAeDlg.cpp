@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "elements/DctAeDlg.h"
@@ -19,6 +20,7 @@
 #include "elements/AeCsfDlg.h"
 #include "elements/AeFanDlg.h"
 #include "elements/AePlrDlg.h"
+#include "elements/AfeDlg.h"
 #include "elements/AfeModels.h"
 #include "elements/DctElmt.h"
 #include "elements/ElementData.h"
@@ -49,14 +51,15 @@ HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nul
 // Model pages
 
 const AfeField DWC_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DuctDwcData, roughness), AT(DuctDwcData, unit_roughness), 0.0f, NONE,
-     false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DuctDwcData, roughness), AT(DuctDwcData, unit_roughness), 0.0f,
+     NONE, false},
 };
 // The area (0) and the diameter (1) follow each other, and so do their units.
 const AfeField PLR_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(DuctPlrData, area), AT(DuctPlrData, unit_area), 1e-5f, NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DuctPlrData, diameter), AT(DuctPlrData, unit_diameter), 1e-5f, NONE,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(DuctPlrData, area), AT(DuctPlrData, unit_area), 1e-5f, NONE,
      false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DuctPlrData, diameter), AT(DuctPlrData, unit_diameter), 1e-5f,
+     NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(DuctPlrData, cd), -1, 0.1f, 1.0f, false},
     {IDC_EMD_E4, 0, DIMLESS, AT(DuctPlrData, head.expt), -1, 0.5f, 1.0f, false},
 };
@@ -66,12 +69,12 @@ const AfeField POWER_FIELDS[] = {
 };
 const AfeField FAN_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(DuctFanData, fan.cutoff), -1, 0.001f, 0.95f, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(DuctFanData, fan.area), AT(DuctFanData, fan.unit_area), 1e-4f, NONE,
-     false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(DuctFanData, fan.area), AT(DuctFanData, fan.unit_area), 1e-4f,
+     NONE, false},
 };
 const AfeField CMF_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_MASS_FLOW_RATE, AT(DuctForcedData, forced.flow), AT(DuctForcedData, forced.unit),
-     1e-4f, NONE, false},
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_MASS_FLOW_RATE, AT(DuctForcedData, forced.flow),
+     AT(DuctForcedData, forced.unit), 1e-4f, NONE, false},
 };
 const AfeField CVF_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_VOLUMETRIC_FLOW_RATE, AT(DuctForcedData, forced.flow),
@@ -222,7 +225,8 @@ BOOL model_notify(HWND page, const NMHDR* hdr) {
         case PSN_KILLACTIVE: {
             SetFocus(page);
             if (!model_name_accept(page)) return page_result(page, TRUE);
-            if (e->type == FE_DCT_FAN && !duct_fan_curve_check(&static_cast<DuctFanData*>(sheet.page_data)->fan))
+            if (e->type == FE_DCT_FAN &&
+                !duct_fan_curve_check(&static_cast<DuctFanData*>(sheet.page_data)->fan))
                 return page_result(page, TRUE);
             return page_result(page, FALSE);
         }
@@ -314,7 +318,8 @@ EditBinding leak_binding(HWND page, int id, float* value, int16_t unit, int16_t 
 void leakage_show(HWND page) {
     DuctShape* s = sheet.shape;
     duct_leakage_update(s);
-    EditBinding rate = leak_binding(page, IDC_SHP_RATE, &s->leakage_rate, s->leakage_units, UNITS_DUCT_LEAKAGE_RATE);
+    EditBinding rate =
+        leak_binding(page, IDC_SHP_RATE, &s->leakage_rate, s->leakage_units, UNITS_DUCT_LEAKAGE_RATE);
     EditBinding dp = leak_binding(page, IDC_SHP_DP, &s->leakage_dp, s->unit_dp, UNITS_PRESSURE_DIFFERENCE);
     EditBinding cls = leak_binding(page, IDC_SHP_CLASS, &s->leakage_class, 0, DIMLESS);
     edit_show_real(&rate, &s->leakage_rate);
@@ -480,7 +485,7 @@ int duct_element_sheet(void* owner, FlowElement* element, FlowElement** list) {
     header.nPages = 2;
     header.nStartPage = 0;
     header.ppsp = pages;
-    const INT_PTR result = PropertySheetA(&header);
+    const INT_PTR result = element_property_sheet(&header);
     sheet = SheetState{};
     return result > 0 ? 1 : 0;
 }

@@ -3,10 +3,10 @@
 #include "elements/DfeDlg.h"
 
 #include "VORODID.h"
-#include "app/AppMain.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
 #include "core/Wutils.h"
+#include "elements/AfeDlg.h"
 #include "elements/DctAeDlg.h"
 #include "elements/FlowElement.h"
 
@@ -19,11 +19,8 @@ constexpr int FIRST = AFE_CHOICE_BASE + FE_DCT_DWC, LAST = AFE_CHOICE_BASE + FE_
 // Type chosen last in this run of the program.
 int duct_choice = FE_DCT_DWC;
 
-HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
-
 int duct_models_run(void* owner) {
-    return (int)DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_DUCT_MODELS), static_cast<HWND>(owner),
-                                DuctModelsDlgProc, 0);
+    return (int)element_dialog_box(IDD_DUCT_MODELS, static_cast<HWND>(owner), DuctModelsDlgProc, 0);
 }
 
 }  // namespace
@@ -42,13 +39,13 @@ INT_PTR CALLBACK DuctModelsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
                 for (int id = FIRST; id <= LAST; ++id)
                     if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) {
                         duct_choice = id - AFE_CHOICE_BASE;
-                        EndDialog(dialog, duct_choice);
+                        element_dialog_end(dialog, duct_choice);
                         return TRUE;
                     }
                 return TRUE;
             }
             if (LOWORD(wparam) == IDCANCEL) {
-                EndDialog(dialog, -1);
+                element_dialog_end(dialog, -1);
                 return TRUE;
             }
             return FALSE;
