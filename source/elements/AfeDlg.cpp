@@ -36,6 +36,7 @@ constexpr int FIRST_CHOICE = AFE_CHOICE_BASE, LAST_CHOICE = AFE_CHOICE_BASE + FE
 HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
 
 const char* const RESULT_PROP = "VorodidDialogResult";
+const char* const ENDED_PROP = "VorodidDialogEnded";
 ElementDialogRunner dialog_runner = nullptr;
 ElementSheetRunner sheet_runner = nullptr;
 
@@ -326,14 +327,14 @@ INT_PTR element_dialog_box(int template_id, HWND owner, DLGPROC proc, LPARAM par
 }
 
 void element_dialog_end(HWND dialog, INT_PTR result) {
-    // Kept one above the result, so that a result of 0 is told from none.
-    SetPropA(dialog, RESULT_PROP, reinterpret_cast<HANDLE>(result + 1));
+    SetPropA(dialog, ENDED_PROP, reinterpret_cast<HANDLE>(1));
+    SetPropA(dialog, RESULT_PROP, reinterpret_cast<HANDLE>(result));
     EndDialog(dialog, result);
 }
 
 INT_PTR element_dialog_result(HWND dialog) {
-    HANDLE kept = GetPropA(dialog, RESULT_PROP);
-    return kept ? reinterpret_cast<INT_PTR>(kept) - 1 : -2;
+    if (!GetPropA(dialog, ENDED_PROP)) return -2;
+    return reinterpret_cast<INT_PTR>(GetPropA(dialog, RESULT_PROP));
 }
 
 INT_PTR element_property_sheet(PROPSHEETHEADERA* header) {
