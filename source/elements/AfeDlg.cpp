@@ -22,7 +22,11 @@
 #include "elements/DfeDlg.h"
 #include "model/ModelFlags.h"
 #include "schedules/Schedules.h"
+#include "zaroredaz/CellPaint.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/Sketch.h"
 
 float super_afe_rel_elev = 0.0f;
 
@@ -375,8 +379,17 @@ void super_afe_list_fill(HWND dialog, const SuperAfeHead* head) {
     }
 }
 
+void afe_icon_refresh(FlowElement* element) {
+    afe_icon_paths_update(element, [](int32_t row, int32_t col) {
+        if (sketch_dc)
+            draw_sketch_cell(sketch_dc, (col - view_col) * cell_size, (row - view_row) * cell_size, cell_size,
+                             view_col, view_row, view_cols, view_rows);
+    });
+}
+
 void element_dialogs_install() {
     afe_models_hook = afe_models_run;
+    afe_icon_refresh_hook = afe_icon_refresh;
     super_afe_dialog_hook = super_afe_run;
     plr_dialogs_install();
     qfr_dialogs_install();

@@ -22,6 +22,10 @@ void afe_type_texts_show(HWND dialog, const FlowElement* element);
 // One line per sub-element: elevation, schedulable, filtered, name.
 void super_afe_list_fill(HWND dialog, const SuperAfeHead* head);
 
+// Makes every path that uses the element show its icon, on every level, and redraws its
+// visible cells of the current level.
+void afe_icon_refresh(FlowElement* element);
+
 // Relative elevation the super element dialog shows next (kept between uses), m.
 extern float super_afe_rel_elev;
 

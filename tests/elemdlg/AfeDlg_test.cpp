@@ -427,6 +427,28 @@ TEST_F(AfeDlg, LibraryModeUsesTheLibraryList) {
     library_mode = 0;
 }
 
+TEST_F(AfeDlg, ANewIconReachesThePathsOfTheElement) {
+    sketch_arrays_alloc();
+    level_insert(nullptr, 0.0f);
+    level_renumber();
+    FlowElement* e = make(FE_PLR_ORFC, "orf");
+    ASSERT_NE(e, nullptr);
+    FlowPath p;
+    path_init(&p);
+    p.element = e;
+    p.icon = 23;
+    const int32_t n = path_add(&p);
+    icon_layer[5][5] = 23, object_layer[5][5] = n;
+    then([](HWND d) {
+        choose(d, IDC_EMD_SMALL, IDC_EMD_LARGE, IDC_EMD_LARGE);
+        ok(d);
+    });
+    EXPECT_EQ(afe_edit(nullptr, e), 0);
+    EXPECT_EQ(e->icon, 25);
+    EXPECT_EQ(PthLst[n]->icon, 25);
+    EXPECT_EQ(icon_layer[5][5], 25);
+}
+
 TEST_F(AfeDlg, CreatedElementsAreWrittenToTheProject) {
     ASSERT_NE(make(FE_PLR_CRACK, "crack"), nullptr);
     ASSERT_NE(make(FE_DOR_PL2, "pl2"), nullptr);

@@ -28,6 +28,7 @@
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
+#include "model/Paths.h"
 #include "zaroredaz/Layers.h"
 
 using Script = std::function<void(HWND)>;
@@ -246,6 +247,7 @@ struct ElemDlgWorld : ::testing::Test {
         project_pool_release();
         if (library_pool) library_pool = pool_free(library_pool, "mblock");
         sketch_layers_reset();
+        paths_reset();
         level_list_reset();
         default_units = 0;
         default_flow_units = 0;
