@@ -356,7 +356,8 @@ void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int
                 if (!path) continue;
                 path->icon = element->icon;
                 set.icon[r][c] = element->icon;
-                if (redraw && r > view_row && r < view_row + view_rows && c > view_col && c < view_col + view_cols)
+                if (redraw && r > view_row && r < view_row + view_rows && c > view_col &&
+                    c < view_col + view_cols)
                     redraw(r, c);
             }
     }
