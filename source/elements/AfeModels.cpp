@@ -181,6 +181,10 @@ int plr_test2_derive(PlrTest2Data* d) {
     if (d->dp2 == d->dp1) return refuse("The pressures must be different");
     if (d->flow2 == d->flow1) return refuse("The flows must be different");
     double n = std::log((double)d->flow2 / d->flow1) / std::log((double)d->dp2 / d->dp1);
+    // Nearly equal pressures give an exponent, and so a coefficient, beyond a float.
+    const float ct = (float)(d->flow1 / (std::pow((double)d->dp1, n) * SQRT_RHO));
+    if (!std::isfinite((float)n) || !std::isfinite(ct) || !(ct > 0))
+        return refuse("The test data give no finite coefficients.");
     return plr_from_point(&d->head, d->dp1, d->flow1, n);
 }
 

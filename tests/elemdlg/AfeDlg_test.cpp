@@ -211,11 +211,20 @@ TEST_F(AfeDlg, LeakageNeedsAnAreaAndMovesBetweenItsKinds) {
     EXPECT_EQ(d->area_area, 0.0f);
     // Cd 0.6, n 0.65, 10 Pa: Ct per metre = Cd sqrt 2 AL dPr^(0.5 - n).
     EXPECT_TRUE(near6(d->head.coef, 0.6 * 1.414213562 * 0.0005 * std::pow(10.0, -0.15)));
-    then([](HWND d) {
+    // Text that is no number moves the area held until then to the new kind.
+    then([this](HWND d) {
         EXPECT_TRUE(checked(d, IDC_EMD_KIND2));
-        cancel(d);
+        SetDlgItemTextA(d, IDC_EMD_E1, "abc");
+        choose(d, IDC_EMD_KIND1, IDC_EMD_KIND3, IDC_EMD_KIND3);
+        EXPECT_TRUE(logged("Not a valid number: "));
+        EXPECT_EQ(combo_text(d, IDC_EMD_U1), "cm\xB2/m\xB2");
+        EXPECT_EQ(text(d, IDC_EMD_E1), "5");
+        ok(d);
     });
     EXPECT_EQ(afe_edit(nullptr, e), 0);
+    EXPECT_EQ(e->type, FE_PLR_LEAK3);
+    EXPECT_FLOAT_EQ(data<PlrLeakData>(e)->area_area, 0.0005f);
+    EXPECT_EQ(data<PlrLeakData>(e)->area_length, 0.0f);
 }
 
 TEST_F(AfeDlg, LeakageTakesTheIpDefaultsOnceOnly) {
@@ -346,6 +355,7 @@ TEST_F(AfeDlg, TestDataWithoutAModelAreRefused) {
     const Case cases[] = {
         {FE_PLR_TEST2, "4", "0.019", "4", "0.029", "The pressures must be different"},
         {FE_PLR_TEST2, "4", "0.019", "10", "0.019", "The flows must be different"},
+        {FE_PLR_TEST2, "4", "0.019", "4.000001", "0.029", "The test data give no finite coefficients."},
         {FE_QFR_TEST2, "4", "0.019", "4", "0.029", "The pressures must be different"},
         {FE_QFR_TEST2, "4", "0", "10", "0.029", "The flows must not be 0"},
         {FE_QFR_TEST2, "4", "1e-30", "10", "2e-30", "The test data give no finite coefficients."},
