@@ -264,6 +264,10 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
         case WM_HELP:
             html_help(dialog, help_path, HELP_CONTEXT_COMMAND, SUPER_HELP);
             return TRUE;
+        case WM_NCDESTROY:
+            // The head lives with the caller of the dialog.
+            super_state = SuperState{};
+            return FALSE;
         case WM_COMMAND: {
             if (!super_state.head) return FALSE;
             const int id = LOWORD(wparam), code = HIWORD(wparam);
