@@ -10,6 +10,7 @@
 
 #include "ElemDlgWorld.h"
 #include "elements/AfeModels.h"
+#include "elements/DctAeDlg.h"
 #include "elements/DctElmt.h"
 #include "elements/ElementData.h"
 #include "project/ElemSections.h"
@@ -276,6 +277,31 @@ TEST_F(DfeDlg, LibrarySideTakesTheNewElement) {
     EXPECT_EQ(dfe_list, nullptr);
     EXPECT_EQ(project_pool, nullptr);
     EXPECT_FLOAT_EQ(data<DuctForcedData>(e)->forced.flow, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The real modal loops (DialogBoxParamA and PropertySheetA) end with Cancel.
+VOID CALLBACK cancel_active(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = GetActiveWindow();
+    if (active) PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DfeDlg, RealModalLoopsEndWithCancel) {
+    element_dialog_runners_set(nullptr, nullptr);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, cancel_active);
+    EXPECT_EQ(afe_new(nullptr), nullptr);
+    EXPECT_EQ(afe_chooser_choice, 0);
+    FlowElement work{};
+    work.type = FE_DCT_CMF;
+    work.icon = FE_ICON_DEFAULT;
+    dfe_defaults_wanted = 1;
+    EXPECT_EQ(duct_element_sheet(nullptr, &work, &dfe_list), 0);
+    dfe_defaults_wanted = 0;
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(dfe_list, nullptr);
 }
 
 }  // namespace
