@@ -94,7 +94,8 @@ TEST_F(DfeDlg, DarcyColebrookDefaultsByUnitSystem) {
 }
 
 TEST_F(DfeDlg, NewDarcyColebrookElementDerivesItsRoughness) {
-    FlowElement* e = make_duct(FE_DCT_DWC, "dwc", [](HWND sheet) { type(page(sheet), IDC_EMD_DESC, "main run"); });
+    FlowElement* e =
+        make_duct(FE_DCT_DWC, "dwc", [](HWND sheet) { type(page(sheet), IDC_EMD_DESC, "main run"); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(dfe_list, e);
     EXPECT_EQ(e->type, FE_DCT_DWC);
@@ -125,9 +126,10 @@ TEST_F(DfeDlg, NamesAreCheckedWhenThePageIsLeft) {
         EXPECT_EQ(page(sheet), p);  // refused: the page stays
         EXPECT_EQ(text(p, IDC_EMD_NAME), "");
         ASSERT_FALSE(message_box_history().empty());
-        EXPECT_EQ(message_box_history().back().text,
-                  "Empty element name or leading blank in name not permitted.\nYou can either enter a valid name "
-                  "or CANCEL.");
+        EXPECT_EQ(
+            message_box_history().back().text,
+            "Empty element name or leading blank in name not permitted.\nYou can either enter a valid name "
+            "or CANCEL.");
         EXPECT_EQ(message_box_history().back().caption, "VOZORAR2");
         SetDlgItemTextA(p, IDC_EMD_NAME, "taken");
         sheet_ok(sheet);  // refused: the sheet stays open

@@ -63,9 +63,10 @@ TEST_F(SuperAfeDlg, BuildsSubElementsWithOneSchedulable) {
         click(d, IDC_SUP_ADD);
         EXPECT_TRUE(enabled(d, IDC_SUP_DELETE));
         avail(d, 1);
-        EXPECT_EQ(text(d, IDC_SUP_FORMULA), "dP = a\xB7"
-                                            "F + b\xB7"
-                                            "F\xB2");
+        EXPECT_EQ(text(d, IDC_SUP_FORMULA),
+                  "dP = a\xB7"
+                  "F + b\xB7"
+                  "F\xB2");
         type(d, IDC_SUP_ELEV, "2");
         check(d, IDC_SUP_FILTERED, true);
         click(d, IDC_SUP_ADD);  // schedulable again: the first loses its mark
