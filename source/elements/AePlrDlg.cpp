@@ -25,7 +25,7 @@ constexpr float NONE = -999.0f;
 
 // State of the open model dialog, kept in the dialog's user word.
 struct ModelState {
-    const AfeDialogSpec* spec;
+    const AfeDialogForm* form;
     FlowElement* element;
     FlowElement** list;
     char old_name[ELMT_NAME_SIZE];
@@ -48,7 +48,7 @@ struct FieldNow {
 };
 
 FieldNow field_now(const ModelState* s, int index) {
-    const AfeField& f = s->spec->fields[index];
+    const AfeField& f = s->form->fields[index];
     unsigned char* data = data_of(s);
     FieldNow now{};
     now.value = f.whole ? nullptr : reinterpret_cast<float*>(data + f.offset);
@@ -74,7 +74,7 @@ FieldNow field_now(const ModelState* s, int index) {
 
 EditBinding binding_of(HWND dialog, const ModelState* s, int index, const FieldNow& now) {
     EditBinding b{};
-    b.edit = GetDlgItem(dialog, s->spec->fields[index].edit);
+    b.edit = GetDlgItem(dialog, s->form->fields[index].edit);
     if (now.short_value)
         b.short_value = now.short_value;
     else
@@ -94,7 +94,7 @@ void field_show(HWND dialog, const ModelState* s, int index) {
 }
 
 void combo_fill(HWND dialog, const ModelState* s, int index) {
-    const AfeField& f = s->spec->fields[index];
+    const AfeField& f = s->form->fields[index];
     FieldNow now = field_now(s, index);
     if (!f.combo || !now.unit) return;
     units_combo_fill(GetDlgItem(dialog, f.combo), now.category, units_names(now.category),
@@ -102,14 +102,14 @@ void combo_fill(HWND dialog, const ModelState* s, int index) {
 }
 
 int field_index_of_edit(const ModelState* s, int id) {
-    for (int i = 0; i < s->spec->count; ++i)
-        if (s->spec->fields[i].edit == id) return i;
+    for (int i = 0; i < s->form->count; ++i)
+        if (s->form->fields[i].edit == id) return i;
     return -1;
 }
 
 int field_index_of_combo(const ModelState* s, int id) {
-    for (int i = 0; i < s->spec->count; ++i)
-        if (s->spec->fields[i].combo && s->spec->fields[i].combo == id) return i;
+    for (int i = 0; i < s->form->count; ++i)
+        if (s->form->fields[i].combo && s->form->fields[i].combo == id) return i;
     return -1;
 }
 
@@ -139,7 +139,7 @@ void on_field_left(HWND dialog, const ModelState* s, int index) {
 }
 
 void on_units(HWND dialog, const ModelState* s, int index) {
-    const AfeField& f = s->spec->fields[index];
+    const AfeField& f = s->form->fields[index];
     const LRESULT sel = SendDlgItemMessageA(dialog, f.combo, CB_GETCURSEL, 0, 0);
     if (sel == CB_ERR) return;
     FieldNow now = field_now(s, index);
@@ -147,7 +147,7 @@ void on_units(HWND dialog, const ModelState* s, int index) {
     units_field_show(dialog, &field, (int16_t)sel);
     if (s->element->type == FE_PLR_ORFC && (index == 0 || index == 3)) {
         const int other = index == 0 ? 3 : 0;
-        const AfeField& g = s->spec->fields[other];
+        const AfeField& g = s->form->fields[other];
         FieldNow o = field_now(s, other);
         SendDlgItemMessageA(dialog, g.combo, CB_SETCURSEL, (WPARAM)*now.unit, 0);
         UnitsField second{(uint16_t)g.combo, g.edit, o.category, o.value, o.unit};
@@ -171,8 +171,8 @@ void on_leak_kind(HWND dialog, ModelState* s, int kind) {
     field_show(dialog, s, 0);
 }
 
-void on_init(HWND dialog, const AfeDialogSpec* spec, const AfeDialogParam* param) {
-    auto* s = new ModelState{spec, param->element, param->list, {}};
+void on_init(HWND dialog, const AfeDialogForm* form, const AfeDialogParam* param) {
+    auto* s = new ModelState{form, param->element, param->list, {}};
     std::snprintf(s->old_name, sizeof s->old_name, "%s", s->element->name);
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
     window_center_on_owner(dialog, GetWindow(dialog, GW_OWNER));
@@ -190,13 +190,13 @@ void on_init(HWND dialog, const AfeDialogSpec* spec, const AfeDialogParam* param
         const bool open = static_cast<PlrStairData*>(s->element->data)->treads == 1;
         CheckRadioButton(dialog, IDC_EMD_OPEN, IDC_EMD_CLOSED, open ? IDC_EMD_OPEN : IDC_EMD_CLOSED);
     }
-    for (int i = 0; i < spec->count; ++i) {
+    for (int i = 0; i < form->count; ++i) {
         combo_fill(dialog, s, i);
         field_show(dialog, s, i);
     }
-    if (spec->icon_small)
+    if (form->icon_small)
         CheckRadioButton(dialog, IDC_EMD_SMALL, IDC_EMD_LARGE,
-                         s->element->icon == spec->icon_small ? IDC_EMD_SMALL : IDC_EMD_LARGE);
+                         s->element->icon == form->icon_small ? IDC_EMD_SMALL : IDC_EMD_LARGE);
 }
 
 void on_ok(HWND dialog, ModelState* s) {
@@ -215,10 +215,10 @@ void on_ok(HWND dialog, ModelState* s) {
 
 }  // namespace
 
-INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT message, WPARAM wparam,
+INT_PTR afe_model_dialog_proc(const AfeDialogForm* form, HWND dialog, UINT message, WPARAM wparam,
                               LPARAM lparam) {
     if (message == WM_INITDIALOG) {
-        on_init(dialog, spec, reinterpret_cast<const AfeDialogParam*>(lparam));
+        on_init(dialog, form, reinterpret_cast<const AfeDialogParam*>(lparam));
         return TRUE;
     }
     ModelState* s = state_of(dialog);
@@ -229,7 +229,7 @@ INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT messa
             delete s;
             return FALSE;
         case WM_HELP:
-            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, spec->help);
+            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, form->help);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
@@ -246,8 +246,8 @@ INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT messa
                     return TRUE;
                 case IDC_EMD_SMALL:
                 case IDC_EMD_LARGE:
-                    if (code == BN_CLICKED && spec->icon_small)
-                        s->element->icon = id == IDC_EMD_SMALL ? spec->icon_small : spec->icon_large;
+                    if (code == BN_CLICKED && form->icon_small)
+                        s->element->icon = id == IDC_EMD_SMALL ? form->icon_small : form->icon_large;
                     return TRUE;
                 case IDC_EMD_KIND1:
                 case IDC_EMD_KIND2:
@@ -276,9 +276,9 @@ INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT messa
     return FALSE;
 }
 
-int afe_model_dialog_run(const AfeDialogSpec* spec, FlowElement* element, FlowElement** list, void* owner) {
+int afe_model_dialog_run(const AfeDialogForm* form, FlowElement* element, FlowElement** list, void* owner) {
     AfeDialogParam param{element, list};
-    const INT_PTR r = element_dialog_box(spec->template_id, static_cast<HWND>(owner), spec->proc,
+    const INT_PTR r = element_dialog_box(form->template_id, static_cast<HWND>(owner), form->proc,
                                          reinterpret_cast<LPARAM>(&param));
     return r == 1 ? 1 : 2;
 }
@@ -385,36 +385,36 @@ const AfeField PL2_FIELDS[] = {
 
 #define N(a) (int)(sizeof a / sizeof a[0])
 
-const AfeDialogSpec ORFC{IDD_PLR_ORFC, 1119, PlrOrificeDlgProc, 23, 25, ORFC_FIELDS, N(ORFC_FIELDS)};
-const AfeDialogSpec LEAK{IDD_PLR_LEAK, 1117, PlrLeakDlgProc, 23, 25, LEAK_FIELDS, N(LEAK_FIELDS)};
-const AfeDialogSpec CONN{IDD_PLR_CONN, 1118, PlrConnDlgProc, 23, 25, CONN_FIELDS, N(CONN_FIELDS)};
-const AfeDialogSpec QCN{IDD_PLR_QCN, 1115, PlrQcnDlgProc, 23, 25, POWER_FIELDS, N(POWER_FIELDS)};
-const AfeDialogSpec FCN{IDD_PLR_FCN, 1116, PlrFcnDlgProc, 23, 25, POWER_FIELDS, N(POWER_FIELDS)};
-const AfeDialogSpec TEST1{IDD_PLR_TEST1, 1121, PlrTest1DlgProc, 23, 25, TEST1_FIELDS, N(TEST1_FIELDS)};
-const AfeDialogSpec TEST2{IDD_PLR_TEST2, 1122, PlrTest2DlgProc, 23, 25, TEST2_FIELDS, N(TEST2_FIELDS)};
-const AfeDialogSpec CRACK{IDD_PLR_CRACK, 1120, PlrCrackDlgProc, 0, 0, CRACK_FIELDS, N(CRACK_FIELDS)};
-const AfeDialogSpec STAIR{IDD_PLR_STAIR, 1123, PlrStairDlgProc, 23, 25, STAIR_FIELDS, N(STAIR_FIELDS)};
-const AfeDialogSpec SHAFT{IDD_PLR_SHAFT, 1124, PlrShaftDlgProc, 23, 25, SHAFT_FIELDS, N(SHAFT_FIELDS)};
-const AfeDialogSpec BDQ{IDD_PLR_BDQ, 1134, PlrBdqDlgProc, 0, 0, DAMPER_FIELDS, N(DAMPER_FIELDS)};
-const AfeDialogSpec BDF{IDD_PLR_BDF, 1135, PlrBdfDlgProc, 0, 0, DAMPER_FIELDS, N(DAMPER_FIELDS)};
-const AfeDialogSpec DOOR{IDD_DOR_DOOR, 1131, DorDoorDlgProc, 24, 27, DOOR_FIELDS, N(DOOR_FIELDS)};
-const AfeDialogSpec PL2{IDD_DOR_PL2, 1132, DorPl2DlgProc, 24, 27, PL2_FIELDS, N(PL2_FIELDS)};
+const AfeDialogForm ORFC{IDD_PLR_ORFC, 1119, PlrOrificeDlgProc, 23, 25, ORFC_FIELDS, N(ORFC_FIELDS)};
+const AfeDialogForm LEAK{IDD_PLR_LEAK, 1117, PlrLeakDlgProc, 23, 25, LEAK_FIELDS, N(LEAK_FIELDS)};
+const AfeDialogForm CONN{IDD_PLR_CONN, 1118, PlrConnDlgProc, 23, 25, CONN_FIELDS, N(CONN_FIELDS)};
+const AfeDialogForm QCN{IDD_PLR_QCN, 1115, PlrQcnDlgProc, 23, 25, POWER_FIELDS, N(POWER_FIELDS)};
+const AfeDialogForm FCN{IDD_PLR_FCN, 1116, PlrFcnDlgProc, 23, 25, POWER_FIELDS, N(POWER_FIELDS)};
+const AfeDialogForm TEST1{IDD_PLR_TEST1, 1121, PlrTest1DlgProc, 23, 25, TEST1_FIELDS, N(TEST1_FIELDS)};
+const AfeDialogForm TEST2{IDD_PLR_TEST2, 1122, PlrTest2DlgProc, 23, 25, TEST2_FIELDS, N(TEST2_FIELDS)};
+const AfeDialogForm CRACK{IDD_PLR_CRACK, 1120, PlrCrackDlgProc, 0, 0, CRACK_FIELDS, N(CRACK_FIELDS)};
+const AfeDialogForm STAIR{IDD_PLR_STAIR, 1123, PlrStairDlgProc, 23, 25, STAIR_FIELDS, N(STAIR_FIELDS)};
+const AfeDialogForm SHAFT{IDD_PLR_SHAFT, 1124, PlrShaftDlgProc, 23, 25, SHAFT_FIELDS, N(SHAFT_FIELDS)};
+const AfeDialogForm BDQ{IDD_PLR_BDQ, 1134, PlrBdqDlgProc, 0, 0, DAMPER_FIELDS, N(DAMPER_FIELDS)};
+const AfeDialogForm BDF{IDD_PLR_BDF, 1135, PlrBdfDlgProc, 0, 0, DAMPER_FIELDS, N(DAMPER_FIELDS)};
+const AfeDialogForm DOOR{IDD_DOR_DOOR, 1131, DorDoorDlgProc, 24, 27, DOOR_FIELDS, N(DOOR_FIELDS)};
+const AfeDialogForm PL2{IDD_DOR_PL2, 1132, DorPl2DlgProc, 24, 27, PL2_FIELDS, N(PL2_FIELDS)};
 
-template <const AfeDialogSpec* S>
+template <const AfeDialogForm* S>
 int run(FlowElement* element, FlowElement** list, void* owner) {
     return afe_model_dialog_run(S, element, list, owner);
 }
 
 }  // namespace
 
-#define MODEL_DIALOG(Proc, spec, name, type)                          \
+#define MODEL_DIALOG(Proc, form, name, type)                          \
     INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {       \
-        return afe_model_dialog_proc(&spec, d, m, w, l);              \
+        return afe_model_dialog_proc(&form, d, m, w, l);              \
     }                                                                 \
     int name##_new(FlowElement* e, FlowElement** list, void* owner) { \
-        return afe_model_new(e, list, owner, type, run<&spec>);       \
+        return afe_model_new(e, list, owner, type, run<&form>);       \
     }                                                                 \
-    int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&spec>(e, list, owner); }
+    int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&form>(e, list, owner); }
 
 MODEL_DIALOG(PlrOrificeDlgProc, ORFC, plr_orfc, FE_PLR_ORFC)
 MODEL_DIALOG(PlrLeakDlgProc, LEAK, plr_leak, FE_PLR_LEAK1)

@@ -27,7 +27,7 @@ struct AfeField {
     bool whole;
 };
 
-struct AfeDialogSpec {
+struct AfeDialogForm {
     int template_id;
     DWORD help;
     DLGPROC proc;
@@ -38,9 +38,9 @@ struct AfeDialogSpec {
 };
 
 // Runs the dialog modally on the element (its data the block to edit): 1 OK, 2 Cancel.
-int afe_model_dialog_run(const AfeDialogSpec* spec, FlowElement* element, FlowElement** list, void* owner);
+int afe_model_dialog_run(const AfeDialogForm* form, FlowElement* element, FlowElement** list, void* owner);
 // The procedure behind every model dialog.
-INT_PTR afe_model_dialog_proc(const AfeDialogSpec* spec, HWND dialog, UINT message, WPARAM wparam,
+INT_PTR afe_model_dialog_proc(const AfeDialogForm* form, HWND dialog, UINT message, WPARAM wparam,
                               LPARAM lparam);
 
 INT_PTR CALLBACK PlrOrificeDlgProc(HWND, UINT, WPARAM, LPARAM);

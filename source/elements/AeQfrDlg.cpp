@@ -40,26 +40,26 @@ const AfeField TEST2_FIELDS[] = {
      0.0f, NONE, false},
 };
 
-const AfeDialogSpec QAB{IDD_QFR_QAB, 1126, QfrQabDlgProc, 23, 25, AB_FIELDS, N(AB_FIELDS)};
-const AfeDialogSpec FAB{IDD_QFR_FAB, 1127, QfrFabDlgProc, 23, 25, AB_FIELDS, N(AB_FIELDS)};
-const AfeDialogSpec CRACK{IDD_QFR_CRACK, 1128, QfrCrackDlgProc, 0, 0, CRACK_FIELDS, N(CRACK_FIELDS)};
-const AfeDialogSpec TEST2{IDD_QFR_TEST2, 1129, QfrTest2DlgProc, 23, 25, TEST2_FIELDS, N(TEST2_FIELDS)};
+const AfeDialogForm QAB{IDD_QFR_QAB, 1126, QfrQabDlgProc, 23, 25, AB_FIELDS, N(AB_FIELDS)};
+const AfeDialogForm FAB{IDD_QFR_FAB, 1127, QfrFabDlgProc, 23, 25, AB_FIELDS, N(AB_FIELDS)};
+const AfeDialogForm CRACK{IDD_QFR_CRACK, 1128, QfrCrackDlgProc, 0, 0, CRACK_FIELDS, N(CRACK_FIELDS)};
+const AfeDialogForm TEST2{IDD_QFR_TEST2, 1129, QfrTest2DlgProc, 23, 25, TEST2_FIELDS, N(TEST2_FIELDS)};
 
-template <const AfeDialogSpec* S>
+template <const AfeDialogForm* S>
 int run(FlowElement* element, FlowElement** list, void* owner) {
     return afe_model_dialog_run(S, element, list, owner);
 }
 
 }  // namespace
 
-#define MODEL_DIALOG(Proc, spec, name, type)                          \
+#define MODEL_DIALOG(Proc, form, name, type)                          \
     INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {       \
-        return afe_model_dialog_proc(&spec, d, m, w, l);              \
+        return afe_model_dialog_proc(&form, d, m, w, l);              \
     }                                                                 \
     int name##_new(FlowElement* e, FlowElement** list, void* owner) { \
-        return afe_model_new(e, list, owner, type, run<&spec>);       \
+        return afe_model_new(e, list, owner, type, run<&form>);       \
     }                                                                 \
-    int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&spec>(e, list, owner); }
+    int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&form>(e, list, owner); }
 
 MODEL_DIALOG(QfrQabDlgProc, QAB, qfr_qab, FE_QFR_QAB)
 MODEL_DIALOG(QfrFabDlgProc, FAB, qfr_fab, FE_QFR_FAB)

@@ -87,7 +87,7 @@ const AfeField DAMPER_FIELDS[] = {
     {IDC_EMD_E4, 0, DIMLESS, AT(DuctDamperData, damper.expt_neg), -1, 0.001f, 1.5f, false},
 };
 
-struct PageSpec {
+struct PageForm {
     int template_id;
     const char* title;
     DWORD help;
@@ -97,7 +97,7 @@ struct PageSpec {
 };
 
 // Indexed by type - 28.
-const PageSpec PAGES[FE_DFE_COUNT] = {
+const PageForm PAGES[FE_DFE_COUNT] = {
     {IDD_DCT_DWC, "Darcey-Colebrook Model", 1313, DuctDwcPageProc, DWC_FIELDS, N(DWC_FIELDS)},
     {IDD_DCT_PLR, "Powerlaw Model: Orifice Area", 1314, DuctOrificePageProc, PLR_FIELDS, N(PLR_FIELDS)},
     {IDD_DCT_FCN, "Powerlaw Model: F=C(dP)^n", 1316, DuctFcnPageProc, POWER_FIELDS, N(POWER_FIELDS)},
@@ -113,7 +113,7 @@ const PageSpec PAGES[FE_DFE_COUNT] = {
     {IDD_DCT_SPLINE, "Cubic Spline Fit: P vs Q", 1141, DuctSplinePageProc, nullptr, 0},
 };
 
-const PageSpec& page_spec() { return PAGES[sheet.element->type - FE_DFE_FIRST]; }
+const PageForm& page_form() { return PAGES[sheet.element->type - FE_DFE_FIRST]; }
 
 float* value_of(const AfeField& f) {
     return reinterpret_cast<float*>(static_cast<unsigned char*>(sheet.page_data) + f.offset);
@@ -150,12 +150,12 @@ void model_page_init(HWND page) {
     SendDlgItemMessageA(page, IDC_EMD_DESC, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
     SetDlgItemTextA(page, IDC_EMD_NAME, e->name);
     SetDlgItemTextA(page, IDC_EMD_DESC, e->description);
-    const PageSpec& spec = page_spec();
-    for (int i = 0; i < spec.count; ++i) field_show(page, spec.fields[i]);
+    const PageForm& form = page_form();
+    for (int i = 0; i < form.count; ++i) field_show(page, form.fields[i]);
 }
 
 void model_field_left(HWND page, int index) {
-    const AfeField& f = page_spec().fields[index];
+    const AfeField& f = page_form().fields[index];
     EditBinding b = field_binding(page, f);
     const float before = *value_of(f);
     edit_read_real(&b, f.minimum, f.maximum, NONE);
@@ -165,17 +165,17 @@ void model_field_left(HWND page, int index) {
         duct_plr_area_set(d, d->area);
     else
         duct_plr_diameter_set(d, d->diameter);
-    field_show(page, page_spec().fields[1 - index]);
+    field_show(page, page_form().fields[1 - index]);
 }
 
 void model_units(HWND page, int index) {
-    const AfeField& f = page_spec().fields[index];
+    const AfeField& f = page_form().fields[index];
     const LRESULT sel = SendDlgItemMessageA(page, f.combo, CB_GETCURSEL, 0, 0);
     if (sel == CB_ERR) return;
     UnitsField field{(uint16_t)f.combo, f.edit, f.category, value_of(f), unit_of(f)};
     units_field_show(page, &field, (int16_t)sel);
     if (sheet.element->type != FE_DCT_PLR || index > 1) return;
-    const AfeField& g = page_spec().fields[1 - index];
+    const AfeField& g = page_form().fields[1 - index];
     SendDlgItemMessageA(page, g.combo, CB_SETCURSEL, (WPARAM)*unit_of(f), 0);
     UnitsField other{(uint16_t)g.combo, g.edit, g.category, value_of(g), unit_of(g)};
     units_field_show(page, &other, *unit_of(f));
@@ -245,7 +245,7 @@ INT_PTR model_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
             model_page_init(page);
             return TRUE;
         case WM_HELP:
-            html_help(page, help_path, HELP_CONTEXT_COMMAND, page_spec().help);
+            html_help(page, help_path, HELP_CONTEXT_COMMAND, page_form().help);
             return TRUE;
         case WM_NOTIFY:
             return model_notify(page, reinterpret_cast<const NMHDR*>(lparam));
@@ -260,13 +260,13 @@ INT_PTR model_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
                 if (code == BN_CLICKED) curve_edit(page);
                 return TRUE;
             }
-            const PageSpec& spec = page_spec();
-            for (int i = 0; i < spec.count; ++i) {
-                if (spec.fields[i].edit == id) {
+            const PageForm& form = page_form();
+            for (int i = 0; i < form.count; ++i) {
+                if (form.fields[i].edit == id) {
                     if (code == EN_KILLFOCUS) model_field_left(page, i);
                     return TRUE;
                 }
-                if (spec.fields[i].combo && spec.fields[i].combo == id) {
+                if (form.fields[i].combo && form.fields[i].combo == id) {
                     if (code == CBN_SELCHANGE) model_units(page, i);
                     return TRUE;
                 }
@@ -462,7 +462,7 @@ int duct_element_sheet(void* owner, FlowElement* element, FlowElement** list) {
         return 0;
     }
     sheet = SheetState{element, list, duct_shape_of(element), element->data, 0};
-    const PageSpec& spec = page_spec();
+    const PageForm& form = page_form();
     PROPSHEETPAGEA pages[2] = {};
     for (PROPSHEETPAGEA& p : pages) {
         p.dwSize = sizeof p;
@@ -470,9 +470,9 @@ int duct_element_sheet(void* owner, FlowElement* element, FlowElement** list) {
         p.hInstance = instance();
         p.pfnCallback = page_callback;
     }
-    pages[0].pszTemplate = MAKEINTRESOURCEA(spec.template_id);
-    pages[0].pfnDlgProc = spec.proc;
-    pages[0].pszTitle = spec.title;
+    pages[0].pszTemplate = MAKEINTRESOURCEA(form.template_id);
+    pages[0].pfnDlgProc = form.proc;
+    pages[0].pszTitle = form.title;
     pages[1].pszTemplate = MAKEINTRESOURCEA(IDD_DUCT_SHAPE);
     pages[1].pfnDlgProc = DuctShapePageProc;
     pages[1].pszTitle = "Shape, Size and Leakage";
