@@ -63,6 +63,29 @@ TEST_F(DfeDlg, ChooserRemembersTheLastModel) {
     EXPECT_EQ(project_pool, nullptr);
 }
 
+TEST_F(DfeDlg, TabsAreTitledByTheModel) {
+    struct Case {
+        int type;
+        const char* title;
+    };
+    const Case cases[] = {{FE_DCT_DWC, "Darcey-Colebrook Model"},
+                          {FE_DCT_PLR, "Powerlaw Model: Orifice Area"},
+                          {FE_DCT_FAN, "Fan Curve Model"},
+                          {FE_DCT_BDQ, "Backdraft Damper:  Q=C(dP)^n"},
+                          {FE_DCT_PSF, "Cubic Spline Fit: P vs F"}};
+    for (const Case& c : cases) {
+        then(duct_chooser(c.type));
+        then([&](HWND sheet) {
+            EXPECT_EQ(tab_text(sheet, 0), c.title);
+            EXPECT_EQ(tab_text(sheet, 1), "Shape, Size and Leakage");
+            SendMessageA(page(sheet), WM_HELP, 0, 0);
+            sheet_cancel(sheet);
+        });
+        EXPECT_EQ(dfe_new(nullptr), nullptr);
+    }
+    EXPECT_EQ(elemdlg::help_topics(), (std::vector<DWORD>{1313, 1314, 1317, 1320, 1141}));
+}
+
 TEST_F(DfeDlg, DarcyColebrookDefaultsByUnitSystem) {
     struct Case {
         int16_t system;

@@ -200,6 +200,16 @@ inline std::string caption(HWND d) {
 }
 // The page of a property sheet that shows now.
 inline HWND page(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+// Title of a tab of a sheet.
+inline std::string tab_text(HWND sheet, int index) {
+    char t[128] = "";
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = t;
+    item.cchTextMax = sizeof t;
+    SendMessageA(PropSheet_GetTabControl(sheet), TCM_GETITEMA, index, (LPARAM)&item);
+    return t;
+}
 // OK and Cancel of a sheet; OK may be refused by a page (the sheet then stays open).
 inline void sheet_ok(HWND sheet) {
     elemdlg::sheet_ok_pressed() = true;
