@@ -23,6 +23,7 @@
 #include "core/Wutils.h"
 #include "elements/AeCsfDlg.h"
 #include "elements/AeFanDlg.h"
+#include "elements/AfeDlg.h"
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -146,6 +147,7 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     note_dialog_install();
     fan_dialogs_install();
     csf_dialogs_install();
+    element_dialogs_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

@@ -181,6 +181,10 @@ int plr_test2_derive(PlrTest2Data* d) {
     if (d->dp2 == d->dp1) return refuse("The pressures must be different");
     if (d->flow2 == d->flow1) return refuse("The flows must be different");
     double n = std::log((double)d->flow2 / d->flow1) / std::log((double)d->dp2 / d->dp1);
+    // Nearly equal pressures give an exponent, and so a coefficient, beyond a float.
+    const float ct = (float)(d->flow1 / (std::pow((double)d->dp1, n) * SQRT_RHO));
+    if (!std::isfinite((float)n) || !std::isfinite(ct) || !(ct > 0))
+        return refuse("The test data give no finite coefficients.");
     return plr_from_point(&d->head, d->dp1, d->flow1, n);
 }
 
@@ -265,6 +269,7 @@ int qfr_test2_derive(QfrTest2Data* d) {
     const float a = (float)m[0][2], b = (float)m[1][2];
     matrix_free(reinterpret_cast<void**>(m), 0, 1, 0, 2, sizeof(double), "aa");
     if (singular) return 0;
+    // Points very close to zero flow give coefficients beyond the range of a float.
     if (!std::isfinite(a) || !std::isfinite(b)) return refuse("The test data give no finite coefficients.");
     d->a = a;
     d->b = b;

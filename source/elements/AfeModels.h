@@ -53,7 +53,8 @@ int plr_conn_derive(PlrConnData* d);
 int plr_power_derive(PlrData* d, int basis);
 int plr_test1_derive(PlrTest1Data* d);
 // ERROR "The pressures must be different" / "The flows must be different" for points that
-// give no exponent.
+// give no exponent, "The test data give no finite coefficients." for points so close that
+// the exponent or coefficient leaves the range of a float.
 int plr_test2_derive(PlrTest2Data* d);
 int plr_crack_derive(PlrCrackData* d);
 int plr_stair_derive(PlrStairData* d);

@@ -8,7 +8,12 @@
 #include "elements/AfeModels.h"
 #include "elements/DctElmt.h"
 #include "elements/ElementData.h"
+#include "model/Levelw.h"
 #include "model/ModelList.h"
+#include "model/Paths.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/Glyphs.h"
+#include "zaroredaz/Layers.h"
 
 const char* const flow_element_keywords[FE_TYPE_COUNT + 1] = {
     "plr_orfc",  "plr_leak1", "plr_leak2", "plr_leak3", "plr_conn",  "plr_qcn", "plr_fcn",
@@ -317,6 +322,45 @@ int dfe_edit(void* owner, FlowElement* element) {
     if (work.data != own_data) std::memcpy(own_data, work.data, (size_t)size);
     work.data = own_data;
     return elmt_replace(side.list, side.free_chain, element, &work, sizeof work, element_pool_select());
+}
+
+namespace {
+
+// The path a key cell names when it is a path of the element, else null.
+FlowPath* element_path(const FlowElement* element, CellCode code, int32_t number) {
+    if (code < 23 || code > 27 || number < 1 || number > path_count || !PthLst) return nullptr;
+    FlowPath* path = PthLst[number];
+    return path && path->element == element ? path : nullptr;
+}
+
+}  // namespace
+
+void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int32_t col)) {
+    const int32_t current = level_current ? level_current->number : -1;
+    const int32_t below = level_below ? level_below->number : -1;
+    for (Level* level = level_lowest; level; level = level->next) {
+        const bool loaded = level->number == current || level->number == below;
+        if (!loaded) {
+            for (LevelIcon* icon = level->icons; icon; icon = icon->next)
+                if (FlowPath* path = element_path(element, icon->code, icon->number)) {
+                    path->icon = element->icon;
+                    icon->code = element->icon;
+                }
+            continue;
+        }
+        LayerSet set = sketch_layer_set(level->number == current ? 0 : 1);
+        if (!set.icon || !set.object) continue;
+        for (int32_t r = 1; r < grid_rows; ++r)
+            for (int32_t c = 1; c < grid_cols; ++c) {
+                FlowPath* path = element_path(element, set.icon[r][c], set.object[r][c]);
+                if (!path) continue;
+                path->icon = element->icon;
+                set.icon[r][c] = element->icon;
+                if (redraw && r > view_row && r < view_row + view_rows && c > view_col &&
+                    c < view_col + view_cols)
+                    redraw(r, c);
+            }
+    }
 }
 
 int afe_models_start(const FlowElement* element, int cursor_on_wall, uint32_t* disabled) {

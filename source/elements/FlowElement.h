@@ -185,6 +185,11 @@ extern int (*duct_models_hook)(void* owner);
 extern int (*duct_element_sheet_hook)(void* owner, FlowElement* element, FlowElement** list);
 // Makes every path that uses the element show its icon, on every level.
 extern void (*afe_icon_refresh_hook)(FlowElement* element);
+// What afe_icon_refresh does without the window: every path of the element, on every level,
+// takes the element's icon, and so do its cells in the loaded layers of the current level and
+// the level below and its key cells in the other levels' icon lists. `redraw` gets each changed
+// cell that lies strictly inside the visible part of the view.
+void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int32_t col));
 
 // New airflow element through the chooser and the type's dialog, inserted in name order
 // into the side's list. Returns it, or nullptr when the user cancelled.

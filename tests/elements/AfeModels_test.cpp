@@ -211,6 +211,11 @@ TEST_F(ModelTest, DerivationsRefuseInputsWithoutAModel) {
     q_zero.dp1 = 4, q_zero.dp2 = 10, q_zero.flow2 = 0.02f, q_zero.a = 7;
     QfrTest2Data q_same{};
     q_same.dp1 = 4, q_same.dp2 = 4, q_same.flow1 = 0.01f, q_same.flow2 = 0.02f, q_same.a = 7;
+    PlrTest2Data near_dp{};
+    near_dp.dp1 = 4, near_dp.dp2 = 4.0000005f, near_dp.flow1 = 0.019f, near_dp.flow2 = 0.029f;
+    near_dp.head.coef = 7;
+    QfrTest2Data q_tiny{};
+    q_tiny.dp1 = 4, q_tiny.dp2 = 10, q_tiny.flow1 = 1e-30f, q_tiny.flow2 = 2e-30f, q_tiny.a = 7;
     QfrCrackData q_crack{};
     q_crack.width = 0.002f, q_crack.a = 7;
     PlrLeakData no_leak{};
@@ -234,6 +239,10 @@ TEST_F(ModelTest, DerivationsRefuseInputsWithoutAModel) {
         {"zero test flow", [&] { return plr_test1_derive(&no_flow); }, "Pressure difference and flow rate"},
         {"quadratic zero flow", [&] { return qfr_test2_derive(&q_zero); }, "The flows must not be 0"},
         {"quadratic same dp", [&] { return qfr_test2_derive(&q_same); }, "The pressures must be different"},
+        {"nearly equal pressures", [&] { return plr_test2_derive(&near_dp); },
+         "The test data give no finite coefficients."},
+        {"quadratic overflow", [&] { return qfr_test2_derive(&q_tiny); },
+         "The test data give no finite coefficients."},
         {"crack no length", [&] { return qfr_crack_derive(&q_crack); }, "Crack length and width"},
         {"no leakage area", [&] { return plr_leak_derive(&no_leak, 1); },
          "Leakage area must be greater than 0."},
@@ -254,6 +263,8 @@ TEST_F(ModelTest, DerivationsRefuseInputsWithoutAModel) {
     EXPECT_EQ(same_dp.head.coef, kept[0]);
     EXPECT_EQ(same_flow.head.coef, kept[1]);
     EXPECT_EQ(q_zero.a, 7);
+    EXPECT_EQ(q_tiny.a, 7);
+    EXPECT_EQ(near_dp.head.coef, 7);
     EXPECT_EQ(no_area.head.coef, 7);
     EXPECT_EQ(fan.head.coef, 7);
 }
