@@ -17,6 +17,7 @@
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
+#include "model/SrchDlg.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
@@ -72,6 +73,9 @@ void cmd_delete(HWND, int32_t, HWND, int32_t) {
     command_delete_at_cursor();
     sketch_repaint_both();
 }
+
+void cmd_find(HWND w, int32_t, HWND, int32_t) { find_window_open(w); }
+void cmd_replace(HWND w, int32_t, HWND, int32_t) { replace_window_open(w); }
 
 // ---------------------------------------------------------------------------------------------
 // View menu
@@ -229,8 +233,8 @@ const CommandEntry command_table[] = {
     {IDM_PASTE, nullptr},
     {IDM_DELETE, cmd_delete},
     {IDM_DELETE_NETWORK, nullptr},
-    {IDM_FIND, nullptr},
-    {IDM_REPLACE, nullptr},
+    {IDM_FIND, cmd_find},
+    {IDM_REPLACE, cmd_replace},
     // View
     {IDM_NORMAL_MODE, cmd_normal_mode},
     {IDM_RESULTS_MODE, cmd_results_mode},
