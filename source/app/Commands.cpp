@@ -7,11 +7,13 @@
 #include "VORODID.h"
 #include "app/AppMain.h"
 #include "app/AppState.h"
+#include "app/CnfgDlg.h"
 #include "app/DeleteCmd.h"
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
 #include "app/MenuRules.h"
 #include "app/MenuState.h"
+#include "app/Options.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
@@ -139,6 +141,20 @@ void cmd_coloring(HWND w, int32_t id, HWND, int32_t) {
     sketch_repaint_both();
 }
 
+void cmd_options(HWND w, int32_t, HWND, int32_t) {
+    floating_status_hide();
+    const INT_PTR accepted = config_properties_show(w);
+    floating_status_resume();
+    if (!accepted && !options_changed) return;
+    options_changed = 0;
+    RECT client;
+    GetClientRect(w, &client);
+    SendMessageA(w, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    InvalidateRect(w, nullptr, TRUE);
+    sketch_repaint_both();
+    toolbar_enable(-1, -1, -1, -1, -1, -1, -1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Level menu
 
@@ -258,7 +274,7 @@ const CommandEntry command_table[] = {
     {IDM_COLOR_DUCTS, cmd_coloring},
     {IDM_COLOR_ZONES, cmd_coloring},
     {IDM_DUCT_COLORING, nullptr},
-    {IDM_OPTIONS, nullptr},
+    {IDM_OPTIONS, cmd_options},
     // Level
     {IDM_EDIT_LEVEL, cmd_level},
     {IDM_COPY_LEVEL, cmd_level},
