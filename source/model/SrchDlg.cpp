@@ -358,7 +358,12 @@ void numeric_criterion_changed(HWND dialog) {
     units_field_show(dialog, &lower_field, 0);
     units_field_show(dialog, &upper_field, 0);
     units_fill(dialog, IDC_REPLACE_FIND_UNITS, replace_find_category);
-    range_bounds_enable(dialog);
+    if (enabled(dialog, IDC_REPLACE_NUMBER_PROP)) {
+        range_bounds_enable(dialog);
+    } else {
+        enable(dialog, IDC_REPLACE_LOWER, false);
+        enable(dialog, IDC_REPLACE_UPPER, false);
+    }
 }
 
 void numeric_target_changed(HWND dialog) {
