@@ -235,4 +235,38 @@ TEST_F(OptionsSheet, ShiftThenNarrowerGridIsRefusedAndTheSheetStaysOpen) {
     EXPECT_EQ(icon_layer[10][96], CELL_OCCUPANT);
 }
 
+int beeps = 0;
+
+TEST_F(OptionsSheet, CellSizesAndTheDefaultPalette) {
+    open();
+    HWND cells = page(2);
+    // With the current size 8, every other size unticked: 8 alone stays offered.
+    for (int i : {0, 1, 2, 3, 4, 6}) click(cells, IDC_OPT_OFFER_FIRST + i);
+    // Choosing 16 as the current size ticks its box and keeps it ticked.
+    click(cells, IDC_OPT_CURRENT_FIRST + 6);
+    EXPECT_TRUE(ticked(cells, IDC_OPT_OFFER_FIRST + 6));
+    EXPECT_FALSE(on(cells, IDC_OPT_OFFER_FIRST + 6));
+    EXPECT_TRUE(on(cells, IDC_OPT_OFFER_FIRST + 0));
+    click(cells, IDC_OPT_CURRENT_FIRST + 5);
+    click(cells, IDC_OPT_OFFER_FIRST + 6);
+    EXPECT_FALSE(ticked(cells, IDC_OPT_OFFER_FIRST + 6));
+
+    HWND look = page(3);
+    beeps = 0;
+    message_beep_set_platform([] { ++beeps; });
+    message_box_set_unattended(false);  // lets the beep through; no box is shown here
+    const uint16_t before = options_work.palettes[PALETTE_FOREGROUND][0];
+    SendMessageA(look, WM_COMMAND, MAKEWPARAM(IDC_OPT_SWATCH_FIRST, BN_CLICKED), 0);
+    message_beep_set_platform(nullptr);
+    message_box_set_unattended(true);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(options_work.palettes[PALETTE_FOREGROUND][0], before);
+
+    press(PSBTN_OK);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(cell_size_count, 1);
+    EXPECT_EQ(cell_sizes[0], 8);
+    EXPECT_EQ(cell_size, 8);
+}
+
 }  // namespace
