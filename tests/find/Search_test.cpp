@@ -119,6 +119,24 @@ TEST_F(SearchWorld, CriteriaOfEveryKind) {
     EXPECT_EQ(replace_test(RK_AHS, ahs, 4, 0, 0, "Occ", 1), 0);
 }
 
+TEST_F(SearchWorld, ColourCriterionAndReplacement) {
+    JctLst[junction]->color = 12;
+    replace_find_colour = 12;
+    replace_kind_search(RK_JUNCTION, 0, 0, 0, "", 1, 0);
+    EXPECT_EQ(listed(), std::vector<int32_t>{junction});
+    replace_new_colour = 30;
+    search_list_free();
+    replace_kind_search(RK_TERMINAL, -1, 0, 0, "", 1, 0);
+    EXPECT_EQ(replace_kind_replace(RK_TERMINAL, 1, 0, ""), 0);
+    EXPECT_EQ(JctLst[terminal]->color, 30);
+    EXPECT_EQ(JctLst[terminal_amb]->color, 30);
+    EXPECT_EQ(JctLst[junction]->color, 12);
+    replace_find_colour = -1;  // records without colour
+    search_list_free();
+    replace_kind_search(RK_DUCT, 0, 0, 0, "", 1, 0);
+    EXPECT_EQ(listed(), (std::vector<int32_t>{duct}));  // the vertical segment has colour 0
+}
+
 TEST_F(SearchWorld, BothCriteriaCurrentLevelAndNarrowing) {
     replace_use_choice = 1;
     replace_use_number = 1;

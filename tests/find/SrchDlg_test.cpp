@@ -192,6 +192,20 @@ TEST_F(SearchWindows, FindAllAndReplaceAllThroughTheWindow) {
     EXPECT_EQ(replace_set_number, 0);
 }
 
+TEST_F(SearchWindows, ABodyWeightBoundBelowOneKilogramIsRefused) {
+    replace_window_open(nullptr);
+    HWND w = replace_window;
+    choose(w, IDC_REPLACE_KIND, RK_OCCUPANT);
+    choose_text(w, IDC_REPLACE_NUMBER_PROP, "Body Weight");
+    type(w, IDC_REPLACE_LOWER, "75");
+    type(w, IDC_REPLACE_LOWER, "0.5");
+    EXPECT_EQ(replace_lower, 75.0f);
+    command(w, IDC_REPLACE_USE_NUMBER, BN_CLICKED);
+    type(w, IDC_REPLACE_UPPER, "85");
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    EXPECT_EQ(listed(w), std::vector<std::string>{std::to_string(occupant)});
+}
+
 TEST_F(SearchWindows, ControlNodesOfferNoNumericCriterionAndNoReplacement) {
     replace_window_open(nullptr);
     HWND w = replace_window;
