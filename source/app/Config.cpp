@@ -2,7 +2,6 @@
 #include "app/Config.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/Startup.h"
@@ -160,24 +159,10 @@ static int read_cell_sizes() {
     return 1;
 }
 
-// The temperature as write_config_file writes it, read back as read_temperature reads it.
-static float temperature_written(float kelvin, int16_t unit) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", (double)units_convert(kelvin, 1, UNITS_TEMPERATURE, unit));
-    return units_convert(std::strtof(text, nullptr), 0, UNITS_TEMPERATURE, unit);
-}
-
-float config_temperature_writable(float kelvin, int16_t unit) {
-    if (unit < 0 || unit > 3) return kelvin;
-    if (kelvin < default_temperature_min) kelvin = default_temperature_min;
-    if (kelvin > default_temperature_max) kelvin = default_temperature_max;
-    const float step = kelvin < 0.5f * (default_temperature_min + default_temperature_max) ? 0.0001f : -0.0001f;
-    float t = kelvin;
-    for (int i = 0; i < 2000; i++, t += step) {
-        const float back = temperature_written(t, unit);
-        if (back >= default_temperature_min && back <= default_temperature_max) return t;
-    }
-    return 0.5f * (default_temperature_min + default_temperature_max);
+float config_temperature_clamp(float kelvin) {
+    if (kelvin < default_temperature_min) return default_temperature_min;
+    if (kelvin > default_temperature_max) return default_temperature_max;
+    return kelvin;
 }
 
 static void read_temperature() {
@@ -320,7 +305,7 @@ void write_config_file() {
                  default_flow_units);
     std::fputs("        !   4 = sm3/h, 5 = lb/s, 6 = sft3/h, 7 = sL/min, 8 = kg/h.\n", f);
     std::fprintf(f, " %g %d  ! default zone temperatures in units:\n",
-                 (double)units_convert(config_temperature_writable(default_temperature, temperature_unit), 1,
+                 (double)units_convert(config_temperature_clamp(default_temperature), 1,
                                        UNITS_TEMPERATURE, temperature_unit),
                  temperature_unit);
     std::fputs("        !   0 = K, 1 = R, 2 = C, 3 = F.\n", f);

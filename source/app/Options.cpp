@@ -184,7 +184,7 @@ int config_apply() {
     }
     levels_reload();
 
-    const float kelvin = config_temperature_writable(w.temperature, w.temperature_unit);
+    const float kelvin = config_temperature_clamp(w.temperature);
     if (kelvin != default_temperature) temperatures_reset(kelvin);
 
     default_units = w.units;
