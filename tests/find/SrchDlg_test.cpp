@@ -18,7 +18,22 @@
 
 namespace {
 
+// The windows of these tests never take the activation (and so the keyboard focus) from
+// the windows of test programs that run beside them on the same display.
+struct NoActivation {
+    HHOOK hook = SetWindowsHookExA(
+        WH_CBT,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            return code == HCBT_ACTIVATE ? 1 : CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
+    ~NoActivation() {
+        if (hook) UnhookWindowsHookEx(hook);
+    }
+};
+
 struct SearchWindows : SearchWorld {
+    NoActivation no_activation;
     void SetUp() override {
         SearchWorld::SetUp();
         message_box_set_unattended(true);
