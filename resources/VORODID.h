@@ -242,3 +242,4 @@
 #include "Check.h"
 #include "Chart.h"
 #include "ElemDlg.h"
+#include "Find.h"

@@ -7,16 +7,19 @@
 #include "VORODID.h"
 #include "app/AppMain.h"
 #include "app/AppState.h"
+#include "app/CnfgDlg.h"
 #include "app/DeleteCmd.h"
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
 #include "app/MenuRules.h"
 #include "app/MenuState.h"
+#include "app/Options.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
+#include "model/SrchDlg.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/DisplayMode.h"
@@ -75,6 +78,9 @@ void cmd_delete(HWND, int32_t, HWND, int32_t) {
     command_delete_at_cursor();
     sketch_repaint_both();
 }
+
+void cmd_find(HWND w, int32_t, HWND, int32_t) { find_window_open(w); }
+void cmd_replace(HWND w, int32_t, HWND, int32_t) { replace_window_open(w); }
 
 // ---------------------------------------------------------------------------------------------
 // View menu
@@ -136,6 +142,20 @@ void cmd_coloring(HWND w, int32_t id, HWND, int32_t) {
     flag = flag ? 0 : 1;
     CheckMenuItem(GetMenu(w), id, MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
     sketch_repaint_both();
+}
+
+void cmd_options(HWND w, int32_t, HWND, int32_t) {
+    floating_status_hide();
+    const INT_PTR accepted = config_properties_show(w);
+    floating_status_resume();
+    if (!accepted && !options_changed) return;
+    options_changed = 0;
+    RECT client;
+    GetClientRect(w, &client);
+    SendMessageA(w, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    InvalidateRect(w, nullptr, TRUE);
+    sketch_repaint_both();
+    toolbar_enable(-1, -1, -1, -1, -1, -1, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,8 +252,8 @@ const CommandEntry command_table[] = {
     {IDM_PASTE, nullptr},
     {IDM_DELETE, cmd_delete},
     {IDM_DELETE_NETWORK, nullptr},
-    {IDM_FIND, nullptr},
-    {IDM_REPLACE, nullptr},
+    {IDM_FIND, cmd_find},
+    {IDM_REPLACE, cmd_replace},
     // View
     {IDM_NORMAL_MODE, cmd_normal_mode},
     {IDM_RESULTS_MODE, cmd_results_mode},
@@ -257,7 +277,7 @@ const CommandEntry command_table[] = {
     {IDM_COLOR_DUCTS, cmd_coloring},
     {IDM_COLOR_ZONES, cmd_coloring},
     {IDM_DUCT_COLORING, nullptr},
-    {IDM_OPTIONS, nullptr},
+    {IDM_OPTIONS, cmd_options},
     // Level
     {IDM_EDIT_LEVEL, cmd_level},
     {IDM_COPY_LEVEL, cmd_level},

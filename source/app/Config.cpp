@@ -159,6 +159,12 @@ static int read_cell_sizes() {
     return 1;
 }
 
+float config_temperature_clamp(float kelvin) {
+    if (kelvin < default_temperature_min) return default_temperature_min;
+    if (kelvin > default_temperature_max) return default_temperature_max;
+    return kelvin;
+}
+
 static void read_temperature() {
     float value = read_float(1);
     int16_t unit = read_short(0);
@@ -167,7 +173,7 @@ static void read_temperature() {
         return;
     }
     float kelvin = units_convert(value, 0, UNITS_TEMPERATURE, unit);
-    if (!(kelvin >= config_temperature_min && kelvin <= config_temperature_max)) {
+    if (!(kelvin >= default_temperature_min && kelvin <= default_temperature_max)) {
         ERR_REPORT(SEV_ERROR, "Unusual zone temperature ", fmt_float_width(kelvin, 5), " [K] not used");
         return;
     }
@@ -299,7 +305,8 @@ void write_config_file() {
                  default_flow_units);
     std::fputs("        !   4 = sm3/h, 5 = lb/s, 6 = sft3/h, 7 = sL/min, 8 = kg/h.\n", f);
     std::fprintf(f, " %g %d  ! default zone temperatures in units:\n",
-                 (double)units_convert(default_temperature, 1, UNITS_TEMPERATURE, temperature_unit),
+                 (double)units_convert(config_temperature_clamp(default_temperature), 1,
+                                       UNITS_TEMPERATURE, temperature_unit),
                  temperature_unit);
     std::fputs("        !   0 = K, 1 = R, 2 = C, 3 = F.\n", f);
     // An empty path would read back as a comment line and swallow the settings after it. The

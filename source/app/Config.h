@@ -48,8 +48,10 @@ extern uint8_t selected_palette;
 
 // The offered cell sizes a configuration may choose from, in increasing order.
 extern const int32_t cell_sizes_builtin[7];
-constexpr float config_temperature_min = 286.05f;  // K
-constexpr float config_temperature_max = 306.25f;  // K
+
+// The default temperature as the file may hold it: kelvin, moved into the range the reader
+// accepts (default_temperature_min .. max) when it lies outside.
+float config_temperature_clamp(float kelvin);
 
 // Puts every setting the file carries back to its built-in value (the colour kinds' globals
 // are not touched until a palette is applied).

@@ -1,0 +1,1855 @@
+#include "model/Search.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
+#include "core/Error.h"
+#include "core/Heap.h"
+#include "core/OList.h"
+#include "core/Units.h"
+#include "elements/FlowElement.h"
+#include "model/Control.h"
+#include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/System.h"
+#include "model/ValuesFile.h"
+#include "model/Zones.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
+
+// ---------------------------------------------------------------------------------------------
+// Find
+
+const char find_kinds[FIND_KIND_COUNT][16] = {"AHS",           "Airflow Path", "Control Node",
+                                              "Duct Junction", "Duct Segment", "Occupant",
+                                              "Source/Sink",   "Undefined",    "Zone"};
+
+FindItem* find_hits = nullptr;
+FindItem* find_current = nullptr;
+int32_t find_kind = 0;
+int16_t find_mode = FIND_MODE_NUMBER;
+int32_t find_number = 1;
+int32_t find_kind_count = 0;
+int32_t find_restart = 1;
+
+void find_hits_clear() {
+    find_hits = nullptr;
+    find_current = nullptr;
+}
+
+void find_reset() {
+    find_hits_clear();
+    find_kind = 0;
+    find_mode = FIND_MODE_NUMBER;
+    find_number = 1;
+    find_kind_count = 0;
+    find_restart = 1;
+}
+
+namespace {
+
+bool in(int32_t code, int32_t lo, int32_t hi) { return code >= lo && code <= hi; }
+
+template <class T>
+T* slot(T** list, int32_t capacity, int32_t n) {
+    return list && n >= 1 && n <= capacity ? list[n] : nullptr;
+}
+SimpleAhs* ahs_at(int32_t n) { return slot(AhsLst, ahs_count, n); }
+ControlNode* node_at(int32_t n) { return slot(CtLst, control_node_capacity, n); }
+
+bool on_current(const Level* level) { return level == level_current; }
+
+// Calls visit(code, number, col, row) for every coded cell of the level: the current level's
+// icon, duct and control layers (rows and columns from 1), another level's key cells. Stops
+// and returns true when visit does.
+template <class F>
+bool level_cells_each(Level* level, F visit) {
+    if (on_current(level)) {
+        if (!icon_layer) return false;
+        for (int32_t r = 1; r < grid_rows; r++)
+            for (int32_t c = 1; c < grid_cols; c++) {
+                if (icon_layer[r][c] && visit(icon_layer[r][c], object_layer[r][c], c, r)) return true;
+                if (duct_layer[r][c] && visit(duct_layer[r][c], object_layer[r][c], c, r)) return true;
+                if (link_layer[r][c] && visit(link_layer[r][c], link_data_layer[r][c], c, r)) return true;
+            }
+        return false;
+    }
+    for (LevelIcon* k = level->icons; k; k = k->next)
+        if (visit(k->code, k->number, k->col, k->row)) return true;
+    return false;
+}
+
+// Sub-node count of the super element a super node refers to; 0 for any other node.
+int32_t super_node_members(int32_t number) {
+    ControlNode* node = node_at(number);
+    if (!node || node->kind != CTRL_SUP || !node->data) return 0;
+    const auto* data = static_cast<const ControlSuperNodeData*>(node->data);
+    return data->element ? data->element->count : 0;
+}
+
+bool super_node_holds(int32_t code, int32_t k, int32_t n) {
+    return code == CELL_SUPER_NODE && k < n && n <= k + super_node_members(k);
+}
+
+bool junction_down_is(int32_t code, int32_t junction, int32_t n) {
+    if (code != CELL_JUNCTION_DOWN && code != CELL_JUNCTION_UPDOWN && code != CELL_TERMINAL_DOWN)
+        return false;
+    Junction* j = model_list_at(junction_list, junction);
+    return j && j->dct && j->dct->number == n;
+}
+
+bool ahs_serves_zone(int32_t ahs, int32_t zone) {
+    SimpleAhs* a = ahs_at(ahs);
+    return a && (a->return_zone == zone || a->supply_zone == zone);
+}
+
+bool find_cell_matches(int32_t kind, int32_t n, int32_t code, int32_t number) {
+    switch (kind) {
+        case FIND_AHS:
+            return code == CELL_AHS && number == n;
+        case FIND_PATH:
+            return (in(code, 23, 41) || in(code, 43, 129)) && number == n;
+        case FIND_CONTROL:
+            return (in(code, 181, 189) && number == n) || super_node_holds(code, number, n);
+        case FIND_JUNCTION:
+            return in(code, 158, 167) && number == n;
+        case FIND_DUCT:
+            return (in(code, 154, 157) && number == n) || junction_down_is(code, number, n);
+        case FIND_OCCUPANT:
+            return code == CELL_OCCUPANT && number == n;
+        case FIND_SOURCE:
+            return code == CELL_SOURCE && number == n;
+        case FIND_ZONE: {
+            if (code == CELL_ZONE && number == n) return true;
+            Zone* z = model_list_at(zone_list, n);
+            return z && (z->flags & ZONE_AHS) && code == CELL_AHS && ahs_serves_zone(number, n);
+        }
+        default:
+            return false;
+    }
+}
+
+FindItem* find_item_new(int32_t col, int32_t row, Level* level) {
+    auto* item = static_cast<FindItem*>(project_record_alloc(sizeof(FindItem), "find item"));
+    item->col = col;
+    item->row = row;
+    item->level = level;
+    return item;
+}
+
+// The first cell of any level that satisfies match(code, number).
+template <class F>
+bool cell_locate(F match, int32_t* col, int32_t* row, Level** level) {
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        bool found = level_cells_each(lv, [&](int32_t code, int32_t number, int32_t c, int32_t r) {
+            if (!match(code, number)) return false;
+            *col = c;
+            *row = r;
+            return true;
+        });
+        if (found) {
+            *level = lv;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A CVF or DVF node whose value name the loaded values file does not hold.
+bool values_node_unknown(int32_t number) {
+    ControlNode* node = node_at(number);
+    if (!node || (node->kind != CTRL_CVF && node->kind != CTRL_DVF) || !node->data) return false;
+    const auto* data = static_cast<const ControlValueNameData*>(node->data);
+    return values_file_lacks_name(node->kind == CTRL_CVF ? &cvf_info : &dvf_info, data->name) != 0;
+}
+
+}  // namespace
+
+FindItem* find_hit_push(FindItem* item) {
+    item->next = find_hits;
+    find_hits = item;
+    return item;
+}
+
+FindItem* find_item_by_number(int32_t number, int32_t kind) {
+    if (kind < 0 || kind >= FIND_KIND_COUNT || kind == FIND_UNDEFINED) return nullptr;
+    int32_t col = 0, row = 0;
+    Level* level = nullptr;
+    auto match = [&](int32_t code, int32_t n) { return find_cell_matches(kind, number, code, n); };
+    if (!cell_locate(match, &col, &row, &level)) return nullptr;
+    return find_item_new(col, row, level);
+}
+
+int32_t find_list_count(int32_t kind) {
+    switch (kind) {
+        case FIND_AHS:
+            return ahs_count;
+        case FIND_PATH:
+            return path_count;
+        case FIND_CONTROL:
+            return control_node_count;
+        case FIND_JUNCTION:
+            return junction_count;
+        case FIND_DUCT:
+            return duct_count;
+        case FIND_OCCUPANT:
+            return exposure_count;
+        case FIND_SOURCE:
+            return css_count;
+        case FIND_ZONE:
+            return zone_count;
+        default:
+            return -1;
+    }
+}
+
+// Name of record n of kind 0, 2 or 8; null for an empty slot or another kind.
+static const char* find_record_name(int32_t kind, int32_t n) {
+    switch (kind) {
+        case FIND_AHS: {
+            SimpleAhs* a = ahs_at(n);
+            return a ? a->name : nullptr;
+        }
+        case FIND_CONTROL: {
+            ControlNode* c = node_at(n);
+            return c ? c->name : nullptr;
+        }
+        case FIND_ZONE: {
+            Zone* z = model_list_at(zone_list, n);
+            return z ? z->name : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+void find_by_name(int32_t kind, const char* text) {
+    if (kind != FIND_AHS && kind != FIND_CONTROL && kind != FIND_ZONE) return;
+    const int32_t count = find_list_count(kind);
+    for (int32_t n = 1; n <= count; n++) {
+        const char* name = find_record_name(kind, n);
+        if (!name || !std::strstr(name, text)) continue;
+        if (FindItem* item = find_item_by_number(n, kind)) find_hit_push(item);
+    }
+}
+
+void find_names_each(int32_t kind, void (*add)(const char* name, void* context), void* context) {
+    if (kind != FIND_AHS && kind != FIND_CONTROL && kind != FIND_ZONE) return;
+    const int32_t count = find_list_count(kind);
+    for (int32_t n = 1; n <= count; n++) {
+        const char* name = find_record_name(kind, n);
+        if (!name || (kind == FIND_CONTROL && std::strcmp(name, "<none>") == 0)) continue;
+        add(name, context);
+    }
+}
+
+void find_undefined_icons() {
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        if (on_current(lv)) {
+            if (!icon_layer) continue;
+            for (int32_t r = 1; r < grid_rows; r++)
+                for (int32_t c = 1; c < grid_cols; c++) {
+                    const int32_t icon = icon_layer[r][c], duct = duct_layer[r][c], link = link_layer[r][c];
+                    bool hit =
+                        ((icon != 0 && icon != CELL_AMBIENT && !in(icon, 11, 22)) || in(duct, 154, 164)) &&
+                        object_layer[r][c] <= 0;
+                    if (!hit) hit = in(link, 181, 187) && link_data_layer[r][c] <= 0;
+                    if (hit) find_hit_push(find_item_new(c, r, lv));
+                    if (link == CELL_CONTROL_NODE && values_node_unknown(link_data_layer[r][c]))
+                        find_hit_push(find_item_new(c, r, lv));
+                }
+            continue;
+        }
+        for (LevelIcon* k = lv->icons; k; k = k->next) {
+            const int32_t code = k->code;
+            const bool counted = (in(code, 1, 10) || code > 22) && code != CELL_AMBIENT &&
+                                 code != CELL_DUCT_H_KEY && code != CELL_DUCT_V_KEY &&
+                                 code != CELL_DUCT_CROSS && !in(code, 177, 180);
+            if (counted && k->number <= 0) find_hit_push(find_item_new(k->col, k->row, lv));
+            if (code == CELL_CONTROL_NODE && values_node_unknown(k->number))
+                find_hit_push(find_item_new(k->col, k->row, lv));
+        }
+    }
+}
+
+FindItem* find_advance() {
+    if (find_current && find_current->next)
+        find_current = find_current->next;
+    else
+        find_current = find_hits;
+    return find_current;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find & Replace: kinds and properties
+
+const char replace_kinds[REPLACE_KIND_COUNT][16] = {
+    "AHS",          "AHS Return", "AHS Supply",  "Airflow Path", "Control Node", "Duct Junction",
+    "Duct Segment", "Occupant",   "Source/Sink", "Terminal",     "Zone"};
+
+const char replace_search_props[REPLACE_KIND_COUNT][2][10][32] = {
+    {{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
+     {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
+    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
+    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
+    {{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
+     {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
+    {{"Type"}, {}},
+    {{"Color", "Schedule"}, {"Relative Elevation", "Temperature"}},
+    {{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
+    {{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}},
+    {{"Element", "Schedule", "Species"}, {"Multiplier"}},
+    {{"Balanced", "Color", "Filter", "Schedule", "WP Option", "WP Profile"},
+     {"Azimuth Angle", "Balance Loss Coef", "Design Flow Rate", "Duct Area", "Free Face Area",
+      "Relative Elevation", "Temperature", "Terminal Loss Coef", "WP Constant Value", "WS Modifier"}},
+    {{"1D Zone", "Color", "Kinetic Reaction", "Name", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
+};
+
+const char replace_target_props[REPLACE_KIND_COUNT][2][10][32] = {
+    {{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
+     {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
+    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
+    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
+    {{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
+     {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
+    {{}, {}},
+    {{"Color", "Schedule"}, {"Relative Elevation", "Temperature"}},
+    {{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
+    {{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}},
+    {{"Element", "Schedule"}, {"Multiplier"}},
+    {{"Balanced", "Color", "Filter", "Schedule", "WP Option", "WP Profile"},
+     {"Azimuth Angle", "Balance Loss Coef", "Design Flow Rate", "Free Face Area", "Relative Elevation",
+      "Temperature", "Terminal Loss Coef", "WP Constant Value", "WS Modifier"}},
+    {{"1D Zone", "Color", "Kinetic Reaction", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
+};
+
+namespace {
+
+constexpr float NL = REPLACE_NO_LIMIT;
+
+// Numeric criteria per kind, in the order of their codes.
+const NumericProp numeric_search[REPLACE_KIND_COUNT][10] = {
+    {{9, 0, NL}, {11, 0, NL}, {11, 0, NL}},
+    {{9, 0, NL}},
+    {{9, 0, NL}},
+    {{1, 0, 360}, {1, 0, NL}, {2, NL, NL}, {6, NL, NL}, {1, NL, NL}},
+    {},
+    {{2, NL, NL}, {5, NL, NL}},
+    {{2, 0, NL}, {1, 0, NL}},
+    {{4, 1.0f, NL}, {1, 0, NL}, {9, 0, NL}},
+    {{1, 0, NL}},
+    {{1, 0, 360},
+     {1, NL, NL},
+     {9, NL, NL},
+     {10, 0.0001f, NL},
+     {10, NL, NL},
+     {2, NL, NL},
+     {5, 0.0001f, NL},
+     {1, 0.01f, NL},
+     {6, NL, NL},
+     {1, NL, NL}},
+    {{10, 0, NL}, {5, NL, NL}, {11, 0, NL}},
+};
+
+// The terminal's numeric replacements lack "Duct Area": position p >= 3 is criterion p + 1.
+NumericProp numeric_target_of(int32_t kind, int32_t position) {
+    if (kind == RK_TERMINAL && position >= 3) return numeric_search[kind][position + 1];
+    return numeric_search[kind][position];
+}
+
+}  // namespace
+
+int32_t replace_prop_count(const char (*half)[32]) {
+    int32_t n = 0;
+    while (n < 10 && half[n][0]) n++;
+    return n;
+}
+
+int32_t replace_search_offset(int32_t kind) { return replace_prop_count(replace_search_props[kind][0]); }
+
+int32_t replace_target_offset(int32_t kind) {
+    return kind == RK_SOURCE ? 3 : replace_prop_count(replace_target_props[kind][0]);
+}
+
+NumericProp replace_search_numeric(int32_t kind, int32_t position) {
+    if (kind < 0 || kind >= REPLACE_KIND_COUNT || position < 0 || position >= 10) return {1, NL, NL};
+    return numeric_search[kind][position];
+}
+
+NumericProp replace_target_numeric(int32_t kind, int32_t position) {
+    if (kind < 0 || kind >= REPLACE_KIND_COUNT || position < 0 || position >= 10) return {1, NL, NL};
+    return numeric_target_of(kind, position);
+}
+
+int replace_search_is_colour(int32_t kind, int32_t code) {
+    return ((kind == RK_ZONE || kind == RK_TERMINAL) && code == 1) ||
+           ((kind == RK_JUNCTION || kind == RK_DUCT) && code == 0);
+}
+int replace_target_is_colour(int32_t kind, int32_t code) { return replace_search_is_colour(kind, code); }
+
+// ---------------------------------------------------------------------------------------------
+// Module state and the search list
+
+SearchItem* search_list = nullptr;
+int32_t replace_kind = 0;
+int32_t replace_use_choice = 0, replace_use_number = 0, replace_set_choice = 0, replace_set_number = 0;
+int32_t replace_offered = 0;
+int32_t replace_range_mode = 1;
+int16_t replace_range_button = 1998;
+int32_t replace_current_level = 0;
+float replace_lower = 0, replace_upper = 0, replace_value = 0;
+int16_t replace_find_category = 1, replace_find_unit = 0, replace_new_category = 1, replace_new_unit = 0;
+int16_t replace_find_colour = -1, replace_new_colour = -1;
+
+void replace_reset() {
+    search_list_free();
+    replace_kind = 0;
+    replace_use_choice = replace_use_number = replace_set_choice = replace_set_number = 0;
+    replace_offered = 0;
+    replace_range_mode = 1;
+    replace_range_button = 1998;
+    replace_current_level = 0;
+    replace_lower = replace_upper = replace_value = 0;
+    replace_find_category = replace_new_category = 1;
+    replace_find_unit = replace_new_unit = 0;
+    replace_find_colour = replace_new_colour = -1;
+}
+
+namespace {
+
+int32_t record_number(const void* record) { return static_cast<const ModelRecord*>(record)->number; }
+
+int32_t record_number_of(int32_t kind, const void* record) {
+    if (kind == RK_AHS) return static_cast<const SimpleAhs*>(record)->number;
+    return record_number(record);
+}
+
+}  // namespace
+
+SearchItem* search_list_add(int32_t kind, void* record) {
+    auto* item = static_cast<SearchItem*>(mem_alloc(sizeof(SearchItem), "Search List"));
+    item->record = record;
+    item->number = record_number_of(kind, record);
+    item->next = search_list;
+    search_list = item;
+    return item;
+}
+
+void search_list_free() {
+    while (search_list) {
+        SearchItem* next = search_list->next;
+        mem_free(search_list, sizeof(SearchItem), "Search List");
+        search_list = next;
+    }
+}
+
+void search_list_remove(int32_t kind, int32_t number) {
+    for (SearchItem** p = &search_list; *p; p = &(*p)->next)
+        if ((*p)->number == number) {
+            SearchItem* gone = *p;
+            *p = gone->next;
+            mem_free(gone, sizeof(SearchItem), "Search List");
+            return;
+        }
+}
+
+int32_t search_list_length() {
+    int32_t n = 0;
+    for (SearchItem* s = search_list; s; s = s->next) n++;
+    return n;
+}
+
+void* replace_record_at(int32_t kind, int32_t n) {
+    switch (kind) {
+        case RK_AHS:
+            return ahs_at(n);
+        case RK_AHS_RETURN:
+        case RK_AHS_SUPPLY:
+        case RK_PATH:
+            return model_list_at(path_list, n);
+        case RK_CONTROL:
+            return node_at(n);
+        case RK_JUNCTION:
+        case RK_TERMINAL:
+            return model_list_at(junction_list, n);
+        case RK_DUCT:
+            return model_list_at(duct_list, n);
+        case RK_OCCUPANT:
+            return model_list_at(exposure_list, n);
+        case RK_SOURCE:
+            return model_list_at(css_list, n);
+        case RK_ZONE:
+            return model_list_at(zone_list, n);
+        default:
+            return nullptr;
+    }
+}
+
+void* search_item_live(int32_t kind, const SearchItem* item) {
+    if (kind == RK_AHS) {
+        // Systems are numbered again in name order after every change; any slot will do.
+        for (int32_t n = 1; n <= ahs_count; n++)
+            if (AhsLst && AhsLst[n] == item->record) return item->record;
+        return nullptr;
+    }
+    return replace_record_at(kind, item->number) == item->record ? item->record : nullptr;
+}
+
+namespace {
+
+// A record of the kind's list belongs to the kind (paths and junctions are shared).
+bool record_of_kind(int32_t kind, const void* record) {
+    if (!record) return false;
+    switch (kind) {
+        case RK_AHS_RETURN:
+            return static_cast<const FlowPath*>(record)->icon == CELL_AHS_RETURN;
+        case RK_AHS_SUPPLY:
+            return static_cast<const FlowPath*>(record)->icon == CELL_AHS_SUPPLY;
+        case RK_PATH: {
+            const uint8_t icon = static_cast<const FlowPath*>(record)->icon;
+            return icon != 0 && icon != CELL_AHS_SUPPLY && icon != CELL_AHS_RETURN;
+        }
+        case RK_JUNCTION:
+            return static_cast<const Junction*>(record)->type == JUNCTION_TYPE_JUNCTION;
+        case RK_TERMINAL:
+            return static_cast<const Junction*>(record)->type != JUNCTION_TYPE_JUNCTION;
+        default:
+            return true;
+    }
+}
+
+int32_t kind_list_count(int32_t kind) {
+    switch (kind) {
+        case RK_AHS:
+            return ahs_count;
+        case RK_AHS_RETURN:
+        case RK_AHS_SUPPLY:
+        case RK_PATH:
+            return path_count;
+        case RK_CONTROL:
+            return control_node_count;
+        case RK_JUNCTION:
+        case RK_TERMINAL:
+            return junction_count;
+        case RK_DUCT:
+            return duct_count;
+        case RK_OCCUPANT:
+            return exposure_count;
+        case RK_SOURCE:
+            return css_count;
+        case RK_ZONE:
+            return zone_count;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int replace_kind_has_records(int32_t kind) {
+    const int32_t count = kind_list_count(kind);
+    if (kind != RK_AHS_RETURN && kind != RK_AHS_SUPPLY && kind != RK_PATH) return count > 0;
+    for (int32_t n = 1; n <= count; n++)
+        if (record_of_kind(kind, replace_record_at(kind, n))) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tests
+
+namespace {
+
+const char* const none_text = "<none>";
+
+// The reference rule: "<none>" passes a record without the reference; any other text passes
+// a record whose referenced entry's name contains it.
+bool ref_passes(const char* name, const char* text) {
+    if (std::strcmp(text, none_text) == 0) return name == nullptr;
+    return name && std::strstr(name, text);
+}
+
+template <class T>
+const char* name_of(const T* entry) {
+    return entry ? entry->name : nullptr;
+}
+const char* filter_name(const Filter* filter) {
+    return filter && filter->element ? filter->element->name : nullptr;
+}
+
+bool range_passes(float v, float lower, float upper, int32_t mode) {
+    switch (mode) {
+        case 2:
+            return v <= upper;
+        case 3:
+            return v >= lower;
+        default:
+            return lower <= v && v <= upper;
+    }
+}
+
+bool wind_option_passes(uint16_t flags, const WindProfile* profile, const char* text) {
+    const bool wind = flags & PATH_WIND;
+    if (std::strcmp(text, "none") == 0) return !wind;
+    if (std::strcmp(text, "constant") == 0) return wind && !profile;
+    if (std::strcmp(text, "variable") == 0) return wind && profile;
+    return false;
+}
+
+bool colour_passes(int16_t colour) { return colour == replace_find_colour; }
+
+// A value of a record for a numeric code: false when the record has no such value.
+using ValueOf = bool (*)(const void* record, int32_t code, float* v);
+
+Zone* zone_at(int32_t n) { return model_list_at(zone_list, n); }
+FlowPath* path_at(int32_t n) { return model_list_at(path_list, n); }
+
+bool ahs_value(const void* rec, int32_t code, float* v) {
+    const auto* a = static_cast<const SimpleAhs*>(rec);
+    if (code == 5) {
+        FlowPath* p = path_at(a->recirc_path);
+        return p && (*v = p->Fahs, true);
+    }
+    Zone* z = zone_at(code == 6 ? a->return_zone : a->supply_zone);
+    return z && (*v = z->Vol, true);
+}
+
+int ahs_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text, int32_t mode) {
+    const auto* a = static_cast<const SimpleAhs*>(rec);
+    FlowPath* recirc = path_at(a->recirc_path);
+    switch (code) {
+        case 0:
+        case 1: {
+            Zone* z = zone_at(code == 0 ? a->return_zone : a->supply_zone);
+            return z && ref_passes(name_of(z->reaction), text);
+        }
+        case 2: {
+            FlowPath* oa = path_at(a->outdoor_path);
+            return oa && ref_passes(filter_name(oa->filter), text);
+        }
+        case 3:
+            return recirc && ref_passes(filter_name(recirc->filter), text);
+        case 4:
+            return recirc && ref_passes(name_of(recirc->schedule), text);
+        default: {
+            float v;
+            return ahs_value(rec, code, &v) && range_passes(v, lo, hi, mode);
+        }
+    }
+}
+
+int ahs_point_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text,
+                             int32_t mode) {
+    const auto* p = static_cast<const FlowPath*>(rec);
+    switch (code) {
+        case 0:
+            return ref_passes(name_of(p->ahs), text);
+        case 1:
+            return ref_passes(filter_name(p->filter), text);
+        case 2:
+            return ref_passes(name_of(p->schedule), text);
+        default:
+            return range_passes(p->Fahs, lo, hi, mode);
+    }
+}
+
+bool path_value(const FlowPath* p, int32_t code, float* v) {
+    switch (code) {
+        case 5:
+            *v = p->wazm;
+            return true;
+        case 6:
+            *v = p->mult;
+            return true;
+        case 7:
+            *v = p->relHt;
+            return true;
+        case 8:
+            *v = p->wPset;
+            return true;
+        case 9:
+            *v = p->wPmod;
+            return true;
+        default:
+            return false;
+    }
+}
+
+int path_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text, int32_t mode) {
+    const auto* p = static_cast<const FlowPath*>(rec);
+    switch (code) {
+        case 0:
+            return p->element && ref_passes(p->element->name, text);
+        case 1:
+            return ref_passes(filter_name(p->filter), text);
+        case 2:
+            return ref_passes(name_of(p->schedule), text);
+        case 3:
+            return wind_option_passes(p->flags, p->wind_profile, text);
+        case 4:
+            return ref_passes(name_of(p->wind_profile), text);
+        default: {
+            float v;
+            return path_value(p, code, &v) && range_passes(v, lo, hi, mode);
+        }
+    }
+}
+
+// Names of the control types in the Find & Replace lists; type 36 has none.
+const char* const control_search_type_names[49] = {"Sensor",
+                                                   "Value from Schedule",
+                                                   "Constant Value",
+                                                   "CVF",
+                                                   "DVF",
+                                                   "Report a Value",
+                                                   "Signal Splitter",
+                                                   "Modifier",
+                                                   "Hysteresis",
+                                                   "Absolute Value",
+                                                   "Binary",
+                                                   "Scheduled Delay",
+                                                   "Exponential Delay",
+                                                   "Integrate Over Time",
+                                                   "Running Average",
+                                                   "NOT",
+                                                   "AND",
+                                                   "OR",
+                                                   "XOR",
+                                                   "Add",
+                                                   "Subtract",
+                                                   "Multiply",
+                                                   "Divide",
+                                                   "Sum",
+                                                   "Average",
+                                                   "Maximum",
+                                                   "Minimum",
+                                                   "Lower Limit Switch",
+                                                   "Upper Limit Switch",
+                                                   "Lower Band Switch",
+                                                   "Upper Band Switch",
+                                                   "Lower Limit Control",
+                                                   "Upper Limit Control",
+                                                   "Proportional Control",
+                                                   "P/I Controller",
+                                                   "Super Node",
+                                                   nullptr,
+                                                   "Exponent",
+                                                   "Natural Log",
+                                                   "Log Base 10",
+                                                   "Raise to a Power",
+                                                   "Square Root",
+                                                   "Polynomial",
+                                                   "Sine",
+                                                   "Cosine",
+                                                   "Tangent",
+                                                   "modulo",
+                                                   "Ceiling",
+                                                   "Floor"};
+
+const char* control_search_type_name(int32_t kind) {
+    return kind >= 0 && kind < 49 ? control_search_type_names[kind] : nullptr;
+}
+
+int control_node_criterion_test(const void* rec, int32_t code, float, float, const char* text, int32_t) {
+    const char* name = control_search_type_name(static_cast<const ControlNode*>(rec)->kind);
+    return code == 0 && name && std::strstr(name, text);
+}
+
+int junction_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text,
+                            int32_t mode) {
+    const auto* j = static_cast<const Junction*>(rec);
+    switch (code) {
+        case 0:
+            return colour_passes(j->color);
+        case 1:
+            return ref_passes(name_of(j->schedule), text);
+        case 2:
+            return range_passes(j->relHt, lo, hi, mode);
+        case 3:
+            return range_passes(j->T0, lo, hi, mode);
+        default:
+            return 0;
+    }
+}
+
+bool duct_is_dwc(const DuctSegment* d) { return d->element && d->element->type == FE_DCT_DWC; }
+
+int duct_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text, int32_t mode) {
+    const auto* d = static_cast<const DuctSegment*>(rec);
+    switch (code) {
+        case 0:
+            return colour_passes(d->color);
+        case 1:
+            return d->element && ref_passes(d->element->name, text);
+        case 2:
+            return ref_passes(filter_name(d->filter), text);
+        case 3:
+            return ref_passes(name_of(d->schedule), text);
+        case 4:
+            return range_passes(d->len, lo, hi, mode);
+        case 5:
+            return duct_is_dwc(d) && range_passes(d->sllc, lo, hi, mode);
+        default:
+            return 0;
+    }
+}
+
+int occupant_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text,
+                            int32_t mode) {
+    const auto* o = static_cast<const OccupantExposure*>(rec);
+    switch (code) {
+        case 0:
+            return ref_passes(name_of(o->inhalation_schedule), text);
+        case 1:
+            return range_passes(o->body_weight, lo, hi, mode);
+        case 2:
+            return range_passes(o->mult, lo, hi, mode);
+        case 3:
+            return range_passes(o->peak_inhalation, lo, hi, mode);
+        default:
+            return 0;
+    }
+}
+
+int source_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text, int32_t mode) {
+    const auto* s = static_cast<const Css*>(rec);
+    switch (code) {
+        case 0:
+            return s->element && ref_passes(s->element->name, text);
+        case 1:
+            return ref_passes(name_of(s->schedule), text);
+        case 2:
+            return s->element && ref_passes(name_of(s->element->species), text);
+        case 3:
+            return range_passes(s->mult, lo, hi, mode);
+        default:
+            return 0;
+    }
+}
+
+bool terminal_value(const Junction* j, int32_t code, float* v) {
+    const float values[10] = {j->wazm,  j->balance_coef, j->design_flow, j->duct_area, j->face_area,
+                              j->relHt, j->T0,           j->loss_coef,   j->wPset,     j->wPmod};
+    if (code < 6 || code > 15) return false;
+    *v = values[code - 6];
+    return true;
+}
+
+int terminal_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text,
+                            int32_t mode) {
+    const auto* j = static_cast<const Junction*>(rec);
+    switch (code) {
+        case 0:
+            if (std::strcmp(text, "True") == 0) return j->balance == 1;
+            if (std::strcmp(text, "False") == 0) return j->balance == 0;
+            return 0;
+        case 1:
+            return colour_passes(j->color);
+        case 2:
+            return ref_passes(filter_name(j->filter), text);
+        case 3:
+            return ref_passes(name_of(j->schedule), text);
+        case 4:
+            return wind_option_passes(j->flags, j->wind_profile, text);
+        case 5:
+            return ref_passes(name_of(j->wind_profile), text);
+        default: {
+            float v;
+            return terminal_value(j, code, &v) && range_passes(v, lo, hi, mode);
+        }
+    }
+}
+
+float zone_floor_area(const Zone* z) {
+    return z->level && z->level->delHt > 0 ? z->Vol / z->level->delHt : 0.0f;
+}
+
+int zone_criterion_test(const void* rec, int32_t code, float lo, float hi, const char* text, int32_t mode) {
+    const auto* z = static_cast<const Zone*>(rec);
+    switch (code) {
+        case 0:
+            if (std::strcmp(text, "True") == 0) return z->axis > 0;
+            if (std::strcmp(text, "False") == 0) return z->axis == 0;
+            return 0;
+        case 1:
+            return colour_passes(z->color);
+        case 2:
+            return ref_passes(name_of(z->reaction), text);
+        case 3:
+            return std::strstr(z->name, text) != nullptr;
+        case 4:
+            return ref_passes(name_of(z->schedule), text);
+        case 5:
+            return range_passes(zone_floor_area(z), lo, hi, mode);
+        case 6:
+            return range_passes(z->T0, lo, hi, mode);
+        case 7:
+            return range_passes(z->Vol, lo, hi, mode);
+        default:
+            return 0;
+    }
+}
+
+using CriterionTest = int (*)(const void*, int32_t, float, float, const char*, int32_t);
+const CriterionTest criterion_tests[REPLACE_KIND_COUNT] = {
+    ahs_criterion_test,          ahs_point_criterion_test, ahs_point_criterion_test, path_criterion_test,
+    control_node_criterion_test, junction_criterion_test,  duct_criterion_test,      occupant_criterion_test,
+    source_criterion_test,       terminal_criterion_test,  zone_criterion_test};
+
+}  // namespace
+
+int replace_test(int32_t kind, const void* record, int32_t code, float lower, float upper, const char* text,
+                 int32_t mode) {
+    if (!record || kind < 0 || kind >= REPLACE_KIND_COUNT) return 0;
+    if (code == -1) return 1;
+    return criterion_tests[kind](record, code, lower, upper, text ? text : "", mode) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+
+namespace {
+
+// The records a cell of the current level stands for in the kind (up to two for a super node's
+// members, which are added one by one).
+template <class F>
+void cell_records(int32_t kind, int32_t r, int32_t c, F add) {
+    const int32_t icon = icon_layer[r][c], duct = duct_layer[r][c], link = link_layer[r][c];
+    const int32_t number = object_layer[r][c];
+    switch (kind) {
+        case RK_AHS:
+            if (icon == CELL_AHS) add(replace_record_at(kind, number));
+            break;
+        case RK_AHS_RETURN:
+            if (icon == CELL_AHS_RETURN) add(replace_record_at(kind, number));
+            break;
+        case RK_AHS_SUPPLY:
+            if (icon == CELL_AHS_SUPPLY) add(replace_record_at(kind, number));
+            break;
+        case RK_PATH:
+            if (in(icon, 23, 31)) add(replace_record_at(kind, number));
+            break;
+        case RK_CONTROL:
+            if (in(link, 181, 187)) {
+                const int32_t k = link_data_layer[r][c];
+                add(replace_record_at(kind, k));
+                if (link == CELL_SUPER_NODE)
+                    for (int32_t n = k + 1, last = k + super_node_members(k); n <= last; n++)
+                        add(replace_record_at(kind, n));
+            }
+            break;
+        case RK_JUNCTION:
+            if (in(duct, 158, 164)) add(replace_record_at(kind, number));
+            break;
+        case RK_TERMINAL:
+            if (in(duct, 162, 164)) add(replace_record_at(kind, number));
+            break;
+        case RK_DUCT:
+            if (in(duct, 154, 157)) add(replace_record_at(kind, number));
+            if (duct == CELL_JUNCTION_DOWN || duct == CELL_JUNCTION_UPDOWN || duct == CELL_TERMINAL_DOWN) {
+                Junction* j = model_list_at(junction_list, number);
+                if (j && j->dct) add(j->dct);
+            }
+            break;
+        case RK_OCCUPANT:
+            if (icon == CELL_OCCUPANT) add(replace_record_at(kind, number));
+            break;
+        case RK_SOURCE:
+            if (icon == CELL_SOURCE) add(replace_record_at(kind, number));
+            break;
+        case RK_ZONE:
+            if (icon == CELL_ZONE) add(replace_record_at(kind, zone_layer[r][c]));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void replace_kind_search(int32_t kind, int32_t code, float lower, float upper, const char* text, int32_t mode,
+                         int32_t current_level) {
+    if (kind < 0 || kind >= REPLACE_KIND_COUNT) return;
+    if (search_list) {
+        SearchItem* kept = nullptr;
+        while (search_list) {
+            SearchItem* item = search_list;
+            search_list = item->next;
+            void* rec = search_item_live(kind, item);
+            if (rec && replace_test(kind, rec, code, lower, upper, text, mode)) {
+                item->next = kept;
+                kept = item;
+            } else {
+                mem_free(item, sizeof(SearchItem), "Search List");
+            }
+        }
+        search_list = kept;
+        return;
+    }
+    auto add = [&](void* rec) {
+        if (record_of_kind(kind, rec) && replace_test(kind, rec, code, lower, upper, text, mode))
+            search_list_add(kind, rec);
+    };
+    if (current_level) {
+        if (!icon_layer) return;
+        for (int32_t r = 1; r < grid_rows; r++)
+            for (int32_t c = 1; c < grid_cols; c++) cell_records(kind, r, c, add);
+        return;
+    }
+    for (int32_t n = kind_list_count(kind); n >= 1; n--) add(replace_record_at(kind, n));
+}
+
+int32_t replace_search_run(int32_t kind, int32_t choice_code, const char* text, int32_t numeric_position,
+                           float lower, float upper, int32_t mode, int32_t current_level, int keep) {
+    if (!keep) search_list_free();
+    const int32_t numeric_code = numeric_position + replace_search_offset(kind);
+    if (replace_use_choice) replace_kind_search(kind, choice_code, lower, upper, text, mode, current_level);
+    if (replace_use_number) {
+        if (replace_use_choice && !search_list) return 0;
+        replace_kind_search(kind, numeric_code, lower, upper, text, mode, current_level);
+    }
+    if (!replace_use_choice && !replace_use_number)
+        replace_kind_search(kind, -1, lower, upper, text, mode, current_level);
+    return search_list_length();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replacements
+
+SimpleAhs* ahs_find_by_name(const char* name) {
+    for (int32_t n = 1; n <= ahs_count; n++) {
+        SimpleAhs* a = ahs_at(n);
+        if (a && std::strcmp(a->name, name) == 0) return a;
+    }
+    return nullptr;
+}
+
+Filter* filter_replace(Filter* filter, const char* text) {
+    if (std::strcmp(text, none_text) == 0) {
+        if (filter) filter_free(filter->number);
+        return nullptr;
+    }
+    FilterElement* element = elmt_find_quiet(filter_element_list, text);
+    if (!element) return filter;
+    if (!filter) {
+        Filter blank;
+        filter_clear(&blank);
+        filter = filter_add(&blank);
+        if (!filter) return nullptr;
+    }
+    filter_loading_rebuild(filter, element);
+    return filter;
+}
+
+namespace {
+
+// What a replacement name refers to: the list it is looked up in.
+enum RefList {
+    REF_NONE,
+    REF_AFE,
+    REF_DFE,
+    REF_CSE,
+    REF_FILTER,
+    REF_SCHEDULE,
+    REF_PROFILE,
+    REF_REACTION,
+    REF_AHS
+};
+
+RefList target_ref_list(int32_t kind, int32_t code) {
+    switch (kind) {
+        case RK_AHS:
+            return code <= 1 ? REF_REACTION : code <= 3 ? REF_FILTER : code == 4 ? REF_SCHEDULE : REF_NONE;
+        case RK_AHS_RETURN:
+        case RK_AHS_SUPPLY:
+            return code == 0 ? REF_AHS : code == 1 ? REF_FILTER : code == 2 ? REF_SCHEDULE : REF_NONE;
+        case RK_PATH:
+            return code == 0   ? REF_AFE
+                   : code == 1 ? REF_FILTER
+                   : code == 2 ? REF_SCHEDULE
+                   : code == 4 ? REF_PROFILE
+                               : REF_NONE;
+        case RK_JUNCTION:
+            return code == 1 ? REF_SCHEDULE : REF_NONE;
+        case RK_DUCT:
+            return code == 1 ? REF_DFE : code == 2 ? REF_FILTER : code == 3 ? REF_SCHEDULE : REF_NONE;
+        case RK_OCCUPANT:
+            return code == 0 ? REF_SCHEDULE : REF_NONE;
+        case RK_SOURCE:
+            return code == 0 ? REF_CSE : code == 1 ? REF_SCHEDULE : REF_NONE;
+        case RK_TERMINAL:
+            return code == 2 ? REF_FILTER : code == 3 ? REF_SCHEDULE : code == 5 ? REF_PROFILE : REF_NONE;
+        case RK_ZONE:
+            return code == 2 ? REF_REACTION : code == 3 ? REF_SCHEDULE : REF_NONE;
+        default:
+            return REF_NONE;
+    }
+}
+
+// 1 when the text names an entry of the list (or is "<none>" where none may be chosen).
+bool ref_name_known(RefList list, const char* text) {
+    const bool none = std::strcmp(text, none_text) == 0;
+    switch (list) {
+        case REF_NONE:
+            return true;
+        case REF_AFE:
+            return elmt_find_quiet(afe_list, text) != nullptr;
+        case REF_DFE:
+            return elmt_find_quiet(dfe_list, text) != nullptr;
+        case REF_CSE:
+            return elmt_find_quiet(cse_list, text) != nullptr;
+        case REF_AHS:
+            return ahs_find_by_name(text) != nullptr;
+        case REF_FILTER:
+            return none || elmt_find_quiet(filter_element_list, text);
+        case REF_SCHEDULE:
+            return none || elmt_find_quiet(week_schedule_list, text);
+        case REF_PROFILE:
+            return none || elmt_find_quiet(wind_profile_list, text);
+        case REF_REACTION:
+            return none || elmt_find_quiet(kinetic_list, text);
+    }
+    return true;
+}
+
+template <class T>
+T* named(T* list, const char* text) {
+    return std::strcmp(text, none_text) == 0 ? nullptr : elmt_find_quiet(list, text);
+}
+
+bool ambient_side(const FlowPath* p) { return p->from_zone == &ambient_zone || p->to_zone == &ambient_zone; }
+
+void wind_off(uint16_t* flags, float* wPmod, WindProfile** profile) {
+    *flags &= (uint16_t)~PATH_WIND;
+    *wPmod = 0;
+    *profile = nullptr;
+}
+
+void ahs_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* a = static_cast<SimpleAhs*>(rec);
+    Zone* ret = zone_at(a->return_zone);
+    Zone* sup = zone_at(a->supply_zone);
+    FlowPath* recirc = path_at(a->recirc_path);
+    FlowPath* oa = path_at(a->outdoor_path);
+    switch (code) {
+        case 0:
+            if (ret) ret->reaction = named(kinetic_list, text);
+            break;
+        case 1:
+            if (sup) sup->reaction = named(kinetic_list, text);
+            break;
+        case 2:
+            if (oa) oa->filter = filter_replace(oa->filter, text);
+            break;
+        case 3:
+            if (recirc) recirc->filter = filter_replace(recirc->filter, text);
+            break;
+        case 4:
+            if (recirc) recirc->schedule = named(week_schedule_list, text);
+            break;
+        case 5:
+            if (recirc) recirc->Fahs = value;
+            break;
+        case 6:
+            if (ret) ret->Vol = value;
+            break;
+        case 7:
+            if (sup) sup->Vol = value;
+            break;
+    }
+}
+
+void ahs_point_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* p = static_cast<FlowPath*>(rec);
+    switch (code) {
+        case 0: {
+            SimpleAhs* a = ahs_find_by_name(text);
+            if (!a) break;
+            p->ahs = a;
+            // The point's system side follows its system.
+            if (p->icon == CELL_AHS_SUPPLY)
+                p->from_zone = zone_from_number(a->supply_zone);
+            else
+                p->to_zone = zone_from_number(a->return_zone);
+            break;
+        }
+        case 1:
+            p->filter = filter_replace(p->filter, text);
+            break;
+        case 2:
+            p->schedule = named(week_schedule_list, text);
+            break;
+        case 3:
+            p->Fahs = value;
+            break;
+    }
+}
+
+void path_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* p = static_cast<FlowPath*>(rec);
+    switch (code) {
+        case 0:
+            p->element = elmt_find_quiet(afe_list, text);
+            break;
+        case 1:
+            p->filter = filter_replace(p->filter, text);
+            break;
+        case 2:
+            p->schedule = named(week_schedule_list, text);
+            break;
+        case 3:
+            wind_off(&p->flags, &p->wPmod, &p->wind_profile);
+            p->wPset = 0;
+            break;
+        case 4:
+            p->wPset = 0;
+            if (std::strcmp(text, none_text) == 0 || !ambient_side(p)) {
+                wind_off(&p->flags, &p->wPmod, &p->wind_profile);
+            } else {
+                p->wind_profile = elmt_find_quiet(wind_profile_list, text);
+                p->flags |= PATH_WIND;
+            }
+            break;
+        case 5:
+            p->wazm = value;
+            break;
+        case 6:
+            p->mult = value;
+            break;
+        case 7:
+            p->relHt = value;
+            break;
+        case 8:
+            if (ambient_side(p)) {
+                p->wPset = value;
+                p->flags |= PATH_WIND;
+            }
+            break;
+        case 9:
+            if (ambient_side(p)) p->wPmod = value;
+            break;
+    }
+}
+
+void junction_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* j = static_cast<Junction*>(rec);
+    switch (code) {
+        case 0:
+            j->color = replace_new_colour;
+            break;
+        case 1:
+            j->schedule = named(week_schedule_list, text);
+            break;
+        case 2:
+            j->relHt = value;
+            break;
+        case 3:
+            j->T0 = value;
+            break;
+    }
+}
+
+void duct_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* d = static_cast<DuctSegment*>(rec);
+    switch (code) {
+        case 0:
+            d->color = replace_new_colour;
+            break;
+        case 1:
+            d->element = elmt_find_quiet(dfe_list, text);
+            break;
+        case 2:
+            d->filter = filter_replace(d->filter, text);
+            break;
+        case 3:
+            d->schedule = named(week_schedule_list, text);
+            break;
+        case 4:
+            d->len = value;
+            break;
+        case 5:
+            if (duct_is_dwc(d)) d->sllc = value;
+            break;
+    }
+}
+
+void occupant_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* o = static_cast<OccupantExposure*>(rec);
+    switch (code) {
+        case 0:
+            o->inhalation_schedule = named(week_schedule_list, text);
+            break;
+        case 1:
+            o->body_weight = value;
+            break;
+        case 2:
+            o->mult = value;
+            break;
+        case 3:
+            o->peak_inhalation = value;
+            break;
+    }
+}
+
+void source_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* s = static_cast<Css*>(rec);
+    switch (code) {
+        case 0: {
+            SourceSinkElement* e = elmt_find_quiet(cse_list, text);
+            if (!e) break;
+            if (e->kind == CSE_BRS && !s->schedule) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%d", (int)s->number);
+                ERR_REPORT(
+                    SEV_ERROR, "Source/Sink (", number,
+                    ")'s element could not be replaced because the replacing Source/Sink element requires a "
+                    "schedule.");
+                break;
+            }
+            s->element = e;
+            break;
+        }
+        case 1:
+            s->schedule = named(week_schedule_list, text);
+            break;
+        case 3:
+            s->mult = value;
+            break;
+    }
+}
+
+void terminal_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* j = static_cast<Junction*>(rec);
+    const bool ambient = j->type == JUNCTION_TYPE_AMBIENT;
+    switch (code) {
+        case 0:
+            j->balance = std::strcmp(text, "True") == 0 ? 1 : 0;
+            break;
+        case 1:
+            j->color = replace_new_colour;
+            break;
+        case 2:
+            j->filter = filter_replace(j->filter, text);
+            break;
+        case 3:
+            j->schedule = named(week_schedule_list, text);
+            break;
+        case 4:
+            wind_off(&j->flags, &j->wPmod, &j->wind_profile);
+            j->wPset = 0;
+            break;
+        case 5:
+            j->wPset = 0;
+            if (std::strcmp(text, none_text) == 0 || !ambient) {
+                wind_off(&j->flags, &j->wPmod, &j->wind_profile);
+            } else {
+                j->wind_profile = elmt_find_quiet(wind_profile_list, text);
+                j->flags |= JUNCTION_WIND;
+            }
+            break;
+        case 6:
+            j->wazm = value;
+            break;
+        case 7:
+            j->balance_coef = value;
+            break;
+        case 8:
+            j->design_flow = value;
+            break;
+        case 9:
+            j->face_area = value;
+            break;
+        case 10:
+            j->relHt = value;
+            break;
+        case 11:
+            j->T0 = value;
+            break;
+        case 12:
+            j->loss_coef = value;
+            break;
+        case 13:
+            if (ambient) {
+                j->wPset = value;
+                j->flags |= JUNCTION_WIND;
+            }
+            break;
+        case 14:
+            if (ambient) j->wPmod = value;
+            break;
+    }
+}
+
+void zone_replace(void* rec, int32_t code, float value, const char* text) {
+    auto* z = static_cast<Zone*>(rec);
+    switch (code) {
+        case 0:
+            z->axis = std::strcmp(text, "True") == 0 ? 1 : 0;
+            break;
+        case 1:
+            z->color = replace_new_colour;
+            break;
+        case 2:
+            z->reaction = named(kinetic_list, text);
+            break;
+        case 3:
+            z->schedule = named(week_schedule_list, text);
+            break;
+        case 4:
+            if (z->level) z->Vol = value * z->level->delHt;
+            break;
+        case 5:
+            z->T0 = value;
+            break;
+        case 6:
+            z->Vol = value;
+            break;
+    }
+}
+
+using RecordReplace = void (*)(void*, int32_t, float, const char*);
+const RecordReplace record_replaces[REPLACE_KIND_COUNT] = {
+    ahs_replace,  ahs_point_replace, ahs_point_replace, path_replace,     nullptr,     junction_replace,
+    duct_replace, occupant_replace,  source_replace,    terminal_replace, zone_replace};
+
+}  // namespace
+
+int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text) {
+    if (kind < 0 || kind >= REPLACE_KIND_COUNT || !record_replaces[kind] || code < 0) return 0;
+    if (!text) text = "";
+    if (code < replace_target_offset(kind) && !replace_target_is_colour(kind, code) &&
+        !ref_name_known(target_ref_list(kind, code), text)) {
+        ERR_REPORT(SEV_ERROR, "Name not found: ", text);
+        return 1;
+    }
+    for (SearchItem* item = search_list; item; item = item->next)
+        if (void* rec = search_item_live(kind, item)) record_replaces[kind](rec, code, value, text);
+    return 0;
+}
+
+int replace_apply(int32_t kind, int32_t choice_code, const char* text, int32_t numeric_position,
+                  float value) {
+    int refused = 0;
+    if (replace_set_choice) refused |= replace_kind_replace(kind, choice_code, value, text);
+    if (replace_set_number)
+        refused |= replace_kind_replace(kind, numeric_position + replace_target_offset(kind), value, text);
+    project_modified = 1;
+    return refused;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value lists
+
+namespace {
+
+template <class T>
+void names_each(T* list, void (*add)(const char*, void*), void* context) {
+    for (T* e = list; e; e = e->next) add(e->name, context);
+}
+
+// Week schedules of a unit category (0 any).
+void schedules_each(int16_t category, bool with_none, void (*add)(const char*, void*), void* context) {
+    if (with_none) add(none_text, context);
+    for (WeekSchedule* w = week_schedule_list; w; w = w->next)
+        if (category == 0 || w->unit_category == category) add(w->name, context);
+}
+
+void reactions_each(void (*add)(const char*, void*), void* context) {
+    add(none_text, context);
+    names_each(kinetic_list, add, context);
+}
+void filters_each(void (*add)(const char*, void*), void* context) {
+    add(none_text, context);
+    names_each(filter_element_list, add, context);
+}
+void profiles_each(void (*add)(const char*, void*), void* context) {
+    add(none_text, context);
+    names_each(wind_profile_list, add, context);
+}
+void ahs_names_each(void (*add)(const char*, void*), void* context) {
+    for (SimpleAhs* a = ahs_list; a; a = a->next) add(a->name, context);
+}
+void true_false(void (*add)(const char*, void*), void* context) {
+    add("True", context);
+    add("False", context);
+}
+void wind_options(int32_t side, void (*add)(const char*, void*), void* context) {
+    if (side == 1) {
+        add("None", context);
+        return;
+    }
+    add("none", context);
+    add("constant", context);
+    add("variable", context);
+}
+
+}  // namespace
+
+void replace_values_each(int32_t kind, int32_t side, int32_t code,
+                         void (*add)(const char* text, void* context), void* context) {
+    if (replace_search_is_colour(kind, code)) return;
+    switch (kind) {
+        case RK_AHS:
+            if (code <= 1)
+                reactions_each(add, context);
+            else if (code <= 3)
+                filters_each(add, context);
+            else if (code == 4)
+                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
+            break;
+        case RK_AHS_RETURN:
+        case RK_AHS_SUPPLY:
+            if (code == 0)
+                ahs_names_each(add, context);
+            else if (code == 1)
+                filters_each(add, context);
+            else if (code == 2)
+                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
+            break;
+        case RK_PATH:
+            if (code == 0)
+                names_each(afe_list, add, context);
+            else if (code == 1)
+                filters_each(add, context);
+            else if (code == 2)
+                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
+            else if (code == 3)
+                wind_options(side, add, context);
+            else if (code == 4)
+                profiles_each(add, context);
+            break;
+        case RK_CONTROL:
+            if (code == 0)
+                for (const char* name : control_search_type_names)
+                    if (name) add(name, context);
+            break;
+        case RK_JUNCTION:
+            if (code == 1) schedules_each(UNITS_TEMPERATURE, true, add, context);
+            break;
+        case RK_DUCT:
+            if (code == 1)
+                names_each(dfe_list, add, context);
+            else if (code == 2)
+                filters_each(add, context);
+            else if (code == 3)
+                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
+            break;
+        case RK_OCCUPANT:
+            if (code == 0) schedules_each(UNITS_DIMENSIONLESS, true, add, context);
+            break;
+        case RK_SOURCE:
+            if (code == 0)
+                names_each(cse_list, add, context);
+            else if (code == 1)
+                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
+            else if (code == 2 && side == 0)
+                names_each(species_list, add, context);
+            break;
+        case RK_TERMINAL:
+            if (code == 0)
+                true_false(add, context);
+            else if (code == 2)
+                filters_each(add, context);
+            else if (code == 3)
+                schedules_each(0, true, add, context);
+            else if (code == 4)
+                wind_options(side, add, context);
+            else if (code == 5)
+                profiles_each(add, context);
+            break;
+        case RK_ZONE:
+            if (code == 0)
+                true_false(add, context);
+            else if (code == 2)
+                reactions_each(add, context);
+            else if (side == 0 && code == 3) {
+                for (int32_t n = 1; n <= zone_count; n++) {
+                    Zone* z = zone_at(n);
+                    if (z && !(z->flags & ZONE_AHS)) add(z->name, context);
+                }
+            } else if ((side == 0 && code == 4) || (side == 1 && code == 3))
+                schedules_each(UNITS_TEMPERATURE, true, add, context);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locating a listed item
+
+namespace {
+
+bool replace_cell_matches(int32_t kind, int32_t n, int32_t code, int32_t number) {
+    switch (kind) {
+        case RK_AHS:
+            return code == CELL_AHS && number == n;
+        case RK_AHS_RETURN:
+            return code == CELL_AHS_RETURN && number == n;
+        case RK_AHS_SUPPLY:
+            return code == CELL_AHS_SUPPLY && number == n;
+        case RK_PATH:
+            return in(code, 23, 41) && number == n;
+        case RK_CONTROL:
+            return find_cell_matches(FIND_CONTROL, n, code, number);
+        case RK_JUNCTION:
+            return in(code, 158, 161) && number == n;
+        case RK_DUCT:
+            return find_cell_matches(FIND_DUCT, n, code, number);
+        case RK_OCCUPANT:
+            return code == CELL_OCCUPANT && number == n;
+        case RK_SOURCE:
+            return code == CELL_SOURCE && number == n;
+        case RK_TERMINAL:
+            return in(code, 162, 164) && number == n;
+        case RK_ZONE:
+            return find_cell_matches(FIND_ZONE, n, code, number);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+int replace_locate_item(int32_t number, int32_t kind, int32_t* col, int32_t* row, Level** level) {
+    auto match = [&](int32_t code, int32_t n) { return replace_cell_matches(kind, number, code, n); };
+    return cell_locate(match, col, row, level) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Description texts
+
+namespace {
+
+struct Columns {
+    char* labels;
+    char* values;
+    char* units;
+    bool first = true;
+
+    void append(char* to, const char* text) {
+        const size_t used = std::strlen(to);
+        if (used + 1 < DESCRIBE_SIZE) std::snprintf(to + used, DESCRIBE_SIZE - used, "%s\n", text);
+    }
+    void line(const char* label, const char* value, const char* unit) {
+        if (first) labels[0] = values[0] = units[0] = '\0';
+        first = false;
+        append(labels, label);
+        append(values, value);
+        append(units, unit);
+    }
+    void text(const char* label, const char* value) { line(label, value ? value : "None", ""); }
+    void text13(const char* label, const char* value) {
+        char cut[14];
+        std::snprintf(cut, sizeof cut, "%.13s", value ? value : "None");
+        line(label, cut, "");
+    }
+    void integer(const char* label, int32_t n) {
+        char v[24];
+        std::snprintf(v, sizeof v, "%d", (int)n);
+        line(label, v, "");
+    }
+    void real(const char* label, float x) {
+        char v[48];
+        std::snprintf(v, sizeof v, "%f", x);
+        line(label, v, "");
+    }
+    // A value with a unit: shown in `unit` of the category.
+    void measure(const char* label, float si, int16_t category, int16_t unit) {
+        if (unit < 0 || unit >= units_count(category)) unit = 0;
+        char v[48];
+        std::snprintf(v, sizeof v, "%f", units_convert(si, 1, category, unit));
+        line(label, v, units_name_plain(category, unit));
+    }
+};
+
+const char* const missing_texts[REPLACE_KIND_COUNT] = {
+    "This AHS is no longer in the project.",
+    "This AHS return/supply is no longer in the project.",
+    "This AHS return/supply is no longer in the project.",
+    "This airflow path is no longer in the project.",
+    "This control is no longer in the project.",
+    "This junction is no longer in the project.",
+    "This duct segment is no longer in the project.",
+    "This occupant is no longer in the project.",
+    "This source/sink is no longer in the project.",
+    "This terminal is no longer in the project.",
+    "This zone is no longer in the project.",
+};
+
+const char* wind_option_text(uint16_t flags, const WindProfile* profile) {
+    if (!(flags & PATH_WIND)) return "None";
+    return profile ? "Variable" : "Constant";
+}
+
+}  // namespace
+
+int replace_item_describe_text(int32_t kind, int32_t number, int32_t numeric_position, int16_t unit,
+                               char* labels, char* values, char* units, const char** missing) {
+    Columns out{labels, values, units};
+    if (missing) *missing = nullptr;
+    if (kind < 0 || kind >= REPLACE_KIND_COUNT) {
+        out.line("", "", "");
+        return 1;
+    }
+    void* rec = replace_record_at(kind, number);
+    if (!rec) {
+        if (missing) *missing = missing_texts[kind];
+        out.line("", "", "");
+        return 0;
+    }
+    // The display unit of a field: the criterion's unit when the numeric criterion is this field.
+    const char* criterion =
+        numeric_position >= 0 && numeric_position < 10 ? replace_search_props[kind][1][numeric_position] : "";
+    auto unit_of = [&](const char* name, int16_t own) {
+        return std::strcmp(criterion, name) == 0 ? unit : own;
+    };
+
+    switch (kind) {
+        case RK_AHS: {
+            auto* a = static_cast<SimpleAhs*>(rec);
+            Zone* ret = zone_at(a->return_zone);
+            Zone* sup = zone_at(a->supply_zone);
+            FlowPath* recirc = path_at(a->recirc_path);
+            FlowPath* oa = path_at(a->outdoor_path);
+            out.text("Name:", a->name);
+            out.integer("Number:", a->number);
+            out.text("OA Schedule:", recirc ? name_of(recirc->schedule) : nullptr);
+            out.measure("Min Outdoor Air:", recirc ? recirc->Fahs : 0, 9,
+                        unit_of("Min OA", recirc ? recirc->unit_flow : 0));
+            out.text("Return Filter:", recirc ? filter_name(recirc->filter) : nullptr);
+            out.text13("Return KR:", ret ? name_of(ret->reaction) : nullptr);
+            out.measure("Return Volume:", ret ? ret->Vol : 0, 11,
+                        unit_of("System Vol - Ret", ret ? ret->unit_volume : 0));
+            out.text13("Supply Filter:", oa ? filter_name(oa->filter) : nullptr);
+            out.text13("Supply KR:", sup ? name_of(sup->reaction) : nullptr);
+            out.measure("Supply Volume:", sup ? sup->Vol : 0, 11,
+                        unit_of("System Vol - Sup", sup ? sup->unit_volume : 0));
+            break;
+        }
+        case RK_AHS_RETURN:
+        case RK_AHS_SUPPLY: {
+            auto* p = static_cast<FlowPath*>(rec);
+            out.integer("Number:", p->number);
+            out.text("Air Handling System:", name_of(p->ahs));
+            out.text("Filter:", filter_name(p->filter));
+            out.measure("Flow Rate:", p->Fahs, 9, unit_of("Flow Rate", p->unit_flow));
+            out.text("Schedule:", name_of(p->schedule));
+            break;
+        }
+        case RK_PATH: {
+            auto* p = static_cast<FlowPath*>(rec);
+            out.integer("Number:", p->number);
+            out.text("Airflow Element:", name_of(p->element));
+            out.measure("Relative Elevation:", p->relHt, 2, unit_of("Relative Elevation", p->unit_relHt));
+            out.text("Filter:", filter_name(p->filter));
+            out.real("Multiplier:", p->mult);
+            out.text("Schedule:", name_of(p->schedule));
+            out.text("WP Option:", wind_option_text(p->flags, p->wind_profile));
+            out.measure("Const WP:", p->wPset, 6, unit_of("WP Constant Value", p->unit_pressure));
+            out.real("WS modifier:", p->wPmod);
+            out.real("Azimuth angle:", p->wazm);
+            out.text("WP Profile:", name_of(p->wind_profile));
+            break;
+        }
+        case RK_CONTROL: {
+            auto* c = static_cast<ControlNode*>(rec);
+            out.text13("Name:", c->name);
+            out.integer("Number:", c->number);
+            out.integer("# of Phantoms:", c->phantom_count);
+            const char* type = c->kind == CTRL_SNS ? "Phantom or Sensor" : control_search_type_name(c->kind);
+            out.text("Type:", type ? type : "");
+            break;
+        }
+        case RK_JUNCTION: {
+            auto* j = static_cast<Junction*>(rec);
+            out.integer("Number:", j->number);
+            out.text("Type:", j->type != 0 ? "Terminal" : "Junction");
+            out.measure("Relative Elevation:", j->relHt, 2, unit_of("Relative Elevation", j->unit_relHt));
+            out.measure("Temperature:", j->T0, 5, unit_of("Temperature", j->unit_temperature));
+            out.text("Schedule:", name_of(j->schedule));
+            break;
+        }
+        case RK_DUCT: {
+            auto* d = static_cast<DuctSegment*>(rec);
+            out.integer("Number:", d->number);
+            out.text("Airflow Element:", name_of(d->element));
+            out.text("Filter:", filter_name(d->filter));
+            out.measure("Length:", d->len, 2, unit_of("Length", d->unit_length));
+            if (duct_is_dwc(d)) out.real("Loss Coefficient:", d->sllc);
+            out.text("Schedule:", name_of(d->schedule));
+            break;
+        }
+        case RK_OCCUPANT: {
+            auto* o = static_cast<OccupantExposure*>(rec);
+            out.integer("Number:", o->number);
+            out.measure("Body Weight:", o->body_weight, 4, unit_of("Body Weight", o->unit_body_weight));
+            out.text("Description:", o->description);
+            out.real("Multiplier:", o->mult);
+            out.measure("Peak Inhalation Rate:", o->peak_inhalation, 9,
+                        unit_of("Peak IR", o->unit_inhalation));
+            out.text("Inhalaltion Schedule:", name_of(o->inhalation_schedule));
+            break;
+        }
+        case RK_SOURCE: {
+            auto* s = static_cast<Css*>(rec);
+            char n[24];
+            std::snprintf(n, sizeof n, " %d", (int)s->number);
+            out.line(" Number:", n, " ");
+            out.real("Multiplier:", s->mult);
+            out.text("Schedule:", name_of(s->schedule));
+            out.text("Source Element:", name_of(s->element));
+            out.text("Species:", s->element ? name_of(s->element->species) : nullptr);
+            break;
+        }
+        case RK_TERMINAL: {
+            auto* j = static_cast<Junction*>(rec);
+            out.integer("Number:", j->number);
+            out.text("Balanced:", j->balance == 1 ? "True" : "False");
+            out.measure("Relative Elevation:", j->relHt, 2, unit_of("Relative Elevation", j->unit_relHt));
+            out.measure("Temperature:", j->T0, 5, unit_of("Temperature", j->unit_temperature));
+            out.real("Balance Loss Coef:", j->balance_coef);
+            out.measure("Design Flow Rate:", j->design_flow, 9, unit_of("Design Flow Rate", j->unit_flow));
+            out.measure("Duct Area:", j->duct_area, 10, unit_of("Duct Area", j->unit_area));
+            out.measure("Free Face Area:", j->face_area, 10, unit_of("Free Face Area", j->unit_area));
+            out.real("Terminal Loss Coef:", j->loss_coef);
+            out.text("Schedule:", name_of(j->schedule));
+            out.text("WP Option:", wind_option_text(j->flags, j->wind_profile));
+            out.measure("Const WP:", j->wPset, 6, unit_of("WP Constant Value", j->unit_pressure));
+            out.real("WS modifier:", j->wPmod);
+            out.real("Azimuth angle:", j->wazm);
+            out.text("WP Profile:", name_of(j->wind_profile));
+            break;
+        }
+        case RK_ZONE: {
+            auto* z = static_cast<Zone*>(rec);
+            out.text("Name:", z->name);
+            out.integer("Number:", z->number);
+            out.integer("Level #:", z->level ? z->level->number : 0);
+            out.text("Level Name:", z->level ? z->level->name : "");
+            out.text("Is 1D Zone:", z->axis < 1 ? "False" : "True");
+            out.measure("Floor Area:", zone_floor_area(z), 10, unit_of("Floor Area", z->unit_volume));
+            out.text("Kinetic Reaction:", name_of(z->reaction));
+            out.text("Schedule:", name_of(z->schedule));
+            out.measure("Temperature:", z->T0, 5, unit_of("Temperature", z->unit_temperature));
+            out.measure("Volume:", z->Vol, 11, unit_of("Volume", z->unit_volume));
+            break;
+        }
+        default:
+            break;
+    }
+    return 1;
+}

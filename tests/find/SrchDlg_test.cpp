@@ -1,0 +1,265 @@
+// The Find and Find & Replace windows on their real templates and procedures, driven by
+// messages: stepping through found items across levels, the refusals, Find All with both
+// criteria, Replace All, the controls offered per kind, and a listed zone deleted meanwhile.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SearchWorld.h"
+#include "VORODID.h"
+#include "core/Wutils.h"
+#include "model/SrchDlg.h"
+#include "zaroredaz/Glyphs.h"
+
+namespace {
+
+// The windows of these tests never take the activation (and so the keyboard focus) from
+// the windows of test programs that run beside them on the same display.
+struct NoActivation {
+    HHOOK hook = SetWindowsHookExA(
+        WH_CBT,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            return code == HCBT_ACTIVATE ? 1 : CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
+    ~NoActivation() {
+        if (hook) UnhookWindowsHookEx(hook);
+    }
+};
+
+struct SearchWindows : SearchWorld {
+    NoActivation no_activation;
+    void SetUp() override {
+        SearchWorld::SetUp();
+        message_box_set_unattended(true);
+        message_box_reset();
+    }
+    void TearDown() override {
+        if (find_window) SendMessageA(find_window, WM_CLOSE, 0, 0);
+        if (replace_window) SendMessageA(replace_window, WM_CLOSE, 0, 0);
+        message_box_set_unattended(false);
+        SearchWorld::TearDown();
+    }
+    static void command(HWND w, int id, int code) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, code), 0); }
+    static void choose(HWND w, int id, int index) {
+        SendDlgItemMessageA(w, id, CB_SETCURSEL, index, 0);
+        command(w, id, CBN_SELCHANGE);
+    }
+    static void choose_text(HWND w, int id, const char* text) {
+        const LRESULT at = SendDlgItemMessageA(w, id, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
+        ASSERT_GE(at, 0) << text;
+        choose(w, id, (int)at);
+    }
+    static void type(HWND w, int id, const char* text) {
+        SetDlgItemTextA(w, id, text);
+        command(w, id, EN_KILLFOCUS);
+    }
+    static bool on(HWND w, int id) { return IsWindowEnabled(GetDlgItem(w, id)) != FALSE; }
+    static bool ticked(HWND w, int id) { return IsDlgButtonChecked(w, id) == BST_CHECKED; }
+    static std::string text(HWND w, int id) {
+        char t[1024] = "";
+        GetDlgItemTextA(w, id, t, sizeof t);
+        return t;
+    }
+    static std::vector<std::string> listed(HWND w) {
+        std::vector<std::string> out;
+        const int n = (int)SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            char t[32] = "";
+            SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_GETTEXT, i, (LPARAM)t);
+            out.push_back(t);
+        }
+        return out;
+    }
+    static std::string last_box_caption() {
+        return message_box_history().empty() ? std::string() : message_box_history().back().caption;
+    }
+};
+
+TEST_F(SearchWindows, FindStepsThroughTheItemsFoundOnEveryLevel) {
+    find_window_open(nullptr);
+    HWND w = find_window;
+    ASSERT_TRUE(w);
+    choose(w, IDC_FIND_KIND, FIND_ZONE);
+    EXPECT_TRUE(on(w, IDC_FIND_BY_NAME));
+    EXPECT_TRUE(ticked(w, IDC_FIND_BY_NAME));
+    EXPECT_EQ(text(w, IDC_FIND_TO), std::to_string(zone_count));
+    SetDlgItemTextA(w, IDC_FIND_NAME, "Ze");
+    command(w, IDC_FIND_NAME, CBN_EDITCHANGE);
+    SendDlgItemMessageA(w, IDC_FIND_NAME, CB_SETCURSEL, (WPARAM)-1, 0);
+    SetDlgItemTextA(w, IDC_FIND_NAME, "Ze");
+
+    command(w, IDC_FIND_GO, BN_CLICKED);
+    EXPECT_EQ(level_current, upper);  // Zenith, pushed last, comes first
+    EXPECT_EQ(cursor_row, 7);
+    EXPECT_EQ(highlight_level, upper);
+    command(w, IDC_FIND_GO, BN_CLICKED);
+    EXPECT_EQ(level_current, ground);
+    EXPECT_EQ(highlight_col, 7);
+    command(w, IDC_FIND_GO, BN_CLICKED);
+    EXPECT_EQ(level_current, upper);
+    EXPECT_TRUE(message_box_history().empty());
+
+    // A number drawn nowhere after a search that found items.
+    choose(w, IDC_FIND_KIND, FIND_OCCUPANT);
+    EXPECT_FALSE(on(w, IDC_FIND_BY_NAME));
+    Css extra{};
+    css_add(&extra);  // never drawn
+    choose(w, IDC_FIND_KIND, FIND_SOURCE);
+    type(w, IDC_FIND_NUMBER, "2");
+    command(w, IDC_FIND_GO, BN_CLICKED);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "No items found");
+    EXPECT_EQ(last_box_caption(), "Find");
+
+    // A number outside the kind's range is refused and the old one stays.
+    type(w, IDC_FIND_NUMBER, "9");
+    EXPECT_EQ(find_number, 2);
+    EXPECT_EQ(text(w, IDC_FIND_NUMBER), "2");
+
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(find_window, nullptr);
+    EXPECT_EQ(highlight_row, -1);
+    EXPECT_EQ(find_current, nullptr);
+}
+
+TEST_F(SearchWindows, FindWithoutItemsOfTheKindRefusesToSearch) {
+    exposures_reset();
+    find_kind = FIND_OCCUPANT;
+    find_window_open(nullptr);
+    HWND w = find_window;
+    EXPECT_EQ(text(w, IDC_FIND_FROM), "N/A");
+    EXPECT_FALSE(on(w, IDC_FIND_NUMBER));
+    EXPECT_FALSE(on(w, IDC_FIND_GO));
+    command(w, IDC_FIND_GO, BN_CLICKED);
+    EXPECT_NE(log.text().find("There are no elements to search for."), std::string::npos);
+
+    choose(w, IDC_FIND_KIND, FIND_UNDEFINED);
+    EXPECT_TRUE(on(w, IDC_FIND_GO));
+    EXPECT_FALSE(on(w, IDC_FIND_NUMBER));
+    command(w, IDC_FIND_GO, BN_CLICKED);
+    EXPECT_EQ(highlight_level, upper);  // the undefined path icon of level 2, pushed last
+    EXPECT_EQ(highlight_row, 10);
+}
+
+TEST_F(SearchWindows, FindAllAndReplaceAllThroughTheWindow) {
+    replace_window_open(nullptr);
+    HWND w = replace_window;
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(on(w, IDC_REPLACE_ALL));
+    choose(w, IDC_REPLACE_KIND, RK_PATH);
+    command(w, IDC_REPLACE_USE_CHOICE, BN_CLICKED);
+    choose_text(w, IDC_REPLACE_CHOICE_PROP, "Element");
+    SetDlgItemTextA(w, IDC_REPLACE_CHOICE_VALUE, "Door");
+    command(w, IDC_REPLACE_USE_NUMBER, BN_CLICKED);
+    choose_text(w, IDC_REPLACE_NUMBER_PROP, "Relative Elevation");
+    choose(w, IDC_REPLACE_FIND_UNITS, 1);  // ft
+    command(w, IDC_REPLACE_RANGE_UPPER, BN_CLICKED);
+    EXPECT_FALSE(on(w, IDC_REPLACE_LOWER));
+    type(w, IDC_REPLACE_UPPER, "4");  // 1.2192 m
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    EXPECT_EQ(listed(w), std::vector<std::string>{std::to_string(path_in)});
+    EXPECT_TRUE(on(w, IDC_REPLACE_CURRENT_RESULTS));
+    EXPECT_TRUE(on(w, IDC_REPLACE_ALL));
+    EXPECT_EQ(text(w, IDC_REPLACE_LABELS).substr(0, 24), "Number:\nAirflow Element:");
+
+    command(w, IDC_REPLACE_RANGE_BOTH, BN_CLICKED);
+    type(w, IDC_REPLACE_LOWER, "0");
+    type(w, IDC_REPLACE_UPPER, "10");
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    // The numeric criterion narrows the list of the first, which reverses it.
+    EXPECT_EQ(listed(w), (std::vector<std::string>{std::to_string(path_out), std::to_string(path_in)}));
+
+    choose_text(w, IDC_REPLACE_NEW_NUMBER_PROP, "Multiplier");
+    type(w, IDC_REPLACE_NEW_NUMBER, "3");
+    EXPECT_TRUE(ticked(w, IDC_REPLACE_SET_NUMBER));
+    project_modified = 0;
+    command(w, IDC_REPLACE_ALL, BN_CLICKED);
+    EXPECT_EQ(PthLst[path_in]->mult, 3.0f);
+    EXPECT_EQ(PthLst[path_out]->mult, 3.0f);
+    EXPECT_EQ(PthLst[path_up]->mult, 1.0f);
+    EXPECT_EQ(PthLst[path_in]->element, &afes[1]);
+    EXPECT_EQ(project_modified, 1);
+
+    // Nothing found: the message, and "Current Results" off.
+    SetDlgItemTextA(w, IDC_REPLACE_CHOICE_VALUE, "Louvre");
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    EXPECT_EQ(message_box_history().back().text, "No items found");
+    EXPECT_EQ(last_box_caption(), "Search");
+    EXPECT_FALSE(on(w, IDC_REPLACE_CURRENT_RESULTS));
+    EXPECT_TRUE(listed(w).empty());
+
+    // Reopened: Replace All disabled and every box clear.
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(replace_window, nullptr);
+    EXPECT_EQ(search_list, nullptr);
+    replace_window_open(nullptr);
+    w = replace_window;
+    EXPECT_FALSE(on(w, IDC_REPLACE_ALL));
+    for (int id :
+         {IDC_REPLACE_USE_CHOICE, IDC_REPLACE_USE_NUMBER, IDC_REPLACE_SET_CHOICE, IDC_REPLACE_SET_NUMBER})
+        EXPECT_FALSE(ticked(w, id)) << id;
+    EXPECT_EQ(replace_set_number, 0);
+}
+
+TEST_F(SearchWindows, ABodyWeightBoundBelowOneKilogramIsRefused) {
+    replace_window_open(nullptr);
+    HWND w = replace_window;
+    choose(w, IDC_REPLACE_KIND, RK_OCCUPANT);
+    choose_text(w, IDC_REPLACE_NUMBER_PROP, "Body Weight");
+    type(w, IDC_REPLACE_LOWER, "75");
+    type(w, IDC_REPLACE_LOWER, "0.5");
+    EXPECT_EQ(replace_lower, 75.0f);
+    command(w, IDC_REPLACE_USE_NUMBER, BN_CLICKED);
+    type(w, IDC_REPLACE_UPPER, "85");
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    EXPECT_EQ(listed(w), std::vector<std::string>{std::to_string(occupant)});
+}
+
+TEST_F(SearchWindows, ControlNodesOfferNoNumericCriterionAndNoReplacement) {
+    replace_window_open(nullptr);
+    HWND w = replace_window;
+    choose(w, IDC_REPLACE_KIND, RK_CONTROL);
+    EXPECT_FALSE(on(w, IDC_REPLACE_NUMBER_PROP));
+    EXPECT_FALSE(on(w, IDC_REPLACE_USE_NUMBER));
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    EXPECT_EQ(listed(w).size(), 4u);
+    EXPECT_FALSE(on(w, IDC_REPLACE_ALL));
+    EXPECT_FALSE(on(w, IDC_REPLACE_SET_CHOICE));
+    SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_SETCURSEL, 0, 0);
+    command(w, IDC_REPLACE_REMOVE, BN_CLICKED);
+    EXPECT_EQ(listed(w).size(), 3u);
+    EXPECT_FALSE(on(w, IDC_REPLACE_ALL));
+    EXPECT_FALSE(on(w, IDC_REPLACE_NUMBER_PROP));
+    EXPECT_NE(text(w, IDC_REPLACE_VALUES).find("Block"), std::string::npos);  // the next entry
+}
+
+TEST_F(SearchWindows, AZoneDeletedWhileListedLeavesTheList) {
+    replace_window_open(nullptr);
+    HWND w = replace_window;
+    choose(w, IDC_REPLACE_KIND, RK_ZONE);
+    command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+    const size_t before = listed(w).size();
+    zone_free(zone_b);
+    const LRESULT at = SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1,
+                                           (LPARAM)std::to_string(zone_b).c_str());
+    ASSERT_GE(at, 0);
+    SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_SETCURSEL, at, 0);
+    command(w, IDC_REPLACE_LIST, LBN_SELCHANGE);
+    EXPECT_EQ(message_box_history().back().text, "This zone is no longer in the project.");
+    EXPECT_EQ(listed(w).size(), before - 1);
+
+    // Replace All on the rest leaves the freed record alone.
+    choose_text(w, IDC_REPLACE_NEW_NUMBER_PROP, "Temperature");
+    choose(w, IDC_REPLACE_NEW_UNITS, 0);
+    type(w, IDC_REPLACE_NEW_NUMBER, "300");
+    command(w, IDC_REPLACE_ALL, BN_CLICKED);
+    EXPECT_EQ(ZnLst[zone_a]->T0, 300.0f);
+}
+
+}  // namespace

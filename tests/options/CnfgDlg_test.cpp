@@ -1,0 +1,287 @@
+// The Options sheet on its real pages, created modeless and driven by messages: each page's
+// fields into the working copy, OK and "Save" (Zefrin.cfg written and read back as at a restart),
+// Cancel, the palette choice that outlives a Cancel, and a refused grid that keeps the sheet open.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "VORODID.h"
+#include "app/CnfgDlg.h"
+#include "app/Config.h"
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "core/MsgBox.h"
+#include "core/Reader.h"
+#include "core/Wutils.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/ModelList.h"
+#include "model/Zones.h"
+#include "zaroredaz/Glyphs.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/Palette.h"
+
+namespace {
+
+// The windows of these tests never take the activation (and so the keyboard focus) from
+// the windows of test programs that run beside them on the same display.
+struct NoActivation {
+    HHOOK hook = SetWindowsHookExA(
+        WH_CBT,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            return code == HCBT_ACTIVATE ? 1 : CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
+    ~NoActivation() {
+        if (hook) UnhookWindowsHookEx(hook);
+    }
+};
+
+struct OptionsSheet : ::testing::Test {
+    NoActivation no_activation;
+    ReporterReset reporter;
+    LogCapture log;
+    TempDir dir;
+    HWND sheet = nullptr;
+
+    void SetUp() override {
+        reader_reset();
+        config_reset();
+        palette_colors_reset();
+        sketch_layers_reset();
+        zones_reset();
+        level_list_reset();
+        project_pool_release();
+        model_defaults_reset();
+        default_temperature = 293.15f;
+        temperature_unit = 2;
+        sketch_arrays_alloc();
+        level_insert(nullptr, 0.0f);
+        data_drive[0] = '\0';
+        std::snprintf(data_dir, sizeof data_dir, "%s\\", dir.path.string().c_str());
+        message_box_set_unattended(true);
+        message_box_reset();
+        options_changed = 0;
+        project_modified = 0;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+    void TearDown() override {
+        if (sheet && IsWindow(sheet)) DestroyWindow(sheet);
+        message_box_set_unattended(false);
+        reader_reset();
+        config_reset();
+        palette_colors_reset();
+        startup_reset();
+        zones_reset();
+        sketch_layers_reset();
+        level_list_reset();
+        project_pool_release();
+        model_defaults_reset();
+    }
+
+    void open() {
+        sheet = (HWND)config_properties_run(nullptr, PSH_MODELESS);
+        ASSERT_TRUE(sheet);
+        pump();
+    }
+    void pump() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!sheet || !PropSheet_IsDialogMessage(sheet, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+    }
+    HWND page(int index) {
+        PropSheet_SetCurSel(sheet, nullptr, index);
+        pump();
+        return PropSheet_GetCurrentPageHwnd(sheet);
+    }
+    bool closed() { return PropSheet_GetCurrentPageHwnd(sheet) == nullptr; }
+    void press(int button) {
+        PropSheet_PressButton(sheet, button);
+        pump();
+    }
+    static void command(HWND w, int id, int code) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, code), 0); }
+    static void type(HWND w, int id, const char* text) {
+        SetDlgItemTextA(w, id, text);
+        command(w, id, EN_KILLFOCUS);
+    }
+    static void click(HWND w, int id) { SendDlgItemMessageA(w, id, BM_CLICK, 0, 0); }
+    static std::string text(HWND w, int id) {
+        char t[64] = "";
+        GetDlgItemTextA(w, id, t, sizeof t);
+        return t;
+    }
+    static bool on(HWND w, int id) { return IsWindowEnabled(GetDlgItem(w, id)) != FALSE; }
+    static bool ticked(HWND w, int id) { return IsDlgButtonChecked(w, id) == BST_CHECKED; }
+};
+
+TEST_F(OptionsSheet, PagesShowTheSettings) {
+    open();
+    EXPECT_EQ(text(sheet, IDHELP), "Save");
+    HWND units = page(0);
+    EXPECT_TRUE(ticked(units, IDC_OPT_SI));
+    EXPECT_TRUE(ticked(units, IDC_OPT_FLOW_FIRST));
+    EXPECT_EQ(text(units, IDC_OPT_TEMPERATURE), "    20");
+    HWND size = page(1);
+    EXPECT_EQ(text(size, IDC_OPT_WIDTH), "66");
+    EXPECT_EQ(text(size, IDC_OPT_HEIGHT), "58");
+    HWND cells = page(2);
+    EXPECT_TRUE(ticked(cells, IDC_OPT_CURRENT_FIRST + 5));  // 8 x 8
+    EXPECT_FALSE(on(cells, IDC_OPT_OFFER_FIRST + 5));
+    HWND look = page(3);
+    EXPECT_TRUE(ticked(look, IDC_OPT_PALETTE_FIRST));
+    HWND results = page(4);
+    EXPECT_TRUE(ticked(results, IDC_OPT_LINES_BOTH));
+    EXPECT_EQ(text(results, IDC_OPT_TIME_JUMP), "10");
+}
+
+TEST_F(OptionsSheet, SaveWritesEveryPageToTheFileAndARestartReadsItBack) {
+    open();
+    HWND units = page(0);
+    click(units, IDC_OPT_IP);
+    click(units, IDC_OPT_FLOW_FIRST + 4);  // sm3/h
+    type(units, IDC_OPT_TEMPERATURE, "22");
+    // Out of the range the file accepts: refused, the old value stays.
+    type(units, IDC_OPT_TEMPERATURE, "50");
+    EXPECT_EQ(text(units, IDC_OPT_TEMPERATURE), "    22");
+    HWND size = page(1);
+    click(size, IDC_OPT_MAXIMIZE);
+    type(size, IDC_OPT_WIDTH, "80");
+    type(size, IDC_OPT_WIDTH, "20");  // below 66: refused
+    EXPECT_EQ(text(size, IDC_OPT_WIDTH), "80");
+    HWND cells = page(2);
+    click(cells, IDC_OPT_OFFER_FIRST + 0);  // 1 x 1 off
+    click(cells, IDC_OPT_OFFER_FIRST + 2);  // 3 x 3 off
+    type(cells, IDC_OPT_CELL_JUMP, "5");
+    HWND look = page(3);
+    click(look, IDC_OPT_COLOR_ZONES);
+    click(look, IDC_OPT_PALETTE_FIRST + 1);
+    HWND results = page(4);
+    click(results, IDC_OPT_LINES_FLOW);
+    type(results, IDC_OPT_TIME_JUMP, "3");
+    page(0);
+    press(PSBTN_HELP);  // "Save"
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(options_changed, 1);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(grid_cols, 80);
+
+    // A restart reads the file; the two refused entries were the only errors.
+    EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 2);
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    config_reset();
+    palette_colors_reset();
+    model_defaults_reset();
+    read_config_file();
+    EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+    EXPECT_EQ(default_units, 1);
+    EXPECT_EQ(default_flow_units, 4);
+    EXPECT_NEAR(default_temperature, 295.15f, 0.001f);
+    EXPECT_EQ(maximize_at_start, 1);
+    EXPECT_EQ(cell_size_count, 5);
+    EXPECT_EQ(cell_sizes[0], 2);
+    EXPECT_EQ(cell_jump, 5);
+    EXPECT_EQ(zone_coloring, 1);
+    EXPECT_EQ(selected_palette, 1);
+    EXPECT_EQ(color_foreground, 2);  // palette 1's foreground
+    EXPECT_EQ(result_lines, 0);
+    EXPECT_EQ(results_step_count, 3);
+}
+
+TEST_F(OptionsSheet, CancelKeepsOnlyThePaletteChoice) {
+    open();
+    HWND units = page(0);
+    click(units, IDC_OPT_IP);
+    HWND look = page(3);
+    click(look, IDC_OPT_PALETTE_FIRST + 2);
+    press(PSBTN_CANCEL);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(default_units, 0);
+    EXPECT_EQ(selected_palette, 2);
+    EXPECT_EQ(color_foreground, palette_colors_builtin[PALETTE_FOREGROUND][0]);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Zefrin.cfg")));
+}
+
+TEST_F(OptionsSheet, OkWithANewTemperatureAsksAboutTheZones) {
+    Zone z;
+    zone_init(&z);
+    z.T0 = 290.0f;
+    const int32_t n = zone_add(&z);
+    open();
+    HWND units = page(0);
+    type(units, IDC_OPT_TEMPERATURE, "25");
+    message_box_script({ANSWER_YES});
+    press(PSBTN_OK);
+    EXPECT_TRUE(closed());
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "Reset temperatures for existing zones?");
+    EXPECT_NEAR(ZnLst[n]->T0, 298.15f, 0.001f);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Zefrin.cfg")));
+}
+
+TEST_F(OptionsSheet, ShiftThenNarrowerGridIsRefusedAndTheSheetStaysOpen) {
+    grid_cols = 100;
+    sketch_arrays_free();
+    sketch_arrays_alloc();
+    icon_layer[10][60] = CELL_OCCUPANT;
+    sketch_layers_touched_cell(0, 10, 60);
+    open();
+    HWND size = page(1);
+    type(size, IDC_OPT_SHIFT_H, "37");  // taken as 36
+    EXPECT_EQ(text(size, IDC_OPT_SHIFT_H), "36");
+    type(size, IDC_OPT_WIDTH, "90");
+    press(PSBTN_OK);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(grid_cols, 100);
+    EXPECT_EQ(icon_layer[10][60], CELL_OCCUPANT);
+    type(size, IDC_OPT_WIDTH, "98");
+    press(PSBTN_OK);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(grid_cols, 98);
+    EXPECT_EQ(icon_layer[10][96], CELL_OCCUPANT);
+}
+
+int beeps = 0;
+
+TEST_F(OptionsSheet, CellSizesAndTheDefaultPalette) {
+    open();
+    HWND cells = page(2);
+    // With the current size 8, every other size unticked: 8 alone stays offered.
+    for (int i : {0, 1, 2, 3, 4, 6}) click(cells, IDC_OPT_OFFER_FIRST + i);
+    // Choosing 16 as the current size ticks its box and keeps it ticked.
+    click(cells, IDC_OPT_CURRENT_FIRST + 6);
+    EXPECT_TRUE(ticked(cells, IDC_OPT_OFFER_FIRST + 6));
+    EXPECT_FALSE(on(cells, IDC_OPT_OFFER_FIRST + 6));
+    EXPECT_TRUE(on(cells, IDC_OPT_OFFER_FIRST + 0));
+    click(cells, IDC_OPT_CURRENT_FIRST + 5);
+    click(cells, IDC_OPT_OFFER_FIRST + 6);
+    EXPECT_FALSE(ticked(cells, IDC_OPT_OFFER_FIRST + 6));
+
+    HWND look = page(3);
+    beeps = 0;
+    message_beep_set_platform([] { ++beeps; });
+    message_box_set_unattended(false);  // lets the beep through; no box is shown here
+    const uint16_t before = options_work.palettes[PALETTE_FOREGROUND][0];
+    SendMessageA(look, WM_COMMAND, MAKEWPARAM(IDC_OPT_SWATCH_FIRST, BN_CLICKED), 0);
+    message_beep_set_platform(nullptr);
+    message_box_set_unattended(true);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(options_work.palettes[PALETTE_FOREGROUND][0], before);
+
+    press(PSBTN_OK);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(cell_size_count, 1);
+    EXPECT_EQ(cell_sizes[0], 8);
+    EXPECT_EQ(cell_size, 8);
+}
+
+}  // namespace
