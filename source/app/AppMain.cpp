@@ -2,6 +2,8 @@
 
 #include "app/AppMain.h"
 #include "model/NoteDlg.h"
+#include "model/DuctDlg.h"
+#include "model/OccupantDlg.h"
 
 #include <commctrl.h>
 
@@ -142,6 +144,8 @@ int app_message_loop() {
 int app_run(HINSTANCE instance, const char* command_line, int show) {
     message_box_use_windows();
     note_dialog_install();
+    duct_sheet_install();
+    exposure_sheet_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 
