@@ -22,8 +22,9 @@ namespace {
 
 struct OccupantSheet {
     OccupantExposure* occupant;
-    Species* species;        // selected on the generation page
-    int16_t new_entry_unit;  // unit of the next new generation entry
+    OccupantGeneration* original;  // the record's list when the sheet opened
+    Species* species;              // selected on the generation page
+    int16_t new_entry_unit;        // unit of the next new generation entry
 };
 
 const char* const NO_OCCUPANCY_TEXT =
@@ -119,6 +120,8 @@ INT_PTR CALLBACK OccupantDataPageProc(HWND page, UINT message, WPARAM wparam, LP
                 }
                 if (!stay) project_modified = 1;
                 sheet_kit_keep(page, code, stay);
+            } else if (code == PSN_RESET) {
+                o->generation = s->original;
             } else if (code == PSN_HELP) {
                 sheet_kit_help(page, 1607);
             } else {
@@ -297,9 +300,8 @@ bool exposure_property_sheet(HWND parent, OccupantExposure* occupant) {
     static OccupantSheet sheet;
     sheet = OccupantSheet{};
     sheet.occupant = occupant;
-    INT_PTR result = sheet_kit_run(parent, "Occupant Exposure Properties", defs, 2, (LPARAM)&sheet);
-    if (result == 0) occupant->generation = original;
-    return result > 0;
+    sheet.original = original;
+    return sheet_kit_run(parent, "Occupant Exposure Properties", defs, 2, (LPARAM)&sheet) > 0;
 }
 
 void exposure_sheet_install() {

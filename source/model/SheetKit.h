@@ -2,9 +2,10 @@
 // occupants: running a sheet, number fields with their units combos, the filter group and the
 // week-schedule group of a page.
 #pragma once
+#include <windows.h>
+
 #include <commctrl.h>
 #include <prsht.h>
-#include <windows.h>
 
 #include <cstdint>
 

@@ -3,9 +3,10 @@
 #pragma once
 #include "TestSupport.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <prsht.h>
-#include <windows.h>
 
 #include <gtest/gtest.h>
 
