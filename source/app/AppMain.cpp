@@ -4,6 +4,7 @@
 #include "model/NoteDlg.h"
 #include "model/DuctDlg.h"
 #include "model/OccupantDlg.h"
+#include "model/SystemDlg.h"
 
 #include <commctrl.h>
 
@@ -146,6 +147,7 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     note_dialog_install();
     duct_sheet_install();
     exposure_sheet_install();
+    ahs_sheets_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 
