@@ -5,6 +5,7 @@
 #include "model/DuctDlg.h"
 #include "model/OccupantDlg.h"
 #include "model/SystemDlg.h"
+#include "model/JctDlg.h"
 
 #include <commctrl.h>
 
@@ -148,6 +149,7 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     duct_sheet_install();
     exposure_sheet_install();
     ahs_sheets_install();
+    junction_sheet_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

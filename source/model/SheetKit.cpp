@@ -56,29 +56,47 @@ int CALLBACK sheet_hidden_callback(HWND, UINT message, LPARAM lparam) {
 
 bool sheet_kit_hidden = false;
 
+namespace {
+
+INT_PTR sheet_run(PROPSHEETHEADERA* h) {
+    h->dwSize = sizeof *h;
+    h->dwFlags |= PSH_NOAPPLYNOW | PSH_USEICONID | (sheet_kit_modeless ? PSH_MODELESS : 0);
+    h->hInstance = instance();
+    h->pszIcon = "VOZORAR2";
+    h->nStartPage = 0;
+    if (sheet_kit_modeless && sheet_kit_hidden) {
+        h->dwFlags |= PSH_USECALLBACK;
+        h->pfnCallback = sheet_hidden_callback;
+    }
+    if (sheet_kit_modeless) {
+        sheet_kit_window = (HWND)PropertySheetA(h);
+        return -1;
+    }
+    return PropertySheetA(h);
+}
+
+}  // namespace
+
 INT_PTR sheet_kit_run(HWND parent, const char* caption, const SheetPageDef* pages, int count, LPARAM param) {
     PROPSHEETPAGEA p[MAX_PAGES];
     if (count > MAX_PAGES) count = MAX_PAGES;
     for (int i = 0; i < count; i++) page_fill(&p[i], &pages[i], param);
     PROPSHEETHEADERA h{};
-    h.dwSize = sizeof h;
-    h.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USEICONID | (sheet_kit_modeless ? PSH_MODELESS : 0);
+    h.dwFlags = PSH_PROPSHEETPAGE;
     h.hwndParent = parent;
-    h.hInstance = instance();
-    h.pszIcon = "VOZORAR2";
     h.pszCaption = caption;
     h.nPages = (UINT)count;
-    h.nStartPage = 0;
     h.ppsp = p;
-    if (sheet_kit_modeless && sheet_kit_hidden) {
-        h.dwFlags |= PSH_USECALLBACK;
-        h.pfnCallback = sheet_hidden_callback;
-    }
-    if (sheet_kit_modeless) {
-        sheet_kit_window = (HWND)PropertySheetA(&h);
-        return -1;
-    }
-    return PropertySheetA(&h);
+    return sheet_run(&h);
+}
+
+INT_PTR sheet_kit_run_pages(HWND parent, const char* caption, HPROPSHEETPAGE* pages, int count) {
+    PROPSHEETHEADERA h{};
+    h.hwndParent = parent;
+    h.pszCaption = caption;
+    h.nPages = (UINT)count;
+    h.phpage = pages;
+    return sheet_run(&h);
 }
 
 HPROPSHEETPAGE sheet_kit_page_create(const SheetPageDef* page, LPARAM param) {

@@ -28,7 +28,9 @@ extern bool sheet_kit_hidden;
 // A property sheet without Apply button, with the program's icon, every page given `param`.
 // The result of the sheet: nonzero for OK.
 INT_PTR sheet_kit_run(HWND parent, const char* caption, const SheetPageDef* pages, int count, LPARAM param);
-// The page definition of a sheet page, as sheet_kit_run builds it (for pages added later).
+// The same on pages made by sheet_kit_page_create (a sheet that adds and removes pages).
+INT_PTR sheet_kit_run_pages(HWND parent, const char* caption, HPROPSHEETPAGE* pages, int count);
+// A page of a sheet, as sheet_kit_run makes it (for pages added and removed later).
 HPROPSHEETPAGE sheet_kit_page_create(const SheetPageDef* page, LPARAM param);
 
 // The page's parameter, kept at WM_INITDIALOG.
