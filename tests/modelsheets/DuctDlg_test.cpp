@@ -3,6 +3,8 @@
 // direction, the filter kept or freed on OK and Cancel, and what reaches the saved segment.
 #include "SheetDriver.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "VORODID.h"

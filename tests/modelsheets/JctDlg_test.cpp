@@ -4,6 +4,8 @@
 // shared area units, the balance question and the wind pressure options.
 #include "SheetDriver.h"
 
+#include <windows.h>
+
 #include <cstring>
 #include <functional>
 

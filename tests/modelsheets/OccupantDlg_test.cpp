@@ -3,6 +3,8 @@
 // schedules OK needs, and the generation entries made, removed and restored by Cancel.
 #include "SheetDriver.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "VORODID.h"

@@ -3,6 +3,8 @@
 // or kept by Cancel and OK, and the system a point must have.
 #include "SheetDriver.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "VORODID.h"
