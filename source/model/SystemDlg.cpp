@@ -167,7 +167,8 @@ void reaction_show(HWND page, Zone* z) {
     ElmtSelector sel{page, IDC_AHS_REACTION, IDC_AHS_REACTION_DESC, IDC_AHS_REACTION_NEW,
                      IDC_AHS_REACTION_EDIT};
     elmt_selector_show(&sel, z->reaction, kinetic_list, 1);
-    EnableWindow(GetDlgItem(page, IDC_AHS_REACTION_LIBRARY), species_list ? TRUE : FALSE);
+    EnableWindow(GetDlgItem(page, IDC_AHS_REACTION_LIBRARY),
+                 IsWindowEnabled(GetDlgItem(page, IDC_AHS_REACTION)));
 }
 
 INT_PTR zone_page(HWND page, UINT message, WPARAM wparam, LPARAM lparam, int which) {
