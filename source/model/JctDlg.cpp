@@ -19,6 +19,7 @@
 #include "model/Azimuth.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Levelw.h"
 #include "model/ModelFlags.h"
 #include "model/SheetKit.h"
 #include "project/RunControl.h"
@@ -392,6 +393,15 @@ float terminal_duct_area(JctSheet* s) {
         const int32_t n = object_layer[nr[i]][nc[i]];
         if (n < 1) continue;
         area = segment_area(model_list_at(duct_list, n));
+        break;
+    }
+    // The downward segment of the junction that links down onto this cell from the level above.
+    Level* above = level_current ? level_current->next : nullptr;
+    for (LevelIcon* ic = above && area <= 0 ? above->icons : nullptr; ic; ic = ic->next) {
+        if (ic->row != r || ic->col != c || !icon_links_down(ic->code) || ic->number < 1) continue;
+        Junction* up = model_list_at(junction_list, ic->number);
+        if (up && up->dct && model_list_at(duct_list, up->dct->number) == up->dct)
+            area = segment_area(up->dct);
         break;
     }
     return area > 0 ? area : 0.0314f;

@@ -278,3 +278,29 @@ TEST_F(JunctionSheetTest, CancelledEditLeavesTheTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The duct area shown is the flow area of the segment that reaches the terminal.
+TEST_F(JunctionSheetTest, DuctAreaComesFromTheNeighbouringSegment) {
+    duct_shape_of(&fcn)->flow_area = 0.05f;
+    duct_sheet_hook = [](void*, DuctSegment* d, int) {
+        d->element = dfe_list;
+        return true;
+    };
+    vrun(5, 2, 4);
+    ASSERT_GT(segment(3, 5), 0);
+    zone_layer[5][5] = 1;
+    std::string shown;
+    script = [&](SheetDriver& s) {
+        s.turn(1);
+        shown = s.text(IDC_JCT_DUCT_AREA);
+        return s.ok();
+    };
+    const int32_t n = junction(5, 5, CELL_TERMINAL);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(shown, "0.05");
+    EXPECT_FLOAT_EQ(JctLst[n]->duct_area, 0.05f);
+}
+
+}  // namespace
