@@ -243,3 +243,4 @@
 #include "Chart.h"
 #include "ElemDlg.h"
 #include "Find.h"
+#include "ObjectSheets.h"

@@ -2,6 +2,10 @@
 
 #include "app/AppMain.h"
 #include "model/NoteDlg.h"
+#include "model/DuctDlg.h"
+#include "model/OccupantDlg.h"
+#include "model/SystemDlg.h"
+#include "model/JctDlg.h"
 
 #include <commctrl.h>
 
@@ -148,6 +152,10 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     fan_dialogs_install();
     csf_dialogs_install();
     element_dialogs_install();
+    duct_sheet_install();
+    exposure_sheet_install();
+    ahs_sheets_install();
+    junction_sheet_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

@@ -1,0 +1,306 @@
+// The "Duct Junction Properties" sheet on its real pages, run by the model's define and edit at
+// the cursor: the pages of junctions and terminals, pages removed and appended as the icon
+// changes, the downward duct a linking icon needs, the terminal data with their limits and
+// shared area units, the balance question and the wind pressure options.
+#include "SheetDriver.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+
+#include "VORODID.h"
+#include "app/FileCmdHooks.h"
+#include "elements/DctElmt.h"
+#include "model/DuctDlg.h"
+#include "model/DuctWorld.h"
+#include "model/JctDlg.h"
+#include "project/RunControl.h"
+
+namespace {
+
+std::function<bool(SheetDriver&)> script;
+
+int scripted_sheet(void*, Junction* j, DuctSegment* down) {
+    junction_sheet(nullptr, j, down);
+    SheetDriver s;
+    s.take();
+    bool ok = script(s);
+    s.close();
+    return ok ? 1 : 0;
+}
+
+struct JunctionSheetTest : DuctWorld {
+    size_t seen = 0;
+    alignas(8) unsigned char fcn_data[512] = {};
+    FlowElement fcn{};
+
+    void SetUp() override {
+        DuctWorld::SetUp();
+        message_box_set_unattended(true);
+        message_box_history().clear();
+        default_units = 0;
+        wind_pages_always = 0;
+        duct_element_defaults(FE_DCT_FCN, fcn_data);
+        std::strcpy(fcn.name, "P1");
+        fcn.type = FE_DCT_FCN;
+        fcn.data = fcn_data;
+        dfe_list = &fcn;
+        sheet_kit_modeless = true;
+        sheet_kit_hidden = true;
+        junction_sheet_hook = scripted_sheet;
+    }
+    void TearDown() override {
+        script = nullptr;
+        sheet_kit_modeless = false;
+        sheet_kit_hidden = false;
+        dfe_list = nullptr;
+        wind_pages_always = 0;
+        message_box_set_unattended(false);
+        DuctWorld::TearDown();
+    }
+    std::string errors() {
+        std::fflush(log_file);
+        std::string all = log.text();
+        std::string fresh = all.substr(std::min(seen, all.size()));
+        seen = all.size();
+        return fresh;
+    }
+    // A terminal cell at (5, 5) with a duct above it, on the ambient side or in a zone.
+    int32_t terminal(bool ambient) {
+        vrun(5, 2, 4);
+        zone_layer[5][5] = ambient ? ZONE_AMBIENT : 1;
+        return junction(5, 5, CELL_TERMINAL);
+    }
+    static std::vector<std::string> titles(SheetDriver& s) {
+        std::vector<std::string> out;
+        for (int i = 0; i < s.page_count(); i++) out.push_back(s.page_title(i));
+        return out;
+    }
+};
+
+TEST_F(JunctionSheetTest, TerminalPagesDependOnTheAmbientCell) {
+    struct Case {
+        bool ambient, always;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {true, false, {"Junction", "Wind Pressure", "Terminal Data", "Filter and Schedule"}},
+        {false, false, {"Junction", "Terminal Data", "Filter and Schedule"}},
+        {false, true, {"Junction", "Wind Pressure", "Terminal Data", "Filter and Schedule"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages.size());
+        wind_pages_always = c.always ? 1 : 0;
+        std::vector<std::string> seen_titles;
+        script = [&](SheetDriver& s) {
+            seen_titles = titles(s);
+            return false;
+        };
+        EXPECT_EQ(terminal(c.ambient), 0);
+        EXPECT_EQ(seen_titles, c.pages);
+    }
+}
+
+TEST_F(JunctionSheetTest, JunctionHasAScheduleOfTemperatures) {
+    hrun(5, 2, 4);
+    hrun(5, 6, 8);
+    std::vector<std::string> seen_titles;
+    script = [&](SheetDriver& s) {
+        seen_titles = titles(s);
+        EXPECT_TRUE(s.checked(IDC_JCT_ICON_FIRST));  // 162 is not allowed with two ducts: 158
+        EXPECT_FALSE(s.enabled(IDC_JCT_ICON_FIRST + 4));
+        EXPECT_TRUE(s.enabled(IDC_JCT_TEMPERATURE));
+        EXPECT_EQ(s.text(IDC_JCT_TEMPERATURE), "20");
+        return s.ok();
+    };
+    const int32_t n = junction(5, 5, CELL_TERMINAL);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(seen_titles, (std::vector<std::string>{"Junction", "Schedule"}));
+    EXPECT_EQ(JctLst[n]->icon, CELL_JUNCTION);
+    EXPECT_EQ(JctLst[n]->type, JUNCTION_TYPE_JUNCTION);
+}
+
+TEST_F(JunctionSheetTest, IconChoiceRemovesAndAppendsTheTerminalPages) {
+    script = [&](SheetDriver& s) {
+        EXPECT_EQ(s.page_count(), 4);
+        EXPECT_FALSE(s.enabled(IDC_JCT_TEMPERATURE));
+        EXPECT_EQ(s.text(IDC_JCT_TEMPERATURE), " N/A");
+        s.click(IDC_JCT_ICON_FIRST + 1);  // 159, a junction
+        EXPECT_EQ(titles(s), (std::vector<std::string>{"Junction", "Filter and Schedule"}));
+        EXPECT_TRUE(s.enabled(IDC_JCT_TEMPERATURE));
+        EXPECT_EQ(junction_at_ambient, 0);
+        s.click(IDC_JCT_ICON_FIRST + 4);  // back to 162
+        EXPECT_EQ(titles(s), (std::vector<std::string>{"Junction", "Filter and Schedule", "Wind Pressure",
+                                                       "Terminal Data"}));
+        EXPECT_EQ(junction_at_ambient, 1);
+        EXPECT_EQ(JunctionWindCopy.orientation, ORIENT_DOWN);  // the duct above
+        return s.ok();
+    };
+    const int32_t n = terminal(true);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(JctLst[n]->icon, CELL_TERMINAL);
+    EXPECT_EQ(JctLst[n]->type, JUNCTION_TYPE_AMBIENT);
+    EXPECT_EQ(JctLst[n]->orientation, ORIENT_DOWN);
+    EXPECT_EQ(JctLst[n]->opposite, ORIENT_UP);
+}
+
+TEST_F(JunctionSheetTest, DownwardIconNeedsItsSegment) {
+    duct_sheet_hook = [](void*, DuctSegment* d, int) {
+        d->element = dfe_list;
+        d->len = 3.0f;
+        return true;
+    };
+    script = [&](SheetDriver& s) {
+        EXPECT_FALSE(s.enabled(IDC_JCT_DOWN_DUCT));
+        s.click(IDC_JCT_ICON_FIRST + 2);  // 160
+        EXPECT_TRUE(s.enabled(IDC_JCT_DOWN_DUCT));
+        EXPECT_EQ(junction_down_duct_wanted, 1);
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(errors().find("The duct segment must be defined"), std::string::npos);
+        s.click(IDC_JCT_DOWN_DUCT);
+        return s.ok();
+    };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(JctLst[n]->icon, CELL_JUNCTION_DOWN);
+    ASSERT_NE(JctLst[n]->dct, nullptr);
+    EXPECT_FLOAT_EQ(JctLst[n]->dct->len, 3.0f);
+    EXPECT_EQ(JctLst[n]->dct->element, &fcn);
+}
+
+TEST_F(JunctionSheetTest, TerminalDataLimitsAndSharedAreaUnits) {
+    struct Case {
+        int edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {IDC_JCT_LOSS, "0.0005", "Value must not be less than 0.001"},
+        {IDC_JCT_FACE_AREA, "0", "Value must not be less than 0.0001 m"},
+        {IDC_JCT_FLOW, "fast", "Not a valid number: \"fast\""},
+        {IDC_JCT_BALANCE_MAX, "x", "Not a valid number: \"x\""},
+    };
+    script = [&](SheetDriver& s) {
+        s.turn(1);
+        EXPECT_EQ(s.page_title(1), "Terminal Data");
+        EXPECT_EQ(s.text(IDC_JCT_DUCT_AREA), "0.0314");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            s.type(c.edit, c.typed);
+            EXPECT_NE(errors().find(c.message), std::string::npos);
+        }
+        s.choose(IDC_JCT_AREA_UNITS, "cm\xB2");
+        EXPECT_EQ(s.text(IDC_JCT_DUCT_AREA), "314");
+        EXPECT_EQ(s.text(IDC_JCT_FACE_AREA), "   314");
+        s.type(IDC_JCT_FACE_AREA, "200");
+        s.put(IDC_JCT_LOSS, "0");
+        EXPECT_FALSE(s.ok());
+        s.put(IDC_JCT_LOSS, "0.5");
+        return s.ok();
+    };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    const Junction* j = JctLst[n];
+    EXPECT_FLOAT_EQ(j->loss_coef, 0.5f);
+    EXPECT_NEAR(j->face_area, 0.02f, 1e-7);
+    EXPECT_EQ(j->unit_area, 2);
+    EXPECT_FLOAT_EQ(j->design_flow, 0.0f);
+    EXPECT_FLOAT_EQ(j->balance_max, 0.8f);
+}
+
+TEST_F(JunctionSheetTest, BalanceCoefficientChangesOnlyWhenConfirmed) {
+    script = [&](SheetDriver& s) {
+        s.turn(1);
+        message_box_script({ANSWER_NO});
+        s.type(IDC_JCT_BALANCE_COEF, "0.3");
+        EXPECT_NE(SheetDriver::boxes().find("Are you sure you want to change this value?"),
+                  std::string::npos);
+        EXPECT_EQ(s.text(IDC_JCT_BALANCE_COEF), "0");
+        message_box_script({ANSWER_YES});
+        s.type(IDC_JCT_BALANCE_COEF, "-1");
+        EXPECT_NE(errors().find("Value must not be less than 0"), std::string::npos);
+        message_box_script({ANSWER_YES});
+        s.type(IDC_JCT_BALANCE_COEF, "0.4");
+        s.click(IDC_JCT_BALANCE);
+        return s.ok();
+    };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    EXPECT_FLOAT_EQ(JctLst[n]->balance_coef, 0.4f);
+    EXPECT_EQ(JctLst[n]->balance, 1);
+}
+
+TEST_F(JunctionSheetTest, WindOptionsOfATerminalOutdoors) {
+    wind_speed_modifier_default = 0.36f;
+    script = [&](SheetDriver& s) {
+        s.turn(1);
+        EXPECT_EQ(s.page_title(1), "Wind Pressure");
+        EXPECT_TRUE(s.checked(IDC_JCT_WIND_NONE));
+        EXPECT_FALSE(s.enabled(IDC_JCT_WIND_PRESSURE));
+        s.click(IDC_JCT_WIND_CONSTANT);
+        EXPECT_TRUE(s.enabled(IDC_JCT_WIND_PRESSURE));
+        s.type(IDC_JCT_WIND_PRESSURE, "12");
+        s.click(IDC_JCT_WIND_VARIABLE);
+        EXPECT_FLOAT_EQ(JunctionWindCopy.wPmod, 0.36f);
+        EXPECT_FALSE(s.enabled(IDC_JCT_WIND_PRESSURE));
+        EXPECT_TRUE(s.enabled(IDC_JCT_WIND_MODIFIER));
+        EXPECT_EQ(s.combo(IDC_JCT_WIND_PROFILE), " <required>");
+        s.type(IDC_JCT_WIND_AZIMUTH, "400");
+        EXPECT_NE(errors().find("Value must not be greater than 360"), std::string::npos);
+        s.turn(0);
+        EXPECT_EQ(s.page_index(), 1);
+        EXPECT_NE(SheetDriver::boxes().find("The variable wind pressure option requires that a wind pressure "
+                                            "profile be selected."),
+                  std::string::npos);
+        s.click(IDC_JCT_WIND_CONSTANT);
+        return s.ok();
+    };
+    const int32_t n = terminal(true);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(JctLst[n]->flags & JUNCTION_WIND, JUNCTION_WIND);
+    EXPECT_FLOAT_EQ(JctLst[n]->wPset, 12.0f);
+    EXPECT_EQ(JctLst[n]->wind_profile, nullptr);
+}
+
+TEST_F(JunctionSheetTest, CancelledEditLeavesTheTerminal) {
+    script = [&](SheetDriver& s) { return s.ok(); };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    script = [&](SheetDriver& s) {
+        s.type(IDC_JCT_RELHT, "2.5");
+        s.click(IDC_JCT_ICON_FIRST + 1);
+        s.cancel();
+        return false;
+    };
+    at(5, 5);
+    EXPECT_EQ(junction_edit_at_cursor(nullptr), 0);
+    EXPECT_EQ(JctLst[n]->icon, CELL_TERMINAL);
+    EXPECT_FLOAT_EQ(JctLst[n]->relHt, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The duct area shown is the flow area of the segment that reaches the terminal.
+TEST_F(JunctionSheetTest, DuctAreaComesFromTheNeighbouringSegment) {
+    duct_shape_of(&fcn)->flow_area = 0.05f;
+    duct_sheet_hook = [](void*, DuctSegment* d, int) {
+        d->element = dfe_list;
+        return true;
+    };
+    vrun(5, 2, 4);
+    ASSERT_GT(segment(3, 5), 0);
+    zone_layer[5][5] = 1;
+    std::string shown;
+    script = [&](SheetDriver& s) {
+        s.turn(1);
+        shown = s.text(IDC_JCT_DUCT_AREA);
+        return s.ok();
+    };
+    const int32_t n = junction(5, 5, CELL_TERMINAL);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(shown, "0.05");
+    EXPECT_FLOAT_EQ(JctLst[n]->duct_area, 0.05f);
+}
+
+}  // namespace

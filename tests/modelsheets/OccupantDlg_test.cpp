@@ -1,0 +1,181 @@
+// The "Occupant Exposure Properties" sheet on its real pages: the new occupant's values, the
+// limits of every number, the inhalation schedule that follows the rate, the occupancy
+// schedules OK needs, and the generation entries made, removed and restored by Cancel.
+#include "SheetDriver.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "VORODID.h"
+#include "contaminants/Species.h"
+#include "model/Contssw.h"
+#include "model/ModelWorld.h"
+#include "model/OccupantDlg.h"
+#include "model/Occupants.h"
+
+namespace {
+
+struct OccupantSheetTest : ModelWorld {
+    SheetDriver s;
+    Species co2{}, voc{};
+    OccupancySchedule day{};
+    OccupantExposure o{};
+    size_t seen = 0;
+
+    void SetUp() override {
+        ModelWorld::SetUp();
+        exposures_reset();
+        message_box_set_unattended(true);
+        message_box_history().clear();
+        std::strcpy(co2.name, "CO2");
+        std::strcpy(voc.name, "VOC");
+        co2.next = &voc;
+        species_list = &co2;
+        std::strcpy(day.name, "office");
+        exposure_init(&o);
+        o.number = 3;
+        sheet_kit_modeless = true;
+        sheet_kit_hidden = true;
+    }
+    void TearDown() override {
+        s.close();
+        sheet_kit_modeless = false;
+        sheet_kit_hidden = false;
+        species_list = nullptr;
+        message_box_set_unattended(false);
+        exposures_reset();
+        ModelWorld::TearDown();
+    }
+    void all_days() {
+        for (auto& d : o.occupancy) d = &day;
+    }
+    void open() {
+        exposure_property_sheet(nullptr, &o);
+        s.take();
+    }
+    std::string errors() {
+        std::fflush(log_file);
+        std::string all = log.text();
+        std::string fresh = all.substr(std::min(seen, all.size()));
+        seen = all.size();
+        return fresh;
+    }
+};
+
+TEST_F(OccupantSheetTest, NewOccupantShowsItsDefaultsWithTheInhalationScheduleOff) {
+    open();
+    EXPECT_EQ(s.page_count(), 2);
+    EXPECT_EQ(s.page_title(0), "Occupant Data");
+    EXPECT_EQ(s.page_title(1), "Contaminant Generation");
+    EXPECT_EQ(s.text(IDC_SHEET_NUMBER), "3");
+    EXPECT_EQ(s.text(IDC_OCC_WEIGHT), "70");
+    EXPECT_EQ(s.combo(IDC_OCC_WEIGHT_UNITS), "kg");
+    EXPECT_EQ(s.text(IDC_OCC_INHALE), "0");
+    EXPECT_FALSE(s.enabled(IDC_SHEET_SCHEDULE));
+    EXPECT_FALSE(s.enabled(IDC_SHEET_SCHEDULE_NEW));
+    EXPECT_FALSE(s.enabled(IDC_SHEET_SCHEDULE_EDIT));
+    EXPECT_TRUE(s.enabled(IDC_SHEET_SCHEDULE_LIBRARY));
+    s.type(IDC_OCC_INHALE, "0.001");
+    EXPECT_TRUE(s.enabled(IDC_SHEET_SCHEDULE));
+    EXPECT_TRUE(s.enabled(IDC_SHEET_SCHEDULE_NEW));
+    EXPECT_FALSE(s.enabled(IDC_SHEET_SCHEDULE_EDIT));
+    s.type(IDC_OCC_INHALE, "0");
+    EXPECT_FALSE(s.enabled(IDC_SHEET_SCHEDULE));
+    s.turn(1);
+    EXPECT_EQ(s.text(IDC_OCC_MULT), "1");
+    EXPECT_FALSE(s.checked(IDC_OCC_GENERATE));
+}
+
+TEST_F(OccupantSheetTest, OkNeedsAllTwelveOccupancySchedules) {
+    o.occupancy[0] = &day;
+    open();
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(SheetDriver::boxes().find(
+                  "You must define the occupancy schedule.\nYou can either:\n  Click the Edit "
+                  "Occupancy Schedule button to define the occupancy schedule,\n  or CANCEL"),
+              std::string::npos);
+    all_days();
+    project_modified = 0;
+    EXPECT_TRUE(s.ok());
+    EXPECT_EQ(project_modified, 1);
+}
+
+// Each refused entry shows the reader's message and keeps the value.
+TEST_F(OccupantSheetTest, NumbersOutOfTheirLimitsAreRefused) {
+    struct Case {
+        int page, edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {0, IDC_OCC_WEIGHT, "0.5", "Value must not be less than 1 kg"},
+        {0, IDC_OCC_WEIGHT, "heavy", "Not a valid number: \"heavy\""},
+        {0, IDC_OCC_INHALE, "-1", "Value must not be less than 0"},
+        {1, IDC_OCC_MULT, "-2", "Value must not be less than 0"},
+        {1, IDC_OCC_RATE, "-3", "Value must not be less than 0"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s.turn(c.page);
+        s.type(c.edit, c.typed);
+        EXPECT_NE(errors().find(c.message), std::string::npos);
+    }
+    EXPECT_FLOAT_EQ(o.body_weight, 70.0f);
+    EXPECT_FLOAT_EQ(o.peak_inhalation, 0.0f);
+    EXPECT_FLOAT_EQ(o.mult, 1.0f);
+    EXPECT_EQ(o.generation, nullptr);
+    // Typed and confirmed at once: the page stays and the record keeps its weight.
+    all_days();
+    s.turn(0);
+    s.put(IDC_OCC_WEIGHT, "0");
+    EXPECT_FALSE(s.ok());
+    EXPECT_FLOAT_EQ(o.body_weight, 70.0f);
+}
+
+TEST_F(OccupantSheetTest, GenerationRatesMakeAndRemoveEntries) {
+    all_days();
+    open();
+    s.turn(1);
+    EXPECT_EQ(s.combo(IDC_SHEET_SCHEDULE), "Generation Rate is 0");
+    EXPECT_FALSE(s.enabled(IDC_SHEET_SCHEDULE));
+    s.type(IDC_OCC_RATE, "2");
+    ASSERT_NE(o.generation, nullptr);
+    EXPECT_EQ(o.generation->species, &co2);
+    EXPECT_TRUE(s.enabled(IDC_SHEET_SCHEDULE));
+    SendDlgItemMessageA(s.page(), IDC_OCC_SPECIES, LB_SETCURSEL, 1, 0);
+    SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(IDC_OCC_SPECIES, LBN_SELCHANGE), 0);
+    EXPECT_EQ(s.text(IDC_OCC_RATE), "0");
+    s.type(IDC_OCC_RATE, "5");
+    ASSERT_NE(o.generation, nullptr);
+    EXPECT_EQ(o.generation->species, &voc);  // the last one entered stands first
+    ASSERT_NE(o.generation->next, nullptr);
+    EXPECT_EQ(o.generation->next->species, &co2);
+    s.type(IDC_OCC_RATE, "0");
+    EXPECT_EQ(o.generation->species, &co2);
+    EXPECT_EQ(o.generation->next, nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(s.page(), IDC_OCC_SPECIES, LB_GETCOUNT, 0, 0), 2);
+    s.click(IDC_OCC_GENERATE);
+    EXPECT_EQ(o.generate, 0);  // a click message without the box changing it
+    CheckDlgButton(s.page(), IDC_OCC_GENERATE, BST_CHECKED);
+    s.click(IDC_OCC_GENERATE);
+    EXPECT_EQ(o.generate, 1);
+    EXPECT_TRUE(s.ok());
+}
+
+TEST_F(OccupantSheetTest, CancelLeavesTheGenerationListAsItWas) {
+    OccupantGeneration entry{nullptr, &co2, nullptr, 1.0f, 0};
+    o.generation = &entry;
+    all_days();
+    open();
+    s.turn(1);
+    EXPECT_EQ(s.text(IDC_OCC_RATE), "1");
+    s.type(IDC_OCC_RATE, "9");
+    s.cancel();
+    s.close();
+    EXPECT_EQ(o.generation, &entry);
+    EXPECT_FLOAT_EQ(entry.rate, 1.0f);
+    EXPECT_EQ(entry.next, nullptr);
+}
+
+}  // namespace
