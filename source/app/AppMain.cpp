@@ -24,6 +24,8 @@
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "model/PathDlg.h"
+#include "model/ZoneDlg.h"
 #include "project/Prjinout.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/SpWndPro.h"
@@ -142,6 +144,8 @@ int app_message_loop() {
 int app_run(HINSTANCE instance, const char* command_line, int show) {
     message_box_use_windows();
     note_dialog_install();
+    zone_sheet_install();
+    path_sheet_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

@@ -1,0 +1,36 @@
+// Real fields of a property page, read by the field rules when they lose the focus, and read
+// again when the page is left so that a value typed just before OK is checked too: a refused
+// value keeps the page open and never reaches the record.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PageField {
+    int id;
+    float* value;      // SI value in the record (or a page value)
+    int16_t category;  // UnitCategory
+    int16_t* unit;     // display unit index
+    float minimum;     // SI; EDIT_NO_LIMIT for none
+    float maximum;
+};
+
+struct PageFields {
+    std::vector<PageField> fields;
+    std::vector<std::string> clean;  // text each field showed after the page last wrote it
+    int refused_id = 0;              // field whose last read was refused, until it is read again
+};
+
+PageField* page_field_find(PageFields* page, int id);
+// Reads the field through the real-number rule (which reports a refusal) and rewrites it.
+// 1 refused, 0 accepted, -1 not a field of the page.
+int page_field_read(HWND page, PageFields* fields, int id);
+// Shows the field's value in its unit ("%.*g", 6 digits) and enables it.
+void page_field_show(HWND page, PageFields* fields, int id);
+// Remembers what every field shows now.
+void page_fields_snapshot(HWND page, PageFields* fields);
+// Reads every field whose text changed since the snapshot. Returns the id of a refused field
+// (one refused on losing the focus counts once), with the focus put on it, or 0.
+int page_fields_settle(HWND page, PageFields* fields);
