@@ -298,6 +298,13 @@ int afe_summary_show(HWND page, const FlowPath* path) {
     return 1;
 }
 
+int path_row_picture(uint8_t orientation, int row) {
+    // Row 1 runs from the zone left of or below the path to the other one.
+    if (orientation == ORIENT_RIGHT || orientation == ORIENT_LEFT)
+        return row == 1 ? IDB_ARROW_RIGHT : IDB_ARROW_LEFT;
+    return row == 1 ? IDB_ARROW_UP : IDB_ARROW_DOWN;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sheet
 
@@ -667,9 +674,8 @@ void data_show(HWND page) {
     SetDlgItemTextA(page, IDC_PD_ROW1_TO, zone_text(b));
     SetDlgItemTextA(page, IDC_PD_ROW2_FROM, zone_text(b));
     SetDlgItemTextA(page, IDC_PD_ROW2_TO, zone_text(a));
-    const bool sideways = path->orientation == ORIENT_RIGHT || path->orientation == ORIENT_LEFT;
-    picture_set(page, IDC_PD_ROW1_PICTURE, sideways ? IDB_ARROW_LEFT : IDB_ARROW_UP);
-    picture_set(page, IDC_PD_ROW2_PICTURE, sideways ? IDB_ARROW_RIGHT : IDB_ARROW_DOWN);
+    picture_set(page, IDC_PD_ROW1_PICTURE, path_row_picture(path->orientation, 1));
+    picture_set(page, IDC_PD_ROW2_PICTURE, path_row_picture(path->orientation, 2));
     check(page, IDC_PD_ROW1, !reversed);
     check(page, IDC_PD_ROW2, reversed);
     number_show(page, IDC_PD_NUMBER);

@@ -38,6 +38,10 @@ AfeSummary afe_summary(const FlowElement* element);
 // Writes the summary of the path's element into the page (1121, 1122, 1131, 1126, 1127).
 int afe_summary_show(HWND page, const FlowPath* path);
 
+// Bitmap of the arrow beside row 1 or 2 of "Positive Flow Direction": right and left for a
+// path in a vertical wall, up and down for the others.
+int path_row_picture(uint8_t orientation, int row);
+
 // Wind pressure options of the wind pages.
 enum { WIND_OPTION_NONE = 0, WIND_OPTION_CONSTANT = 1, WIND_OPTION_VARIABLE = 2 };
 // The wind settings a wind page edits, copied from its record when the page opens.

@@ -457,6 +457,23 @@ TEST_F(PathFilters, TheScheduleIsChosenFromTheDimensionlessWeekSchedules) {
     EXPECT_EQ(PthLst[n]->schedule, doors);
 }
 
+// Row 1 reads from the zone left of (or below) the path to the other: its arrow points that way.
+TEST(PathRowPicture, ArrowsPointAlongEachRow) {
+    struct Case {
+        uint8_t orientation;
+        int row1, row2;
+    };
+    const Case cases[] = {
+        {ORIENT_RIGHT, IDB_ARROW_RIGHT, IDB_ARROW_LEFT}, {ORIENT_LEFT, IDB_ARROW_RIGHT, IDB_ARROW_LEFT},
+        {ORIENT_UP, IDB_ARROW_UP, IDB_ARROW_DOWN},       {ORIENT_DOWN, IDB_ARROW_UP, IDB_ARROW_DOWN},
+        {ORIENT_RISE, IDB_ARROW_UP, IDB_ARROW_DOWN},     {ORIENT_SINK, IDB_ARROW_UP, IDB_ARROW_DOWN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(path_row_picture(c.orientation, 1), c.row1) << (int)c.orientation;
+        EXPECT_EQ(path_row_picture(c.orientation, 2), c.row2) << (int)c.orientation;
+    }
+}
+
 TEST(AfeSummary, ColumnsOfEachKindOfElement) {
     PlrLeakData leak{};
     leak.area_length = 0.0002f;
