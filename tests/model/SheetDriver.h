@@ -9,7 +9,22 @@
 
 #include <string>
 
+// The sheets never become the active window: other test programs run beside these on the
+// same display and must keep their focus.
+struct NoActivation {
+    HHOOK hook;
+    static LRESULT CALLBACK refuse(int code, WPARAM wparam, LPARAM lparam) {
+        if (code == HCBT_ACTIVATE) return 1;
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
+    NoActivation() : hook(SetWindowsHookExA(WH_CBT, refuse, nullptr, GetCurrentThreadId())) {}
+    ~NoActivation() {
+        if (hook) UnhookWindowsHookEx(hook);
+    }
+};
+
 struct SheetDriver {
+    NoActivation no_activation;
     HWND sheet = nullptr;
     int ok = 0;
 
