@@ -179,6 +179,11 @@ TEST_F(PathSheet, FlowPathPageShowsZonesMultiplierLimitsAndLocation) {
     select(IDC_PD_MULT_UNITS, 1);
     type(IDC_PD_MULT, "10.7639");
     EXPECT_NEAR(path.mult, 1.0f, 1e-4);
+    ASSERT_TRUE(go(0));
+    select(IDC_PE_NAME, "window");
+    ASSERT_TRUE(go(2));
+    EXPECT_EQ(text(IDC_PD_MULT_LABEL), "Multiplier:");
+    EXPECT_FALSE(visible(IDC_PD_MULT_UNITS));
 
     // Pressure limits, then none: the flags go, the values stay.
     click(IDC_PD_LIMIT_PRESSURE);
@@ -271,6 +276,21 @@ TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {
     EXPECT_EQ(path.flags & PATH_WIND, 0);
     EXPECT_EQ(path.wind_profile, nullptr);
     EXPECT_FLOAT_EQ(path.wPmod, 0.0f);
+}
+
+// A wall facing up the grid, no azimuth yet: the variable option starts from the wall side's
+// azimuth less the building's rotation.
+TEST_F(PathSheet, VariableWindPressureStartsFromTheWallAzimuth) {
+    at_path(10, 7);  // ambient below: orientation 1
+    ASSERT_EQ(path.orientation, ORIENT_UP);
+    path.element = orifice;
+    wind_north = 30.0f;
+    show();
+    ASSERT_TRUE(go(3));
+    click(IDC_PW_VARIABLE);
+    EXPECT_EQ(text(IDC_PW_AZIMUTH), "150");
+    EXPECT_EQ(text(IDC_PW_MODIFIER), "0.36");
+    EXPECT_FLOAT_EQ(path.wazm, 150.0f);
 }
 
 TEST_F(PathSheet, EveryPathShowsTheWindPageWhenTheProjectAsks) {

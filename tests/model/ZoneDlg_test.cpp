@@ -18,6 +18,7 @@
 #include "SheetDriver.h"
 #include "VORODID.h"
 #include "contaminants/Species.h"
+#include "core/EditRules.h"
 #include "core/MsgBox.h"
 #include "core/OList.h"
 #include "core/Units.h"
@@ -237,6 +238,30 @@ TEST_F(ZoneSheet, AZoneNameMayNotRepeatOnItsLevel) {
     EXPECT_TRUE(press_ok());
     EXPECT_STREQ(zone.name, "Attic");
     EXPECT_EQ(message_box_history().size(), 1u);
+}
+
+// The Color Picker opens over the sheet on the zone's colour; OK stores the choice, Cancel not.
+UINT_PTR picker_timer = 0;
+int picker_answer = IDOK;
+VOID CALLBACK answer_picker(HWND, UINT, UINT_PTR, DWORD) {
+    HWND picker = FindWindowA(nullptr, "Color Picker");
+    if (!picker) return;
+    KillTimer(nullptr, picker_timer);
+    SendMessageA(picker, WM_COMMAND, MAKEWPARAM(COLOR_PICKER_RADIO_ID + 12, BN_CLICKED), 0);
+    SendMessageA(picker, WM_COMMAND, MAKEWPARAM(picker_answer, BN_CLICKED), 0);
+}
+
+TEST_F(ZoneSheet, EditColorStoresThePickedColour) {
+    show();
+    picker_answer = IDCANCEL;
+    picker_timer = SetTimer(nullptr, 0, 20, answer_picker);
+    click(IDC_ZS_EDIT_COLOR);
+    EXPECT_EQ(zone.color, -1);
+    picker_answer = IDOK;
+    picker_timer = SetTimer(nullptr, 0, 20, answer_picker);
+    click(IDC_ZS_EDIT_COLOR);
+    EXPECT_EQ(zone.color, 12);
+    EXPECT_TRUE(press_ok());
 }
 
 TEST_F(ZoneSheet, ALevelTooLowForAnAreaIsReportedAndKeepsTheVolume) {
