@@ -2,9 +2,16 @@
 
 #include "model/PageFields.h"
 
+#include <commctrl.h>
+
+#include "app/Startup.h"
+#include "app/WndProc.h"
 #include "core/EditRules.h"
+#include "core/Fillers.h"
 #include "core/Parse.h"
 #include "core/Units.h"
+#include "core/Wutils.h"
+#include "zaroredaz/CellPaint.h"
 
 namespace {
 
@@ -69,4 +76,69 @@ int page_fields_settle(HWND page, PageFields* fields) {
     fields->refused_id = 0;
     if (refused) SetFocus(GetDlgItem(page, refused));
     return refused;
+}
+
+void page_units_field_show(HWND page, PageFields* fields, int combo, int edit, int16_t unit) {
+    PageField* f = page_field_find(fields, edit);
+    if (!f) return;
+    UnitsField u{(uint16_t)combo, edit, f->category, f->value, f->unit};
+    units_field_show(page, &u, unit);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page steps
+
+void page_check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+void page_enable(HWND page, int id, bool on) {
+    if (HWND w = GetDlgItem(page, id)) EnableWindow(w, on ? TRUE : FALSE);
+}
+
+void page_units_combo(HWND page, int id, int category, int16_t unit) {
+    units_combo_fill(GetDlgItem(page, id), category, units_names(category), units_name(category, unit));
+}
+
+int16_t page_combo_selection(HWND page, int id) {
+    const LRESULT sel = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
+    return sel == CB_ERR ? (int16_t)-1 : (int16_t)sel;
+}
+
+void page_combo_text(HWND page, int id, char* out, size_t size) {
+    out[0] = '\0';
+    const LRESULT sel = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
+    if (sel == CB_ERR) return;
+    const LRESULT length = SendDlgItemMessageA(page, id, CB_GETLBTEXTLEN, (WPARAM)sel, 0);
+    if (length == CB_ERR || (size_t)length >= size) return;
+    SendDlgItemMessageA(page, id, CB_GETLBTEXT, (WPARAM)sel, reinterpret_cast<LPARAM>(out));
+}
+
+void page_result(HWND page, LONG_PTR result) { SetWindowLongPtrA(page, DWLP_MSGRESULT, result); }
+
+void page_changed(HWND page) { PropSheet_Changed(GetParent(page), page); }
+
+void page_help(HWND page, DWORD topic) {
+    constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
+    html_help(page, help_path, HELP_CONTEXT_COMMAND, topic);
+}
+
+void page_sheet_place(HWND page) {
+    if (!zaroredaz_window) return;
+    RECT cell;
+    cursor_cell_rect(&cell);
+    window_place_beside(GetParent(page), zaroredaz_window, cell.left, cell.top, cell.right, cell.bottom);
+}
+
+bool page_notify(HWND page, const NMHDR* header, DWORD topic, bool (*leave)(HWND)) {
+    switch (header->code) {
+        case PSN_KILLACTIVE:
+            page_result(page, leave && !leave(page) ? TRUE : FALSE);
+            return true;
+        case PSN_HELP:
+            page_help(page, topic);
+            return true;
+        case PSN_QUERYCANCEL:
+            page_result(page, FALSE);
+            return true;
+    }
+    return false;
 }

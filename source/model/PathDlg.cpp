@@ -11,8 +11,6 @@
 #include "VORODID.h"
 #include "app/AppMain.h"
 #include "app/FileCmdHooks.h"
-#include "app/Startup.h"
-#include "app/WndProc.h"
 #include "contaminants/Filter.h"
 #include "core/EditRules.h"
 #include "core/Error.h"
@@ -34,7 +32,6 @@
 #include "project/RunControl.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
-#include "zaroredaz/CellPaint.h"
 #include "zaroredaz/Layers.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -310,7 +307,6 @@ int path_row_picture(uint8_t orientation, int row) {
 
 namespace {
 
-constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 constexpr DWORD HELP_ELEMENT = 1108, HELP_FILTER = 1109, HELP_DATA = 1110, HELP_WIND = 1111;
 
 FlowPath* path = nullptr;
@@ -334,56 +330,12 @@ PageFields wind_fields;
 
 HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
 
-void page_result(HWND page, LONG_PTR result) { SetWindowLongPtrA(page, DWLP_MSGRESULT, result); }
-
-void changed(HWND page) { PropSheet_Changed(GetParent(page), page); }
-
-void check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
-
-void enable(HWND page, int id, bool on) {
-    if (HWND w = GetDlgItem(page, id)) EnableWindow(w, on ? TRUE : FALSE);
-}
-
-void help(HWND page, DWORD topic) { html_help(page, help_path, HELP_CONTEXT_COMMAND, topic); }
-
-void combo_units(HWND page, int id, int category, int16_t unit) {
-    units_combo_fill(GetDlgItem(page, id), category, units_names(category), units_name(category, unit));
-}
-
-int16_t combo_selection(HWND page, int id) {
-    const LRESULT sel = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
-    return sel == CB_ERR ? (int16_t)-1 : (int16_t)sel;
-}
-
-void combo_text(HWND page, int id, char* out, size_t size) {
-    out[0] = '\0';
-    const LRESULT sel = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
-    if (sel == CB_ERR) return;
-    const LRESULT length = SendDlgItemMessageA(page, id, CB_GETLBTEXTLEN, (WPARAM)sel, 0);
-    if (length == CB_ERR || (size_t)length >= size) return;
-    SendDlgItemMessageA(page, id, CB_GETLBTEXT, (WPARAM)sel, reinterpret_cast<LPARAM>(out));
-}
-
 void send_selchange(HWND page, int id) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
 }
 
 void number_show(HWND page, int id) { SetDlgItemTextA(page, id, fmt_long(path->number)); }
-
-void show_units_field(HWND page, PageFields* fields, int combo, int edit, int16_t unit) {
-    PageField* f = page_field_find(fields, edit);
-    if (!f) return;
-    UnitsField u{(uint16_t)combo, edit, f->category, f->value, f->unit};
-    units_field_show(page, &u, unit);
-}
-
-void sheet_place(HWND page) {
-    if (!zaroredaz_window) return;
-    RECT cell;
-    cursor_cell_rect(&cell);
-    window_place_beside(GetParent(page), zaroredaz_window, cell.left, cell.top, cell.right, cell.bottom);
-}
 
 void applied(HWND page) {
     project_modified = 1;
@@ -397,21 +349,6 @@ bool floor_path(const FlowPath* p) { return p->orientation == ORIENT_RISE || p->
 
 float half_level_height() { return level_current ? level_current->delHt / 2.0f : 0.0f; }
 
-bool page_notify(HWND page, const NMHDR* header, DWORD topic, bool (*leave)(HWND)) {
-    switch (header->code) {
-        case PSN_KILLACTIVE:
-            page_result(page, leave && !leave(page) ? TRUE : FALSE);
-            return true;
-        case PSN_HELP:
-            help(page, topic);
-            return true;
-        case PSN_QUERYCANCEL:
-            page_result(page, FALSE);
-            return true;
-    }
-    return false;
-}
-
 bool command_ignored(int code) { return code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS; }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,12 +361,12 @@ void element_combo_fill(HWND page) {
 
 void element_show(HWND page) {
     SetDlgItemTextA(page, IDC_PE_DESC, path->element ? path->element->description : " ");
-    enable(page, IDC_PE_EDIT, path->element != nullptr);
+    page_enable(page, IDC_PE_EDIT, path->element != nullptr);
     afe_summary_show(page, path);
 }
 
 void element_init(HWND page) {
-    sheet_place(page);
+    page_sheet_place(page);
     number_show(page, IDC_PE_NUMBER);
     element_combo_fill(page);
     element_show(page);
@@ -437,7 +374,7 @@ void element_init(HWND page) {
 
 void element_chosen(HWND page) {
     char name[ELMT_NAME_SIZE + 16];
-    combo_text(page, IDC_PE_NAME, name, sizeof name);
+    page_combo_text(page, IDC_PE_NAME, name, sizeof name);
     path->element = name[0] == ' ' ? nullptr : elmt_find(afe_list, name);
     if (path->element && path->number == 0) {
         if (two_way(path->element))
@@ -447,10 +384,10 @@ void element_chosen(HWND page) {
     }
     if (path->element) {
         SetDlgItemTextA(page, IDC_PE_DESC, path->element->description);
-        enable(page, IDC_PE_EDIT, true);
+        page_enable(page, IDC_PE_EDIT, true);
     } else {
         SetDlgItemTextA(page, IDC_PE_DESC, "");
-        enable(page, IDC_PE_EDIT, false);
+        page_enable(page, IDC_PE_EDIT, false);
     }
     afe_summary_show(page, path);
 }
@@ -462,7 +399,7 @@ void element_command(HWND page, int id, int code) {
             break;
         case IDC_PE_EDIT: {
             char name[ELMT_NAME_SIZE + 16];
-            combo_text(page, IDC_PE_NAME, name, sizeof name);
+            page_combo_text(page, IDC_PE_NAME, name, sizeof name);
             FlowElement* e = elmt_find(afe_list, name);
             if (!e) break;
             afe_edit(page, e);
@@ -499,7 +436,7 @@ void filter_group_show(HWND page) {
     SetDlgItemTextA(page, IDC_PF_FILTER, f ? "Edit Filter" : "New Filter");
     SetDlgItemTextA(page, IDC_PF_FILTER_DESC, e ? e->description : "");
     SetDlgItemTextA(page, IDC_PF_FILTER_NAME, f ? (e ? e->name : "") : "<none>");
-    enable(page, IDC_PF_DELETE, f != nullptr);
+    page_enable(page, IDC_PF_DELETE, f != nullptr);
 }
 
 void path_schedule_show(HWND page) { week_schedule_selector_show(page, path->schedule, UNITS_DIMENSIONLESS); }
@@ -542,14 +479,14 @@ void filter_command(HWND page, int id, int code) {
         case IDC_PF_SCHEDULE:
             if (code == CBN_SELCHANGE) {
                 char name[ELMT_NAME_SIZE + 16];
-                combo_text(page, id, name, sizeof name);
+                page_combo_text(page, id, name, sizeof name);
                 path->schedule = name[0] == ' ' ? nullptr : elmt_find(week_schedule_list, name);
                 path_schedule_show(page);
             }
             break;
         case IDC_PF_SCHEDULE_EDIT: {
             char name[ELMT_NAME_SIZE + 16];
-            combo_text(page, IDC_PF_SCHEDULE, name, sizeof name);
+            page_combo_text(page, IDC_PF_SCHEDULE, name, sizeof name);
             if (WeekSchedule* s = elmt_find(week_schedule_list, name)) week_schedule_edit(page, s);
             path_schedule_show(page);
             break;
@@ -612,9 +549,9 @@ int limit_kind() {
 // Limit fields and their combos for the path's limit kind.
 void limits_show(HWND page) {
     const int kind = limit_kind();
-    check(page, IDC_PD_LIMIT_NONE, kind == IDC_PD_LIMIT_NONE);
-    check(page, IDC_PD_LIMIT_PRESSURE, kind == IDC_PD_LIMIT_PRESSURE);
-    check(page, IDC_PD_LIMIT_FLOW, kind == IDC_PD_LIMIT_FLOW);
+    page_check(page, IDC_PD_LIMIT_NONE, kind == IDC_PD_LIMIT_NONE);
+    page_check(page, IDC_PD_LIMIT_PRESSURE, kind == IDC_PD_LIMIT_PRESSURE);
+    page_check(page, IDC_PD_LIMIT_FLOW, kind == IDC_PD_LIMIT_FLOW);
     int16_t category = UNITS_PRESSURE_DIFFERENCE;
     int16_t* unit = &none_unit;
     if (kind == IDC_PD_LIMIT_PRESSURE) unit = &path->unit_pressure;
@@ -624,8 +561,8 @@ void limits_show(HWND page) {
         f->category = category;
         f->unit = unit;
     }
-    combo_units(page, IDC_PD_MAX_UNITS, category, *unit);
-    combo_units(page, IDC_PD_MIN_UNITS, category, *unit);
+    page_units_combo(page, IDC_PD_MAX_UNITS, category, *unit);
+    page_units_combo(page, IDC_PD_MIN_UNITS, category, *unit);
     if (kind == IDC_PD_LIMIT_NONE) {
         edit_show_na(GetDlgItem(page, IDC_PD_MAX), 1);
         edit_show_na(GetDlgItem(page, IDC_PD_MIN), 1);
@@ -633,8 +570,8 @@ void limits_show(HWND page) {
         page_field_show(page, &data_fields, IDC_PD_MAX);
         page_field_show(page, &data_fields, IDC_PD_MIN);
     }
-    enable(page, IDC_PD_MAX_UNITS, kind != IDC_PD_LIMIT_NONE);
-    enable(page, IDC_PD_MIN_UNITS, kind != IDC_PD_LIMIT_NONE);
+    page_enable(page, IDC_PD_MAX_UNITS, kind != IDC_PD_LIMIT_NONE);
+    page_enable(page, IDC_PD_MIN_UNITS, kind != IDC_PD_LIMIT_NONE);
 }
 
 void multiplier_show(HWND page) {
@@ -647,7 +584,7 @@ void multiplier_show(HWND page) {
     SetDlgItemTextA(page, IDC_PD_MULT_LABEL, label);
     page_field_find(&data_fields, IDC_PD_MULT)->category = mult_category;
     ShowWindow(GetDlgItem(page, IDC_PD_MULT_UNITS), mult_category != UNITS_DIMENSIONLESS ? SW_SHOW : SW_HIDE);
-    combo_units(page, IDC_PD_MULT_UNITS, mult_category, mult_unit);
+    page_units_combo(page, IDC_PD_MULT_UNITS, mult_category, mult_unit);
     page_field_show(page, &data_fields, IDC_PD_MULT);
 }
 
@@ -676,16 +613,16 @@ void data_show(HWND page) {
     SetDlgItemTextA(page, IDC_PD_ROW2_TO, zone_text(a));
     picture_set(page, IDC_PD_ROW1_PICTURE, path_row_picture(path->orientation, 1));
     picture_set(page, IDC_PD_ROW2_PICTURE, path_row_picture(path->orientation, 2));
-    check(page, IDC_PD_ROW1, !reversed);
-    check(page, IDC_PD_ROW2, reversed);
+    page_check(page, IDC_PD_ROW1, !reversed);
+    page_check(page, IDC_PD_ROW2, reversed);
     number_show(page, IDC_PD_NUMBER);
     page_field_show(page, &data_fields, IDC_PD_ELEVATION);
     multiplier_show(page);
     limits_show(page);
     page_field_show(page, &data_fields, IDC_PD_X);
     page_field_show(page, &data_fields, IDC_PD_Y);
-    combo_units(page, IDC_PD_ELEVATION_UNITS, UNITS_LENGTH, path->unit_relHt);
-    combo_units(page, IDC_PD_XY_UNITS, UNITS_LENGTH, path->unit_xy);
+    page_units_combo(page, IDC_PD_ELEVATION_UNITS, UNITS_LENGTH, path->unit_relHt);
+    page_units_combo(page, IDC_PD_XY_UNITS, UNITS_LENGTH, path->unit_xy);
     page_fields_snapshot(page, &data_fields);
 }
 
@@ -721,20 +658,21 @@ void data_command(HWND page, int id, int code) {
         case IDC_PD_MIN_UNITS:
         case IDC_PD_XY_UNITS: {
             if (code != CBN_SELCHANGE) return;
-            const int16_t sel = combo_selection(page, id);
+            const int16_t sel = page_combo_selection(page, id);
             if (sel < 0) return;
-            if (id == IDC_PD_ELEVATION_UNITS) show_units_field(page, &data_fields, id, IDC_PD_ELEVATION, sel);
-            if (id == IDC_PD_MULT_UNITS) show_units_field(page, &data_fields, id, IDC_PD_MULT, sel);
+            if (id == IDC_PD_ELEVATION_UNITS)
+                page_units_field_show(page, &data_fields, id, IDC_PD_ELEVATION, sel);
+            if (id == IDC_PD_MULT_UNITS) page_units_field_show(page, &data_fields, id, IDC_PD_MULT, sel);
             if (id == IDC_PD_MAX_UNITS || id == IDC_PD_MIN_UNITS) {
                 if (limit_kind() == IDC_PD_LIMIT_NONE) return;
-                show_units_field(page, &data_fields, id, IDC_PD_MAX, sel);
-                show_units_field(page, &data_fields, id, IDC_PD_MIN, sel);
+                page_units_field_show(page, &data_fields, id, IDC_PD_MAX, sel);
+                page_units_field_show(page, &data_fields, id, IDC_PD_MIN, sel);
                 const int other = id == IDC_PD_MAX_UNITS ? IDC_PD_MIN_UNITS : IDC_PD_MAX_UNITS;
                 SendDlgItemMessageA(page, other, CB_SETCURSEL, (WPARAM)sel, 0);
             }
             if (id == IDC_PD_XY_UNITS) {
-                show_units_field(page, &data_fields, id, IDC_PD_X, sel);
-                show_units_field(page, &data_fields, id, IDC_PD_Y, sel);
+                page_units_field_show(page, &data_fields, id, IDC_PD_X, sel);
+                page_units_field_show(page, &data_fields, id, IDC_PD_Y, sel);
             }
             return;
         }
@@ -786,7 +724,7 @@ void wind_init(HWND page) {
     wind_fields = PageFields{};
     wind_fields_set(&wind);
     wind_option = wind_pressure_page_update(page, option, &wind);
-    combo_units(page, IDC_PW_PRESSURE_UNITS, UNITS_PRESSURE_DIFFERENCE, wind.unit);
+    page_units_combo(page, IDC_PW_PRESSURE_UNITS, UNITS_PRESSURE_DIFFERENCE, wind.unit);
     page_fields_snapshot(page, &wind_fields);
 }
 
@@ -845,15 +783,15 @@ void wind_command(HWND page, int id, int code) {
             return;
         case IDC_PW_PRESSURE_UNITS:
             if (code == CBN_SELCHANGE) {
-                const int16_t sel = combo_selection(page, id);
-                if (sel >= 0) show_units_field(page, &wind_fields, id, IDC_PW_PRESSURE, sel);
+                const int16_t sel = page_combo_selection(page, id);
+                if (sel >= 0) page_units_field_show(page, &wind_fields, id, IDC_PW_PRESSURE, sel);
                 path->unit_pressure = wind.unit;
             }
             return;
         case IDC_PW_PROFILE:
             if (code == CBN_SELCHANGE) {
                 char name[ELMT_NAME_SIZE + 16];
-                combo_text(page, id, name, sizeof name);
+                page_combo_text(page, id, name, sizeof name);
                 WindProfile* p = name[0] == ' ' ? nullptr : elmt_find(wind_profile_list, name);
                 wind.profile = p;
                 path->wind_profile = p;
@@ -862,7 +800,7 @@ void wind_command(HWND page, int id, int code) {
             return;
         case IDC_PW_PROFILE_EDIT: {
             char name[ELMT_NAME_SIZE + 16];
-            combo_text(page, IDC_PW_PROFILE, name, sizeof name);
+            page_combo_text(page, IDC_PW_PROFILE, name, sizeof name);
             if (WindProfile* p = elmt_find(wind_profile_list, name)) {
                 wind_profile_edit(page, p);
                 wind_profile_refill(page, p);
@@ -959,8 +897,8 @@ int wind_pressure_page_update(HWND page, int option, WindPageData* data) {
     float azimuth = data->wazm;
     const WindProfile* shown = data->profile;
     const bool from_wpc = wpc_use_pressures != 0;
-    for (int id : WIND_VALUE_CONTROLS) enable(page, id, !from_wpc);
-    for (int id : WIND_OPTION_RADIOS) enable(page, id, !from_wpc);
+    for (int id : WIND_VALUE_CONTROLS) page_enable(page, id, !from_wpc);
+    for (int id : WIND_OPTION_RADIOS) page_enable(page, id, !from_wpc);
     const bool location = wpc_in_use || wind_pages_always;
     // Only on pages with location controls of their own.
     for (int id : {IDC_PW_X, IDC_PW_Y, IDC_PW_XY_UNITS}) {
@@ -968,27 +906,27 @@ int wind_pressure_page_update(HWND page, int option, WindPageData* data) {
     }
     if (!from_wpc) {
         if (option == WIND_OPTION_NONE) {
-            for (int id : WIND_VALUE_CONTROLS) enable(page, id, false);
+            for (int id : WIND_VALUE_CONTROLS) page_enable(page, id, false);
             shown = nullptr;
         } else if (option == WIND_OPTION_CONSTANT) {
             for (int id : WIND_VALUE_CONTROLS)
-                enable(page, id, id == IDC_PW_PRESSURE || id == IDC_PW_PRESSURE_UNITS);
+                page_enable(page, id, id == IDC_PW_PRESSURE || id == IDC_PW_PRESSURE_UNITS);
         } else {
             for (int id : WIND_VALUE_CONTROLS)
-                enable(page, id, id != IDC_PW_PRESSURE && id != IDC_PW_PRESSURE_UNITS);
+                page_enable(page, id, id != IDC_PW_PRESSURE && id != IDC_PW_PRESSURE_UNITS);
             if (azimuth < 0.0f) azimuth = wall_side_azimuth(data->orientation);
             if (data->profile && data->profile->count > 0)
                 data->profile->cp[data->profile->count - 1] = data->profile->cp[0];
         }
     }
-    for (int k = 0; k < 3; ++k) check(page, WIND_OPTION_RADIOS[k], option == k);
+    for (int k = 0; k < 3; ++k) page_check(page, WIND_OPTION_RADIOS[k], option == k);
     SetDlgItemTextA(page, IDC_PW_PRESSURE,
                     fmt_real(units_convert(data->wPset, 1, UNITS_PRESSURE_DIFFERENCE, data->unit), 6));
     SetDlgItemTextA(page, IDC_PW_MODIFIER, fmt_real(data->wPmod, 6));
     combo_fill_named_list(GetDlgItem(page, IDC_PW_PROFILE), wind_profile_list,
                           shown ? shown->name : placeholder_required, 0);
     if (!shown) SendDlgItemMessageA(page, IDC_PW_PROFILE, CB_SETCURSEL, 0, 0);
-    if (!from_wpc) enable(page, IDC_PW_PROFILE_EDIT, shown != nullptr && option == WIND_OPTION_VARIABLE);
+    if (!from_wpc) page_enable(page, IDC_PW_PROFILE_EDIT, shown != nullptr && option == WIND_OPTION_VARIABLE);
     SetDlgItemTextA(page, IDC_PW_PROFILE_DESC, shown ? shown->description : "");
     SetDlgItemTextA(page, IDC_PW_AZIMUTH, fmt_real(azimuth, 6));
     data->wazm = azimuth;
@@ -1001,12 +939,12 @@ INT_PTR CALLBACK PathElementPageProc(HWND page, UINT message, WPARAM wparam, LPA
             element_init(page);
             return TRUE;
         case WM_HELP:
-            help(page, HELP_ELEMENT);
+            page_help(page, HELP_ELEMENT);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!path || command_ignored(code)) return FALSE;
-            changed(page);
+            page_changed(page);
             element_command(page, id, code);
             return TRUE;
         }
@@ -1028,12 +966,12 @@ INT_PTR CALLBACK PathFilterPageProc(HWND page, UINT message, WPARAM wparam, LPAR
             filter_init(page);
             return TRUE;
         case WM_HELP:
-            help(page, HELP_FILTER);
+            page_help(page, HELP_FILTER);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!path || command_ignored(code)) return FALSE;
-            changed(page);
+            page_changed(page);
             filter_command(page, id, code);
             return TRUE;
         }
@@ -1063,12 +1001,12 @@ INT_PTR CALLBACK PathDataDlgProc(HWND page, UINT message, WPARAM wparam, LPARAM 
             pictures_free(page);
             return FALSE;
         case WM_HELP:
-            help(page, HELP_DATA);
+            page_help(page, HELP_DATA);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!path || command_ignored(code)) return FALSE;
-            changed(page);
+            page_changed(page);
             data_command(page, id, code);
             if (code != EN_KILLFOCUS) page_fields_snapshot(page, &data_fields);
             return TRUE;
@@ -1096,12 +1034,12 @@ INT_PTR CALLBACK PathWindPageProc(HWND page, UINT message, WPARAM wparam, LPARAM
             wind_init(page);
             return TRUE;
         case WM_HELP:
-            help(page, HELP_WIND);
+            page_help(page, HELP_WIND);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!path || command_ignored(code)) return FALSE;
-            changed(page);
+            page_changed(page);
             wind_command(page, id, code);
             if (code != EN_KILLFOCUS) page_fields_snapshot(page, &wind_fields);
             return TRUE;

@@ -9,8 +9,6 @@
 
 #include "VORODID.h"
 #include "app/AppMain.h"
-#include "app/Startup.h"
-#include "app/WndProc.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/Species.h"
 #include "core/EditRules.h"
@@ -29,13 +27,11 @@
 #include "model/Zones.h"
 #include "project/RunControl.h"
 #include "schedules/Schedules.h"
-#include "zaroredaz/CellPaint.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Palette.h"
 
 namespace {
 
-constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 constexpr DWORD HELP_ZONE_DATA = 1057, HELP_ZONE_CONTAMINANT = 1058, HELP_ZONE_1D = 1059;
 
 // The sheet being shown: the zone (set by the page callback) and where OK is reported.
@@ -47,56 +43,12 @@ PageFields data_fields, conc_fields, axis_fields;
 
 HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
 
-void page_result(HWND page, LONG_PTR result) { SetWindowLongPtrA(page, DWLP_MSGRESULT, result); }
-
-void changed(HWND page) { PropSheet_Changed(GetParent(page), page); }
-
-void check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
-
-void enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on ? TRUE : FALSE); }
-
-void combo_units(HWND page, int id, int category, int16_t unit) {
-    units_combo_fill(GetDlgItem(page, id), category, units_names(category), units_name(category, unit));
-}
-
-int16_t combo_selection(HWND page, int id) {
-    const LRESULT sel = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
-    return sel == CB_ERR ? (int16_t)-1 : (int16_t)sel;
-}
-
-// Text of the selected entry of a combo box; empty for none.
-void combo_text(HWND page, int id, char* out, size_t size) {
-    out[0] = '\0';
-    const LRESULT sel = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
-    if (sel == CB_ERR) return;
-    const LRESULT length = SendDlgItemMessageA(page, id, CB_GETLBTEXTLEN, (WPARAM)sel, 0);
-    if (length == CB_ERR || (size_t)length >= size) return;
-    SendDlgItemMessageA(page, id, CB_GETLBTEXT, (WPARAM)sel, reinterpret_cast<LPARAM>(out));
-}
-
-void help(HWND page, DWORD topic) { html_help(page, help_path, HELP_CONTEXT_COMMAND, topic); }
-
 const char* level_name_of(const Zone* z) {
     const Level* level = z->level ? z->level : level_current;
     return level ? level->name : "";
 }
 
 float level_height() { return level_current ? level_current->delHt : 0.0f; }
-
-void show_units_field(HWND page, PageFields* fields, int combo, int edit, int16_t unit) {
-    PageField* f = page_field_find(fields, edit);
-    if (!f) return;
-    UnitsField u{(uint16_t)combo, edit, f->category, f->value, f->unit};
-    units_field_show(page, &u, unit);
-}
-
-// The sheet beside the cursor cell of the ZaroreDaz.
-void sheet_place(HWND page) {
-    if (!zaroredaz_window) return;
-    RECT cell;
-    cursor_cell_rect(&cell);
-    window_place_beside(GetParent(page), zaroredaz_window, cell.left, cell.top, cell.right, cell.bottom);
-}
 
 void applied(HWND page) {
     project_modified = 1;
@@ -120,25 +72,25 @@ void area_compute(bool report) {
 void temperature_controls(HWND page) {
     const bool scheduled = IsDlgButtonChecked(page, IDC_ZS_T_SCHEDULED) == BST_CHECKED;
     week_schedule_selector_show(page, zone->schedule, UNITS_TEMPERATURE);
-    enable(page, IDC_ZS_TEMPERATURE, !scheduled);
-    enable(page, IDC_ZS_TEMPERATURE_UNITS, !scheduled);
-    enable(page, IDC_ZS_SCHEDULE, scheduled);
-    enable(page, IDC_ZS_SCHEDULE_NEW, scheduled);
-    enable(page, IDC_ZS_SCHEDULE_LIBRARY, scheduled);
-    enable(page, IDC_ZS_SCHEDULE_EDIT, scheduled && zone->schedule);
+    page_enable(page, IDC_ZS_TEMPERATURE, !scheduled);
+    page_enable(page, IDC_ZS_TEMPERATURE_UNITS, !scheduled);
+    page_enable(page, IDC_ZS_SCHEDULE, scheduled);
+    page_enable(page, IDC_ZS_SCHEDULE_NEW, scheduled);
+    page_enable(page, IDC_ZS_SCHEDULE_LIBRARY, scheduled);
+    page_enable(page, IDC_ZS_SCHEDULE_EDIT, scheduled && zone->schedule);
 }
 
 void pressure_controls(HWND page) {
     const bool constant = !(zone->flags & ZONE_VARIABLE_PRESSURE);
-    check(page, IDC_ZS_P_VARIABLE, !constant);
-    check(page, IDC_ZS_P_CONSTANT, constant);
+    page_check(page, IDC_ZS_P_VARIABLE, !constant);
+    page_check(page, IDC_ZS_P_CONSTANT, constant);
     page_field_show(page, &data_fields, IDC_ZS_PRESSURE);
-    enable(page, IDC_ZS_PRESSURE, constant);
-    enable(page, IDC_ZS_PRESSURE_UNITS, constant);
+    page_enable(page, IDC_ZS_PRESSURE, constant);
+    page_enable(page, IDC_ZS_PRESSURE_UNITS, constant);
 }
 
 void data_init(HWND page) {
-    sheet_place(page);
+    page_sheet_place(page);
     data_fields = PageFields{};
     data_fields.fields = {
         {IDC_ZS_TEMPERATURE, &zone->T0, UNITS_TEMPERATURE, &zone->unit_temperature, EDIT_NO_LIMIT,
@@ -153,22 +105,22 @@ void data_init(HWND page) {
     area_compute(true);
     page_field_show(page, &data_fields, IDC_ZS_VOLUME);
     page_field_show(page, &data_fields, IDC_ZS_AREA);
-    check(page, IDC_ZS_IN_VOLUME, !(zone->flags & ZONE_NOT_IN_VOLUME));
-    check(page, IDC_ZS_T_SCHEDULED, zone->schedule != nullptr);
-    check(page, IDC_ZS_T_CONSTANT, zone->schedule == nullptr);
+    page_check(page, IDC_ZS_IN_VOLUME, !(zone->flags & ZONE_NOT_IN_VOLUME));
+    page_check(page, IDC_ZS_T_SCHEDULED, zone->schedule != nullptr);
+    page_check(page, IDC_ZS_T_CONSTANT, zone->schedule == nullptr);
     page_field_show(page, &data_fields, IDC_ZS_TEMPERATURE);
     temperature_controls(page);
     pressure_controls(page);
-    combo_units(page, IDC_ZS_TEMPERATURE_UNITS, UNITS_TEMPERATURE, zone->unit_temperature);
-    combo_units(page, IDC_ZS_PRESSURE_UNITS, UNITS_PRESSURE, zone->unit_pressure);
-    combo_units(page, IDC_ZS_VOLUME_UNITS, UNITS_VOLUME, zone->unit_volume);
-    combo_units(page, IDC_ZS_AREA_UNITS, UNITS_AREA, zone->unit_volume);
+    page_units_combo(page, IDC_ZS_TEMPERATURE_UNITS, UNITS_TEMPERATURE, zone->unit_temperature);
+    page_units_combo(page, IDC_ZS_PRESSURE_UNITS, UNITS_PRESSURE, zone->unit_pressure);
+    page_units_combo(page, IDC_ZS_VOLUME_UNITS, UNITS_VOLUME, zone->unit_volume);
+    page_units_combo(page, IDC_ZS_AREA_UNITS, UNITS_AREA, zone->unit_volume);
     page_fields_snapshot(page, &data_fields);
 }
 
 void schedule_chosen(HWND page) {
     char name[ELMT_NAME_SIZE + 16];
-    combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
+    page_combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
     zone->schedule = name[0] == ' ' ? nullptr : elmt_find(week_schedule_list, name);
     temperature_controls(page);
 }
@@ -253,7 +205,7 @@ void data_command(HWND page, int id, int code) {
             break;
         case IDC_ZS_SCHEDULE_EDIT: {
             char name[ELMT_NAME_SIZE + 16];
-            combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
+            page_combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
             if (WeekSchedule* s = elmt_find(week_schedule_list, name)) week_schedule_edit(page, s);
             temperature_controls(page);
             break;
@@ -287,21 +239,21 @@ void data_command(HWND page, int id, int code) {
         case IDC_ZS_PRESSURE_UNITS:
             if (code == CBN_SELCHANGE) {
                 const int edit = id == IDC_ZS_TEMPERATURE_UNITS ? IDC_ZS_TEMPERATURE : IDC_ZS_PRESSURE;
-                const int16_t sel = combo_selection(page, id);
-                if (sel >= 0) show_units_field(page, &data_fields, id, edit, sel);
+                const int16_t sel = page_combo_selection(page, id);
+                if (sel >= 0) page_units_field_show(page, &data_fields, id, edit, sel);
             }
             break;
         case IDC_ZS_VOLUME_UNITS:
         case IDC_ZS_AREA_UNITS:
             if (code == CBN_SELCHANGE) {
-                const int16_t sel = combo_selection(page, id);
+                const int16_t sel = page_combo_selection(page, id);
                 if (sel < 0) break;
                 const bool volume = id == IDC_ZS_VOLUME_UNITS;
                 const int first = volume ? IDC_ZS_VOLUME : IDC_ZS_AREA;
                 const int other = volume ? IDC_ZS_AREA : IDC_ZS_VOLUME;
                 const int other_combo = volume ? IDC_ZS_AREA_UNITS : IDC_ZS_VOLUME_UNITS;
-                show_units_field(page, &data_fields, id, first, sel);
-                show_units_field(page, &data_fields, other_combo, other, zone->unit_volume);
+                page_units_field_show(page, &data_fields, id, first, sel);
+                page_units_field_show(page, &data_fields, other_combo, other, zone->unit_volume);
                 SendDlgItemMessageA(page, other_combo, CB_SETCURSEL, (WPARAM)zone->unit_volume, 0);
             }
             break;
@@ -339,7 +291,7 @@ void species_select(HWND page) {
         {IDC_ZC_CONC, &zone->CC0[sel], UNITS_MASS_CONCENTRATION, &species->conc_unit, 0.0f, EDIT_NO_LIMIT}};
     units_species = species;
     zone_conc_show(page, zone);
-    combo_units(page, IDC_ZC_CONC_UNITS, UNITS_MASS_CONCENTRATION, species->conc_unit);
+    page_units_combo(page, IDC_ZC_CONC_UNITS, UNITS_MASS_CONCENTRATION, species->conc_unit);
     page_fields_snapshot(page, &conc_fields);
 }
 
@@ -348,13 +300,13 @@ void contaminant_init(HWND page) {
     species_shown = -1;
     SetDlgItemTextA(page, IDC_ZC_ZONE, zone->name);
     SetDlgItemTextA(page, IDC_ZC_LEVEL, level_name_of(zone));
-    check(page, IDC_ZC_VARIABLE, (zone->flags & ZONE_VARIABLE_CONC) != 0);
-    check(page, IDC_ZC_CONSTANT, !(zone->flags & ZONE_VARIABLE_CONC));
+    page_check(page, IDC_ZC_VARIABLE, (zone->flags & ZONE_VARIABLE_CONC) != 0);
+    page_check(page, IDC_ZC_CONSTANT, !(zone->flags & ZONE_VARIABLE_CONC));
     species_list_fill(GetDlgItem(page, IDC_ZC_SPECIES), Ctm, ctm_count);
     const bool any = ctm_count > 0 && zone->CC0;
-    enable(page, IDC_ZC_SPECIES, any);
-    enable(page, IDC_ZC_CONC, any);
-    enable(page, IDC_ZC_CONC_UNITS, any);
+    page_enable(page, IDC_ZC_SPECIES, any);
+    page_enable(page, IDC_ZC_CONC, any);
+    page_enable(page, IDC_ZC_CONC_UNITS, any);
     if (any) {
         SendDlgItemMessageA(page, IDC_ZC_SPECIES, LB_SETCURSEL, 0, 0);
         species_select(page);
@@ -394,23 +346,23 @@ void contaminant_command(HWND page, int id, int code) {
             break;
         case IDC_ZC_CONC_UNITS:
             if (code == CBN_SELCHANGE && species_shown >= 0) {
-                const int16_t sel = combo_selection(page, id);
+                const int16_t sel = page_combo_selection(page, id);
                 units_species = Ctm[species_shown];
-                if (sel >= 0) show_units_field(page, &conc_fields, id, IDC_ZC_CONC, sel);
+                if (sel >= 0) page_units_field_show(page, &conc_fields, id, IDC_ZC_CONC, sel);
                 page_fields_snapshot(page, &conc_fields);
             }
             break;
         case IDC_ZC_REACTION:
             if (code == CBN_SELCHANGE) {
                 char name[ELMT_NAME_SIZE + 16];
-                combo_text(page, id, name, sizeof name);
+                page_combo_text(page, id, name, sizeof name);
                 zone->reaction = name[0] == ' ' ? nullptr : elmt_find(kinetic_list, name);
                 reaction_show(page);
             }
             break;
         case IDC_ZC_REACTION_EDIT: {
             char name[ELMT_NAME_SIZE + 16];
-            combo_text(page, IDC_ZC_REACTION, name, sizeof name);
+            page_combo_text(page, IDC_ZC_REACTION, name, sizeof name);
             if (KineticReaction* r = elmt_find(kinetic_list, name)) kinetic_reaction_edit(page, r);
             reaction_show(page);
             break;
@@ -435,13 +387,13 @@ constexpr int LENGTH_EDITS[7] = {IDC_Z1_X1, IDC_Z1_Y1, IDC_Z1_Z1,  IDC_Z1_X2,
 void axis_controls(HWND page) {
     const bool on = zone->axis > 0;
     for (int k = 0; k < 4; ++k) {
-        enable(page, AXIS_RADIOS[k], on);
-        check(page, AXIS_RADIOS[k], on && zone->axis == k + 1);
+        page_enable(page, AXIS_RADIOS[k], on);
+        page_check(page, AXIS_RADIOS[k], on && zone->axis == k + 1);
     }
-    for (int id : LENGTH_EDITS) enable(page, id, on);
-    enable(page, IDC_Z1_DISPERSION, on);
-    enable(page, IDC_Z1_LENGTH_UNITS, on);
-    enable(page, IDC_Z1_DISPERSION_UNITS, on);
+    for (int id : LENGTH_EDITS) page_enable(page, id, on);
+    page_enable(page, IDC_Z1_DISPERSION, on);
+    page_enable(page, IDC_Z1_LENGTH_UNITS, on);
+    page_enable(page, IDC_Z1_DISPERSION_UNITS, on);
 }
 
 void axis_values_show(HWND page) {
@@ -466,7 +418,7 @@ void axis_init(HWND page) {
     };
     SetDlgItemTextA(page, IDC_Z1_ZONE, zone->name);
     SetDlgItemTextA(page, IDC_Z1_LEVEL, level_name_of(zone));
-    check(page, IDC_Z1_ON, zone->axis > 0);
+    page_check(page, IDC_Z1_ON, zone->axis > 0);
     for (int k = 0; k < 4; ++k) {
         HANDLE bitmap = LoadImageA(instance(), MAKEINTRESOURCEA(AXIS_BITMAPS[k]), IMAGE_BITMAP, 0, 0, 0);
         SendDlgItemMessageA(page, AXIS_PICTURES[k], STM_SETIMAGE, IMAGE_BITMAP,
@@ -475,15 +427,15 @@ void axis_init(HWND page) {
     axis_values_show(page);
     // The remembered orientation of a switched-off axis is shown too.
     const int shown = zone->axis < 0 ? -zone->axis : zone->axis;
-    for (int k = 0; k < 4; ++k) check(page, AXIS_RADIOS[k], shown == k + 1);
-    combo_units(page, IDC_Z1_LENGTH_UNITS, UNITS_LENGTH, zone->unit_length);
-    combo_units(page, IDC_Z1_DISPERSION_UNITS, UNITS_MOLECULAR_DIFFUSIVITY, zone->unit_dispersion);
+    for (int k = 0; k < 4; ++k) page_check(page, AXIS_RADIOS[k], shown == k + 1);
+    page_units_combo(page, IDC_Z1_LENGTH_UNITS, UNITS_LENGTH, zone->unit_length);
+    page_units_combo(page, IDC_Z1_DISPERSION_UNITS, UNITS_MOLECULAR_DIFFUSIVITY, zone->unit_dispersion);
     if (zone->axis <= 0) {
-        for (int k = 0; k < 4; ++k) enable(page, AXIS_RADIOS[k], false);
-        for (int id : LENGTH_EDITS) enable(page, id, false);
-        enable(page, IDC_Z1_DISPERSION, false);
-        enable(page, IDC_Z1_LENGTH_UNITS, false);
-        enable(page, IDC_Z1_DISPERSION_UNITS, false);
+        for (int k = 0; k < 4; ++k) page_enable(page, AXIS_RADIOS[k], false);
+        for (int id : LENGTH_EDITS) page_enable(page, id, false);
+        page_enable(page, IDC_Z1_DISPERSION, false);
+        page_enable(page, IDC_Z1_LENGTH_UNITS, false);
+        page_enable(page, IDC_Z1_DISPERSION_UNITS, false);
     }
     page_fields_snapshot(page, &axis_fields);
 }
@@ -530,37 +482,21 @@ void axis_command(HWND page, int id, int code) {
             return;
         case IDC_Z1_LENGTH_UNITS:
             if (code == CBN_SELCHANGE) {
-                const int16_t sel = combo_selection(page, id);
+                const int16_t sel = page_combo_selection(page, id);
                 if (sel < 0) return;
-                for (int edit : LENGTH_EDITS) show_units_field(page, &axis_fields, id, edit, sel);
+                for (int edit : LENGTH_EDITS) page_units_field_show(page, &axis_fields, id, edit, sel);
                 page_fields_snapshot(page, &axis_fields);
             }
             return;
         case IDC_Z1_DISPERSION_UNITS:
             if (code == CBN_SELCHANGE) {
-                const int16_t sel = combo_selection(page, id);
-                if (sel >= 0) show_units_field(page, &axis_fields, id, IDC_Z1_DISPERSION, sel);
+                const int16_t sel = page_combo_selection(page, id);
+                if (sel >= 0) page_units_field_show(page, &axis_fields, id, IDC_Z1_DISPERSION, sel);
                 page_fields_snapshot(page, &axis_fields);
             }
             return;
     }
     if (code == EN_KILLFOCUS) page_field_read(page, &axis_fields, id);
-}
-
-// Notifications every page answers alike; true when handled.
-bool page_notify(HWND page, const NMHDR* header, DWORD topic, bool (*leave)(HWND)) {
-    switch (header->code) {
-        case PSN_KILLACTIVE:
-            page_result(page, leave && !leave(page) ? TRUE : FALSE);
-            return true;
-        case PSN_HELP:
-            help(page, topic);
-            return true;
-        case PSN_QUERYCANCEL:
-            page_result(page, FALSE);
-            return true;
-    }
-    return false;
 }
 
 bool axis_leave_result(HWND page) {
@@ -624,7 +560,7 @@ INT_PTR CALLBACK ZoneDataPageProc(HWND page, UINT message, WPARAM wparam, LPARAM
             data_init(page);
             return TRUE;
         case WM_HELP:
-            help(page, HELP_ZONE_DATA);
+            page_help(page, HELP_ZONE_DATA);
             return TRUE;
         case WM_DRAWITEM:
             if (wparam != IDC_ZS_SWATCH || !zone) return FALSE;
@@ -633,7 +569,7 @@ INT_PTR CALLBACK ZoneDataPageProc(HWND page, UINT message, WPARAM wparam, LPARAM
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!zone || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
-            changed(page);
+            page_changed(page);
             data_command(page, id, code);
             if (code != EN_KILLFOCUS) page_fields_snapshot(page, &data_fields);
             return TRUE;
@@ -657,12 +593,12 @@ INT_PTR CALLBACK ZoneContaminantPageProc(HWND page, UINT message, WPARAM wparam,
             contaminant_init(page);
             return TRUE;
         case WM_HELP:
-            help(page, HELP_ZONE_CONTAMINANT);
+            page_help(page, HELP_ZONE_CONTAMINANT);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!zone || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
-            changed(page);
+            page_changed(page);
             contaminant_command(page, id, code);
             if (code != EN_KILLFOCUS) page_fields_snapshot(page, &conc_fields);
             return TRUE;
@@ -688,12 +624,12 @@ INT_PTR CALLBACK Zone1DPageProc(HWND page, UINT message, WPARAM wparam, LPARAM l
             axis_destroy(page);
             return FALSE;
         case WM_HELP:
-            help(page, HELP_ZONE_1D);
+            page_help(page, HELP_ZONE_1D);
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (!zone || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
-            changed(page);
+            page_changed(page);
             axis_command(page, id, code);
             if (code != EN_KILLFOCUS) page_fields_snapshot(page, &axis_fields);
             return TRUE;
