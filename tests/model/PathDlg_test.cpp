@@ -21,6 +21,7 @@
 #include "contaminants/Filter.h"
 #include "core/MsgBox.h"
 #include "core/OList.h"
+#include "core/Parse.h"
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "model/Azimuth.h"
@@ -233,6 +234,12 @@ TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {
     EXPECT_FALSE(enabled(IDC_PW_MODIFIER));
     type(IDC_PW_PRESSURE, "5");
     EXPECT_FLOAT_EQ(path.wPset, 5.0f);
+    select(IDC_PW_PRESSURE_UNITS, 1);
+    EXPECT_EQ(path.unit_pressure, 1);
+    EXPECT_EQ(combo_selected(IDC_PW_PRESSURE_UNITS), units_name(UNITS_PRESSURE_DIFFERENCE, 1));
+    const std::string shown = text(IDC_PW_PRESSURE);
+    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')),
+              fmt_real(units_convert(5.0f, 1, UNITS_PRESSURE_DIFFERENCE, 1), 6));
 
     click(IDC_PW_VARIABLE);
     EXPECT_FALSE(enabled(IDC_PW_PRESSURE));

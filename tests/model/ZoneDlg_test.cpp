@@ -21,6 +21,7 @@
 #include "core/EditRules.h"
 #include "core/MsgBox.h"
 #include "core/OList.h"
+#include "core/Parse.h"
 #include "core/Units.h"
 #include "model/Contssw.h"
 #include "model/ZoneDlg.h"
@@ -367,6 +368,37 @@ TEST_F(ZoneSheet, NonTraceConcentrationsMustSumToOneWithoutWater) {
     EXPECT_TRUE(press_ok());
     EXPECT_FLOAT_EQ(zone.CC0[1], 0.5f);
     EXPECT_EQ(message_box_history().size(), 1u);
+}
+
+// The concentration is shown and typed in the species' own unit, which the combo changes.
+TEST_F(ZoneSheet, TheConcentrationUnitIsTheSpecies) {
+    species_setup({{"N2", 1}, {"CO2", 0}});
+    ctm[0]->conc_unit = 0;
+    ctm[1]->molwt = 44.0f;
+    ctm[1]->conc_unit = 0;
+    zone_init(&zone);
+    std::strcpy(zone.name, "Office");
+    zone.CC0[0] = 1.0f;
+    zone.CC0[1] = 0.001f;
+    show();
+    ASSERT_TRUE(go(1));
+    SendDlgItemMessageA(page(), IDC_ZC_SPECIES, LB_SETCURSEL, 1, 0);
+    command(IDC_ZC_SPECIES, LBN_SELCHANGE);
+    EXPECT_EQ(text(IDC_ZC_CONC), "0.001");
+    EXPECT_EQ(combo_selected(IDC_ZC_CONC_UNITS), "kg/kg");
+    select(IDC_ZC_CONC_UNITS, "ppm");
+    const int16_t ppm = ctm[1]->conc_unit;
+    EXPECT_EQ(combo_selected(IDC_ZC_CONC_UNITS), "ppm");
+    units_species = ctm[1];
+    const std::string shown = text(IDC_ZC_CONC);
+    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')),
+              fmt_real(units_convert(0.001f, 1, UNITS_MASS_CONCENTRATION, ppm), 6));
+    type(IDC_ZC_CONC, "500");
+    units_species = ctm[1];
+    EXPECT_FLOAT_EQ(zone.CC0[1], units_convert(500.0f, 0, UNITS_MASS_CONCENTRATION, ppm));
+    EXPECT_EQ(ctm[0]->conc_unit, 0);
+    EXPECT_TRUE(press_ok());
+    EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(ZoneSheet, NoContaminantsLeaveTheConcentrationDisabled) {
