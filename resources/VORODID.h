@@ -244,3 +244,4 @@
 #include "ElemDlg.h"
 #include "Find.h"
 #include "ObjectSheets.h"
+#include "ZonePathSheets.h"

@@ -31,6 +31,8 @@
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "model/PathDlg.h"
+#include "model/ZoneDlg.h"
 #include "project/Prjinout.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/SpWndPro.h"
@@ -156,6 +158,8 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     exposure_sheet_install();
     ahs_sheets_install();
     junction_sheet_install();
+    zone_sheet_install();
+    path_sheet_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

@@ -237,7 +237,7 @@ int path_edit(void* parent, int32_t number) {
     path_link_zones(&path, cursor_row, cursor_col);
     path_set_icon_variant(&path);
     if (!path_sheet_hook || !path_sheet_hook(parent, &path, 4)) {
-        // "Delete Filter" frees at once, Cancel or not.
+        // A sheet that freed a filter before its Cancel leaves no record pointing at it.
         PthLst[number]->filter = filter_unless_released(PthLst[number]->filter);
         for (PathMember* m = PthLst[number]->members; m; m = m->next)
             if (m->path) m->path->filter = filter_unless_released(m->path->filter);

@@ -83,8 +83,9 @@ extern FlowPath* path_free_list;
 extern const ModelListKind path_list_kind;
 extern const ModelList<FlowPath> path_list;
 
-// The "Airflow Path Properties" sheet on a local record (pages: 4): true for OK. The default
-// answers Cancel: nothing is stored and the icon stays undefined.
+// The "Airflow Path Properties" sheet on a local record (pages: 4): true for OK. The program
+// installs the real sheet at start-up; until then it answers Cancel: nothing is stored and the
+// icon stays undefined.
 extern bool (*path_sheet_hook)(void* parent, FlowPath* path, int pages);
 // Called after every path_put with the stored record: the wind pressure view recomputes the
 // path's wind pressure and repaints. Null: no such view.

@@ -71,8 +71,9 @@ enum { CBLOCK_BLOCK = 2000 };
 // ctm_count floats from cblock (created when there is none).
 float* cblock_floats(const char* tag);
 
-// The "Zone Properties" sheet on a copy of the zone: true for OK. The default answers
-// Cancel: nothing is stored and the zone stays undefined.
+// The "Zone Properties" sheet on a copy of the zone: true for OK. The program installs the
+// real sheet at start-up; until then it answers Cancel: nothing is stored and the zone stays
+// undefined.
 extern bool (*zone_sheet_hook)(void* parent, Zone* zone);
 
 // Releases the zone array, empties the list and resets ambient_zone, the sheet hook and the species arrays'

@@ -28,6 +28,8 @@
 #include "core/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
 #include "project/Prjinout.h"
 #include "project/RunControl.h"
 #include "zaroredaz/CellPaint.h"
@@ -940,6 +942,9 @@ TEST(AppRun, StartUpLogAndCommandLineProject) {
     message_box_set_platform(nullptr);
     message_beep_set_platform(nullptr);
     project_free_all();
+    // The program installed the real property sheets; later tests install their own answers.
+    zones_reset();
+    paths_reset();
     level_list_reset();
     sketch_layers_reset();
     globals_reset();
