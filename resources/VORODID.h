@@ -238,3 +238,5 @@
 // "Revuzi Derazuver": a sizable pop-up with both scroll bars and no controls; the window sizes
 // itself from the grid when it opens.
 #define IDD_NAVIGATOR 310
+
+#include "Draw.h"

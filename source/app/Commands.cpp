@@ -13,6 +13,7 @@
 #include "app/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/Startup.h"
+#include "app/ToolCmds.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -62,16 +63,6 @@ void cmd_exit(HWND w, int32_t, HWND, int32_t) { SendMessageA(w, WM_CLOSE, 0, 0);
 
 // ---------------------------------------------------------------------------------------------
 // Edit menu
-
-void cmd_delete(HWND, int32_t, HWND, int32_t) {
-    // The deletion by region or box has its own options dialog, not built yet.
-    if (mode_delete_region || mode_delete_box) {
-        message_beep();
-        return;
-    }
-    command_delete_at_cursor();
-    sketch_repaint_both();
-}
 
 // ---------------------------------------------------------------------------------------------
 // View menu
@@ -227,7 +218,7 @@ const CommandEntry command_table[] = {
     {IDM_CUT, nullptr},
     {IDM_COPY, nullptr},
     {IDM_PASTE, nullptr},
-    {IDM_DELETE, cmd_delete},
+    {IDM_DELETE, command_delete},
     {IDM_DELETE_NETWORK, nullptr},
     {IDM_FIND, nullptr},
     {IDM_REPLACE, nullptr},
@@ -271,23 +262,23 @@ const CommandEntry command_table[] = {
     {IDM_LEVEL_GO_TO, cmd_level},
     {IDM_CHECK_LEVEL, nullptr},
     // Tools
-    {IDM_DRAW_WALLS, nullptr},
-    {IDM_DRAW_BOXES, nullptr},
-    {IDM_DRAW_DUCTS, nullptr},
+    {IDM_DRAW_WALLS, command_tool_toggle},
+    {IDM_DRAW_BOXES, command_tool_toggle},
+    {IDM_DRAW_DUCTS, command_tool_toggle},
     {IDM_DRAW_LINKS, nullptr},
-    {IDM_DELETE_REGION, nullptr},
-    {IDM_DELETE_BOX, nullptr},
-    {IDM_DELETE_BY_COORDS, nullptr},
-    {IDM_ICON_ZONE, nullptr},
-    {IDM_ICON_AMBIENT, nullptr},
-    {IDM_ICON_PHANTOM, nullptr},
-    {IDM_ICON_PATH, nullptr},
-    {IDM_ICON_AHS, nullptr},
-    {IDM_ICON_SUPPLY, nullptr},
-    {IDM_ICON_RETURN, nullptr},
-    {IDM_ICON_SOURCE, nullptr},
-    {IDM_ICON_EXPOSURE, nullptr},
-    {IDM_ICON_NOTE, nullptr},
+    {IDM_DELETE_REGION, command_tool_toggle},
+    {IDM_DELETE_BOX, command_tool_toggle},
+    {IDM_DELETE_BY_COORDS, command_delete_by_coords},
+    {IDM_ICON_ZONE, command_draw_icon},
+    {IDM_ICON_AMBIENT, command_draw_icon},
+    {IDM_ICON_PHANTOM, command_draw_icon},
+    {IDM_ICON_PATH, command_draw_icon},
+    {IDM_ICON_AHS, command_draw_icon},
+    {IDM_ICON_SUPPLY, command_draw_icon},
+    {IDM_ICON_RETURN, command_draw_icon},
+    {IDM_ICON_SOURCE, command_draw_icon},
+    {IDM_ICON_EXPOSURE, command_draw_icon},
+    {IDM_ICON_NOTE, command_draw_icon},
     // Data
     {IDM_AIRFLOW_ELEMENTS, nullptr},
     {IDM_DUCT_ELEMENTS, nullptr},

@@ -36,6 +36,7 @@
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Palette.h"
 #include "zaroredaz/Sketch.h"
+#include "zaroredaz/SketchTools.h"
 #include "zaroredaz/Walls.h"
 
 int32_t caret_visible = 0;
@@ -301,8 +302,7 @@ void sketch_on_click(HWND window, int x, int y) {
         sketch_status_update();
         // A shaft-report pick in progress takes the cell here (results unit).
     }
-    // Drawing tools: a click starts or finishes the drag of walls, boxes, ducts, control links
-    // or a deletion outline; their branches come with the tools.
+    sketch_tool_click(window);
     if (floating_status_suppressed && !sketch_dragging && !tool_mode_active()) {
         floating_status_resume();
         caret_show(true);
@@ -353,17 +353,7 @@ void sketch_on_right_click(HWND window, int x, int y) {
         return;
     }
     if (sketch_dragging) {
-        sketch_dragging = 0;
-        if (color_layer)
-            for (int32_t r = 0; r < grid_rows; ++r)
-                for (int32_t c = 0; c < grid_cols; ++c) color_layer[r][c] = (uint8_t)color_background;
-        sketch_cursor_draw(1);
-        repaint();
-        sketch_clip_cursor(0);
-        while (ShowCursor(TRUE) < 0) {
-        }
-        ReleaseCapture();
-        if (main_window) SetFocus(main_window);
+        sketch_tool_cancel(window);
         return;
     }
     sketch_cursor_draw(0);
@@ -428,9 +418,9 @@ void sketch_on_command(HWND window, int32_t id) {
 
 // The cursor message: move, then extend the drag of the active tool, then the pointer follows.
 void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
+    const int32_t prev_row = cursor_row, prev_col = cursor_col;
     sketch_cursor_move(code, count);
-    // Drawing tools: during a drag the tool extends its box, wall, duct, link or outline
-    // from (drag_start_row, drag_start_col) here; their branches come with the tools.
+    sketch_tool_step(window, prev_row, prev_col);
     pointer_to_cursor(window);
 }
 
