@@ -215,9 +215,9 @@ const CommandEntry command_table[] = {
     {IDM_SAVE_V20, cmd_save_v20},
     {IDM_SAVE_V10, cmd_save_v10},
     // Edit
-    {IDM_CUT, nullptr},
-    {IDM_COPY, nullptr},
-    {IDM_PASTE, nullptr},
+    {IDM_CUT, command_cut},
+    {IDM_COPY, command_copy},
+    {IDM_PASTE, command_paste},
     {IDM_DELETE, command_delete},
     {IDM_DELETE_NETWORK, nullptr},
     {IDM_FIND, nullptr},

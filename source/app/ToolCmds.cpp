@@ -16,6 +16,7 @@
 #include "core/Wutils.h"
 #include "model/Levelw.h"
 #include "zaroredaz/CellPaint.h"
+#include "zaroredaz/Clipboard.h"
 #include "zaroredaz/DelDlg.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DisplayMode.h"
@@ -129,4 +130,21 @@ void command_draw_icon(HWND, int32_t id, HWND, int32_t) {
         return;
     }
     sketch_send(WM_COMMAND, popup);
+}
+
+void command_cut(HWND, int32_t, HWND, int32_t) {
+    clip_command_cut();
+    repaint();
+}
+
+void command_copy(HWND, int32_t, HWND, int32_t) {
+    clip_command_copy();
+    repaint();
+}
+
+void command_paste(HWND window, int32_t, HWND, int32_t) {
+    if (clip_command_paste(window)) {
+        repaint();
+        if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+    }
 }

@@ -1,4 +1,4 @@
-// The drawing-tool, deletion and Draw Icon commands of the main window.
+// The drawing-tool, deletion, Draw Icon and clipboard commands of the main window.
 #pragma once
 #include <windows.h>
 
@@ -13,3 +13,7 @@ void command_delete(HWND window, int32_t id, HWND control, int32_t notification)
 void command_delete_by_coords(HWND window, int32_t id, HWND control, int32_t notification);
 // Draw Icon (4040 .. 4049): the icon placed at the cursor cell, or a beep.
 void command_draw_icon(HWND window, int32_t id, HWND control, int32_t notification);
+// Edit > Cut, Copy and Paste on the cursor cell (the icon clipboard).
+void command_cut(HWND window, int32_t id, HWND control, int32_t notification);
+void command_copy(HWND window, int32_t id, HWND control, int32_t notification);
+void command_paste(HWND window, int32_t id, HWND control, int32_t notification);

@@ -27,7 +27,10 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
+#include "app/MenuState.h"
+#include "model/ModelList.h"
 #include "zaroredaz/CellPaint.h"
+#include "zaroredaz/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/FloatStat.h"
@@ -108,11 +111,20 @@ bool cursor_out_of_client(HWND window) {
 
 // ---- creation, size, paint ----
 
+// The emptied origin cell of a pasted cut, drawn at once with the caret hidden.
+void clip_origin_redraw(int32_t row, int32_t col) {
+    draw_sketch_cell(sketch_dc, (col - view_col) * cell_size, (row - view_row) * cell_size, cell_size, view_col,
+                     view_row, view_cols, view_rows);
+}
+
 void sketch_on_create(HWND window) {
     sketch_layers_touched(0);
     zaroredaz_window = window;
     floating_status_install();
     draw_cell_layers_hook = draw_cell_layers;
+    clipboard_view_hook = clip_view;
+    model_clip_release_hook = clip_release;
+    clip_origin_redraw_hook = clip_origin_redraw;
     if (!bigbuf) bigbuf = static_cast<char*>(mem_alloc(bigbuf_size, "bigbuf"));
     sketch_arrays_alloc();
     project_defaults_set();
