@@ -16,9 +16,12 @@
 
 #include "VORODID.h"
 #include "app/FileWindow.h"
+#include "app/MenuRules.h"
+#include "app/MenuState.h"
 #include "app/WndProc.h"
 #include "model/Notes.h"
 #include "zaroredaz/CellPaint.h"
+#include "zaroredaz/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/Glyphs.h"
@@ -212,10 +215,6 @@ TEST_F(DrawWindow, DrawIconPlacesOrBeeps) {
         {IDM_ICON_AHS, 10, 10, CELL_AHS},        {IDM_ICON_NOTE, 2, 2, CELL_ANNOTATION},
         {IDM_ICON_SUPPLY, 2, 4, 0},              // ambient
     };
-    dialog_actions().push_back([](HWND d) {
-        SetDlgItemTextA(d, IDC_ANNOTATION_TEXT, "north");
-        dialog_click(d, IDOK);
-    });
     BeepsHeard heard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -345,6 +344,74 @@ TEST_F(DrawWindow, TheDrawingIsSavedAndOpenedAgain) {
     EXPECT_EQ(wall_layer[5][13], CELL_WALL_TEE_RDL);
     EXPECT_EQ(icon_layer[8][16], CELL_ZONE);
     EXPECT_EQ(duct_layer[2][2], CELL_TERMINAL);
+}
+
+}  // namespace
+
+namespace {
+
+bool greyed(HWND window, int id) {
+    HMENU menu = GetMenu(window);
+    menu_update(window, menu);
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
+TEST_F(DrawWindow, CutCopyAndPasteThroughTheMenu) {
+    box(5, 5, 11, 13);
+    command(IDM_DRAW_BOXES);
+    cursor_row = 8, cursor_col = 8;
+    command(IDM_ICON_ZONE);
+    // a note copied and pasted (the note's dialog of this program accepts at once)
+    cursor_row = 2, cursor_col = 20;
+    command(IDM_ICON_NOTE);
+    const int32_t note = object_layer[2][20];
+    ASSERT_GT(note, 0);
+    std::snprintf(NtLst[note]->text, sizeof NtLst[note]->text, "door");
+    EXPECT_TRUE(greyed(window, IDM_PASTE));
+    EXPECT_FALSE(greyed(window, IDM_COPY));
+    command(IDM_COPY);
+    cursor_row = 3, cursor_col = 22;
+    EXPECT_FALSE(greyed(window, IDM_PASTE));
+    command(IDM_PASTE);
+    EXPECT_EQ(icon_layer[3][22], CELL_ANNOTATION);
+    EXPECT_NE(object_layer[3][22], note);
+    EXPECT_STREQ(NtLst[object_layer[3][22]]->text, "door");
+    // the snapshot now names the pasted note: deleting the first one leaves it, deleting the
+    // pasted one empties the clipboard and Paste is grey
+    cursor_row = 2, cursor_col = 20;
+    command(IDM_DELETE);
+    EXPECT_EQ(icon_layer[2][20], 0);
+    cursor_row = 4, cursor_col = 24;
+    EXPECT_FALSE(greyed(window, IDM_PASTE));
+    cursor_row = 3, cursor_col = 22;
+    command(IDM_DELETE);
+    EXPECT_EQ(icon_layer[3][22], 0);
+    cursor_row = 4, cursor_col = 24;
+    EXPECT_TRUE(greyed(window, IDM_PASTE));
+
+    // the zone icon: Copy grey, Cut moves it within the zone
+    cursor_row = 8, cursor_col = 8;
+    EXPECT_TRUE(greyed(window, IDM_COPY));
+    EXPECT_FALSE(greyed(window, IDM_CUT));
+    command(IDM_CUT);
+    cursor_row = 2, cursor_col = 30;
+    EXPECT_TRUE(greyed(window, IDM_PASTE));  // outside the zone
+    cursor_row = 10, cursor_col = 11;
+    EXPECT_FALSE(greyed(window, IDM_PASTE));
+    SendMessageA(window, WM_COMMAND, IDTB_PASTE, 0);  // the toolbar button
+    EXPECT_EQ(icon_layer[10][11], CELL_ZONE);
+    EXPECT_EQ(icon_layer[8][8], 0);
+
+    // a new project leaves nothing to paste
+    command(IDM_COPY);  // the zone icon: refused, nothing held
+    cursor_row = 4, cursor_col = 24;
+    command(IDM_ICON_NOTE);
+    command(IDM_COPY);
+    EXPECT_EQ(clip_kind, CLIP_ANNOTATION);
+    project_modified = data_changed = 0;
+    command(IDM_NEW_PROJECT);
+    EXPECT_TRUE(greyed(window, IDM_PASTE));
+    EXPECT_EQ(clip_view(), nullptr);
 }
 
 }  // namespace
