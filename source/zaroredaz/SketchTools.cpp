@@ -7,6 +7,7 @@
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/Wutils.h"
+#include "model/Levelw.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
@@ -108,6 +109,9 @@ int sketch_tool_click(HWND window) {
             ERR_REPORT(SEV_ERROR, "New duct may not end at a defined duct.");
         } else if (duct_run_lay() == 0) {
             drag_end(window);
+            // The layers again from the level's key cells, as the next load shows them.
+            sketch_layers_store(level_current);
+            sketch_level_load(level_current, 0);
         } else {
             InvalidateRect(window, nullptr, FALSE);
         }

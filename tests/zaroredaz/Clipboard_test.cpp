@@ -103,6 +103,23 @@ TEST_F(Clip, ACopiedPathPastesAsNewPathsReadAtPasteTime) {
     EXPECT_EQ(clip_view(), nullptr);
 }
 
+// Before, a path could be pasted on a wall cell that a duct crosses; the saved file then put
+// the path on the wrong level.
+TEST_F(Clip, APathIsNotPastedOnADuct) {
+    two_rooms();
+    ASSERT_GT(make_zone(7, 7), 0);
+    ASSERT_GT(make_zone(7, 12), 0);
+    ASSERT_GT(path_at(7, 10), 0);
+    at(7, 10);
+    ASSERT_EQ(clip_command_copy(), 1);
+    duct_layer[8][10] = CELL_DUCT_H;
+    at(8, 10);
+    EXPECT_EQ(clip_command_paste(nullptr), 0);
+    EXPECT_EQ(icon_layer[8][10], 0);
+    at(9, 10);
+    EXPECT_EQ(clip_command_paste(nullptr), 1);
+}
+
 TEST_F(Clip, ACutSourceMovesWithinItsZone) {
     two_rooms();
     ASSERT_GT(make_zone(7, 7), 0);
