@@ -18,6 +18,7 @@
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
+#include "model/DuctColorDlg.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
@@ -244,7 +245,7 @@ const CommandEntry command_table[] = {
     {IDM_FLOATING_STATUS, command_floating_status},
     {IDM_COLOR_DUCTS, cmd_coloring},
     {IDM_COLOR_ZONES, cmd_coloring},
-    {IDM_DUCT_COLORING, nullptr},
+    {IDM_DUCT_COLORING, command_duct_coloring},
     {IDM_OPTIONS, nullptr},
     // Level
     {IDM_EDIT_LEVEL, cmd_level},

@@ -19,6 +19,9 @@
 #include "app/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/WndProc.h"
+#include "model/DuctColor.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Notes.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/Clipboard.h"
@@ -32,7 +35,18 @@ namespace {
 int beeps = 0;
 void beep_count() { ++beeps; }
 
-// Beeps reach beep_count only while boxes are attended; no box is expected meanwhile.
+// Holds the window on the screen for a few seconds when VORODID_DRAW_SHOTS is set, so that a
+// picture can be taken from outside (for people to look at; nothing is asserted on it).
+void shot(HWND window, const char*) {
+    if (!std::getenv("VORODID_DRAW_SHOTS")) return;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int i = 0; i < 120; ++i) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        Sleep(25);
+    }
+}
+
 struct BeepsHeard {
     BeepsHeard() { message_box_set_unattended(false); }
     ~BeepsHeard() { message_box_set_unattended(true); }
@@ -247,6 +261,7 @@ TEST_F(DrawWindow, DeleteByCoordinatesMarksTheBoxAndDeletesInside) {
         dialog_type(d, IDC_DELCOORD_B_ROW, "3");
         dialog_type(d, IDC_DELCOORD_B_COL, "3");
         EXPECT_EQ(dialog_text(d, IDC_DELCOORD_MAX_ROW), std::to_string(grid_rows - 2) + "  ");
+        shot(d, "coords");
         dialog_click(d, IDOK);
     });
     command(IDM_DELETE_BY_COORDS);
@@ -272,6 +287,7 @@ TEST_F(DrawWindow, DeleteByCoordinatesMarksTheBoxAndDeletesInside) {
         EXPECT_EQ(IsDlgButtonChecked(d, IDC_DELOPT_SUPPLY), BST_CHECKED);
         EXPECT_EQ(SendDlgItemMessageA(d, IDC_DELOPT_LEVELS, LB_GETCOUNT, 0, 0), 1);
         EXPECT_EQ(SendDlgItemMessageA(d, IDC_DELOPT_LEVELS, LB_GETSEL, 0, 0), 1);
+        shot(d, "options");
         dialog_click(d, IDOK);
     });
     command(IDM_DELETE);
@@ -412,6 +428,60 @@ TEST_F(DrawWindow, CutCopyAndPasteThroughTheMenu) {
     command(IDM_NEW_PROJECT);
     EXPECT_TRUE(greyed(window, IDM_PASTE));
     EXPECT_EQ(clip_view(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// View > Duct Coloring lists the fan drawn on the level and colours its outlet side.
+TEST_F(DrawWindow, DuctColoringDialogColoursTheOutletSide) {
+    duct_color_reset();
+    static FlowElement fan_element{}, plain_element{};
+    fan_element.type = FE_DCT_FAN;
+    plain_element.type = FE_DCT_DWC;
+    auto node = [](CellCode icon) {
+        Junction j{};
+        j.icon = icon;
+        j.type = icon >= CELL_TERMINAL ? 1 : 0;
+        j.color = -1;
+        j.level = level_current;
+        return junction_add(&j);
+    };
+    auto seg = [](int32_t from, int32_t to, FlowElement* e) {
+        DuctSegment d{};
+        d.from = JctLst[from];
+        d.to = JctLst[to];
+        d.element = e;
+        d.color = -1;
+        return duct_add(&d);
+    };
+    const int32_t t1 = node(CELL_TERMINAL), j1 = node(CELL_JUNCTION), t2 = node(CELL_TERMINAL);
+    const int32_t fan = seg(t1, j1, &fan_element), branch = seg(j1, t2, &plain_element);
+    duct_layer[6][10] = CELL_SEGMENT_RIGHT;
+    object_layer[6][10] = fan;
+    duct_color_outlet = 5;
+    project_modified = 0;
+    dialog_actions().push_back([&](HWND d) {
+        EXPECT_EQ(SendDlgItemMessageA(d, IDC_DUCTCOL_LIST, LB_GETCOUNT, 0, 0), 1);
+        char line[128] = "";
+        SendDlgItemMessageA(d, IDC_DUCTCOL_LIST, LB_GETTEXT, 0, (LPARAM)line);
+        char want[128];
+        std::snprintf(want, sizeof want, "%10d %16s %5d %5d", (int)fan, level_current->name, 6, 10);
+        EXPECT_STREQ(line, want);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_DUCTCOL_CONTINUE), BST_CHECKED);
+        CheckDlgButton(d, IDC_DUCTCOL_OUTLET, BST_CHECKED);
+        shot(d, "ductcolor");
+        dialog_click(d, IDC_DUCTCOL_SET);
+        dialog_click(d, IDCANCEL);
+    });
+    command(IDM_DUCT_COLORING);
+    EXPECT_EQ(dialogs_met().back(), "Duct System Coloring");
+    EXPECT_EQ(DctLst[branch]->color, 5);
+    EXPECT_EQ(JctLst[t2]->color, 5);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(fan_ducts, nullptr);
+    duct_color_reset();
 }
 
 }  // namespace
