@@ -22,6 +22,7 @@
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/FloatStat.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/SketchTools.h"
 #include "zaroredaz/SpWndPro.h"
 #include "zaroredaz/Walldraw.h"
 
@@ -66,6 +67,8 @@ void command_tool_toggle(HWND, int32_t id, HWND, int32_t) {
     for (const auto& t : tools)
         if (t.command == id) tool = t.tool;
     if (tool == TOOL_NONE) return;
+    // A drag of the tool being left ends without its result.
+    if (sketch_dragging && zaroredaz_window) sketch_tool_cancel(zaroredaz_window);
     const int32_t old = tool_active();
     const ToolSwitch s = tool_switch(old, tool);
     if (s.caret_show_first) sketch_send(SKETCH_CARET_SHOW, 1);
