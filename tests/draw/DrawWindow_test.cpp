@@ -485,3 +485,31 @@ TEST_F(DrawWindow, DuctColoringDialogColoursTheOutletSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys in a tool: Enter starts and finishes the drag at the pointer's cell, the arrows
+// extend it two cells a step, Esc leaves the tool.
+TEST_F(DrawWindow, KeysDrawABox) {
+    command(IDM_DRAW_BOXES);
+    POINT p{5 * cell_size + 1, 5 * cell_size + 1};
+    ClientToScreen(zaroredaz_window, &p);
+    SetCursorPos(p.x, p.y);
+    auto key = [](int vk) { SendMessageA(zaroredaz_window, WM_KEYDOWN, vk, 0); };
+    key(VK_RETURN);
+    ASSERT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(cursor_row, 5);
+    EXPECT_EQ(cursor_col, 5);
+    for (int i = 0; i < 4; ++i) key(VK_RIGHT);
+    for (int i = 0; i < 3; ++i) key(VK_DOWN);
+    EXPECT_EQ(cursor_col, 13);
+    EXPECT_EQ(cursor_row, 11);
+    key(VK_RETURN);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[11][13], CELL_WALL_UL);
+    key(VK_ESCAPE);
+    EXPECT_EQ(mode_draw_boxes, 0);
+}
+
+}  // namespace
