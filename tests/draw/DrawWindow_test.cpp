@@ -39,6 +39,7 @@ void beep_count() { ++beeps; }
 // picture can be taken from outside (for people to look at; nothing is asserted on it).
 void shot(HWND window, const char*) {
     if (!std::getenv("VORODID_DRAW_SHOTS")) return;
+    ShowWindow(window, SW_SHOWNORMAL);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     for (int i = 0; i < 120; ++i) {
         MSG m;
@@ -340,6 +341,7 @@ TEST_F(DrawWindow, TheDrawingIsSavedAndOpenedAgain) {
     steps(CURSOR_RIGHT, 6);
     click(0, 0);
     command(IDM_DRAW_DUCTS);
+    shot(window, "drawing");
     const int32_t walls = count_cells(wall_layer), ducts = count_cells(duct_layer);
     const std::string path = in_dir("drawn.prj");
     file_dialog_answers().push_back(path);

@@ -296,4 +296,31 @@ TEST_F(Clip, ACopiedSegmentTakesTheRunsDirection) {
     EXPECT_EQ(clip_command_paste(nullptr), 0);
 }
 
+// A cut segment icon moves along its own run, past an elbow; the segment takes the direction
+// of the code that fits the new cell, the origin becomes a plain run.
+TEST_F(Clip, ACutSegmentIconMovesAlongItsRun) {
+    DuctSegment d{};
+    d.orientation = 2;
+    const int32_t n = duct_add(&d);
+    // a run right along row 6 from column 4, an elbow down at column 10, down to row 12
+    for (int32_t c = 4; c < 10; c++) duct_layer[6][c] = CELL_DUCT_H, object_layer[6][c] = n;
+    duct_layer[6][10] = CELL_DUCT_DL;
+    object_layer[6][10] = n;
+    for (int32_t r = 7; r <= 12; r++) duct_layer[r][10] = CELL_DUCT_V, object_layer[r][10] = n;
+    duct_layer[6][6] = CELL_SEGMENT_RIGHT;
+    at(6, 6);
+    ASSERT_EQ(clip_command_cut(), 1);
+    EXPECT_EQ(clip_kind, CLIP_DUCT);
+    // another run is not reached
+    duct_layer[20][20] = CELL_DUCT_H;
+    at(20, 20);
+    EXPECT_EQ(clip_command_paste(nullptr), 0);
+    at(9, 10);
+    ASSERT_EQ(clip_command_paste(nullptr), 1);
+    EXPECT_EQ(duct_layer[6][6], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[9][10], CELL_SEGMENT_DOWN);
+    EXPECT_EQ(DctLst[n]->orientation, 4);
+    EXPECT_EQ(clip_kind, CLIP_EMPTY);
+}
+
 }  // namespace
