@@ -31,9 +31,12 @@ namespace {
 const struct {
     int32_t command, button, tool;
 } tools[] = {
-    {IDM_DRAW_WALLS, IDTB_DRAW_WALLS, TOOL_WALLS},          {IDM_DRAW_BOXES, IDTB_DRAW_BOXES, TOOL_BOXES},
-    {IDM_DRAW_DUCTS, IDTB_DRAW_DUCTS, TOOL_DUCTS},          {IDM_DRAW_LINKS, IDTB_DRAW_LINKS, TOOL_LINKS},
-    {IDM_DELETE_BOX, IDTB_DELETE_BOX, TOOL_DELETE_BOX}, {IDM_DELETE_REGION, IDTB_DELETE_REGION, TOOL_DELETE_REGION},
+    {IDM_DRAW_WALLS, IDTB_DRAW_WALLS, TOOL_WALLS},
+    {IDM_DRAW_BOXES, IDTB_DRAW_BOXES, TOOL_BOXES},
+    {IDM_DRAW_DUCTS, IDTB_DRAW_DUCTS, TOOL_DUCTS},
+    {IDM_DRAW_LINKS, IDTB_DRAW_LINKS, TOOL_LINKS},
+    {IDM_DELETE_BOX, IDTB_DELETE_BOX, TOOL_DELETE_BOX},
+    {IDM_DELETE_REGION, IDTB_DELETE_REGION, TOOL_DELETE_REGION},
 };
 
 int32_t button_of(int32_t tool) {
@@ -92,8 +95,8 @@ void command_delete(HWND window, int32_t, HWND, int32_t) {
         deletion_levels = levels.data();
         deletion_level_count = 0;
         floating_status_hide();
-        const INT_PTR ok =
-            DialogBoxParamA(app_instance, MAKEINTRESOURCEA(IDD_ICON_DELETION), window, IconDeletionOptionsDlgProc, 0);
+        const INT_PTR ok = DialogBoxParamA(app_instance, MAKEINTRESOURCEA(IDD_ICON_DELETION), window,
+                                           IconDeletionOptionsDlgProc, 0);
         floating_status_resume();
         if (ok == 1) {
             HCURSOR old = SetCursor(wait_cursor ? wait_cursor : LoadCursor(nullptr, IDC_WAIT));
@@ -112,12 +115,13 @@ void command_delete(HWND window, int32_t, HWND, int32_t) {
 
 void command_delete_by_coords(HWND window, int32_t, HWND, int32_t) {
     floating_status_hide();
-    const INT_PTR ok =
-        DialogBoxParamA(app_instance, MAKEINTRESOURCEA(IDD_DELETE_BY_COORDS), window, DeleteByCoordsDlgProc, 0);
+    const INT_PTR ok = DialogBoxParamA(app_instance, MAKEINTRESOURCEA(IDD_DELETE_BY_COORDS), window,
+                                       DeleteByCoordsDlgProc, 0);
     floating_status_resume();
     if (ok != 1) return;
     // Nothing is touched unless the whole rectangle lies on the grid.
-    if (!region_box_valid(delete_box_first_row, delete_box_first_col, delete_box_last_row, delete_box_last_col)) {
+    if (!region_box_valid(delete_box_first_row, delete_box_first_col, delete_box_last_row,
+                          delete_box_last_col)) {
         message_beep();
         return;
     }

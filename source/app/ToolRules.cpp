@@ -56,8 +56,8 @@ int32_t draw_icon_popup_command(int32_t id) {
 }
 
 bool draw_icon_allowed(int32_t id, int32_t row, int32_t col) {
-    static const int items[10] = {ICON_ITEM_ZONE,   ICON_ITEM_PHANTOM, ICON_ITEM_AMBIENT, ICON_ITEM_PATH,
-                                  ICON_ITEM_AHS,    ICON_ITEM_SUPPLY,  ICON_ITEM_RETURN,  ICON_ITEM_SOURCE,
+    static const int items[10] = {ICON_ITEM_ZONE,     ICON_ITEM_PHANTOM, ICON_ITEM_AMBIENT, ICON_ITEM_PATH,
+                                  ICON_ITEM_AHS,      ICON_ITEM_SUPPLY,  ICON_ITEM_RETURN,  ICON_ITEM_SOURCE,
                                   ICON_ITEM_EXPOSURE, ICON_ITEM_NOTE};
     if (id < 4040 || id > 4049 || !icon_layer || !sketch_cell_on_grid(row, col)) return false;
     const int item = items[id - 4040];

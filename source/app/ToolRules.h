@@ -22,16 +22,16 @@ bool tool_is_deletion(int32_t tool);
 
 // What switching `tool` on or off from the state with `old` on asks of the window.
 struct ToolSwitch {
-    int32_t now;             // the tool on afterwards (TOOL_NONE: none)
-    bool caret_show_first;   // show the caret before the rest
-    bool caret_hide;         // hide the caret (a tool comes on from none)
-    bool pointer_take;       // take the cell pointer, keeping the old one
-    bool pointer_restore;    // give the kept pointer back
-    bool selection_clear;    // clear select_layer
-    bool status_hide;        // floating status window hidden
-    bool status_resume;      // floating status window resumed
-    bool colors_clear;       // colour layer back to the background (Draw Walls from none)
-    bool links_show;         // control links shown (Draw Links from none)
+    int32_t now;            // the tool on afterwards (TOOL_NONE: none)
+    bool caret_show_first;  // show the caret before the rest
+    bool caret_hide;        // hide the caret (a tool comes on from none)
+    bool pointer_take;      // take the cell pointer, keeping the old one
+    bool pointer_restore;   // give the kept pointer back
+    bool selection_clear;   // clear select_layer
+    bool status_hide;       // floating status window hidden
+    bool status_resume;     // floating status window resumed
+    bool colors_clear;      // colour layer back to the background (Draw Walls from none)
+    bool links_show;        // control links shown (Draw Links from none)
 };
 ToolSwitch tool_switch(int32_t old, int32_t tool);
 

@@ -17,7 +17,8 @@ int16_t duct_color_all_fans = 0, duct_color_stop_at_fans = 0;
 namespace {
 
 void undefined_end_warning() {
-    error_report(SEV_WARNING, "DuctDlg", __LINE__, "Encountered Duct with undefined terminal/junction pointer", "");
+    error_report(SEV_WARNING, "DuctDlg", __LINE__,
+                 "Encountered Duct with undefined terminal/junction pointer", "");
 }
 
 DuctSegment* segment_at(int32_t n) { return n >= 1 && n <= duct_count ? DctLst[n] : nullptr; }
@@ -85,7 +86,8 @@ void duct_fans_collect() {
     for (Level* level = level_highest; level; level = level->prev) {
         if (level == level_current && duct_layer) {
             for (int32_t r = 1; r < grid_rows; r++)
-                for (int32_t c = 1; c < grid_cols; c++) cell_check(duct_layer[r][c], object_layer[r][c], level, r, c);
+                for (int32_t c = 1; c < grid_cols; c++)
+                    cell_check(duct_layer[r][c], object_layer[r][c], level, r, c);
         } else {
             for (LevelIcon* icon = level->icons; icon; icon = icon->next)
                 cell_check(icon->code, icon->number, level, icon->row, icon->col);

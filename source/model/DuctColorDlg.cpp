@@ -131,8 +131,8 @@ void dialog_init(HWND dialog) {
     int select = 0, index = 0;
     for (DuctWithFan* n = fan_ducts; n; n = n->next, ++index) {
         char line[96];
-        std::snprintf(line, sizeof line, "%10d %16s %5d %5d", (int)n->duct->number, n->level ? n->level->name : "",
-                      (int)n->row, (int)n->col);
+        std::snprintf(line, sizeof line, "%10d %16s %5d %5d", (int)n->duct->number,
+                      n->level ? n->level->name : "", (int)n->row, (int)n->col);
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)line);
         if (cursor_segment > 0 && n->duct->number == cursor_segment) select = index;
     }

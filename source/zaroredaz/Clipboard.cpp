@@ -182,7 +182,8 @@ int paste_path() {
     // A record of another kind is never freed by the number of its cell.
     if (icon && !is_path_icon(icon)) return 0;
     if (icon) {
-        if (message_box("Overwrite this path?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) != ANSWER_YES) return 0;
+        if (message_box("Overwrite this path?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) != ANSWER_YES)
+            return 0;
         if (object_layer[r][c] > 0 && !(clip_is_cut && object_layer[r][c] == clip_number))
             path_free_whole(object_layer[r][c]);
     }
@@ -294,7 +295,8 @@ int paste_ahs_terminal() {
     const int32_t here = object_layer[r][c];
     if (here > 0) {
         if (icon != CELL_AHS_SUPPLY && icon != CELL_AHS_RETURN) return 0;
-        if (message_box("Overwrite this supply/return?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) != ANSWER_YES)
+        if (message_box("Overwrite this supply/return?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) !=
+            ANSWER_YES)
             return 0;
         path_free(here);
     }
@@ -330,7 +332,8 @@ int paste_source() {
     const int32_t here = object_layer[r][c];
     if (here > 0 && icon_layer[r][c]) {
         if (icon_layer[r][c] != CELL_SOURCE) return 0;
-        if (message_box("Overwrite this source/sink?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) != ANSWER_YES)
+        if (message_box("Overwrite this source/sink?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) !=
+            ANSWER_YES)
             return 0;
         css_free(here);
     }
@@ -357,7 +360,8 @@ int paste_exposure() {
         OccupantGeneration* tail = nullptr;
         e.generation = nullptr;
         for (const OccupantGeneration* g = clip_exposure.generation; g; g = g->next) {
-            auto* p = static_cast<OccupantGeneration*>(project_record_alloc(sizeof(OccupantGeneration), "ocg"));
+            auto* p =
+                static_cast<OccupantGeneration*>(project_record_alloc(sizeof(OccupantGeneration), "ocg"));
             *p = *g;
             p->next = nullptr;
             (tail ? tail->next : e.generation) = p;
@@ -392,6 +396,13 @@ int paste_note() {
 }
 
 int paste_moved_icon() {
+    // The icon deleted from its cell since the cut leaves nothing to move.
+    if (!sketch_cell_on_grid(clip_origin_row, clip_origin_col) ||
+        icon_layer[clip_origin_row][clip_origin_col] != clip_icon ||
+        (clip_kind == CLIP_AHS && object_layer[clip_origin_row][clip_origin_col] != clip_number)) {
+        clip_clear();
+        return 0;
+    }
     const CellCode code = clip_icon;
     const int32_t n = clip_number;
     clip_cut_finish();
@@ -442,7 +453,8 @@ int paste_duct() {
         static const struct {
             CellCode code;
             uint8_t orientation;
-        } orient[] = {{CELL_SEGMENT_RIGHT, 2}, {CELL_SEGMENT_LEFT, 5}, {CELL_SEGMENT_DOWN, 4}, {CELL_SEGMENT_UP, 1}};
+        } orient[] = {
+            {CELL_SEGMENT_RIGHT, 2}, {CELL_SEGMENT_LEFT, 5}, {CELL_SEGMENT_DOWN, 4}, {CELL_SEGMENT_UP, 1}};
         for (const auto& k : orient)
             if (k.code == clip_icon) DctLst[n]->orientation = k.orientation;
         DctLst[n]->icon = clip_icon;

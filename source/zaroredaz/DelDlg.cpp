@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "VORODID.h"
-#include "core/MsgBox.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
+#include "core/MsgBox.h"
 #include "core/Wutils.h"
 #include "model/Levelw.h"
 #include "zaroredaz/DelDraw.h"
@@ -49,7 +49,8 @@ void selection_store(HWND dialog) {
         return;
     }
     int items[512];
-    const int n = (int)SendMessageA(list, LB_GETSELITEMS, level_count < 512 ? level_count : 512, (LPARAM)items);
+    const int n =
+        (int)SendMessageA(list, LB_GETSELITEMS, level_count < 512 ? level_count : 512, (LPARAM)items);
     deletion_level_count = 0;
     for (int i = 0; i < n && i < level_count; ++i) deletion_levels[deletion_level_count++] = items[i];
 }
@@ -137,8 +138,8 @@ void deletion_levels_fill(HWND dialog, HWND list, int32_t list_id, int32_t posit
 }
 
 INT_PTR CALLBACK IconDeletionOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    static const int boxes[11] = {IDC_DELOPT_WALL,   IDC_DELOPT_ZONE,   IDC_DELOPT_PATH,     IDC_DELOPT_AHS,
-                                  IDC_DELOPT_SUPPLY, IDC_DELOPT_RETURN, IDC_DELOPT_DUCT,     IDC_DELOPT_SOURCE,
+    static const int boxes[11] = {IDC_DELOPT_WALL,     IDC_DELOPT_ZONE,    IDC_DELOPT_PATH, IDC_DELOPT_AHS,
+                                  IDC_DELOPT_SUPPLY,   IDC_DELOPT_RETURN,  IDC_DELOPT_DUCT, IDC_DELOPT_SOURCE,
                                   IDC_DELOPT_OCCUPANT, IDC_DELOPT_CONTROL, IDC_DELOPT_NOTE};
     switch (message) {
         case WM_INITDIALOG: {
@@ -148,9 +149,9 @@ INT_PTR CALLBACK IconDeletionOptionsDlgProc(HWND dialog, UINT message, WPARAM wp
                 HDC dc = GetDC(dialog);
                 const int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
                 ReleaseDC(dialog, dc);
-                list_font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                                        "Courier New");
+                list_font =
+                    CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
             }
             SendMessageA(list, WM_SETFONT, (WPARAM)list_font, FALSE);
             deletion_levels_fill(dialog, list, IDC_DELOPT_LEVELS,
@@ -177,10 +178,10 @@ INT_PTR CALLBACK IconDeletionOptionsDlgProc(HWND dialog, UINT message, WPARAM wp
                     if (HIWORD(wparam) == LBN_SELCHANGE) selection_store(dialog);
                     return TRUE;
                 case IDOK: {
-                    int16_t* const values[11] = {&delete_wall,       &delete_zone,       &delete_path,
-                                                 &delete_ahs,        &delete_ahs_supply, &delete_ahs_return,
-                                                 &delete_duct,       &delete_source_sink, &delete_occupant,
-                                                 &delete_control,    &delete_annotation};
+                    int16_t* const values[11] = {&delete_wall,    &delete_zone,        &delete_path,
+                                                 &delete_ahs,     &delete_ahs_supply,  &delete_ahs_return,
+                                                 &delete_duct,    &delete_source_sink, &delete_occupant,
+                                                 &delete_control, &delete_annotation};
                     for (int i = 0; i < 11; ++i) *values[i] = checked(dialog, boxes[i]) ? 1 : 0;
                     font_release();
                     EndDialog(dialog, 1);

@@ -25,9 +25,9 @@
 
 int32_t outline_start_row = 0, outline_start_col = 0;
 int32_t outline_closed = 0;
-int16_t delete_wall = 0, delete_zone = 0, delete_path = 0, delete_duct = 0, delete_ahs = 0, delete_ahs_supply = 0,
-        delete_ahs_return = 0, delete_annotation = 0, delete_occupant = 0, delete_control = 0,
-        delete_source_sink = 0;
+int16_t delete_wall = 0, delete_zone = 0, delete_path = 0, delete_duct = 0, delete_ahs = 0,
+        delete_ahs_supply = 0, delete_ahs_return = 0, delete_annotation = 0, delete_occupant = 0,
+        delete_control = 0, delete_source_sink = 0;
 int32_t* deletion_levels = nullptr;
 int32_t deletion_level_count = 0;
 int32_t delete_box_first_row = 1, delete_box_first_col = 1, delete_box_last_row = 1, delete_box_last_col = 1;
@@ -66,7 +66,8 @@ void defer(int32_t row, int32_t col) { retry_cells.insert(retry_cells.begin(), R
 
 void deletion_reset() {
     outline_start_row = outline_start_col = outline_closed = 0;
-    delete_wall = delete_zone = delete_path = delete_duct = delete_ahs = delete_ahs_supply = delete_ahs_return = 0;
+    delete_wall = delete_zone = delete_path = delete_duct = delete_ahs = delete_ahs_supply =
+        delete_ahs_return = 0;
     delete_annotation = delete_occupant = delete_control = delete_source_sink = 0;
     deletion_levels = nullptr;
     deletion_level_count = 0;
@@ -149,8 +150,10 @@ void region_mark_box(int32_t first_row, int32_t first_col, int32_t last_row, int
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++) select_layer[r][c] = 0;
     if (!region_box_valid(first_row, first_col, last_row, last_col)) return;
-    for (int32_t r = first_row; r <= last_row; r++) select_layer[r][first_col] = select_layer[r][last_col] = 1;
-    for (int32_t c = first_col; c <= last_col; c++) select_layer[first_row][c] = select_layer[last_row][c] = 1;
+    for (int32_t r = first_row; r <= last_row; r++)
+        select_layer[r][first_col] = select_layer[r][last_col] = 1;
+    for (int32_t c = first_col; c <= last_col; c++)
+        select_layer[first_row][c] = select_layer[last_row][c] = 1;
 }
 
 int region_delete_cell(int32_t row, int32_t col, int pass, int walls_too) {
@@ -345,7 +348,8 @@ void region_delete_icons() {
                 }
         if (first_row < 0) continue;
         retry_cells.clear();
-        if (sketch_cell_on_grid(first_row + 1, first_col + 1) && select_layer[first_row + 1][first_col + 1] != 1) {
+        if (sketch_cell_on_grid(first_row + 1, first_col + 1) &&
+            select_layer[first_row + 1][first_col + 1] != 1) {
             const float start = elapsed_seconds(0);
             region_scan_fill(first_row + 1, first_col + 1, mark_value, select_layer);
             if (log_file) {

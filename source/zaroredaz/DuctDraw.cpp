@@ -57,7 +57,8 @@ int bit_count(int mask) { return (mask & 1) + (mask >> 1 & 1) + (mask >> 2 & 1) 
 // a run along an existing duct.
 CellCode lay_code(int32_t r, int32_t c, bool first) {
     if (icon_layer[r][c]) return 0;
-    static const CellCode table[16] = {162, 162, 162, 150, 162, 144, 147, 0, 162, 149, 143, 0, 148, 0, 0, 151};
+    static const CellCode table[16] = {162, 162, 162, 150, 162, 144, 147, 0,
+                                       162, 149, 143, 0,   148, 0,   0,   151};
     int mask = 0;
     bool along = false;
     for (int d : directions) {

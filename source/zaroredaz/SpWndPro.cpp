@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/Config.h"
+#include "app/MenuState.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -20,6 +21,7 @@
 #include "model/Jctns.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "model/ModelList.h"
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
@@ -27,8 +29,6 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
-#include "app/MenuState.h"
-#include "model/ModelList.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
@@ -113,8 +113,8 @@ bool cursor_out_of_client(HWND window) {
 
 // The emptied origin cell of a pasted cut, drawn at once with the caret hidden.
 void clip_origin_redraw(int32_t row, int32_t col) {
-    draw_sketch_cell(sketch_dc, (col - view_col) * cell_size, (row - view_row) * cell_size, cell_size, view_col,
-                     view_row, view_cols, view_rows);
+    draw_sketch_cell(sketch_dc, (col - view_col) * cell_size, (row - view_row) * cell_size, cell_size,
+                     view_col, view_row, view_cols, view_rows);
 }
 
 void sketch_on_create(HWND window) {

@@ -21,8 +21,7 @@ void step(int d, int32_t* r, int32_t* c) {
 
 // Wall code of a neighbour mask; 0 for masks of no or one neighbour.
 CellCode wall_code_of_mask(int mask) {
-    static const CellCode codes[16] = {0,  0,  0,  17, 0,  12, 14, 18,
-                                       0,  16, 11, 21, 15, 20, 19, 22};
+    static const CellCode codes[16] = {0, 0, 0, 17, 0, 12, 14, 18, 0, 16, 11, 21, 15, 20, 19, 22};
     return codes[mask & 15];
 }
 
@@ -274,8 +273,10 @@ int wall_trace(int slot, int ask) {
 void wall_clear_marked() {
     if (!wall_layer || !color_layer) return;
     sketch_layers_touched(0);
-    const int32_t r0 = box_min_row < 0 ? 0 : box_min_row, r1 = box_max_row >= grid_rows ? grid_rows - 1 : box_max_row;
-    const int32_t c0 = box_min_col < 0 ? 0 : box_min_col, c1 = box_max_col >= grid_cols ? grid_cols - 1 : box_max_col;
+    const int32_t r0 = box_min_row < 0 ? 0 : box_min_row,
+                  r1 = box_max_row >= grid_rows ? grid_rows - 1 : box_max_row;
+    const int32_t c0 = box_min_col < 0 ? 0 : box_min_col,
+                  c1 = box_max_col >= grid_cols ? grid_cols - 1 : box_max_col;
     // The joints first look at the marks of their neighbours, which stay until the end.
     for (int32_t r = r0; r <= r1; r++)
         for (int32_t c = c0; c <= c1; c++) {
@@ -316,9 +317,8 @@ int wall_delete(int ask) {
     do {
         const int result = wall_trace(slot, ask);
         bool done = false;
-        if (result > 0 &&
-            (!ask || message_box("Delete the wall indicated?", "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) ==
-                         ANSWER_YES)) {
+        if (result > 0 && (!ask || message_box("Delete the wall indicated?", "VOZORAR2",
+                                               BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES)) {
             wall_clear_marked();
             walls_changed = 1;
             data_changed = 1;

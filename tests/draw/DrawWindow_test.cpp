@@ -223,12 +223,14 @@ TEST_F(DrawWindow, DrawIconPlacesOrBeeps) {
         int32_t row, col;
         CellCode icon;  // 0: refused with a beep
     } cases[] = {
-        {IDM_ICON_ZONE, 8, 8, CELL_ZONE},       {IDM_ICON_ZONE, 8, 10, 0},  // the same zone again
+        {IDM_ICON_ZONE, 8, 8, CELL_ZONE},
+        {IDM_ICON_ZONE, 8, 10, 0},               // the same zone again
         {IDM_ICON_PHANTOM, 9, 9, 0},             // no level below
         {IDM_ICON_ZONE, 5, 9, 0},                // on a wall
         {IDM_ICON_PATH, 5, 9, CELL_PATH_SMALL},  // on a straight wall
-        {IDM_ICON_AHS, 10, 10, CELL_AHS},        {IDM_ICON_NOTE, 2, 2, CELL_ANNOTATION},
-        {IDM_ICON_SUPPLY, 2, 4, 0},              // ambient
+        {IDM_ICON_AHS, 10, 10, CELL_AHS},
+        {IDM_ICON_NOTE, 2, 2, CELL_ANNOTATION},
+        {IDM_ICON_SUPPLY, 2, 4, 0},  // ambient
     };
     BeepsHeard heard;
     for (const Case& c : cases) {
@@ -293,7 +295,7 @@ TEST_F(DrawWindow, DeleteByCoordinatesMarksTheBoxAndDeletesInside) {
     });
     command(IDM_DELETE);
     EXPECT_EQ(dialogs_met().back(), "Multiple Icon Deletion Options");
-    EXPECT_EQ(icon_layer[8][8], 0);       // the AHS inside went
+    EXPECT_EQ(icon_layer[8][8], 0);              // the AHS inside went
     EXPECT_EQ(icon_layer[9][9], CELL_OCCUPANT);  // occupants were not chosen
     EXPECT_EQ(icon_layer[9][17], CELL_AHS);      // outside the box
     // the left room lay inside: its walls went with it
@@ -350,8 +352,8 @@ TEST_F(DrawWindow, TheDrawingIsSavedAndOpenedAgain) {
     const std::string shot = in_dir("drawn.bmp");
     file_dialog_answers().push_back(shot);
     command(IDM_SAVE_BITMAP);
-    if (const char* keep = std::getenv("VORODID_DRAW_SHOT")) std::filesystem::copy_file(shot, keep,
-                                                                                            std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("VORODID_DRAW_SHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     command(IDM_NEW_PROJECT);
     EXPECT_EQ(count_cells(wall_layer), 0);
     file_dialog_answers().push_back(path);

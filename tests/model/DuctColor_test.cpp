@@ -47,7 +47,8 @@ TEST_F(DuctColor, TheOutletSideUpToTheTerminals) {
     // T1 -fan-> J1; J1 -> T2, J1 -> T3, J1 -> J2 (a dead end)
     const int32_t t1 = node(CELL_TERMINAL), j1 = node(CELL_JUNCTION), t2 = node(CELL_TERMINAL),
                   t3 = node(CELL_TERMINAL), j2 = node(CELL_JUNCTION);
-    const int32_t fan = seg(t1, j1, true), s1 = seg(j1, t2, false), s2 = seg(j1, t3, false), s3 = seg(j1, j2, false);
+    const int32_t fan = seg(t1, j1, true), s1 = seg(j1, t2, false), s2 = seg(j1, t3, false),
+                  s3 = seg(j1, j2, false);
     JctLst[j2]->color = 7;
     duct_color_outlet = 5;
     duct_color_inlet = 9;
@@ -104,7 +105,8 @@ TEST_F(DuctColor, ALoopBackCountsAsReached) {
     // T1 -fan-> J1 -> J2 -> J3 -> J1 (a loop)
     const int32_t t1 = node(CELL_TERMINAL), j1 = node(CELL_JUNCTION), j2 = node(CELL_JUNCTION),
                   j3 = node(CELL_JUNCTION);
-    const int32_t fan = seg(t1, j1, true), a = seg(j1, j2, false), b = seg(j2, j3, false), c = seg(j3, j1, false);
+    const int32_t fan = seg(t1, j1, true), a = seg(j1, j2, false), b = seg(j2, j3, false),
+                  c = seg(j3, j1, false);
     duct_color_outlet = 6;
     const DuctWithFan n = at_fan(fan);
     duct_fan_color(&n, false, true);
@@ -118,7 +120,8 @@ TEST_F(DuctColor, ASegmentWithoutBothEndsStopsWithAWarning) {
     const int32_t fan = seg(t1, 0, true);
     const DuctWithFan n = at_fan(fan);
     EXPECT_EQ(duct_fan_color(&n, true, true), 0);
-    EXPECT_NE(log.text().find("Encountered Duct with undefined terminal/junction pointer"), std::string::npos);
+    EXPECT_NE(log.text().find("Encountered Duct with undefined terminal/junction pointer"),
+              std::string::npos);
     // a branch without its far end met on the way stops the walk there; the junction keeps
     // the colour it was given
     ducts_reset();

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/MenuRules.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "core/Error.h"
@@ -56,7 +57,6 @@
 #include "project/Prjpack.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
-#include "app/MenuRules.h"
 #include "zaroredaz/Clipboard.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DuctDraw.h"
@@ -95,12 +95,14 @@ enum OpKind : int {
     OP_KIND_COUNT
 };
 
+// clang-format off
 const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "define",       "delete",
                                              "duct",        "insert_above", "insert_below", "delete_level",
                                              "copy_level",  "paste_above",  "paste_below",  "rename",
                                              "define_here", "partition",    "level_data",   "riser",
                                              "box",         "duct_lay",     "wall_delete",  "clipboard",
                                              "region"};
+// clang-format on
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
 // two choices that are resolved against the drawing when it runs, so that a shortened list
@@ -827,22 +829,23 @@ void clipboard_use(uint32_t a, uint32_t b) {
         return;
     message_box_script({ANSWER_YES, ANSWER_YES});
     if (std::getenv("VORODID_PROPERTY_TRACE"))
-        std::fprintf(stderr, "clip kind %d cut %d number %d icon %d origin (%d,%d) level %d paste (%d,%d)\n", (int)clip_kind,
-                     (int)clip_is_cut, (int)clip_number, (int)clip_icon, (int)clip_origin_row, (int)clip_origin_col,
-                     (int)level_current->number, (int)cursor_row, (int)cursor_col);
+        std::fprintf(stderr, "clip kind %d cut %d number %d icon %d origin (%d,%d) level %d paste (%d,%d)\n",
+                     (int)clip_kind, (int)clip_is_cut, (int)clip_number, (int)clip_icon, (int)clip_origin_row,
+                     (int)clip_origin_col, (int)level_current->number, (int)cursor_row, (int)cursor_col);
     clip_command_paste(nullptr);
     message_box_reset();
 }
 
 // Delete by Box around a rectangle of the current level with some kinds chosen.
 void region_delete(uint32_t a, uint32_t b) {
-    const int32_t r0 = 1 + (int32_t)(a % (uint32_t)(grid_rows - 4)), c0 = 1 + (int32_t)((a / 89) % (uint32_t)(grid_cols - 4));
+    const int32_t r0 = 1 + (int32_t)(a % (uint32_t)(grid_rows - 4)),
+                  c0 = 1 + (int32_t)((a / 89) % (uint32_t)(grid_cols - 4));
     const int32_t r1 = r0 + 2 + (int32_t)(b % 12), c1 = c0 + 2 + (int32_t)((b / 12) % 12);
     if (!region_box_valid(r0, c0, r1, c1)) return;
     region_mark_box(r0, c0, r1, c1);
-    int16_t* const kinds[] = {&delete_wall, &delete_zone, &delete_path, &delete_duct, &delete_ahs,
-                              &delete_ahs_supply, &delete_ahs_return, &delete_annotation, &delete_occupant,
-                              &delete_source_sink};
+    int16_t* const kinds[] = {&delete_wall,     &delete_zone,       &delete_path,       &delete_duct,
+                              &delete_ahs,      &delete_ahs_supply, &delete_ahs_return, &delete_annotation,
+                              &delete_occupant, &delete_source_sink};
     for (int k = 0; k < 10; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
     if (delete_wall && level_has_zone_icons()) delete_wall = 0;
     if (delete_wall) delete_zone = 1;
@@ -940,7 +943,8 @@ void op_run(const Op& op) {
             lay_duct(op.a, op.b);
             break;
         case OP_WALL_DELETE:
-            if (!level_has_zone_icons() && pick_cell(op.a, [](int32_t r, int32_t c) { return wall_layer[r][c] != 0; })) {
+            if (!level_has_zone_icons() &&
+                pick_cell(op.a, [](int32_t r, int32_t c) { return wall_layer[r][c] != 0; })) {
                 op_trace(op, "on");
                 message_box_script(std::vector<int>(8, ANSWER_YES));
                 wall_delete(1);

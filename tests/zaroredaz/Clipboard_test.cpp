@@ -183,6 +183,15 @@ TEST_F(Clip, ZonesAndSystemsAreOnlyCutJunctionsOnlyCopied) {
     EXPECT_EQ(icon_layer[9][9], CELL_ZONE);
     EXPECT_EQ(icon_layer[7][7], 0);
     EXPECT_EQ(zone_layer[8][8], zone_layer[9][9]);
+    // a cut icon deleted before its paste leaves nothing to paste
+    at(9, 9);
+    ASSERT_EQ(clip_command_cut(), 1);
+    icon_layer[9][9] = 0;
+    at(8, 8);
+    EXPECT_EQ(clip_command_paste(nullptr), 0);
+    EXPECT_EQ(icon_layer[8][8], 0);
+    EXPECT_EQ(clip_kind, CLIP_EMPTY);
+    icon_layer[9][9] = CELL_ZONE;
     // a junction can be copied, not cut
     duct_layer[20][20] = CELL_JUNCTION;
     object_layer[20][20] = 4;

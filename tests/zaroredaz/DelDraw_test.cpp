@@ -88,7 +88,8 @@ TEST_F(Region, DeadEndsAreInvalidJointsAreNot) {
         bool tail;  // a stub leaving the ring
         bool bar;   // a bar across the ring (two T-joints)
         int result;
-    } cases[] = {{"ring", false, false, 0}, {"ring with a stub", true, false, 1}, {"ring with a bar", false, true, 0}};
+    } cases[] = {
+        {"ring", false, false, 0}, {"ring with a stub", true, false, 1}, {"ring with a bar", false, true, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         sketch_marks_reset();

@@ -184,8 +184,8 @@ TEST_F(DuctLay, ANewRunGetsTerminalsRunsAndCorners) {
 TEST_F(DuctLay, MeetingAnExistingRun) {
     struct Case {
         const char* what;
-        int32_t end_row;     // the new vertical run at column 10 from row 4 down to here
-        bool defined_end;    // the existing run's end at (8, 10) is a defined terminal
+        int32_t end_row;   // the new vertical run at column 10 from row 4 down to here
+        bool defined_end;  // the existing run's end at (8, 10) is a defined terminal
         int result;
         CellCode at_meeting;  // the cell (8, 10) afterwards
     } cases[] = {
