@@ -245,3 +245,4 @@
 #include "Find.h"
 #include "ObjectSheets.h"
 #include "ZonePathSheets.h"
+#include "Draw.h"

@@ -15,11 +15,13 @@
 #include "app/MenuState.h"
 #include "app/Options.h"
 #include "app/Startup.h"
+#include "app/ToolCmds.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Wutils.h"
 #include "model/SrchDlg.h"
+#include "model/DuctColorDlg.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/DisplayMode.h"
@@ -68,16 +70,6 @@ void cmd_check_level(HWND w, int32_t, HWND, int32_t) { command_check_level(w); }
 
 // ---------------------------------------------------------------------------------------------
 // Edit menu
-
-void cmd_delete(HWND, int32_t, HWND, int32_t) {
-    // The deletion by region or box has its own options dialog, not built yet.
-    if (mode_delete_region || mode_delete_box) {
-        message_beep();
-        return;
-    }
-    command_delete_at_cursor();
-    sketch_repaint_both();
-}
 
 void cmd_find(HWND w, int32_t, HWND, int32_t) { find_window_open(w); }
 void cmd_replace(HWND w, int32_t, HWND, int32_t) { replace_window_open(w); }
@@ -247,10 +239,10 @@ const CommandEntry command_table[] = {
     {IDM_SAVE_V20, cmd_save_v20},
     {IDM_SAVE_V10, cmd_save_v10},
     // Edit
-    {IDM_CUT, nullptr},
-    {IDM_COPY, nullptr},
-    {IDM_PASTE, nullptr},
-    {IDM_DELETE, cmd_delete},
+    {IDM_CUT, command_cut},
+    {IDM_COPY, command_copy},
+    {IDM_PASTE, command_paste},
+    {IDM_DELETE, command_delete},
     {IDM_DELETE_NETWORK, nullptr},
     {IDM_FIND, cmd_find},
     {IDM_REPLACE, cmd_replace},
@@ -276,7 +268,7 @@ const CommandEntry command_table[] = {
     {IDM_FLOATING_STATUS, command_floating_status},
     {IDM_COLOR_DUCTS, cmd_coloring},
     {IDM_COLOR_ZONES, cmd_coloring},
-    {IDM_DUCT_COLORING, nullptr},
+    {IDM_DUCT_COLORING, command_duct_coloring},
     {IDM_OPTIONS, cmd_options},
     // Level
     {IDM_EDIT_LEVEL, cmd_level},
@@ -294,23 +286,23 @@ const CommandEntry command_table[] = {
     {IDM_LEVEL_GO_TO, cmd_level},
     {IDM_CHECK_LEVEL, cmd_check_level},
     // Tools
-    {IDM_DRAW_WALLS, nullptr},
-    {IDM_DRAW_BOXES, nullptr},
-    {IDM_DRAW_DUCTS, nullptr},
+    {IDM_DRAW_WALLS, command_tool_toggle},
+    {IDM_DRAW_BOXES, command_tool_toggle},
+    {IDM_DRAW_DUCTS, command_tool_toggle},
     {IDM_DRAW_LINKS, nullptr},
-    {IDM_DELETE_REGION, nullptr},
-    {IDM_DELETE_BOX, nullptr},
-    {IDM_DELETE_BY_COORDS, nullptr},
-    {IDM_ICON_ZONE, nullptr},
-    {IDM_ICON_AMBIENT, nullptr},
-    {IDM_ICON_PHANTOM, nullptr},
-    {IDM_ICON_PATH, nullptr},
-    {IDM_ICON_AHS, nullptr},
-    {IDM_ICON_SUPPLY, nullptr},
-    {IDM_ICON_RETURN, nullptr},
-    {IDM_ICON_SOURCE, nullptr},
-    {IDM_ICON_EXPOSURE, nullptr},
-    {IDM_ICON_NOTE, nullptr},
+    {IDM_DELETE_REGION, command_tool_toggle},
+    {IDM_DELETE_BOX, command_tool_toggle},
+    {IDM_DELETE_BY_COORDS, command_delete_by_coords},
+    {IDM_ICON_ZONE, command_draw_icon},
+    {IDM_ICON_AMBIENT, command_draw_icon},
+    {IDM_ICON_PHANTOM, command_draw_icon},
+    {IDM_ICON_PATH, command_draw_icon},
+    {IDM_ICON_AHS, command_draw_icon},
+    {IDM_ICON_SUPPLY, command_draw_icon},
+    {IDM_ICON_RETURN, command_draw_icon},
+    {IDM_ICON_SOURCE, command_draw_icon},
+    {IDM_ICON_EXPOSURE, command_draw_icon},
+    {IDM_ICON_NOTE, command_draw_icon},
     // Data
     {IDM_AIRFLOW_ELEMENTS, nullptr},
     {IDM_DUCT_ELEMENTS, nullptr},

@@ -4,6 +4,7 @@
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
+#include "model/ModelFlags.h"
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
@@ -12,13 +13,14 @@
 #include "model/Zones.h"
 #include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/Walldraw.h"
 
 int command_delete_at_cursor() {
     if (!icon_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return 0;
     const int32_t r = cursor_row, c = cursor_col;
     const CellCode icon = icon_layer[r][c], duct = duct_layer[r][c];
     const uint16_t icon_kind = icon_attributes[icon], duct_kind = icon_attributes[duct];
-    // Control links and walls have their own deletions.
+    // Control links have their own deletion.
     int done = -1;
     if (link_layer[r][c]) {
     } else if (icon_kind & ATTR_ZONE) {
@@ -42,6 +44,13 @@ int command_delete_at_cursor() {
         done = path_delete_at_cursor(1);
     } else if (icon == CELL_SOURCE) {
         done = css_delete_at_cursor(1);
+    } else if (wall_layer[r][c]) {
+        // Whether a run went shows in the change flag.
+        const int32_t modified = project_modified;
+        project_modified = 0;
+        wall_delete(1);
+        done = project_modified ? 1 : 0;
+        if (!done) project_modified = modified;
     } else if (icon == CELL_OCCUPANT) {
         done = exposure_delete_at_cursor(1);
     } else if (icon == CELL_ANNOTATION) {

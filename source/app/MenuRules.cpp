@@ -23,6 +23,8 @@ bool sides_differ(int32_t a, int32_t b) { return a != b || a == ZONE_UNDEFINED |
 bool paste_path(const ClipboardView& clip, int32_t r, int32_t c) {
     bool floor = clip.path_orientation == 3 || clip.path_orientation == 6;
     CellCode wall = wall_layer[r][c];
+    // A path icon never shares its cell with a duct or a control link.
+    if (duct_layer[r][c] || link_layer[r][c]) return false;
     if (!floor) {
         if (wall == CELL_WALL_H) return sides_differ(zone_at(r - 1, c), zone_at(r + 1, c));
         if (wall == CELL_WALL_V) return sides_differ(zone_at(r, c - 1), zone_at(r, c + 1));

@@ -35,6 +35,7 @@
 #include "project/SchedSections.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/Clipboard.h"
 #include "zaroredaz/Layers.h"
 
 char project_path[PROJECT_PATH_SIZE] = "";
@@ -228,6 +229,8 @@ void project_free_all() {
     sketch_icons_reset();
     level_list_reset();
     library_lists_forget();
+    // The icon clipboard named records and cells of the project just released.
+    clip_clear();
 }
 
 void project_new_model() {

@@ -24,6 +24,12 @@ int opposite(int d) {
 
 bool has_duct(int32_t r, int32_t c) { return sketch_cell_on_grid(r, c) && duct_layer[r][c] != 0; }
 
+bool has_duct_at(int d, int32_t row, int32_t col) {
+    int32_t r, c;
+    neighbour(d, row, col, &r, &c);
+    return has_duct(r, c);
+}
+
 bool marked(int32_t r, int32_t c) {
     return color_layer && sketch_cell_on_grid(r, c) && color_layer[r][c] == (uint8_t)color_draw_line;
 }
@@ -41,7 +47,73 @@ void repaint() {
     if (model_repaint_hook) model_repaint_hook();
 }
 
+bool lay_marked(int32_t r, int32_t c) {
+    return sketch_cell_on_grid(r, c) && color_layer[r][c] != (uint8_t)color_background;
+}
+
+int bit_count(int mask) { return (mask & 1) + (mask >> 1 & 1) + (mask >> 2 & 1) + (mask >> 3 & 1); }
+
+// The new duct code of a marked cell; 0 when the cell is refused. The first pass also refuses
+// a run along an existing duct.
+CellCode lay_code(int32_t r, int32_t c, bool first) {
+    if (icon_layer[r][c]) return 0;
+    static const CellCode table[16] = {162, 162, 162, 150, 162, 144, 147, 0,
+                                       162, 149, 143, 0,   148, 0,   0,   151};
+    int mask = 0;
+    bool along = false;
+    for (int d : directions) {
+        int32_t nr, nc;
+        neighbour(d, r, c, &nr, &nc);
+        if (!lay_marked(nr, nc)) continue;
+        mask |= d;
+        if (duct_layer[nr][nc]) along = true;
+    }
+    const CellCode e = duct_layer[r][c];
+    if (!e) return table[mask];
+    if (first && along) return 0;
+    for (int d : directions)
+        if (has_duct_at(d, r, c)) mask |= d;
+    const int i = bit_count(mask);
+    const bool defined = object_layer[r][c] != 0;
+    if (e == CELL_DUCT_H || e == CELL_DUCT_V) return i == 4 ? CELL_DUCT_CROSS : CELL_JUNCTION;
+    if (e >= CELL_DUCT_RD && e <= CELL_DUCT_CROSS) return i == 4 ? 0 : CELL_JUNCTION;
+    if (e >= CELL_JUNCTION && e <= CELL_JUNCTION_UPDOWN) return defined ? 0 : e;
+    if (e >= CELL_TERMINAL && e <= CELL_TERMINAL_DOWN) {
+        if (defined) return 0;
+        return i > 1 ? (CellCode)(e - (CELL_TERMINAL - CELL_JUNCTION)) : e;
+    }
+    return 0;
+}
+
 }  // namespace
+
+void duct_snap_start_cell() {
+    cursor_col &= ~1;
+    if (cursor_col < 2) cursor_col = 2;
+    cursor_row &= ~1;
+    if (cursor_row < 2) cursor_row = 2;
+}
+
+int duct_run_lay() {
+    if (!duct_layer || !color_layer) return 1;
+    sketch_layers_touched(0);
+    int failed = 0;
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t c = 0; c < grid_cols; c++)
+            if (lay_marked(r, c) && !lay_code(r, c, true)) {
+                color_layer[r][c] = (uint8_t)color_errors;
+                failed = 1;
+            }
+    if (failed) {
+        message_beep();
+        return 1;
+    }
+    project_modified = 1;
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t c = 0; c < grid_cols; c++)
+            if (lay_marked(r, c)) duct_layer[r][c] = lay_code(r, c, false);
+    return 0;
+}
 
 int duct_delete_check(int ask) {
     sketch_layers_touched(0);

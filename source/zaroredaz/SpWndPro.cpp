@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/Config.h"
+#include "app/MenuState.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -20,6 +21,7 @@
 #include "model/Jctns.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "model/ModelList.h"
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
@@ -28,6 +30,7 @@
 #include "model/Zones.h"
 #include "project/Prjinout.h"
 #include "zaroredaz/CellPaint.h"
+#include "zaroredaz/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DisplayMode.h"
 #include "zaroredaz/FloatStat.h"
@@ -36,6 +39,7 @@
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Palette.h"
 #include "zaroredaz/Sketch.h"
+#include "zaroredaz/SketchTools.h"
 #include "zaroredaz/Walls.h"
 
 int32_t caret_visible = 0;
@@ -107,11 +111,20 @@ bool cursor_out_of_client(HWND window) {
 
 // ---- creation, size, paint ----
 
+// The emptied origin cell of a pasted cut, drawn at once with the caret hidden.
+void clip_origin_redraw(int32_t row, int32_t col) {
+    draw_sketch_cell(sketch_dc, (col - view_col) * cell_size, (row - view_row) * cell_size, cell_size,
+                     view_col, view_row, view_cols, view_rows);
+}
+
 void sketch_on_create(HWND window) {
     sketch_layers_touched(0);
     zaroredaz_window = window;
     floating_status_install();
     draw_cell_layers_hook = draw_cell_layers;
+    clipboard_view_hook = clip_view;
+    model_clip_release_hook = clip_release;
+    clip_origin_redraw_hook = clip_origin_redraw;
     if (!bigbuf) bigbuf = static_cast<char*>(mem_alloc(bigbuf_size, "bigbuf"));
     sketch_arrays_alloc();
     project_defaults_set();
@@ -301,8 +314,7 @@ void sketch_on_click(HWND window, int x, int y) {
         sketch_status_update();
         // A shaft-report pick in progress takes the cell here (results unit).
     }
-    // Drawing tools: a click starts or finishes the drag of walls, boxes, ducts, control links
-    // or a deletion outline; their branches come with the tools.
+    sketch_tool_click(window);
     if (floating_status_suppressed && !sketch_dragging && !tool_mode_active()) {
         floating_status_resume();
         caret_show(true);
@@ -353,17 +365,7 @@ void sketch_on_right_click(HWND window, int x, int y) {
         return;
     }
     if (sketch_dragging) {
-        sketch_dragging = 0;
-        if (color_layer)
-            for (int32_t r = 0; r < grid_rows; ++r)
-                for (int32_t c = 0; c < grid_cols; ++c) color_layer[r][c] = (uint8_t)color_background;
-        sketch_cursor_draw(1);
-        repaint();
-        sketch_clip_cursor(0);
-        while (ShowCursor(TRUE) < 0) {
-        }
-        ReleaseCapture();
-        if (main_window) SetFocus(main_window);
+        sketch_tool_cancel(window);
         return;
     }
     sketch_cursor_draw(0);
@@ -428,9 +430,9 @@ void sketch_on_command(HWND window, int32_t id) {
 
 // The cursor message: move, then extend the drag of the active tool, then the pointer follows.
 void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
+    const int32_t prev_row = cursor_row, prev_col = cursor_col;
     sketch_cursor_move(code, count);
-    // Drawing tools: during a drag the tool extends its box, wall, duct, link or outline
-    // from (drag_start_row, drag_start_col) here; their branches come with the tools.
+    sketch_tool_step(window, prev_row, prev_col);
     pointer_to_cursor(window);
 }
 

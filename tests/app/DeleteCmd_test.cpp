@@ -99,4 +99,22 @@ TEST_F(DeleteCmd, CellsWithoutADeletionHereBeep) {
     EXPECT_EQ(link_layer[4][4], 185);
 }
 
+// A wall cell deletes the traced run after its question; a path on the wall goes first.
+TEST_F(DeleteCmd, AWallGoesWithItsRun) {
+    room(5, 5, 12, 12);
+    complete();
+    at(5, 8);
+    message_box_script({ANSWER_NO});
+    EXPECT_EQ(command_delete_at_cursor(), 0);
+    EXPECT_EQ(wall_layer[5][8], CELL_WALL_H);
+    EXPECT_EQ(project_modified, 0);
+    message_box_script({ANSWER_YES});
+    EXPECT_EQ(command_delete_at_cursor(), 1);
+    EXPECT_EQ(message_box_history().back().text, "Delete the wall indicated?");
+    EXPECT_EQ(wall_layer[5][8], 0);
+    EXPECT_EQ(wall_layer[12][12], 0);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(beeps, 0);
+}
+
 }  // namespace

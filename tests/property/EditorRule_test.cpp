@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/MenuRules.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "core/Error.h"
@@ -56,8 +57,12 @@
 #include "project/Prjpack.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/Clipboard.h"
+#include "zaroredaz/DelDraw.h"
+#include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/IconMenu.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/Walldraw.h"
 #include "zaroredaz/Walls.h"
 
 namespace {
@@ -82,13 +87,22 @@ enum OpKind : int {
     OP_PARTITION,    // a straight wall across a room, from wall to wall
     OP_LEVEL_DATA,   // a new height (and elevation of the lowest level) through Level Data
     OP_RISER,        // a duct from a terminal down to the level below, ending in a terminal there
+    OP_BOX,          // a box of walls with the Boxes tool
+    OP_DUCT_LAY,     // a duct run with the Ducts tool, possibly meeting others
+    OP_WALL_DELETE,  // Delete on a wall: the run traced from it, every question answered Yes
+    OP_CLIPBOARD,    // Copy or Cut on an object, then Paste on a cell that takes it
+    OP_REGION,       // deletion of chosen kinds inside a rectangle on the current level
     OP_KIND_COUNT
 };
 
+// clang-format off
 const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "define",       "delete",
                                              "duct",        "insert_above", "insert_below", "delete_level",
                                              "copy_level",  "paste_above",  "paste_below",  "rename",
-                                             "define_here", "partition",    "level_data",   "riser"};
+                                             "define_here", "partition",    "level_data",   "riser",
+                                             "box",         "duct_lay",     "wall_delete",  "clipboard",
+                                             "region"};
+// clang-format on
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
 // two choices that are resolved against the drawing when it runs, so that a shortened list
@@ -139,7 +153,7 @@ long env_number(const char* name, long fallback) {
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
@@ -738,10 +752,119 @@ void op_trace(const Op& op, const char* when) {
                  (int)object_layer[r][c]);
 }
 
+// Removing walls merges areas: two zones in one area make a drawing that reports "Zone
+// definition error(s)" on every load, which the user is told of when it happens. The wall
+// removing operations run only where no zone icon can be met that way.
+bool level_has_zone_icons() {
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t c = 0; c < grid_cols; c++)
+            if (icon_layer[r][c] == CELL_ZONE || icon_layer[r][c] == CELL_PHANTOM_ZONE) return true;
+    return false;
+}
+
+// An odd cell inside the border, as the wall tools snap to.
+int32_t odd_cell(uint32_t v, int32_t size) {
+    const int32_t n = (size - 3) / 2;
+    return n > 0 ? 1 + 2 * (int32_t)(v % (uint32_t)n) : 1;
+}
+
+// The Boxes tool from one odd cell to another; a refused box leaves nothing.
+void draw_box(uint32_t a, uint32_t b) {
+    const int32_t r0 = odd_cell(a, grid_rows), c0 = odd_cell(a / 97, grid_cols);
+    const int32_t r1 = odd_cell(b, grid_rows), c1 = odd_cell(b / 97, grid_cols);
+    if (r0 == r1 || c0 == c1) return;
+    cursor_row = r1;
+    cursor_col = c1;
+    wall_draw_box(c0, r0);
+    if (wall_recompute_codes() == 0) {
+        sketch_walls_complete(0);
+        sketch_zones_fill(0, 1);
+    }
+    sketch_marks_reset();
+}
+
+// The Ducts tool: an L-shaped drag from an even cell, laid when the tool accepts it.
+void lay_duct(uint32_t a, uint32_t b) {
+    int32_t r = 2 + 2 * (int32_t)(a % (uint32_t)((grid_rows - 4) / 2));
+    int32_t c = 2 + 2 * (int32_t)((a / 89) % (uint32_t)((grid_cols - 4) / 2));
+    if (object_layer[r][c]) return;
+    sketch_marks_reset();
+    color_layer[r][c] = (uint8_t)color_draw_line;
+    const int32_t across = (int32_t)(b % 7) - 3, down = (int32_t)((b / 7) % 7) - 3;
+    for (int32_t k = 0; k < (across < 0 ? -across : across); k++) {
+        cursor_row = r;
+        cursor_col = c + (across < 0 ? -2 : 2);
+        if (!interior(cursor_row, cursor_col) || wall_draw_segment(c, r, 1)) break;
+        r = cursor_row, c = cursor_col;
+    }
+    for (int32_t k = 0; k < (down < 0 ? -down : down); k++) {
+        cursor_row = r + (down < 0 ? -2 : 2);
+        cursor_col = c;
+        if (!interior(cursor_row, cursor_col) || wall_draw_segment(c, r, 1)) break;
+        r = cursor_row, c = cursor_col;
+    }
+    if (!object_layer[r][c] && duct_run_lay() == 0) {
+        sketch_layers_store(level_current);
+        sketch_level_load(level_current, 0);
+    }
+    sketch_marks_reset();
+}
+
+// Copy or Cut on an object of the level, then Paste on a cell that the Paste rule offers.
+void clipboard_use(uint32_t a, uint32_t b) {
+    if (!pick_cell(a, [](int32_t r, int32_t c) { return icon_layer[r][c] || duct_layer[r][c]; })) return;
+    if (b % 2)
+        clip_command_cut();
+    else
+        clip_command_copy();
+    if (!pick_cell(b / 2, [](int32_t r, int32_t c) {
+            const int32_t sr = cursor_row, sc = cursor_col;
+            cursor_row = r, cursor_col = c;
+            ClipboardView* view = clip_view();
+            ClipboardView copy = view ? *view : ClipboardView{};
+            const bool ok = view && paste_allowed(&copy);
+            cursor_row = sr, cursor_col = sc;
+            return ok;
+        }))
+        return;
+    message_box_script({ANSWER_YES, ANSWER_YES});
+    if (std::getenv("VORODID_PROPERTY_TRACE"))
+        std::fprintf(stderr, "clip kind %d cut %d number %d icon %d origin (%d,%d) level %d paste (%d,%d)\n",
+                     (int)clip_kind, (int)clip_is_cut, (int)clip_number, (int)clip_icon, (int)clip_origin_row,
+                     (int)clip_origin_col, (int)level_current->number, (int)cursor_row, (int)cursor_col);
+    clip_command_paste(nullptr);
+    message_box_reset();
+}
+
+// Delete by Box around a rectangle of the current level with some kinds chosen.
+void region_delete(uint32_t a, uint32_t b) {
+    const int32_t r0 = 1 + (int32_t)(a % (uint32_t)(grid_rows - 4)),
+                  c0 = 1 + (int32_t)((a / 89) % (uint32_t)(grid_cols - 4));
+    const int32_t r1 = r0 + 2 + (int32_t)(b % 12), c1 = c0 + 2 + (int32_t)((b / 12) % 12);
+    if (!region_box_valid(r0, c0, r1, c1)) return;
+    region_mark_box(r0, c0, r1, c1);
+    int16_t* const kinds[] = {&delete_wall,     &delete_zone,       &delete_path,       &delete_duct,
+                              &delete_ahs,      &delete_ahs_supply, &delete_ahs_return, &delete_annotation,
+                              &delete_occupant, &delete_source_sink};
+    for (int k = 0; k < 10; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
+    if (delete_wall && level_has_zone_icons()) delete_wall = 0;
+    if (delete_wall) delete_zone = 1;
+    if (delete_ahs) delete_ahs_supply = delete_ahs_return = 1;
+    int32_t position = level_count - level_current->number;
+    deletion_levels = &position;
+    deletion_level_count = 1;
+    region_delete_icons();
+    deletion_levels = nullptr;
+    deletion_reset();
+    for (int32_t r = 0; r < grid_rows; r++)
+        for (int32_t c = 0; c < grid_cols; c++) select_layer[r][c] = 0;
+}
+
 // The cell the last operation worked on, and its level.
 int32_t last_row = 1, last_col = 1;
 
 void op_run(const Op& op) {
+    model_clip_release_hook = clip_release;
     cursor_row = cursor_col = 1;
     int32_t k = level_count > 0 ? (int32_t)(op.level % (uint32_t)level_count) : 0;
     Level* lv = level_lowest;
@@ -812,6 +935,27 @@ void op_run(const Op& op) {
             break;
         case OP_RISER:
             draw_riser(op.a, op.b);
+            break;
+        case OP_BOX:
+            draw_box(op.a, op.b);
+            break;
+        case OP_DUCT_LAY:
+            lay_duct(op.a, op.b);
+            break;
+        case OP_WALL_DELETE:
+            if (!level_has_zone_icons() &&
+                pick_cell(op.a, [](int32_t r, int32_t c) { return wall_layer[r][c] != 0; })) {
+                op_trace(op, "on");
+                message_box_script(std::vector<int>(8, ANSWER_YES));
+                wall_delete(1);
+                message_box_reset();
+            }
+            break;
+        case OP_CLIPBOARD:
+            clipboard_use(op.a, op.b);
+            break;
+        case OP_REGION:
+            region_delete(op.a, op.b);
             break;
         case OP_DEFINE_HERE:
             cursor_row = last_row;

@@ -149,3 +149,94 @@ TEST_F(DuctDelete, ACrossedRunKeepsItsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Laying a marked run: terminals at free ends, runs and corners between, junctions and
+// crossings where it meets an existing run; refusals write nothing.
+struct DuctLay : DuctWorld {
+    void SetUp() override {
+        DuctWorld::SetUp();
+        for (int32_t r = 0; r < grid_rows; r++)
+            for (int32_t c = 0; c < grid_cols; c++) color_layer[r][c] = (uint8_t)color_background;
+    }
+    static void mark_row(int32_t row, int32_t c0, int32_t c1) {
+        for (int32_t c = c0; c <= c1; c++) color_layer[row][c] = (uint8_t)color_draw_line;
+    }
+    static void mark_col(int32_t col, int32_t r0, int32_t r1) {
+        for (int32_t r = r0; r <= r1; r++) color_layer[r][col] = (uint8_t)color_draw_line;
+    }
+};
+
+TEST_F(DuctLay, ANewRunGetsTerminalsRunsAndCorners) {
+    mark_row(4, 4, 10);
+    mark_col(10, 4, 8);
+    EXPECT_EQ(duct_run_lay(), 0);
+    EXPECT_EQ(duct_layer[4][4], CELL_TERMINAL);
+    EXPECT_EQ(duct_layer[4][7], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[4][10], CELL_DUCT_DL);
+    EXPECT_EQ(duct_layer[6][10], CELL_DUCT_V);
+    EXPECT_EQ(duct_layer[8][10], CELL_TERMINAL);
+    EXPECT_EQ(object_layer[6][10], 0);
+    EXPECT_EQ(project_modified, 1);
+}
+
+TEST_F(DuctLay, MeetingAnExistingRun) {
+    struct Case {
+        const char* what;
+        int32_t end_row;   // the new vertical run at column 10 from row 4 down to here
+        bool defined_end;  // the existing run's end at (8, 10) is a defined terminal
+        int result;
+        CellCode at_meeting;  // the cell (8, 10) afterwards
+    } cases[] = {
+        {"ends on the side", 8, false, 0, CELL_JUNCTION},
+        {"crosses", 12, false, 0, CELL_DUCT_CROSS},
+        {"ends on an undefined terminal", 8, false, 0, CELL_JUNCTION},
+        {"ends on a defined terminal", 8, true, 1, CELL_TERMINAL},
+    };
+    int index = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        sketch_layers_clear(0);
+        junctions_reset();
+        project_modified = 0;
+        // the existing run along row 8, from column 6; it ends at column 10 in the terminal cases
+        const bool terminal_end = index >= 2;
+        hrun(8, 7, terminal_end ? 9 : 13);
+        duct_layer[8][6] = CELL_TERMINAL;
+        if (terminal_end) {
+            duct_layer[8][10] = CELL_TERMINAL;
+            // a record number marks a defined terminal
+            if (k.defined_end) object_layer[8][10] = 1;
+        }
+        mark_col(10, 4, k.end_row);
+        EXPECT_EQ(duct_run_lay(), k.result);
+        EXPECT_EQ(duct_layer[8][10], k.at_meeting);
+        EXPECT_EQ(duct_layer[4][10], k.result ? 0 : CELL_TERMINAL);
+        EXPECT_EQ(project_modified, k.result ? 0 : 1);
+        if (k.result) {
+            EXPECT_EQ(color_layer[8][10], (uint8_t)color_errors);
+        }
+        index++;
+    }
+}
+
+TEST_F(DuctLay, ARunAlongAnExistingDuctIsRefused) {
+    hrun(6, 5, 9);
+    duct_layer[6][4] = duct_layer[6][10] = CELL_TERMINAL;
+    mark_col(8, 2, 6);
+    mark_row(6, 8, 12);
+    EXPECT_EQ(duct_run_lay(), 1);
+    EXPECT_EQ(duct_layer[2][8], 0);
+    EXPECT_EQ(duct_layer[6][12], 0);
+    EXPECT_EQ(duct_layer[6][9], CELL_DUCT_H);
+}
+
+TEST_F(DuctLay, SnapsToEvenCellsFromTwo) {
+    at(1, 5);
+    duct_snap_start_cell();
+    EXPECT_EQ(cursor_row, 2);
+    EXPECT_EQ(cursor_col, 4);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Drawing walls and boxes on the current level, and deleting wall runs. A drag only marks the
+// cells of the future wall in color_layer (color_draw_line); the finish turns the marked cells
+// into the wall codes of their neighbours. Walls lie on odd rows and columns.
+#pragma once
+#include <cstdint>
+
+// Moves the cursor to the nearest odd row and column inside the border.
+void wall_cursor_snap();
+// One drag step from (c0, r0) to the cursor: marks the start, middle and cursor cells, or
+// unmarks them when the drag goes back over its own run. With duct set, a step that would touch
+// the marked run from the side is refused: a beep, the cursor back on the start, result 1.
+// Otherwise 0. The changed-cells box covers the step.
+int wall_draw_segment(int32_t c0, int32_t r0, int duct);
+// Marks the outline of the rectangle between (c0, r0) and the cursor (the other marks cleared).
+void wall_draw_box(int32_t c0, int32_t r0);
+// Turns every marked cell into the wall code of its marked and walled neighbours: 0. When a
+// cell cannot be a wall there (an icon, a dead end), the cells are painted as errors, ERROR
+// "Invalid wall position(s)", nothing written: 1.
+int wall_recompute_codes();
+// Marks one wall run from the cursor. slot 0 starts a deletion; the result is the slot to go
+// on from (0 when done), negated when deleting the run would leave a dead end.
+int wall_trace(int slot, int ask);
+// Clears the marked wall cells of the changed-cells box; joints keep their other connections.
+void wall_clear_marked();
+// Deletes the wall run at the cursor (with ask: asks "Delete the wall indicated?" per
+// direction of a joint, then completes walls and zones). 1 when a trace used the last slot.
+int wall_delete(int ask);
+// Resets color_layer to the background.
+void sketch_marks_reset();
+// Installed by the window: redraws the changed-cells box (null: nothing drawn).
+extern void (*wall_box_redraw_hook)();

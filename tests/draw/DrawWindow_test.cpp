@@ -1,0 +1,519 @@
+// The drawing tools driven through the main window and the ZaroreDaz by messages: boxes, walls
+// and ducts drawn with clicks and cursor steps, the tool buttons, Draw Icon, Delete on walls
+// and ducts, deletion by coordinates and by region with the options dialog, then the drawing
+// saved and opened again.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "VORODID.h"
+#include "app/FileWindow.h"
+#include "app/MenuRules.h"
+#include "app/MenuState.h"
+#include "app/WndProc.h"
+#include "model/DuctColor.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Notes.h"
+#include "zaroredaz/CellPaint.h"
+#include "zaroredaz/Clipboard.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/DelDraw.h"
+#include "zaroredaz/Glyphs.h"
+#include "zaroredaz/SpWndPro.h"
+
+namespace {
+
+int beeps = 0;
+void beep_count() { ++beeps; }
+
+// Holds the window on the screen for a few seconds when VORODID_DRAW_SHOTS is set, so that a
+// picture can be taken from outside (for people to look at; nothing is asserted on it).
+void shot(HWND window, const char*) {
+    if (!std::getenv("VORODID_DRAW_SHOTS")) return;
+    ShowWindow(window, SW_SHOWNORMAL);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int i = 0; i < 120; ++i) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        Sleep(25);
+    }
+}
+
+struct BeepsHeard {
+    BeepsHeard() { message_box_set_unattended(false); }
+    ~BeepsHeard() { message_box_set_unattended(true); }
+};
+
+struct DrawWindow : FileWindow {
+    void SetUp() override {
+        FileWindow::SetUp();
+        deletion_reset();
+        beeps = 0;
+        message_beep_set_platform(beep_count);
+        ASSERT_NE(zaroredaz_window, nullptr);
+        ASSERT_EQ(view_row, 0);
+        ASSERT_EQ(view_col, 0);
+    }
+    void TearDown() override {
+        message_beep_set_platform(nullptr);
+        deletion_reset();
+        FileWindow::TearDown();
+    }
+    // A click on the cell (the view starts at the grid's corner).
+    void click(int32_t row, int32_t col) {
+        SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM(col * cell_size + cell_size / 2, row * cell_size + cell_size / 2));
+    }
+    void right_click() {
+        SendMessageA(zaroredaz_window, WM_RBUTTONDOWN, MK_RBUTTON,
+                     MAKELPARAM(cursor_col * cell_size + 1, cursor_row * cell_size + 1));
+    }
+    // Cursor steps as the arrow keys send them during a drag.
+    void steps(int32_t code, int n) {
+        for (int i = 0; i < n; ++i) SendMessageA(zaroredaz_window, SKETCH_CURSOR, code, drag_step);
+    }
+    bool pressed(int button) { return SendMessageA(toolbar, TB_ISBUTTONCHECKED, button, 0) != 0; }
+    // A box from (r0, c0) to (r1, c1) with the Boxes tool, which stays on.
+    void box(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
+        if (!mode_draw_boxes) command(IDM_DRAW_BOXES);
+        click(r0, c0);
+        steps(r1 > r0 ? CURSOR_DOWN : CURSOR_UP, (r1 > r0 ? r1 - r0 : r0 - r1) / 2);
+        steps(c1 > c0 ? CURSOR_RIGHT : CURSOR_LEFT, (c1 > c0 ? c1 - c0 : c0 - c1) / 2);
+        click(r1, c1);
+    }
+    int32_t count_cells(CellCode** layer) {
+        int32_t n = 0;
+        for (int32_t r = 0; r < grid_rows; ++r)
+            for (int32_t c = 0; c < grid_cols; ++c) n += layer[r][c] != 0;
+        return n;
+    }
+};
+
+TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
+    command(IDM_DRAW_BOXES);
+    EXPECT_EQ(mode_draw_boxes, 1);
+    EXPECT_TRUE(pressed(IDTB_DRAW_BOXES));
+    // the start snaps to an odd cell; the drag goes two cells per step
+    click(4, 4);
+    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(cursor_row, 5);
+    EXPECT_EQ(cursor_col, 5);
+    steps(CURSOR_RIGHT, 4);
+    steps(CURSOR_DOWN, 3);
+    EXPECT_EQ(cursor_col, 13);
+    EXPECT_EQ(cursor_row, 11);
+    EXPECT_EQ(count_cells(wall_layer), 0);  // only marked while dragging
+    click(20, 20);                          // the second click finishes where the cursor is
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[11][13], CELL_WALL_UL);
+    EXPECT_EQ(wall_layer[5][9], CELL_WALL_H);
+    EXPECT_EQ(zone_layer[5][9], ZONE_WALL);
+    EXPECT_EQ(zone_layer[8][8], 0);  // inside: no zone yet
+    EXPECT_EQ(zone_layer[2][2], ZONE_AMBIENT);
+    EXPECT_EQ(color_layer[5][9], (uint8_t)color_background);
+    EXPECT_EQ(project_modified, 1);
+
+    // Walls replaces Boxes in one step
+    command(IDM_DRAW_WALLS);
+    EXPECT_EQ(mode_draw_boxes, 0);
+    EXPECT_EQ(mode_draw_walls, 1);
+    EXPECT_FALSE(pressed(IDTB_DRAW_BOXES));
+    EXPECT_TRUE(pressed(IDTB_DRAW_WALLS));
+    // an inner wall from the top side to the bottom side
+    click(5, 9);
+    steps(CURSOR_DOWN, 3);
+    click(0, 0);
+    EXPECT_EQ(wall_layer[5][9], CELL_WALL_TEE_RDL);
+    EXPECT_EQ(wall_layer[8][9], CELL_WALL_V);
+    EXPECT_EQ(wall_layer[11][9], CELL_WALL_TEE_URL);
+
+    // a lone wall is refused at the finish and the drag stays open; a right click cancels it
+    click(15, 5);
+    steps(CURSOR_RIGHT, 2);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(wall_layer[15][7], 0);
+    EXPECT_EQ(color_layer[15][5], (uint8_t)color_errors);
+    EXPECT_NE(log.text().find("Invalid wall position(s)"), std::string::npos);
+    right_click();
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(mode_draw_walls, 1);
+    EXPECT_EQ(color_layer[15][5], (uint8_t)color_background);
+    // a second right click leaves the tool
+    right_click();
+    EXPECT_EQ(mode_draw_walls, 0);
+    EXPECT_FALSE(pressed(IDTB_DRAW_WALLS));
+    EXPECT_EQ(wall_layer[15][7], 0);
+}
+
+TEST_F(DrawWindow, ATwiceChosenToolIsOffAgain) {
+    command(IDM_DRAW_DUCTS);
+    EXPECT_EQ(mode_draw_ducts, 1);
+    command(IDM_DRAW_DUCTS);
+    EXPECT_EQ(mode_draw_ducts, 0);
+    EXPECT_FALSE(pressed(IDTB_DRAW_DUCTS));
+    // the toolbar button is the same command
+    command(IDTB_DELETE_REGION);
+    EXPECT_EQ(mode_delete_region, 1);
+    EXPECT_TRUE(pressed(IDTB_DELETE_REGION));
+    command(IDTB_DELETE_REGION);
+    EXPECT_EQ(mode_delete_region, 0);
+}
+
+TEST_F(DrawWindow, DuctsDrawnJoinedAndDeleted) {
+    command(IDM_DRAW_DUCTS);
+    click(5, 5);  // snaps to (4, 4)
+    EXPECT_EQ(cursor_row, 4);
+    EXPECT_EQ(cursor_col, 4);
+    steps(CURSOR_RIGHT, 4);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(duct_layer[4][4], CELL_TERMINAL);
+    EXPECT_EQ(duct_layer[4][8], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[4][12], CELL_TERMINAL);
+    EXPECT_EQ(project_modified, 1);
+    // a run down from the middle of the first one starts a junction there
+    click(10, 8);
+    steps(CURSOR_UP, 3);
+    click(0, 0);
+    EXPECT_EQ(duct_layer[4][8], CELL_JUNCTION);
+    EXPECT_EQ(duct_layer[7][8], CELL_DUCT_V);
+    EXPECT_EQ(duct_layer[10][8], CELL_TERMINAL);
+    // a run along the first one is refused and stays open
+    std::optional<BeepsHeard> heard;
+    heard.emplace();
+    click(2, 4);
+    steps(CURSOR_DOWN, 1);
+    steps(CURSOR_RIGHT, 2);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(duct_layer[2][4], 0);
+    EXPECT_GT(beeps, 0);
+    right_click();
+    right_click();
+    heard.reset();
+    EXPECT_EQ(mode_draw_ducts, 0);
+
+    // Delete on the branch takes it; the junction becomes a run piece again
+    cursor_row = 7, cursor_col = 8;
+    command(IDM_DELETE);
+    EXPECT_EQ(message_box_history().back().text, "Delete the duct indicated?");
+    EXPECT_EQ(duct_layer[7][8], 0);
+    EXPECT_EQ(duct_layer[10][8], 0);
+    // the run it ended on passes through: the junction stays
+    EXPECT_EQ(duct_layer[4][8], CELL_JUNCTION);
+    EXPECT_EQ(duct_layer[4][5], CELL_DUCT_H);
+}
+
+TEST_F(DrawWindow, DrawIconPlacesOrBeeps) {
+    box(5, 5, 11, 13);
+    command(IDM_DRAW_BOXES);
+    struct Case {
+        int command;
+        int32_t row, col;
+        CellCode icon;  // 0: refused with a beep
+    } cases[] = {
+        {IDM_ICON_ZONE, 8, 8, CELL_ZONE},
+        {IDM_ICON_ZONE, 8, 10, 0},               // the same zone again
+        {IDM_ICON_PHANTOM, 9, 9, 0},             // no level below
+        {IDM_ICON_ZONE, 5, 9, 0},                // on a wall
+        {IDM_ICON_PATH, 5, 9, CELL_PATH_SMALL},  // on a straight wall
+        {IDM_ICON_AHS, 10, 10, CELL_AHS},
+        {IDM_ICON_NOTE, 2, 2, CELL_ANNOTATION},
+        {IDM_ICON_SUPPLY, 2, 4, 0},  // ambient
+    };
+    BeepsHeard heard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        cursor_row = c.row, cursor_col = c.col;
+        const int before = beeps;
+        const CellCode old = icon_layer[c.row][c.col];
+        command(c.command);
+        if (c.icon) {
+            EXPECT_EQ(icon_layer[c.row][c.col], c.icon);
+            EXPECT_EQ(beeps, before);
+        } else {
+            EXPECT_EQ(icon_layer[c.row][c.col], old);
+            EXPECT_EQ(beeps, before + 1);
+        }
+    }
+    EXPECT_EQ(zone_layer[7][11], ZONE_UNDEFINED);
+}
+
+TEST_F(DrawWindow, DeleteByCoordinatesMarksTheBoxAndDeletesInside) {
+    box(5, 5, 15, 21);
+    box(5, 13, 15, 21);
+    command(IDM_DRAW_BOXES);
+    icon_layer[8][8] = CELL_AHS;
+    icon_layer[9][9] = CELL_OCCUPANT;
+    icon_layer[9][17] = CELL_AHS;
+    // B lies above and left of A: the corners are ordered
+    dialog_actions().push_back([](HWND d) {
+        dialog_type(d, IDC_DELCOORD_A_ROW, "17");
+        dialog_type(d, IDC_DELCOORD_A_COL, "15");
+        dialog_type(d, IDC_DELCOORD_B_ROW, "3");
+        dialog_type(d, IDC_DELCOORD_B_COL, "3");
+        EXPECT_EQ(dialog_text(d, IDC_DELCOORD_MAX_ROW), std::to_string(grid_rows - 2) + "  ");
+        shot(d, "coords");
+        dialog_click(d, IDOK);
+    });
+    command(IDM_DELETE_BY_COORDS);
+    EXPECT_EQ(dialogs_met().back(), "Delete by ZaroreDaz Coordinates");
+    EXPECT_EQ(mode_delete_box, 1);
+    EXPECT_TRUE(pressed(IDTB_DELETE_BOX));
+    EXPECT_EQ(delete_box_first_row, 3);
+    EXPECT_EQ(delete_box_last_col, 15);
+    EXPECT_EQ(select_layer[3][3], 1);
+    EXPECT_EQ(select_layer[17][15], 1);
+    EXPECT_EQ(select_layer[10][3], 1);
+    EXPECT_EQ(select_layer[10][10], 0);
+
+    // walls, and with them zones; simple AHS (forcing its points); this level only
+    dialog_actions().push_back([](HWND d) {
+        dialog_click(d, IDC_DELOPT_WALL);
+        CheckDlgButton(d, IDC_DELOPT_WALL, BST_CHECKED);
+        dialog_click(d, IDC_DELOPT_WALL);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_DELOPT_ZONE), BST_CHECKED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_DELOPT_ZONE)));
+        CheckDlgButton(d, IDC_DELOPT_AHS, BST_CHECKED);
+        dialog_click(d, IDC_DELOPT_AHS);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_DELOPT_SUPPLY), BST_CHECKED);
+        EXPECT_EQ(SendDlgItemMessageA(d, IDC_DELOPT_LEVELS, LB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendDlgItemMessageA(d, IDC_DELOPT_LEVELS, LB_GETSEL, 0, 0), 1);
+        shot(d, "options");
+        dialog_click(d, IDOK);
+    });
+    command(IDM_DELETE);
+    EXPECT_EQ(dialogs_met().back(), "Multiple Icon Deletion Options");
+    EXPECT_EQ(icon_layer[8][8], 0);              // the AHS inside went
+    EXPECT_EQ(icon_layer[9][9], CELL_OCCUPANT);  // occupants were not chosen
+    EXPECT_EQ(icon_layer[9][17], CELL_AHS);      // outside the box
+    // the left room lay inside: its walls went with it
+    EXPECT_EQ(wall_layer[5][5], 0);
+    EXPECT_EQ(wall_layer[10][5], 0);
+    EXPECT_EQ(select_layer[3][3], 0);
+    EXPECT_EQ(project_modified, 1);
+}
+
+TEST_F(DrawWindow, ARegionOutlineDrawnCellByCell) {
+    BeepsHeard heard;
+    command(IDM_DELETE_REGION);
+    click(10, 10);
+    EXPECT_EQ(sketch_dragging, 1);
+    steps(CURSOR_RIGHT, 4);
+    steps(CURSOR_DOWN, 4);
+    steps(CURSOR_LEFT, 4);
+    // a step beside the outline is refused
+    const int before = beeps;
+    steps(CURSOR_RIGHT, 1);
+    EXPECT_EQ(beeps, before);  // stepping back shrinks it
+    EXPECT_EQ(color_layer[14][10], (uint8_t)color_background);
+    steps(CURSOR_LEFT, 1);
+    steps(CURSOR_UP, 4);
+    EXPECT_EQ(outline_closed, 1);
+    steps(CURSOR_UP, 1);
+    EXPECT_EQ(beeps, before + 1);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(select_layer[10][10], 1);
+    EXPECT_EQ(select_layer[14][12], 1);
+    EXPECT_EQ(select_layer[12][12], 0);
+}
+
+TEST_F(DrawWindow, TheDrawingIsSavedAndOpenedAgain) {
+    box(5, 5, 11, 13);
+    box(5, 13, 11, 21);
+    command(IDM_DRAW_BOXES);
+    cursor_row = 8, cursor_col = 8;
+    command(IDM_ICON_ZONE);
+    cursor_row = 8, cursor_col = 16;
+    command(IDM_ICON_ZONE);
+    command(IDM_DRAW_DUCTS);
+    click(2, 2);
+    steps(CURSOR_RIGHT, 6);
+    click(0, 0);
+    command(IDM_DRAW_DUCTS);
+    shot(window, "drawing");
+    const int32_t walls = count_cells(wall_layer), ducts = count_cells(duct_layer);
+    const std::string path = in_dir("drawn.prj");
+    file_dialog_answers().push_back(path);
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_EQ(project_modified, 0);
+    const std::string shot = in_dir("drawn.bmp");
+    file_dialog_answers().push_back(shot);
+    command(IDM_SAVE_BITMAP);
+    if (const char* keep = std::getenv("VORODID_DRAW_SHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    command(IDM_NEW_PROJECT);
+    EXPECT_EQ(count_cells(wall_layer), 0);
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(count_cells(wall_layer), walls);
+    EXPECT_EQ(count_cells(duct_layer), ducts);
+    EXPECT_EQ(wall_layer[5][13], CELL_WALL_TEE_RDL);
+    EXPECT_EQ(icon_layer[8][16], CELL_ZONE);
+    EXPECT_EQ(duct_layer[2][2], CELL_TERMINAL);
+}
+
+}  // namespace
+
+namespace {
+
+bool greyed(HWND window, int id) {
+    HMENU menu = GetMenu(window);
+    menu_update(window, menu);
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
+TEST_F(DrawWindow, CutCopyAndPasteThroughTheMenu) {
+    box(5, 5, 11, 13);
+    command(IDM_DRAW_BOXES);
+    cursor_row = 8, cursor_col = 8;
+    command(IDM_ICON_ZONE);
+    // a note copied and pasted (the note's dialog of this program accepts at once)
+    cursor_row = 2, cursor_col = 20;
+    command(IDM_ICON_NOTE);
+    const int32_t note = object_layer[2][20];
+    ASSERT_GT(note, 0);
+    std::snprintf(NtLst[note]->text, sizeof NtLst[note]->text, "door");
+    EXPECT_TRUE(greyed(window, IDM_PASTE));
+    EXPECT_FALSE(greyed(window, IDM_COPY));
+    command(IDM_COPY);
+    cursor_row = 3, cursor_col = 22;
+    EXPECT_FALSE(greyed(window, IDM_PASTE));
+    command(IDM_PASTE);
+    EXPECT_EQ(icon_layer[3][22], CELL_ANNOTATION);
+    EXPECT_NE(object_layer[3][22], note);
+    EXPECT_STREQ(NtLst[object_layer[3][22]]->text, "door");
+    // the snapshot now names the pasted note: deleting the first one leaves it, deleting the
+    // pasted one empties the clipboard and Paste is grey
+    cursor_row = 2, cursor_col = 20;
+    command(IDM_DELETE);
+    EXPECT_EQ(icon_layer[2][20], 0);
+    cursor_row = 4, cursor_col = 24;
+    EXPECT_FALSE(greyed(window, IDM_PASTE));
+    cursor_row = 3, cursor_col = 22;
+    command(IDM_DELETE);
+    EXPECT_EQ(icon_layer[3][22], 0);
+    cursor_row = 4, cursor_col = 24;
+    EXPECT_TRUE(greyed(window, IDM_PASTE));
+
+    // the zone icon: Copy grey, Cut moves it within the zone
+    cursor_row = 8, cursor_col = 8;
+    EXPECT_TRUE(greyed(window, IDM_COPY));
+    EXPECT_FALSE(greyed(window, IDM_CUT));
+    command(IDM_CUT);
+    cursor_row = 2, cursor_col = 30;
+    EXPECT_TRUE(greyed(window, IDM_PASTE));  // outside the zone
+    cursor_row = 10, cursor_col = 11;
+    EXPECT_FALSE(greyed(window, IDM_PASTE));
+    SendMessageA(window, WM_COMMAND, IDTB_PASTE, 0);  // the toolbar button
+    EXPECT_EQ(icon_layer[10][11], CELL_ZONE);
+    EXPECT_EQ(icon_layer[8][8], 0);
+
+    // a new project leaves nothing to paste
+    command(IDM_COPY);  // the zone icon: refused, nothing held
+    cursor_row = 4, cursor_col = 24;
+    command(IDM_ICON_NOTE);
+    command(IDM_COPY);
+    EXPECT_EQ(clip_kind, CLIP_ANNOTATION);
+    project_modified = data_changed = 0;
+    command(IDM_NEW_PROJECT);
+    EXPECT_TRUE(greyed(window, IDM_PASTE));
+    EXPECT_EQ(clip_view(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// View > Duct Coloring lists the fan drawn on the level and colours its outlet side.
+TEST_F(DrawWindow, DuctColoringDialogColoursTheOutletSide) {
+    duct_color_reset();
+    static FlowElement fan_element{}, plain_element{};
+    fan_element.type = FE_DCT_FAN;
+    plain_element.type = FE_DCT_DWC;
+    auto node = [](CellCode icon) {
+        Junction j{};
+        j.icon = icon;
+        j.type = icon >= CELL_TERMINAL ? 1 : 0;
+        j.color = -1;
+        j.level = level_current;
+        return junction_add(&j);
+    };
+    auto seg = [](int32_t from, int32_t to, FlowElement* e) {
+        DuctSegment d{};
+        d.from = JctLst[from];
+        d.to = JctLst[to];
+        d.element = e;
+        d.color = -1;
+        return duct_add(&d);
+    };
+    const int32_t t1 = node(CELL_TERMINAL), j1 = node(CELL_JUNCTION), t2 = node(CELL_TERMINAL);
+    const int32_t fan = seg(t1, j1, &fan_element), branch = seg(j1, t2, &plain_element);
+    duct_layer[6][10] = CELL_SEGMENT_RIGHT;
+    object_layer[6][10] = fan;
+    duct_color_outlet = 5;
+    project_modified = 0;
+    dialog_actions().push_back([&](HWND d) {
+        EXPECT_EQ(SendDlgItemMessageA(d, IDC_DUCTCOL_LIST, LB_GETCOUNT, 0, 0), 1);
+        char line[128] = "";
+        SendDlgItemMessageA(d, IDC_DUCTCOL_LIST, LB_GETTEXT, 0, (LPARAM)line);
+        char want[128];
+        std::snprintf(want, sizeof want, "%10d %16s %5d %5d", (int)fan, level_current->name, 6, 10);
+        EXPECT_STREQ(line, want);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_DUCTCOL_CONTINUE), BST_CHECKED);
+        CheckDlgButton(d, IDC_DUCTCOL_OUTLET, BST_CHECKED);
+        shot(d, "ductcolor");
+        dialog_click(d, IDC_DUCTCOL_SET);
+        dialog_click(d, IDCANCEL);
+    });
+    command(IDM_DUCT_COLORING);
+    EXPECT_EQ(dialogs_met().back(), "Duct System Coloring");
+    EXPECT_EQ(DctLst[branch]->color, 5);
+    EXPECT_EQ(JctLst[t2]->color, 5);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(fan_ducts, nullptr);
+    duct_color_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The keys in a tool: Enter starts and finishes the drag at the pointer's cell, the arrows
+// extend it two cells a step, Esc leaves the tool.
+TEST_F(DrawWindow, KeysDrawABox) {
+    command(IDM_DRAW_BOXES);
+    POINT p{5 * cell_size + 1, 5 * cell_size + 1};
+    ClientToScreen(zaroredaz_window, &p);
+    SetCursorPos(p.x, p.y);
+    auto key = [](int vk) { SendMessageA(zaroredaz_window, WM_KEYDOWN, vk, 0); };
+    key(VK_RETURN);
+    ASSERT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(cursor_row, 5);
+    EXPECT_EQ(cursor_col, 5);
+    for (int i = 0; i < 4; ++i) key(VK_RIGHT);
+    for (int i = 0; i < 3; ++i) key(VK_DOWN);
+    EXPECT_EQ(cursor_col, 13);
+    EXPECT_EQ(cursor_row, 11);
+    key(VK_RETURN);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[11][13], CELL_WALL_UL);
+    key(VK_ESCAPE);
+    EXPECT_EQ(mode_draw_boxes, 0);
+}
+
+}  // namespace
