@@ -240,3 +240,4 @@
 #define IDD_NAVIGATOR 310
 
 #include "Check.h"
+#include "Results.h"
