@@ -184,6 +184,32 @@ TEST_F(RunWindow, TheSampleHouseRunsAndShowsItsResults) {
     EXPECT_EQ(status_text(1), "Col " + std::to_string(cursor_col) + ", Row " + std::to_string(cursor_row));
 }
 
+TEST_F(RunWindow, AChangedModelIsCheckedAgainBeforeResultsMode) {
+    open_house();
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(view_mode, VIEW_RESULTS);
+    command(IDM_NORMAL_MODE);
+    ASSERT_EQ(view_mode, VIEW_NORMAL);
+    // Changed, but the results still fit the renumbered model.
+    data_changed = 1;
+    command(IDM_RESULTS_MODE);
+    EXPECT_EQ(view_mode, VIEW_RESULTS);
+    EXPECT_TRUE(boxes().empty());
+    command(IDM_NORMAL_MODE);
+    // Changed, and the results file is gone.
+    std::filesystem::remove(folder + "\\house.sim");
+    data_changed = 1;
+    command(IDM_RESULTS_MODE);
+    EXPECT_EQ(view_mode, VIEW_NORMAL);
+    EXPECT_EQ(results_available, 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "ZaroreDaz results not available.");
+    EXPECT_EQ(message_box_history()[0].caption, "VOZORAR2");
+    // Without results nothing more is said.
+    command(IDM_RESULTS_MODE);
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
 TEST_F(RunWindow, HomeAndEndMoveThroughATransientRun) {
     open_house();
     run_control.sim_af = 1;
