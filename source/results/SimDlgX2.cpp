@@ -312,7 +312,7 @@ INT_PTR CALLBACK GoToDateTimeDlgProc(HWND dialog, UINT message, WPARAM wparam, L
 // ---------------------------------------------------------------------------------------------
 // Arrows
 
-void results_arrows_paint(HDC dc) {
+void results_arrows_paint(HDC dc, int whole_grid) {
     if (sim_fd == -1 || !sim_pfsave || !results_arrows) return;
     const int32_t count = results_collect_arrows();
     const ResultArrow* arrows = static_cast<const ResultArrow*>(results_arrows);
@@ -323,9 +323,12 @@ void results_arrows_paint(HDC dc) {
         const ResultArrow& a = arrows[i];
         if (a.out_of_limits) sketch_mark_error_cell(a.row, a.col);
         ArrowLine lines[3];
-        const int n = results_arrow_lines(a, cell_size, view_row, view_col, view_cols * cell_size,
-                                          view_rows * cell_size, result_lines, results_max_value,
-                                          results_max_flow, lines);
+        const int n =
+            whole_grid ? results_arrow_lines(a, cell_size, 0, 0, grid_cols * cell_size, grid_rows * cell_size,
+                                             result_lines, results_max_value, results_max_flow, lines)
+                       : results_arrow_lines(a, cell_size, view_row, view_col, view_cols * cell_size,
+                                             view_rows * cell_size, result_lines, results_max_value,
+                                             results_max_flow, lines);
         for (int k = 0; k < n; ++k) {
             const ArrowLine& l = lines[k];
             HGDIOBJ old = SelectObject(dc, pens[l.pen]);

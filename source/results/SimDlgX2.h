@@ -24,9 +24,9 @@ void command_results_step(HWND window, int32_t id, HWND control, int32_t notific
 // Modal dialog IDD_GOTO_DATE_TIME.
 INT_PTR CALLBACK GoToDateTimeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Draws the flow arrows of the current level over the ZaroreDaz view on dc (path results
-// loaded only).
-void results_arrows_paint(HDC dc);
+// Draws the flow arrows of the current level on dc (path results loaded only): over the
+// ZaroreDaz view, or with whole_grid over a drawing of the whole grid (the bitmap export).
+void results_arrows_paint(HDC dc, int whole_grid = 0);
 
 // results_install and the window hooks: the menus' view of the results, Results Mode entry
 // with its first step loaded and shown, and the step time in the status bar.

@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "VORODID.h"
@@ -17,6 +20,7 @@
 #include "results/Resultsw.h"
 #include "results/SimDlgX2.h"
 #include "results/SimFile.h"
+#include "zaroredaz/BmpFile.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
@@ -208,6 +212,47 @@ TEST_F(RunWindow, AChangedModelIsCheckedAgainBeforeResultsMode) {
     // Without results nothing more is said.
     command(IDM_RESULTS_MODE);
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(RunWindow, TheBitmapOfTheGridShowsTheArrows) {
+    open_house();
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(view_mode, VIEW_RESULTS);
+    const std::string target = dir.file("results.bmp");
+    file_dialog_answers().push_back(target);
+    message_box_script({ANSWER_YES});
+    command(IDM_SAVE_BITMAP);
+    std::ifstream in(target, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 54u);
+    BmpInfoHeader h;
+    std::memcpy(&h, bytes.data() + 14, sizeof h);
+    BmpLayout l;
+    ASSERT_EQ(bmp_layout(h, &l), 1);
+    ASSERT_EQ(h.bit_count, 16);
+    auto pixel = [&](int x, int y) {
+        uint16_t v;
+        std::memcpy(&v, bytes.data() + l.pixel_offset + (size_t)(h.height - 1 - y) * l.row_bytes + 2 * x, 2);
+        return v;
+    };
+    const COLORREF c = palette_color(color_flow_results);
+    const uint16_t flow =
+        (uint16_t)(((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+    const int32_t count = results_collect_arrows();
+    const ResultArrow* arrows = static_cast<const ResultArrow*>(results_arrows);
+    int checked = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ArrowLine lines[3];
+        const int n =
+            results_arrow_lines(arrows[i], cell_size, 0, 0, grid_cols * cell_size, grid_rows * cell_size,
+                                result_lines, results_max_value, results_max_flow, lines);
+        for (int k = 0; k < n; ++k)
+            if (lines[k].pen == 1 && (lines[k].x1 != lines[k].x2 || lines[k].y1 != lines[k].y2)) {
+                EXPECT_EQ(pixel(lines[k].x1, lines[k].y1), flow) << i;
+                checked++;
+            }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(RunWindow, HomeAndEndMoveThroughATransientRun) {
