@@ -364,6 +364,26 @@ TEST_F(RunWindow, AnUntitledProjectWhoseSaveIsCancelledRunsNothing) {
     EXPECT_EQ(view_mode, VIEW_NORMAL);
 }
 
+TEST_F(RunWindow, ALargeResultsFileIsAskedAboutAndNoStopsTheRun) {
+    open_house();
+    // A year of one-second steps.
+    run_control.date_1 = 365;
+    run_control.t_list = 1;
+    message_box_script({ANSWER_NO});
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].rfind("The size of the simfile will be: ", 0), 0u) << boxes()[0];
+    EXPECT_NE(
+        boxes()[0].find(" Megabytes. Windows 98 is unable to handle sim files which are that large. Do you "
+                        "want to run the simulation?"),
+        std::string::npos);
+    EXPECT_EQ(message_box_history()[0].style, (unsigned)(BOX_YESNO | BOX_ICONQUESTION));
+    EXPECT_FALSE(exists(".sim"));
+    EXPECT_EQ(log.text().find("Time to check/save/simulate:"), std::string::npos);
+    EXPECT_EQ(view_mode, VIEW_NORMAL);
+    EXPECT_EQ(project_modified, 0);  // saved before the question
+}
+
 TEST_F(RunWindow, CreateInputFileSavesWithoutRunning) {
     open_house();
     data_changed = 1;
