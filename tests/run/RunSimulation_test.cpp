@@ -288,6 +288,7 @@ TEST_F(RunWindow, SolverFaultsAndDamagedResultsReachTheirMessages) {
         {"damage truncate", "(sim file length does not match its header)"},
         {"damage time", "Improper position in results file, call Dravik"},
         {"damage record", ".SIM read error"},
+        {"damage zone-record", ".SIM read zone error"},
     };
     open_house();
     for (const Case& c : cases) {
@@ -301,7 +302,9 @@ TEST_F(RunWindow, SolverFaultsAndDamagedResultsReachTheirMessages) {
             EXPECT_EQ(results_available, 0);
             EXPECT_FALSE(exists(".sim"));
         }
-        if (std::string(c.request) != "damage time") EXPECT_EQ(view_mode, VIEW_NORMAL);
+        // A damaged step 0 is told, and the other steps are still shown.
+        const std::string r = c.request;
+        if (r != "damage time" && r != "damage zone-record") EXPECT_EQ(view_mode, VIEW_NORMAL);
         results_mode_leave();
     }
 }
