@@ -246,3 +246,4 @@
 #include "ObjectSheets.h"
 #include "ZonePathSheets.h"
 #include "Draw.h"
+#include "Results.h"

@@ -22,6 +22,7 @@
 #include "core/Wutils.h"
 #include "model/SrchDlg.h"
 #include "model/DuctColorDlg.h"
+#include "results/SimDlgX2.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/DisplayMode.h"
@@ -255,13 +256,13 @@ const CommandEntry command_table[] = {
     {IDM_WIND_TYPE_WPC, cmd_wind_type},
     {IDM_RESULTS_DISPLAY, nullptr},
     {IDM_CONTROL_LINKS, cmd_control_links},
-    {IDM_NEXT_STEP, nullptr},
-    {IDM_PREVIOUS_STEP, nullptr},
-    {IDM_FIRST_STEP, nullptr},
-    {IDM_LAST_STEP, nullptr},
-    {IDM_JUMP_AHEAD, nullptr},
-    {IDM_JUMP_BACK, nullptr},
-    {IDM_GO_TO_DATE, nullptr},
+    {IDM_NEXT_STEP, command_results_step},
+    {IDM_PREVIOUS_STEP, command_results_step},
+    {IDM_FIRST_STEP, command_results_step},
+    {IDM_LAST_STEP, command_results_step},
+    {IDM_JUMP_AHEAD, command_results_step},
+    {IDM_JUMP_BACK, command_results_step},
+    {IDM_GO_TO_DATE, command_results_step},
     {IDM_LARGER_ICONS, cmd_cell_size},
     {IDM_SMALLER_ICONS, cmd_cell_size},
     {IDM_NAVIGATOR, command_navigator},
@@ -323,14 +324,14 @@ const CommandEntry command_table[] = {
     // Weather and Simulation
     {IDM_WEATHER_DATA, nullptr},
     {IDM_CREATE_WPC, nullptr},
-    {IDM_RUN_SIMULATION, nullptr},
+    {IDM_RUN_SIMULATION, command_simulation_start},
     {IDM_SIM_PARAMETERS, nullptr},
     {IDM_PLOT_AIRFLOW, nullptr},
     {IDM_PLOT_CONTAMINANTS, nullptr},
     {IDM_PLOT_EXPOSURE, nullptr},
     {IDM_EXPORT_RESULTS, nullptr},
     {IDM_SHAFT_REPORT, nullptr},
-    {IDM_CREATE_INPUT_FILE, nullptr},
+    {IDM_CREATE_INPUT_FILE, command_simulation_start},
     {IDM_CREATE_TRNSYS, nullptr},
     // Help
     {IDM_HELP_CONTENTS, cmd_help},

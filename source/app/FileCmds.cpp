@@ -174,6 +174,9 @@ void older_format_copy(HWND window, int notification, int32_t format, const char
 
 }  // namespace
 
+void save_done_clear() { save_done = false; }
+bool save_done_get() { return save_done; }
+
 void file_commands_reset() {
     file_path_buffer[0] = file_title_buffer[0] = '\0';
     search_list_free_hook = nullptr;

@@ -61,3 +61,7 @@ void recent_projects_menu_build(HWND window);
 // afterwards the Paste Level items (406, 407) greyed when nothing is copied, the ZaroreDaz
 // repainted and the level line and the cell description refreshed.
 void command_level(HWND window, int32_t command);
+
+// Whether a Save or Save As has reached the project's file since save_done_clear.
+void save_done_clear();
+bool save_done_get();

@@ -21,6 +21,7 @@
 #include "core/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "results/SimDlgX2.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/CursorNav.h"
@@ -224,6 +225,7 @@ static void main_on_create(HWND window) {
 
     sketch_level_loaded_hook = level_loaded;
     building_check_install();
+    results_window_install();
     level_insert(nullptr, 0.0f);
 
     toggle_reapply(window, floating_status_on, IDM_FLOATING_STATUS);

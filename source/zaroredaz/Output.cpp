@@ -10,6 +10,7 @@
 #include "core/MsgBox.h"
 #include "core/Utils.h"
 #include "core/Wutils.h"
+#include "results/SimDlgX2.h"
 #include "zaroredaz/FloatStat.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
@@ -89,8 +90,9 @@ void sketch_save_bitmap(HWND owner) {
     }
     SetBkMode(canvas.dc, TRANSPARENT);
     draw_sketch_all(canvas.dc, cell_size);
-    // The results arrows (path results loaded) or the wind pressure arrows (Wind Pressure
-    // mode) of the whole grid are drawn here by the results and wind units.
+    // The wind pressure arrows (Wind Pressure mode) of the whole grid are drawn here by the
+    // wind unit.
+    results_arrows_paint(canvas.dc, 1);
     GdiFlush();
     last_header = canvas.header;
 

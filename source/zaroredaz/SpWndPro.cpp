@@ -29,6 +29,7 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
+#include "results/SimDlgX2.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
@@ -194,8 +195,8 @@ void sketch_on_paint(HWND window) {
     PAINTSTRUCT ps;
     BeginPaint(window, &ps);
     draw_sketch_view(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col);
-    // Results arrows (path results loaded) or wind pressures (Wind Pressure mode) are drawn
-    // here by the results and wind units.
+    // Wind pressures (Wind Pressure mode) are drawn here by the wind unit.
+    results_arrows_paint(sketch_dc);
     draw_highlight_ring();
     if (sketch_dragging) sketch_cursor_draw(1);
     EndPaint(window, &ps);

@@ -1,0 +1,17 @@
+// "Go To Date/Time": the results period (disabled) and the date and time to go to.
+#define IDD_GOTO_DATE_TIME 299
+#define IDC_GOTO_FROM_MONTH 2601
+#define IDC_GOTO_FROM_DAY 2602
+#define IDC_GOTO_FROM_HOUR 2603
+#define IDC_GOTO_FROM_MINUTE 2604
+#define IDC_GOTO_FROM_SECOND 2605
+#define IDC_GOTO_TO_MONTH 2606
+#define IDC_GOTO_TO_DAY 2607
+#define IDC_GOTO_TO_HOUR 2608
+#define IDC_GOTO_TO_MINUTE 2609
+#define IDC_GOTO_TO_SECOND 2610
+#define IDC_GOTO_MONTH 2611
+#define IDC_GOTO_DAY 2612
+#define IDC_GOTO_HOUR 2613
+#define IDC_GOTO_MINUTE 2614
+#define IDC_GOTO_SECOND 2615

@@ -1,0 +1,107 @@
+#include "results/SimRun.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/Error.h"
+#include "model/ValuesFile.h"
+#include "project/RunControl.h"
+
+namespace {
+
+bool file_exists(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
+
+// 1 stopped: the file is missing or its header does not read.
+int input_file_check(const char* path, int kind, const char* missing, const char* bad_header) {
+    if (!file_exists(path)) {
+        ERR_REPORT(SEV_ERROR, missing);
+        return 1;
+    }
+    if (!read_wth_ctm_header(path, kind)) {
+        ERR_REPORT(SEV_ERROR, bad_header);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int read_wth_ctm_header(const char* path, int kind) {
+    FILE* f = std::fopen(path, "r");
+    if (!f) return 0;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, f)) {
+        const char* p = line;
+        while (*p == ' ' || *p == '\t') p++;
+        if (*p == '\0' || *p == '\n' || *p == '\r') continue;
+        found = true;
+        break;
+    }
+    std::fclose(f);
+    (void)kind;
+    return found ? 1 : 0;
+}
+
+int simulation_wpc_check() {
+    if (std::strcmp(wpc_settings.wpc_path, "null") != 0 && !file_exists(wpc_settings.wpc_path)) {
+        ERR_REPORT(SEV_ERROR, "WPC file not found.");
+        return 1;
+    }
+    return 0;
+}
+
+int simulation_files_check() {
+    const RunControl& rc = run_control;
+    if (named(weather_file) && rc.sim_af == 1 &&
+        input_file_check(weather_file, 0, "The weather file path given is not valid.",
+                         "The weather file header is not valid."))
+        return 1;
+    if (named(contaminant_file) && rc.sim_mf > 1 &&
+        input_file_check(contaminant_file, 1, "The contaminant file path given is not valid.",
+                         "The contaminant file header is not valid."))
+        return 1;
+    const bool values_read = rc.sim_af > 0 || rc.sim_mf > 1;
+    auto outside = [&](const ValuesFileInfo& info) {
+        return info.start_day > rc.date_0 || info.end_day < rc.date_1;
+    };
+    if (cvf_info.count >= 1 && values_read && outside(cvf_info)) {
+        ERR_REPORT(SEV_ERROR, "CVF does not include entire simulation period");
+        return 1;
+    }
+    if (dvf_info.count >= 1 && values_read && outside(dvf_info)) {
+        ERR_REPORT(SEV_ERROR, "DVF does not include entire simulation period");
+        return 1;
+    }
+    return 0;
+}
+
+void simulation_size_question(char* out, size_t size, float megabytes) {
+    std::snprintf(out, size,
+                  "The size of the simfile will be: %.4g Megabytes. Windows 98 is unable to handle sim files "
+                  "which are that large. Do you want to run the simulation?",
+                  megabytes);
+}
+
+int solver_command_line(char* out, size_t size, const char* solver, const char* project, int with_dialog) {
+    const int n = std::snprintf(out, size, "\"%s\" \"%s\" %s", solver, project, with_dialog ? "-d" : "-w");
+    if (n < 0 || (size_t)n >= size) {
+        if (size) out[0] = '\0';
+        return 1;
+    }
+    return 0;
+}
+
+void solver_exit_report(uint32_t code) {
+    if (code > 1)
+        ERR_REPORT(SEV_ERROR, "DUDOVID.EXE: simulation terminated abnormally.");
+    else if (code == 1)
+        ERR_REPORT(SEV_NOTE, "DUDOVID.EXE: simulation terminated by user.");
+}
