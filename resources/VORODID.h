@@ -241,3 +241,4 @@
 
 #include "Check.h"
 #include "Chart.h"
+#include "Library.h"

@@ -364,3 +364,60 @@ void library_lists_start() {
     library_lists_free();
     library_pool = pool_create(LIBRARY_POOL_BLOCK, "mblock");
 }
+
+void library_count_library_uses(int type) {
+    switch (type) {
+        case 9:
+            for (DaySchedule* d = day_schedule_lib_list; d; d = d->next) d->use_count = 0;
+            for (WeekSchedule* w = week_schedule_lib_list; w; w = w->next)
+                for (DaySchedule* d : w->days)
+                    if (d) d->use_count++;
+            break;
+        case 1: {
+            for (Species* s = species_lib_list; s; s = s->next) s->use_count = 0;
+            auto count = [](Species* s) {
+                if (s) s->use_count++;
+            };
+            for (FilterElement* f = filter_element_lib_list; f; f = f->next) {
+                if (!f->data) continue;
+                if (f->model == FILTER_CONSTANT_EFFICIENCY) {
+                    auto* t = static_cast<FilterEfficiencyTable*>(f->data);
+                    for (int32_t i = 0; i < t->count; i++) count(t->species[i]);
+                } else if (f->model == FILTER_SIMPLE_GASEOUS) {
+                    auto* t = static_cast<FilterGaseousCurves*>(f->data);
+                    for (int32_t i = 0; i < t->count; i++) count(t->species[i]);
+                }
+            }
+            for (KineticReaction* r = kinetic_lib_list; r; r = r->next)
+                for (KineticPair* p = r->pairs; p; p = p->next) {
+                    count(p->product);
+                    count(p->reactant);
+                }
+            for (SourceSinkElement* e = cse_lib_list; e; e = e->next) count(e->species);
+            break;
+        }
+        case 7:
+            for (FilterElement* f = filter_element_lib_list; f; f = f->next) f->use_count = 0;
+            for (FilterElement* f = filter_element_lib_list; f; f = f->next)
+                if (f->model == FILTER_SUPER)
+                    for (auto* p = static_cast<SuperFilterPart*>(f->data); p; p = p->next)
+                        if (p->element) p->element->use_count++;
+            break;
+        case 4:
+            for (FlowElement* e = afe_lib_list; e; e = e->next) e->use_count = 0;
+            for (FlowElement* e = afe_lib_list; e; e = e->next)
+                if (e->type == FE_SUP_AFE && e->data)
+                    for (SuperAfeNode* n = static_cast<SuperAfeHead*>(e->data)->first; n; n = n->next)
+                        if (n->element) n->element->use_count++;
+            break;
+        case 6:
+            for (SourceSinkElement* e = cse_lib_list; e; e = e->next) e->use_count = 0;
+            for (SourceSinkElement* e = cse_lib_list; e; e = e->next)
+                if (e->kind == CSE_SUP)
+                    for (auto* p = static_cast<SourceSinkPart*>(e->data); p; p = p->next)
+                        if (p->element) p->element->use_count++;
+            break;
+        default:
+            break;
+    }
+}

@@ -70,3 +70,8 @@ int library_file_write(const char* path, const char* description, int kind);
 void library_lists_free();
 // library_lists_free and a new, empty library_pool.
 void library_lists_start();
+// Recounts the use counts inside the library for a data type of the manager: 9 day schedules
+// by the library week schedules, 1 species by the filter elements, reactions and source/sink
+// elements, 7 filter elements, 4 airflow elements and 6 source/sink elements by the super
+// elements of their kind. Other types: nothing.
+void library_count_library_uses(int type);
