@@ -12,6 +12,7 @@
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/Printf.h"
 #include "core/Utils.h"
@@ -19,9 +20,11 @@
 #include "elements/FlowElement.h"
 #include "elements/Library.h"
 #include "model/Contssw.h"
+#include "model/Levelw.h"
 #include "model/ModelList.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
 
 namespace {
 
@@ -689,6 +692,263 @@ KineticReaction* kinetic_reaction_copy(KineticReaction* e, int d) {
         pair->coefficient = p->coefficient;
         *tail = pair;
         tail = &pair->next;
+    }
+    return dst;
+}
+
+// ---- control super elements ----
+
+namespace {
+
+bool in_library(const SuperElement* e) {
+    for (const SuperElement* s = super_element_lib_list; s; s = s->next)
+        if (s == e) return true;
+    return false;
+}
+
+bool list_kind(int kind) { return kind >= CTRL_SUM && kind <= CTRL_MIN; }
+
+// The species of a sensor, looked up by name on its node's side.
+const Species* sensor_species(const ControlSensorData* d, bool library) {
+    if (!d->species) return nullptr;
+    const Species* found = elmt_find_quiet(library ? species_lib_list : species_list, d->species->name);
+    return found ? found : d->species;
+}
+
+ControlNode* node_at(ControlNode** nodes, int32_t count, int32_t number) {
+    return nodes && number >= 1 && number <= count ? nodes[number] : nullptr;
+}
+
+}  // namespace
+
+int control_node_compare(const ControlNode* a, const ControlNode* b, int sides) {
+    if (texts_differ(a->name, b->name) || texts_differ(a->description, b->description) ||
+        a->kind != b->kind || a->flags != b->flags || a->n != b->n || a->c1 != b->c1 || a->c2 != b->c2)
+        return 1;
+    if (!a->data || !b->data) return a->data != b->data;
+    switch (a->kind) {
+        case CTRL_SNS: {
+            const auto* x = static_cast<const ControlSensorData*>(a->data);
+            const auto* y = static_cast<const ControlSensorData*>(b->data);
+            if (x->offset != y->offset || x->gain != y->gain || x->time_constant != y->time_constant ||
+                x->object_kind != y->object_kind || x->quantity != y->quantity)
+                return 1;
+            if (x->quantity == SENSE_MASS_FRACTION) {
+                const Species* s = sensor_species(x, sides & 1);
+                const Species* t = sensor_species(y, sides & 2);
+                if (!s || !t) return s != t;
+                return species_compare(s, t);
+            }
+            return 0;
+        }
+        case CTRL_SCH: {
+            const WeekSchedule* x = static_cast<const ControlScheduleData*>(a->data)->schedule;
+            const WeekSchedule* y = static_cast<const ControlScheduleData*>(b->data)->schedule;
+            if (!x || !y) return x != y;
+            return week_schedule_compare(x, y);
+        }
+        case CTRL_SET:
+        case CTRL_LBS:
+        case CTRL_UBS:
+        case CTRL_PC1: {
+            float x, y;
+            std::memcpy(&x, a->data, sizeof x);
+            std::memcpy(&y, b->data, sizeof y);
+            return reals_differ(x, y);
+        }
+        case CTRL_CVF:
+        case CTRL_DVF:
+            return texts_differ(static_cast<const ControlValueNameData*>(a->data)->name,
+                                static_cast<const ControlValueNameData*>(b->data)->name);
+        case CTRL_LOG: {
+            const auto* x = static_cast<const ControlReportData*>(a->data);
+            const auto* y = static_cast<const ControlReportData*>(b->data);
+            return reals_differ(x->offset, y->offset) || reals_differ(x->gain, y->gain) ||
+                   texts_differ(x->header, y->header) || texts_differ(x->units, y->units) ||
+                   x->units_state != y->units_state;
+        }
+        case CTRL_MOD:
+        case CTRL_HYS:
+        case CTRL_PI1: {
+            float x[2], y[2];
+            std::memcpy(x, a->data, sizeof x);
+            std::memcpy(y, b->data, sizeof y);
+            return reals_differ(x[0], y[0]) || reals_differ(x[1], y[1]);
+        }
+        case CTRL_DLS: {
+            const auto* x = static_cast<const ControlDelayScheduleData*>(a->data);
+            const auto* y = static_cast<const ControlDelayScheduleData*>(b->data);
+            auto differ = [](const DaySchedule* s, const DaySchedule* t) {
+                if (!s || !t) return s != t;
+                return day_schedule_compare(s, t) != 0;
+            };
+            return differ(x->rising, y->rising) || differ(x->falling, y->falling);
+        }
+        case CTRL_DLX: {
+            const auto* x = static_cast<const ControlDelayExpData*>(a->data);
+            const auto* y = static_cast<const ControlDelayExpData*>(b->data);
+            return x->rising != y->rising || x->falling != y->falling;
+        }
+        case CTRL_RAV:
+            return static_cast<const ControlRunAvgData*>(a->data)->span !=
+                   static_cast<const ControlRunAvgData*>(b->data)->span;
+        case CTRL_SUM:
+        case CTRL_AVG:
+        case CTRL_MAX:
+        case CTRL_MIN: {
+            const auto* x = static_cast<const ControlInputList*>(a->data);
+            const auto* y = static_cast<const ControlInputList*>(b->data);
+            if (x->count != y->count) return 1;
+            for (int32_t k = 0; k < x->count; k++) {
+                const ControlNode* p = x->items && k <= x->capacity ? x->items[k] : nullptr;
+                const ControlNode* q = y->items && k <= y->capacity ? y->items[k] : nullptr;
+                if ((p ? p->number : 0) != (q ? q->number : 0)) return 1;
+            }
+            return 0;
+        }
+        case CTRL_PLY: {
+            const auto* x = static_cast<const ControlPolyData*>(a->data);
+            const auto* y = static_cast<const ControlPolyData*>(b->data);
+            if (x->order != y->order) return 1;
+            for (int k = 0; k < 10; k++)
+                if (x->coef[k] != y->coef[k]) return 1;
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+int super_element_compare(const SuperElement* a, const SuperElement* b) {
+    if (texts_differ(a->name, b->name) || texts_differ(a->description, b->description) ||
+        a->flags != b->flags || a->n_inputs != b->n_inputs || a->count != b->count ||
+        (a->level != nullptr) != (b->level != nullptr))
+        return 1;
+    int sides = (in_library(a) ? 1 : 0) | (in_library(b) ? 2 : 0);
+    for (int32_t i = 1; i <= a->count; i++) {
+        const ControlNode* x = a->nodes ? a->nodes[i] : nullptr;
+        const ControlNode* y = b->nodes ? b->nodes[i] : nullptr;
+        if (!x || !y) {
+            if (x != y) return 1;
+            continue;
+        }
+        if (control_node_compare(x, y, sides)) return 1;
+    }
+    return 0;
+}
+
+SuperElement* super_element_copy(SuperElement* e, int d) {
+    std::vector<Species*> refs;
+    for (int32_t i = 1; e->nodes && i <= e->count; i++) {
+        ControlNode* n = e->nodes[i];
+        if (n && n->kind == CTRL_SNS && n->data) {
+            auto* s = static_cast<ControlSensorData*>(n->data);
+            if (s->quantity == SENSE_MASS_FRACTION) refs.push_back(s->species);
+        }
+    }
+    species_questions(refs, d);
+    SuperElement** head = to_project(d) ? &super_element_list : &super_element_lib_list;
+    SuperElement** free_chain = to_project(d) ? &super_element_free_list : &super_element_lib_free_list;
+    bool existed = false;
+    SuperElement* dst = destination_take(head, free_chain, e, d, &existed);
+    if (existed) model_list_release(super_element_subnodes(dst), "CtLst");
+    record_overwrite(dst, e);
+    dst->nodes = nullptr;
+    dst->input = dst->output = nullptr;
+    dst->level = nullptr;
+    dst->count = 0;
+    dst->capacity = 0;
+    int32_t count = e->nodes ? e->count : 0;
+    if (count > 0) {
+        int32_t capacity = e->capacity > count ? e->capacity : count + 1;
+        dst->nodes = vector_new<ControlNode*>(1, capacity, "CtLst");
+        dst->capacity = capacity;
+        dst->count = count;
+        for (int32_t i = 1; i <= count; i++) {
+            const ControlNode* from = e->nodes[i];
+            if (!from) continue;
+            auto* node = take<ControlNode>(d, 1, "ctrl");
+            *node = *from;
+            node->phantom_count = 0;
+            node->data = nullptr;
+            int kind = from->kind;
+            int32_t size = kind >= 0 && kind < CONTROL_READ_KIND_COUNT ? control_type_sizes[kind] : 0;
+            if (from->data && size > 0) {
+                node->data = copy_array(static_cast<const unsigned char*>(from->data), size, d, "ctrl");
+                switch (kind) {
+                    case CTRL_SNS: {
+                        auto* s = static_cast<ControlSensorData*>(node->data);
+                        s->species = species_ref(s->species, d);
+                        // The sensed object belongs to the source side's building.
+                        if (!to_project(d)) s->object = nullptr;
+                        break;
+                    }
+                    case CTRL_SCH:
+                        // Libraries hold no week schedules: the node keeps none across sides.
+                        static_cast<ControlScheduleData*>(node->data)->schedule = nullptr;
+                        break;
+                    case CTRL_DLS: {
+                        auto* s = static_cast<ControlDelayScheduleData*>(node->data);
+                        if (s->rising) s->rising = day_schedule_copy(s->rising, d & 1);
+                        if (s->falling) s->falling = day_schedule_copy(s->falling, d & 1);
+                        break;
+                    }
+                    case CTRL_SUP: {
+                        auto* s = static_cast<ControlSuperNodeData*>(node->data);
+                        s->element = nullptr;
+                        s->input_member = s->output_member = nullptr;
+                        s->members = nullptr;
+                        break;
+                    }
+                    default:
+                        if (list_kind(kind)) {
+                            auto* list = static_cast<ControlInputList*>(node->data);
+                            int32_t cap = list->capacity > list->count ? list->capacity : list->count + 1;
+                            list->items = vector_new<ControlNode*>(0, cap, "pc");
+                            list->capacity = cap;
+                            list->numbers = nullptr;
+                        }
+                        break;
+                }
+            }
+            dst->nodes[i] = node;
+        }
+        // Links between the copies by the numbers of the source nodes.
+        auto number_of = [](const ControlNode* n) { return n ? n->number : 0; };
+        for (int32_t i = 1; i <= count; i++) {
+            ControlNode* node = dst->nodes[i];
+            const ControlNode* from = e->nodes[i];
+            if (!node) continue;
+            node->input1 = node_at(dst->nodes, count, node->c1);
+            node->input2 = node_at(dst->nodes, count, node->c2);
+            node->seq_link = node_at(dst->nodes, count, number_of(from->seq_link));
+            node->link = nullptr;
+            if (list_kind(node->kind) && node->data) {
+                auto* list = static_cast<ControlInputList*>(node->data);
+                const auto* old = static_cast<const ControlInputList*>(from->data);
+                for (int32_t k = 0; k < list->count && k <= list->capacity; k++)
+                    list->items[k] = old->items && k <= old->capacity
+                                         ? node_at(dst->nodes, count, number_of(old->items[k]))
+                                         : nullptr;
+            }
+        }
+        dst->input = node_at(dst->nodes, count, number_of(e->input));
+        dst->output = node_at(dst->nodes, count, number_of(e->output));
+    }
+    if (e->level) {
+        auto* level = take<Level>(d, 1, "SElevel");
+        std::strcpy(level->name, "SEsketch");
+        LevelIcon** tail = &level->icons;
+        for (const LevelIcon* icon = e->level->icons; icon; icon = icon->next) {
+            auto* copy = take<LevelIcon>(d, 1, "icon");
+            copy->row = icon->row;
+            copy->col = icon->col;
+            copy->code = icon->code;
+            copy->number = icon->number;
+            *tail = copy;
+            tail = &copy->next;
+        }
+        dst->level = level;
     }
     return dst;
 }

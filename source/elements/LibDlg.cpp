@@ -177,8 +177,8 @@ LibraryDataType data_type_row(int type) {
                     heads(&super_element_lib_free_list),
                     nullptr,
                     nullptr,
-                    nullptr,
-                    nullptr};
+                    copy_of<SuperElement, super_element_copy>,
+                    compare_of<SuperElement, super_element_compare>};
     }
 }
 

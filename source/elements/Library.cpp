@@ -342,11 +342,29 @@ int library_file_write(const char* path, const char* description, int kind) {
     return file_replace_close(&r) == 0 ? 1 : 0;
 }
 
+namespace {
+
+// The sub-node array of a library super element and the input lists of its nodes.
+void subnodes_release(SuperElement* e) {
+    for (int32_t i = 1; e->nodes && i <= e->count && i <= e->capacity; i++) {
+        ControlNode* n = e->nodes[i];
+        if (!n || n->kind < CTRL_SUM || n->kind > CTRL_MIN || !n->data) continue;
+        auto* list = static_cast<ControlInputList*>(n->data);
+        if (list->items)
+            list->items = static_cast<ControlNode**>(
+                vector_free(list->items, 0, list->capacity, sizeof(ControlNode*), "pc"));
+        if (list->numbers)
+            list->numbers = static_cast<int32_t*>(
+                vector_free(list->numbers, 0, list->capacity, sizeof(int32_t), "cnode"));
+    }
+    model_list_release(super_element_subnodes(e), "CtLst");
+}
+
+}  // namespace
+
 void library_lists_free() {
-    for (SuperElement* e = super_element_lib_list; e; e = e->next)
-        model_list_release(super_element_subnodes(e), "CtLst");
-    for (SuperElement* e = super_element_lib_free_list; e; e = e->next)
-        model_list_release(super_element_subnodes(e), "CtLst");
+    for (SuperElement* e = super_element_lib_list; e; e = e->next) subnodes_release(e);
+    for (SuperElement* e = super_element_lib_free_list; e; e = e->next) subnodes_release(e);
     if (library_pool) library_pool = pool_free(library_pool, "mblock");
     species_lib_list = species_lib_free_list = nullptr;
     exposure_limit_lib_list = nullptr;

@@ -10,6 +10,7 @@
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
 #include "core/Heap.h"
 #include "core/Reader.h"
 #include "elements/ElementData.h"
@@ -17,9 +18,11 @@
 #include "elements/LibCopy.h"
 #include "elements/Library.h"
 #include "model/Contssw.h"
+#include "model/Levelw.h"
 #include "model/ModelList.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
 
 namespace {
 
@@ -53,6 +56,9 @@ protected:
         error_mode = 2;  // questions go to the scripted message box
     }
     void TearDown() override {
+        for (SuperElement* e = super_element_list; e; e = e->next)
+            model_list_release(super_element_subnodes(e), "CtLst");
+        super_element_list = super_element_free_list = nullptr;
         library_lists_free();
         species_list = species_free_list = nullptr;
         schedules_reset();
@@ -261,6 +267,61 @@ TEST_F(LibCopyTest, WindProfilesCopyTheirFitsIntoTheLibrary) {
     WindProfile* flat = elmt_find_quiet(wind_profile_lib_list, "flat");
     ASSERT_NE(flat->trig, nullptr);
     EXPECT_NE(flat->trig, elmt_find_quiet(wind_profile_list, "flat")->trig);
+}
+
+TEST_F(LibCopyTest, SuperElementsCopyTheirSubNodesDrawingAndDaySchedules) {
+    load("office.lb5", 5);
+    message_box_reset();  // the warning about the schedule node
+    SuperElement* lib_sched = elmt_find_quiet(super_element_lib_list, "SE_sched");
+    SuperElement* lib_one = elmt_find_quiet(super_element_lib_list, "SE_1");
+    ASSERT_NE(lib_sched, nullptr);
+    ASSERT_NE(lib_one, nullptr);
+    SuperElement* sched = super_element_copy(lib_sched, 1);
+    SuperElement* one = super_element_copy(lib_one, 1);
+    for (const ShownBox& b : message_box_history()) ADD_FAILURE() << b.text;
+    EXPECT_EQ(super_element_compare(sched, lib_sched), 0);
+    EXPECT_EQ(super_element_compare(lib_one, one), 0);
+
+    // The delay node's day schedules came along into the project.
+    ASSERT_EQ(sched->count, 2);
+    auto* dls = static_cast<ControlDelayScheduleData*>(sched->nodes[2]->data);
+    EXPECT_EQ(dls->rising, elmt_find_quiet(day_schedule_list, "always"));
+    EXPECT_EQ(dls->falling, elmt_find_quiet(day_schedule_list, "warm"));
+    EXPECT_EQ(sched->nodes[2]->input1, sched->nodes[1]);
+    EXPECT_NE(sched->nodes[1], lib_sched->nodes[1]);
+
+    // Inputs, input and output sub-nodes and the drawing point into the copy.
+    ASSERT_EQ(one->count, 3);
+    EXPECT_EQ(one->nodes[3]->input1, one->nodes[1]);
+    EXPECT_EQ(one->nodes[3]->input2, one->nodes[2]);
+    EXPECT_EQ(one->input, one->nodes[1]);
+    EXPECT_EQ(one->output, one->nodes[3]);
+    ASSERT_NE(one->level, nullptr);
+    EXPECT_NE(one->level, lib_one->level);
+    int icons = 0;
+    for (LevelIcon* i = one->level->icons; i; i = i->next) icons++;
+    EXPECT_EQ(icons, 5);
+
+    std::snprintf(one->nodes[2]->description, sizeof one->nodes[2]->description, "other");
+    EXPECT_EQ(super_element_compare(one, lib_one), 1);
+
+    // Back into an emptied library, which then writes and reads again.
+    library_lists_start();
+    super_element_copy(one, 0);
+    super_element_copy(sched, 0);
+    EXPECT_EQ(super_element_compare(elmt_find_quiet(super_element_lib_list, "SE_1"), one), 0);
+    EXPECT_EQ(list_length(day_schedule_lib_list), 2);
+    TempDir dir;
+    std::string out = dir.file("back.lb5");
+    ASSERT_EQ(library_file_write(out.c_str(), "back", 5), 1) << log.text();
+    library_lists_start();
+    char path[LIBRARY_PATH_SIZE];
+    char description[LIBRARY_DESC_SIZE];
+    std::snprintf(path, sizeof path, "%s", out.c_str());
+    ASSERT_EQ(library_file_read(path, description, 5), 1) << log.text();
+    SuperElement* again = elmt_find_quiet(super_element_lib_list, "SE_1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(super_element_compare(again, one), 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
+#include "contaminants/SuperElement.h"
 #include "core/Heap.h"
 #include "core/Reader.h"
 #include "elements/ElementData.h"
@@ -431,6 +432,35 @@ TEST_F(LibraryManager, ElementsInUseCannotBeDeleted) {
     library_setup_flag = 0;
     refresh();
     EXPECT_FALSE(enabled(IDC_PRJ_DELETE));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LibraryManager, SuperElementsGoToTheLibraryOnlyWhenDefined) {
+    remember("office.lb5", 5);
+    open(11);
+    EXPECT_EQ(names(IDC_LIB_LIST), (std::vector<std::string>{"SE_1", "SE_2", "SE_sched"}));
+    EXPECT_FALSE(enabled(IDC_LIB_NEW));
+    select(IDC_LIB_LIST, {"SE_1"});
+    refresh();
+    EXPECT_FALSE(enabled(IDC_LIB_EDIT));
+    click(IDC_LIB_COPY_TO_PROJECT);
+    EXPECT_EQ(names(IDC_PRJ_LIST), std::vector<std::string>{"SE_1"});
+    SuperElement* mine = super_element_list;
+    ASSERT_NE(mine, nullptr);
+    std::snprintf(mine->description, sizeof mine->description, "changed here");
+    mine->flags &= (uint16_t)~SUPER_FLAG_DEFINED;
+    select(IDC_LIB_LIST, {});  // a library selection would be looked at last
+    select(IDC_PRJ_LIST, {"SE_1"});
+    refresh();
+    EXPECT_FALSE(enabled(IDC_PRJ_COPY_TO_LIBRARY));
+    mine->flags |= SUPER_FLAG_DEFINED;
+    refresh();
+    EXPECT_TRUE(enabled(IDC_PRJ_COPY_TO_LIBRARY));
+    model_list_release(super_element_subnodes(mine), "CtLst");
+    super_element_list = nullptr;
 }
 
 }  // namespace
