@@ -513,6 +513,7 @@ void manager_open(HWND dialog) {
         library_list_fill(dialog, nullptr);
         if (lm.type == 1 || lm.type == 4 || lm.type == 7 || lm.type == 9) library_count_library_uses(lm.type);
     }
+    library_count_project_uses(lm.type);
     project_list_fill(dialog, nullptr);
     buttons_update(dialog);
 }
@@ -574,6 +575,7 @@ void command(HWND dialog, int id, int code) {
             return;
         case IDC_LIB_COPY_TO_PROJECT:
             copy_selected(dialog, IDC_LIB_LIST, lm.row.project_list, 1);
+            library_count_project_uses(lm.type);
             project_list_fill(dialog, nullptr);
             break;
         case IDC_PRJ_COPY_TO_LIBRARY:

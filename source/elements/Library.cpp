@@ -15,6 +15,15 @@
 #include "core/Printf.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
+#include "model/Control.h"
+#include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/ModelList.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
 #include "project/ContamSections.h"
 #include "project/CtrlSections.h"
 #include "project/ElemSections.h"
@@ -434,6 +443,170 @@ void library_count_library_uses(int type) {
                 if (e->kind == CSE_SUP)
                     for (auto* p = static_cast<SourceSinkPart*>(e->data); p; p = p->next)
                         if (p->element) p->element->use_count++;
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+template <class T>
+void uses_clear(T* first) {
+    for (; first; first = first->next) first->use_count = 0;
+}
+
+template <class T>
+void use(T* e) {
+    if (e) e->use_count++;
+}
+
+FilterElement* element_of(Filter* f) { return f ? f->element : nullptr; }
+
+// Calls f on every record 1..count of a numbered model list.
+template <class T, class F>
+void each(const ModelList<T>& list, int32_t count, F f) {
+    for (int32_t i = 1; i <= count; i++)
+        if (T* r = model_list_at(list, i)) f(r);
+}
+
+// Every control node of the building and of the project's super elements.
+template <class F>
+void each_control_node(F f, bool with_subnodes) {
+    for (int32_t i = 1; CtLst && i <= control_node_count; i++)
+        if (CtLst[i]) f(CtLst[i]);
+    if (!with_subnodes) return;
+    for (SuperElement* e = super_element_list; e; e = e->next)
+        for (int32_t i = 1; e->nodes && i <= e->count; i++)
+            if (e->nodes[i]) f(e->nodes[i]);
+}
+
+}  // namespace
+
+void library_count_project_uses(int type) {
+    if (type < 0 || type > 11) {
+        char text[16];
+        text_printf(text, sizeof text, "%d", type);
+        ERR_REPORT(SEV_FATAL, "Invalid data type: ", text);
+        return;
+    }
+    if (type == 0) {
+        for (int t = 1; t <= 10; t++) library_count_project_uses(t);
+        return;
+    }
+    switch (type) {
+        case 1:
+            uses_clear(species_list);
+            for (SourceSinkElement* e = cse_list; e; e = e->next) use(e->species);
+            for (KineticReaction* r = kinetic_list; r; r = r->next)
+                for (KineticPair* p = r->pairs; p; p = p->next) {
+                    use(p->product);
+                    use(p->reactant);
+                }
+            for (FilterElement* f = filter_element_list; f; f = f->next) {
+                if (!f->data) continue;
+                if (f->model == FILTER_CONSTANT_EFFICIENCY) {
+                    auto* t = static_cast<FilterEfficiencyTable*>(f->data);
+                    for (int32_t i = 0; i < t->count; i++) use(t->species[i]);
+                } else if (f->model == FILTER_SIMPLE_GASEOUS) {
+                    auto* t = static_cast<FilterGaseousCurves*>(f->data);
+                    for (int32_t i = 0; i < t->count; i++) use(t->species[i]);
+                }
+            }
+            each(exposure_list, exposure_count, [](OccupantExposure* x) {
+                for (OccupantGeneration* g = x->generation; g; g = g->next) use(g->species);
+            });
+            each_control_node(
+                [](ControlNode* n) {
+                    if (n->kind != CTRL_SNS || !n->data) return;
+                    auto* d = static_cast<ControlSensorData*>(n->data);
+                    if (d->quantity == SENSE_MASS_FRACTION) use(d->species);
+                },
+                false);
+            break;
+        case 2:
+            uses_clear(week_schedule_list);
+            each(path_list, path_count, [](FlowPath* p) { use(p->schedule); });
+            each(zone_list, zone_count, [](Zone* z) { use(z->schedule); });
+            each(duct_list, duct_count, [](DuctSegment* d) { use(d->schedule); });
+            each(junction_list, junction_count, [](Junction* j) { use(j->schedule); });
+            each(css_list, css_count, [](Css* c) { use(c->schedule); });
+            each(exposure_list, exposure_count, [](OccupantExposure* x) {
+                use(x->inhalation_schedule);
+                for (OccupantGeneration* g = x->generation; g; g = g->next) use(g->schedule);
+            });
+            each_control_node(
+                [](ControlNode* n) {
+                    if (n->kind == CTRL_SCH && n->data)
+                        use(static_cast<ControlScheduleData*>(n->data)->schedule);
+                },
+                false);
+            break;
+        case 3:
+            uses_clear(wind_profile_list);
+            each(path_list, path_count, [](FlowPath* p) { use(p->wind_profile); });
+            each(junction_list, junction_count, [](Junction* j) { use(j->wind_profile); });
+            break;
+        case 4:
+            uses_clear(afe_list);
+            each(path_list, path_count, [](FlowPath* p) { use(p->element); });
+            for (FlowElement* e = afe_list; e; e = e->next)
+                if (e->type == FE_SUP_AFE && e->data)
+                    for (SuperAfeNode* n = static_cast<SuperAfeHead*>(e->data)->first; n; n = n->next)
+                        use(n->element);
+            break;
+        case 5:
+            uses_clear(dfe_list);
+            each(duct_list, duct_count, [](DuctSegment* d) { use(d->element); });
+            break;
+        case 6:
+            uses_clear(cse_list);
+            each(css_list, css_count, [](Css* c) { use(c->element); });
+            for (SourceSinkElement* e = cse_list; e; e = e->next)
+                if (e->kind == CSE_SUP)
+                    for (auto* p = static_cast<SourceSinkPart*>(e->data); p; p = p->next) use(p->element);
+            break;
+        case 7:
+            uses_clear(filter_element_list);
+            each(path_list, path_count, [](FlowPath* p) { use(element_of(p->filter)); });
+            each(duct_list, duct_count, [](DuctSegment* d) { use(element_of(d->filter)); });
+            each(junction_list, junction_count, [](Junction* j) { use(element_of(j->filter)); });
+            for (FilterElement* f = filter_element_list; f; f = f->next)
+                if (f->model == FILTER_SUPER)
+                    for (auto* p = static_cast<SuperFilterPart*>(f->data); p; p = p->next) use(p->element);
+            break;
+        case 8:
+            uses_clear(kinetic_list);
+            each(zone_list, zone_count, [](Zone* z) { use(z->reaction); });
+            each(junction_list, junction_count, [](Junction* j) { use(j->reaction); });
+            break;
+        case 9:
+            uses_clear(day_schedule_list);
+            for (WeekSchedule* w = week_schedule_list; w; w = w->next)
+                for (DaySchedule* d : w->days) use(d);
+            each_control_node(
+                [](ControlNode* n) {
+                    if (n->kind != CTRL_DLS || !n->data) return;
+                    auto* d = static_cast<ControlDelayScheduleData*>(n->data);
+                    use(d->rising);
+                    use(d->falling);
+                },
+                true);
+            break;
+        case 10:
+            uses_clear(occupancy_schedule_list);
+            each(exposure_list, exposure_count, [](OccupantExposure* x) {
+                for (OccupancySchedule* o : x->occupancy) use(o);
+            });
+            break;
+        case 11:
+            uses_clear(super_element_list);
+            each_control_node(
+                [](ControlNode* n) {
+                    if (n->kind == CTRL_SUP && n->data)
+                        use(static_cast<ControlSuperNodeData*>(n->data)->element);
+                },
+                false);
             break;
         default:
             break;

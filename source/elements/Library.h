@@ -75,3 +75,7 @@ void library_lists_start();
 // elements, 7 filter elements, 4 airflow elements and 6 source/sink elements by the super
 // elements of their kind. Other types: nothing.
 void library_count_library_uses(int type);
+// Recounts the use count of every project element of a data type (1..11; 0 for 1..10 in
+// order) from the references of the building, the elements and the control network. A type
+// above 11 is FATAL "Invalid data type: ".
+void library_count_project_uses(int type);
