@@ -15,6 +15,7 @@
 #include "core/Printf.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
+#include "elements/LibConvert.h"
 #include "model/Control.h"
 #include "model/Contssw.h"
 #include "model/Ducts.h"
@@ -56,7 +57,8 @@ const char* const library_type_names[LIBRARY_TYPE_COUNT] = {"",
 ExposureLimit* exposure_limit_lib_list = nullptr;
 Species* species_lib_list = nullptr;
 Species* species_lib_free_list = nullptr;
-LibraryConvertStep library_convert_steps[3] = {};
+LibraryConvertStep library_convert_steps[3] = {library_convert_10_20, library_convert_20_21,
+                                               library_convert_21_22};
 
 namespace {
 

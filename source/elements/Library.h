@@ -56,7 +56,8 @@ int32_t write_exposure_limits(ExposureLimit* first, FILE* f);
 // success makes path name the converted copy. 0 done, 1 failed (the step has reported).
 using LibraryConvertStep = int (*)(char* path, int kind);
 // Steps from the form without a header line (kinds 1..4), from a contaminant library of 2.0
-// and of 2.1. A null entry refuses files of its form.
+// and of 2.1 (library_convert_10_20, _20_21, _21_22 at start). A null entry refuses files of
+// its form.
 extern LibraryConvertStep library_convert_steps[3];
 // Reads the library file of the kind (0..5) into the library lists and library_pool. path may
 // be replaced by library_backup_path (the converted copy); description gets at most 71 characters. 1 read,

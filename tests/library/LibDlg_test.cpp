@@ -23,6 +23,7 @@
 #include "core/Reader.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "elements/LibConvert.h"
 #include "elements/LibCopy.h"
 #include "elements/LibDlg.h"
 #include "elements/Library.h"
@@ -97,7 +98,7 @@ struct LibraryManager : ::testing::Test {
         if (dialog) DestroyWindow(dialog);
         library_lists_free();
         library_manager_reset();
-        for (auto& step : library_convert_steps) step = nullptr;
+        library_convert_install();
         flow_element_state_reset();
         species_list = species_free_list = nullptr;
         cse_lists_reset();

@@ -16,6 +16,7 @@
 #include "core/Heap.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
+#include "elements/LibConvert.h"
 #include "elements/Library.h"
 #include "model/Control.h"
 #include "model/Contssw.h"
@@ -50,7 +51,7 @@ protected:
     void TearDown() override {
         reader_reset();
         library_lists_free();
-        for (auto& step : library_convert_steps) step = nullptr;
+        library_convert_install();
     }
     // Reads the file; path and description come back in the members.
     int read(const std::string& file, int kind) {
@@ -202,8 +203,9 @@ TEST_F(LibraryTest, HeadersOfOtherVersionsAndFormsAreRefusedWithoutReadingOn) {
         {0, "Contaminants of the office\n0 ! species:\n-999\n"},
         {5, "Controls\n"},
         {0, ""},
-        {0, "ContaminantLibrary VorodiD 2.0\nx\n"},  // no conversion step installed
+        {0, "ContaminantLibrary VorodiD 2.0\nx\n"},
     };
+    library_convert_steps[1] = nullptr;  // no step for a 2.0 contaminant library
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.text);
         library_lists_start();
