@@ -11,6 +11,7 @@
 #include "VORODID.h"
 #include "app/FileDialog.h"
 #include "app/Startup.h"
+#include "app/WndProc.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -32,6 +33,9 @@ int32_t library_setup_flag = 0;
 char library_last_paths[LIBRARY_KIND_COUNT][LIBRARY_PATH_SIZE] = {};
 
 namespace {
+
+constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
+constexpr DWORD_PTR HELP_TOPIC = 112;
 
 using NewFn = Elmt* (*)(void* owner);
 using EditFn = int (*)(void* owner, Elmt* element);
@@ -670,6 +674,9 @@ INT_PTR CALLBACK LibraryManagerDlgProc(HWND dialog, UINT message, WPARAM wparam,
             return TRUE;
         case WM_CLOSE:
             manager_close(dialog);
+            return TRUE;
+        case WM_HELP:
+            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, HELP_TOPIC);
             return TRUE;
         default:
             return FALSE;

@@ -15,6 +15,7 @@
 #include "VORODID.h"
 #include "app/FileDialog.h"
 #include "app/Startup.h"
+#include "app/WndProc.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -462,6 +463,26 @@ TEST_F(LibraryManager, SuperElementsGoToTheLibraryOnlyWhenDefined) {
     EXPECT_TRUE(enabled(IDC_PRJ_COPY_TO_LIBRARY));
     model_list_release(super_element_subnodes(mine), "CtLst");
     super_element_list = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+DWORD_PTR help_topic_seen = 0;
+HWND WINAPI help_stand_in(HWND, LPCSTR, UINT, DWORD_PTR data) {
+    help_topic_seen = data;
+    return nullptr;
+}
+
+TEST_F(LibraryManager, F1OpensTheManagersHelpTopic) {
+    html_help_set(help_stand_in);
+    open(4);
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    SendMessageA(dialog, WM_HELP, 0, (LPARAM)&info);
+    EXPECT_EQ(help_topic_seen, (DWORD_PTR)112);
+    html_help_set(nullptr);
 }
 
 }  // namespace
