@@ -478,6 +478,13 @@ void side_new(HWND dialog, bool library) {
     }
 }
 
+// The description of a list's first element (the first of the launch category for schedules).
+void first_description_show(HWND dialog, int list, int text) {
+    if (SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0) <= 0) return;
+    auto* e = reinterpret_cast<Elmt*>(SendDlgItemMessageA(dialog, list, LB_GETITEMDATA, 0, 0));
+    if (e) SetDlgItemTextA(dialog, text, description_of(e));
+}
+
 void manager_open(HWND dialog) {
     lm = ManagerState{};
     lm.type = library_data_type;
@@ -519,6 +526,8 @@ void manager_open(HWND dialog) {
     }
     library_count_project_uses(lm.type);
     project_list_fill(dialog, nullptr);
+    first_description_show(dialog, IDC_LIB_LIST, IDC_LIB_ELEMENT_DESC);
+    first_description_show(dialog, IDC_PRJ_LIST, IDC_PRJ_ELEMENT_DESC);
     buttons_update(dialog);
 }
 

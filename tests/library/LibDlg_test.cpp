@@ -171,6 +171,7 @@ TEST_F(LibraryManager, OpensTheRememberedLibraryAndCopiesIntoTheProject) {
     EXPECT_EQ(caption(), "VORODID Data and Library Manager: Airflow Elements");
     EXPECT_EQ(text(IDC_LIB_NAME), "openings.lb3");
     EXPECT_EQ(text(IDC_LIB_DESCRIPTION), "Every airflow model");
+    EXPECT_EQ(text(IDC_LIB_ELEMENT_DESC), "Orifice of 0.01 m2");  // the first element's
     EXPECT_EQ(names(IDC_LIB_LIST).size(), 28u);
     EXPECT_TRUE(names(IDC_PRJ_LIST).empty());
     EXPECT_FALSE(enabled(IDC_LIB_SAVE));
@@ -483,6 +484,25 @@ TEST_F(LibraryManager, F1OpensTheManagersHelpTopic) {
     SendMessageA(dialog, WM_HELP, 0, (LPARAM)&info);
     EXPECT_EQ(help_topic_seen, (DWORD_PTR)112);
     html_help_set(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LibraryManager, ScheduleListsShowTheLaunchCategoryOnly) {
+    remember("office.lb1", 1);
+    open(9, 5, 2);
+    EXPECT_EQ(caption(), "VORODID Data and Library Manager: Day Schedules");
+    EXPECT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{"warm"});
+    EXPECT_EQ(text(IDC_LIB_ELEMENT_DESC), "*thermostat");
+    // In use by the library's week schedules: not to be deleted.
+    select(IDC_LIB_LIST, {"warm"});
+    EXPECT_FALSE(enabled(IDC_LIB_DELETE));
+    DestroyWindow(dialog);
+    dialog = nullptr;
+    open(2, 1, 0);
+    EXPECT_EQ(names(IDC_LIB_LIST), std::vector<std::string>{"plain"});
 }
 
 }  // namespace
