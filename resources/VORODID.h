@@ -247,3 +247,4 @@
 #include "ZonePathSheets.h"
 #include "Draw.h"
 #include "Results.h"
+#include "Library.h"

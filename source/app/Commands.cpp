@@ -23,6 +23,8 @@
 #include "model/SrchDlg.h"
 #include "model/DuctColorDlg.h"
 #include "results/SimDlgX2.h"
+#include "elements/LibDlg.h"
+#include "model/ModelList.h"
 #include "zaroredaz/CellPaint.h"
 #include "zaroredaz/CheckDlg.h"
 #include "zaroredaz/DisplayMode.h"
@@ -169,6 +171,32 @@ void cmd_help(HWND, int32_t, HWND, int32_t) {
         message_box("Unable to activate help", "VOZORAR2", BOX_ICONSTOP);
 }
 
+// Data menu: the Data and Library Manager for the command's data type. Temperature
+// schedules take the unit 2 + default_units.
+void cmd_library(HWND w, int32_t id, HWND, int32_t) {
+    static const struct {
+        int32_t id;
+        int type, temperature;
+    } rows[] = {
+        {IDM_AIRFLOW_ELEMENTS, 4, 0}, {IDM_DUCT_ELEMENTS, 5, 0},
+        {IDM_WIND_PROFILES, 3, 0},    {IDM_WEEK_DIMENSIONLESS, 2, 0},
+        {IDM_WEEK_TEMPERATURE, 2, 1}, {IDM_DAY_DIMENSIONLESS, 9, 0},
+        {IDM_DAY_TEMPERATURE, 9, 1},  {IDM_OCCUPANCY_SCHEDULES, 10, 0},
+        {IDM_SPECIES, 1, 0},          {IDM_SOURCE_SINKS, 6, 0},
+        {IDM_FILTERS, 7, 0},          {IDM_KINETIC_REACTIONS, 8, 0},
+    };
+    for (const auto& r : rows) {
+        if (r.id != id) continue;
+        floating_status_hide();
+        if (r.temperature)
+            library_manager_run(w, r.type, 5, 2 + default_units);
+        else
+            library_manager_run(w, r.type, 1, 0);
+        floating_status_resume();
+        return;
+    }
+}
+
 void cmd_about(HWND w, int32_t, HWND, int32_t) {
     floating_status_hide();
     DialogBoxParamA(app_instance, "AboutBox", w, AboutDlgProc, 0);
@@ -305,19 +333,19 @@ const CommandEntry command_table[] = {
     {IDM_ICON_EXPOSURE, command_draw_icon},
     {IDM_ICON_NOTE, command_draw_icon},
     // Data
-    {IDM_AIRFLOW_ELEMENTS, nullptr},
-    {IDM_DUCT_ELEMENTS, nullptr},
-    {IDM_WIND_PROFILES, nullptr},
-    {IDM_WEEK_DIMENSIONLESS, nullptr},
-    {IDM_WEEK_TEMPERATURE, nullptr},
-    {IDM_DAY_DIMENSIONLESS, nullptr},
-    {IDM_DAY_TEMPERATURE, nullptr},
-    {IDM_OCCUPANCY_SCHEDULES, nullptr},
+    {IDM_AIRFLOW_ELEMENTS, cmd_library},
+    {IDM_DUCT_ELEMENTS, cmd_library},
+    {IDM_WIND_PROFILES, cmd_library},
+    {IDM_WEEK_DIMENSIONLESS, cmd_library},
+    {IDM_WEEK_TEMPERATURE, cmd_library},
+    {IDM_DAY_DIMENSIONLESS, cmd_library},
+    {IDM_DAY_TEMPERATURE, cmd_library},
+    {IDM_OCCUPANCY_SCHEDULES, cmd_library},
     {IDM_CONTAMINANTS, nullptr},
-    {IDM_SPECIES, nullptr},
-    {IDM_SOURCE_SINKS, nullptr},
-    {IDM_FILTERS, nullptr},
-    {IDM_KINETIC_REACTIONS, nullptr},
+    {IDM_SPECIES, cmd_library},
+    {IDM_SOURCE_SINKS, cmd_library},
+    {IDM_FILTERS, cmd_library},
+    {IDM_KINETIC_REACTIONS, cmd_library},
     {IDM_SELECT_CVF, nullptr},
     {IDM_SELECT_DVF, nullptr},
     {IDM_SUPER_ELEMENTS, nullptr},

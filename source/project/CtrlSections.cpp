@@ -28,6 +28,8 @@
 #include "schedules/Schedules.h"
 #include "zaroredaz/Layers.h"
 
+int32_t control_week_schedules_absent = 0;
+
 namespace {
 
 enum : int { POLY_MAX_ORDER = 9 };
@@ -251,7 +253,17 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_SCH: {
             auto* d = static_cast<ControlScheduleData*>(block);
-            d->schedule = section_ref_resolve(read_int(1), week_schedule_numbers, week_schedule_numbers_count,
+            int32_t schedule = read_int(1);
+            if (control_week_schedules_absent) {
+                if (schedule != 0) {
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%ld", (long)i);
+                    ERR_REPORT(SEV_WARNING, "Week schedule not in library, node ", text);
+                }
+                d->schedule = nullptr;
+                break;
+            }
+            d->schedule = section_ref_resolve(schedule, week_schedule_numbers, week_schedule_numbers_count,
                                               "Invalid schedule number, node ", i);
             if (d->schedule) d->schedule->use_count++;
             break;

@@ -27,6 +27,9 @@ void write_control_nodes(FILE* f, int32_t count, ControlNode** nodes, int subnod
 // sensed kind outside 1 to 6, which no save could write, is ERROR "Invalid sensor type, node "
 // + the node. Returns the count; problems are ERRORs, and the records stop at the first node
 // with one.
+// 1 while a file without week schedules is read (a controls library): a schedule node's
+// schedule number is then a WARNING and the node keeps no schedule.
+extern int32_t control_week_schedules_absent;
 int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species, ControlNode*** nodes);
 
 // Links the nodes of CtLst once every section is in: counts the phantom icons of the levels,

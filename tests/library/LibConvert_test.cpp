@@ -1,0 +1,141 @@
+// Older library files read through the conversion steps: the form without a header line of
+// schedule, profile and element libraries, and contaminant libraries of 2.0 and 2.1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "app/Startup.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "core/Reader.h"
+#include "elements/FlowElement.h"
+#include "elements/LibConvert.h"
+#include "elements/Library.h"
+#include "project/Prjinout.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
+
+namespace {
+
+std::string fixture_path(const std::string& name) {
+    return std::string(VORODID_FIXTURES) + "/library/" + name;
+}
+
+class LibConvertTest : public ::testing::Test {
+protected:
+    ReporterReset reporter;
+    LogCapture log;
+    TempDir dir;
+    char path[LIBRARY_PATH_SIZE] = "";
+    char description[LIBRARY_DESC_SIZE] = "";
+    void SetUp() override {
+        reader_reset();
+        library_lists_start();
+        library_convert_install();
+        std::snprintf(library_backup_path, sizeof library_backup_path, "%s", dir.file("LIBRARY.BKP").c_str());
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
+    }
+    void TearDown() override {
+        reader_reset();
+        library_lists_free();
+        project_temp_path[0] = '\0';
+    }
+    // Reads a copy of the fixture; the user's copy must stay as it was.
+    int read_copy(const char* fixture, int kind) {
+        std::string file = dir.file(fixture);
+        original = read_text_file(fixture_path(fixture));
+        write_text_file(file, original);
+        user_file = file;
+        std::snprintf(path, sizeof path, "%s", file.c_str());
+        return library_file_read(path, description, kind);
+    }
+    std::string original, user_file;
+};
+
+TEST_F(LibConvertTest, ScheduleLibraryWithoutHeaderIsConvertedAndRead) {
+    ASSERT_EQ(read_copy("old_office.lb1", 1), 1) << log.text();
+    EXPECT_STREQ(path, library_backup_path);
+    EXPECT_EQ(read_text_file(user_file), original);
+    EXPECT_STREQ(description, "Office schedules of old");
+    EXPECT_EQ(read_text_file(library_backup_path),
+              "ScheduleLibrary VorodiD 2.0\nOffice schedules of old\n"
+              "2 ! day-schedules:\n! # npts shap utyp ucnv name\n"
+              "  1    2    0    1    0 always\nOn all day\n 00:00:00 1\n 24:00:00 1\n"
+              "  2    3    1    1    0 night\nNight only\n 00:00:00 1\n 06:00:00 0\n 24:00:00 0\n-999\n"
+              "1 ! week-schedules:\n! # utyp ucnv name\n  1    1    0 plain\nEvery day\n"
+              " 1 1 1 1 1 1 1 2 2 2 2 2\n-999\nend project file.\n");
+    WeekSchedule* plain = week_schedule_lib_list;
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->days[0], elmt_find_quiet(day_schedule_lib_list, "always"));
+    EXPECT_EQ(plain->days[11], elmt_find_quiet(day_schedule_lib_list, "night"));
+}
+
+TEST_F(LibConvertTest, ProfileAndElementLibrariesWithoutHeaderAreConvertedAndRead) {
+    ASSERT_EQ(read_copy("old_walls.lb2", 2), 1) << log.text();
+    ASSERT_NE(wind_profile_lib_list, nullptr);
+    EXPECT_STREQ(wind_profile_lib_list->name, "flat");
+    EXPECT_EQ(wind_profile_lib_list->count, 3);
+    EXPECT_FLOAT_EQ(wind_profile_lib_list->cp[1], -0.5f);
+
+    library_lists_start();
+    ASSERT_EQ(read_copy("old_openings.lb3", 3), 1) << log.text();
+    EXPECT_NE(read_text_file(library_backup_path).find("2 ! flow|duct elements:\n1 23 plr_qcn e05qcn\n"),
+              std::string::npos);
+    EXPECT_NE(elmt_find_quiet(afe_lib_list, "e05qcn"), nullptr);
+    EXPECT_NE(elmt_find_quiet(afe_lib_list, "e20cmf"), nullptr);
+}
+
+TEST_F(LibConvertTest, ContaminantLibraryOf20PassesBothStepsToTheCurrentForm) {
+    ASSERT_EQ(read_copy("old_office.lb0", 0), 1) << log.text();
+    EXPECT_STREQ(path, library_backup_path);
+    EXPECT_EQ(read_text_file(user_file), original);
+    std::string text = read_text_file(library_backup_path);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "ContaminantLibrary VorodiD 2.4c");
+    EXPECT_NE(text.find("1 cef 1 0.1 100 0 0 carbon\nActivated carbon\n  2\n CO2 0.2\n VOC 0.9\n-999\n"),
+              std::string::npos)
+        << text;
+
+    Species* voc = elmt_find_quiet(species_lib_list, "VOC");
+    ASSERT_NE(voc, nullptr);
+    EXPECT_FLOAT_EQ(voc->Dm, 2.0e-5f);
+    EXPECT_FLOAT_EQ(voc->decay, 1.0e-5f);
+    EXPECT_FLOAT_EQ(voc->molwt, 100.0f);
+    FilterElement* carbon = filter_element_lib_list;
+    ASSERT_NE(carbon, nullptr);
+    EXPECT_EQ(carbon->model, FILTER_CONSTANT_EFFICIENCY);
+    auto* table = static_cast<FilterEfficiencyTable*>(carbon->data);
+    ASSERT_EQ(table->count, 2);
+    EXPECT_EQ(table->species[1], voc);
+    EXPECT_FLOAT_EQ(table->efficiency[1], 0.9f);
+    ASSERT_NE(exposure_limit_lib_list, nullptr);
+    EXPECT_EQ(exposure_limit_lib_list->points->time, 8 * 3600);
+    EXPECT_EQ(kinetic_lib_list->pairs->reactant, voc);
+    EXPECT_EQ(cse_lib_list->species, voc);
+}
+
+TEST_F(LibConvertTest, AFailedStepLeavesTheUserPathAndReportsTheLibrary) {
+    std::string text = read_text_file(fixture_path("old_office.lb0"));
+    text.erase(text.find("-999\n1 ! exposure limits:"), 5);  // species without their end line
+    std::string file = dir.file("broken.lb0");
+    write_text_file(file, text);
+    std::snprintf(path, sizeof path, "%s", file.c_str());
+    EXPECT_EQ(library_file_read(path, description, 0), 0);
+    EXPECT_STREQ(path, file.c_str());
+    EXPECT_NE(log.text().find("Could not read library file"), std::string::npos) << log.text();
+    EXPECT_EQ(read_text_file(file), text);
+
+    // A schedule library of the old form whose week refers to a missing day schedule.
+    text = read_text_file(fixture_path("old_office.lb1"));
+    text.replace(text.find("1 1 1 1 1 1 1 2 2 2 2 2"), 23, "1 1 1 1 1 1 1 2 2 2 2 3");
+    file = dir.file("broken.lb1");
+    write_text_file(file, text);
+    std::snprintf(path, sizeof path, "%s", file.c_str());
+    EXPECT_EQ(library_file_read(path, description, 1), 0);
+    EXPECT_NE(log.text().find("Bad week-schedule: 3"), std::string::npos);
+    EXPECT_STREQ(path, file.c_str());
+}
+
+}  // namespace
