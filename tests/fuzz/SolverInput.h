@@ -86,6 +86,8 @@ inline std::string input_check(const std::string& folder, const uint8_t* data, s
         message_box_set_unattended(true);
         message_box_reset();
         error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", (folder + "run.bkp").c_str());
+        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", (folder + "run.tmp").c_str());
         project_new_model();
         std::snprintf(project_path, sizeof project_path, "%s", prj.c_str());
         const bool quiet = project_open_model() == 1 &&

@@ -13,16 +13,27 @@
 // run it on every test run.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "fuzz/SolverInput.h"
+
+namespace {
+long inputs = 0, runs = 0;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
         std::string f = "/tmp/solver_run_fuzz_" + std::to_string((long)getpid()) + "/";
         std::filesystem::create_directories(f);
+        std::atexit([] {
+            std::fprintf(stderr, "solver_run_fuzz: the solver ran %ld of %ld inputs\n", runs, inputs);
+        });
         return f;
     }();
     bool ran = false;
     const std::string failed = solver_input::input_check(folder, data, size, &ran);
+    inputs++;
+    runs += ran;
     if (!failed.empty()) {
         std::fprintf(stderr, "solver_run_fuzz: %s\n", failed.c_str());
         __builtin_trap();
