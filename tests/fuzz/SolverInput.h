@@ -3,6 +3,7 @@
 // every real is finite, or with a fault code and its line in the log; nothing may end the
 // program. Runs too long for a fuzzer's pace are skipped.
 #pragma once
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contaminants/Species.h"
@@ -123,6 +125,62 @@ inline std::string input_check(const std::string& folder, const uint8_t* data, s
     error_mode = mode;
     project_free_all();
     return failed;
+}
+
+// The project text with some of its reals replaced: each three bytes of the input pick a real
+// of the text and its new value (a few extreme ones, or the next four bytes as a float).
+inline std::string project_with_values(const std::string& text, const uint8_t* data, size_t size) {
+    std::vector<std::pair<size_t, size_t>> reals;  // offset and length of each real
+    for (size_t i = 0; i < text.size();) {
+        const bool starts = (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\n') &&
+                            (std::isdigit((unsigned char)text[i]) || text[i] == '-' || text[i] == '.');
+        if (!starts) {
+            i++;
+            continue;
+        }
+        size_t j = i;
+        bool real = false, number = true;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\n') {
+            const char c = text[j];
+            if (c == '.' || c == 'e' || c == 'E') real = true;
+            if (!std::isdigit((unsigned char)c) && !std::strchr(".eE+-", c)) number = false;
+            j++;
+        }
+        if (real && number) reals.emplace_back(i, j - i);
+        i = j;
+    }
+    static const char* const extremes[] = {"0",    "-1",    "1e-30", "1e-45", "1e30",
+                                           "3e38", "-3e38", "0.5",   "2",     "1e10"};
+    std::vector<std::pair<size_t, std::string>> changes;
+    for (size_t at = 0; at + 3 <= size && !reals.empty(); at += 3) {
+        const size_t which = (size_t)(data[at] | data[at + 1] << 8) % reals.size();
+        const uint8_t pick = data[at + 2];
+        std::string value;
+        if (pick < 200) {
+            value = extremes[pick % 10];
+        } else if (at + 7 <= size) {
+            float f;
+            std::memcpy(&f, data + at + 3, 4);
+            at += 4;
+            if (!std::isfinite(f)) f = 0;
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.9g", (double)f);
+            value = buffer;
+        } else {
+            break;
+        }
+        changes.emplace_back(which, value);
+    }
+    std::vector<std::string> values(reals.size());
+    for (size_t k = 0; k < reals.size(); k++) values[k] = text.substr(reals[k].first, reals[k].second);
+    for (const auto& c : changes) values[c.first] = c.second;
+    std::string out;
+    size_t from = 0;
+    for (size_t k = 0; k < reals.size(); k++) {
+        out += text.substr(from, reals[k].first - from) + values[k];
+        from = reals[k].first + reals[k].second;
+    }
+    return out + text.substr(from);
 }
 
 }  // namespace solver_input
