@@ -46,12 +46,14 @@ namespace {
 struct Writer {
     FILE* f = nullptr;
     bool ok = true;
+    bool finite = true;  // false once a real beyond the single-precision range was written
     void bytes(const void* p, size_t n) {
         if (ok && std::fwrite(p, 1, n, f) != n) ok = false;
     }
     void i32(int32_t v) { bytes(&v, 4); }
     void f32(double v) {
         float x = (float)v;
+        if (!std::isfinite(x)) finite = false;
         bytes(&x, 4);
     }
     void i16(int16_t v) { bytes(&v, 2); }
@@ -102,8 +104,10 @@ class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
 
-    // Steps through the period; writes when `w` is set. 0, or 1 when stopped.
+    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 when a
+    // written value is not finite (its day and time in bad_day and bad_time).
     int pass(Writer* w);
+    int32_t bad_day = 0, bad_time = 0;
 
 private:
     void advance(double seconds, int32_t day_type, int32_t time_end);
@@ -217,9 +221,19 @@ int Run::pass(Writer* w) {
             first = false;
             at_output(day_type, time);
             if (w) write_step(w, day, day_type, time, false);
+            if (w && !w->finite) {
+                bad_day = day;
+                bad_time = time;
+                return 2;
+            }
             last_time = time;
         }
         if (w) write_step(w, day, day_type, time, true);
+        if (w && !w->finite) {
+            bad_day = day;
+            bad_time = time;
+            return 2;
+        }
         last_time = 0;
         if (day == h.end_day) break;
         day = sim_next_day(day);
@@ -382,6 +396,11 @@ int solver_run(const char* project_file, FILE* log) {
     summary_write(w, net);
     int stopped = run.pass(&w);
     bool closed = std::fclose(w.f) == 0;
+    if (stopped == 2) {
+        fs::remove(tmp, ec);
+        return fault(log, "a result is not finite on day " + std::to_string(run.bad_day) + " at " +
+                              std::to_string(run.bad_time) + " s");
+    }
     if (stopped) {
         fs::remove(tmp, ec);
         if (log) std::fprintf(log, "simulation stopped by the user\n");
