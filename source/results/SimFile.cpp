@@ -199,6 +199,14 @@ int sim_read_summary(int32_t fd) {
         return ok;
     };
     if (!read_pair(h.nnodes)) return 1;
+    // Objects the summary leaves out keep no binding of an earlier file.
+    ambient_zone.sim_node = 0;
+    for (int32_t i = 1; i <= zone_count; i++)
+        if (ZnLst[i]) ZnLst[i]->sim_node = 0;
+    for (int32_t i = 1; i <= path_count; i++)
+        if (PthLst[i]) PthLst[i]->sim_path = 0;
+    for (int32_t i = 1; i <= duct_count; i++)
+        if (DctLst[i]) DctLst[i]->sim_path = 0;
     for (int32_t i = 1; i <= junction_count; i++)
         if (JctLst[i]) JctLst[i]->sim_node = JctLst[i]->sim_terminal_path = JctLst[i]->sim_leak_path = 0;
     for (int32_t i = 1; i <= h.nnodes; i++) {

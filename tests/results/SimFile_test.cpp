@@ -106,6 +106,29 @@ TEST_F(SimReader, SolverResultsOpenAndBindToTheModel) {
     EXPECT_EQ(sim_pfsave, 0);
 }
 
+// A summary that leaves an object out unbinds it: no zone or path keeps the record number of
+// the file opened before.
+TEST_F(SimReader, ObjectsLeftOutOfTheSummaryKeepNoEarlierBinding) {
+    solve();
+    ASSERT_EQ(sim_file_open("house", 1), 0) << last_box();
+    ASSERT_EQ(ZnLst[5]->sim_node, 5);
+    ASSERT_EQ(PthLst[10]->sim_path, 10);
+    ASSERT_EQ(DctLst[1]->sim_path, 11);
+    sim_file_close();
+    // Node 5 names zone 1 again; path records 10 and 11 (the duct) name flow path 1.
+    const int64_t nodes = 8, paths = 15, summary = SIM_HEADER_SIZE;
+    patch(summary + 4 * nodes + 4 * 4, 1);
+    const int64_t path_types = summary + 8 * nodes + 8 * nodes, path_numbers = path_types + 4 * paths;
+    patch(path_numbers + 4 * 9, 1);
+    patch(path_types + 4 * 10, SIM_PATH_FLOW);
+    patch(path_numbers + 4 * 10, 1);
+    ASSERT_EQ(sim_file_open("house", 1), 0) << last_box() << log.text();
+    EXPECT_EQ(ZnLst[5]->sim_node, 0);
+    EXPECT_EQ(PthLst[10]->sim_path, 0);
+    EXPECT_EQ(DctLst[1]->sim_path, 0);
+    EXPECT_EQ(ZnLst[1]->sim_node, 5);
+}
+
 TEST_F(SimReader, NoResultsFileIsNotAvailableWithoutAMessage) {
     ASSERT_EQ(open_file(prj), 1);
     EXPECT_EQ(sim_file_open("house", 0), 1);
