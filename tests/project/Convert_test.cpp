@@ -79,3 +79,104 @@ TEST_F(Convert, EveryVersionOpensAndSavesAsCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 2.3 changes: run-control settings, ambient icons, filter records, colours and the two
+// forms of one-dimensional zone data.
+TEST_F(Convert, From23) {
+    std::string text = convert_fixture("empty_23.prj");
+    text = replaced(text, "  1   0.000   3.000 0 0 0 <1>\n!icn col row  #\n",
+                    "  1   0.000   3.000 2 0 0 <1>\n!icn col row  #\n   7   3   4   5\n   5   6   7   1\n");
+    text = replaced(text, "0 ! filter elements:\n-999\n",
+                    "2 ! filter elements:\n"
+                    "1 gf0 1 0.1 100 0 0 gas\ndescription one\n 1\n  CO2 2\n  0 1\n  5 0.5\n"
+                    "2 cef 1 0.1 100 0 0 flat\n\n  1\n  CO2 0.25\n-999\n");
+    text = replaced(text, "0 ! filters:\n-999\n",
+                    "3 ! filters:\n  1   1\n 0 0\n  2   2\n 0.25 1\n CO2 0.1\n  3   2\n 0.5 0\n-999\n");
+    text = replaced(text, "0 ! zones:\n-999\n",
+                    "2 ! zones:\n"
+                    "   1  3   0   0   0   1   0.000    50    293.15 101325 one 0 0 0 0 0\n"
+                    "   2 255   0   0   0   1   0.000    50    293.15 101325 two 0 0 0 0 2 1D: 1 7 3 8 2 9 0.5 0.1 1 2\n"
+                    "-999\n");
+    text = replaced(text, "0 ! duct segments:\n-999\n",
+                    "1 ! duct segments:\n   1  0   1   0   1   0   0   0   1 2 0.1 0.1 0.5 0 0\n-999\n");
+    text = replaced(text, "     0   0.75    20\n", "     0   0.75     1\n");
+    std::string out;
+    ASSERT_EQ(step(project_convert_23_24, text, &out), 0) << log.text() << read_text_file(project_temp_path);
+    EXPECT_EQ(out.substr(0, out.find('\n')), "VorodiD 2.4 0");
+    EXPECT_TRUE(has_line(out, "     0      1     30   1e-05   1e-06    0.75   0 50.00   0")) << out;
+    EXPECT_TRUE(has_line(out, "     0   0.75     2"));
+    EXPECT_TRUE(has_line(out, "   0    0    0"));
+    EXPECT_TRUE(has_line(out, "   7   3   4  -1"));
+    EXPECT_TRUE(has_line(out, "   5   6   7   1"));
+    EXPECT_TRUE(has_line(out, "  CO2 0 2"));
+    EXPECT_TRUE(has_line(out, "  3   2   1\n   0.5 0")) << out;
+    EXPECT_TRUE(has_line(out, "  2   2   1\n   0.25 1\n   CO2 0.1"));
+    EXPECT_TRUE(has_line(out, "   1  3   0   0   0   1   0.000    50 293.15 101325 one -1 0 0 0 0 0"));
+    // Revision 'b': six coordinates read, whatever the axis.
+    EXPECT_TRUE(has_line(out, "   2 31   0   0   0   1   0.000    50 293.15 101325 two -1 0 0 0 0 2 1D:   1.000   "
+                              "7.000   3.000   8.000   2.000   9.000 0.5 0.1 1 2"))
+        << out;
+    EXPECT_TRUE(has_line(out, "   1  0   1   0   1   0   0   0   1 2 0.1 0.1 0.5 -1 0 0"));
+
+    // Without a revision letter only the pair of the zone's axis is read.
+    text = replaced(text, "VorodiD 2.3b 1", "VorodiD 2.3 0");
+    text = replaced(text, " 2 1D: 1 7 3 8 2 9 0.5 0.1 1 2\n", " 2 1D: 7 8 0.1 0.2 3 4\n");
+    ASSERT_EQ(step(project_convert_23_24, text, &out), 0) << log.text();
+    EXPECT_TRUE(has_line(out, "   2 31   0   0   0   1   0.000    50 293.15 101325 two -1 0 0 0 0 2 1D:   0.000   "
+                              "7.000   0.000   0.000   8.000   0.000 0.1 0.2 3 4"))
+        << out;
+}
+
+// The 2.2 changes: control node data lines, the zones' axis, terminal data from junction and
+// duct, source/sink boxes and occupancy points.
+TEST_F(Convert, From22) {
+    std::string text = convert_fixture("empty_22.prj");
+    text = replaced(text, "0 ! control nodes:\n-999\n",
+                    "4 ! control nodes:\n"
+                    "  1 sns   1 0 0   0   0 s1\nsensor\n 0 1 0 0 2 1 0 CO2\n"
+                    "  2 and   2 0 2   1   1 a\n\n"
+                    "  3 sum   3 0 3   0   0 total\nthree\n 3 s1 a s1\n"
+                    "  4 set   0 0 0   0   0 k\n\n 0.25\n-999\n");
+    text = replaced(text, "0 ! zones:\n-999\n",
+                    "1 ! zones:\n   1  3   0   0   0   1   0.000    50    293.15 101325 one 0 0 0 0\n-999\n");
+    text = replaced(text, "0 ! duct junctions:\n-999\n0 ! initial junction concentrations:\n-999\n0 ! duct segments:\n-999\n",
+                    "3 ! duct junctions:\n"
+                    "   1  5 0   1   2   1   0   0   0   1   1.000   2.000   0.500 293.15 0 1 2 3 1 2 3 4 160 5 6\n"
+                    "   2  0 3   2   0   1   0   0   0   1   1.000   2.000   0.500 293.15 0 1 2 3 1 2 3 4 161 1 2\n"
+                    "   3  0 1  -1   0   2   0   0   0   1   1.000   2.000   0.500 293.15 0 0 0 0 1 2 3 4 162 3 4\n"
+                    "-999\n"
+                    "0 ! initial junction concentrations:\n! kept\n-999\n"
+                    "2 ! duct segments:\n"
+                    "   1  7   1   2   1   0   0   0   1 2 0.25 0.25 0.0015 0 0\n"
+                    "   2  7   3   2   1   0   0   0   1 2 0.5 0.5 0.8 0 0\n-999\n");
+    text = replaced(text, "0 ! source/sinks:\n-999\n", "1 ! source/sinks:\n  1   1   1   0   0 1 0\n-999\n");
+    text = replaced(text, "0 ! occupancy schedules:\n-999\n",
+                    "1 ! occupancy schedules:\n1 2 occ\nat home\n 00:00:00 1\n 12:00:00 -1\n-999\n");
+    std::string out;
+    ASSERT_EQ(step(project_convert_22_23, text, &out), 0) << log.text() << out;
+    EXPECT_EQ(out.substr(0, out.find('\n')), "VorodiD 2.3 0");
+    EXPECT_TRUE(has_line(out, " 0 1 0 0 2 1 0   0.000   0.000   0.000 0 CO2")) << out;
+    EXPECT_TRUE(has_line(out, "  2 and   2 0 2   1   1 a\n\n\n  3 sum   3 0 3   0   0 total")) << out;
+    EXPECT_TRUE(has_line(out, "3 s1 a s1"));
+    EXPECT_TRUE(has_line(out, " 0.25"));
+    EXPECT_TRUE(has_line(out, "   1  3   0   0   0   1   0.000    50 293.15 101325 one 0 0 0 0 0 "));
+    // A plain junction keeps no wind data; a terminal of type 3 in a zone gets flags 1; one
+    // outdoors becomes type 3. A duct gives half its loss to the terminal at each end (at
+    // least 0.001) and keeps the rest; the last duct at a terminal sets its data.
+    EXPECT_TRUE(has_line(out, "   1  0 0   1   1   0   0   0   1   1.000   2.000   0.500 293.15 0 160 1 2 3 4"))
+        << out;
+    EXPECT_TRUE(has_line(out, "   2  1 3   2   1   0   0   0   1   1.000   2.000   0.500 293.15 0 161 1 2 3 4 T: 0 0 "
+                              "1 2 3 0 0.5 0.5 0 0.2 0 0.8 0 0 1 2"));
+    EXPECT_TRUE(has_line(out, "   3  0 3  -1   2   0   0   0   1   1.000   2.000   0.500 293.15 0 162 1 2 3 4 T: 0 0 "
+                              "0 0 0 0 0.5 0.5 0 0.4 0 0.8 0 0 3 4"));
+    EXPECT_TRUE(has_line(out, "0 ! initial junction concentrations:\n! kept\n-999"));
+    EXPECT_TRUE(has_line(out, "   1  0   1   2   1   0   0   0   1 2 0.25 0.25 0.00075 0 0"));
+    EXPECT_TRUE(has_line(out, "   2  0   3   2   1   0   0   0   1 2 0.5 0.5 0.2 0 0"));
+    EXPECT_TRUE(has_line(out, "  1   1   1   0   0     1     0  0 0 0  0 0 0  0"));
+    EXPECT_TRUE(has_line(out, "1 2 0 occ\nat home\n 00:00:00 1   0.000   0.000   0.000\n 12:00:00 -1   0.000   0.000"
+                              "   0.000"));
+}
+
+}  // namespace
