@@ -7,6 +7,9 @@
 
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
+#include "model/Contssw.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
 #include "project/RunControl.h"
 #include "project/Z10TOZ20.h"
 #include "project/Z20toZ21.h"
@@ -177,6 +180,51 @@ TEST_F(Convert, From22) {
     EXPECT_TRUE(has_line(out, "  1   1   1   0   0     1     0  0 0 0  0 0 0  0"));
     EXPECT_TRUE(has_line(out, "1 2 0 occ\nat home\n 00:00:00 1   0.000   0.000   0.000\n 12:00:00 -1   0.000   0.000"
                               "   0.000"));
+}
+
+}  // namespace
+
+namespace {
+
+// A 1.0 house with one record of most kinds: the 1.0 step's own changes, then the whole
+// chain into the model.
+TEST_F(Convert, HouseOf10) {
+    const std::string original = convert_fixture("house_10.prj");
+    std::string out;
+    ASSERT_EQ(step(project_convert_10_20, original, &out), 0) << log.text();
+    const char* const lines[] = {
+        // Format level 1: the steady weather also stands for the wind pressure test.
+        "293.150 101325.0  2.000  90.0 0.500 1 2 0 0 1 ! wind pressure test",
+        " 40.00  -77.00  -5.00     0 283.15 2 0",
+        // Species in name order, named wherever they are used.
+        "  1 1 0  28.0000  0.0000e+00  0.0000e+00 1000.000 0 a\n\n  2 1 0  32.0000  0.0000e+00  0.0000e+00 "
+        "1000.000 0 b\n\n  3 1 0  44.0000  0.0000e+00  0.0000e+00 1000.000 0 c",
+        " b c 0.5",
+        "1 2 filt\ntwenty\n c 0.2\n b 0.3",
+        "1 b ccf gen",
+        " a 1 2e-05 0 ! occ. gen",
+        // Flags 0xFF keep bits 0, 1 and 3; the concentrations 3 1 2 of c a b in name order.
+        "   1 11   0   0   1   1   0.000    50 293.15  101325 Room 0 0 0 0",
+        "! Z#          a          b          c\n   1  1.000e+00  2.000e+00  3.000e+00",
+        // With a wind profile the two pressure values are wPmod and wazm, else wPset and Fahs.
+        "   1  0   1  -1   1   1   1   0   1   0   1   0.000 1 0 -0.5 0 0 0 0  23  0 0 0 0",
+        "   2  0   1  -1   1   0   0   0   0   0   1   0.000 1 2 0 0 3 0 0  23  0 0 0 0",
+        "1 a note here\n-999",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    EXPECT_EQ(out.substr(out.size() - 18), "end project file.\n");
+
+    write_text_file(dir.file("house.prj"), original);
+    ASSERT_EQ(open_file(dir.file("house.prj")), 1) << log.text();
+    EXPECT_EQ(prj_converted, 1);
+    EXPECT_EQ(text_of("house.prj"), original);
+    EXPECT_EQ(zone_count, 1);
+    EXPECT_EQ(path_count, 2);
+    std::string names;
+    for (Species* s = species_list; s; s = s->next) names += s->name;
+    EXPECT_EQ(names, "abc");
+    ASSERT_EQ(save_as("new.prj"), 0) << log.text();
+    EXPECT_EQ(text_of("new.prj").substr(0, 15), "VorodiD 2.4c 0\n");
 }
 
 }  // namespace
