@@ -89,8 +89,11 @@ void section_copy(FILE* out) {
                 nines++;
             }
             if (nines == 3) {
+                // What follows the end mark on its line is not part of the next section.
+                for (int rest = reader_getc(); rest >= 0 && rest != '\n'; rest = reader_getc()) {
+                }
                 std::fputc('\n', out);
-                reader_at_line_start = 0;
+                reader_at_line_start = 1;
                 return;
             }
             if (other < 0) break;

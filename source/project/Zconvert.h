@@ -22,8 +22,8 @@ bool convert_failed();
 // project file" and 1, project_path unchanged.
 int convert_finish(ConvertStep* s, bool all_done, const char* end_line);
 
-// Copies one section verbatim up to its "-999" line (written as "-999" and a line end). The
-// end of the data before the end line is an ERROR "PRJ read error".
+// Copies one section verbatim up to its "-999" line, written as "-999" and a line end; the
+// rest of that line is dropped. The end of the data before it is an ERROR "PRJ read error".
 void section_copy(FILE* out);
 // Reads past one section: whole lines up to one that begins with "-999". The end of the data
 // before it is an ERROR "PRJ read error".

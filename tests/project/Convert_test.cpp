@@ -228,3 +228,149 @@ TEST_F(Convert, HouseOf10) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 2.1 filters become filter elements, and every path or duct that used one gets a filter
+// of its own; species gain Dm, the solver settings their rs.
+TEST_F(Convert, From21) {
+    std::string text = convert_fixture("empty_21.prj");
+    text = replaced(text, "0 ! contaminants:\n0 ! species:\n",
+                    "1 ! contaminants:\n   1\n1 ! species:\n"
+                    "  1 1 0  44.0100  1.0000e-06  2.0000e+03  0.0000e+00  0.0000e+00 1000.000 0 0 0 CO2\n"
+                    "carbon dioxide\n");
+    text = replaced(text, "0 ! filters:\n-999\n",
+                    "2 ! filters:\n1 1 one\nfirst\n CO2 0.5\n2 0 two\n\n-999\n");
+    text = replaced(text, "0 ! flow paths:\n-999\n",
+                    "3 ! flow paths:\n"
+                    "   1  1   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
+                    "   2  0   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
+                    "   3  0   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
+                    "-999\n");
+    text = replaced(text, "0 ! duct segments:\n-999\n",
+                    "1 ! duct segments:\n   1  0   0   0   1   2   0   0   1 2 0.1 0.1 0.5 0 0\n-999\n");
+    std::string out;
+    ASSERT_EQ(step(project_convert_21_22, text, &out), 0) << log.text() << read_text_file(project_temp_path);
+    const char* const lines[] = {
+        "VorodiD 2.2 0",
+        "      0   1    100   1e-06      1    0",
+        "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (non-trace)",
+        "     0    1     0    0.100     0    0",
+        "   1     1      1      1      1",
+        " 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0",
+        "  1 1 0  44.0100  1.0000e-06  2.0000e+03  0.0000e+00  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 CO2\n"
+        "carbon dioxide",
+        "2 ! filter elements:\n1 cef 1 0.1 100 0 0 one\nfirst\n  1\n CO2 0.5\n2 cef 1 0.1 100 0 0 two\n\n  0\n-999",
+        "3 ! filters:\n  1   1 0 0\n  2   1 0 0\n  3   2 0 0\n-999",
+        "0 ! flow elements:",
+        "0 ! duct elements:",
+        "0 ! control super elements:\n-999",
+        "   1  1   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 0 0 0 0",
+        "   2  0   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 0 0 0 0",
+        "   3  0   1  -1   0   2   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 0 0 0 0",
+        "   1  0   0   0   1   3   0   0   1 2 0.1 0.1 0.5 0 0",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+}
+
+// The 2.0 changes: run-control files and WPC settings, species particle data, path flags
+// moved up, drawing coordinates and unit fields.
+TEST_F(Convert, From20) {
+    std::string text = convert_fixture("empty_20.prj");
+    text = replaced(text, "0 ! flow paths:\n-999\n",
+                    "3 ! flow paths:\n"
+                    "   1  3   1  -1   0   0   0   0   0   0   1   1.000 1 0 0 0 0 0 0 23 0 0 0 0\n"
+                    "   2  1   1  -1   0   0   0   0   0   0   1   1.000 1 0 0 0 0 0 0 279 2 0 0 0\n"
+                    "   3 16384  1  -1   0   0   0   0   0   0   1   1.000 1 0 0 0 0 0 0 23 0 1 2 3\n"
+                    "-999\n");
+    text = replaced(text, "0 ! duct junctions:\n-999\n",
+                    "1 ! duct junctions:\n"
+                    "   1  3 1   1   0   0   0   0   0   1   0.500 293.15 0 0 0 0 1 2 3 300 301 5\n-999\n");
+    std::string out;
+    ASSERT_EQ(step(project_convert_20_21, text, &out), 0) << log.text() << read_text_file(project_temp_path);
+    const char* const lines[] = {
+        "VorodiD 2.1 0",
+        "null ! no weather file\nnull ! no contaminant file\nnull ! no continuous values file\n"
+        "null ! no discrete values file\nnull ! no WPC file\nnull ! no EWC file\nWPC description",
+        "   0.000   0.000   0.000   0.00 0",
+        "  0.01 0.01 00:00:00    1/1   1/1  0  0",
+        "0 ! contaminants:\n0 ! species:\n-999",
+        "   1  9   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 0 0 0 0",
+        "   2  1   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  2 0 0 0 0",
+        "   3 65536   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 1 0 2 3",
+        "   1  3 1   1   0   0   0   0   0   1   0.000   0.000   0.500 293.15 0 0 0 0 1 0 2 3 44 45 5",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Lines that begin with a minus sign are copied unless they begin with "-999", which ends the
+// section; what follows it on its line is dropped, so the next section begins clean.
+TEST_F(Convert, CopiedSectionsEndOnlyAtTheirEndMark) {
+    std::string text = convert_fixture("empty_23.prj");
+    text = replaced(text, "0 ! day-schedules:\n-999\n",
+                    "1 ! day-schedules:\n  1    1    0    1    0 cold\n-1 below zero\n 00:00:00 -1\n-999 end\n");
+    text = replaced(text, "0 ! wind pressure profiles:\n-999\n",
+                    "1 ! wind pressure profiles:\n1 1 0 wall\n-9.5 half\n   0.0 -0.500\n-999\n");
+    std::string out;
+    ASSERT_EQ(step(project_convert_23_24, text, &out), 0) << log.text();
+    EXPECT_TRUE(has_line(out, "1 ! day-schedules:\n  1    1    0    1    0 cold\n-1 below zero\n 00:00:00 -1\n-999\n"
+                              "0 ! week-schedules:\n-999\n1 ! wind pressure profiles:\n1 1 0 wall\n-9.5 half\n   0.0 -0.500\n-999"))
+        << out;
+}
+
+// A step that fails writes nothing but the scratch file: the user's file and the working copy
+// stay as they were, project_path still names the user's file, and the project is a new one.
+TEST_F(Convert, FailedStepsTouchNoFile) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string from, to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2.3 zones without their end mark", "empty_23.prj", "0 ! zones:\n-999\n", "0 ! zones:\n",
+         "PRJ read error; see LOG file"},
+        {"2.2 file cut short in a copied section", "empty_22.prj", "0 ! exposures:\n-999\n0 ! annotations:\n-999\n",
+         "0 ! exposures:\n", "PRJ read error"},
+        {"2.1 file cut short in its paths", "empty_21.prj", "0 ! flow paths:\n-999\n", "1 ! flow paths:\n   1  0",
+         "PRJ read error; see LOG file"},
+        {"2.0 run control with a word for a number", "empty_20.prj", "  Jan01 00:00:00  Jan01 00:00:00",
+         "  Jan01 00:00:00  Jan01 noon", "noon"},
+        {"1.0 source/sink element of a species that does not exist", "house_10.prj", "1 2 ccf gen", "1 3 ccf gen",
+         "Invalid species number, S/S element 1"},
+        {"1.0 week schedule of a day schedule that does not exist", "house_10.prj", " 1 1 1 1 1 1 1 1 1 1 1 1\n-999 wind",
+         " 1 1 1 1 1 1 1 1 1 1 1 2\n-999 wind", "Bad week-schedule: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = replaced(convert_fixture(c.file), c.from, c.to);
+        ASSERT_NE(text, convert_fixture(c.file));
+        write_text_file(project_backup_path, "working copy\n");
+        write_text_file(dir.file("old.prj"), text);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_file(dir.file("old.prj")), 0);
+        EXPECT_TRUE(logged(c.message)) << log.text();
+        EXPECT_TRUE(logged("Could not read project file")) << log.text();
+        EXPECT_EQ(text_of("old.prj"), text);
+        EXPECT_EQ(read_text_file(project_backup_path), "working copy\n");
+        EXPECT_EQ(zone_count, 0);
+        EXPECT_EQ(path_count, 0);
+        EXPECT_EQ(species_list, nullptr);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        ASSERT_EQ(save_as("after.prj"), 0);
+        EXPECT_EQ(text_of("after.prj"), whole_fixture("new_project.prj"));
+    }
+}
+
+TEST_F(Convert, ScratchFileThatCannotBeOpened) {
+    std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("no/such/PROJECT.TMP").c_str());
+    write_text_file(dir.file("old.prj"), convert_fixture("empty_22.prj"));
+    EXPECT_EQ(open_file(dir.file("old.prj")), 0);
+    EXPECT_TRUE(logged("Could not open temporary file: " + dir.file("no/such/PROJECT.TMP"))) << log.text();
+}
+
+}  // namespace
