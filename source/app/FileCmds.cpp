@@ -30,6 +30,7 @@
 #include "model/NoteDlg.h"
 #include "model/Notes.h"
 #include "project/PrjSave.h"
+#include "project/PrjSave20.h"
 #include "project/PrjSave21.h"
 #include "project/Prjinout.h"
 #include "project/Prjpack.h"
@@ -47,7 +48,8 @@ char file_title_buffer[FILE_BUFFER_SIZE] = "";
 void (*search_list_free_hook)() = nullptr;
 int (*results_file_open_hook)(const char* project_name) = nullptr;
 int (*building_renumber_hook)() = nullptr;
-OlderFormatWriter older_format_writers[OLDER_FORMAT_COUNT] = {{project_check_v21, project_save_v21}};
+OlderFormatWriter older_format_writers[OLDER_FORMAT_COUNT] = {{project_check_v21, project_save_v21},
+                                                               {project_check_v20, project_save_v20}};
 int32_t wind_pages_always = 0;
 
 namespace {

@@ -8,7 +8,12 @@
 #include "PrjWorld.h"
 #include "model/Levelw.h"
 #include "zaroredaz/Layers.h"
+#include "project/PrjSave20.h"
 #include "project/PrjSave21.h"
+#include "contaminants/Species.h"
+#include "model/Contssw.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
 #include "project/Z10TOZ20.h"
 #include "project/Z20toZ21.h"
 #include "project/Z21toZ22.h"
@@ -117,6 +122,84 @@ TEST_F(OlderCopy, AnErrorWhileWritingKeepsTheChosenFile) {
     EXPECT_TRUE(logged("Did not save project file because of errors"));
     EXPECT_EQ(text_of("copy.prj"), "old copy\n");
     EXPECT_EQ(project_modified, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample house as 2.0: the 2.0 layout, then read back through the conversions.
+TEST_F(OlderCopy, HouseAs20ReadsBack) {
+    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
+    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    const std::string current = text_of("house.prj");
+    ASSERT_EQ(project_check_v20(), 0) << log.text();
+    ASSERT_EQ(project_save_v20(dir.file("house(2.0).prj").c_str()), 0) << log.text();
+    const std::string copy = text_of("house(2.0).prj");
+    const char* const lines[] = {
+        "VorodiD 2.0  0\nTwo-storey house with a stairwell and a transfer duct",
+        "null ! no weather file\nnull ! no contaminant file\n! latd  longtd   tznr  altd  Tgrnd u..",
+        "!abwf abwd abnf cbwf cbwd cbnf xbwf xbwd\n   0    0    0    0    0    0    0    0 ",
+        "! # s t   molwt    decay       CCdef        Cp    u name\n"
+        "  1 1 0  44.0000  0.0000e+00  6.0800e-04 1000.000 0 CO2",
+        "3 ! flow|duct elements:",
+        "1 ! flow|duct elements:\n1 23 dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0\n"
+        " 0.2 0.628319 0.0314159 0.2 0.2 0 0 1\n 0 4 4 2 4 4 0 0\n-999",
+        "5 ! initial concentrations:",
+        "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs Xmax Xmin icn dir u..",
+        "   5  0  -1   3   3   0   0   0   1   0   1   1.000 1 0 0 -1 0 0 0  23  4 0 0 0",
+        "   1  3 1   4   0   0   0   0   0   1   0.000 293.15 0 0 0 -1 0 2 0 162 0 0",
+        "2 ! initial concentrations:",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has_line(copy, line)) << line << "\n" << copy;
+
+    ASSERT_EQ(open_file(dir.file("house(2.0).prj")), 1) << log.text();
+    ASSERT_EQ(save_as("again.prj"), 0) << log.text();
+    std::string expected = replaced(current, "   1     1      1      1      1\n", "   1     0      1      1      1\n");
+    expected = replaced(expected, "T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8", "T: 0 0 0 0 -1 0 0.0314159 0.15708 0 0.001 0 0.8");
+    EXPECT_EQ(text_of("again.prj"), expected);
+}
+
+// Unit codes that 2.0 did not know are written as 0; path flags lose their two WPC bits.
+TEST_F(OlderCopy, Limits20) {
+    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
+    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ZnLst[3]->unit_volume = 6;
+    ZnLst[4]->unit_volume = 5;
+    PthLst[1]->flags = 6;
+    PthLst[2]->flags = 9;
+    PthLst[3]->flags = 0x29;
+    species_list->conc_unit = 40;
+    ASSERT_EQ(project_save_v20(dir.file("copy.prj").c_str()), 0) << log.text();
+    const std::string v20 = text_of("copy.prj");
+    species_list->conc_unit = 39;
+    ASSERT_EQ(project_save_v20(dir.file("copy.prj").c_str()), 0) << log.text();
+    const std::string v20b = text_of("copy.prj");
+    ASSERT_EQ(project_save_v21(dir.file("copy.prj").c_str()), 0) << log.text();
+    const std::string v21 = text_of("copy.prj");
+    const char* const lines[] = {
+        "   3  3   0   0   0   1   0.000    48 293.15       0 Kitchen 0 2 0 0",
+        "   4  3   0   0   0   1   0.000   120 293.15       0 Living 0 2 0 5",
+        "   1  0  -1   1   3   0   0   0   0   0   2   1.000 1 0 0 -1 0 0 0  23  4 0 0 0",
+        "   2  3  -1   2   3   0   0   0   0   0   2   1.000 1 0 0 -1 0 0 0  23  2 0 0 0",
+        "   3 11   5   1   2   0   0   0   0   0   2   0.000 1 0 0 -1 0 0 0  24  1 0 0 0",
+        "  1 1 0  44.0000  0.0000e+00  6.0800e-04 1000.000 0 CO2",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has_line(v20, line)) << line << "\n" << v20;
+    EXPECT_TRUE(has_line(v20b, "  1 1 0  44.0000  0.0000e+00  6.0800e-04 1000.000 39 CO2")) << v20b;
+    EXPECT_TRUE(has_line(v21, "   3  3   0   0   0   1   0.000    48 293.15       0 Kitchen 0 2 0 6")) << v21;
+    EXPECT_TRUE(has_line(v21, "   1  6  -1   1   3   0   0   0   0   0   2   0.000   0.000   1.000 1 0 0 -1 0 0 0  23  4 0 0 0 0"));
+}
+
+// The 2.0 check adds the control nodes that 2.0 did not have to the lines of the 2.1 check.
+TEST_F(OlderCopy, FeaturesThat20CannotHold) {
+    ASSERT_EQ(open_file(whole_fixture_path("every_section.prj")), 1) << log.text();
+    EXPECT_EQ(project_check_v20(), 1);
+    EXPECT_TRUE(logged("  CVF control nodes\n")) << log.text();
+    EXPECT_TRUE(logged("  Maximum control nodes\n"));
+    EXPECT_TRUE(logged("  Floor control nodes\n that do not exist in 2.0\n"));
+    EXPECT_TRUE(logged("This project cannot be saved as a 2.0 project file because of features that do not exist "
+                       "in 2.0 are used in this project.  See the VorodiD log file for deatils\n"));
 }
 
 }  // namespace
