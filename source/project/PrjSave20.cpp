@@ -72,13 +72,17 @@ std::string limited(const std::string& line, std::initializer_list<Limit> limits
 
 // The text one of the current section writers gives, through a file beside the scratch file.
 std::string section_text(void (*writer)(FILE* f)) {
-    const std::string path = std::string(project_temp_path) + ".sec";
+    // A writer may take the text of another one: each level has its own file.
+    static int depth = 0;
+    const std::string path = std::string(project_temp_path) + ".sec" + std::to_string(depth);
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", path.c_str());
         return "";
     }
+    depth++;
     writer(f);
+    depth--;
     bool written = std::fflush(f) == 0 && !std::ferror(f);
     if (std::fclose(f) != 0) written = false;
     std::string text;
@@ -103,8 +107,10 @@ int type_of(const std::string& header) {
     return -1;
 }
 
+}  // namespace
+
 // The current flow or duct element section with the 2.0 title and unit limits.
-void flow_elements_v20(FILE* f, FlowElement* first, int duct) {
+void write_flow_elements_v20(FILE* f, FlowElement* first, int duct) {
     static FlowElement* list;
     static int is_duct;
     list = first;
@@ -189,6 +195,16 @@ void flow_elements_v20(FILE* f, FlowElement* first, int duct) {
     std::fputs("-999\n", f);
 }
 
+std::string flow_elements_v20_text(FlowElement* first, int duct) {
+    static FlowElement* list;
+    static int is_duct;
+    list = first;
+    is_duct = duct;
+    return section_text([](FILE* out) { write_flow_elements_v20(out, list, is_duct); });
+}
+
+namespace {
+
 void source_sink_elements_v20(FILE* f) {
     const std::vector<std::string> lines =
         split_lines(section_text([](FILE* out) { write_source_sink_elements(cse_list, out); }));
@@ -228,9 +244,9 @@ void levels_v20(FILE* f) {
     for (Level* l = level_lowest; l; l = l->next) {
         int32_t ni = 0;
         for (LevelIcon* p = l->icons; p; p = p->next) ni++;
-        std::fprintf(f, "%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt, (int)ni,
-                     l->unit_refHt > 5 ? 0 : (int)l->unit_refHt, l->unit_delHt > 5 ? 0 : (int)l->unit_delHt,
-                     l->name);
+        std::fprintf(f, "%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt,
+                     (int)ni, l->unit_refHt > 5 ? 0 : (int)l->unit_refHt,
+                     l->unit_delHt > 5 ? 0 : (int)l->unit_delHt, l->name);
         std::fputs("!icn col row  #\n", f);
         for (LevelIcon* p = l->icons; p; p = p->next)
             std::fprintf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
@@ -273,8 +289,8 @@ void sections_v20(FILE* f) {
     write_kinetic_reactions(kinetic_list, f);
     int32_t filters = write_filters_v21(filter_element_list, f);
     source_sink_elements_v20(f);
-    flow_elements_v20(f, afe_list, 0);
-    flow_elements_v20(f, dfe_list, 1);
+    write_flow_elements_v20(f, afe_list, 0);
+    write_flow_elements_v20(f, dfe_list, 1);
     write_control_nodes_old(f, 20);
     write_ahs(f);
     write_zones_old(f, 20);
@@ -310,12 +326,12 @@ int project_check_v20() {
     kinds[CTRL_RAV].line = "  Running Average control nodes\n";
     kinds[CTRL_MAX].line = "  Maximum control nodes\n";
     kinds[CTRL_MIN].line = "  Minimum control nodes\n";
-    static const char* const math[] = {"  Exponent control nodes\n",      "  Natural Log control nodes\n",
-                                       "  Log Base 10 control nodes\n",   "  Raise to a Power control nodes\n",
-                                       "  Square Root control nodes\n",   "  Polynomial control nodes\n",
-                                       "  Sine control nodes\n",          "  Cosine control nodes\n",
-                                       "  Tangent control nodes\n",       "  modulo control nodes\n",
-                                       "  Ceiling control nodes\n",      "  Floor control nodes\n"};
+    static const char* const math[] = {"  Exponent control nodes\n",    "  Natural Log control nodes\n",
+                                       "  Log Base 10 control nodes\n", "  Raise to a Power control nodes\n",
+                                       "  Square Root control nodes\n", "  Polynomial control nodes\n",
+                                       "  Sine control nodes\n",        "  Cosine control nodes\n",
+                                       "  Tangent control nodes\n",     "  modulo control nodes\n",
+                                       "  Ceiling control nodes\n",     "  Floor control nodes\n"};
     for (int k = CTRL_EXP; k <= CTRL_FLR; k++) kinds[k].line = math[k - CTRL_EXP];
     auto add = [&more](Feature& feature) {
         if (feature.seen || !feature.line) return;

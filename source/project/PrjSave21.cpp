@@ -18,8 +18,8 @@
 #include "core/Utils.h"
 #include "elements/FlowElement.h"
 #include "model/Azimuth.h"
-#include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -80,9 +80,10 @@ void solver_line(FILE* f, const ContaminantSolver& s, int ucc, const char* comme
                  (double)s.relcnvg, (double)s.abscnvg, (double)s.relax, (double)s.gamma, ucc, comment);
 }
 
-const char* const kKindKeywords[] = {"sns", "sch", "set", "cvf", "dvf", "log", "pas", "mod", "hys", "abs", "bin", "dls",
-                                     "dlx", "int", "rav", "inv", "and", "or",  "xor", "add", "sub", "mul", "div", "sum",
-                                     "avg", "max", "min", "lls", "uls", "lbs", "ubs", "llc", "ulc", "pc1", "pi1"};
+const char* const kKindKeywords[] = {"sns", "sch", "set", "cvf", "dvf", "log", "pas", "mod", "hys",
+                                     "abs", "bin", "dls", "dlx", "int", "rav", "inv", "and", "or",
+                                     "xor", "add", "sub", "mul", "div", "sum", "avg", "max", "min",
+                                     "lls", "uls", "lbs", "ubs", "llc", "ulc", "pc1", "pi1"};
 
 int32_t sensor_object(ControlSensorData* d) {
     switch (d->object_kind) {
@@ -113,7 +114,8 @@ void write_header_old(FILE* f, int version) {
     std::fprintf(f, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", (int)grid_rows, (int)grid_cols,
                  (unsigned)default_units, (unsigned)default_flow_units, (double)default_temperature,
                  (int)temperature_unit, (double)wind_north, (double)wind_ref_height,
-                 lim(wind_ref_height_unit, 5, v20), (double)wind_terrain_constant, (double)wind_profile_exponent);
+                 lim(wind_ref_height_unit, 5, v20), (double)wind_terrain_constant,
+                 (double)wind_profile_exponent);
     std::fputs("! Ta       Pb      Ws    Wd    rh  day u..\n", f);
     weather_line(f, steady_weather, "steady simulation");
     weather_line(f, wind_display_weather, "wind pressure test");
@@ -132,23 +134,26 @@ void write_header_old(FILE* f, int version) {
         char shift[16], start[16];
         std::snprintf(shift, sizeof shift, "%s", fmt_time_hms(wpc_settings.time_shift));
         std::snprintf(start, sizeof start, "%s", fmt_date_md(wpc_settings.day_start));
-        std::fprintf(f, "  %.2f %.2f %s %5s %5s %2d %2d\n", (double)wpc_settings.epsP, (double)wpc_settings.epsS,
-                     shift, start, fmt_date_md(wpc_settings.day_end), (int)wpc_use_pressures,
-                     (int)wpc_use_contaminants);
+        std::fprintf(f, "  %.2f %.2f %s %5s %5s %2d %2d\n", (double)wpc_settings.epsP,
+                     (double)wpc_settings.epsS, shift, start, fmt_date_md(wpc_settings.day_end),
+                     (int)wpc_use_pressures, (int)wpc_use_contaminants);
     }
     std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", f);
     std::fprintf(f, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", (double)site_location.latd,
                  (double)site_location.longtd, (double)site_location.tznr, (double)site_location.altd,
-                 (double)site_location.Tgrnd, (int)site_location.unit_Tgrnd, lim(site_location.unit_altd, 5, v20));
+                 (double)site_location.Tgrnd, (int)site_location.unit_Tgrnd,
+                 lim(site_location.unit_altd, 5, v20));
     std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", f);
     std::fprintf(f, "%6d %6d %6d %7g %7g %7.2f %3d\n", rc.sim_af > 1 ? 0 : (int)rc.sim_af, (int)rc.afcalc,
-                 (int)rc.afmaxi, (double)rc.afrcnvg, (double)rc.afacnvg, (double)rc.afrelax, lim(rc.uac, 2, v20));
+                 (int)rc.afmaxi, (double)rc.afrcnvg, (double)rc.afacnvg, (double)rc.afrelax,
+                 lim(rc.uac, 2, v20));
     std::fputs("!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n", f);
     std::fprintf(f, "%9d %7d %7g %6d %7d %4d\n", (int)rc.afslae, (int)rc.aflmaxi, (double)rc.aflcnvg,
                  (int)rc.afrseq, (int)rc.aflinit, (int)rc.Tadj);
     std::fputs("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", f);
-    std::fprintf(f, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", (int)rc.sim_mf, (int)rc.cyclic_maxi,
-                 (double)rc.cyclic_relcnvg, (double)rc.cyclic_abscnvg, (double)rc.cyclic_relax, (int)rc.cyclic_ucc);
+    std::fprintf(f, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", (int)rc.sim_mf,
+                 (int)rc.cyclic_maxi, (double)rc.cyclic_relcnvg, (double)rc.cyclic_abscnvg,
+                 (double)rc.cyclic_relax, (int)rc.cyclic_ucc);
     solver_line(f, rc.nontrace, rc.nontrace_ucc, "(non-trace)");
     solver_line(f, rc.trace, rc.trace_ucc, "(trace)");
     std::fputs("!sim_vt tsdens relax tsmaxi\n", f);
@@ -187,14 +192,16 @@ int32_t write_species_old(FILE* f, int version) {
     std::fprintf(f, "%d ! contaminants:\n", (int)used);
     if (used > 0) {
         std::fputs("  ", f);
-        for (int32_t j = 0; j < ctm_count; j++) std::fprintf(f, " %d", Ctm && Ctm[j] ? (int)Ctm[j]->number : 0);
+        for (int32_t j = 0; j < ctm_count; j++)
+            std::fprintf(f, " %d", Ctm && Ctm[j] ? (int)Ctm[j]->number : 0);
         std::fputs("\n", f);
     }
     std::fprintf(f, "%d ! species:\n", (int)n);
     if (n > 0)
-        std::fputs(v20 ? "! # s t   molwt    decay       CCdef        Cp    u name\n"
-                       : "! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
-                   f);
+        std::fputs(
+            v20 ? "! # s t   molwt    decay       CCdef        Cp    u name\n"
+                : "! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
+            f);
     for (Species* s = species_list; s; s = s->next) {
         if (v20)
             std::fprintf(f, "%3d %d %d %8.4f %11.4e %11.4e %8.3f %d %s\n", (int)s->number, (int)s->sim_use,
@@ -202,8 +209,8 @@ int32_t write_species_old(FILE* f, int version) {
                          s->name);
         else
             std::fprintf(f, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n", (int)s->number,
-                         (int)s->sim_use, (int)s->nontrace, s->molwt, s->mdiam, s->edens, s->decay, s->CCdef, s->Cp,
-                         (int)s->conc_unit, (int)s->diam_unit, (int)s->dens_unit, s->name);
+                         (int)s->sim_use, (int)s->nontrace, s->molwt, s->mdiam, s->edens, s->decay, s->CCdef,
+                         s->Cp, (int)s->conc_unit, (int)s->diam_unit, (int)s->dens_unit, s->name);
         std::fprintf(f, "%s\n", s->description);
     }
     std::fputs("-999\n", f);
@@ -225,12 +232,13 @@ void write_control_nodes_old(FILE* f, int version) {
         const int c1 = node->input1 ? (int)static_cast<ControlNode*>(node->input1)->number : 0;
         const int c2 = node->input2 ? (int)static_cast<ControlNode*>(node->input2)->number : 0;
         std::fprintf(f, "%3d %3s %3d %1u %1d %3d %3d %s\n", (int)node->number,
-                     kind >= 0 && kind <= 34 ? kKindKeywords[kind] : "", (int)node->seq, (unsigned)node->flags,
-                     (int)node->n, c1, c2, node->name);
+                     kind >= 0 && kind <= 34 ? kKindKeywords[kind] : "", (int)node->seq,
+                     (unsigned)node->flags, (int)node->n, c1, c2, node->name);
         std::fprintf(f, "%s\n", node->description);
-        const bool refused = kind < 0 || kind > 34 ||
-                             (v20 && (kind == CTRL_CVF || kind == CTRL_DVF || (kind >= CTRL_DLS && kind <= CTRL_RAV) ||
-                                      kind == CTRL_MAX || kind == CTRL_MIN));
+        const bool refused =
+            kind < 0 || kind > 34 ||
+            (v20 && (kind == CTRL_CVF || kind == CTRL_DVF || (kind >= CTRL_DLS && kind <= CTRL_RAV) ||
+                     kind == CTRL_MAX || kind == CTRL_MIN));
         if (refused) {
             ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(kind));
             continue;
@@ -242,7 +250,8 @@ void write_control_nodes_old(FILE* f, int version) {
             case CTRL_SNS: {
                 auto* d = static_cast<ControlSensorData*>(data);
                 if (node->data) d->object_number = sensor_object(d);
-                const char* species = d->quantity == SENSE_MASS_FRACTION && d->species ? d->species->name : "none";
+                const char* species =
+                    d->quantity == SENSE_MASS_FRACTION && d->species ? d->species->name : "none";
                 std::fprintf(f, " %g %g %g %g %d %d %d %s\n", d->offset, d->gain, d->time_constant, d->fourth,
                              (int)d->object_number, (int)d->object_kind, (int)d->quantity, species);
                 break;
@@ -259,7 +268,8 @@ void write_control_nodes_old(FILE* f, int version) {
                 break;
             case CTRL_LOG: {
                 auto* d = static_cast<ControlReportData*>(data);
-                std::fprintf(f, " %g %g %d %s %s\n", d->offset, d->gain, (int)d->units_state, d->header, d->units);
+                std::fprintf(f, " %g %g %d %s %s\n", d->offset, d->gain, (int)d->units_state, d->header,
+                             d->units);
                 break;
             }
             case CTRL_MOD: {
@@ -294,7 +304,8 @@ void write_control_nodes_old(FILE* f, int version) {
                 auto* d = static_cast<ControlInputList*>(data);
                 std::fprintf(f, " %d ", (int)d->count);
                 for (int32_t k = 0; k < d->count; k++) {
-                    auto* in = d->items && k <= d->capacity ? static_cast<ControlNode*>(d->items[k]) : nullptr;
+                    auto* in =
+                        d->items && k <= d->capacity ? static_cast<ControlNode*>(d->items[k]) : nullptr;
                     std::fprintf(f, " %d", in ? (int)in->number : 0);
                 }
                 std::fputs("\n", f);
@@ -361,11 +372,13 @@ void write_paths_old(FILE* f, int version, int32_t filters) {
                   schedules = list_count(week_schedule_list);
     std::fprintf(f, "%d ! flow paths:\n", (int)path_count);
     if (path_count > 0)
-        std::fputs(v20 ? "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs Xmax Xmin "
-                         "icn dir u..\n"
-                       : "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
-                         "Fahs Xmax Xmin icn dir u..\n",
-                   f);
+        std::fputs(
+            v20 ? "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs Xmax Xmin "
+                  "icn dir u..\n"
+                : "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
+                  "wazm "
+                  "Fahs Xmax Xmin icn dir u..\n",
+            f);
     for (int32_t i = 1; i <= path_count; i++) {
         FlowPath* p = PthLst ? PthLst[i] : nullptr;
         if (!p) {
@@ -376,8 +389,9 @@ void write_paths_old(FILE* f, int version, int32_t filters) {
         const int32_t from = zone_num(p->from_zone), to = zone_num(p->to_zone);
         if (p->from_zone && from > 0) ref_test(from, 1, zone_count, "Invalid zone number, path ", i);
         if (p->to_zone && to > 0) ref_test(to, 1, zone_count, "Invalid zone number, path ", i);
-        const int32_t e = num(p->element), fl = p->filter ? num(p->filter->element) : 0, w = num(p->wind_profile),
-                      a = num(p->ahs), s = num(p->schedule), c = num(p->control), l = num(p->level);
+        const int32_t e = num(p->element), fl = p->filter ? num(p->filter->element) : 0,
+                      w = num(p->wind_profile), a = num(p->ahs), s = num(p->schedule), c = num(p->control),
+                      l = num(p->level);
         if (p->element) ref_test(e, 1, elements, "Invalid flow element number, path ", i);
         if (p->filter) ref_test(fl, 1, filters, "Invalid filter number, path ", i);
         if (p->wind_profile) ref_test(w, 1, profiles, "Invalid wind profile number, path ", i);
@@ -387,19 +401,20 @@ void write_paths_old(FILE* f, int version, int32_t filters) {
         ref_test(l, 1, level_count, "Invalid level number, path ", i);
         unsigned flags = p->flags;
         if (v20) flags = (flags & 1u) | ((flags >> 3) << 1);
-        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, flags, (int)from, (int)to,
-                     (int)e, (int)fl, (int)w, (int)a, (int)s, (int)c, (int)l);
+        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, flags, (int)from,
+                     (int)to, (int)e, (int)fl, (int)w, (int)a, (int)s, (int)c, (int)l);
         if (v20)
-            std::fprintf(f, "%7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d\n", (double)p->relHt, (double)p->mult,
-                         (double)p->wPset, (double)p->wPmod, (double)p->wazm, (double)p->Fahs, (double)p->Xmax,
-                         (double)p->Xmin, (unsigned)p->icon, (unsigned)p->orientation, lim(p->unit_relHt, 5, true),
-                         (int)p->unit_pressure, (int)p->unit_flow);
-        else
-            std::fprintf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", (double)p->X, (double)p->Y,
-                         (double)p->relHt, (double)p->mult, (double)p->wPset, (double)p->wPmod, (double)p->wazm,
+            std::fprintf(f, "%7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d\n", (double)p->relHt,
+                         (double)p->mult, (double)p->wPset, (double)p->wPmod, (double)p->wazm,
                          (double)p->Fahs, (double)p->Xmax, (double)p->Xmin, (unsigned)p->icon,
-                         (unsigned)p->orientation, (int)p->unit_relHt, (int)p->unit_xy, (int)p->unit_pressure,
+                         (unsigned)p->orientation, lim(p->unit_relHt, 5, true), (int)p->unit_pressure,
                          (int)p->unit_flow);
+        else
+            std::fprintf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", (double)p->X,
+                         (double)p->Y, (double)p->relHt, (double)p->mult, (double)p->wPset, (double)p->wPmod,
+                         (double)p->wazm, (double)p->Fahs, (double)p->Xmax, (double)p->Xmin,
+                         (unsigned)p->icon, (unsigned)p->orientation, (int)p->unit_relHt, (int)p->unit_xy,
+                         (int)p->unit_pressure, (int)p->unit_flow);
     }
     std::fputs("-999\n", f);
 }
@@ -411,7 +426,8 @@ void write_junctions_old(FILE* f, int version) {
     std::fprintf(f, "%d ! duct junctions:\n", (int)junction_count);
     if (junction_count > 0)
         std::fputs(v20 ? "! J#  f t  z#  w# dct  k#  s#  c#  l#  relHt  T0 P0 wPset wPmod wazm u..\n"
-                       : "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n",
+                       : "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod "
+                         "wazm u..\n",
                    f);
     for (int32_t i = 1; i <= junction_count; i++) {
         Junction* j = JctLst ? JctLst[i] : nullptr;
@@ -429,21 +445,23 @@ void write_junctions_old(FILE* f, int version) {
         if (j->schedule) ref_test(s, 1, schedules, "Invalid week-schedule number, junction ", i);
         if (j->control) ref_test(c, 1, control_node_count, "Invalid control node number, junction ", i);
         ref_test(l, 1, level_count, "Invalid level number, junction ", i);
-        std::fprintf(f, "%4d  3 %1u %3d %3d %3d %3d %3d %3d %3d ", (int)j->number, (unsigned)j->type, (int)z, (int)w,
-                     (int)d, (int)k, (int)s, (int)c, (int)l);
+        std::fprintf(f, "%4d  3 %1u %3d %3d %3d %3d %3d %3d %3d ", (int)j->number, (unsigned)j->type, (int)z,
+                     (int)w, (int)d, (int)k, (int)s, (int)c, (int)l);
         if (v20)
             std::fprintf(f, "%7.3f %g %g %g %g %g %d %d %d %d %d %d\n", (double)j->relHt, (double)j->T0,
                          (double)j->P0, (double)j->wPset, (double)j->wPmod, (double)j->wazm,
-                         lim(j->unit_relHt, 5, true), (int)j->unit_temperature, (int)j->unit_pressure, (int)j->icon,
-                         (int)j->opposite, (int)j->orientation);
+                         lim(j->unit_relHt, 5, true), (int)j->unit_temperature, (int)j->unit_pressure,
+                         (int)j->icon, (int)j->opposite, (int)j->orientation);
         else
-            std::fprintf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %d %d %d %d %d %d %d\n", (double)j->X, (double)j->Y,
-                         (double)j->relHt, (double)j->T0, (double)j->P0, (double)j->wPset, (double)j->wPmod,
-                         (double)j->wazm, (int)j->unit_relHt, (int)j->unit_xy, (int)j->unit_temperature,
-                         (int)j->unit_pressure, (int)j->icon, (int)j->opposite, (int)j->orientation);
+            std::fprintf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %d %d %d %d %d %d %d\n", (double)j->X,
+                         (double)j->Y, (double)j->relHt, (double)j->T0, (double)j->P0, (double)j->wPset,
+                         (double)j->wPmod, (double)j->wazm, (int)j->unit_relHt, (int)j->unit_xy,
+                         (int)j->unit_temperature, (int)j->unit_pressure, (int)j->icon, (int)j->opposite,
+                         (int)j->orientation);
     }
     std::fputs("-999\n", f);
-    std::fprintf(f, "%d ! initial %sconcentrations:\n", (int)(junction_count * ctm_count), v20 ? "" : "junction ");
+    std::fprintf(f, "%d ! initial %sconcentrations:\n", (int)(junction_count * ctm_count),
+                 v20 ? "" : "junction ");
     if (junction_count > 0 && ctm_count > 0) {
         section_concentrations_heading_write(f, "! J#");
         for (int32_t i = 1; i <= junction_count; i++) section_concentrations_row_write(f, i, JctLst[i]->CC0);
@@ -473,9 +491,10 @@ void write_ducts_old(FILE* f, int version, int32_t filters) {
         if (d->control) ref_test(c, 1, control_node_count, "Invalid control node number, duct ", i);
         unsigned flags = d->flags;
         if (v20) flags = (flags & 1u) | ((flags >> 3) << 1);
-        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", (int)d->number, flags, (int)from,
-                     (int)to, (int)e, (int)fl, (int)s, (int)c, (int)d->orientation, (double)d->len, (double)d->Ain,
-                     (double)d->Aout, (double)d->sllc, lim(d->unit_length, 5, v20), (int)d->unit_second);
+        std::fprintf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", (int)d->number, flags,
+                     (int)from, (int)to, (int)e, (int)fl, (int)s, (int)c, (int)d->orientation, (double)d->len,
+                     (double)d->Ain, (double)d->Aout, (double)d->sllc, lim(d->unit_length, 5, v20),
+                     (int)d->unit_second);
     }
     std::fputs("-999\n", f);
 }
@@ -521,8 +540,8 @@ void check_icons_v21() {
     for (Level* level = level_lowest; level; level = level->next)
         for (LevelIcon* icon = level->icons; icon; icon = icon->next) {
             char text[96];
-            std::snprintf(text, sizeof text, ": level %d icon (%d %d %d %d)", (int)level->number, (int)icon->code,
-                          (int)icon->col, (int)icon->row, (int)icon->number);
+            std::snprintf(text, sizeof text, ": level %d icon (%d %d %d %d)", (int)level->number,
+                          (int)icon->code, (int)icon->col, (int)icon->row, (int)icon->number);
             const int code = icon->code;
             const int32_t n = icon->number;
             const char* bad = nullptr;
@@ -532,7 +551,8 @@ void check_icons_v21() {
                 if (n != -1) bad = "Invalid AMBT #";
             } else if (code == 11 || code == 12 || (code >= 14 && code <= 22)) {
                 if (n != 0) bad = "Invalid wall #";
-            } else if ((code >= 23 && code <= 25) || (code >= 27 && code <= 31) || code == 128 || code == 129) {
+            } else if ((code >= 23 && code <= 25) || (code >= 27 && code <= 31) || code == 128 ||
+                       code == 129) {
                 if (n < 0 || n > path_count) bad = "Invalid path #";
             } else if (code == 42) {
                 if (n < 0 || n > annotation_count) bad = "Invalid note #";
@@ -607,10 +627,11 @@ void features_refuse(const char* text, const char* version, bool period) {
         std::fprintf(log_file, "%s that do not exist in %s\n", text, version);
         std::fflush(log_file);
     }
-    std::string head = std::string("This project cannot be saved as a ") + version +
-                       " project file because of ";
+    std::string head =
+        std::string("This project cannot be saved as a ") + version + " project file because of ";
     std::string tail = std::string("features that do not exist in ") + version +
-                       " are used in this project.  See the VorodiD log file for deatils" + (period ? "." : "");
+                       " are used in this project.  See the VorodiD log file for deatils" +
+                       (period ? "." : "");
     ERR_REPORT(SEV_ERROR, head.c_str(), tail.c_str());
 }
 
@@ -620,12 +641,12 @@ int project_check_v21() {
     element_features_append(text, sizeof text);
     std::string more;
     bool seen[20] = {};
-    static const char* const kinds[] = {"  Exponent control nodes\n",      "  Natural Log control nodes\n",
-                                        "  Log Base 10 control nodes\n",   "  Raise to a Power control nodes\n",
-                                        "  Square Root control nodes\n",   "  Polynomial control nodes\n",
-                                        "  Sine control nodes\n",          "  Cosine control nodes\n",
-                                        "  Tangent control nodes\n",       "  modulo control nodes\n",
-                                        "  Ceiling control nodes\n",      "  Floor control nodes\n"};
+    static const char* const kinds[] = {"  Exponent control nodes\n",    "  Natural Log control nodes\n",
+                                        "  Log Base 10 control nodes\n", "  Raise to a Power control nodes\n",
+                                        "  Square Root control nodes\n", "  Polynomial control nodes\n",
+                                        "  Sine control nodes\n",        "  Cosine control nodes\n",
+                                        "  Tangent control nodes\n",     "  modulo control nodes\n",
+                                        "  Ceiling control nodes\n",     "  Floor control nodes\n"};
     for (int32_t i = 1; i <= control_node_count; i++) {
         ControlNode* node = CtLst ? CtLst[i] : nullptr;
         if (!node) continue;

@@ -28,8 +28,8 @@ struct Conv {
     int level = 3;  // format level of the file
     std::vector<Ctm> ctm;
     std::vector<int> order;  // order[k]: 0-based 1.0 index of the k-th species by name
-    int levels = 0, days = 0, weeks = 0, profiles = 0, reactions = 0, filters = 0, cses = 0, afes = 0, dfes = 0,
-        systems = 0, zones = 0, junctions = 0, occupancy = 0;
+    int levels = 0, days = 0, weeks = 0, profiles = 0, reactions = 0, filters = 0, cses = 0, afes = 0,
+        dfes = 0, systems = 0, zones = 0, junctions = 0, occupancy = 0;
 };
 
 std::string number_text(int n) { return std::to_string(n); }
@@ -115,12 +115,12 @@ void run_control_convert(Conv* c, const std::string& description) {
 
     std::fprintf(out, "VorodiD 2.0 0\n%s\n", description.c_str());
     std::fputs("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
-    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N, wH, u,
-                 Ao, a);
+    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
+                 wH, u, Ao, a);
     std::fputs("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
     for (int k = 0; k < 2; k++)
-        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", w[k].Ta, w[k].Pb, w[k].Ws, w[k].Wd,
-                     0.5, w[k].day, w[k].uTa, w[k].uPb, w[k].uWs, w[k].uWd,
+        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", w[k].Ta, w[k].Pb, w[k].Ws,
+                     w[k].Wd, 0.5, w[k].day, w[k].uTa, w[k].uPb, w[k].uWs, w[k].uWd,
                      k == 0 ? "! steady simulation" : "! wind pressure test");
     std::fputs("null ! no weather file\nnull ! no contaminant file\n", out);
     std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
@@ -130,12 +130,12 @@ void run_control_convert(Conv* c, const std::string& description) {
     std::fputs("!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n", out);
     std::fprintf(out, "%9d %7d %7g %6d %7d %4d\n", afslae, aflmaxi, aflcnvg, 1, 1, Tadj);
     std::fputs("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, cmaxi, crel, cabs, crelax,
-                 ucc);
-    std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (non-trace)\n", method, maxi, rel, abs, relax,
-                 1.0, ucc);
-    std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (trace)\n", method, maxi, rel, abs, relax, 1.0,
-                 ucc);
+    std::fprintf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, cmaxi, crel, cabs,
+                 crelax, ucc);
+    std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (non-trace)\n", method, maxi, rel, abs,
+                 relax, 1.0, ucc);
+    std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d ! (trace)\n", method, maxi, rel, abs,
+                 relax, 1.0, ucc);
     std::fputs("!sim_vt tsdens relax tsmaxi\n", out);
     std::fprintf(out, "%6d %6d %6.2f %5d\n", 0, 0, 0.75, 20);
     std::fputs("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
@@ -178,8 +178,9 @@ void species(Conv* c) {
     n = (int)c->ctm.size();
     c->order.resize((size_t)n);
     for (int k = 0; k < n; k++) c->order[(size_t)k] = k;
-    std::stable_sort(c->order.begin(), c->order.end(),
-                     [c](int a, int b) { return std::strcmp(c->ctm[(size_t)a].name.c_str(), c->ctm[(size_t)b].name.c_str()) < 0; });
+    std::stable_sort(c->order.begin(), c->order.end(), [c](int a, int b) {
+        return std::strcmp(c->ctm[(size_t)a].name.c_str(), c->ctm[(size_t)b].name.c_str()) < 0;
+    });
     if (n <= 0) {
         std::fputs("0 ! contaminants:\n0 ! species:\n", out);
     } else {
@@ -189,8 +190,8 @@ void species(Conv* c) {
         std::fputs("! # s t   molwt    decay       CCdef        Cp    u name\n", out);
         for (int k = 0; k < n; k++) {
             const Ctm& s = c->ctm[(size_t)c->order[(size_t)k]];
-            std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %8.3f %d %s\n\n", k + 1, 1, 0, s.molwt, s.decay, s.ccdef,
-                         1000.0, s.unit, s.name.c_str());
+            std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %8.3f %d %s\n\n", k + 1, 1, 0, s.molwt, s.decay,
+                         s.ccdef, 1000.0, s.unit, s.name.c_str());
         }
     }
     end_test(c);
@@ -229,7 +230,8 @@ void day_schedules(Conv* c) {
         read_short(0);
         int ucnv = read_short(0);
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape, 1, ucnv, name.c_str(), text.c_str());
+        std::fprintf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape, 1, ucnv, name.c_str(),
+                     text.c_str());
         for (int k = 0; k < points; k++) {
             int32_t t = read_time(1);
             double v = read_float(0);
@@ -299,8 +301,8 @@ void kinetic_reactions(Conv* c) {
             for (int k = 0; k < m; k++) {
                 double v = krc[(size_t)r * (size_t)m + (size_t)k];
                 if (v != 0)
-                    std::fprintf(out, " %s %s %g\n", c->ctm[(size_t)r].name.c_str(), c->ctm[(size_t)k].name.c_str(),
-                                 v);
+                    std::fprintf(out, " %s %s %g\n", c->ctm[(size_t)r].name.c_str(),
+                                 c->ctm[(size_t)k].name.c_str(), v);
             }
     }
     end_test(c);
@@ -377,8 +379,8 @@ void systems(Conv* c) {
         for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
         record_number_check(v[0], i, "System number mis-match: ");
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%3d %3d %3d %3d %3d %3d %s\n%s\n", v[0], v[1], v[2], v[3], v[4], v[5], name.c_str(),
-                     text.c_str());
+        std::fprintf(out, "%3d %3d %3d %3d %3d %3d %s\n%s\n", v[0], v[1], v[2], v[3], v[4], v[5],
+                     name.c_str(), text.c_str());
     }
     end_test(c);
 }
@@ -395,7 +397,8 @@ void concentrations(Conv* c, const std::vector<std::vector<double>>& values, con
         std::fputs("\n", out);
         for (int i = 0; i < n; i++) {
             std::fprintf(out, "%4d", i + 1);
-            for (int k = 0; k < m; k++) std::fprintf(out, " %10.3e", values[(size_t)i][(size_t)c->order[(size_t)k]]);
+            for (int k = 0; k < m; k++)
+                std::fprintf(out, " %10.3e", values[(size_t)i][(size_t)c->order[(size_t)k]]);
             std::fputs("\n", out);
         }
     }
@@ -420,8 +423,8 @@ void zones(Conv* c) {
         int level = read_short(0);
         ref_check(reaction, 0, c->reactions, "Invalid reaction number, zone ", number);
         ref_check(level, 0, c->levels, "Invalid level number, zone ", number);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %7g %s %d %d %d %d\n", number, flags, 0, 0, reaction,
-                     level, relHt, vol, T0, P0, name.c_str(), u[0], u[1], u[2], u[3]);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %7g %s %d %d %d %d\n", number, flags, 0, 0,
+                     reaction, level, relHt, vol, T0, P0, name.c_str(), u[0], u[1], u[2], u[3]);
         std::vector<double> row((size_t)m);
         for (int k = 0; k < m; k++) row[(size_t)k] = read_float(k == 0 ? 1 : 0);
         cc.push_back(row);
@@ -435,16 +438,19 @@ void paths(Conv* c) {
     int n = section_count();
     std::fprintf(out, "%d ! flow paths:\n", n);
     if (n > 0)
-        std::fputs("! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs Xmax Xmin icn dir "
-                   "u..\n",
-                   out);
+        std::fputs(
+            "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs Xmax Xmin icn "
+            "dir "
+            "u..\n",
+            out);
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int v[9];
         for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
         record_number_check(v[0], i, "Path number mis-match: ");
         double p[6];
         for (double& x : p) x = read_float(0);
-        int icon = read_short(0), dir = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0);
+        int icon = read_short(0), dir = read_short(0), u1 = read_short(0), u2 = read_short(0),
+            u3 = read_short(0);
         int level = read_short(0);
         ref_check(v[2], -1, c->zones, "Invalid zone number, path ", v[0]);
         ref_check(v[3], -1, c->zones, "Invalid zone number, path ", v[0]);
@@ -454,12 +460,12 @@ void paths(Conv* c) {
         ref_check(v[7], 0, c->weeks, "Invalid week-schedule number, path ", v[0]);
         ref_check(v[8], 0, c->systems, "Invalid AHS number, path ", v[0]);
         ref_check(level, 1, c->levels, "Invalid level number, path ", v[0], "; call Dravik");
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0], (unsigned)(uint16_t)v[1] & 0x1FFu,
-                     v[2], v[3], v[4], v[5], v[6], v[8], v[7], 0, level);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0],
+                     (unsigned)(uint16_t)v[1] & 0x1FFu, v[2], v[3], v[4], v[5], v[6], v[8], v[7], 0, level);
         bool wind = v[6] != 0;
         std::fprintf(out, "%7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d\n", p[1], p[0], wind ? 0.0 : p[2],
-                     wind ? p[2] : 0.0, wind ? p[3] : 0.0, wind ? 0.0 : p[3], p[4], p[5], (unsigned)(uint16_t)icon,
-                     (unsigned)(uint16_t)dir, u1, u2, u3);
+                     wind ? p[2] : 0.0, wind ? p[3] : 0.0, wind ? 0.0 : p[3], p[4], p[5],
+                     (unsigned)(uint16_t)icon, (unsigned)(uint16_t)dir, u1, u2, u3);
     }
     end_test(c);
 }
@@ -475,15 +481,17 @@ void junctions(Conv* c) {
         int number = read_short(1);
         record_number_check(number, i, "Junction number mis-match: ", "; call Dravik");
         unsigned f = (uint16_t)read_short(0), t = (uint16_t)read_short(0);
-        double relHt = read_float(0), T = read_float(0), P = read_float(0), q1 = read_float(0), q2 = read_float(0);
+        double relHt = read_float(0), T = read_float(0), P = read_float(0), q1 = read_float(0),
+               q2 = read_float(0);
         int zone = read_short(0), wind = read_short(0), duct = read_short(0), level = read_short(0), u[6];
         for (int& x : u) x = read_short(0);
         ref_check(zone, -1, c->zones, "Invalid zone number, junction ", number);
         ref_check(wind, 0, c->profiles, "Invalid wind profile number, junction ", number);
         ref_check(level, 0, c->levels, "Invalid level number, junction ", number);
-        std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d %3d ", number, f, t, zone, wind, duct, 0, 0, 0, level);
-        std::fprintf(out, "%7.3f %g %g %g %g %g %d %d %d %d %d %d\n", relHt, T, P, wind ? 0.0 : q1, wind ? q1 : 0.0,
-                     q2, u[0], u[1], u[2], u[3], u[4], u[5]);
+        std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d %3d ", number, f, t, zone, wind, duct, 0, 0, 0,
+                     level);
+        std::fprintf(out, "%7.3f %g %g %g %g %g %d %d %d %d %d %d\n", relHt, T, P, wind ? 0.0 : q1,
+                     wind ? q1 : 0.0, q2, u[0], u[1], u[2], u[3], u[4], u[5]);
         std::vector<double> row((size_t)m, 0.0);
         if (c->level > 2)
             for (int k = 0; k < m; k++) row[(size_t)k] = read_float(k == 0 ? 1 : 0);
@@ -510,8 +518,9 @@ void ducts(Conv* c) {
         ref_check(v[4], 0, c->dfes, "Invalid duct element number, duct ", v[0]);
         ref_check(v[5], 0, c->weeks, "Invalid week-schedule number, duct ", v[0]);
         ref_check(v[6], 0, c->filters, "Invalid filter number, duct ", v[0]);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3u %g %g %g %g %d %d\n", v[0], (unsigned)(uint16_t)v[1],
-                     v[2], v[3], v[4], v[6], v[5], 0, dir, len, Ain, Aout, sllc, u1, u2);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3u %g %g %g %g %d %d\n", v[0],
+                     (unsigned)(uint16_t)v[1], v[2], v[3], v[4], v[6], v[5], 0, dir, len, Ain, Aout, sllc, u1,
+                     u2);
     }
     end_test(c);
 }
@@ -592,8 +601,8 @@ void exposures(Conv* c) {
         std::fputs(" ! occ. schd\n", out);
         for (int k = 0; k < m; k++)
             if (gen[(size_t)k].rate > 0)
-                std::fprintf(out, " %s %d %g %d ! occ. gen\n", c->ctm[(size_t)k].name.c_str(), gen[(size_t)k].schedule,
-                             gen[(size_t)k].rate, gen[(size_t)k].unit);
+                std::fprintf(out, " %s %d %g %d ! occ. gen\n", c->ctm[(size_t)k].name.c_str(),
+                             gen[(size_t)k].schedule, gen[(size_t)k].rate, gen[(size_t)k].unit);
     }
     end_test(c);
 }

@@ -17,18 +17,20 @@ void run_control_convert(FILE* out) {
     rc_rows_convert(out);
     rc_weather_convert(out);
     lines_copy(out, 2);
-    std::fputs("null ! no continuous values file\nnull ! no discrete values file\nnull ! no WPC file\n"
-               "null ! no EWC file\nWPC description\n!  Xref    Yref    Zref   angle u\n"
-               "   0.000   0.000   0.000   0.00 0\n! epsP epsS  tShift  dStart  dEnd wp mf\n"
-               "  0.01 0.01 00:00:00    1/1   1/1  0  0\n",
-               out);
+    std::fputs(
+        "null ! no continuous values file\nnull ! no discrete values file\nnull ! no WPC file\n"
+        "null ! no EWC file\nWPC description\n!  Xref    Yref    Zref   angle u\n"
+        "   0.000   0.000   0.000   0.00 0\n! epsP epsS  tShift  dStart  dEnd wp mf\n"
+        "  0.01 0.01 00:00:00    1/1   1/1  0  0\n",
+        out);
     rc_location_convert(out);
 
     int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
     double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
     int uac = read_short(0);
     std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax, uac);
+    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
+                 uac);
     int afslae = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int afrseq = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
@@ -39,13 +41,14 @@ void run_control_convert(FILE* out) {
     double rel = read_float(0), abs = read_float(0), relax = read_float(0);
     int ucc = read_short(0);
     std::fputs("!sim_mf method maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs, relax, ucc);
+    std::fprintf(out, "%6d       %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs, relax,
+                 ucc);
     for (int k = 0; k < 2; k++) {
         int method = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
-        std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, mx, rc, ac, rl, gamma, u,
-                     k == 0 ? "! (non-trace)" : "! (trace)");
+        std::fprintf(out, "       %6d  %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, mx, rc, ac, rl, gamma,
+                     u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
     int sim_vt = read_short(0), tsdens = read_short(0);
     double tsrelax = read_float(0);
@@ -79,7 +82,8 @@ void species(FILE* out) {
     int m = section_count();
     std::fprintf(out, "%d ! species:\n", m);
     if (m > 0)
-        std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n", out);
+        std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
+                   out);
     for (int i = 0; i < m && !convert_failed(); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double molwt = read_float(0), decay = read_float(0), ccdef = read_float(0), cp = read_float(0);
@@ -87,8 +91,8 @@ void species(FILE* out) {
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
-        std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n%s\n", number, s, t, molwt,
-                     0.0, 0.0, decay, ccdef, cp, unit, 0, 0, name, description);
+        std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n%s\n", number, s, t,
+                     molwt, 0.0, 0.0, decay, ccdef, cp, unit, 0, 0, name, description);
     }
     section_end(out, kRead);
 }
@@ -97,9 +101,10 @@ void paths(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! flow paths:\n", n);
     if (n > 0)
-        std::fputs("! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
-                   "Fahs Xmax Xmin icn dir u..\n",
-                   out);
+        std::fputs(
+            "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
+            "Fahs Xmax Xmin icn dir u..\n",
+            out);
     for (int i = 0; i < n && !convert_failed(); i++) {
         int v[11];
         for (int k = 0; k < 11; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -107,11 +112,13 @@ void paths(FILE* out) {
         unsigned flags = ((old & 0xFFFEu) << 2) | (old & 1u);
         double r[8];
         for (double& x : r) x = read_float(0);
-        int icon = read_short(0), dir = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0], flags, v[2], v[3], v[4], v[5], v[6],
-                     v[7], v[8], v[9], v[10]);
-        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", 0.0, 0.0, r[0], r[1], r[2],
-                     r[3], r[4], r[5], r[6], r[7], (unsigned)(uint8_t)icon, (unsigned)(uint8_t)dir, u1, 0, u2, u3);
+        int icon = read_short(0), dir = read_short(0), u1 = read_short(0), u2 = read_short(0),
+            u3 = read_short(0);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0], flags, v[2], v[3], v[4], v[5],
+                     v[6], v[7], v[8], v[9], v[10]);
+        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", 0.0, 0.0, r[0],
+                     r[1], r[2], r[3], r[4], r[5], r[6], r[7], (unsigned)(uint8_t)icon,
+                     (unsigned)(uint8_t)dir, u1, 0, u2, u3);
     }
     section_end(out, kRead);
 }
@@ -120,7 +127,9 @@ void junctions(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! duct junctions:\n", n);
     if (n > 0)
-        std::fputs("! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n", out);
+        std::fputs(
+            "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n",
+            out);
     for (int i = 0; i < n && !convert_failed(); i++) {
         int v[10];
         for (int k = 0; k < 10; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -130,8 +139,9 @@ void junctions(FILE* out) {
         for (int& x : u) x = read_short(0);
         std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d %3d ", v[0], (unsigned)(uint16_t)v[1],
                      (unsigned)(uint16_t)v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
-        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %d %d %d %d %d %d %d\n", 0.0, 0.0, r[0], r[1], r[2], r[3],
-                     r[4], r[5], u[0], 0, u[1], u[2], (uint8_t)u[3], (uint8_t)u[4], (uint8_t)u[5]);
+        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %d %d %d %d %d %d %d\n", 0.0, 0.0, r[0], r[1],
+                     r[2], r[3], r[4], r[5], u[0], 0, u[1], u[2], (uint8_t)u[3], (uint8_t)u[4],
+                     (uint8_t)u[5]);
     }
     section_end(out, kRead);
 }

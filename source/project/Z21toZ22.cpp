@@ -66,7 +66,8 @@ void run_control_convert(FILE* out) {
     double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
     int uac = read_short(0);
     std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax, uac);
+    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
+                 uac);
     int slae = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int rs = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
@@ -77,14 +78,14 @@ void run_control_convert(FILE* out) {
     double rel = read_float(0), abs = read_float(0), relax = read_float(0);
     int ucc = read_short(0);
     std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs, relax,
-                 ucc);
+    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
+                 relax, ucc);
     for (int k = 0; k < 2; k++) {
         int method = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
-        std::fprintf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, rs, mx, rc, ac, rl, gamma,
-                     u, k == 0 ? "! (non-trace)" : "! (trace)");
+        std::fprintf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", method, rs, mx, rc, ac, rl,
+                     gamma, u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
 
     int sim_vt = read_short(0), tsdens = read_short(0);
@@ -121,8 +122,10 @@ void species(FILE* out) {
     int m = section_count();
     std::fprintf(out, "%d ! species:\n", m);
     if (m > 0)
-        std::fputs("! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n",
-                   out);
+        std::fputs(
+            "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
+            "name\n",
+            out);
     for (int i = 0; i < m && !convert_failed(); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double r[6];
@@ -132,8 +135,9 @@ void species(FILE* out) {
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
         line_read(description, (int)sizeof description);
-        std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n%s\n", number,
-                     s, t, r[0], r[1], r[2], r[3], 2.0e-5, r[4], r[5], u[0], u[1], u[2], name, description);
+        std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n%s\n",
+                     number, s, t, r[0], r[1], r[2], r[3], 2.0e-5, r[4], r[5], u[0], u[1], u[2], name,
+                     description);
     }
     section_end(out, kRead);
 }
@@ -184,9 +188,10 @@ void paths(FILE* out, const std::vector<int>& filter) {
     }
     std::fprintf(out, "%d ! flow paths:\n", n);
     if (n > 0)
-        std::fputs("! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
-                   "Fahs Xmax Xmin icn dir u..\n",
-                   out);
+        std::fputs(
+            "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
+            "Fahs Xmax Xmin icn dir u..\n",
+            out);
     for (int i = 0; i < n && !convert_failed(); i++) {
         int v[11];
         for (int k = 0; k < 11; k++) v[k] = k == 1 ? read_int(0) : read_short(k == 0 ? 1 : 0);
@@ -197,9 +202,9 @@ void paths(FILE* out, const std::vector<int>& filter) {
         for (int& x : s) x = read_short(0);
         std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", v[0], (unsigned)v[1], v[2], v[3],
                      v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
-        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", r[0], r[1], r[2], r[3],
-                     r[4], r[5], r[6], r[7], r[8], r[9], (unsigned)(uint8_t)s[0], (unsigned)(uint8_t)s[1], s[2],
-                     s[3], s[4], s[5]);
+        std::fprintf(out, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g %3u %2u %d %d %d %d\n", r[0], r[1], r[2],
+                     r[3], r[4], r[5], r[6], r[7], r[8], r[9], (unsigned)(uint8_t)s[0],
+                     (unsigned)(uint8_t)s[1], s[2], s[3], s[4], s[5]);
     }
     section_end(out, kRead);
 }
@@ -219,8 +224,9 @@ void ducts(FILE* out, const std::vector<int>& filter) {
         double r[4];
         for (double& x : r) x = read_float(0);
         int u1 = read_short(0), u2 = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", v[0], (unsigned)(uint16_t)v[1],
-                     v[2], v[3], v[4], v[5], v[6], v[7], v[8], r[0], r[1], r[2], r[3], u1, u2);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", v[0],
+                     (unsigned)(uint16_t)v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], r[0], r[1], r[2],
+                     r[3], u1, u2);
     }
     section_end(out, kReadLog);
 }

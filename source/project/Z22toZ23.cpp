@@ -89,8 +89,8 @@ void control_nodes(FILE* out, int n) {
                 int s1 = read_short(0), s2 = read_short(0), s3 = read_short(0);
                 char species[64];
                 token_read(species, 0, (int)sizeof species);
-                std::fprintf(out, " %g %g %g %g %d %d %d %7.3f %7.3f %7.3f %d %s\n", a, b, c, d, s1, s2, s3, 0.0,
-                             0.0, 0.0, 0, species);
+                std::fprintf(out, " %g %g %g %g %d %d %d %7.3f %7.3f %7.3f %d %s\n", a, b, c, d, s1, s2, s3,
+                             0.0, 0.0, 0.0, 0, species);
                 break;
             }
             case LIST: {
@@ -164,21 +164,22 @@ void zones(FILE* out) {
         token_read(name, 0, (int)sizeof name);
         int u[4];
         for (int& x : u) x = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d \n", v[0], (unsigned)(uint16_t)v[1],
-                     v[2], v[3], v[4], v[5], relHt, vol, T, P, name, u[0], u[1], u[2], u[3], 0);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d \n", v[0],
+                     (unsigned)(uint16_t)v[1], v[2], v[3], v[4], v[5], relHt, vol, T, P, name, u[0], u[1],
+                     u[2], u[3], 0);
     }
     section_end(out, kRead);
 }
 
 struct Jct {
-    int v[10];  // number, flags, type, zone, wind profile, duct, reaction, schedule, control, level
+    int v[10];    // number, flags, type, zone, wind profile, duct, reaction, schedule, control, level
     double r[8];  // X, Y, relHt, T, P, wPset, wPmod, wazm
     double area = 0, loss = 0;
     int u[4];
     int b[3];
 };
 struct Dct {
-    int v[9];  // number, flags, n, m, element, filter, schedule, control, direction
+    int v[9];     // number, flags, n, m, element, filter, schedule, control, direction
     double r[4];  // length, Ain, Aout, sllc
     int u[2];
 };
@@ -235,14 +236,16 @@ bool junctions_ducts(FILE* out) {
 
     std::fprintf(out, "%d ! duct junctions:\n", n);
     if (n > 0)
-        std::fputs("! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0   P0 icon u.. Terminal:\n", out);
+        std::fputs("! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0   P0 icon u.. Terminal:\n",
+                   out);
     for (const Jct& j : jct) {
         std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d %7.3f %7.3f %7.3f", j.v[0], (unsigned)j.v[1],
-                     (unsigned)j.v[2], j.v[3], j.v[5], j.v[6], j.v[7], j.v[8], j.v[9], j.r[0], j.r[1], j.r[2]);
+                     (unsigned)j.v[2], j.v[3], j.v[5], j.v[6], j.v[7], j.v[8], j.v[9], j.r[0], j.r[1],
+                     j.r[2]);
         std::fprintf(out, " %g %g %d %d %d %d %d", j.r[3], j.r[4], j.b[0], j.u[0], j.u[1], j.u[2], j.u[3]);
         if (j.v[2] > 0)
-            std::fprintf(out, " T: 0 %d %g %g %g 0 %g %g 0 %g 0 0.8 0 0 %d %d", j.v[4], j.r[5], j.r[6], j.r[7],
-                         j.area, j.area, j.loss, j.b[1], j.b[2]);
+            std::fprintf(out, " T: 0 %d %g %g %g 0 %g %g 0 %g 0 0.8 0 0 %d %d", j.v[4], j.r[5], j.r[6],
+                         j.r[7], j.area, j.area, j.loss, j.b[1], j.b[2]);
         std::fputs("\n", out);
     }
     std::fputs("-999\n", out);
@@ -255,8 +258,9 @@ bool junctions_ducts(FILE* out) {
     std::fprintf(out, "%d ! duct segments:\n", m);
     if (m > 0) std::fputs("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n", out);
     for (const Dct& d : dct)
-        std::fprintf(out, "%4d %2d %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", d.v[0], d.v[1], d.v[2], d.v[3],
-                     d.v[4], d.v[5], d.v[6], d.v[7], d.v[8], d.r[0], d.r[1], d.r[2], d.r[3], d.u[0], d.u[1]);
+        std::fprintf(out, "%4d %2d %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d\n", d.v[0], d.v[1], d.v[2],
+                     d.v[3], d.v[4], d.v[5], d.v[6], d.v[7], d.v[8], d.r[0], d.r[1], d.r[2], d.r[3], d.u[0],
+                     d.u[1]);
     std::fputs("-999\n", out);
     return true;
 }
@@ -269,8 +273,8 @@ void sources(FILE* out) {
         int v[5];
         for (int k = 0; k < 5; k++) v[k] = read_short(k == 0 ? 1 : 0);
         double mult = read_float(0), cc0 = read_float(0);
-        std::fprintf(out, "%3d %3d %3d %3d %3d %5g %5g  %g %g %g  %g %g %g  %d\n", v[0], v[1], v[2], v[3], v[4],
-                     mult, cc0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0);
+        std::fprintf(out, "%3d %3d %3d %3d %3d %5g %5g  %g %g %g  %g %g %g  %d\n", v[0], v[1], v[2], v[3],
+                     v[4], mult, cc0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0);
     }
     section_end(out, kRead);
 }

@@ -41,14 +41,14 @@ void run_control_convert(FILE* out) {
     double rel = read_float(0), abs = read_float(0), relax = read_float(0);
     int ucc = read_short(0);
     std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs, relax,
-                 ucc);
+    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
+                 relax, ucc);
     for (int k = 0; k < 2; k++) {
         int m = read_short(0), r = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
         int u = read_short(0);
-        std::fprintf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", m, r, mx, rc, ac, rl, gamma, u,
-                     k == 0 ? "! (non-trace)" : "! (trace)");
+        std::fprintf(out, "      %5d %3d %4d %9.2e %9.2e %5.3f %5.3f %3d %s\n", m, r, mx, rc, ac, rl, gamma,
+                     u, k == 0 ? "! (non-trace)" : "! (trace)");
     }
 
     int sts = read_short(0), dz = read_short(0), dd = read_short(0);
@@ -177,7 +177,8 @@ void filters(FILE* out) {
 void zones(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! zones:\n", n);
-    if (n > 0) std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n", out);
+    if (n > 0)
+        std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n", out);
     bool six = file_revision >= 'a' && file_revision <= 'z';
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
@@ -190,8 +191,8 @@ void zones(FILE* out) {
         int u[4];
         for (int& v : u) v = read_short(0);
         int axs = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d", number, flags, s, c, k, l,
-                     relHt, vol, T0, P0, name, -1, u[0], u[1], u[2], u[3]);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d", number, flags, s, c,
+                     k, l, relHt, vol, T0, P0, name, -1, u[0], u[1], u[2], u[3]);
         if (axs >= 1 && axs <= 3) {
             char marker[16];
             token_read(marker, 0, (int)sizeof marker);
@@ -204,8 +205,8 @@ void zones(FILE* out) {
             }
             double f1 = read_float(0), f2 = read_float(0);
             int s1 = read_short(0), s2 = read_short(0);
-            std::fprintf(out, " %d 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d\n", axs, xyz[0], xyz[1],
-                         xyz[2], xyz[3], xyz[4], xyz[5], f1, f2, s1, s2);
+            std::fprintf(out, " %d 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d\n", axs, xyz[0],
+                         xyz[1], xyz[2], xyz[3], xyz[4], xyz[5], f1, f2, s1, s2);
         } else {
             std::fprintf(out, " %d\n", 0);
         }
@@ -217,19 +218,21 @@ void junctions(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! duct junctions:\n", n);
     if (n > 0)
-        std::fputs("! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n",
-                   out);
+        std::fputs(
+            "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n",
+            out);
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Junction number mis-match: ");
         unsigned flags = (uint16_t)read_short(0), type = (uint16_t)read_short(0);
         int v[6];
         for (int& x : v) x = read_short(0);
-        double X = read_float(0), Y = read_float(0), relHt = read_float(0), T0 = read_float(0), P0 = read_float(0);
+        double X = read_float(0), Y = read_float(0), relHt = read_float(0), T0 = read_float(0),
+               P0 = read_float(0);
         int icon = read_short(0), u[4];
         for (int& x : u) x = read_short(0);
-        std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", number, flags, type, v[0], v[1], v[2], v[3], v[4],
-                     v[5]);
+        std::fprintf(out, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", number, flags, type, v[0], v[1], v[2], v[3],
+                     v[4], v[5]);
         std::fprintf(out, " %7.3f %7.3f %7.3f %g %g", X, Y, relHt, T0, P0);
         std::fprintf(out, " %d %d %d %d %d %d", icon, -1, u[0], u[1], u[2], u[3]);
         if ((int16_t)type > 0) {
@@ -262,8 +265,8 @@ void ducts(FILE* out) {
         for (int& x : v) x = read_short(0);
         double len = read_float(0), Ain = read_float(0), Aout = read_float(0), sllc = read_float(0);
         int u1 = read_short(0), u2 = read_short(0);
-        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", number, flags, v[0], v[1],
-                     v[2], v[3], v[4], v[5], v[6], len, Ain, Aout, sllc, -1, u1, u2);
+        std::fprintf(out, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", number, flags, v[0],
+                     v[1], v[2], v[3], v[4], v[5], v[6], len, Ain, Aout, sllc, -1, u1, u2);
     }
     section_end(out, kRead);
 }

@@ -164,22 +164,25 @@ void rc_rows_convert(FILE* out) {
     int u = read_short(0);
     double Ao = read_float(0), a = read_float(0);
     std::fputs("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
-    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N, wH, u,
-                 Ao, a);
+    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
+                 wH, u, Ao, a);
 }
 
 void rc_weather_convert(FILE* out) {
     std::fputs("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
     for (int k = 0; k < 2; k++) {
-        double Ta = read_float(0), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0), rh = read_float(0);
-        int day = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0), u4 = read_short(0);
-        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", Ta, Pb, Ws, Wd, rh, day, u1, u2, u3,
-                     u4, k == 0 ? "! steady simulation" : "! wind pressure test");
+        double Ta = read_float(0), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0),
+               rh = read_float(0);
+        int day = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0),
+            u4 = read_short(0);
+        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", Ta, Pb, Ws, Wd, rh, day, u1,
+                     u2, u3, u4, k == 0 ? "! steady simulation" : "! wind pressure test");
     }
 }
 
 void rc_location_convert(FILE* out) {
-    double lat = read_float(0), lon = read_float(0), tz = read_float(0), alt = read_float(0), Tg = read_float(0);
+    double lat = read_float(0), lon = read_float(0), tz = read_float(0), alt = read_float(0),
+           Tg = read_float(0);
     int u1 = read_short(0), u2 = read_short(0);
     std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
     std::fprintf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, lon, tz, alt, Tg, u1, u2);

@@ -97,11 +97,12 @@ TEST_F(Convert, From23) {
                     "2 cef 1 0.1 100 0 0 flat\n\n  1\n  CO2 0.25\n-999\n");
     text = replaced(text, "0 ! filters:\n-999\n",
                     "3 ! filters:\n  1   1\n 0 0\n  2   2\n 0.25 1\n CO2 0.1\n  3   2\n 0.5 0\n-999\n");
-    text = replaced(text, "0 ! zones:\n-999\n",
-                    "2 ! zones:\n"
-                    "   1  3   0   0   0   1   0.000    50    293.15 101325 one 0 0 0 0 0\n"
-                    "   2 255   0   0   0   1   0.000    50    293.15 101325 two 0 0 0 0 2 1D: 1 7 3 8 2 9 0.5 0.1 1 2\n"
-                    "-999\n");
+    text = replaced(
+        text, "0 ! zones:\n-999\n",
+        "2 ! zones:\n"
+        "   1  3   0   0   0   1   0.000    50    293.15 101325 one 0 0 0 0 0\n"
+        "   2 255   0   0   0   1   0.000    50    293.15 101325 two 0 0 0 0 2 1D: 1 7 3 8 2 9 0.5 0.1 1 2\n"
+        "-999\n");
     text = replaced(text, "0 ! duct segments:\n-999\n",
                     "1 ! duct segments:\n   1  0   1   0   1   0   0   0   1 2 0.1 0.1 0.5 0 0\n-999\n");
     text = replaced(text, "     0   0.75    20\n", "     0   0.75     1\n");
@@ -118,8 +119,9 @@ TEST_F(Convert, From23) {
     EXPECT_TRUE(has_line(out, "  2   2   1\n   0.25 1\n   CO2 0.1"));
     EXPECT_TRUE(has_line(out, "   1  3   0   0   0   1   0.000    50 293.15 101325 one -1 0 0 0 0 0"));
     // Revision 'b': six coordinates read, whatever the axis.
-    EXPECT_TRUE(has_line(out, "   2 31   0   0   0   1   0.000    50 293.15 101325 two -1 0 0 0 0 2 1D:   1.000   "
-                              "7.000   3.000   8.000   2.000   9.000 0.5 0.1 1 2"))
+    EXPECT_TRUE(has_line(out,
+                         "   2 31   0   0   0   1   0.000    50 293.15 101325 two -1 0 0 0 0 2 1D:   1.000   "
+                         "7.000   3.000   8.000   2.000   9.000 0.5 0.1 1 2"))
         << out;
     EXPECT_TRUE(has_line(out, "   1  0   1   0   1   0   0   0   1 2 0.1 0.1 0.5 -1 0 0"));
 
@@ -127,8 +129,9 @@ TEST_F(Convert, From23) {
     text = replaced(text, "VorodiD 2.3b 1", "VorodiD 2.3 0");
     text = replaced(text, " 2 1D: 1 7 3 8 2 9 0.5 0.1 1 2\n", " 2 1D: 7 8 0.1 0.2 3 4\n");
     ASSERT_EQ(step(project_convert_23_24, text, &out), 0) << log.text();
-    EXPECT_TRUE(has_line(out, "   2 31   0   0   0   1   0.000    50 293.15 101325 two -1 0 0 0 0 2 1D:   0.000   "
-                              "7.000   0.000   0.000   8.000   0.000 0.1 0.2 3 4"))
+    EXPECT_TRUE(has_line(out,
+                         "   2 31   0   0   0   1   0.000    50 293.15 101325 two -1 0 0 0 0 2 1D:   0.000   "
+                         "7.000   0.000   0.000   8.000   0.000 0.1 0.2 3 4"))
         << out;
 }
 
@@ -144,16 +147,18 @@ TEST_F(Convert, From22) {
                     "  4 set   0 0 0   0   0 k\n\n 0.25\n-999\n");
     text = replaced(text, "0 ! zones:\n-999\n",
                     "1 ! zones:\n   1  3   0   0   0   1   0.000    50    293.15 101325 one 0 0 0 0\n-999\n");
-    text = replaced(text, "0 ! duct junctions:\n-999\n0 ! initial junction concentrations:\n-999\n0 ! duct segments:\n-999\n",
-                    "3 ! duct junctions:\n"
-                    "   1  5 0   1   2   1   0   0   0   1   1.000   2.000   0.500 293.15 0 1 2 3 1 2 3 4 160 5 6\n"
-                    "   2  0 3   2   0   1   0   0   0   1   1.000   2.000   0.500 293.15 0 1 2 3 1 2 3 4 161 1 2\n"
-                    "   3  0 1  -1   0   2   0   0   0   1   1.000   2.000   0.500 293.15 0 0 0 0 1 2 3 4 162 3 4\n"
-                    "-999\n"
-                    "0 ! initial junction concentrations:\n! kept\n-999\n"
-                    "2 ! duct segments:\n"
-                    "   1  7   1   2   1   0   0   0   1 2 0.25 0.25 0.0015 0 0\n"
-                    "   2  7   3   2   1   0   0   0   1 2 0.5 0.5 0.8 0 0\n-999\n");
+    text = replaced(
+        text,
+        "0 ! duct junctions:\n-999\n0 ! initial junction concentrations:\n-999\n0 ! duct segments:\n-999\n",
+        "3 ! duct junctions:\n"
+        "   1  5 0   1   2   1   0   0   0   1   1.000   2.000   0.500 293.15 0 1 2 3 1 2 3 4 160 5 6\n"
+        "   2  0 3   2   0   1   0   0   0   1   1.000   2.000   0.500 293.15 0 1 2 3 1 2 3 4 161 1 2\n"
+        "   3  0 1  -1   0   2   0   0   0   1   1.000   2.000   0.500 293.15 0 0 0 0 1 2 3 4 162 3 4\n"
+        "-999\n"
+        "0 ! initial junction concentrations:\n! kept\n-999\n"
+        "2 ! duct segments:\n"
+        "   1  7   1   2   1   0   0   0   1 2 0.25 0.25 0.0015 0 0\n"
+        "   2  7   3   2   1   0   0   0   1 2 0.5 0.5 0.8 0 0\n-999\n");
     text = replaced(text, "0 ! source/sinks:\n-999\n", "1 ! source/sinks:\n  1   1   1   0   0 1 0\n-999\n");
     text = replaced(text, "0 ! occupancy schedules:\n-999\n",
                     "1 ! occupancy schedules:\n1 2 occ\nat home\n 00:00:00 1\n 12:00:00 -1\n-999\n");
@@ -168,18 +173,25 @@ TEST_F(Convert, From22) {
     // A plain junction keeps no wind data; a terminal of type 3 in a zone gets flags 1; one
     // outdoors becomes type 3. A duct gives half its loss to the terminal at each end (at
     // least 0.001) and keeps the rest; the last duct at a terminal sets its data.
-    EXPECT_TRUE(has_line(out, "   1  0 0   1   1   0   0   0   1   1.000   2.000   0.500 293.15 0 160 1 2 3 4"))
+    EXPECT_TRUE(
+        has_line(out, "   1  0 0   1   1   0   0   0   1   1.000   2.000   0.500 293.15 0 160 1 2 3 4"))
         << out;
-    EXPECT_TRUE(has_line(out, "   2  1 3   2   1   0   0   0   1   1.000   2.000   0.500 293.15 0 161 1 2 3 4 T: 0 0 "
-                              "1 2 3 0 0.5 0.5 0 0.2 0 0.8 0 0 1 2"));
-    EXPECT_TRUE(has_line(out, "   3  0 3  -1   2   0   0   0   1   1.000   2.000   0.500 293.15 0 162 1 2 3 4 T: 0 0 "
-                              "0 0 0 0 0.5 0.5 0 0.4 0 0.8 0 0 3 4"));
+    EXPECT_TRUE(
+        has_line(out,
+                 "   2  1 3   2   1   0   0   0   1   1.000   2.000   0.500 293.15 0 161 1 2 3 4 T: 0 0 "
+                 "1 2 3 0 0.5 0.5 0 0.2 0 0.8 0 0 1 2"));
+    EXPECT_TRUE(
+        has_line(out,
+                 "   3  0 3  -1   2   0   0   0   1   1.000   2.000   0.500 293.15 0 162 1 2 3 4 T: 0 0 "
+                 "0 0 0 0 0.5 0.5 0 0.4 0 0.8 0 0 3 4"));
     EXPECT_TRUE(has_line(out, "0 ! initial junction concentrations:\n! kept\n-999"));
     EXPECT_TRUE(has_line(out, "   1  0   1   2   1   0   0   0   1 2 0.25 0.25 0.00075 0 0"));
     EXPECT_TRUE(has_line(out, "   2  0   3   2   1   0   0   0   1 2 0.5 0.5 0.2 0 0"));
     EXPECT_TRUE(has_line(out, "  1   1   1   0   0     1     0  0 0 0  0 0 0  0"));
-    EXPECT_TRUE(has_line(out, "1 2 0 occ\nat home\n 00:00:00 1   0.000   0.000   0.000\n 12:00:00 -1   0.000   0.000"
-                              "   0.000"));
+    EXPECT_TRUE(
+        has_line(out,
+                 "1 2 0 occ\nat home\n 00:00:00 1   0.000   0.000   0.000\n 12:00:00 -1   0.000   0.000"
+                 "   0.000"));
 }
 
 }  // namespace
@@ -239,14 +251,15 @@ TEST_F(Convert, From21) {
                     "1 ! contaminants:\n   1\n1 ! species:\n"
                     "  1 1 0  44.0100  1.0000e-06  2.0000e+03  0.0000e+00  0.0000e+00 1000.000 0 0 0 CO2\n"
                     "carbon dioxide\n");
-    text = replaced(text, "0 ! filters:\n-999\n",
-                    "2 ! filters:\n1 1 one\nfirst\n CO2 0.5\n2 0 two\n\n-999\n");
-    text = replaced(text, "0 ! flow paths:\n-999\n",
-                    "3 ! flow paths:\n"
-                    "   1  1   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
-                    "   2  0   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
-                    "   3  0   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
-                    "-999\n");
+    text =
+        replaced(text, "0 ! filters:\n-999\n", "2 ! filters:\n1 1 one\nfirst\n CO2 0.5\n2 0 two\n\n-999\n");
+    text = replaced(
+        text, "0 ! flow paths:\n-999\n",
+        "3 ! flow paths:\n"
+        "   1  1   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
+        "   2  0   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
+        "   3  0   1  -1   0   1   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0 23 0 0 0 0 0\n"
+        "-999\n");
     text = replaced(text, "0 ! duct segments:\n-999\n",
                     "1 ! duct segments:\n   1  0   0   0   1   2   0   0   1 2 0.1 0.1 0.5 0 0\n-999\n");
     std::string out;
@@ -258,9 +271,11 @@ TEST_F(Convert, From21) {
         "     0    1     0    0.100     0    0",
         "   1     1      1      1      1",
         " 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0",
-        "  1 1 0  44.0100  1.0000e-06  2.0000e+03  0.0000e+00  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 CO2\n"
+        "  1 1 0  44.0100  1.0000e-06  2.0000e+03  0.0000e+00  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
+        "CO2\n"
         "carbon dioxide",
-        "2 ! filter elements:\n1 cef 1 0.1 100 0 0 one\nfirst\n  1\n CO2 0.5\n2 cef 1 0.1 100 0 0 two\n\n  0\n-999",
+        "2 ! filter elements:\n1 cef 1 0.1 100 0 0 one\nfirst\n  1\n CO2 0.5\n2 cef 1 0.1 100 0 0 two\n\n  "
+        "0\n-999",
         "3 ! filters:\n  1   1 0 0\n  2   1 0 0\n  3   2 0 0\n-999",
         "0 ! flow elements:",
         "0 ! duct elements:",
@@ -311,14 +326,17 @@ namespace {
 // section; what follows it on its line is dropped, so the next section begins clean.
 TEST_F(Convert, CopiedSectionsEndOnlyAtTheirEndMark) {
     std::string text = convert_fixture("empty_23.prj");
-    text = replaced(text, "0 ! day-schedules:\n-999\n",
-                    "1 ! day-schedules:\n  1    1    0    1    0 cold\n-1 below zero\n 00:00:00 -1\n-999 end\n");
+    text =
+        replaced(text, "0 ! day-schedules:\n-999\n",
+                 "1 ! day-schedules:\n  1    1    0    1    0 cold\n-1 below zero\n 00:00:00 -1\n-999 end\n");
     text = replaced(text, "0 ! wind pressure profiles:\n-999\n",
                     "1 ! wind pressure profiles:\n1 1 0 wall\n-9.5 half\n   0.0 -0.500\n-999\n");
     std::string out;
     ASSERT_EQ(step(project_convert_23_24, text, &out), 0) << log.text();
-    EXPECT_TRUE(has_line(out, "1 ! day-schedules:\n  1    1    0    1    0 cold\n-1 below zero\n 00:00:00 -1\n-999\n"
-                              "0 ! week-schedules:\n-999\n1 ! wind pressure profiles:\n1 1 0 wall\n-9.5 half\n   0.0 -0.500\n-999"))
+    EXPECT_TRUE(has_line(
+        out,
+        "1 ! day-schedules:\n  1    1    0    1    0 cold\n-1 below zero\n 00:00:00 -1\n-999\n"
+        "0 ! week-schedules:\n-999\n1 ! wind pressure profiles:\n1 1 0 wall\n-9.5 half\n   0.0 -0.500\n-999"))
         << out;
 }
 
@@ -334,16 +352,17 @@ TEST_F(Convert, FailedStepsTouchNoFile) {
     const Case cases[] = {
         {"2.3 zones without their end mark", "empty_23.prj", "0 ! zones:\n-999\n", "0 ! zones:\n",
          "PRJ read error; see LOG file"},
-        {"2.2 file cut short in a copied section", "empty_22.prj", "0 ! exposures:\n-999\n0 ! annotations:\n-999\n",
-         "0 ! exposures:\n", "PRJ read error"},
-        {"2.1 file cut short in its paths", "empty_21.prj", "0 ! flow paths:\n-999\n", "1 ! flow paths:\n   1  0",
-         "PRJ read error; see LOG file"},
+        {"2.2 file cut short in a copied section", "empty_22.prj",
+         "0 ! exposures:\n-999\n0 ! annotations:\n-999\n", "0 ! exposures:\n", "PRJ read error"},
+        {"2.1 file cut short in its paths", "empty_21.prj", "0 ! flow paths:\n-999\n",
+         "1 ! flow paths:\n   1  0", "PRJ read error; see LOG file"},
         {"2.0 run control with a word for a number", "empty_20.prj", "  Jan01 00:00:00  Jan01 00:00:00",
          "  Jan01 00:00:00  Jan01 noon", "noon"},
-        {"1.0 source/sink element of a species that does not exist", "house_10.prj", "1 2 ccf gen", "1 3 ccf gen",
-         "Invalid species number, S/S element 1"},
-        {"1.0 week schedule of a day schedule that does not exist", "house_10.prj", " 1 1 1 1 1 1 1 1 1 1 1 1\n-999 wind",
-         " 1 1 1 1 1 1 1 1 1 1 1 2\n-999 wind", "Bad week-schedule: 2"},
+        {"1.0 source/sink element of a species that does not exist", "house_10.prj", "1 2 ccf gen",
+         "1 3 ccf gen", "Invalid species number, S/S element 1"},
+        {"1.0 week schedule of a day schedule that does not exist", "house_10.prj",
+         " 1 1 1 1 1 1 1 1 1 1 1 1\n-999 wind", " 1 1 1 1 1 1 1 1 1 1 1 2\n-999 wind",
+         "Bad week-schedule: 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
