@@ -1,10 +1,15 @@
 // Older project versions through the main window: a file of an older version opened with the
 // Open command, and the copies in the older versions written by their commands.
-#include <gtest/gtest.h>
+// TestSupport.h comes before <windows.h>, which declares a function of the same name as its
+// FatalExit.
+#include "TestSupport.h"
+
 #include <windows.h>
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+
 #include "VORODID.h"
 #include "app/FileCmdHooks.h"
 #include "app/FileWindow.h"
