@@ -107,6 +107,8 @@ void reader_close() {
     }
 }
 
+int reader_is_open() { return reader_active ? 1 : 0; }
+
 int reader_getc() {
     require_open();
     int c;

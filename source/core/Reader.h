@@ -26,6 +26,8 @@ extern char* bigbuf;
 int reader_open(const char* path, int mode, const char* source, int line);
 // Frees the memory copy or closes the stream; nothing when no file is open.
 void reader_close();
+// 1 while a data file is open.
+int reader_is_open();
 // Next character, or -1 at the end of the data. FATAL when no file is open.
 int reader_getc();
 void reader_rewind();

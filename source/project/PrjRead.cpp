@@ -36,11 +36,17 @@
 #include "project/RunControl.h"
 #include "project/SchedSections.h"
 #include "project/SharedWriters.h"
+#include "project/Z10TOZ20.h"
+#include "project/Z20toZ21.h"
+#include "project/Z21toZ22.h"
+#include "project/Z22toZ23.h"
+#include "project/Z23toZ24.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
 
-ProjectConvertStep project_convert_steps[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+ProjectConvertStep project_convert_steps[5] = {project_convert_10_20, project_convert_20_21, project_convert_21_22,
+                                               project_convert_22_23, project_convert_23_24};
 
 namespace {
 

@@ -1,0 +1,239 @@
+// The frame of the version conversion steps and the two section helpers.
+#include "project/Zconvert.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Error.h"
+#include "core/Parse.h"
+#include "core/Reader.h"
+#include "core/Utils.h"
+#include "project/Prjinout.h"
+
+namespace {
+
+enum { LINE_SIZE = 1 << 16 };
+
+int open_output(ConvertStep* s) {
+    s->out = std::fopen(project_temp_path, "w");
+    if (!s->out) {
+        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
+        return 1;
+    }
+    s->buffer.assign((size_t)bigbuf_size, '\0');
+    std::setvbuf(s->out, s->buffer.data(), _IOFBF, s->buffer.size());
+    return 0;
+}
+
+void close_output(ConvertStep* s) {
+    if (s->out) std::fclose(s->out);
+    s->out = nullptr;
+}
+
+}  // namespace
+
+int convert_open(ConvertStep* s, bool input_first) {
+    if (input_first) {
+        if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) return 1;
+        if (open_output(s) != 0) {
+            reader_close();
+            return 1;
+        }
+    } else {
+        if (open_output(s) != 0) return 1;
+        if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) {
+            close_output(s);
+            return 1;
+        }
+    }
+    error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+    return 0;
+}
+
+bool convert_failed() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0; }
+
+int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
+    if (all_done && reader_is_open()) {
+        std::vector<char> rest(LINE_SIZE);
+        read_token(rest.data(), 2, LINE_SIZE);
+    }
+    reader_close();
+    std::fputs(end_line, s->out);
+    bool written = std::fflush(s->out) == 0 && !std::ferror(s->out);
+    if (std::fclose(s->out) != 0) written = false;
+    s->out = nullptr;
+    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
+    if (convert_failed()) {
+        ERR_REPORT(SEV_ERROR, "Could not read project file");
+        return 1;
+    }
+    // The user's file is only read: the converted text goes to the working copy.
+    if (file_copy(project_temp_path, project_backup_path) != 0) return 1;
+    std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
+    return 0;
+}
+
+void section_copy(FILE* out) {
+    bool line_start = true;
+    for (;;) {
+        int c = reader_is_open() ? reader_getc() : -1;
+        if (c < 0) break;
+        if (line_start && c == '-') {
+            std::fputc(c, out);
+            int nines = 0;
+            int other = 0;
+            while (nines < 3) {
+                other = reader_getc();
+                if (other != '9') break;
+                std::fputc(other, out);
+                nines++;
+            }
+            if (nines == 3) {
+                // What follows the end mark on its line is not part of the next section.
+                for (int rest = reader_getc(); rest >= 0 && rest != '\n'; rest = reader_getc()) {
+                }
+                std::fputc('\n', out);
+                reader_at_line_start = 1;
+                return;
+            }
+            if (other < 0) break;
+            std::fputc(other, out);
+            line_start = other == '\n';
+            continue;
+        }
+        std::fputc(c, out);
+        line_start = c == '\n';
+    }
+    ERR_REPORT(SEV_ERROR, "PRJ read error");
+}
+
+void section_skip() {
+    std::vector<char> line(LINE_SIZE);
+    while (reader_is_open() && read_token(line.data(), 3, LINE_SIZE)) {
+        if (std::strncmp(line.data(), "-999", 4) == 0) return;
+    }
+    ERR_REPORT(SEV_ERROR, "PRJ read error");
+}
+
+void section_end(FILE* out, const char* message) {
+    char token[64] = "";
+    token_read(token, 1, (int)sizeof token);
+    if (std::strcmp(token, "-999") != 0) ERR_REPORT(SEV_ERROR, message);
+    std::fputs("-999\n", out);
+}
+
+int section_count() {
+    char token[64] = "";
+    token_read(token, 1, (int)sizeof token);
+    char* end = nullptr;
+    long n = std::strtol(token, &end, 10);
+    if (!token[0] || *end) {
+        ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
+        return 0;
+    }
+    if (n < 0 || n > 1000000) {
+        ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
+        return 0;
+    }
+    return (int)n;
+}
+
+void line_read(char* buffer, int size) {
+    buffer[0] = '\0';
+    if (!reader_is_open() || !read_token(buffer, 3, size)) buffer[0] = '\0';
+}
+
+void token_read(char* buffer, int mode, int size) {
+    buffer[0] = '\0';
+    if (!reader_is_open() || !read_token(buffer, mode, size)) buffer[0] = '\0';
+}
+
+void record_number_check(int read, int expected, const char* message, const char* suffix) {
+    if (read == expected) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", expected);
+    ERR_REPORT(SEV_ERROR, message, text, suffix);
+}
+
+void rc_rows_convert(FILE* out) {
+    int rows = read_short(0), cols = read_short(0);
+    unsigned ud = (uint16_t)read_short(0), uf = (uint16_t)read_short(0);
+    double T = read_float(0);
+    int uT = read_short(0);
+    double N = read_float(0), wH = read_float(0);
+    int u = read_short(0);
+    double Ao = read_float(0), a = read_float(0);
+    std::fputs("! rows cols ud uf    T   uT     N     wH  u  Ao    a\n", out);
+    std::fprintf(out, "%6d %4d %2u %2u %7.3f %d %7.2f %5.2f %d %5.3f %5.3f\n", rows, cols, ud, uf, T, uT, N,
+                 wH, u, Ao, a);
+}
+
+void rc_weather_convert(FILE* out) {
+    std::fputs("! Ta       Pb      Ws    Wd    rh  day u..\n", out);
+    for (int k = 0; k < 2; k++) {
+        double Ta = read_float(0), Pb = read_float(0), Ws = read_float(0), Wd = read_float(0),
+               rh = read_float(0);
+        int day = read_short(0), u1 = read_short(0), u2 = read_short(0), u3 = read_short(0),
+            u4 = read_short(0);
+        std::fprintf(out, "%7.3f %8.1f %6.3f %5.1f %5.3f %d %d %d %d %d %s\n", Ta, Pb, Ws, Wd, rh, day, u1,
+                     u2, u3, u4, k == 0 ? "! steady simulation" : "! wind pressure test");
+    }
+}
+
+void rc_location_convert(FILE* out) {
+    double lat = read_float(0), lon = read_float(0), tz = read_float(0), alt = read_float(0),
+           Tg = read_float(0);
+    int u1 = read_short(0), u2 = read_short(0);
+    std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
+    std::fprintf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, lon, tz, alt, Tg, u1, u2);
+}
+
+void rc_wpc_convert(FILE* out) {
+    double x = read_float(0), y = read_float(0), z = read_float(0), angle = read_float(0);
+    int u = read_short(0);
+    std::fputs("!  Xref    Yref    Zref   angle u\n", out);
+    std::fprintf(out, " %7.3f %7.3f %7.3f %6.2f %d\n", x, y, z, angle, u);
+    double epsP = read_float(1), epsS = read_float(0);
+    int32_t shift = read_time(0);
+    int32_t start = read_date_mmdd(0), end = read_date_mmdd(0);
+    int wp = read_short(0), mf = read_short(0);
+    char t[16], d1[16], d2[16];
+    std::snprintf(t, sizeof t, "%s", fmt_time_hms(shift));
+    std::snprintf(d1, sizeof d1, "%s", fmt_date_md(start > 0 ? start : 1));
+    std::snprintf(d2, sizeof d2, "%s", fmt_date_md(end > 0 ? end : 1));
+    std::fputs("! epsP epsS  tShift  dStart dEnd wp mf\n", out);
+    std::fprintf(out, "  %.2f %.2f %s %5s %5s %2d %2d\n", epsP, epsS, t, d1, d2, wp, mf);
+}
+
+void rc_dates_convert(FILE* out) {
+    int32_t days[3], times[3];
+    for (int k = 0; k < 3; k++) {
+        days[k] = read_date(0);
+        times[k] = read_time(0);
+    }
+    int32_t step = read_time(0), list = read_time(0), scrn = read_time(0);
+    std::fputs("!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n", out);
+    for (int k = 0; k < 3; k++) {
+        char d[16];
+        std::snprintf(d, sizeof d, "%s", fmt_date_mmmdd(days[k] > 0 ? days[k] : 1));
+        std::fprintf(out, "%7s %s", d, fmt_time_hms(times[k]));
+    }
+    std::fprintf(out, "  %s", fmt_time_hms(step));
+    std::fprintf(out, " %s", fmt_time_hms(list));
+    std::fprintf(out, " %s\n", fmt_time_hms(scrn));
+    int restart = read_short(0);
+    int32_t day = read_date(0);
+    int32_t time = read_time(0);
+    char d[16];
+    std::snprintf(d, sizeof d, "%s", fmt_date_mmmdd(day > 0 ? day : 1));
+    std::fputs("!restart  date  time\n", out);
+    std::fprintf(out, "%7d  %5s %s\n", restart, d, fmt_time_hms(time));
+}
+
+void lines_copy(FILE* out, int n) {
+    std::vector<char> line(LINE_SIZE);
+    for (int k = 0; k < n; k++) {
+        line_read(line.data(), LINE_SIZE);
+        std::fprintf(out, "%s\n", line.data());
+    }
+}

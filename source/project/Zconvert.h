@@ -1,0 +1,51 @@
+// The frame that every version conversion step shares: the scratch output, the input opened
+// with the token reader, the end line, and the working copy that the reading driver opens next.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+struct ConvertStep {
+    FILE* out = nullptr;
+    std::vector<char> buffer;
+};
+
+// Opens the scratch file (with its 5120-byte buffer) and project_path with the token reader,
+// the input first when input_first is set, then resets the error count. 0 open; 1 failed
+// (reported), nothing left open.
+int convert_open(ConvertStep* s, bool input_first);
+// 1 when an ERROR was counted since the step began.
+bool convert_failed();
+// Ends the step: the rest of the current input line when every section was done, the end
+// line, the output closed (a write that failed is an ERROR). With no ERROR the scratch file is
+// copied to the working copy and project_path names it: 0. Otherwise ERROR "Could not read
+// project file" and 1, project_path unchanged.
+int convert_finish(ConvertStep* s, bool all_done, const char* end_line);
+
+// Copies one section verbatim up to its "-999" line, written as "-999" and a line end; the
+// rest of that line is dropped. The end of the data before it is an ERROR "PRJ read error".
+void section_copy(FILE* out);
+// Reads past one section: whole lines up to one that begins with "-999". The end of the data
+// before it is an ERROR "PRJ read error".
+void section_skip();
+// The end of a section: the first token of the next line must be -999, else ERROR with the
+// message; "-999" is written either way.
+void section_end(FILE* out, const char* message);
+// The count of a section: the first token of the next line.
+int section_count();
+// The next line not beginning with "!" into buffer ("" at the end of the data).
+void line_read(char* buffer, int size);
+// The next token into buffer ("" at the end of the data); mode as read_token.
+void token_read(char* buffer, int mode, int size);
+
+// Record-number test of the conversions: ERROR message + expected when they differ.
+void record_number_check(int read, int expected, const char* message, const char* suffix = "");
+
+// Run-control lines that several steps read and write alike (the headings before them are
+// written too).
+void rc_rows_convert(FILE* out);      // rows, columns, units, T, N, wH, u, Ao, a
+void rc_weather_convert(FILE* out);   // the steady and the wind-pressure-test weather lines
+void rc_location_convert(FILE* out);  // latitude, longitude, time zone, altitude, Tgrnd
+void rc_wpc_convert(FILE* out);       // WPC reference point and WPC settings
+void rc_dates_convert(FILE* out);     // dates line and restart line
+void lines_copy(FILE* out, int n);    // n whole lines not beginning with "!"
