@@ -273,11 +273,6 @@ void zones_fill_whole(int set, const Extent& b) {
     extent_whole(extent_of(set));
 }
 
-// One run of walls, its cells from (r0, c0) to (r1, c1).
-struct WallRun {
-    int32_t r0, c0, r1, c1;
-};
-
 // The flood of sketch_zone_flood inside the box, by spans of a row: fills the 0 cells connected
 // to the seed with value, and fails on meeting any cell that is not 0, a wall or value.
 bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
@@ -319,16 +314,13 @@ bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t val
 // `stale`: a box where the zone layer was left as it was by the clear before the fill; it ends
 // ambient where the passes do not give it a value.
 void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int set, const Extent& stale) {
-    static std::vector<WallRun> runs;
     static std::vector<uint64_t> stack;
-    runs.clear();
     Extent b = {0, -1, 0, -1};
     for (uint64_t key : keys.walls) {
         int32_t r = key_row(key), k = key_col(key);
         uint16_t a = icon_attributes[s.wall[r][k]];
         if (!(a & ATTR_WALL_JOINT)) continue;
         extent_add(b, r, k);
-        runs.push_back({r, k, r, k});
         if (a & ATTR_RIGHT) {
             int32_t x = k + 1;
             for (; x < grid_cols; x++) {
@@ -337,7 +329,6 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 s.wall[r][x] = CELL_WALL_H;
             }
             if (x == grid_cols) x--;
-            if (x > k) runs.push_back({r, k + 1, r, x});
             extent_add(b, r, x);
         }
         if (a & ATTR_DOWN) {
@@ -348,7 +339,6 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 s.wall[y][k] = CELL_WALL_V;
             }
             if (y == grid_rows) y--;
-            if (y > r) runs.push_back({r + 1, k, y, k});
             extent_add(b, y, k);
         }
     }
@@ -364,13 +354,19 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     }
     extent_add_box(e, b);
 
-    // The zone layer as the full wall completion leaves it, inside the box.
+    // The zone layer as the full wall completion leaves it, inside the box. The cells the wall
+    // runs cover (joints, their run pieces and the cells where they stop) are the box's wall
+    // cells: the fill writes only joints there.
     auto walls_state = [&](bool report) {
-        box_fill<int32_t>(s.zone, b, 0);
+        for (int32_t r = b.r0; r <= b.r1; r++) {
+            const CellCode* w = s.wall[r];
+            int32_t* z = s.zone[r];
+            for (int32_t k = b.c0; k <= b.c1; k++) z[k] = w[k] ? ZONE_WALL : 0;
+        }
         for (uint64_t key : keys.zones) {
             int32_t r = key_row(key), k = key_col(key);
             if (s.object[r][k] != 0) {
-                s.zone[r][k] = s.object[r][k];
+                if (!s.wall[r][k]) s.zone[r][k] = s.object[r][k];
             } else if (report) {
                 char text[96];
                 std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
@@ -378,9 +374,6 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 ERR_REPORT(SEV_ERROR, text);
             }
         }
-        for (const WallRun& w : runs)
-            for (int32_t r = w.r0; r <= w.r1; r++)
-                for (int32_t k = w.c0; k <= w.c1; k++) s.zone[r][k] = ZONE_WALL;
     };
     walls_state(true);
     walls_changed = 0;
