@@ -380,6 +380,9 @@ DuctEndsIndex::DuctEndsIndex() {
     if (duct_ends_users++ > 0) return;
     duct_ends = new DuctEndsTable((size_t)duct_count + 1);
     for (int32_t i = 1; i <= duct_count; i++) {
+        // The ducts are read in the order of the list: ask for the ones ahead early.
+        if (i + 16 <= duct_count && i + 16 <= duct_capacity && DctLst[i + 16])
+            __builtin_prefetch(&DctLst[i + 16]->from);
         DuctSegment* s = model_list_at(duct_list, i);
         if (!s) continue;
         duct_ends_add(s->from, i);

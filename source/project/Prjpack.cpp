@@ -117,8 +117,12 @@ int32_t pack_list_to_array(const ModelList<T>& list, const Chain<T>& chain, cons
         return -1;
     }
     T** array = *list.items;
-    for (int32_t i = 1; i <= *list.count && i <= *list.capacity; i++)
+    const int32_t old_count = std::min(*list.count, *list.capacity);
+    for (int32_t i = 1; i <= old_count; i++) {
+        // The records are read in the order of the array: ask for the ones ahead early.
+        if (i + 16 <= old_count && array[i + 16]) __builtin_prefetch(&array[i + 16]->number);
         if (array[i] && !chain.has(array[i])) array[i]->number = 0;
+    }
     for (int32_t i = 1; i <= chain.count; i++) array[i] = order[i];
     for (int32_t i = chain.count + 1; i <= *list.capacity; i++) array[i] = nullptr;
     *list.count = chain.count;
