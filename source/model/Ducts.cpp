@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,19 +21,91 @@ DuctSegment** DctLst = nullptr;
 int32_t duct_count = 0;
 
 // Duct numbers by the junctions at their ends while a DuctEndsIndex is alive, each list in
-// increasing order without repeats.
-static std::unordered_map<const Junction*, std::vector<int32_t>>* duct_ends = nullptr;
+// increasing order without repeats: most junctions have one or two, kept in the slot; more go
+// to a list of their own. The junctions are found by open addressing.
+namespace {
+class DuctEndsTable {
+public:
+    explicit DuctEndsTable(size_t expected) { resize(2 * expected); }
+
+    void add(const Junction* j, int32_t number) {
+        Ends& e = slot(j);
+        const int32_t* first = begin(e);
+        if (e.count > 0 && std::binary_search(first, first + e.count, number)) return;
+        if (e.count == 2) {
+            e.more = (int32_t)more.size();
+            more.emplace_back(e.two, e.two + 2);
+        }
+        if (e.count >= 2) {
+            std::vector<int32_t>& m = more[(size_t)e.more];
+            m.insert(std::lower_bound(m.begin(), m.end(), number), number);
+        } else {
+            e.two[e.count] = number;
+            if (e.count == 1 && e.two[0] > e.two[1]) std::swap(e.two[0], e.two[1]);
+        }
+        e.count++;
+    }
+    // The numbers listed under j: *count of them from the result; null when none.
+    const int32_t* list(const Junction* j, int32_t* count) const {
+        const Ends* e = nullptr;
+        if (!j) {
+            e = &null_ends;
+        } else {
+            const Ends& found = slots[find(j)];
+            if (found.key) e = &found;
+        }
+        *count = e ? e->count : 0;
+        return e ? begin(*e) : nullptr;
+    }
+
+private:
+    struct Ends {
+        const Junction* key = nullptr;  // none: the slot is free
+        int32_t two[2] = {0, 0};
+        int32_t count = 0;
+        int32_t more = -1;  // the list of more than two
+    };
+    std::vector<Ends> slots;
+    std::vector<std::vector<int32_t>> more;
+    size_t used = 0;
+    Ends null_ends;
+
+    const int32_t* begin(const Ends& e) const { return e.count > 2 ? more[(size_t)e.more].data() : e.two; }
+    size_t find(const Junction* j) const {
+        const size_t mask = slots.size() - 1;
+        size_t i = (size_t)(((uintptr_t)j >> 3) * 0x9E3779B97F4A7C15ull >> 24) & mask;
+        while (slots[i].key && slots[i].key != j) i = (i + 1) & mask;
+        return i;
+    }
+    Ends& slot(const Junction* j) {
+        if (!j) return null_ends;
+        size_t i = find(j);
+        if (!slots[i].key) {
+            if (4 * (used + 1) > 3 * slots.size()) {
+                resize(2 * slots.size());
+                i = find(j);
+            }
+            slots[i].key = j;
+            used++;
+        }
+        return slots[i];
+    }
+    // A power of two of at least `size` slots.
+    void resize(size_t size) {
+        size_t n = 16;
+        while (n < size) n *= 2;
+        std::vector<Ends> old(n);
+        old.swap(slots);
+        for (const Ends& e : old)
+            if (e.key) slots[find(e.key)] = e;
+    }
+};
+}  // namespace
+
+static DuctEndsTable* duct_ends = nullptr;
 static int duct_ends_users = 0;
 
-static void duct_ends_add(const Junction* j, int32_t number) {
-    std::vector<int32_t>& v = (*duct_ends)[j];
-    if (v.empty() || v.back() < number) {
-        v.push_back(number);
-        return;
-    }
-    auto at = std::lower_bound(v.begin(), v.end(), number);
-    if (*at != number) v.insert(at, number);
-}
+static void duct_ends_add(const Junction* j, int32_t number) { duct_ends->add(j, number); }
 int32_t duct_capacity = 0;
 DuctSegment* duct_free_list = nullptr;
 const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH, "Could not get duct ",
@@ -275,11 +346,14 @@ void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
     } else {
         return;
     }
+    Junction* const was_from = duct->from;
+    Junction* const was_to = duct->to;
     duct->from = junction_at(from);
     duct->to = junction_at(to);
+    // An end that stayed is listed already.
     if (duct_ends) {
-        duct_ends_add(duct->from, number);
-        duct_ends_add(duct->to, number);
+        if (duct->from != was_from) duct_ends_add(duct->from, number);
+        if (duct->to != was_to) duct_ends_add(duct->to, number);
     }
 }
 
@@ -291,10 +365,11 @@ DuctSegment* duct_first_at(const Junction* j) {
         }
         return nullptr;
     }
-    auto it = duct_ends->find(j);
-    if (it == duct_ends->end()) return nullptr;
+    int32_t count = 0;
+    const int32_t* listed = duct_ends->list(j, &count);
     // Numbers stay listed under a junction a duct has left: only one that still ends there counts.
-    for (int32_t i : it->second) {
+    for (int32_t k = 0; k < count; k++) {
+        const int32_t i = listed[k];
         DuctSegment* s = model_list_at(duct_list, i);
         if (s && (s->from == j || s->to == j)) return s;
     }
@@ -303,9 +378,11 @@ DuctSegment* duct_first_at(const Junction* j) {
 
 DuctEndsIndex::DuctEndsIndex() {
     if (duct_ends_users++ > 0) return;
-    duct_ends = new std::unordered_map<const Junction*, std::vector<int32_t>>;
-    duct_ends->reserve((size_t)duct_count + 1);
+    duct_ends = new DuctEndsTable((size_t)duct_count + 1);
     for (int32_t i = 1; i <= duct_count; i++) {
+        // The ducts are read in the order of the list: ask for the ones ahead early.
+        if (i + 16 <= duct_count && i + 16 <= duct_capacity && DctLst[i + 16])
+            __builtin_prefetch(&DctLst[i + 16]->from);
         DuctSegment* s = model_list_at(duct_list, i);
         if (!s) continue;
         duct_ends_add(s->from, i);

@@ -117,8 +117,12 @@ int32_t pack_list_to_array(const ModelList<T>& list, const Chain<T>& chain, cons
         return -1;
     }
     T** array = *list.items;
-    for (int32_t i = 1; i <= *list.count && i <= *list.capacity; i++)
+    const int32_t old_count = std::min(*list.count, *list.capacity);
+    for (int32_t i = 1; i <= old_count; i++) {
+        // The records are read in the order of the array: ask for the ones ahead early.
+        if (i + 16 <= old_count && array[i + 16]) __builtin_prefetch(&array[i + 16]->number);
         if (array[i] && !chain.has(array[i])) array[i]->number = 0;
+    }
     for (int32_t i = 1; i <= chain.count; i++) array[i] = order[i];
     for (int32_t i = chain.count + 1; i <= *list.capacity; i++) array[i] = nullptr;
     *list.count = chain.count;
@@ -248,6 +252,29 @@ void super_members_follow(SuperElement* e, const std::vector<ControlNode*>& befo
         for (int32_t i = 1; other->nodes && i <= other->count; i++) follow(other->nodes[i]);
 }
 
+bool level_has_phantom_zone(const Level* level) {
+    for (const LevelIcon* icon = level->icons; icon; icon = icon->next)
+        if (icon->code == CELL_PHANTOM_ZONE) return true;
+    return false;
+}
+
+// Loads and stores every level from the lowest up, so that the numbers carried along the
+// layers follow the renumbered lists, then makes `here` current. The layers must hold nothing
+// to store. Only a phantom zone (and the links' retrace) reads the level below, so that is
+// loaded only for a level that has one.
+void levels_reload(Level* here) {
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        level_current = lv;
+        level_below = lv->prev;
+        if (ctrl_links_retrace_hook || level_has_phantom_zone(lv)) sketch_level_load(lv->prev, 1);
+        sketch_level_load(lv, 0);
+        sketch_layers_store(lv);
+    }
+    level_current = nullptr;
+    level_below = nullptr;
+    level_set_current(here);
+}
+
 }  // namespace
 
 int32_t pack_zones() {
@@ -349,12 +376,20 @@ int32_t pack_objects() {
         }
     // A duct kept keeps the junctions at its ends (with their downward segments), so that
     // no kept duct refers to a dropped junction.
+    // The set of listed junctions is made when a duct end is not in the chain yet.
     std::unordered_set<const Junction*> listed_junctions;
-    listed_junctions.reserve((size_t)old_junctions.count + 1);
-    for (int32_t i = 1; i <= old_junctions.count; i++) listed_junctions.insert(old_junctions.at(i));
+    bool listed_made = false;
+    auto listed = [&](const Junction* j) {
+        if (!listed_made) {
+            listed_junctions.reserve((size_t)old_junctions.count + 1);
+            for (int32_t i = 1; i <= old_junctions.count; i++) listed_junctions.insert(old_junctions.at(i));
+            listed_made = true;
+        }
+        return listed_junctions.count(j) > 0;
+    };
     for (DuctSegment* duct = ducts.head; duct; duct = duct->link)
         for (Junction* j : {duct->from, duct->to}) {
-            if (!j || junctions.has(j) || !listed_junctions.count(j)) continue;
+            if (!j || junctions.has(j) || !listed(j)) continue;
             junctions.add(j);
             filters.add(j->filter);
             if (j->dct) {
@@ -427,21 +462,22 @@ int32_t pack_control_nodes(bool* icons_changed) {
     std::unordered_set<const ControlNode*> listed;
     for (int32_t i = 1; i <= old.count; i++) listed.insert(old.at(i));
     auto keep = [&](ControlNode* node) {
-        if (!node || chain.has(node) || !listed.count(node)) return;
+        if (!node || listed.empty() || chain.has(node) || !listed.count(node)) return;
         chain.add(node);
         auto* sup = node->kind == CTRL_SUP ? static_cast<ControlSuperNodeData*>(node->data) : nullptr;
         if (!sup || !sup->members || !sup->element) return;
         for (int32_t k = 1; k <= sup->element->count; k++) chain.add(sup->members[k]);
     };
-    for (int32_t i = 1; i <= zone_count; i++)
+    // Without listed nodes there is none to keep.
+    for (int32_t i = 1; !listed.empty() && i <= zone_count; i++)
         if (Zone* zone = model_list_at(zone_list, i)) keep(zone->control);
-    for (int32_t i = 1; i <= path_count; i++)
+    for (int32_t i = 1; !listed.empty() && i <= path_count; i++)
         if (FlowPath* path = model_list_at(path_list, i)) keep(path->control);
-    for (int32_t i = 1; i <= junction_count; i++)
+    for (int32_t i = 1; !listed.empty() && i <= junction_count; i++)
         if (Junction* j = model_list_at(junction_list, i)) keep(j->control);
-    for (int32_t i = 1; i <= duct_count; i++)
+    for (int32_t i = 1; !listed.empty() && i <= duct_count; i++)
         if (DuctSegment* duct = model_list_at(duct_list, i)) keep(duct->control);
-    for (int32_t i = 1; i <= css_count; i++)
+    for (int32_t i = 1; !listed.empty() && i <= css_count; i++)
         if (Css* css = model_list_at(css_list, i)) keep(css->control);
     for (Level* lv = level_highest; lv; lv = lv->prev)
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
@@ -626,16 +662,12 @@ int project_pack() {
     sketch_layers_store(level_current);
     // Paths, terminals and sources may still name zones of another level (a pasted or
     // renumbered level): the saved references come from the levels they are drawn on.
-    building_relink_levels();
-    if (pack_zones() < 0) return 1;
-    if (pack_objects() < 0) return 1;
-    if (here) {
-        // The layers still hold the numbers from before the packing: leave them unstored.
-        level_current = nullptr;
-        level_below = nullptr;
-        for (Level* lv = level_lowest; lv; lv = lv->next) level_set_current(lv);
-        level_set_current(here);
+    building_relink_levels(false);
+    if (pack_zones() < 0 || pack_objects() < 0) {
+        if (here) level_set_current(here);
+        return 1;
     }
+    if (here) levels_reload(here);
     pack_wpc_flags();
     std::vector<ControlNode*> dropped;
     for (SuperElement* e = super_element_list; e; e = e->next) {

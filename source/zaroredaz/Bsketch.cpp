@@ -126,7 +126,7 @@ void level_relink_icons() {
         for (int32_t c = 0; c < grid_cols; c++) relink_junction(r, c);
 }
 
-void building_relink_levels() {
+void building_relink_levels(bool reload) {
     Level* here = level_current;
     if (!here) return;
     DuctEndsIndex ends;
@@ -134,7 +134,13 @@ void building_relink_levels() {
         level_set_current(lv);
         level_relink_loaded(lv);
     }
-    level_set_current(here);
+    if (reload) {
+        level_set_current(here);
+        return;
+    }
+    sketch_layers_store(level_current);
+    level_current = nullptr;
+    level_below = nullptr;
 }
 
 int check_control_inputs() {

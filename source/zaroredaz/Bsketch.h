@@ -18,7 +18,9 @@ void zone_fix_level(int32_t number, int32_t row, int32_t col);
 // The placed source/sink takes the zone of its cell, or none outside a defined zone.
 void css_link_zone(int32_t number, int32_t row, int32_t col);
 // level_relink_icons on every level from the lowest up; the current level stays current.
-void building_relink_levels();
+// Without reload the walk ends with every level stored, no level current and the layers
+// holding nothing to store, for a caller that loads the levels again itself.
+void building_relink_levels(bool reload = true);
 
 // The building check. mode 1 checks every level and the whole model, listing the problems
 // (and shows them), and renumbers and packs; mode 0 only renumbers and packs, as before a

@@ -273,11 +273,6 @@ void zones_fill_whole(int set, const Extent& b) {
     extent_whole(extent_of(set));
 }
 
-// One run of walls, its cells from (r0, c0) to (r1, c1).
-struct WallRun {
-    int32_t r0, c0, r1, c1;
-};
-
 // The flood of sketch_zone_flood inside the box, by spans of a row: fills the 0 cells connected
 // to the seed with value, and fails on meeting any cell that is not 0, a wall or value.
 bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
@@ -316,17 +311,16 @@ bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t val
 // walls and zone icons. Outside that box the zone layer ends ambient, as the cleared state
 // holds it; a drawing whose zones meet, or whose outside is not ambient, is done on the whole
 // grid by the full passes.
-void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int set) {
-    static std::vector<WallRun> runs;
+// `stale`: a box where the zone layer was left as it was by the clear before the fill; it ends
+// ambient where the passes do not give it a value.
+void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int set, const Extent& stale) {
     static std::vector<uint64_t> stack;
-    runs.clear();
     Extent b = {0, -1, 0, -1};
     for (uint64_t key : keys.walls) {
         int32_t r = key_row(key), k = key_col(key);
         uint16_t a = icon_attributes[s.wall[r][k]];
         if (!(a & ATTR_WALL_JOINT)) continue;
         extent_add(b, r, k);
-        runs.push_back({r, k, r, k});
         if (a & ATTR_RIGHT) {
             int32_t x = k + 1;
             for (; x < grid_cols; x++) {
@@ -335,7 +329,6 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 s.wall[r][x] = CELL_WALL_H;
             }
             if (x == grid_cols) x--;
-            if (x > k) runs.push_back({r, k + 1, r, x});
             extent_add(b, r, x);
         }
         if (a & ATTR_DOWN) {
@@ -346,7 +339,6 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 s.wall[y][k] = CELL_WALL_V;
             }
             if (y == grid_rows) y--;
-            if (y > r) runs.push_back({r + 1, k, y, k});
             extent_add(b, y, k);
         }
     }
@@ -362,13 +354,19 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     }
     extent_add_box(e, b);
 
-    // The zone layer as the full wall completion leaves it, inside the box.
+    // The zone layer as the full wall completion leaves it, inside the box. The cells the wall
+    // runs cover (joints, their run pieces and the cells where they stop) are the box's wall
+    // cells: the fill writes only joints there.
     auto walls_state = [&](bool report) {
-        box_fill<int32_t>(s.zone, b, 0);
+        for (int32_t r = b.r0; r <= b.r1; r++) {
+            const CellCode* w = s.wall[r];
+            int32_t* z = s.zone[r];
+            for (int32_t k = b.c0; k <= b.c1; k++) z[k] = w[k] ? ZONE_WALL : 0;
+        }
         for (uint64_t key : keys.zones) {
             int32_t r = key_row(key), k = key_col(key);
             if (s.object[r][k] != 0) {
-                s.zone[r][k] = s.object[r][k];
+                if (!s.wall[r][k]) s.zone[r][k] = s.object[r][k];
             } else if (report) {
                 char text[96];
                 std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
@@ -376,9 +374,6 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 ERR_REPORT(SEV_ERROR, text);
             }
         }
-        for (const WallRun& w : runs)
-            for (int32_t r = w.r0; r <= w.r1; r++)
-                for (int32_t k = w.c0; k <= w.c1; k++) s.zone[r][k] = ZONE_WALL;
     };
     walls_state(true);
     walls_changed = 0;
@@ -409,7 +404,19 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
         }
         return true;
     };
-    if (good && outside_ambient()) return;
+    if (good && outside_ambient()) {
+        // The stale cells outside b.
+        for (int32_t r = stale.r0; r <= stale.r1; r++) {
+            int32_t* row = s.zone[r];
+            if (r < b.r0 || r > b.r1) {
+                std::fill(row + stale.c0, row + stale.c1 + 1, (int32_t)ZONE_AMBIENT);
+                continue;
+            }
+            for (int32_t k = stale.c0; k <= stale.c1 && k < b.c0; k++) row[k] = ZONE_AMBIENT;
+            for (int32_t k = std::max(stale.c0, b.c1 + 1); k <= stale.c1; k++) row[k] = ZONE_AMBIENT;
+        }
+        return;
+    }
     walls_state(false);
     zones_fill_whole(set, b);
 }
@@ -494,14 +501,19 @@ void sketch_layers_reset() {
     walls_changed = 0;
 }
 
-void sketch_layers_clear(int set) {
+// sketch_layers_clear; without zones the zone layer is left as it is in the box, which is
+// returned in *stale.
+static void layers_clear(int set, bool zones, Extent* stale) {
     LayerSet s = sketch_layer_set(set);
     if (!s.icon) return;
     // Only the cells the set's box holds differ from the cleared state.
     extent_verify(set, color_layer != nullptr);
     Extent& e = extent_of(set);
     box_fill<CellCode>(s.wall, e, 0);
-    box_fill<int32_t>(s.zone, e, ZONE_AMBIENT);
+    if (zones)
+        box_fill<int32_t>(s.zone, e, ZONE_AMBIENT);
+    else
+        *stale = e;
     box_fill<CellCode>(s.link, e, 0);
     box_fill<int32_t>(s.link_data, e, 0);
     box_fill<CellCode>(s.duct, e, 0);
@@ -517,6 +529,8 @@ void sketch_layers_clear(int set) {
         extent_empty(color_extent);
     }
 }
+
+void sketch_layers_clear(int set) { layers_clear(set, true, nullptr); }
 
 // sketch_layers_fill; with keys, also lists the key cells by the layer they went to.
 static void layers_fill(Level* level, int set, LoadKeys* keys) {
@@ -653,15 +667,17 @@ void sketch_links_complete(int set) {
 }
 
 void sketch_level_load(Level* level, int set) {
-    sketch_layers_clear(set);
     LayerSet s = sketch_layer_set(set);
+    // The zone passes give the zone layer its values: the clear leaves it to them.
+    Extent stale = {0, -1, 0, -1};
+    layers_clear(set, !level, &stale);
     if (level && s.icon) {
         // The passes of sketch_walls_complete, sketch_zones_fill, sketch_ducts_complete and
         // sketch_links_complete, driven by the level's key cells instead of a scan of the grid.
         static LoadKeys keys;
         layers_fill(level, set, &keys);
         Extent& e = extent_of(set);
-        zones_complete_keys(s, keys, e, set);
+        zones_complete_keys(s, keys, e, set, stale);
         runs_complete_keys(s.duct, keys.ducts, CELL_DUCT_H, CELL_DUCT_V, true, e);
         for (uint64_t key : keys.ducts) segment_number_carry(s, key_row(key), key_col(key));
         runs_complete_keys(s.link, keys.links, CELL_LINK_H, CELL_LINK_V, false, e);
@@ -671,6 +687,16 @@ void sketch_level_load(Level* level, int set) {
         }
     }
     if (sketch_level_loaded_hook) sketch_level_loaded_hook();
+}
+
+// True when each of the eight wall codes packed in w is none or a plain run piece.
+static bool wall_runs_only(uint64_t w) {
+    const uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    // The high bit of each byte of x that is 0.
+    auto zero_bytes = [&](uint64_t x) { return ~(((x & low7) + low7) | x | low7); };
+    static_assert(CELL_WALL_H < 128 && CELL_WALL_V < 128, "one byte each");
+    return (zero_bytes(w) | zero_bytes(w ^ (ones * CELL_WALL_H)) | zero_bytes(w ^ (ones * CELL_WALL_V))) ==
+           high;
 }
 
 LevelIcon* icon_node_alloc(LevelIcon* prev) {
@@ -693,7 +719,13 @@ LevelIcon* icon_node_alloc(LevelIcon* prev) {
 void sketch_layers_store(Level* level) {
     // Without layers there is no drawing to store, and the level keeps its list.
     if (!level || !icon_layer) return;
-    if (level->icons) {
+    // The old list's nodes are taken first, in their order, as from the front of the free
+    // chain; what is left of them goes there at the end.
+    LevelIcon* reuse = nullptr;
+    if (level->icons && project_pool) {
+        reuse = level->icons;
+        level->icons = nullptr;
+    } else if (level->icons) {
         LevelIcon* last = level->icons;
         while (last->next) last = last->next;
         last->next = icon_free_list;
@@ -702,7 +734,15 @@ void sketch_layers_store(Level* level) {
     }
     LevelIcon* tail = nullptr;
     auto append = [&](CellCode code, int32_t r, int32_t k, int32_t number) {
-        tail = icon_node_alloc(tail);
+        if (reuse) {
+            LevelIcon* node = reuse;
+            reuse = reuse->next;
+            std::memset(node, 0, sizeof *node);
+            if (tail) tail->next = node;
+            tail = node;
+        } else {
+            tail = icon_node_alloc(tail);
+        }
         if (!level->icons) level->icons = tail;
         tail->row = (int16_t)r;
         tail->col = (int16_t)k;
@@ -714,18 +754,22 @@ void sketch_layers_store(Level* level) {
     const Extent& e = set_extent[0];
     for (int32_t r = std::max(e.r0, 1); r <= std::min(e.r1, grid_rows - 2); r++)
         for (int32_t k = e.c0; k <= e.c1; k++) {
-            // Eight cells empty in all four code layers at once are passed together.
+            // Eight cells that hold nothing to store (no code but a wall run) are passed
+            // together.
             if (k + 8 <= e.c1 + 1) {
                 uint64_t w8, d8, l8, i8;
                 std::memcpy(&w8, wall_layer[r] + k, 8);
                 std::memcpy(&d8, duct_layer[r] + k, 8);
                 std::memcpy(&l8, link_layer[r] + k, 8);
                 std::memcpy(&i8, icon_layer[r] + k, 8);
-                if ((w8 | d8 | l8 | i8) == 0) {
+                if ((d8 | l8 | i8) == 0 && wall_runs_only(w8)) {
                     k += 7;
                     continue;
                 }
-                while (!wall_layer[r][k] && !duct_layer[r][k] && !link_layer[r][k] && !icon_layer[r][k]) k++;
+                while (!duct_layer[r][k] && !link_layer[r][k] && !icon_layer[r][k] &&
+                       (wall_layer[r][k] == 0 || wall_layer[r][k] == CELL_WALL_H ||
+                        wall_layer[r][k] == CELL_WALL_V))
+                    k++;
             }
             CellCode w = wall_layer[r][k];
             if (icon_attributes[w] & ATTR_WALL_JOINT) append(w, r, k, 0);
@@ -746,6 +790,12 @@ void sketch_layers_store(Level* level) {
             CellCode i = icon_layer[r][k];
             if (icon_attributes[i] > ATTR_CONNECT) append(i, r, k, object_layer[r][k]);
         }
+    if (reuse) {
+        LevelIcon* last = reuse;
+        while (last->next) last = last->next;
+        last->next = icon_free_list;
+        icon_free_list = reuse;
+    }
 }
 
 // Copies set `from` into set `to` where either differs from the cleared state.

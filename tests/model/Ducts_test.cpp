@@ -225,6 +225,38 @@ TEST_F(DuctTest, FirstDuctAtAJunctionIsTheSameWithTheEndsIndexed) {
     EXPECT_EQ(firsts(), moved);
 }
 
+// The index gives what the scan of every duct gives, for junctions at the ends of many ducts
+// (listed out of order, some twice), ducts without an end, and more junctions than the index
+// first has room for.
+TEST_F(DuctTest, EndsIndexOfManyDuctsAndJunctionsAgreesWithTheScan) {
+    std::vector<Junction> junctions(100);
+    struct Ends {
+        int from, to;  // index into junctions, -1 none
+    };
+    std::vector<Ends> ends = {{0, 1},  {2, 0},  {0, 3},   {4, 0}, {1, 0},
+                              {-1, 5}, {6, -1}, {-1, -1}, {7, 7}, {3, 0}};
+    for (int k = 10; k + 1 < 100; k += 2) ends.push_back({k, k + 1});
+    for (const Ends& e : ends) {
+        DuctSegment d{};
+        d.from = e.from >= 0 ? &junctions[(size_t)e.from] : nullptr;
+        d.to = e.to >= 0 ? &junctions[(size_t)e.to] : nullptr;
+        ASSERT_GT(duct_add(&d), 0);
+    }
+    auto firsts = [&] {
+        std::vector<DuctSegment*> v;
+        for (Junction& j : junctions) v.push_back(duct_first_at(&j));
+        return v;
+    };
+    const std::vector<DuctSegment*> scanned = firsts();
+    EXPECT_EQ(scanned[0], DctLst[1]);
+    EXPECT_EQ(scanned[3], DctLst[3]);
+    EXPECT_EQ(scanned[7], DctLst[9]);
+    EXPECT_EQ(scanned[8], nullptr);
+    EXPECT_EQ(scanned[99], DctLst[55]);
+    DuctEndsIndex index;
+    EXPECT_EQ(firsts(), scanned);
+}
+
 TEST_F(DuctTest, DanglingEndAndAnEndAgainstAnotherRunHaveNoJunction) {
     // Segment 1 along row 12, between terminals (12, 4) and (12, 10). Segment 2 runs down
     // column 7 from a terminal at (5, 7) and stops against row 12 without joining it.
