@@ -19,6 +19,32 @@
 #include "model/System.h"
 #include "model/Zones.h"
 
+// The hooks as the program left them when first asked (the stand-ins that answer Cancel):
+// a fixture puts them back so that no test's sheets answer for the next test.
+struct SheetHookSet {
+    decltype(zone_sheet_hook) zone;
+    decltype(path_sheet_hook) path;
+    decltype(css_sheet_hook) css;
+    decltype(duct_sheet_hook) duct;
+    decltype(junction_sheet_hook) junction;
+    decltype(exposure_sheet_hook) exposure;
+    decltype(ahs_sheet_hook) ahs;
+    decltype(ahs_terminal_sheet_hook) ahs_terminal;
+};
+inline void sheets_restore_defaults() {
+    static const SheetHookSet first{zone_sheet_hook, path_sheet_hook,        css_sheet_hook,
+                                    duct_sheet_hook, junction_sheet_hook,    exposure_sheet_hook,
+                                    ahs_sheet_hook,  ahs_terminal_sheet_hook};
+    zone_sheet_hook = first.zone;
+    path_sheet_hook = first.path;
+    css_sheet_hook = first.css;
+    duct_sheet_hook = first.duct;
+    junction_sheet_hook = first.junction;
+    exposure_sheet_hook = first.exposure;
+    ahs_sheet_hook = first.ahs;
+    ahs_terminal_sheet_hook = first.ahs_terminal;
+}
+
 inline void sheets_answer_ok() {
     zone_sheet_hook = [](void*, Zone*) { return project_modified = 1, true; };
     path_sheet_hook = [](void*, FlowPath*, int) { return project_modified = 1, true; };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "SheetHooks.h"
 #include "TestSupport.h"
 #include "core/Error.h"
 #include "core/Reader.h"
@@ -39,6 +40,7 @@ inline void project_world_reset() {
     for (auto& step : project_convert_steps) step = nullptr;
     pack_super_element_relink_hook = nullptr;
     control_check_problem_hook = nullptr;
+    sheets_restore_defaults();
     model_flags_reset();
     model_defaults_reset();
 }
