@@ -27,11 +27,15 @@
 #include "elements/LibDlg.h"
 #include "elements/Library.h"
 #include "model/DuctDlg.h"
+#include "model/DuctWorld.h"
 #include "model/Ducts.h"
+#include "model/JctDlg.h"
 #include "model/ModelWorld.h"
 #include "model/PathDlg.h"
 #include "model/SheetDriver.h"
 #include "model/SheetKit.h"
+#include "model/System.h"
+#include "model/SystemDlg.h"
 #include "model/ZoneDlg.h"
 #include "project/PrjWorld.h"
 #include "schedules/WindProfile.h"
@@ -474,6 +478,81 @@ TEST_F(DuctButtons, TheElementAndScheduleButtonsPickAndLetGoOfDeletedSchedules) 
     EXPECT_STREQ(d.schedule->name, "fresh");
     EXPECT_EQ(d.schedule->unit_category, UNITS_DIMENSIONLESS);
     EXPECT_EQ(library_data_type, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Air-handling system sheet: the outdoor air schedule and a zone's reaction
+
+TEST_F(LibraryButtons, TheSystemSheetTakesAScheduleAndAReaction) {
+    SimpleAhs ahs{}, other{};
+    Zone ret{}, sup{};
+    FlowPath recirc{}, outdoor{};
+    std::strcpy(ahs.name, "AHS1");
+    std::strcpy(other.name, "Main");
+    ret.Vol = 2.0f;
+    sup.Vol = 3.0f;
+    sheet_kit_modeless = true;
+    sheet_kit_hidden = true;
+    ahs_property_sheet(nullptr, &ahs, &other, &ret, &sup, &recirc, &outdoor);
+    sheet = sheet_kit_window;
+    sheet_kit_window = nullptr;
+    sheet_kit_modeless = false;
+    sheet_kit_hidden = false;
+    ASSERT_TRUE(sheet);
+    pump();
+
+    manager_script = copy_in("plain");
+    command(IDC_SCHEDULE_LIBRARY, BN_CLICKED);
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_EQ(visits[0], (Visit{2, UNITS_DIMENSIONLESS, 0}));
+    ASSERT_NE(recirc.schedule, nullptr);
+    EXPECT_STREQ(recirc.schedule->name, "plain");
+
+    ASSERT_TRUE(go(1));
+    manager_script = copy_in("decay");
+    command(IDC_AHS_REACTION_LIBRARY, BN_CLICKED);
+    EXPECT_EQ(visits.back(), (Visit{8, UNITS_DIMENSIONLESS, 0}));
+    ASSERT_NE(sup.reaction, nullptr);
+    EXPECT_STREQ(sup.reaction->name, "decay");
+    EXPECT_EQ(sup.reaction, kinetic_list);
+    EXPECT_EQ(ret.reaction, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terminal sheet: the wind pressure profile
+
+TEST_F(LibraryButtons, TheTerminalWindPageTakesAProfile) {
+    sheet_kit_modeless = true;
+    sheet_kit_hidden = true;
+    junction_sheet_hook = [](void*, Junction* j, DuctSegment* down) {
+        junction_sheet(nullptr, j, down);
+        SheetDriver d;
+        d.sheet = sheet_kit_window;
+        sheet_kit_window = nullptr;
+        if (!d.sheet) return 0;
+        d.pump();
+        EXPECT_TRUE(d.go(1));
+        EXPECT_EQ(d.tab(1), "Wind Pressure");
+        d.click(IDC_JCT_WIND_VARIABLE);
+        manager_script = copy_in("flat");
+        d.command(IDC_JCT_WIND_PROFILE_LIBRARY, BN_CLICKED);
+        EXPECT_EQ(d.combo_selected(IDC_JCT_WIND_PROFILE), "flat");
+        const bool closed = d.press_ok();
+        d.close();
+        return closed ? 1 : 0;
+    };
+    DuctWorld::vrun(5, 2, 4);
+    zone_layer[5][5] = ZONE_AMBIENT;
+    const int32_t n = DuctWorld::junction(5, 5, CELL_TERMINAL);
+    sheet_kit_modeless = false;
+    sheet_kit_hidden = false;
+    junction_sheet_hook = [](void*, Junction*, DuctSegment*) { return 1; };
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_EQ(visits[0], (Visit{3, UNITS_DIMENSIONLESS, 0}));
+    ASSERT_NE(JctLst[n]->wind_profile, nullptr);
+    EXPECT_STREQ(JctLst[n]->wind_profile->name, "flat");
+    EXPECT_EQ(JctLst[n]->wind_profile, wind_profile_list);
 }
 
 }  // namespace
