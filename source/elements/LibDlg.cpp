@@ -30,6 +30,7 @@
 
 int32_t library_data_type = 0;
 int32_t library_setup_flag = 0;
+Elmt* library_pick = nullptr;
 char library_last_paths[LIBRARY_KIND_COUNT][LIBRARY_PATH_SIZE] = {};
 
 namespace {
@@ -197,6 +198,7 @@ struct ManagerState {
     int from_file = 0;
     int available = 0;
     const Elmt* last_looked = nullptr;  // the last selected element looked at (type 11)
+    std::vector<Elmt*> brought;         // project elements copied in or made while open
 };
 ManagerState lm;
 
@@ -425,7 +427,10 @@ int changed_library_settle(HWND dialog) {
     return library_save(dialog, false);
 }
 
-void copy_selected(HWND dialog, int list, Elmt** destination, int direction) {
+// Copies the selected elements; returns the single element copied, or none.
+Elmt* copy_selected(HWND dialog, int list, Elmt** destination, int direction) {
+    Elmt* single = nullptr;
+    int copied = 0;
     for (Elmt* e : selected(dialog, list)) {
         Elmt* other = elmt_find_quiet(*destination, e->name);
         if (other) {
@@ -434,8 +439,20 @@ void copy_selected(HWND dialog, int list, Elmt** destination, int direction) {
             text_printf(text, sizeof text, "Replace existing element: %s?", e->name);
             if (!prompt_yes_no(text)) continue;
         }
-        lm.row.copy(e, direction);
+        Elmt* made = lm.row.copy(e, direction);
+        if (!made) continue;
+        single = made;
+        copied++;
+        if (direction == 1) lm.brought.push_back(made);
     }
+    return copied == 1 ? single : nullptr;
+}
+
+// A deleted project element can be neither the pick nor a candidate for it.
+void project_element_forget(const Elmt* e) {
+    if (library_pick == e) library_pick = nullptr;
+    for (auto& b : lm.brought)
+        if (b == e) b = nullptr;
 }
 
 void side_delete(HWND dialog, bool library) {
@@ -443,7 +460,10 @@ void side_delete(HWND dialog, bool library) {
     int list = library ? IDC_LIB_LIST : IDC_PRJ_LIST;
     Elmt** head = library ? lm.row.library_list : lm.row.project_list;
     Elmt** free_chain = library ? lm.row.library_free : lm.row.project_free;
-    for (Elmt* e : selected(dialog, list)) elmt_remove(head, free_chain, e);
+    for (Elmt* e : selected(dialog, list)) {
+        if (!library) project_element_forget(e);
+        elmt_remove(head, free_chain, e);
+    }
     if (library) {
         lm.changed = 1;
         library_list_fill(dialog, nullptr);
@@ -470,6 +490,7 @@ void side_new(HWND dialog, bool library) {
     if (!lm.row.make) return;
     library_mode = library ? 1 : 0;
     Elmt* e = lm.row.make(dialog);
+    if (e && !library) lm.brought.push_back(e);
     if (library) {
         library_list_fill(dialog, e);
         lm.changed = 1;
@@ -542,6 +563,10 @@ int manager_close(HWND dialog) {
             if (answer == ANSWER_YES && library_save(dialog, false) != 0) return 0;
         }
     }
+    std::vector<Elmt*> sel = selected(dialog, IDC_PRJ_LIST);
+    if (sel.size() == 1)
+        for (Elmt* b : lm.brought)
+            if (b && b == sel[0]) library_pick = b;
     if (lm.type == 1 || lm.type == 6 || lm.type == 7 || lm.type == 8 || lm.type == 11)
         species_sim_set_build();
     library_lists_free();
@@ -586,11 +611,12 @@ void command(HWND dialog, int id, int code) {
         case IDCANCEL:
             manager_close(dialog);
             return;
-        case IDC_LIB_COPY_TO_PROJECT:
-            copy_selected(dialog, IDC_LIB_LIST, lm.row.project_list, 1);
+        case IDC_LIB_COPY_TO_PROJECT: {
+            Elmt* single = copy_selected(dialog, IDC_LIB_LIST, lm.row.project_list, 1);
             library_count_project_uses(lm.type);
-            project_list_fill(dialog, nullptr);
+            project_list_fill(dialog, single);
             break;
+        }
         case IDC_PRJ_COPY_TO_LIBRARY:
             copy_selected(dialog, IDC_PRJ_LIST, lm.row.library_list, 0);
             library_count_library_uses(lm.type);
@@ -654,23 +680,46 @@ void command(HWND dialog, int id, int code) {
 
 }  // namespace
 
-void library_manager_setup(int type, int unit_category, int unit_index) {
+namespace {
+LibraryManagerRunner manager_runner = nullptr;
+}
+
+void library_manager_setup(int type, int unit_category, int unit_index, Elmt* element) {
     library_data_type = type;
     library_unit_category = (int16_t)unit_category;
     library_unit_index = (int16_t)unit_index;
+    library_pick = element;
     library_setup_flag = 1;
+}
+
+Elmt* library_manager_dialog(HWND owner) {
+    if (manager_runner)
+        manager_runner(owner);
+    else
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIBRARY_MANAGER), owner,
+                        LibraryManagerDlgProc, 0);
+    return library_pick;
 }
 
 void library_manager_run(HWND owner, int type, int unit_category, int unit_index) {
     library_manager_setup(type, unit_category, unit_index);
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIBRARY_MANAGER), owner,
-                    LibraryManagerDlgProc, 0);
+    library_manager_dialog(owner);
+}
+
+void library_manager_runner_set(LibraryManagerRunner runner) { manager_runner = runner; }
+
+bool library_entry_kept(const Elmt* first, const Elmt* e) {
+    if (!e) return true;
+    for (const Elmt* x = first; x; x = x->next)
+        if (x == e) return true;
+    return false;
 }
 
 void library_manager_reset() {
     for (auto& p : library_last_paths) p[0] = '\0';
     library_data_type = 0;
     library_setup_flag = 0;
+    library_pick = nullptr;
 }
 
 INT_PTR CALLBACK LibraryManagerDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {

@@ -13,6 +13,7 @@
 #include "core/Units.h"
 #include "core/Wutils.h"
 #include "elements/FlowElement.h"
+#include "elements/LibDlg.h"
 #include "model/DuctSummary.h"
 #include "model/Ducts.h"
 #include "model/ModelFlags.h"
@@ -107,11 +108,16 @@ INT_PTR CALLBACK DuctElementPageProc(HWND page, UINT message, WPARAM wparam, LPA
                     element_combo_fill(page, d);
                     return TRUE;
                 case IDC_DUCT_ELEMENT_NEW:
+                    library_manager_setup(5, UNITS_DIMENSIONLESS, 0);
                     if (FlowElement* made = dfe_new(page)) d->element = made;
                     element_combo_fill(page, d);
                     return TRUE;
                 case IDC_DUCT_ELEMENT_LIBRARY:
-                    // The Data and Library Manager does not exist yet: nothing to pick.
+                    library_manager_setup(5, UNITS_DIMENSIONLESS, 0);
+                    if (Elmt* pick = library_manager_dialog(page))
+                        d->element = reinterpret_cast<FlowElement*>(pick);
+                    library_reference_keep(dfe_list, &d->element);
+                    element_combo_fill(page, d);
                     return TRUE;
             }
             return FALSE;

@@ -16,6 +16,7 @@
 #include "core/Units.h"
 #include "core/Wutils.h"
 #include "elements/DctElmt.h"
+#include "elements/LibDlg.h"
 #include "model/Azimuth.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -346,7 +347,14 @@ INT_PTR CALLBACK JunctionWindPageProc(HWND page, UINT message, WPARAM wparam, LP
                 wind_show(page, s->wind_shown);
                 return TRUE;
             }
-            if (id == IDC_JCT_WIND_PROFILE_LIBRARY) return TRUE;
+            if (id == IDC_JCT_WIND_PROFILE_LIBRARY) {
+                library_manager_setup(3, UNITS_DIMENSIONLESS, 0);
+                if (Elmt* pick = library_manager_dialog(page))
+                    JunctionWindCopy.wind_profile = reinterpret_cast<WindProfile*>(pick);
+                library_reference_keep(wind_profile_list, &JunctionWindCopy.wind_profile);
+                wind_show(page, s->wind_shown);
+                return TRUE;
+            }
             return FALSE;
         }
         case WM_HELP:

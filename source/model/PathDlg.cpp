@@ -22,6 +22,7 @@
 #include "core/Wutils.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "elements/LibDlg.h"
 #include "model/Azimuth.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -408,10 +409,21 @@ void element_command(HWND page, int id, int code) {
             break;
         }
         case IDC_PE_NEW: {
+            library_manager_setup(4, UNITS_DIMENSIONLESS, 0);
             FlowElement* e = afe_new(page);
             if (!e) break;
             if (two_way(e)) path->relHt = 0.0f;
             combo_fill_named_list(GetDlgItem(page, IDC_PE_NAME), afe_list, e->name, 0);
+            send_selchange(page, IDC_PE_NAME);
+            break;
+        }
+        case IDC_PE_LIBRARY: {
+            library_manager_setup(4, UNITS_DIMENSIONLESS, 0);
+            if (Elmt* pick = library_manager_dialog(page))
+                path->element = reinterpret_cast<FlowElement*>(pick);
+            library_reference_keep(afe_list, &path->element);
+            combo_fill_named_list(GetDlgItem(page, IDC_PE_NAME), afe_list,
+                                  path->element ? path->element->name : placeholder_required, 0);
             send_selchange(page, IDC_PE_NAME);
             break;
         }
@@ -492,10 +504,17 @@ void filter_command(HWND page, int id, int code) {
             break;
         }
         case IDC_PF_SCHEDULE_NEW:
-            library_unit_category = UNITS_DIMENSIONLESS;
-            library_unit_index = 0;
+            library_manager_setup(2, UNITS_DIMENSIONLESS, 0);
             if (WeekSchedule* s = week_schedule_new(page)) path->schedule = s;
             path_schedule_show(page);
+            break;
+        case IDC_PF_SCHEDULE_LIBRARY:
+            library_manager_setup(2, UNITS_DIMENSIONLESS, 0);
+            if (Elmt* pick = library_manager_dialog(page))
+                path->schedule = reinterpret_cast<WeekSchedule*>(pick);
+            library_reference_keep(week_schedule_list, &path->schedule);
+            path_schedule_show(page);
+            send_selchange(page, IDC_PF_SCHEDULE);
             break;
     }
 }
@@ -816,6 +835,16 @@ void wind_command(HWND page, int id, int code) {
             }
             wind_option = wind_pressure_page_update(page, wind_option, &wind);
             return;
+        case IDC_PW_PROFILE_LIBRARY: {
+            library_manager_setup(3, UNITS_DIMENSIONLESS, 0);
+            if (Elmt* pick = library_manager_dialog(page))
+                path->wind_profile = reinterpret_cast<WindProfile*>(pick);
+            library_reference_keep(wind_profile_list, &path->wind_profile);
+            combo_fill_named_list(GetDlgItem(page, IDC_PW_PROFILE), wind_profile_list,
+                                  path->wind_profile ? path->wind_profile->name : placeholder_none, 1);
+            send_selchange(page, IDC_PW_PROFILE);
+            return;
+        }
     }
 }
 

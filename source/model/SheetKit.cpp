@@ -14,6 +14,7 @@
 #include "core/MsgBox.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/LibDlg.h"
 #include "model/ModelFlags.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/CellPaint.h"
@@ -307,12 +308,12 @@ int sheet_schedule_command(HWND page, WeekSchedule** ref, int category, WPARAM w
     } else if (id == IDC_WEEK_SCHEDULE_EDIT) {
         if (*ref) week_schedule_edit(page, *ref);
     } else if (id == IDC_SCHEDULE_NEW) {
-        library_unit_category = (int16_t)category;
-        library_unit_index = 0;
+        library_manager_setup(2, category, 0);
         if (WeekSchedule* made = week_schedule_new(page)) *ref = made;
     } else if (id == IDC_SCHEDULE_LIBRARY) {
-        // The Data and Library Manager does not exist yet: nothing to pick.
-        return 1;
+        library_manager_setup(2, category, 0);
+        if (Elmt* pick = library_manager_dialog(page)) *ref = reinterpret_cast<WeekSchedule*>(pick);
+        library_reference_keep(week_schedule_list, ref);
     } else {
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/LibDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
 #include "model/Paths.h"
@@ -232,7 +233,14 @@ INT_PTR zone_page(HWND page, UINT message, WPARAM wparam, LPARAM lparam, int whi
                 reaction_show(page, z);
                 return TRUE;
             }
-            if (id == IDC_AHS_REACTION_LIBRARY) return TRUE;
+            if (id == IDC_AHS_REACTION_LIBRARY) {
+                library_manager_setup(8, UNITS_DIMENSIONLESS, 0);
+                if (Elmt* pick = library_manager_dialog(page))
+                    z->reaction = reinterpret_cast<KineticReaction*>(pick);
+                library_reference_keep(kinetic_list, &z->reaction);
+                reaction_show(page, z);
+                return TRUE;
+            }
             return FALSE;
         }
         case WM_HELP:

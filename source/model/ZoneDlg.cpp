@@ -19,6 +19,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/LibDlg.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -211,10 +212,17 @@ void data_command(HWND page, int id, int code) {
             break;
         }
         case IDC_ZS_SCHEDULE_NEW:
-            library_unit_category = UNITS_TEMPERATURE;
-            library_unit_index = (int16_t)(default_units + 2);
+            library_manager_setup(2, UNITS_TEMPERATURE, default_units + 2);
             if (WeekSchedule* s = week_schedule_new(page)) zone->schedule = s;
             temperature_controls(page);
+            break;
+        case IDC_ZS_SCHEDULE_LIBRARY:
+            library_manager_setup(2, UNITS_TEMPERATURE, default_units + 2);
+            if (Elmt* pick = library_manager_dialog(page))
+                zone->schedule = reinterpret_cast<WeekSchedule*>(pick);
+            library_reference_keep(week_schedule_list, &zone->schedule);
+            temperature_controls(page);
+            schedule_chosen(page);
             break;
         case IDC_ZS_TEMPERATURE:
         case IDC_ZS_PRESSURE:
@@ -369,6 +377,13 @@ void contaminant_command(HWND page, int id, int code) {
         }
         case IDC_ZC_REACTION_NEW:
             if (KineticReaction* r = kinetic_reaction_new(page)) zone->reaction = r;
+            reaction_show(page);
+            break;
+        case IDC_ZC_REACTION_LIBRARY:
+            library_manager_setup(8, UNITS_DIMENSIONLESS, 0);
+            if (Elmt* pick = library_manager_dialog(page))
+                zone->reaction = reinterpret_cast<KineticReaction*>(pick);
+            library_reference_keep(kinetic_list, &zone->reaction);
             reaction_show(page);
             break;
     }
