@@ -79,21 +79,17 @@ int copy_junction() {
     return 1;
 }
 
-int copy_ahs_terminal() {
-    if (!path_get(&clip_path, cursor_number())) return 0;
-    clip_kind = CLIP_SUPPLY;
+// A copied record of the kind in a zone: the cell's icon and zone number go with it.
+int copy_in_zone(int32_t kind) {
+    clip_kind = kind;
     clip_icon = icon_layer[cursor_row][cursor_col];
     clip_number = zone_layer[cursor_row][cursor_col];
     return 1;
 }
 
-int copy_source() {
-    if (!css_get(&clip_css, cursor_number())) return 0;
-    clip_kind = CLIP_SOURCE;
-    clip_icon = icon_layer[cursor_row][cursor_col];
-    clip_number = zone_layer[cursor_row][cursor_col];
-    return 1;
-}
+int copy_ahs_terminal() { return path_get(&clip_path, cursor_number()) ? copy_in_zone(CLIP_SUPPLY) : 0; }
+
+int copy_source() { return css_get(&clip_css, cursor_number()) ? copy_in_zone(CLIP_SOURCE) : 0; }
 
 int copy_exposure() {
     const int32_t n = cursor_number();
