@@ -4,14 +4,9 @@
 #include <windows.h>
 
 #include "chart/ChartWnd.h"
+#include "elements/AePlrDlg.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
-
-// Parameter block of the model dialogs.
-struct AfeDialogParam {
-    FlowElement* element;
-    FlowElement** list;
-};
 
 // The chart and point list of a curve dialog: the chart, its data and the two fonts.
 struct CurveChart {
