@@ -576,8 +576,8 @@ SIZE chart_picture_size(XrtChart chart) {
 
 namespace {
 
-// The chart in a 24-bit bottom-up device-independent bitmap; bits point into it.
-HBITMAP chart_bitmap(XrtChart chart, SIZE size, void** bits) {
+// The header of a 24-bit bottom-up device-independent bitmap of the size.
+BITMAPINFO bitmap_info(SIZE size) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = size.cx;
@@ -585,17 +585,31 @@ HBITMAP chart_bitmap(XrtChart chart, SIZE size, void** bits) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+// Draws the chart on the whole of the bitmap (none: nothing).
+void bitmap_draw(XrtChart chart, HBITMAP bitmap, SIZE size) {
+    if (!bitmap) return;
     HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
     HDC mem = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
-    if (bitmap) {
+    {
         Selected b(mem, bitmap, false);
         RECT r{0, 0, size.cx, size.cy};
         chart_draw(chart, mem, r);
         GdiFlush();
     }
     DeleteDC(mem);
+}
+
+// The chart in a 24-bit bottom-up device-independent bitmap; bits point into it.
+HBITMAP chart_bitmap(XrtChart chart, SIZE size, void** bits) {
+    BITMAPINFO bi = bitmap_info(size);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    bitmap_draw(chart, bitmap, size);
     return bitmap;
 }
 
@@ -688,13 +702,7 @@ int chart_print_dc(XrtChart chart, HDC page, int format, int scale) {
             ERR_REPORT(SEV_ERROR, "Not enough memory to print the chart.");
             return 0;
         }
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = size.cx;
-        bi.bmiHeader.biHeight = size.cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        bi.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO bi = bitmap_info(size);
         StretchDIBits(page, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
                       size.cx, size.cy, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
         DeleteObject(bitmap);
@@ -799,14 +807,8 @@ int XrtDrawToClipboard(XrtChart chart, int format) {
     if (format == XRT_FORMAT_BMP) {
         HDC screen = GetDC(nullptr);
         HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
-        HDC mem = CreateCompatibleDC(screen);
         ReleaseDC(nullptr, screen);
-        if (bitmap) {
-            Selected b(mem, bitmap, false);
-            RECT r{0, 0, size.cx, size.cy};
-            chart_draw(chart, mem, r);
-        }
-        DeleteDC(mem);
+        bitmap_draw(chart, bitmap, size);
         data = bitmap, clip = CF_BITMAP;
     } else if (format == XRT_FORMAT_EMF) {
         data = chart_metafile(chart, nullptr), clip = CF_ENHMETAFILE;

@@ -63,9 +63,7 @@ struct SplineDialog {
     float x, y;  // current point, SI
     bool exponent_list;
     char old_name[ELMT_NAME_SIZE];
-    XrtChart chart;
-    XrtData* chart_data;
-    HFONT chart_font, list_font;
+    CurveChart c;
 };
 
 EditBinding binding(HWND dialog, int id, float* value, int16_t unit, int category) {
@@ -105,19 +103,11 @@ void list_fill(HWND dialog, SplineDialog* s, int select) {
 
 void replot(HWND dialog, SplineDialog* s) {
     HWND control = GetDlgItem(dialog, IDC_CSF_CHART);
-    spline_plot(&s->chart, control, s->data, s->type, &s->chart_data, s->chart_font);
+    spline_plot(&s->c.chart, control, s->data, s->type, &s->c.data, s->c.chart_font);
     InvalidateRect(control, nullptr, FALSE);
 }
 
-void release(SplineDialog* s) {
-    if (s->chart_data) XrtDataDestroy(s->chart_data);
-    s->chart_data = nullptr;
-}
-
-int selection(HWND dialog) {
-    LRESULT sel = SendDlgItemMessageA(dialog, IDC_CSF_LIST, LB_GETCURSEL, 0, 0);
-    return sel == LB_ERR ? -1 : (int)sel;
-}
+int selection(HWND dialog) { return curve_list_selection(dialog, IDC_CSF_LIST); }
 
 int point_index(const SplineData* d, float x, float y) {
     for (int i = 0; i < d->count; i++)
@@ -156,19 +146,8 @@ void init(HWND dialog, SplineDialog* s) {
                      e->icon == OPENING_SMALL ? IDC_CSF_SMALL : IDC_CSF_LARGE);
     fields_show(dialog, s);
     spline_points_sort(d);
-    HDC dc = GetDC(dialog);
-    const int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(dialog, dc);
-    s->list_font =
-        CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
-    SendDlgItemMessageA(dialog, IDC_CSF_LIST, WM_SETFONT, reinterpret_cast<WPARAM>(s->list_font), FALSE);
+    curve_chart_open(dialog, IDC_CSF_LIST, IDC_CSF_CHART, &s->c);
     list_fill(dialog, s, point_index(d, s->x, s->y));
-    s->chart_font =
-        CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
-    s->chart = XrtCreate();
-    XrtAttachWindow(s->chart, GetDlgItem(dialog, IDC_CSF_CHART));
     replot(dialog, s);
 }
 
@@ -248,12 +227,12 @@ INT_PTR command(HWND dialog, SplineDialog* s, int id, int code) {
             }
             std::snprintf(s->param.element->name, sizeof s->param.element->name, "%s", name);
             project_modified = 1;
-            release(s);
+            curve_chart_data_free(&s->c);
             EndDialog(dialog, 1);
             return TRUE;
         }
         case IDCANCEL:
-            release(s);
+            curve_chart_data_free(&s->c);
             EndDialog(dialog, 0);
             return TRUE;
         case IDHELP:
@@ -300,10 +279,7 @@ INT_PTR CALLBACK SplineDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
             return TRUE;
         case WM_DESTROY:
             if (s) {
-                release(s);
-                XrtDestroy(s->chart);
-                if (s->chart_font) DeleteObject(s->chart_font);
-                if (s->list_font) DeleteObject(s->list_font);
+                curve_chart_close(&s->c);
                 delete s;
             }
             SetWindowLongPtrA(dialog, DWLP_USER, 0);

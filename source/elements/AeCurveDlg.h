@@ -4,14 +4,25 @@
 #include <windows.h>
 
 #include "chart/ChartWnd.h"
+#include "elements/AePlrDlg.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 
-// Parameter block of the model dialogs.
-struct AfeDialogParam {
-    FlowElement* element;
-    FlowElement** list;
+// The chart and point list of a curve dialog: the chart, its data and the two fonts.
+struct CurveChart {
+    XrtChart chart;
+    XrtData* data;
+    HFONT chart_font;
+    HFONT list_font;
 };
+// Gives the list its fixed-pitch font and attaches a new chart to the chart control.
+void curve_chart_open(HWND dialog, int list_id, int chart_id, CurveChart* c);
+// Frees the chart's data.
+void curve_chart_data_free(CurveChart* c);
+// Frees the data, the chart and the fonts.
+void curve_chart_close(CurveChart* c);
+// The selected line of a list box, -1 none.
+int curve_list_selection(HWND dialog, int id);
 
 // Fan model dialogs: 1 OK, 2 Cancel.
 INT_PTR CALLBACK FanCmfDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -156,24 +156,8 @@ struct PerformanceDialog {
     FanData* data;
     float flow, pressure, revised;  // current point, SI
     int16_t unit_flow, unit_pressure;
-    XrtChart chart;
-    XrtData* chart_data;
-    HFONT chart_font;
-    HFONT list_font;
+    CurveChart c;
 };
-
-HFONT chart_font_make() {
-    return CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
-}
-
-HFONT list_font_make(HWND dialog) {
-    HDC dc = GetDC(dialog);
-    const int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(dialog, dc);
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
-}
 
 void performance_fields_show(HWND dialog, PerformanceDialog* s) {
     real_show(dialog, IDC_FANP_FLOW, &s->flow, s->unit_flow, UNITS_MASS_FLOW_RATE);
@@ -201,18 +185,8 @@ void performance_list_fill(HWND dialog, PerformanceDialog* s, int select) {
 }
 
 void performance_replot(HWND dialog, PerformanceDialog* s) {
-    if (fan_curve_plot(s->chart, s->data, &s->chart_data, s->chart_font))
+    if (fan_curve_plot(s->c.chart, s->data, &s->c.data, s->c.chart_font))
         InvalidateRect(GetDlgItem(dialog, IDC_FANP_CHART), nullptr, FALSE);
-}
-
-int list_selection(HWND dialog, int id) {
-    LRESULT sel = SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0);
-    return sel == LB_ERR ? -1 : (int)sel;
-}
-
-void performance_release(PerformanceDialog* s) {
-    if (s->chart_data) XrtDataDestroy(s->chart_data);
-    s->chart_data = nullptr;
 }
 
 void performance_init(HWND dialog, PerformanceDialog* s) {
@@ -223,12 +197,8 @@ void performance_init(HWND dialog, PerformanceDialog* s) {
     performance_fields_show(dialog, s);
     units_fill(dialog, IDC_FANP_FLOW_UNITS, UNITS_MASS_FLOW_RATE, s->unit_flow);
     units_fill(dialog, IDC_FANP_PRESSURE_UNITS, UNITS_PRESSURE_DIFFERENCE, s->unit_pressure);
-    s->list_font = list_font_make(dialog);
-    SendDlgItemMessageA(dialog, IDC_FANP_LIST, WM_SETFONT, reinterpret_cast<WPARAM>(s->list_font), FALSE);
+    curve_chart_open(dialog, IDC_FANP_LIST, IDC_FANP_CHART, &s->c);
     performance_list_fill(dialog, s, 0);
-    s->chart_font = chart_font_make();
-    s->chart = XrtCreate();
-    XrtAttachWindow(s->chart, GetDlgItem(dialog, IDC_FANP_CHART));
     performance_replot(dialog, s);
 }
 
@@ -251,7 +221,7 @@ void performance_units(HWND dialog, PerformanceDialog* s) {
                         units_name(UNITS_PRESSURE_DIFFERENCE, s->unit_pressure));
     }
     fan_points_units_set(s->data, s->unit_flow, s->unit_pressure);
-    performance_list_fill(dialog, s, list_selection(dialog, IDC_FANP_LIST));
+    performance_list_fill(dialog, s, curve_list_selection(dialog, IDC_FANP_LIST));
     performance_replot(dialog, s);
 }
 
@@ -260,7 +230,7 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
     switch (id) {
         case IDC_FANP_LIST:
             if (code == LBN_SELCHANGE) {
-                int i = list_selection(dialog, IDC_FANP_LIST);
+                int i = curve_list_selection(dialog, IDC_FANP_LIST);
                 if (i < 0 || i >= d->count) return TRUE;
                 s->flow = d->flow[i], s->pressure = d->pressure[i], s->revised = d->revised[i];
                 performance_fields_show(dialog, s);
@@ -295,7 +265,7 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             return TRUE;
         }
         case IDC_FANP_REPLACE: {
-            int sel = list_selection(dialog, IDC_FANP_LIST);
+            int sel = curve_list_selection(dialog, IDC_FANP_LIST);
             if (sel < 0) return TRUE;
             int i = fan_point_replace(d, sel, s->flow, s->pressure, s->revised);
             performance_list_fill(dialog, s, i);
@@ -303,7 +273,7 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             return TRUE;
         }
         case IDC_FANP_DELETE: {
-            int sel = list_selection(dialog, IDC_FANP_LIST);
+            int sel = curve_list_selection(dialog, IDC_FANP_LIST);
             if (sel < 0 || d->count <= 4) return TRUE;
             int i = fan_point_delete(d, sel);
             performance_list_fill(dialog, s, i);
@@ -314,11 +284,11 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             SetFocus(dialog);
             if (!fan_performance_accept(d)) return TRUE;
             project_modified = 1;
-            performance_release(s);
+            curve_chart_data_free(&s->c);
             EndDialog(dialog, 1);
             return TRUE;
         case IDCANCEL:
-            performance_release(s);
+            curve_chart_data_free(&s->c);
             EndDialog(dialog, 0);
             return TRUE;
         case IDHELP:
@@ -446,10 +416,7 @@ INT_PTR CALLBACK FanPerformanceDlgProc(HWND dialog, UINT message, WPARAM wparam,
             return TRUE;
         case WM_DESTROY:
             if (s) {
-                performance_release(s);
-                XrtDestroy(s->chart);
-                if (s->chart_font) DeleteObject(s->chart_font);
-                if (s->list_font) DeleteObject(s->list_font);
+                curve_chart_close(&s->c);
                 delete s;
             }
             SetWindowLongPtrA(dialog, DWLP_USER, 0);
@@ -535,4 +502,36 @@ void fan_dialogs_install() {
     afe_edit_handlers[FE_FAN_CMF] = fan_cmf_edit;
     afe_edit_handlers[FE_FAN_CVF] = fan_cvf_edit;
     afe_edit_handlers[FE_FAN_FAN] = fan_fan_edit;
+}
+
+void curve_chart_open(HWND dialog, int list_id, int chart_id, CurveChart* c) {
+    HDC dc = GetDC(dialog);
+    const int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    ReleaseDC(dialog, dc);
+    c->list_font =
+        CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+    SendDlgItemMessageA(dialog, list_id, WM_SETFONT, reinterpret_cast<WPARAM>(c->list_font), FALSE);
+    c->chart_font =
+        CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
+    c->chart = XrtCreate();
+    XrtAttachWindow(c->chart, GetDlgItem(dialog, chart_id));
+}
+
+void curve_chart_data_free(CurveChart* c) {
+    if (c->data) XrtDataDestroy(c->data);
+    c->data = nullptr;
+}
+
+void curve_chart_close(CurveChart* c) {
+    curve_chart_data_free(c);
+    XrtDestroy(c->chart);
+    if (c->chart_font) DeleteObject(c->chart_font);
+    if (c->list_font) DeleteObject(c->list_font);
+}
+
+int curve_list_selection(HWND dialog, int id) {
+    LRESULT sel = SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0);
+    return sel == LB_ERR ? -1 : (int)sel;
 }

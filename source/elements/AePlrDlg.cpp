@@ -400,36 +400,22 @@ const AfeDialogForm BDF{IDD_PLR_BDF, 1135, PlrBdfDlgProc, 0, 0, DAMPER_FIELDS, N
 const AfeDialogForm DOOR{IDD_DOR_DOOR, 1131, DorDoorDlgProc, 24, 27, DOOR_FIELDS, N(DOOR_FIELDS)};
 const AfeDialogForm PL2{IDD_DOR_PL2, 1132, DorPl2DlgProc, 24, 27, PL2_FIELDS, N(PL2_FIELDS)};
 
-template <const AfeDialogForm* S>
-int run(FlowElement* element, FlowElement** list, void* owner) {
-    return afe_model_dialog_run(S, element, list, owner);
-}
-
 }  // namespace
 
-#define MODEL_DIALOG(Proc, form, name, type)                          \
-    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {       \
-        return afe_model_dialog_proc(&form, d, m, w, l);              \
-    }                                                                 \
-    int name##_new(FlowElement* e, FlowElement** list, void* owner) { \
-        return afe_model_new(e, list, owner, type, run<&form>);       \
-    }                                                                 \
-    int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&form>(e, list, owner); }
-
-MODEL_DIALOG(PlrOrificeDlgProc, ORFC, plr_orfc, FE_PLR_ORFC)
-MODEL_DIALOG(PlrLeakDlgProc, LEAK, plr_leak, FE_PLR_LEAK1)
-MODEL_DIALOG(PlrConnDlgProc, CONN, plr_conn, FE_PLR_CONN)
-MODEL_DIALOG(PlrQcnDlgProc, QCN, plr_qcn, FE_PLR_QCN)
-MODEL_DIALOG(PlrFcnDlgProc, FCN, plr_fcn, FE_PLR_FCN)
-MODEL_DIALOG(PlrTest1DlgProc, TEST1, plr_test1, FE_PLR_TEST1)
-MODEL_DIALOG(PlrTest2DlgProc, TEST2, plr_test2, FE_PLR_TEST2)
-MODEL_DIALOG(PlrCrackDlgProc, CRACK, plr_crack, FE_PLR_CRACK)
-MODEL_DIALOG(PlrStairDlgProc, STAIR, plr_stair, FE_PLR_STAIR)
-MODEL_DIALOG(PlrShaftDlgProc, SHAFT, plr_shaft, FE_PLR_SHAFT)
-MODEL_DIALOG(PlrBdqDlgProc, BDQ, plr_bdq, FE_PLR_BDQ)
-MODEL_DIALOG(PlrBdfDlgProc, BDF, plr_bdf, FE_PLR_BDF)
-MODEL_DIALOG(DorDoorDlgProc, DOOR, dor_door, FE_DOR_DOOR)
-MODEL_DIALOG(DorPl2DlgProc, PL2, dor_pl2, FE_DOR_PL2)
+AFE_MODEL_DIALOG(PlrOrificeDlgProc, ORFC, plr_orfc, FE_PLR_ORFC)
+AFE_MODEL_DIALOG(PlrLeakDlgProc, LEAK, plr_leak, FE_PLR_LEAK1)
+AFE_MODEL_DIALOG(PlrConnDlgProc, CONN, plr_conn, FE_PLR_CONN)
+AFE_MODEL_DIALOG(PlrQcnDlgProc, QCN, plr_qcn, FE_PLR_QCN)
+AFE_MODEL_DIALOG(PlrFcnDlgProc, FCN, plr_fcn, FE_PLR_FCN)
+AFE_MODEL_DIALOG(PlrTest1DlgProc, TEST1, plr_test1, FE_PLR_TEST1)
+AFE_MODEL_DIALOG(PlrTest2DlgProc, TEST2, plr_test2, FE_PLR_TEST2)
+AFE_MODEL_DIALOG(PlrCrackDlgProc, CRACK, plr_crack, FE_PLR_CRACK)
+AFE_MODEL_DIALOG(PlrStairDlgProc, STAIR, plr_stair, FE_PLR_STAIR)
+AFE_MODEL_DIALOG(PlrShaftDlgProc, SHAFT, plr_shaft, FE_PLR_SHAFT)
+AFE_MODEL_DIALOG(PlrBdqDlgProc, BDQ, plr_bdq, FE_PLR_BDQ)
+AFE_MODEL_DIALOG(PlrBdfDlgProc, BDF, plr_bdf, FE_PLR_BDF)
+AFE_MODEL_DIALOG(DorDoorDlgProc, DOOR, dor_door, FE_DOR_DOOR)
+AFE_MODEL_DIALOG(DorPl2DlgProc, PL2, dor_pl2, FE_DOR_PL2)
 
 void plr_dialogs_install() {
     struct Entry {

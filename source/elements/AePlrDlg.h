@@ -43,6 +43,24 @@ int afe_model_dialog_run(const AfeDialogForm* form, FlowElement* element, FlowEl
 INT_PTR afe_model_dialog_proc(const AfeDialogForm* form, HWND dialog, UINT message, WPARAM wparam,
                               LPARAM lparam);
 
+// The form's dialog run on an element (the edit handler of its type).
+template <const AfeDialogForm* S>
+int afe_form_run(FlowElement* element, FlowElement** list, void* owner) {
+    return afe_model_dialog_run(S, element, list, owner);
+}
+
+// Defines the procedure of a form's dialog and the new and edit handlers of its type.
+#define AFE_MODEL_DIALOG(Proc, form, name, type)                         \
+    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {          \
+        return afe_model_dialog_proc(&form, d, m, w, l);                 \
+    }                                                                    \
+    int name##_new(FlowElement* e, FlowElement** list, void* owner) {    \
+        return afe_model_new(e, list, owner, type, afe_form_run<&form>); \
+    }                                                                    \
+    int name##_edit(FlowElement* e, FlowElement** list, void* owner) {   \
+        return afe_form_run<&form>(e, list, owner);                      \
+    }
+
 INT_PTR CALLBACK PlrOrificeDlgProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK PlrLeakDlgProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK PlrConnDlgProc(HWND, UINT, WPARAM, LPARAM);

@@ -45,26 +45,12 @@ const AfeDialogForm FAB{IDD_QFR_FAB, 1127, QfrFabDlgProc, 23, 25, AB_FIELDS, N(A
 const AfeDialogForm CRACK{IDD_QFR_CRACK, 1128, QfrCrackDlgProc, 0, 0, CRACK_FIELDS, N(CRACK_FIELDS)};
 const AfeDialogForm TEST2{IDD_QFR_TEST2, 1129, QfrTest2DlgProc, 23, 25, TEST2_FIELDS, N(TEST2_FIELDS)};
 
-template <const AfeDialogForm* S>
-int run(FlowElement* element, FlowElement** list, void* owner) {
-    return afe_model_dialog_run(S, element, list, owner);
-}
-
 }  // namespace
 
-#define MODEL_DIALOG(Proc, form, name, type)                          \
-    INT_PTR CALLBACK Proc(HWND d, UINT m, WPARAM w, LPARAM l) {       \
-        return afe_model_dialog_proc(&form, d, m, w, l);              \
-    }                                                                 \
-    int name##_new(FlowElement* e, FlowElement** list, void* owner) { \
-        return afe_model_new(e, list, owner, type, run<&form>);       \
-    }                                                                 \
-    int name##_edit(FlowElement* e, FlowElement** list, void* owner) { return run<&form>(e, list, owner); }
-
-MODEL_DIALOG(QfrQabDlgProc, QAB, qfr_qab, FE_QFR_QAB)
-MODEL_DIALOG(QfrFabDlgProc, FAB, qfr_fab, FE_QFR_FAB)
-MODEL_DIALOG(QfrCrackDlgProc, CRACK, qfr_crack, FE_QFR_CRACK)
-MODEL_DIALOG(QfrTest2DlgProc, TEST2, qfr_test2, FE_QFR_TEST2)
+AFE_MODEL_DIALOG(QfrQabDlgProc, QAB, qfr_qab, FE_QFR_QAB)
+AFE_MODEL_DIALOG(QfrFabDlgProc, FAB, qfr_fab, FE_QFR_FAB)
+AFE_MODEL_DIALOG(QfrCrackDlgProc, CRACK, qfr_crack, FE_QFR_CRACK)
+AFE_MODEL_DIALOG(QfrTest2DlgProc, TEST2, qfr_test2, FE_QFR_TEST2)
 
 void qfr_dialogs_install() {
     afe_new_handlers[FE_QFR_QAB] = qfr_qab_new;

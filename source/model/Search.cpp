@@ -1138,6 +1138,38 @@ void wind_off(uint16_t* flags, float* wPmod, WindProfile** profile) {
     *profile = nullptr;
 }
 
+// The wind settings a path or terminal shares: the option off, the profile named, the set
+// pressure and the modifier; the last three only on the ambient side.
+enum WindTarget { WIND_OFF, WIND_PROFILE, WIND_SET, WIND_MODIFIER };
+
+template <class R>
+void wind_replace(R* r, WindTarget target, bool ambient, uint16_t wind, float value, const char* text) {
+    switch (target) {
+        case WIND_OFF:
+            wind_off(&r->flags, &r->wPmod, &r->wind_profile);
+            r->wPset = 0;
+            break;
+        case WIND_PROFILE:
+            r->wPset = 0;
+            if (std::strcmp(text, none_text) == 0 || !ambient) {
+                wind_off(&r->flags, &r->wPmod, &r->wind_profile);
+            } else {
+                r->wind_profile = elmt_find_quiet(wind_profile_list, text);
+                r->flags |= wind;
+            }
+            break;
+        case WIND_SET:
+            if (ambient) {
+                r->wPset = value;
+                r->flags |= wind;
+            }
+            break;
+        case WIND_MODIFIER:
+            if (ambient) r->wPmod = value;
+            break;
+    }
+}
+
 void ahs_replace(void* rec, int32_t code, float value, const char* text) {
     auto* a = static_cast<SimpleAhs*>(rec);
     Zone* ret = zone_at(a->return_zone);
@@ -1211,17 +1243,10 @@ void path_replace(void* rec, int32_t code, float value, const char* text) {
             p->schedule = named(week_schedule_list, text);
             break;
         case 3:
-            wind_off(&p->flags, &p->wPmod, &p->wind_profile);
-            p->wPset = 0;
+            wind_replace(p, WIND_OFF, ambient_side(p), PATH_WIND, value, text);
             break;
         case 4:
-            p->wPset = 0;
-            if (std::strcmp(text, none_text) == 0 || !ambient_side(p)) {
-                wind_off(&p->flags, &p->wPmod, &p->wind_profile);
-            } else {
-                p->wind_profile = elmt_find_quiet(wind_profile_list, text);
-                p->flags |= PATH_WIND;
-            }
+            wind_replace(p, WIND_PROFILE, ambient_side(p), PATH_WIND, value, text);
             break;
         case 5:
             p->wazm = value;
@@ -1233,13 +1258,10 @@ void path_replace(void* rec, int32_t code, float value, const char* text) {
             p->relHt = value;
             break;
         case 8:
-            if (ambient_side(p)) {
-                p->wPset = value;
-                p->flags |= PATH_WIND;
-            }
+            wind_replace(p, WIND_SET, ambient_side(p), PATH_WIND, value, text);
             break;
         case 9:
-            if (ambient_side(p)) p->wPmod = value;
+            wind_replace(p, WIND_MODIFIER, ambient_side(p), PATH_WIND, value, text);
             break;
     }
 }
@@ -1348,17 +1370,10 @@ void terminal_replace(void* rec, int32_t code, float value, const char* text) {
             j->schedule = named(week_schedule_list, text);
             break;
         case 4:
-            wind_off(&j->flags, &j->wPmod, &j->wind_profile);
-            j->wPset = 0;
+            wind_replace(j, WIND_OFF, ambient, JUNCTION_WIND, value, text);
             break;
         case 5:
-            j->wPset = 0;
-            if (std::strcmp(text, none_text) == 0 || !ambient) {
-                wind_off(&j->flags, &j->wPmod, &j->wind_profile);
-            } else {
-                j->wind_profile = elmt_find_quiet(wind_profile_list, text);
-                j->flags |= JUNCTION_WIND;
-            }
+            wind_replace(j, WIND_PROFILE, ambient, JUNCTION_WIND, value, text);
             break;
         case 6:
             j->wazm = value;
@@ -1382,13 +1397,10 @@ void terminal_replace(void* rec, int32_t code, float value, const char* text) {
             j->loss_coef = value;
             break;
         case 13:
-            if (ambient) {
-                j->wPset = value;
-                j->flags |= JUNCTION_WIND;
-            }
+            wind_replace(j, WIND_SET, ambient, JUNCTION_WIND, value, text);
             break;
         case 14:
-            if (ambient) j->wPmod = value;
+            wind_replace(j, WIND_MODIFIER, ambient, JUNCTION_WIND, value, text);
             break;
     }
 }

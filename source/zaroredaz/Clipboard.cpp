@@ -79,21 +79,17 @@ int copy_junction() {
     return 1;
 }
 
-int copy_ahs_terminal() {
-    if (!path_get(&clip_path, cursor_number())) return 0;
-    clip_kind = CLIP_SUPPLY;
+// A copied record of the kind in a zone: the cell's icon and zone number go with it.
+int copy_in_zone(int32_t kind) {
+    clip_kind = kind;
     clip_icon = icon_layer[cursor_row][cursor_col];
     clip_number = zone_layer[cursor_row][cursor_col];
     return 1;
 }
 
-int copy_source() {
-    if (!css_get(&clip_css, cursor_number())) return 0;
-    clip_kind = CLIP_SOURCE;
-    clip_icon = icon_layer[cursor_row][cursor_col];
-    clip_number = zone_layer[cursor_row][cursor_col];
-    return 1;
-}
+int copy_ahs_terminal() { return path_get(&clip_path, cursor_number()) ? copy_in_zone(CLIP_SUPPLY) : 0; }
+
+int copy_source() { return css_get(&clip_css, cursor_number()) ? copy_in_zone(CLIP_SOURCE) : 0; }
 
 int copy_exposure() {
     const int32_t n = cursor_number();
@@ -279,18 +275,26 @@ int paste_junction() {
     return 1;
 }
 
-// The cut's origin still holds the record the clipboard names (it may have been deleted).
-bool cut_origin_holds(int32_t number) {
-    return !clip_is_cut || (sketch_cell_on_grid(clip_origin_row, clip_origin_col) &&
-                            object_layer[clip_origin_row][clip_origin_col] == number);
+// The cut's origin no longer holds the record the clipboard names (it may have been deleted):
+// the clipboard is emptied.
+bool cut_origin_lost(int32_t number) {
+    if (!clip_is_cut || (sketch_cell_on_grid(clip_origin_row, clip_origin_col) &&
+                         object_layer[clip_origin_row][clip_origin_col] == number))
+        return false;
+    clip_clear();
+    return true;
+}
+
+// Ends a paste that puts the record n with its icon into the cursor's cell.
+int paste_finish(CellCode code, int32_t n) {
+    clip_cut_finish();
+    cell_put(code, n);
+    return 1;
 }
 
 int paste_ahs_terminal() {
     const int32_t r = cursor_row, c = cursor_col;
-    if (!cut_origin_holds(clip_path.number)) {
-        clip_clear();
-        return 0;
-    }
+    if (cut_origin_lost(clip_path.number)) return 0;
     const CellCode icon = icon_layer[r][c];
     const int32_t here = object_layer[r][c];
     if (here > 0) {
@@ -316,19 +320,12 @@ int paste_ahs_terminal() {
         else
             moved->from_zone = zone;
     }
-    const int32_t n = clip_path.number;
-    const CellCode code = clip_icon;
-    clip_cut_finish();
-    cell_put(code, n);
-    return 1;
+    return paste_finish(clip_icon, clip_path.number);
 }
 
 int paste_source() {
     const int32_t r = cursor_row, c = cursor_col;
-    if (!cut_origin_holds(clip_css.number)) {
-        clip_clear();
-        return 0;
-    }
+    if (cut_origin_lost(clip_css.number)) return 0;
     const int32_t here = object_layer[r][c];
     if (here > 0 && icon_layer[r][c]) {
         if (icon_layer[r][c] != CELL_SOURCE) return 0;
@@ -341,18 +338,11 @@ int paste_source() {
         Css s = clip_css;
         clip_css.number = css_add(&s);
     }
-    const int32_t n = clip_css.number;
-    const CellCode code = clip_icon;
-    clip_cut_finish();
-    cell_put(code, n);
-    return 1;
+    return paste_finish(clip_icon, clip_css.number);
 }
 
 int paste_exposure() {
-    if (!cut_origin_holds(clip_exposure.number)) {
-        clip_clear();
-        return 0;
-    }
+    if (cut_origin_lost(clip_exposure.number)) return 0;
     if (!clip_is_cut) {
         OccupantExposure e = clip_exposure;
         // Its own generation list and species arrays: an edit of one occupant never changes
@@ -372,27 +362,18 @@ int paste_exposure() {
         clip_exposure.number = exposure_add(&e);
         exposure_occupancy_recount();
     }
-    const int32_t n = clip_exposure.number;
-    clip_cut_finish();
-    cell_put(CELL_OCCUPANT, n);
-    return 1;
+    return paste_finish(CELL_OCCUPANT, clip_exposure.number);
 }
 
 int paste_note() {
     const int32_t r = cursor_row, c = cursor_col;
-    if (!cut_origin_holds(clip_note.number)) {
-        clip_clear();
-        return 0;
-    }
+    if (cut_origin_lost(clip_note.number)) return 0;
     if (icon_layer[r][c] == CELL_ANNOTATION && object_layer[r][c] > 0) annotation_free(object_layer[r][c]);
     if (!clip_is_cut) {
         Annotation a = clip_note;
         clip_note.number = annotation_add(&a);
     }
-    const int32_t n = clip_note.number;
-    clip_cut_finish();
-    cell_put(CELL_ANNOTATION, n);
-    return 1;
+    return paste_finish(CELL_ANNOTATION, clip_note.number);
 }
 
 int paste_moved_icon() {
@@ -403,11 +384,7 @@ int paste_moved_icon() {
         clip_clear();
         return 0;
     }
-    const CellCode code = clip_icon;
-    const int32_t n = clip_number;
-    clip_cut_finish();
-    cell_put(code, n);
-    return 1;
+    return paste_finish(clip_icon, clip_number);
 }
 
 int paste_duct() {

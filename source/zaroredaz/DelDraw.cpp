@@ -40,23 +40,6 @@ struct RetryCell {
 // Cells deferred to the second pass of a level, newest first.
 std::vector<RetryCell> retry_cells;
 
-bool marked(int32_t r, int32_t c) {
-    return sketch_cell_on_grid(r, c) && color_layer[r][c] != (uint8_t)color_background;
-}
-
-void mark(int32_t r, int32_t c, int16_t color) {
-    if (!sketch_cell_on_grid(r, c)) return;
-    color_layer[r][c] = (uint8_t)color;
-    sketch_layers_touched_cell(0, r, c);
-}
-
-void box_add(int32_t r, int32_t c) {
-    if (r < box_min_row) box_min_row = r;
-    if (r > box_max_row) box_max_row = r;
-    if (c < box_min_col) box_min_col = c;
-    if (c > box_max_col) box_max_col = c;
-}
-
 bool outline(int32_t r, int32_t c) { return sketch_cell_on_grid(r, c) && select_layer[r][c] == 1; }
 bool filled(int32_t r, int32_t c) { return sketch_cell_on_grid(r, c) && select_layer[r][c] >= 2; }
 
@@ -87,15 +70,16 @@ int region_track_mouse(int32_t prev_col, int32_t prev_row) {
     if (!color_layer) return 0;
     const int32_t dr = cursor_row - prev_row, dc = cursor_col - prev_col;
     if ((dr == 0) == (dc == 0) || dr < -1 || dr > 1 || dc < -1 || dc > 1) return 0;
-    box_add(cursor_row, cursor_col);
+    sketch_box_add(cursor_row, cursor_col);
     const int32_t r = cursor_row, c = cursor_col;
     bool refused = outline_closed != 0;
-    if (!refused && !marked(r, c)) {
+    if (!refused && !sketch_cell_marked(r, c)) {
         // Straight ahead, the two diagonals ahead, and the two cells beside.
         const int32_t ar = r + dr, ac = c + dc;
         const bool ahead_start = ar == outline_start_row && ac == outline_start_col;
-        const bool ahead = marked(ar, ac) || marked(ar + dc, ac + dr) || marked(ar - dc, ac - dr);
-        const bool beside = marked(r + dc, c + dr) || marked(r - dc, c - dr);
+        const bool ahead = sketch_cell_marked(ar, ac) || sketch_cell_marked(ar + dc, ac + dr) ||
+                           sketch_cell_marked(ar - dc, ac - dr);
+        const bool beside = sketch_cell_marked(r + dc, c + dr) || sketch_cell_marked(r - dc, c - dr);
         if (beside || (ahead && !ahead_start)) refused = true;
     }
     if (refused) {
@@ -105,13 +89,13 @@ int region_track_mouse(int32_t prev_col, int32_t prev_row) {
         return 1;
     }
     const bool from_start = prev_row == outline_start_row && prev_col == outline_start_col;
-    if (!marked(r, c) || from_start) {
-        mark(r, c, color_draw_line);
+    if (!sketch_cell_marked(r, c) || from_start) {
+        sketch_cell_mark(r, c, color_draw_line);
     } else if (r == outline_start_row && c == outline_start_col) {
-        mark(prev_row, prev_col, color_draw_line);
+        sketch_cell_mark(prev_row, prev_col, color_draw_line);
         outline_closed = 1;
     } else {
-        mark(prev_row, prev_col, color_background);
+        sketch_cell_mark(prev_row, prev_col, color_background);
     }
     return 0;
 }
@@ -122,10 +106,11 @@ int region_validate_outline() {
     int failed = 0;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++) {
-            if (!marked(r, c)) continue;
-            const int n = marked(r - 1, c) + marked(r, c + 1) + marked(r + 1, c) + marked(r, c - 1);
+            if (!sketch_cell_marked(r, c)) continue;
+            const int n = sketch_cell_marked(r - 1, c) + sketch_cell_marked(r, c + 1) +
+                          sketch_cell_marked(r + 1, c) + sketch_cell_marked(r, c - 1);
             if (n < 2) {
-                mark(r, c, color_errors);
+                sketch_cell_mark(r, c, color_errors);
                 failed = 1;
             }
         }
@@ -135,7 +120,7 @@ int region_validate_outline() {
     }
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++)
-            if (marked(r, c)) select_layer[r][c] = 1;
+            if (sketch_cell_marked(r, c)) select_layer[r][c] = 1;
     return 0;
 }
 
@@ -271,7 +256,7 @@ int region_scan_fill(int32_t y0, int32_t x0, uint8_t mark_value, uint8_t** layer
         }
     }
     if (result) {
-        if (color_layer) mark(y0, x0, color_errors);
+        if (color_layer) sketch_cell_mark(y0, x0, color_errors);
         layer[y0][x0] = mark_value;
     }
     return result;

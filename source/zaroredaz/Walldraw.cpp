@@ -25,25 +25,8 @@ CellCode wall_code_of_mask(int mask) {
     return codes[mask & 15];
 }
 
-bool marked(int32_t r, int32_t c) {
-    return sketch_cell_on_grid(r, c) && color_layer[r][c] != (uint8_t)color_background;
-}
-
 bool line_marked(int32_t r, int32_t c) {
     return sketch_cell_on_grid(r, c) && color_layer[r][c] == (uint8_t)color_draw_line;
-}
-
-void mark(int32_t r, int32_t c, int16_t color) {
-    if (!sketch_cell_on_grid(r, c)) return;
-    color_layer[r][c] = (uint8_t)color;
-    sketch_layers_touched_cell(0, r, c);
-}
-
-void box_add(int32_t r, int32_t c) {
-    if (r < box_min_row) box_min_row = r;
-    if (r > box_max_row) box_max_row = r;
-    if (c < box_min_col) box_min_col = c;
-    if (c > box_max_col) box_max_col = c;
 }
 
 void box_redraw() {
@@ -57,13 +40,13 @@ int trace_connections = 0;
 // Marks from the cursor in direction d along the wall until the run closes on a marked cell
 // or reaches a joint or a dead end. Returns with the cursor on the last cell.
 void trace_run(int d) {
-    mark(cursor_row, cursor_col, color_draw_line);
+    sketch_cell_mark(cursor_row, cursor_col, color_draw_line);
     for (;;) {
         const int32_t pr = cursor_row, pc = cursor_col;
         const int next = wall_trace_step(d, wall_layer);
         if (cursor_row == pr && cursor_col == pc) return;
         if (line_marked(cursor_row, cursor_col)) return;
-        mark(cursor_row, cursor_col, color_draw_line);
+        sketch_cell_mark(cursor_row, cursor_col, color_draw_line);
         if (next == 0) return;
         d = next;
     }
@@ -113,8 +96,8 @@ int wall_draw_segment(int32_t c0, int32_t r0, int duct) {
         return 0;
     int32_t mr = r0, mc = c0;
     step(d, &mr, &mc);
-    const bool cursor_marked = marked(cursor_row, cursor_col);
-    if (duct && cursor_marked && !marked(mr, mc)) {
+    const bool cursor_marked = sketch_cell_marked(cursor_row, cursor_col);
+    if (duct && cursor_marked && !sketch_cell_marked(mr, mc)) {
         message_beep();
         cursor_row = r0;
         cursor_col = c0;
@@ -122,24 +105,24 @@ int wall_draw_segment(int32_t c0, int32_t r0, int duct) {
     }
     box_min_row = box_max_row = r0;
     box_min_col = box_max_col = c0;
-    box_add(cursor_row, cursor_col);
+    sketch_box_add(cursor_row, cursor_col);
     if (cursor_marked) {
         int g = d;
         for (int k : directions) {
             int32_t nr = r0, nc = c0;
             step(k, &nr, &nc);
-            if (marked(nr, nc)) g |= k;
+            if (sketch_cell_marked(nr, nc)) g |= k;
         }
         if (g == d) {
-            mark(r0, c0, color_background);
-            mark(mr, mc, color_background);
+            sketch_cell_mark(r0, c0, color_background);
+            sketch_cell_mark(mr, mc, color_background);
             box_redraw();
             return 0;
         }
     }
-    mark(r0, c0, color_draw_line);
-    mark(cursor_row, cursor_col, color_draw_line);
-    mark(mr, mc, color_draw_line);
+    sketch_cell_mark(r0, c0, color_draw_line);
+    sketch_cell_mark(cursor_row, cursor_col, color_draw_line);
+    sketch_cell_mark(mr, mc, color_draw_line);
     box_redraw();
     return 0;
 }
@@ -156,12 +139,12 @@ void wall_draw_box(int32_t c0, int32_t r0) {
     if (box_max_row > grid_rows - 1) box_max_row = grid_rows - 1;
     sketch_marks_reset();
     for (int32_t c = left; c <= right; c++) {
-        mark(top, c, color_draw_line);
-        mark(bottom, c, color_draw_line);
+        sketch_cell_mark(top, c, color_draw_line);
+        sketch_cell_mark(bottom, c, color_draw_line);
     }
     for (int32_t r = top; r <= bottom; r++) {
-        mark(r, left, color_draw_line);
-        mark(r, right, color_draw_line);
+        sketch_cell_mark(r, left, color_draw_line);
+        sketch_cell_mark(r, right, color_draw_line);
     }
     box_redraw();
 }
@@ -177,7 +160,7 @@ int wall_recompute_codes() {
         for (int d : directions) {
             int32_t nr = r, nc = c;
             step(d, &nr, &nc);
-            if (sketch_cell_on_grid(nr, nc) && (marked(nr, nc) || wall_layer[nr][nc])) mask |= d;
+            if (sketch_cell_on_grid(nr, nc) && (sketch_cell_marked(nr, nc) || wall_layer[nr][nc])) mask |= d;
         }
         // A path may only stay on a straight wall.
         if (icon && mask != 5 && mask != 10) return 0;
@@ -186,8 +169,8 @@ int wall_recompute_codes() {
     int failed = 0;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++)
-            if (marked(r, c) && !code_at(r, c)) {
-                mark(r, c, color_errors);
+            if (sketch_cell_marked(r, c) && !code_at(r, c)) {
+                sketch_cell_mark(r, c, color_errors);
                 failed = 1;
             }
     if (failed) {
@@ -204,7 +187,7 @@ int wall_recompute_codes() {
     // A marked cell counts as a neighbour before and after its write, so the order is free.
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++)
-            if (marked(r, c)) wall_layer[r][c] = code_at(r, c);
+            if (sketch_cell_marked(r, c)) wall_layer[r][c] = code_at(r, c);
     return 0;
 }
 
@@ -232,7 +215,7 @@ int wall_trace(int slot, int ask) {
     while (i < 4 && !trace_slots[i]) i++;
     int32_t end_row = row, end_col = col;
     if (i >= 4) {
-        mark(row, col, color_draw_line);
+        sketch_cell_mark(row, col, color_draw_line);
     } else {
         const int d = trace_slots[i];
         trace_slots[i] = 0;
@@ -253,7 +236,7 @@ int wall_trace(int slot, int ask) {
         if (result && unmarked_connections(r, c) == 1) {
             invalid = true;
             if (ask) {
-                mark(r, c, color_errors);
+                sketch_cell_mark(r, c, color_errors);
                 box_redraw();
                 ERR_REPORT(SEV_ERROR, "Deletion would produce invalid wall configuration");
                 break;
@@ -338,4 +321,21 @@ int wall_delete(int ask) {
     }
     cursor_row = row, cursor_col = col;
     return last;
+}
+
+bool sketch_cell_marked(int32_t r, int32_t c) {
+    return sketch_cell_on_grid(r, c) && color_layer[r][c] != (uint8_t)color_background;
+}
+
+void sketch_cell_mark(int32_t r, int32_t c, int16_t color) {
+    if (!sketch_cell_on_grid(r, c)) return;
+    color_layer[r][c] = (uint8_t)color;
+    sketch_layers_touched_cell(0, r, c);
+}
+
+void sketch_box_add(int32_t r, int32_t c) {
+    if (r < box_min_row) box_min_row = r;
+    if (r > box_max_row) box_max_row = r;
+    if (c < box_min_col) box_min_col = c;
+    if (c > box_max_col) box_max_col = c;
 }

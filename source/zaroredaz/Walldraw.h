@@ -25,6 +25,12 @@ void wall_clear_marked();
 // Deletes the wall run at the cursor (with ask: asks "Delete the wall indicated?" per
 // direction of a joint, then completes walls and zones). 1 when a trace used the last slot.
 int wall_delete(int ask);
+// A cell of the grid painted in color_layer (not the background).
+bool sketch_cell_marked(int32_t r, int32_t c);
+// Paints a cell of the grid in color_layer (cells off the grid: nothing).
+void sketch_cell_mark(int32_t r, int32_t c, int16_t color);
+// Widens the changed-cells box to the cell.
+void sketch_box_add(int32_t r, int32_t c);
 // Resets color_layer to the background.
 void sketch_marks_reset();
 // Installed by the window: redraws the changed-cells box (null: nothing drawn).

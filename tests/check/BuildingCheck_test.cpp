@@ -55,17 +55,21 @@ std::vector<std::string> listed() {
 struct BuildingCheck : ProjectWorld {
     int32_t outer = 0, inner = 0;
 
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        sheets_answer_ok();
-        check_problems_release();
-        std::snprintf(level_current->name, sizeof level_current->name, "ground");
+    // The walls of the two rooms on the current level.
+    static void two_rooms_walls() {
         wall_layer[5][5] = CELL_WALL_RD;
         wall_layer[5][10] = CELL_WALL_TEE_RDL;
         wall_layer[5][15] = CELL_WALL_DL;
         wall_layer[10][5] = CELL_WALL_UR;
         wall_layer[10][10] = CELL_WALL_TEE_URL;
         wall_layer[10][15] = CELL_WALL_UL;
+    }
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        sheets_answer_ok();
+        check_problems_release();
+        std::snprintf(level_current->name, sizeof level_current->name, "ground");
+        two_rooms_walls();
         zone_at(7, 7);
         zone_at(7, 12);
         ZnLst[1]->Vol = ZnLst[2]->Vol = 30.0f;
@@ -249,12 +253,7 @@ struct PathPosition : BuildingCheck {
         BuildingCheck::SetUp();
         level_insert(level_current, 3.0f);
         std::snprintf(level_current->name, sizeof level_current->name, "upper");
-        wall_layer[5][5] = CELL_WALL_RD;
-        wall_layer[5][10] = CELL_WALL_TEE_RDL;
-        wall_layer[5][15] = CELL_WALL_DL;
-        wall_layer[10][5] = CELL_WALL_UR;
-        wall_layer[10][10] = CELL_WALL_TEE_URL;
-        wall_layer[10][15] = CELL_WALL_UL;
+        two_rooms_walls();
         // A room outdoors with the ambient inside.
         wall_layer[20][20] = CELL_WALL_RD;
         wall_layer[20][24] = CELL_WALL_DL;

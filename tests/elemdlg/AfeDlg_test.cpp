@@ -462,13 +462,9 @@ TEST_F(AfeDlg, ANewIconReachesThePathsOfTheElement) {
 TEST_F(AfeDlg, CreatedElementsAreWrittenToTheProject) {
     ASSERT_NE(make(FE_PLR_CRACK, "crack"), nullptr);
     ASSERT_NE(make(FE_DOR_PL2, "pl2"), nullptr);
-    TempDir dir;
-    const std::string path = dir.file("elements.txt");
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(write_flow_elements(afe_list, f, 0), 2);
-    std::fclose(f);
-    const std::string written = read_text_file(path);
+    int32_t count = 0;
+    const std::string written = flow_elements_text(afe_list, 0, &count);
+    EXPECT_EQ(count, 2);
     EXPECT_NE(written.find("plr_crack crack"), std::string::npos) << written;
     EXPECT_NE(written.find("dor_pl2 pl2"), std::string::npos) << written;
     EXPECT_NE(written.find("0.444444"), std::string::npos) << written;

@@ -130,13 +130,10 @@ TEST_F(DfeDlg, NewDarcyColebrookElementDerivesItsRoughness) {
     EXPECT_EQ(project_modified, 1);
     EXPECT_EQ(errors(), 0);
     // The element is written with its keyword and name.
-    TempDir dir;
-    const std::string path = dir.file("ducts.txt");
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(write_flow_elements(dfe_list, f, 1), 1);
-    std::fclose(f);
-    EXPECT_NE(read_text_file(path).find("dct_dwc dwc"), std::string::npos) << read_text_file(path);
+    int32_t count = 0;
+    const std::string written = flow_elements_text(dfe_list, 1, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_NE(written.find("dct_dwc dwc"), std::string::npos) << written;
 }
 
 TEST_F(DfeDlg, NamesAreCheckedWhenThePageIsLeft) {

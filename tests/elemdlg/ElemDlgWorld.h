@@ -29,6 +29,7 @@
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "model/Paths.h"
+#include "project/ElemSections.h"
 #include "zaroredaz/Layers.h"
 
 using Script = std::function<void(HWND)>;
@@ -190,6 +191,18 @@ inline std::vector<std::string> list_items(HWND d, int list) {
         out.push_back(t);
     }
     return out;
+}
+// The project file's text of the element list (duct: the duct elements' form); the count written
+// comes back in *count (-1: no file).
+inline std::string flow_elements_text(FlowElement* list, int duct, int32_t* count) {
+    TempDir dir;
+    const std::string path = dir.file("elements.txt");
+    FILE* f = std::fopen(path.c_str(), "w");
+    *count = -1;
+    if (!f) return "";
+    *count = write_flow_elements(list, f, duct);
+    std::fclose(f);
+    return read_text_file(path);
 }
 inline void ok(HWND d) { SendMessageA(d, WM_COMMAND, IDOK, 0); }
 inline void cancel(HWND d) { SendMessageA(d, WM_COMMAND, IDCANCEL, 0); }

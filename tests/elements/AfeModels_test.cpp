@@ -27,14 +27,7 @@ int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
     return ::testing::AssertionFailure() << actual << " is not " << expected;
 }
 
-struct ModelTest : ::testing::Test {
-    ReporterReset reporter;
-    FatalGuard fatal;
-    LogCapture log;
-    void SetUp() override { element_world_reset(); }
-    void TearDown() override { element_world_reset(); }
-    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
-};
+struct ModelTest : ElementTest {};
 
 TEST_F(ModelTest, LaminarCoefficientByBasis) {
     // F = 30 mu A / D = 4.828825e-5 kg/s at the transition; dPt = (F / (Ct k))^(1/n).

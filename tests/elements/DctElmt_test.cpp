@@ -20,14 +20,7 @@ namespace {
 
 int errors() { return error_report(ERR_COUNT_READ, "", 0, ""); }
 
-struct DuctElementTest : ::testing::Test {
-    ReporterReset reporter;
-    FatalGuard fatal;
-    LogCapture log;
-    void SetUp() override { element_world_reset(); }
-    void TearDown() override { element_world_reset(); }
-    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
-};
+struct DuctElementTest : ElementTest {};
 
 TEST_F(DuctElementTest, ShapeDefaultsSiAndIp) {
     DuctShape s;

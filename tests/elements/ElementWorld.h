@@ -1,6 +1,11 @@
 // A clean slate for the element tests: no element lists, no project or library pool, and the
 // SI default units.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
 #include "core/Heap.h"
 #include "elements/FlowElement.h"
 #include "model/ModelList.h"
@@ -12,3 +17,13 @@ inline void element_world_reset() {
     default_units = 0;
     default_flow_units = 0;
 }
+
+// An element test on that slate, before and after, with the reporter reset and the log read.
+struct ElementTest : ::testing::Test {
+    ReporterReset reporter;
+    FatalGuard fatal;
+    LogCapture log;
+    void SetUp() override { element_world_reset(); }
+    void TearDown() override { element_world_reset(); }
+    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
+};

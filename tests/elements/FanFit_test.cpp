@@ -11,14 +11,7 @@
 
 namespace {
 
-struct FanFitTest : ::testing::Test {
-    ReporterReset reporter;
-    FatalGuard fatal;
-    LogCapture log;
-    void SetUp() override { element_world_reset(); }
-    void TearDown() override { element_world_reset(); }
-    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
-};
+struct FanFitTest : ElementTest {};
 
 // Points on k (100 - 10 F/s - (F/s)^3): the scales set the size of the coefficients.
 FanData fan_scaled(double s, double k) {

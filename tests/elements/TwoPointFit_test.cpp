@@ -11,14 +11,7 @@
 
 namespace {
 
-struct TwoPointTest : ::testing::Test {
-    ReporterReset reporter;
-    FatalGuard fatal;
-    LogCapture log;
-    void SetUp() override { element_world_reset(); }
-    void TearDown() override { element_world_reset(); }
-    bool logged(const std::string& text) { return log.text().find(text) != std::string::npos; }
-};
+struct TwoPointTest : ElementTest {};
 
 TEST_F(TwoPointTest, QuadraticTestDataRefusedOrStoredFinite) {
     struct Case {

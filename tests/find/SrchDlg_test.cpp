@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NoActivation.h"
 #include "SearchWorld.h"
 #include "VORODID.h"
 #include "core/Wutils.h"
@@ -17,20 +18,6 @@
 #include "zaroredaz/Glyphs.h"
 
 namespace {
-
-// The windows of these tests never take the activation (and so the keyboard focus) from
-// the windows of test programs that run beside them on the same display.
-struct NoActivation {
-    HHOOK hook = SetWindowsHookExA(
-        WH_CBT,
-        [](int code, WPARAM w, LPARAM l) -> LRESULT {
-            return code == HCBT_ACTIVATE ? 1 : CallNextHookEx(nullptr, code, w, l);
-        },
-        nullptr, GetCurrentThreadId());
-    ~NoActivation() {
-        if (hook) UnhookWindowsHookEx(hook);
-    }
-};
 
 struct SearchWindows : SearchWorld {
     NoActivation no_activation;

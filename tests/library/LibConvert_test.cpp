@@ -14,15 +14,12 @@
 #include "elements/FlowElement.h"
 #include "elements/LibConvert.h"
 #include "elements/Library.h"
+#include "library/LibraryFixtures.h"
 #include "project/Prjinout.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 
 namespace {
-
-std::string fixture_path(const std::string& name) {
-    return std::string(VORODID_FIXTURES) + "/library/" + name;
-}
 
 class LibConvertTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "elements/FlowElement.h"
 #include "elements/LibCopy.h"
 #include "elements/Library.h"
+#include "library/LibraryFixtures.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
 #include "model/ModelList.h"
@@ -26,24 +27,12 @@
 
 namespace {
 
-std::string fixture_path(const std::string& name) {
-    return std::string(VORODID_FIXTURES) + "/library/" + name;
-}
-
-template <class T>
-int list_length(T* first) {
-    int n = 0;
-    for (; first; first = first->next) n++;
-    return n;
-}
-
 class LibCopyTest : public ::testing::Test {
 protected:
     ReporterReset reporter;
     LogCapture log;
-    void SetUp() override {
-        reader_reset();
-        library_lists_start();
+    // The project's lists and record pool, emptied.
+    static void project_lists_clear() {
         species_list = species_free_list = nullptr;
         schedules_reset();
         wind_profiles_reset();
@@ -52,6 +41,11 @@ protected:
         flow_element_lists_reset();
         filter_element_list = filter_element_free_list = nullptr;
         if (project_pool) project_pool = pool_free(project_pool, "block");
+    }
+    void SetUp() override {
+        reader_reset();
+        library_lists_start();
+        project_lists_clear();
         project_pool = pool_create(32000, "block");
         error_mode = 2;  // questions go to the scripted message box
     }
@@ -60,14 +54,7 @@ protected:
             model_list_release(super_element_subnodes(e), "CtLst");
         super_element_list = super_element_free_list = nullptr;
         library_lists_free();
-        species_list = species_free_list = nullptr;
-        schedules_reset();
-        wind_profiles_reset();
-        kinetic_lists_reset();
-        cse_lists_reset();
-        flow_element_lists_reset();
-        filter_element_list = filter_element_free_list = nullptr;
-        if (project_pool) project_pool = pool_free(project_pool, "block");
+        project_lists_clear();
         error_mode = 0;
     }
     void load(const char* file, int kind) {

@@ -18,6 +18,7 @@
 #include "elements/FlowElement.h"
 #include "elements/LibConvert.h"
 #include "elements/Library.h"
+#include "library/LibraryFixtures.h"
 #include "model/Control.h"
 #include "model/Contssw.h"
 #include "project/SchedSections.h"
@@ -25,17 +26,6 @@
 #include "schedules/WindProfile.h"
 
 namespace {
-
-std::string fixture_path(const std::string& name) {
-    return std::string(VORODID_FIXTURES) + "/library/" + name;
-}
-
-template <class T>
-int list_length(T* first) {
-    int n = 0;
-    for (; first; first = first->next) n++;
-    return n;
-}
 
 class LibraryTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "NoActivation.h"
 #include "VORODID.h"
 #include "app/CnfgDlg.h"
 #include "app/Config.h"
@@ -28,20 +29,6 @@
 #include "zaroredaz/Palette.h"
 
 namespace {
-
-// The windows of these tests never take the activation (and so the keyboard focus) from
-// the windows of test programs that run beside them on the same display.
-struct NoActivation {
-    HHOOK hook = SetWindowsHookExA(
-        WH_CBT,
-        [](int code, WPARAM w, LPARAM l) -> LRESULT {
-            return code == HCBT_ACTIVATE ? 1 : CallNextHookEx(nullptr, code, w, l);
-        },
-        nullptr, GetCurrentThreadId());
-    ~NoActivation() {
-        if (hook) UnhookWindowsHookEx(hook);
-    }
-};
 
 struct OptionsSheet : ::testing::Test {
     NoActivation no_activation;
