@@ -367,3 +367,29 @@ TEST_F(Walk, ATwoStoreyBuildingFromNewToReopen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Data > Airflow Elements over a main window narrower than the manager: the manager is centred
+// on it but kept inside the work area, its left and top edges on the screen.
+TEST_F(Walk, TheLibraryManagerOverANarrowWindowStaysOnTheScreen) {
+    command(IDM_NEW_PROJECT);
+    MoveWindow(window, 0, 0, 300, 240, TRUE);
+    dialogs_met().clear();
+    RECT seen{-1, -1, -1, -1};
+    dialog_actions().push_back([&seen](HWND d) {
+        GetWindowRect(d, &seen);
+        SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    command(IDM_AIRFLOW_ELEMENTS);
+    ASSERT_EQ(dialogs_met().size(), 1u);
+    EXPECT_NE(dialogs_met()[0].find("Data and Library Manager"), std::string::npos);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_GE(seen.left, work.left);
+    EXPECT_GE(seen.top, work.top);
+    EXPECT_LE(seen.right, work.right);
+    EXPECT_GT(seen.right - seen.left, 300);
+}
+
+}  // namespace
