@@ -2,6 +2,7 @@
 
 #include "model/DuctDlg.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "VORODID.h"
@@ -13,6 +14,7 @@
 #include "core/Units.h"
 #include "core/Wutils.h"
 #include "elements/FlowElement.h"
+#include "elements/LibDlg.h"
 #include "model/DuctSummary.h"
 #include "model/Ducts.h"
 #include "model/ModelFlags.h"
@@ -110,9 +112,15 @@ INT_PTR CALLBACK DuctElementPageProc(HWND page, UINT message, WPARAM wparam, LPA
                     if (FlowElement* made = dfe_new(page)) d->element = made;
                     element_combo_fill(page, d);
                     return TRUE;
-                case IDC_DUCT_ELEMENT_LIBRARY:
-                    // The Data and Library Manager does not exist yet: nothing to pick.
+                case IDC_DUCT_ELEMENT_LIBRARY: {
+                    // Elements the manager deletes must not stay chosen: found again by name.
+                    char name[64] = "";
+                    if (d->element) std::snprintf(name, sizeof name, "%s", d->element->name);
+                    library_manager_run(page, 5, 1, 0);
+                    d->element = name[0] ? elmt_find_quiet(dfe_list, name) : nullptr;
+                    element_combo_fill(page, d);
                     return TRUE;
+                }
             }
             return FALSE;
         case WM_HELP:

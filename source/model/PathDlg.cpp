@@ -22,6 +22,7 @@
 #include "core/Wutils.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "elements/LibDlg.h"
 #include "model/Azimuth.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -407,6 +408,17 @@ void element_command(HWND page, int id, int code) {
             send_selchange(page, IDC_PE_NAME);
             break;
         }
+        case IDC_PE_LIBRARY: {
+            // Elements the manager deletes must not stay chosen: found again by name.
+            char name[ELMT_NAME_SIZE + 16] = "";
+            if (path->element) std::snprintf(name, sizeof name, "%s", path->element->name);
+            library_manager_run(page, 4, 1, 0);
+            path->element = name[0] ? elmt_find_quiet(afe_list, name) : nullptr;
+            combo_fill_named_list(GetDlgItem(page, IDC_PE_NAME), afe_list,
+                                  path->element ? path->element->name : placeholder_required, 0);
+            send_selchange(page, IDC_PE_NAME);
+            break;
+        }
         case IDC_PE_NEW: {
             FlowElement* e = afe_new(page);
             if (!e) break;
@@ -497,6 +509,14 @@ void filter_command(HWND page, int id, int code) {
             if (WeekSchedule* s = week_schedule_new(page)) path->schedule = s;
             path_schedule_show(page);
             break;
+        case IDC_PF_SCHEDULE_LIBRARY: {
+            char name[ELMT_NAME_SIZE] = "";
+            if (path->schedule) std::snprintf(name, sizeof name, "%s", path->schedule->name);
+            library_manager_run(page, 2, UNITS_DIMENSIONLESS, 0);
+            path->schedule = name[0] ? elmt_find_quiet(week_schedule_list, name) : nullptr;
+            path_schedule_show(page);
+            break;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/MsgBox.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/LibDlg.h"
 #include "model/ModelFlags.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/CellPaint.h"
@@ -311,8 +312,11 @@ int sheet_schedule_command(HWND page, WeekSchedule** ref, int category, WPARAM w
         library_unit_index = 0;
         if (WeekSchedule* made = week_schedule_new(page)) *ref = made;
     } else if (id == IDC_SCHEDULE_LIBRARY) {
-        // The Data and Library Manager does not exist yet: nothing to pick.
-        return 1;
+        // Schedules the manager deletes must not stay chosen: found again by name.
+        char name[64] = "";
+        if (*ref) std::snprintf(name, sizeof name, "%s", (*ref)->name);
+        library_manager_run(page, 2, category, 0);
+        *ref = name[0] ? elmt_find_quiet(week_schedule_list, name) : nullptr;
     } else {
         return 0;
     }

@@ -19,6 +19,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/LibDlg.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -216,6 +217,14 @@ void data_command(HWND page, int id, int code) {
             if (WeekSchedule* s = week_schedule_new(page)) zone->schedule = s;
             temperature_controls(page);
             break;
+        case IDC_ZS_SCHEDULE_LIBRARY: {
+            char name[ELMT_NAME_SIZE] = "";
+            if (zone->schedule) std::snprintf(name, sizeof name, "%s", zone->schedule->name);
+            library_manager_run(page, 2, UNITS_TEMPERATURE, default_units + 2);
+            zone->schedule = name[0] ? elmt_find_quiet(week_schedule_list, name) : nullptr;
+            temperature_controls(page);
+            break;
+        }
         case IDC_ZS_TEMPERATURE:
         case IDC_ZS_PRESSURE:
             if (code == EN_KILLFOCUS) page_field_read(page, &data_fields, id);

@@ -393,3 +393,61 @@ TEST_F(Walk, TheLibraryManagerOverANarrowWindowStaysOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+void post_click(HWND page, int id) {
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(page, id));
+}
+
+// The "Library..." buttons of the zone, path and duct sheets open the Data and Library Manager
+// on their kind of data, and the sheet goes on afterwards.
+TEST_F(Walk, LibraryButtonsOfTheSheetsOpenTheManager) {
+    command(IDM_NEW_PROJECT);
+    box(5, 5, 11, 13);
+    tools_off();
+    duct(2, 20, CURSOR_RIGHT, 3);
+    tools_off();
+    icon(IDM_ICON_ZONE, 8, 8);
+    icon(IDM_ICON_PATH, 5, 9);
+    dialogs_met().clear();
+    auto manager = [](HWND d) { SendMessageA(d, WM_COMMAND, IDCANCEL, 0); };
+    auto cancel = [](HWND s) { PropSheet_PressButton(s, PSBTN_CANCEL); };
+
+    dialog_actions().push_back([](HWND s) { post_click(sheet_page(s), IDC_PE_LIBRARY); });
+    dialog_actions().push_back(manager);
+    dialog_actions().push_back(cancel);
+    open(5, 9);
+    ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+
+    dialog_actions().push_back([](HWND s) {
+        HWND p = sheet_page(s);
+        CheckRadioButton(p, IDC_ZS_T_CONSTANT, IDC_ZS_T_SCHEDULED, IDC_ZS_T_SCHEDULED);
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_ZS_T_SCHEDULED, BN_CLICKED),
+                     (LPARAM)GetDlgItem(p, IDC_ZS_T_SCHEDULED));
+        post_click(p, IDC_ZS_SCHEDULE_LIBRARY);
+    });
+    dialog_actions().push_back(manager);
+    dialog_actions().push_back(cancel);
+    open(8, 8);
+    ASSERT_TRUE(answered());
+
+    dialog_actions().push_back([](HWND s) { post_click(sheet_page(s), IDC_DUCT_ELEMENT_LIBRARY); });
+    dialog_actions().push_back(manager);
+    dialog_actions().push_back(cancel);
+    open(2, 24);
+    ASSERT_TRUE(answered());
+
+    const std::vector<std::string>& met = dialogs_met();
+    ASSERT_EQ(met.size(), 9u) << ::testing::PrintToString(met);
+    for (size_t i : {1u, 4u, 7u})
+        EXPECT_NE(met[i].find("Data and Library Manager"), std::string::npos) << i << " " << met[i];
+    EXPECT_NE(met[1].find("Airflow Elements"), std::string::npos) << met[1];
+    EXPECT_NE(met[4].find("Week Schedules"), std::string::npos) << met[4];
+    EXPECT_NE(met[7].find("Duct Elements"), std::string::npos) << met[7];
+    EXPECT_EQ(met[8], met[6]);  // the duct sheet goes on
+    EXPECT_EQ(zone_count, 0);
+    EXPECT_EQ(path_count, 0);
+}
+
+}  // namespace
