@@ -23,7 +23,9 @@
 #include "elements/AfeDlg.h"
 #include "elements/FlowElement.h"
 #include "model/DuctDlg.h"
+#include "model/Ducts.h"
 #include "model/JctDlg.h"
+#include "model/Jctns.h"
 #include "model/NoteDlg.h"
 #include "model/Notes.h"
 #include "model/OccupantDlg.h"
@@ -31,6 +33,7 @@
 #include "model/Paths.h"
 #include "model/Search.h"
 #include "model/SrchDlg.h"
+#include "model/System.h"
 #include "model/SystemDlg.h"
 #include "model/ZoneDlg.h"
 #include "results/Resultsw.h"
@@ -448,6 +451,117 @@ TEST_F(Walk, LibraryButtonsOfTheSheetsOpenTheManager) {
     EXPECT_EQ(met[8], met[6]);  // the duct sheet goes on
     EXPECT_EQ(zone_count, 0);
     EXPECT_EQ(path_count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Ducts with their terminals and a junction, and a simple system with a supply and a return
+// point, each defined through its sheet (the duct element made from the segment's sheet); the
+// building runs into Results Mode and the saved file opens and saves again byte for byte.
+TEST_F(Walk, DuctsAndASystemThroughTheirSheetsRunAndReopen) {
+    command(IDM_NEW_PROJECT);
+    box(5, 5, 11, 21);
+    tools_off();
+    icon(IDM_ICON_ZONE, 6, 6);
+    zone_answer("office");
+    open(6, 6);
+    icon(IDM_ICON_PATH, 5, 9);
+    path_answer_new_element("gap");
+    open(5, 9);
+    ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+
+    // A run with a terminal at each end and a branch from its middle: a junction there.
+    duct(8, 12, CURSOR_RIGHT, 2);
+    duct(10, 14, CURSOR_UP, 1);
+    tools_off();
+    ASSERT_EQ(duct_layer[8][14], CELL_JUNCTION);
+    ASSERT_EQ(duct_layer[10][14], CELL_TERMINAL);
+
+    dialog_actions().push_back([](HWND s) {
+        EXPECT_EQ(caption_of(s), "Duct Segment Properties");
+        post_click(sheet_page(s), IDC_DUCT_ELEMENT_NEW);
+    });
+    dialog_actions().push_back([](HWND d) {
+        const int id = AFE_CHOICE_BASE + FE_DCT_QCN;
+        CheckRadioButton(d, AFE_CHOICE_BASE + FE_DCT_DWC, AFE_CHOICE_BASE + FE_DCT_PSQ, id);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(d, id));
+        SendMessageA(d, WM_COMMAND, IDOK, 0);
+    });
+    dialog_actions().push_back([](HWND s) {
+        SetDlgItemTextA(sheet_page(s), IDC_EMD_NAME, "run");
+        PropSheet_PressButton(s, PSBTN_OK);
+    });
+    ok_answer("Duct Segment Properties");
+    open(8, 13);
+    for (auto cell : {std::pair<int32_t, int32_t>{8, 15}, {9, 14}}) {
+        dialog_actions().push_back([](HWND s) {
+            page_choose(sheet_page(s), IDC_DUCT_ELEMENT, "run");
+            PropSheet_PressButton(s, PSBTN_OK);
+        });
+        open(cell.first, cell.second);
+    }
+    ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+    EXPECT_EQ(duct_count, 3);
+    for (auto cell : {std::pair<int32_t, int32_t>{8, 12}, {8, 16}, {10, 14}, {8, 14}}) {
+        ok_answer("Duct Junction Properties");
+        open(cell.first, cell.second);
+    }
+    ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+    EXPECT_EQ(junction_count, 4);
+
+    icon(IDM_ICON_AHS, 6, 18);
+    dialog_actions().push_back([](HWND s) {
+        EXPECT_EQ(caption_of(s), "Simple Air Handling System Properties");
+        page_type(sheet_page(s), IDC_AHS_NAME, "plant");
+        PropSheet_PressButton(s, PSBTN_OK);
+    });
+    open(6, 18);
+    ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+    ASSERT_NE(ahs_list, nullptr) << log.text();
+    EXPECT_STREQ(ahs_list->name, "plant");
+    icon(IDM_ICON_SUPPLY, 10, 18);
+    icon(IDM_ICON_RETURN, 10, 20);
+    for (int32_t col : {18, 20}) {
+        dialog_actions().push_back([](HWND s) {
+            page_choose(sheet_page(s), IDC_AHS_POINT_SYSTEM, ahs_list->name);
+            page_type(sheet_page(s), IDC_AHS_POINT_FLOW, "0.01");
+            PropSheet_PressButton(s, PSBTN_OK);
+        });
+        open(10, col);
+    }
+    ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+
+    const std::string first = in_dir("one\\plant.prj");
+    std::filesystem::create_directories(in_dir("one"));
+    file_dialog_answers().push_back(first);
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_EQ(project_modified, 0) << log.text();
+    message_box_history().clear();
+    command(IDM_RUN_SIMULATION);
+    EXPECT_TRUE(problems().empty()) << ::testing::PrintToString(problems());
+    EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes()) << log.text();
+    EXPECT_EQ(view_mode, VIEW_RESULTS);
+    command(IDM_NORMAL_MODE);
+
+    const int32_t zones = zone_count, paths = path_count;
+    command(IDM_NEW_PROJECT);
+    message_box_history().clear();
+    const int before = errors();
+    file_dialog_answers().push_back(first);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+    EXPECT_EQ(errors(), before) << log.text();
+    EXPECT_EQ(zone_count, zones);
+    EXPECT_EQ(path_count, paths);
+    EXPECT_EQ(duct_count, 3);
+    EXPECT_EQ(junction_count, 4);
+    const std::string second = in_dir("two\\plant.prj");
+    std::filesystem::create_directories(in_dir("two"));
+    file_dialog_answers().push_back(second);
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_EQ(file_bytes(first), file_bytes(second));
 }
 
 }  // namespace
