@@ -11,6 +11,7 @@
 #include "core/MsgBox.h"
 #include "core/Units.h"
 #include "core/Wutils.h"
+#include "elements/LibDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
@@ -95,7 +96,10 @@ INT_PTR CALLBACK OccupantDataPageProc(HWND page, UINT message, WPARAM wparam, LP
                 occupant_week_schedule_edit(page, o->occupancy);
                 return TRUE;
             }
-            if (id == IDC_SHEET_SCHEDULE_LIBRARY) return TRUE;
+            if (id == IDC_SHEET_SCHEDULE_LIBRARY && o->peak_inhalation <= 0) {
+                library_manager_run(page, 2, UNITS_DIMENSIONLESS, 0);
+                return TRUE;
+            }
             if (o->peak_inhalation > 0 &&
                 sheet_schedule_command(page, &o->inhalation_schedule, UNITS_DIMENSIONLESS, wparam))
                 return TRUE;
@@ -254,7 +258,10 @@ INT_PTR CALLBACK OccupantGenerationPageProc(HWND page, UINT message, WPARAM wpar
                 SheetReal f = rate_field(s, &scratch);
                 return sheet_reals_command(page, &f, 1, wparam, nullptr);
             }
-            if (id == IDC_SHEET_SCHEDULE_LIBRARY) return TRUE;
+            if (id == IDC_SHEET_SCHEDULE_LIBRARY && !entry_of(o, s->species)) {
+                library_manager_run(page, 2, UNITS_DIMENSIONLESS, 0);
+                return TRUE;
+            }
             if (OccupantGeneration* g = entry_of(o, s->species))
                 if (sheet_schedule_command(page, &g->schedule, UNITS_DIMENSIONLESS, wparam)) return TRUE;
             return FALSE;

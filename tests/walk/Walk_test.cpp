@@ -20,8 +20,10 @@
 #include "VORODID.h"
 #include "app/MenuRules.h"
 #include "app/MenuState.h"
+#include "contaminants/Species.h"
 #include "elements/AfeDlg.h"
 #include "elements/FlowElement.h"
+#include "model/Contssw.h"
 #include "model/DuctDlg.h"
 #include "model/Ducts.h"
 #include "model/JctDlg.h"
@@ -562,6 +564,45 @@ TEST_F(Walk, DuctsAndASystemThroughTheirSheetsRunAndReopen) {
     file_dialog_answers().push_back(second);
     command(IDM_SAVE_PROJECT_AS);
     EXPECT_EQ(file_bytes(first), file_bytes(second));
+}
+
+}  // namespace
+
+namespace {
+
+// The occupant sheet's "Library..." (enabled while the inhalation rate is 0) opens the manager
+// on week schedules too.
+TEST_F(Walk, TheOccupantSheetsLibraryButtonOpensTheManager) {
+    command(IDM_NEW_PROJECT);
+    box(5, 5, 11, 13);
+    tools_off();
+    icon(IDM_ICON_ZONE, 8, 8);
+    zone_answer("room");
+    open(8, 8);
+    ASSERT_TRUE(answered());
+    Species co2{};
+    std::strcpy(co2.name, "CO2");
+    species_list = &co2;
+    species_count = 1;
+    icon(IDM_ICON_EXPOSURE, 10, 10);
+    EXPECT_EQ(icon_layer[10][10], CELL_OCCUPANT);
+    dialogs_met().clear();
+    dialog_actions().push_back([](HWND s) {
+        HWND p = sheet_page(s);
+        PostMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_SHEET_SCHEDULE_LIBRARY, BN_CLICKED),
+                     (LPARAM)GetDlgItem(p, IDC_SHEET_SCHEDULE_LIBRARY));
+    });
+    dialog_actions().push_back([](HWND d) { SendMessageA(d, WM_COMMAND, IDCANCEL, 0); });
+    dialog_actions().push_back([](HWND s) { PropSheet_PressButton(s, PSBTN_CANCEL); });
+    open(10, 10);
+    const bool all = answered();
+    species_list = nullptr;
+    species_count = 0;
+    ASSERT_TRUE(all) << ::testing::PrintToString(dialogs_met());
+    ASSERT_EQ(dialogs_met().size(), 3u);
+    EXPECT_NE(dialogs_met()[1].find("Data and Library Manager: Week Schedules"), std::string::npos)
+        << dialogs_met()[1];
+    EXPECT_EQ(dialogs_met()[2], dialogs_met()[0]);
 }
 
 }  // namespace
