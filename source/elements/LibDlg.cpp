@@ -21,6 +21,7 @@
 #include "core/MsgBox.h"
 #include "core/Printf.h"
 #include "core/Units.h"
+#include "core/Wutils.h"
 #include "elements/FlowElement.h"
 #include "elements/LibCopy.h"
 #include "elements/Library.h"
@@ -523,13 +524,7 @@ void manager_open(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_LIB_UNITS, category >= 0 ? units_category_names[category] : "");
     SendDlgItemMessageA(dialog, IDC_LIB_DESCRIPTION, EM_LIMITTEXT, 70, 0);
     HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner) {
-        RECT o, d;
-        GetWindowRect(owner, &o);
-        GetWindowRect(dialog, &d);
-        SetWindowPos(dialog, nullptr, o.left + ((o.right - o.left) - (d.right - d.left)) / 2,
-                     o.top + ((o.bottom - o.top) - (d.bottom - d.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
+    if (owner) window_center_on_owner(dialog, owner);  // kept inside the work area
     if (lm.kind < 0) {
         for (int id : {IDC_LIB_GROUP_FILE, IDC_LIB_NAME, IDC_LIB_DESCRIPTION, IDC_LIB_BROWSE,
                        IDC_LIB_FILE_NEW, IDC_LIB_SAVE, IDC_LIB_SAVE_AS, IDC_LIB_GROUP_LIBRARY, IDC_LIB_LIST,
