@@ -14,42 +14,22 @@
 
 namespace {
 
-struct AhsSheetTest : SystemsWorld {
-    SheetDriver s;
+struct AhsSheetTest : SheetTest<SystemsWorld> {
     SimpleAhs ahs{}, other{};
     Zone ret{}, sup{};
     FlowPath recirc{}, outdoor{};
-    size_t seen = 0;
 
     void SetUp() override {
-        SystemsWorld::SetUp();
-        message_box_set_unattended(true);
-        message_box_history().clear();
+        SheetTest::SetUp();
         default_units = 0;
         std::strcpy(ahs.name, "AHS1");
         std::strcpy(other.name, "Main");
         ret.Vol = 2.0f;
         sup.Vol = 3.0f;
-        sheet_kit_modeless = true;
-        sheet_kit_hidden = true;
-    }
-    void TearDown() override {
-        s.close();
-        sheet_kit_modeless = false;
-        sheet_kit_hidden = false;
-        message_box_set_unattended(false);
-        SystemsWorld::TearDown();
     }
     void open() {
         ahs_property_sheet(nullptr, &ahs, &other, &ret, &sup, &recirc, &outdoor);
         s.take();
-    }
-    std::string errors() {
-        std::fflush(log_file);
-        std::string all = log.text();
-        std::string fresh = all.substr(std::min(seen, all.size()));
-        seen = all.size();
-        return fresh;
     }
 };
 
