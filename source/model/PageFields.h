@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/OList.h"
+
 struct PageField {
     int id;
     float* value;      // SI value in the record (or a page value)
@@ -52,6 +54,13 @@ void page_units_combo(HWND page, int id, int category, int16_t unit);
 int16_t page_combo_selection(HWND page, int id);
 // Text of the selected entry; empty for none or a text longer than the buffer.
 void page_combo_text(HWND page, int id, char* out, size_t size);
+// The record of the list named by the selected entry (nullptr for a " <...>" entry).
+template <class T>
+T* page_combo_record(HWND page, int id, T* list) {
+    char name[ELMT_NAME_SIZE + 16];
+    page_combo_text(page, id, name, sizeof name);
+    return elmt_find(list, name);
+}
 // The notification's answer (DWLP_MSGRESULT).
 void page_result(HWND page, LONG_PTR result);
 // Tells the sheet that the page changed.

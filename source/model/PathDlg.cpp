@@ -372,9 +372,7 @@ void element_init(HWND page) {
 }
 
 void element_chosen(HWND page) {
-    char name[ELMT_NAME_SIZE + 16];
-    page_combo_text(page, IDC_PE_NAME, name, sizeof name);
-    path->element = name[0] == ' ' ? nullptr : elmt_find(afe_list, name);
+    path->element = page_combo_record(page, IDC_PE_NAME, afe_list);
     if (path->element && path->number == 0) {
         if (two_way(path->element))
             path->relHt = 0.0f;
@@ -397,9 +395,7 @@ void element_command(HWND page, int id, int code) {
             if (code == CBN_SELCHANGE) element_chosen(page);
             break;
         case IDC_PE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_PE_NAME, name, sizeof name);
-            FlowElement* e = elmt_find(afe_list, name);
+            FlowElement* e = page_combo_record(page, IDC_PE_NAME, afe_list);
             if (!e) break;
             afe_edit(page, e);
             combo_fill_named_list(GetDlgItem(page, IDC_PE_NAME), afe_list, e->name, 0);
@@ -488,19 +484,15 @@ void filter_command(HWND page, int id, int code) {
             break;
         case IDC_PF_SCHEDULE:
             if (code == CBN_SELCHANGE) {
-                char name[ELMT_NAME_SIZE + 16];
-                page_combo_text(page, id, name, sizeof name);
-                path->schedule = name[0] == ' ' ? nullptr : elmt_find(week_schedule_list, name);
+                path->schedule = page_combo_record(page, id, week_schedule_list);
                 path_schedule_show(page);
             }
             break;
-        case IDC_PF_SCHEDULE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_PF_SCHEDULE, name, sizeof name);
-            if (WeekSchedule* s = elmt_find(week_schedule_list, name)) week_schedule_edit(page, s);
+        case IDC_PF_SCHEDULE_EDIT:
+            if (WeekSchedule* s = page_combo_record(page, IDC_PF_SCHEDULE, week_schedule_list))
+                week_schedule_edit(page, s);
             path_schedule_show(page);
             break;
-        }
         case IDC_PF_SCHEDULE_NEW:
             library_manager_setup(2, UNITS_DIMENSIONLESS, 0);
             if (WeekSchedule* s = week_schedule_new(page)) path->schedule = s;
@@ -807,24 +799,19 @@ void wind_command(HWND page, int id, int code) {
             return;
         case IDC_PW_PROFILE:
             if (code == CBN_SELCHANGE) {
-                char name[ELMT_NAME_SIZE + 16];
-                page_combo_text(page, id, name, sizeof name);
-                WindProfile* p = name[0] == ' ' ? nullptr : elmt_find(wind_profile_list, name);
+                WindProfile* p = page_combo_record(page, id, wind_profile_list);
                 wind.profile = p;
                 path->wind_profile = p;
                 wind_option = wind_pressure_page_update(page, wind_option, &wind);
             }
             return;
-        case IDC_PW_PROFILE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_PW_PROFILE, name, sizeof name);
-            if (WindProfile* p = elmt_find(wind_profile_list, name)) {
+        case IDC_PW_PROFILE_EDIT:
+            if (WindProfile* p = page_combo_record(page, IDC_PW_PROFILE, wind_profile_list)) {
                 wind_profile_edit(page, p);
                 wind_profile_refill(page, p);
             }
             wind_option = wind_pressure_page_update(page, wind_option, &wind);
             return;
-        }
         case IDC_PW_PROFILE_NEW:
             if (WindProfile* p = wind_profile_new(page)) {
                 wind_profile_refill(page, p);

@@ -120,9 +120,7 @@ void data_init(HWND page) {
 }
 
 void schedule_chosen(HWND page) {
-    char name[ELMT_NAME_SIZE + 16];
-    page_combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
-    zone->schedule = name[0] == ' ' ? nullptr : elmt_find(week_schedule_list, name);
+    zone->schedule = page_combo_record(page, IDC_ZS_SCHEDULE, week_schedule_list);
     temperature_controls(page);
 }
 
@@ -204,13 +202,11 @@ void data_command(HWND page, int id, int code) {
         case IDC_ZS_SCHEDULE:
             if (code == CBN_SELCHANGE) schedule_chosen(page);
             break;
-        case IDC_ZS_SCHEDULE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
-            if (WeekSchedule* s = elmt_find(week_schedule_list, name)) week_schedule_edit(page, s);
+        case IDC_ZS_SCHEDULE_EDIT:
+            if (WeekSchedule* s = page_combo_record(page, IDC_ZS_SCHEDULE, week_schedule_list))
+                week_schedule_edit(page, s);
             temperature_controls(page);
             break;
-        }
         case IDC_ZS_SCHEDULE_NEW:
             library_manager_setup(2, UNITS_TEMPERATURE, default_units + 2);
             if (WeekSchedule* s = week_schedule_new(page)) zone->schedule = s;
@@ -362,19 +358,15 @@ void contaminant_command(HWND page, int id, int code) {
             break;
         case IDC_ZC_REACTION:
             if (code == CBN_SELCHANGE) {
-                char name[ELMT_NAME_SIZE + 16];
-                page_combo_text(page, id, name, sizeof name);
-                zone->reaction = name[0] == ' ' ? nullptr : elmt_find(kinetic_list, name);
+                zone->reaction = page_combo_record(page, id, kinetic_list);
                 reaction_show(page);
             }
             break;
-        case IDC_ZC_REACTION_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_ZC_REACTION, name, sizeof name);
-            if (KineticReaction* r = elmt_find(kinetic_list, name)) kinetic_reaction_edit(page, r);
+        case IDC_ZC_REACTION_EDIT:
+            if (KineticReaction* r = page_combo_record(page, IDC_ZC_REACTION, kinetic_list))
+                kinetic_reaction_edit(page, r);
             reaction_show(page);
             break;
-        }
         case IDC_ZC_REACTION_NEW:
             if (KineticReaction* r = kinetic_reaction_new(page)) zone->reaction = r;
             reaction_show(page);
