@@ -87,11 +87,7 @@ TEST_F(OccupantSheetTest, OkNeedsAllTwelveOccupancySchedules) {
 
 // Each refused entry shows the reader's message and keeps the value.
 TEST_F(OccupantSheetTest, NumbersOutOfTheirLimitsAreRefused) {
-    struct Case {
-        int page, edit;
-        const char* typed;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {0, IDC_OCC_WEIGHT, "0.5", "Value must not be less than 1 kg"},
         {0, IDC_OCC_WEIGHT, "heavy", "Not a valid number: \"heavy\""},
         {0, IDC_OCC_INHALE, "-1", "Value must not be less than 0"},
@@ -99,12 +95,7 @@ TEST_F(OccupantSheetTest, NumbersOutOfTheirLimitsAreRefused) {
         {1, IDC_OCC_RATE, "-3", "Value must not be less than 0"},
     };
     open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        s.turn(c.page);
-        s.type(c.edit, c.typed);
-        EXPECT_NE(errors().find(c.message), std::string::npos);
-    }
+    type_refused(cases);
     EXPECT_FLOAT_EQ(o.body_weight, 70.0f);
     EXPECT_FLOAT_EQ(o.peak_inhalation, 0.0f);
     EXPECT_FLOAT_EQ(o.mult, 1.0f);

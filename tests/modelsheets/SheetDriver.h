@@ -139,4 +139,20 @@ struct SheetTest : World {
         seen = all.size();
         return fresh;
     }
+    // A number a page refuses: the page, the edit, the text typed and the reader's message.
+    struct Refusal {
+        int page, edit;
+        const char* typed;
+        const char* message;
+    };
+    // Types each entry on its page and leaves the edit: the log shows the message.
+    template <size_t N>
+    void type_refused(const Refusal (&cases)[N]) {
+        for (const Refusal& c : cases) {
+            SCOPED_TRACE(c.typed);
+            s.turn(c.page);
+            s.type(c.edit, c.typed);
+            EXPECT_NE(errors().find(c.message), std::string::npos);
+        }
+    }
 };

@@ -78,11 +78,7 @@ TEST_F(AhsSheetTest, IntakeUnitsConvertAllThreeCoordinates) {
 }
 
 TEST_F(AhsSheetTest, NumbersOutOfTheirLimitsAreRefused) {
-    struct Case {
-        int page, edit;
-        const char* typed;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {0, IDC_AHS_MIN_OA, "-1", "Value must not be less than 0"},
         {0, IDC_AHS_X, "east", "Not a valid number: \"east\""},
         {1, IDC_AHS_VOLUME, "-2", "Value must not be less than 0"},
@@ -90,12 +86,7 @@ TEST_F(AhsSheetTest, NumbersOutOfTheirLimitsAreRefused) {
     };
     recirc.Fahs = 0.25f;
     open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        s.turn(c.page);
-        s.type(c.edit, c.typed);
-        EXPECT_NE(errors().find(c.message), std::string::npos);
-    }
+    type_refused(cases);
     EXPECT_FLOAT_EQ(recirc.Fahs, 0.25f);
     EXPECT_FLOAT_EQ(sup.Vol, 3.0f);
     EXPECT_FLOAT_EQ(ret.Vol, 2.0f);
