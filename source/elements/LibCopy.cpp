@@ -262,6 +262,20 @@ FlowElement* flow_copy(FlowElement* e, int d, int duct) {
     return dst;
 }
 
+// Chains of parts of a super element differ (1) when one is longer or a pair of their elements
+// differs; a missing element equals only a missing one.
+template <class Part, class Compare>
+int parts_compare(const Part* p, const Part* q, Compare compare) {
+    for (; p && q; p = p->next, q = q->next) {
+        if (!p->element || !q->element) {
+            if (p->element != q->element) return 1;
+        } else if (compare(p->element, q->element)) {
+            return 1;
+        }
+    }
+    return p || q ? 1 : 0;
+}
+
 const char* cse_layout(int kind) {
     static const char* const layouts[CSE_HANDLED] = {"F2S2", "F2S1", "F2S2", "F2S2", "F4S3", "F1S1",
                                                      "F2S2", "F1S1", "",     "F3S2", "F3S2"};
@@ -463,18 +477,9 @@ int cse_compare(const SourceSinkElement* a, const SourceSinkElement* b) {
         }
     }
     if (a->kind != b->kind) return 1;
-    if (a->kind == CSE_SUP) {
-        const auto* p = static_cast<const SourceSinkPart*>(a->data);
-        const auto* q = static_cast<const SourceSinkPart*>(b->data);
-        for (; p && q; p = p->next, q = q->next) {
-            if (!p->element || !q->element) {
-                if (p->element != q->element) return 1;
-            } else if (cse_compare(p->element, q->element)) {
-                return 1;
-            }
-        }
-        return p || q ? 1 : 0;
-    }
+    if (a->kind == CSE_SUP)
+        return parts_compare(static_cast<const SourceSinkPart*>(a->data),
+                             static_cast<const SourceSinkPart*>(b->data), cse_compare);
     if (a->kind < 0 || a->kind >= CSE_HANDLED) {
         invalid_type(SEV_ERROR, a->kind);
         return 0;
@@ -559,18 +564,9 @@ int filter_element_compare(const FilterElement* a, const FilterElement* b) {
             }
             return 0;
         }
-        case FILTER_SUPER: {
-            const auto* p = static_cast<const SuperFilterPart*>(a->data);
-            const auto* q = static_cast<const SuperFilterPart*>(b->data);
-            for (; p && q; p = p->next, q = q->next) {
-                if (!p->element || !q->element) {
-                    if (p->element != q->element) return 1;
-                } else if (filter_element_compare(p->element, q->element)) {
-                    return 1;
-                }
-            }
-            return p || q ? 1 : 0;
-        }
+        case FILTER_SUPER:
+            return parts_compare(static_cast<const SuperFilterPart*>(a->data),
+                                 static_cast<const SuperFilterPart*>(b->data), filter_element_compare);
         default:
             return 0;
     }

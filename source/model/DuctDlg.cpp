@@ -268,13 +268,6 @@ INT_PTR CALLBACK DuctSegmentPageProc(HWND page, UINT message, WPARAM wparam, LPA
 
 namespace {
 
-void filter_group_ids(SheetFilterGroup* g) {
-    g->button = IDC_SHEET_FILTER;
-    g->remove = IDC_SHEET_FILTER_DELETE;
-    g->name = IDC_SHEET_FILTER_NAME;
-    g->description = IDC_SHEET_FILTER_DESC;
-}
-
 void duct_schedule_show(HWND page, DuctSegment* d) {
     sheet_schedule_show(page, d->schedule, UNITS_DIMENSIONLESS, !is_dwc(d));
 }
@@ -288,7 +281,7 @@ INT_PTR CALLBACK DuctFilterSchedulePageProc(HWND page, UINT message, WPARAM wpar
     switch (message) {
         case WM_INITDIALOG:
             sheet_kit_number(page, IDC_SHEET_NUMBER, d->number);
-            filter_group_ids(&s->filter);
+            sheet_filter_common_ids(&s->filter);
             sheet_filter_open(page, &s->filter, &d->filter, 1);
             duct_schedule_show(page, d);
             return TRUE;
@@ -299,23 +292,13 @@ INT_PTR CALLBACK DuctFilterSchedulePageProc(HWND page, UINT message, WPARAM wpar
         case WM_HELP:
             sheet_kit_help(page, 1310);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = reinterpret_cast<NMHDR*>(lparam)->code;
-            if (code == PSN_SETACTIVE) {
+        case WM_NOTIFY:
+            if (sheet_kit_code(lparam) == PSN_SETACTIVE) {
                 sheet_filter_show(page, &s->filter);
                 duct_schedule_show(page, d);
-            } else if (code == PSN_APPLY) {
-                sheet_filter_apply(&s->filter);
-                sheet_kit_keep(page, code, 0);
-            } else if (code == PSN_RESET) {
-                sheet_filter_cancel(&s->filter);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1310);
-            } else {
-                return FALSE;
+                return TRUE;
             }
-            return TRUE;
-        }
+            return sheet_filter_notify(page, lparam, 1310, &s->filter);
     }
     return FALSE;
 }

@@ -64,8 +64,6 @@ JctSheet* sheet_of(HWND page, UINT message, LPARAM lparam) {
     return reinterpret_cast<JctSheet*>(sheet_kit_page_param(page, message, lparam));
 }
 
-UINT notify_code(LPARAM lparam) { return reinterpret_cast<NMHDR*>(lparam)->code; }
-
 bool is_terminal(CellCode icon) { return icon >= CELL_TERMINAL; }
 bool icon_links_down(CellCode icon) {
     return icon == CELL_JUNCTION_DOWN || icon == CELL_JUNCTION_UPDOWN || icon == CELL_TERMINAL_DOWN;
@@ -211,9 +209,8 @@ INT_PTR CALLBACK JunctionPageProc(HWND page, UINT message, WPARAM wparam, LPARAM
         case WM_HELP:
             sheet_kit_help(page, 1323);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, 1323, [&](UINT code) {
                 int stay = sheet_reals_refused(page, fields, count);
                 if (!stay && junction_down_duct_wanted && !j->dct) {
                     ERR_REPORT(SEV_ERROR, "The duct segment must be defined");
@@ -221,14 +218,8 @@ INT_PTR CALLBACK JunctionPageProc(HWND page, UINT message, WPARAM wparam, LPARAM
                     stay = 1;
                 }
                 if (!stay && code == PSN_APPLY) project_modified = 1;
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1323);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }
@@ -360,22 +351,15 @@ INT_PTR CALLBACK JunctionWindPageProc(HWND page, UINT message, WPARAM wparam, LP
         case WM_HELP:
             sheet_kit_help(page, 1324);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, 1324, [&](UINT) {
                 int stay = sheet_reals_refused(page, fields, 3);
                 if (!stay && s->wind_shown == WIND_VARIABLE && !JunctionWindCopy.wind_profile) {
                     message_box(NO_PROFILE_TEXT, "VOZORAR2", BOX_OK | BOX_ICONSTOP);
                     stay = 1;
                 }
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1324);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }
@@ -482,19 +466,12 @@ INT_PTR CALLBACK TerminalDataPageProc(HWND page, UINT message, WPARAM wparam, LP
         case WM_HELP:
             sheet_kit_help(page, 1325);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, 1325, [&](UINT) {
                 int stay = sheet_reals_refused(page, fields, 4);
                 if (!stay) stay = balance_read(page, s, &fields[4]);
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1325);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }
@@ -509,10 +486,7 @@ INT_PTR CALLBACK TerminalFilterSchedulePageProc(HWND page, UINT message, WPARAM 
     switch (message) {
         case WM_INITDIALOG:
             number_show(page, s);
-            s->filter.button = IDC_SHEET_FILTER;
-            s->filter.remove = IDC_SHEET_FILTER_DELETE;
-            s->filter.name = IDC_SHEET_FILTER_NAME;
-            s->filter.description = IDC_SHEET_FILTER_DESC;
+            sheet_filter_common_ids(&s->filter);
             sheet_filter_open(page, &s->filter, &j->filter, 0);
             s->schedule_category = j->schedule && j->schedule->unit_category == UNITS_TEMPERATURE
                                        ? UNITS_TEMPERATURE
@@ -542,20 +516,8 @@ INT_PTR CALLBACK TerminalFilterSchedulePageProc(HWND page, UINT message, WPARAM 
         case WM_HELP:
             sheet_kit_help(page, 1327);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_APPLY) {
-                sheet_filter_apply(&s->filter);
-                sheet_kit_keep(page, code, 0);
-            } else if (code == PSN_RESET) {
-                sheet_filter_cancel(&s->filter);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1327);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+        case WM_NOTIFY:
+            return sheet_filter_notify(page, lparam, 1327, &s->filter);
     }
     return FALSE;
 }
@@ -574,7 +536,7 @@ INT_PTR CALLBACK JunctionSchedulePageProc(HWND page, UINT message, WPARAM wparam
             sheet_kit_help(page, 1327);
             return TRUE;
         case WM_NOTIFY:
-            if (notify_code(lparam) == PSN_HELP) {
+            if (sheet_kit_code(lparam) == PSN_HELP) {
                 sheet_kit_help(page, 1327);
                 return TRUE;
             }

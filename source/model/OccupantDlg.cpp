@@ -267,20 +267,13 @@ INT_PTR CALLBACK OccupantGenerationPageProc(HWND page, UINT message, WPARAM wpar
         case WM_HELP:
             sheet_kit_help(page, 1608);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = reinterpret_cast<NMHDR*>(lparam)->code;
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, 1608, [&](UINT code) {
                 int stay = sheet_reals_refused(page, &mult, 1);
                 if (!stay && IsWindowEnabled(GetDlgItem(page, IDC_OCC_RATE))) stay = rate_read(page, s);
                 if (!stay && code == PSN_APPLY) project_modified = 1;
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1608);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }

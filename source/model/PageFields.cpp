@@ -4,6 +4,9 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
+#include "app/AppMain.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
 #include "core/EditRules.h"
@@ -141,4 +144,71 @@ bool page_notify(HWND page, const NMHDR* header, DWORD topic, bool (*leave)(HWND
             return true;
     }
     return false;
+}
+
+INT_PTR page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam, const PageProcDef& def, bool open) {
+    switch (message) {
+        case WM_INITDIALOG:
+            def.init(page);
+            return TRUE;
+        case WM_DESTROY:
+            if (def.destroy) def.destroy(page);
+            return FALSE;
+        case WM_HELP:
+            page_help(page, def.topic);
+            return TRUE;
+        case WM_COMMAND: {
+            const int id = LOWORD(wparam), code = HIWORD(wparam);
+            if (!open || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
+            page_changed(page);
+            def.command(page, id, code);
+            if (def.fields && code != EN_KILLFOCUS) page_fields_snapshot(page, def.fields);
+            return TRUE;
+        }
+        case WM_NOTIFY: {
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
+            if (def.notify && def.notify(page, header->code)) return TRUE;
+            if (header->code == PSN_APPLY) {
+                def.apply(page);
+                return TRUE;
+            }
+            return page_notify(page, header, def.topic, def.leave) ? TRUE : FALSE;
+        }
+    }
+    return FALSE;
+}
+
+namespace {
+int CALLBACK page_sheet_proc(HWND, UINT, LPARAM) { return 0; }
+}  // namespace
+
+INT_PTR page_sheet_run(HWND parent, const char* caption, const PageSheetDef* defs, int count, LPARAM param,
+                       LPFNPSPCALLBACKA callback, bool modeless) {
+    HINSTANCE instance = app_instance ? app_instance : GetModuleHandleA(nullptr);
+    PROPSHEETPAGEA pages[4];
+    for (int k = 0; k < count; ++k) {
+        PROPSHEETPAGEA& p = pages[k];
+        std::memset(&p, 0, sizeof p);
+        p.dwSize = sizeof p;
+        p.dwFlags = PSP_USECALLBACK | PSP_HASHELP;
+        p.hInstance = instance;
+        p.pszTemplate = MAKEINTRESOURCEA(defs[k].dialog);
+        p.pfnDlgProc = defs[k].proc;
+        p.lParam = param;
+        p.pfnCallback = callback;
+    }
+    PROPSHEETHEADERA h;
+    std::memset(&h, 0, sizeof h);
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE | PSH_USEICONID | PSH_NOAPPLYNOW | PSH_USECALLBACK | PSH_HASHELP |
+                (modeless ? PSH_MODELESS : 0);
+    h.hwndParent = parent;
+    h.hInstance = instance;
+    h.pszIcon = "VOZORAR2";
+    h.pszCaption = caption;
+    h.nPages = (UINT)count;
+    h.nStartPage = 0;
+    h.ppsp = pages;
+    h.pfnCallback = page_sheet_proc;
+    return PropertySheetA(&h);
 }

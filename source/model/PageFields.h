@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/OList.h"
+
 struct PageField {
     int id;
     float* value;      // SI value in the record (or a page value)
@@ -52,6 +54,13 @@ void page_units_combo(HWND page, int id, int category, int16_t unit);
 int16_t page_combo_selection(HWND page, int id);
 // Text of the selected entry; empty for none or a text longer than the buffer.
 void page_combo_text(HWND page, int id, char* out, size_t size);
+// The record of the list named by the selected entry (nullptr for a " <...>" entry).
+template <class T>
+T* page_combo_record(HWND page, int id, T* list) {
+    char name[ELMT_NAME_SIZE + 16];
+    page_combo_text(page, id, name, sizeof name);
+    return elmt_find(list, name);
+}
 // The notification's answer (DWLP_MSGRESULT).
 void page_result(HWND page, LONG_PTR result);
 // Tells the sheet that the page changed.
@@ -63,3 +72,29 @@ void page_sheet_place(HWND page);
 // PSN_KILLACTIVE (the page stays when leave says no), PSN_HELP and PSN_QUERYCANCEL; true when
 // handled.
 bool page_notify(HWND page, const NMHDR* header, DWORD topic, bool (*leave)(HWND));
+
+// ---------------------------------------------------------------------------------------------
+// A page of a building object's sheet
+
+struct PageProcDef {
+    DWORD topic;                 // help topic
+    void (*init)(HWND page);     // WM_INITDIALOG
+    void (*destroy)(HWND page);  // WM_DESTROY, or null
+    void (*command)(HWND page, int id, int code);
+    PageFields* fields;                    // snapshot after a command, or null
+    bool (*leave)(HWND page);              // PSN_KILLACTIVE: false keeps the page, or null
+    void (*apply)(HWND page);              // PSN_APPLY
+    bool (*notify)(HWND page, UINT code);  // other notifications first, true when handled; or null
+};
+// The page procedure: `open` is false while the sheet has no object (commands are passed on).
+// Edit notifications other than losing the focus are passed on.
+INT_PTR page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam, const PageProcDef& def, bool open);
+
+struct PageSheetDef {
+    int dialog;
+    DLGPROC proc;
+};
+// The sheet with help, the program's icon and no Apply button, on the first `count` pages
+// (4 at most), each given `param` and `callback`; modeless adds PSH_MODELESS.
+INT_PTR page_sheet_run(HWND parent, const char* caption, const PageSheetDef* defs, int count, LPARAM param,
+                       LPFNPSPCALLBACKA callback, bool modeless);

@@ -350,8 +350,6 @@ bool floor_path(const FlowPath* p) { return p->orientation == ORIENT_RISE || p->
 
 float half_level_height() { return level_current ? level_current->delHt / 2.0f : 0.0f; }
 
-bool command_ignored(int code) { return code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS; }
-
 // ---------------------------------------------------------------------------------------------
 // Flow Element
 
@@ -374,9 +372,7 @@ void element_init(HWND page) {
 }
 
 void element_chosen(HWND page) {
-    char name[ELMT_NAME_SIZE + 16];
-    page_combo_text(page, IDC_PE_NAME, name, sizeof name);
-    path->element = name[0] == ' ' ? nullptr : elmt_find(afe_list, name);
+    path->element = page_combo_record(page, IDC_PE_NAME, afe_list);
     if (path->element && path->number == 0) {
         if (two_way(path->element))
             path->relHt = 0.0f;
@@ -399,9 +395,7 @@ void element_command(HWND page, int id, int code) {
             if (code == CBN_SELCHANGE) element_chosen(page);
             break;
         case IDC_PE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_PE_NAME, name, sizeof name);
-            FlowElement* e = elmt_find(afe_list, name);
+            FlowElement* e = page_combo_record(page, IDC_PE_NAME, afe_list);
             if (!e) break;
             afe_edit(page, e);
             combo_fill_named_list(GetDlgItem(page, IDC_PE_NAME), afe_list, e->name, 0);
@@ -490,19 +484,15 @@ void filter_command(HWND page, int id, int code) {
             break;
         case IDC_PF_SCHEDULE:
             if (code == CBN_SELCHANGE) {
-                char name[ELMT_NAME_SIZE + 16];
-                page_combo_text(page, id, name, sizeof name);
-                path->schedule = name[0] == ' ' ? nullptr : elmt_find(week_schedule_list, name);
+                path->schedule = page_combo_record(page, id, week_schedule_list);
                 path_schedule_show(page);
             }
             break;
-        case IDC_PF_SCHEDULE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_PF_SCHEDULE, name, sizeof name);
-            if (WeekSchedule* s = elmt_find(week_schedule_list, name)) week_schedule_edit(page, s);
+        case IDC_PF_SCHEDULE_EDIT:
+            if (WeekSchedule* s = page_combo_record(page, IDC_PF_SCHEDULE, week_schedule_list))
+                week_schedule_edit(page, s);
             path_schedule_show(page);
             break;
-        }
         case IDC_PF_SCHEDULE_NEW:
             library_manager_setup(2, UNITS_DIMENSIONLESS, 0);
             if (WeekSchedule* s = week_schedule_new(page)) path->schedule = s;
@@ -809,24 +799,19 @@ void wind_command(HWND page, int id, int code) {
             return;
         case IDC_PW_PROFILE:
             if (code == CBN_SELCHANGE) {
-                char name[ELMT_NAME_SIZE + 16];
-                page_combo_text(page, id, name, sizeof name);
-                WindProfile* p = name[0] == ' ' ? nullptr : elmt_find(wind_profile_list, name);
+                WindProfile* p = page_combo_record(page, id, wind_profile_list);
                 wind.profile = p;
                 path->wind_profile = p;
                 wind_option = wind_pressure_page_update(page, wind_option, &wind);
             }
             return;
-        case IDC_PW_PROFILE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_PW_PROFILE, name, sizeof name);
-            if (WindProfile* p = elmt_find(wind_profile_list, name)) {
+        case IDC_PW_PROFILE_EDIT:
+            if (WindProfile* p = page_combo_record(page, IDC_PW_PROFILE, wind_profile_list)) {
                 wind_profile_edit(page, p);
                 wind_profile_refill(page, p);
             }
             wind_option = wind_pressure_page_update(page, wind_option, &wind);
             return;
-        }
         case IDC_PW_PROFILE_NEW:
             if (WindProfile* p = wind_profile_new(page)) {
                 wind_profile_refill(page, p);
@@ -868,52 +853,22 @@ bool wind_leave(HWND page) {
 
 UINT CALLBACK PathPageCallback(HWND, UINT, PROPSHEETPAGEA*) { return 1; }
 
-int CALLBACK PathSheetProc(HWND, UINT, LPARAM) { return 0; }
-
 bool wind_page_wanted(const FlowPath* p) {
     return p->from_zone == &ambient_zone || p->to_zone == &ambient_zone || wind_pages_always;
 }
 
 INT_PTR sheet_run(HWND parent, FlowPath* p, int page_count, bool modeless) {
-    struct PageDef {
-        int dialog;
-        DLGPROC proc;
-    };
-    const PageDef defs[4] = {{IDD_PATH_ELEMENT, PathElementPageProc},
-                             {IDD_PATH_FILTER, PathFilterPageProc},
-                             {IDD_PATH_DATA, PathDataDlgProc},
-                             {IDD_PATH_WIND, PathWindPageProc}};
+    const PageSheetDef defs[4] = {{IDD_PATH_ELEMENT, PathElementPageProc},
+                                  {IDD_PATH_FILTER, PathFilterPageProc},
+                                  {IDD_PATH_DATA, PathDataDlgProc},
+                                  {IDD_PATH_WIND, PathWindPageProc}};
     path = p;
     filter_at_open = p->filter;
     filter_at_open_deleted = false;
     int count = page_count < 1 ? 1 : page_count > 4 ? 4 : page_count;
     // The wind page only for a path that touches ambient, unless every path shows it.
     if (count == 4 && !wind_page_wanted(p)) count = 3;
-    PROPSHEETPAGEA pages[4];
-    for (int k = 0; k < count; ++k) {
-        PROPSHEETPAGEA& pg = pages[k];
-        std::memset(&pg, 0, sizeof pg);
-        pg.dwSize = sizeof pg;
-        pg.dwFlags = PSP_USECALLBACK | PSP_HASHELP;
-        pg.hInstance = instance();
-        pg.pszTemplate = MAKEINTRESOURCEA(defs[k].dialog);
-        pg.pfnDlgProc = defs[k].proc;
-        pg.pfnCallback = PathPageCallback;
-    }
-    PROPSHEETHEADERA h;
-    std::memset(&h, 0, sizeof h);
-    h.dwSize = sizeof h;
-    h.dwFlags = PSH_PROPSHEETPAGE | PSH_USEICONID | PSH_NOAPPLYNOW | PSH_USECALLBACK | PSH_HASHELP |
-                (modeless ? PSH_MODELESS : 0);
-    h.hwndParent = parent;
-    h.hInstance = instance();
-    h.pszIcon = "VOZORAR2";
-    h.pszCaption = "Airflow Path Properties";
-    h.nPages = (UINT)count;
-    h.nStartPage = 0;
-    h.ppsp = pages;
-    h.pfnCallback = PathSheetProc;
-    return PropertySheetA(&h);
+    return page_sheet_run(parent, "Airflow Path Properties", defs, count, 0, PathPageCallback, modeless);
 }
 
 bool sheet_hook(void* parent, FlowPath* p, int pages) {
@@ -962,127 +917,52 @@ int wind_pressure_page_update(HWND page, int option, WindPageData* data) {
     return option;
 }
 
+namespace {
+
+void filter_applied(HWND page) {
+    filter_apply();
+    applied(page);
+}
+
+bool filter_notify(HWND, UINT code) {
+    if (code != PSN_RESET) return false;
+    filter_reset();
+    return true;
+}
+
+// The page is shown again each time it comes up.
+bool data_notify(HWND page, UINT code) {
+    if (code != PSN_SETACTIVE) return false;
+    data_show(page);
+    page_result(page, 0);
+    return true;
+}
+
+const PageProcDef ELEMENT_PAGE = {HELP_ELEMENT, element_init,  nullptr, element_command,
+                                  nullptr,      element_leave, applied, nullptr};
+const PageProcDef FILTER_PAGE = {HELP_FILTER, filter_init, nullptr,        filter_command,
+                                 nullptr,     nullptr,     filter_applied, filter_notify};
+const PageProcDef DATA_PAGE = {HELP_DATA,    data_show,  pictures_free, data_command,
+                               &data_fields, data_leave, applied,       data_notify};
+const PageProcDef WIND_PAGE = {HELP_WIND,    wind_init,  nullptr, wind_command,
+                               &wind_fields, wind_leave, applied, nullptr};
+
+}  // namespace
+
 INT_PTR CALLBACK PathElementPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            element_init(page);
-            return TRUE;
-        case WM_HELP:
-            page_help(page, HELP_ELEMENT);
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!path || command_ignored(code)) return FALSE;
-            page_changed(page);
-            element_command(page, id, code);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_APPLY) {
-                applied(page);
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_ELEMENT, element_leave) ? TRUE : FALSE;
-        }
-    }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, ELEMENT_PAGE, path != nullptr);
 }
 
 INT_PTR CALLBACK PathFilterPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            filter_init(page);
-            return TRUE;
-        case WM_HELP:
-            page_help(page, HELP_FILTER);
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!path || command_ignored(code)) return FALSE;
-            page_changed(page);
-            filter_command(page, id, code);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_APPLY) {
-                filter_apply();
-                applied(page);
-                return TRUE;
-            }
-            if (header->code == PSN_RESET) {
-                filter_reset();
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_FILTER, nullptr) ? TRUE : FALSE;
-        }
-    }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, FILTER_PAGE, path != nullptr);
 }
 
 INT_PTR CALLBACK PathDataDlgProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            data_show(page);
-            return TRUE;
-        case WM_DESTROY:
-            pictures_free(page);
-            return FALSE;
-        case WM_HELP:
-            page_help(page, HELP_DATA);
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!path || command_ignored(code)) return FALSE;
-            page_changed(page);
-            data_command(page, id, code);
-            if (code != EN_KILLFOCUS) page_fields_snapshot(page, &data_fields);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_SETACTIVE) {
-                data_show(page);
-                page_result(page, 0);
-                return TRUE;
-            }
-            if (header->code == PSN_APPLY) {
-                applied(page);
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_DATA, data_leave) ? TRUE : FALSE;
-        }
-    }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, DATA_PAGE, path != nullptr);
 }
 
 INT_PTR CALLBACK PathWindPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            wind_init(page);
-            return TRUE;
-        case WM_HELP:
-            page_help(page, HELP_WIND);
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!path || command_ignored(code)) return FALSE;
-            page_changed(page);
-            wind_command(page, id, code);
-            if (code != EN_KILLFOCUS) page_fields_snapshot(page, &wind_fields);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_APPLY) {
-                applied(page);
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_WIND, wind_leave) ? TRUE : FALSE;
-        }
-    }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, WIND_PAGE, path != nullptr);
 }
 
 int path_property_sheet(HWND parent, FlowPath* p, int pages) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "VORODID.h"
 #include "app/AppMain.h"
 #include "app/Startup.h"
 #include "app/WndProc.h"
@@ -114,6 +115,8 @@ LPARAM sheet_kit_page_param(HWND page, UINT message, LPARAM lparam) {
     }
     return GetWindowLongPtrA(page, DWLP_USER);
 }
+
+UINT sheet_kit_code(LPARAM lparam) { return reinterpret_cast<const NMHDR*>(lparam)->code; }
 
 void sheet_kit_keep(HWND page, UINT code, int stay) {
     LONG_PTR result = 0;
@@ -278,6 +281,31 @@ void sheet_filter_cancel(SheetFilterGroup* group) {
     if (group->free_new_on_cancel && !group->at_open && f && filter_unless_released(f))
         filter_free(f->number);
     group->deleted = nullptr;
+}
+
+void sheet_filter_common_ids(SheetFilterGroup* group) {
+    group->button = IDC_SHEET_FILTER;
+    group->remove = IDC_SHEET_FILTER_DELETE;
+    group->name = IDC_SHEET_FILTER_NAME;
+    group->description = IDC_SHEET_FILTER_DESC;
+}
+
+INT_PTR sheet_filter_notify(HWND page, LPARAM lparam, DWORD topic, SheetFilterGroup* group,
+                            SheetFilterGroup* second) {
+    const UINT code = sheet_kit_code(lparam);
+    if (code == PSN_APPLY) {
+        sheet_filter_apply(group);
+        if (second) sheet_filter_apply(second);
+        sheet_kit_keep(page, code, 0);
+    } else if (code == PSN_RESET) {
+        sheet_filter_cancel(group);
+        if (second) sheet_filter_cancel(second);
+    } else if (code == PSN_HELP) {
+        sheet_kit_help(page, topic);
+    } else {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,10 +37,26 @@ HPROPSHEETPAGE sheet_kit_page_create(const SheetPageDef* page, LPARAM param);
 LPARAM sheet_kit_page_param(HWND page, UINT message, LPARAM lparam);
 // Answers a notification: stay nonzero keeps the page (PSN_KILLACTIVE) or the sheet (PSN_APPLY).
 void sheet_kit_keep(HWND page, UINT code, int stay);
+// The notification's code.
+UINT sheet_kit_code(LPARAM lparam);
 // The sheet beside the ZaroreDaz's cursor cell.
 void sheet_kit_place(HWND page);
 // The help topic of the page, from the help file.
 void sheet_kit_help(HWND page, DWORD topic);
+// WM_NOTIFY of a page that checks itself when it is left: on PSN_KILLACTIVE and PSN_APPLY
+// `stay(code)` is asked whether the page (or the sheet) must stay; PSN_HELP shows the help topic.
+// TRUE when handled.
+template <class Stay>
+INT_PTR sheet_kit_notify(HWND page, LPARAM lparam, DWORD topic, Stay stay) {
+    const UINT code = sheet_kit_code(lparam);
+    if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        sheet_kit_keep(page, code, stay(code));
+        return TRUE;
+    }
+    if (code != PSN_HELP) return FALSE;
+    sheet_kit_help(page, topic);
+    return TRUE;
+}
 // Writes a number into a static or edit.
 void sheet_kit_number(HWND page, int id, int32_t number);
 // Text of the combo's selection ("" without one).
@@ -79,6 +95,8 @@ struct SheetFilterGroup {
     Filter* deleted;  // marked by "Delete Filter", freed on OK
     int free_new_on_cancel;
 };
+// The group on the common controls (IDC_SHEET_FILTER ...).
+void sheet_filter_common_ids(SheetFilterGroup* group);
 void sheet_filter_open(HWND page, SheetFilterGroup* group, Filter** ref, int free_new_on_cancel);
 void sheet_filter_show(HWND page, const SheetFilterGroup* group);
 // 1 when the command was the group's.
@@ -87,6 +105,10 @@ int sheet_filter_command(HWND page, SheetFilterGroup* group, int id);
 // freed when the group asks for it.
 void sheet_filter_apply(SheetFilterGroup* group);
 void sheet_filter_cancel(SheetFilterGroup* group);
+// WM_NOTIFY of a page with one or two filter groups: PSN_APPLY, PSN_RESET and PSN_HELP (the help
+// topic). TRUE when handled.
+INT_PTR sheet_filter_notify(HWND page, LPARAM lparam, DWORD topic, SheetFilterGroup* group,
+                            SheetFilterGroup* second = nullptr);
 
 // The week-schedule group (combo 1375, description 1124, "Edit Schedule" 1087, "New Schedule"
 // 1088, "Library..." 1788) on a schedule reference of a unit category.

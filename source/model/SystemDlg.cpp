@@ -40,8 +40,6 @@ AhsSheet* sheet_of(HWND page, UINT message, LPARAM lparam) {
     return reinterpret_cast<AhsSheet*>(sheet_kit_page_param(page, message, lparam));
 }
 
-UINT notify_code(LPARAM lparam) { return reinterpret_cast<NMHDR*>(lparam)->code; }
-
 // ---------------------------------------------------------------------------------------------
 // AHS page
 
@@ -100,21 +98,14 @@ INT_PTR CALLBACK AhsPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lpar
         case WM_HELP:
             sheet_kit_help(page, 1207);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, 1207, [&](UINT) {
                 GetDlgItemTextA(page, IDC_AHS_DESC, s->ahs->description, ELMT_DESC_SIZE - 1);
                 int stay = sheet_reals_refused(page, fields, 4);
                 if (!stay) stay = !ahs_name_accept(page, s);
                 if (!stay) s->outdoor->unit_relHt = s->outdoor->unit_xy;
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1207);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }
@@ -246,20 +237,13 @@ INT_PTR zone_page(HWND page, UINT message, WPARAM wparam, LPARAM lparam, int whi
         case WM_HELP:
             sheet_kit_help(page, topic);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, topic, [&](UINT) {
                 int stay = sheet_reals_refused(page, &vol, 1);
                 SheetReal f = conc_field(page, s, which, z);
                 if (!stay && f.value) stay = sheet_reals_refused(page, &f, 1);
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, topic);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }
@@ -282,10 +266,7 @@ INT_PTR CALLBACK AhsFiltersPageProc(HWND page, UINT message, WPARAM wparam, LPAR
     if (!s) return FALSE;
     switch (message) {
         case WM_INITDIALOG:
-            s->oa.button = IDC_SHEET_FILTER;
-            s->oa.remove = IDC_SHEET_FILTER_DELETE;
-            s->oa.name = IDC_SHEET_FILTER_NAME;
-            s->oa.description = IDC_SHEET_FILTER_DESC;
+            sheet_filter_common_ids(&s->oa);
             s->rc.button = IDC_AHS_RC_FILTER;
             s->rc.remove = IDC_AHS_RC_FILTER_DELETE;
             s->rc.name = IDC_AHS_RC_FILTER_NAME;
@@ -300,22 +281,8 @@ INT_PTR CALLBACK AhsFiltersPageProc(HWND page, UINT message, WPARAM wparam, LPAR
         case WM_HELP:
             sheet_kit_help(page, 1210);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_APPLY) {
-                sheet_filter_apply(&s->oa);
-                sheet_filter_apply(&s->rc);
-                sheet_kit_keep(page, code, 0);
-            } else if (code == PSN_RESET) {
-                sheet_filter_cancel(&s->oa);
-                sheet_filter_cancel(&s->rc);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1210);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+        case WM_NOTIFY:
+            return sheet_filter_notify(page, lparam, 1210, &s->oa, &s->rc);
     }
     return FALSE;
 }
@@ -414,20 +381,13 @@ INT_PTR CALLBACK AhsPointPageProc(HWND page, UINT message, WPARAM wparam, LPARAM
         case WM_HELP:
             sheet_kit_help(page, 1211);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_KILLACTIVE || code == PSN_APPLY) {
+        case WM_NOTIFY:
+            return sheet_kit_notify(page, lparam, 1211, [&](UINT) {
                 int stay = sheet_reals_refused(page, fields, 4);
                 if (!stay) stay = ahs_terminal_system_missing(p);
                 if (!stay) p->unit_relHt = p->unit_xy;
-                sheet_kit_keep(page, code, stay);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1211);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+                return stay;
+            });
     }
     return FALSE;
 }
@@ -438,10 +398,7 @@ INT_PTR CALLBACK AhsPointFilterPageProc(HWND page, UINT message, WPARAM wparam, 
     FlowPath* p = s->path;
     switch (message) {
         case WM_INITDIALOG:
-            s->filter.button = IDC_SHEET_FILTER;
-            s->filter.remove = IDC_SHEET_FILTER_DELETE;
-            s->filter.name = IDC_SHEET_FILTER_NAME;
-            s->filter.description = IDC_SHEET_FILTER_DESC;
+            sheet_filter_common_ids(&s->filter);
             sheet_filter_open(page, &s->filter, &p->filter, 1);
             sheet_schedule_show(page, p->schedule, UNITS_DIMENSIONLESS, 1);
             return TRUE;
@@ -452,20 +409,8 @@ INT_PTR CALLBACK AhsPointFilterPageProc(HWND page, UINT message, WPARAM wparam, 
         case WM_HELP:
             sheet_kit_help(page, 1213);
             return TRUE;
-        case WM_NOTIFY: {
-            const UINT code = notify_code(lparam);
-            if (code == PSN_APPLY) {
-                sheet_filter_apply(&s->filter);
-                sheet_kit_keep(page, code, 0);
-            } else if (code == PSN_RESET) {
-                sheet_filter_cancel(&s->filter);
-            } else if (code == PSN_HELP) {
-                sheet_kit_help(page, 1213);
-            } else {
-                return FALSE;
-            }
-            return TRUE;
-        }
+        case WM_NOTIFY:
+            return sheet_filter_notify(page, lparam, 1213, &s->filter);
     }
     return FALSE;
 }

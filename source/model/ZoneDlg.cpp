@@ -120,9 +120,7 @@ void data_init(HWND page) {
 }
 
 void schedule_chosen(HWND page) {
-    char name[ELMT_NAME_SIZE + 16];
-    page_combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
-    zone->schedule = name[0] == ' ' ? nullptr : elmt_find(week_schedule_list, name);
+    zone->schedule = page_combo_record(page, IDC_ZS_SCHEDULE, week_schedule_list);
     temperature_controls(page);
 }
 
@@ -204,13 +202,11 @@ void data_command(HWND page, int id, int code) {
         case IDC_ZS_SCHEDULE:
             if (code == CBN_SELCHANGE) schedule_chosen(page);
             break;
-        case IDC_ZS_SCHEDULE_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_ZS_SCHEDULE, name, sizeof name);
-            if (WeekSchedule* s = elmt_find(week_schedule_list, name)) week_schedule_edit(page, s);
+        case IDC_ZS_SCHEDULE_EDIT:
+            if (WeekSchedule* s = page_combo_record(page, IDC_ZS_SCHEDULE, week_schedule_list))
+                week_schedule_edit(page, s);
             temperature_controls(page);
             break;
-        }
         case IDC_ZS_SCHEDULE_NEW:
             library_manager_setup(2, UNITS_TEMPERATURE, default_units + 2);
             if (WeekSchedule* s = week_schedule_new(page)) zone->schedule = s;
@@ -362,19 +358,15 @@ void contaminant_command(HWND page, int id, int code) {
             break;
         case IDC_ZC_REACTION:
             if (code == CBN_SELCHANGE) {
-                char name[ELMT_NAME_SIZE + 16];
-                page_combo_text(page, id, name, sizeof name);
-                zone->reaction = name[0] == ' ' ? nullptr : elmt_find(kinetic_list, name);
+                zone->reaction = page_combo_record(page, id, kinetic_list);
                 reaction_show(page);
             }
             break;
-        case IDC_ZC_REACTION_EDIT: {
-            char name[ELMT_NAME_SIZE + 16];
-            page_combo_text(page, IDC_ZC_REACTION, name, sizeof name);
-            if (KineticReaction* r = elmt_find(kinetic_list, name)) kinetic_reaction_edit(page, r);
+        case IDC_ZC_REACTION_EDIT:
+            if (KineticReaction* r = page_combo_record(page, IDC_ZC_REACTION, kinetic_list))
+                kinetic_reaction_edit(page, r);
             reaction_show(page);
             break;
-        }
         case IDC_ZC_REACTION_NEW:
             if (KineticReaction* r = kinetic_reaction_new(page)) zone->reaction = r;
             reaction_show(page);
@@ -525,140 +517,46 @@ UINT CALLBACK ZonePageCallback(HWND, UINT message, PROPSHEETPAGEA* page) {
     return 1;
 }
 
-int CALLBACK PropSheetProc(HWND, UINT, LPARAM) { return 0; }
-
-// The three pages and the header; modeless adds PSH_MODELESS.
 INT_PTR sheet_run(HWND parent, Zone* z, bool modeless) {
-    struct PageDef {
-        int dialog;
-        DLGPROC proc;
-    };
-    const PageDef defs[3] = {{IDD_ZONE_DATA, ZoneDataPageProc},
-                             {IDD_ZONE_CONTAMINANT, ZoneContaminantPageProc},
-                             {IDD_ZONE_1D, Zone1DPageProc}};
-    PROPSHEETPAGEA pages[3];
-    for (int k = 0; k < 3; ++k) {
-        PROPSHEETPAGEA& p = pages[k];
-        std::memset(&p, 0, sizeof p);
-        p.dwSize = sizeof p;
-        p.dwFlags = PSP_USECALLBACK | PSP_HASHELP;
-        p.hInstance = instance();
-        p.pszTemplate = MAKEINTRESOURCEA(defs[k].dialog);
-        p.pfnDlgProc = defs[k].proc;
-        p.lParam = reinterpret_cast<LPARAM>(z);
-        p.pfnCallback = ZonePageCallback;
-    }
-    PROPSHEETHEADERA h;
-    std::memset(&h, 0, sizeof h);
-    h.dwSize = sizeof h;
-    h.dwFlags = PSH_PROPSHEETPAGE | PSH_USEICONID | PSH_NOAPPLYNOW | PSH_USECALLBACK | PSH_HASHELP |
-                (modeless ? PSH_MODELESS : 0);
-    h.hwndParent = parent;
-    h.hInstance = instance();
-    h.pszIcon = "VOZORAR2";
-    h.pszCaption = "Zone Properties";
-    h.nPages = 3;
-    h.nStartPage = 0;
-    h.ppsp = pages;
-    h.pfnCallback = PropSheetProc;
+    const PageSheetDef defs[3] = {{IDD_ZONE_DATA, ZoneDataPageProc},
+                                  {IDD_ZONE_CONTAMINANT, ZoneContaminantPageProc},
+                                  {IDD_ZONE_1D, Zone1DPageProc}};
     zone = z;
-    return PropertySheetA(&h);
+    return page_sheet_run(parent, "Zone Properties", defs, 3, reinterpret_cast<LPARAM>(z), ZonePageCallback,
+                          modeless);
 }
 
 bool sheet_hook(void* parent, Zone* z) { return zone_property_sheet(static_cast<HWND>(parent), z, 3) != 0; }
 
+void data_apply(HWND page) {
+    if (zone->schedule) run_control.tsdens = 1;
+    applied(page);
+}
+
+const PageProcDef DATA_PAGE = {HELP_ZONE_DATA, data_init,  nullptr,    data_command,
+                               &data_fields,   data_leave, data_apply, nullptr};
+const PageProcDef CONTAMINANT_PAGE = {HELP_ZONE_CONTAMINANT, contaminant_init,  nullptr, contaminant_command,
+                                      &conc_fields,          contaminant_leave, applied, nullptr};
+const PageProcDef AXIS_PAGE = {HELP_ZONE_1D, axis_init,         axis_destroy, axis_command,
+                               &axis_fields, axis_leave_result, applied,      nullptr};
+
 }  // namespace
 
 INT_PTR CALLBACK ZoneDataPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            data_init(page);
-            return TRUE;
-        case WM_HELP:
-            page_help(page, HELP_ZONE_DATA);
-            return TRUE;
-        case WM_DRAWITEM:
-            if (wparam != IDC_ZS_SWATCH || !zone) return FALSE;
-            swatch_draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!zone || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
-            page_changed(page);
-            data_command(page, id, code);
-            if (code != EN_KILLFOCUS) page_fields_snapshot(page, &data_fields);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_APPLY) {
-                if (zone->schedule) run_control.tsdens = 1;
-                applied(page);
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_ZONE_DATA, data_leave) ? TRUE : FALSE;
-        }
+    if (message == WM_DRAWITEM) {
+        if (wparam != IDC_ZS_SWATCH || !zone) return FALSE;
+        swatch_draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+        return TRUE;
     }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, DATA_PAGE, zone != nullptr);
 }
 
 INT_PTR CALLBACK ZoneContaminantPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            contaminant_init(page);
-            return TRUE;
-        case WM_HELP:
-            page_help(page, HELP_ZONE_CONTAMINANT);
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!zone || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
-            page_changed(page);
-            contaminant_command(page, id, code);
-            if (code != EN_KILLFOCUS) page_fields_snapshot(page, &conc_fields);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_APPLY) {
-                applied(page);
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_ZONE_CONTAMINANT, contaminant_leave) ? TRUE : FALSE;
-        }
-    }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, CONTAMINANT_PAGE, zone != nullptr);
 }
 
 INT_PTR CALLBACK Zone1DPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            axis_init(page);
-            return TRUE;
-        case WM_DESTROY:
-            axis_destroy(page);
-            return FALSE;
-        case WM_HELP:
-            page_help(page, HELP_ZONE_1D);
-            return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!zone || code == EN_CHANGE || code == EN_UPDATE || code == EN_SETFOCUS) return FALSE;
-            page_changed(page);
-            axis_command(page, id, code);
-            if (code != EN_KILLFOCUS) page_fields_snapshot(page, &axis_fields);
-            return TRUE;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
-            if (header->code == PSN_APPLY) {
-                applied(page);
-                return TRUE;
-            }
-            return page_notify(page, header, HELP_ZONE_1D, axis_leave_result) ? TRUE : FALSE;
-        }
-    }
-    return FALSE;
+    return page_proc(page, message, wparam, lparam, AXIS_PAGE, zone != nullptr);
 }
 
 int zone_property_sheet(HWND parent, Zone* z, int pages) {

@@ -228,12 +228,7 @@ struct PathButtons : LibraryButtons {
     FlowElement* door = nullptr;
     void SetUp() override {
         LibraryButtons::SetUp();
-        sheets_define_valid();
-        ModelWorld::two_rooms();
-        ModelWorld::at(7, 7);
-        zone_new_at_cursor(nullptr);
-        ModelWorld::at(7, 12);
-        zone_new_at_cursor(nullptr);
+        ModelWorld::two_zones();
         model_flags_reset();
         icon_layer[7][10] = CELL_PATH_SMALL;
         object_layer[7][10] = 0;

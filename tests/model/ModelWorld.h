@@ -89,6 +89,15 @@ struct ModelWorld : ::testing::Test {
         zone_icon(7, 12);
         complete();
     }
+    // two_rooms with both zones defined (zone 1 at (7, 7), zone 2 at (7, 12)).
+    static void two_zones() {
+        sheets_define_valid();
+        two_rooms();
+        at(7, 7);
+        zone_new_at_cursor(nullptr);
+        at(7, 12);
+        zone_new_at_cursor(nullptr);
+    }
     static int32_t boxes_shown() { return (int32_t)message_box_history().size(); }
     static std::string last_box() {
         return message_box_history().empty() ? std::string() : message_box_history().back().text;

@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "ModelSheet.h"
 #include "ModelWorld.h"
-#include "SheetDriver.h"
 #include "VORODID.h"
 #include "app/FileCmdHooks.h"
 #include "contaminants/Filter.h"
@@ -49,19 +49,13 @@ FlowElement* element_add(const char* name, int type, const void* data = nullptr)
     return elmt_insert(&afe_list, &afe_free_list, &t, sizeof t, element_pool_select());
 }
 
-struct PathSheet : ProjectWorld, SheetDriver {
+struct PathSheet : ModelSheet {
     FlowPath path{};
     FlowElement *door = nullptr, *orifice = nullptr, *leak2 = nullptr, *leak3 = nullptr;
 
     void SetUp() override {
-        ProjectWorld::SetUp();
-        message_box_set_unattended(true);
-        sheets_define_valid();
-        ModelWorld::two_rooms();
-        ModelWorld::at(7, 7);
-        zone_new_at_cursor(nullptr);
-        ModelWorld::at(7, 12);
-        zone_new_at_cursor(nullptr);
+        ModelSheet::SetUp();
+        ModelWorld::two_zones();
         door = element_add("door", FE_DOR_DOOR);
         orifice = element_add("window", FE_PLR_ORFC);
         leak2 = element_add("seam", FE_PLR_LEAK2);
@@ -77,9 +71,8 @@ struct PathSheet : ProjectWorld, SheetDriver {
         path_driver = nullptr;
         path_sheet_hook = [](void*, FlowPath*, int) { return false; };
         filter_properties_hook = nullptr;
-        message_box_set_unattended(false);
         wind_pages_always = 0;
-        ProjectWorld::TearDown();
+        ModelSheet::TearDown();
     }
     void at_path(int32_t row, int32_t col) {
         icon_layer[row][col] = CELL_PATH_SMALL;
@@ -91,9 +84,6 @@ struct PathSheet : ProjectWorld, SheetDriver {
         sheet = path_sheet_open(nullptr, p ? p : &path, &ok);
         ASSERT_TRUE(sheet);
         pump();
-    }
-    std::string last_box() const {
-        return message_box_history().empty() ? "" : message_box_history().back().text;
     }
 };
 
@@ -337,16 +327,7 @@ TEST_F(PathSheet, OutOfLimitValuesAreRefusedAndTheSheetStaysOpen) {
             if (c.id == IDC_PW_AZIMUTH) click(IDC_PW_VARIABLE);
             if (c.id == IDC_PW_PRESSURE) click(IDC_PW_CONSTANT);
             const FlowPath shown = path;
-            if (leave_field) {
-                type(c.id, c.typed);
-                EXPECT_EQ(errors(), 1);
-            } else {
-                put(c.id, c.typed);
-            }
-            EXPECT_FALSE(press_ok());
-            EXPECT_EQ(current(), c.page);
-            EXPECT_EQ(errors(), 1);
-            EXPECT_TRUE(logged(c.message)) << log.text();
+            ok_refused(c.page, c.id, c.typed, leave_field, c.message);
             EXPECT_EQ(std::memcmp(&path, &shown, sizeof path), 0);
         }
         click(IDC_PW_CONSTANT);

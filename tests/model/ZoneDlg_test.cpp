@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ModelSheet.h"
 #include "ModelWorld.h"
-#include "SheetDriver.h"
 #include "VORODID.h"
 #include "contaminants/Species.h"
 #include "core/EditRules.h"
@@ -33,12 +33,11 @@ namespace {
 std::function<bool(Zone*)> zone_driver;
 bool driven_sheet(void*, Zone* z) { return zone_driver(z); }
 
-struct ZoneSheet : ProjectWorld, SheetDriver {
+struct ZoneSheet : ModelSheet {
     Zone zone{};
 
     void SetUp() override {
-        ProjectWorld::SetUp();
-        message_box_set_unattended(true);
+        ModelSheet::SetUp();
         std::snprintf(level_current->name, sizeof level_current->name, "ground");
         zone_init(&zone);
         std::strcpy(zone.name, "Office");
@@ -49,17 +48,13 @@ struct ZoneSheet : ProjectWorld, SheetDriver {
         close();
         zone_driver = nullptr;
         zone_sheet_hook = [](void*, Zone*) { return false; };
-        message_box_set_unattended(false);
         species_teardown();
-        ProjectWorld::TearDown();
+        ModelSheet::TearDown();
     }
     void show(Zone* z = nullptr) {
         sheet = zone_sheet_open(nullptr, z ? z : &zone, &ok);
         ASSERT_TRUE(sheet);
         pump();
-    }
-    std::string last_box() const {
-        return message_box_history().empty() ? "" : message_box_history().back().text;
     }
 
     // Species of the simulation: records of species_list, Ctm in the given order.
@@ -181,16 +176,7 @@ TEST_F(ZoneSheet, OutOfLimitValuesAreRefusedAndTheSheetStaysOpen) {
             SCOPED_TRACE(std::string(c.typed) + (leave_field ? " (left)" : ""));
             error_report(ERR_COUNT_RESET, "", 0, "");
             ASSERT_TRUE(go(c.page));
-            if (leave_field) {
-                type(c.id, c.typed);
-                EXPECT_EQ(errors(), 1);
-            } else {
-                put(c.id, c.typed);
-            }
-            EXPECT_FALSE(press_ok());
-            EXPECT_EQ(current(), c.page);
-            EXPECT_EQ(errors(), 1);
-            EXPECT_TRUE(logged(c.message)) << log.text();
+            ok_refused(c.page, c.id, c.typed, leave_field, c.message);
             std::string shown = text(c.id);
             EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), c.shown);
             EXPECT_EQ(std::memcmp(&zone, &before, sizeof zone), 0);

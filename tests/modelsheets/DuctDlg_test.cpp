@@ -17,17 +17,14 @@
 
 namespace {
 
-struct DuctSheetTest : DuctWorld {
-    SheetDriver s;
+struct DuctSheetTest : SheetTest<DuctWorld> {
     alignas(8) unsigned char dwc_data[512] = {};
     alignas(8) unsigned char fcn_data[512] = {};
     FlowElement dwc{}, fcn{};
     DuctSegment d{};
 
     void SetUp() override {
-        DuctWorld::SetUp();
-        message_box_set_unattended(true);
-        message_box_history().clear();
+        SheetTest::SetUp();
         default_units = 0;
         duct_element_defaults(FE_DCT_DWC, dwc_data);
         duct_element_defaults(FE_DCT_FCN, fcn_data);
@@ -37,32 +34,18 @@ struct DuctSheetTest : DuctWorld {
         dfe_list = &dwc;
         duct_init(&d, CELL_DUCT_V);
         d.number = 4;
-        sheet_kit_modeless = true;
-        sheet_kit_hidden = true;
     }
     void TearDown() override {
         s.close();
-        sheet_kit_modeless = false;
-        sheet_kit_hidden = false;
         dfe_list = nullptr;
         filter_properties_hook = nullptr;
-        message_box_set_unattended(false);
-        DuctWorld::TearDown();
+        SheetTest::TearDown();
     }
     static void element_make(FlowElement* e, const char* name, const char* desc, int type, void* data) {
         std::strcpy(e->name, name);
         std::strcpy(e->description, desc);
         e->type = (int16_t)type;
         e->data = data;
-    }
-    // The log's text since the last call: the field readers' reports.
-    size_t seen = 0;
-    std::string errors() {
-        std::fflush(log_file);
-        std::string all = log.text();
-        std::string fresh = all.substr(std::min(seen, all.size()));
-        seen = all.size();
-        return fresh;
     }
     void open() {
         duct_segment_sheet(nullptr, &d, 3);

@@ -30,15 +30,12 @@ int scripted_sheet(void*, Junction* j, DuctSegment* down) {
     return ok ? 1 : 0;
 }
 
-struct JunctionSheetTest : DuctWorld {
-    size_t seen = 0;
+struct JunctionSheetTest : SheetTest<DuctWorld> {
     alignas(8) unsigned char fcn_data[512] = {};
     FlowElement fcn{};
 
     void SetUp() override {
-        DuctWorld::SetUp();
-        message_box_set_unattended(true);
-        message_box_history().clear();
+        SheetTest::SetUp();
         default_units = 0;
         wind_pages_always = 0;
         duct_element_defaults(FE_DCT_FCN, fcn_data);
@@ -46,25 +43,13 @@ struct JunctionSheetTest : DuctWorld {
         fcn.type = FE_DCT_FCN;
         fcn.data = fcn_data;
         dfe_list = &fcn;
-        sheet_kit_modeless = true;
-        sheet_kit_hidden = true;
         junction_sheet_hook = scripted_sheet;
     }
     void TearDown() override {
         script = nullptr;
-        sheet_kit_modeless = false;
-        sheet_kit_hidden = false;
         dfe_list = nullptr;
         wind_pages_always = 0;
-        message_box_set_unattended(false);
-        DuctWorld::TearDown();
-    }
-    std::string errors() {
-        std::fflush(log_file);
-        std::string all = log.text();
-        std::string fresh = all.substr(std::min(seen, all.size()));
-        seen = all.size();
-        return fresh;
+        SheetTest::TearDown();
     }
     // A terminal cell at (5, 5) with a duct above it, on the ambient side or in a zone.
     int32_t terminal(bool ambient) {

@@ -16,18 +16,14 @@
 
 namespace {
 
-struct OccupantSheetTest : ModelWorld {
-    SheetDriver s;
+struct OccupantSheetTest : SheetTest<ModelWorld> {
     Species co2{}, voc{};
     OccupancySchedule day{};
     OccupantExposure o{};
-    size_t seen = 0;
 
     void SetUp() override {
-        ModelWorld::SetUp();
+        SheetTest::SetUp();
         exposures_reset();
-        message_box_set_unattended(true);
-        message_box_history().clear();
         std::strcpy(co2.name, "CO2");
         std::strcpy(voc.name, "VOC");
         co2.next = &voc;
@@ -35,17 +31,12 @@ struct OccupantSheetTest : ModelWorld {
         std::strcpy(day.name, "office");
         exposure_init(&o);
         o.number = 3;
-        sheet_kit_modeless = true;
-        sheet_kit_hidden = true;
     }
     void TearDown() override {
         s.close();
-        sheet_kit_modeless = false;
-        sheet_kit_hidden = false;
         species_list = nullptr;
-        message_box_set_unattended(false);
         exposures_reset();
-        ModelWorld::TearDown();
+        SheetTest::TearDown();
     }
     void all_days() {
         for (auto& d : o.occupancy) d = &day;
@@ -53,13 +44,6 @@ struct OccupantSheetTest : ModelWorld {
     void open() {
         exposure_property_sheet(nullptr, &o);
         s.take();
-    }
-    std::string errors() {
-        std::fflush(log_file);
-        std::string all = log.text();
-        std::string fresh = all.substr(std::min(seen, all.size()));
-        seen = all.size();
-        return fresh;
     }
 };
 
@@ -103,11 +87,7 @@ TEST_F(OccupantSheetTest, OkNeedsAllTwelveOccupancySchedules) {
 
 // Each refused entry shows the reader's message and keeps the value.
 TEST_F(OccupantSheetTest, NumbersOutOfTheirLimitsAreRefused) {
-    struct Case {
-        int page, edit;
-        const char* typed;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {0, IDC_OCC_WEIGHT, "0.5", "Value must not be less than 1 kg"},
         {0, IDC_OCC_WEIGHT, "heavy", "Not a valid number: \"heavy\""},
         {0, IDC_OCC_INHALE, "-1", "Value must not be less than 0"},
@@ -115,12 +95,7 @@ TEST_F(OccupantSheetTest, NumbersOutOfTheirLimitsAreRefused) {
         {1, IDC_OCC_RATE, "-3", "Value must not be less than 0"},
     };
     open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        s.turn(c.page);
-        s.type(c.edit, c.typed);
-        EXPECT_NE(errors().find(c.message), std::string::npos);
-    }
+    type_refused(cases);
     EXPECT_FLOAT_EQ(o.body_weight, 70.0f);
     EXPECT_FLOAT_EQ(o.peak_inhalation, 0.0f);
     EXPECT_FLOAT_EQ(o.mult, 1.0f);

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+
+#include "core/Error.h"
 
 #include "core/MsgBox.h"
 #include "model/SheetKit.h"
@@ -103,5 +107,52 @@ struct SheetDriver {
         for (auto& b : message_box_history()) all += b.text + "|";
         message_box_history().clear();
         return all;
+    }
+};
+
+// A sheet test on one of the model's worlds: sheets run modeless and hidden, message boxes are
+// answered, and the sheet left open is closed.
+template <class World>
+struct SheetTest : World {
+    SheetDriver s;
+    size_t seen = 0;
+
+    void SetUp() override {
+        World::SetUp();
+        message_box_set_unattended(true);
+        message_box_history().clear();
+        sheet_kit_modeless = true;
+        sheet_kit_hidden = true;
+    }
+    void TearDown() override {
+        s.close();
+        sheet_kit_modeless = false;
+        sheet_kit_hidden = false;
+        message_box_set_unattended(false);
+        World::TearDown();
+    }
+    // The log's text since the last call: the field readers' reports.
+    std::string errors() {
+        std::fflush(log_file);
+        std::string all = this->log.text();
+        std::string fresh = all.substr(std::min(seen, all.size()));
+        seen = all.size();
+        return fresh;
+    }
+    // A number a page refuses: the page, the edit, the text typed and the reader's message.
+    struct Refusal {
+        int page, edit;
+        const char* typed;
+        const char* message;
+    };
+    // Types each entry on its page and leaves the edit: the log shows the message.
+    template <size_t N>
+    void type_refused(const Refusal (&cases)[N]) {
+        for (const Refusal& c : cases) {
+            SCOPED_TRACE(c.typed);
+            s.turn(c.page);
+            s.type(c.edit, c.typed);
+            EXPECT_NE(errors().find(c.message), std::string::npos);
+        }
     }
 };

@@ -14,42 +14,22 @@
 
 namespace {
 
-struct AhsSheetTest : SystemsWorld {
-    SheetDriver s;
+struct AhsSheetTest : SheetTest<SystemsWorld> {
     SimpleAhs ahs{}, other{};
     Zone ret{}, sup{};
     FlowPath recirc{}, outdoor{};
-    size_t seen = 0;
 
     void SetUp() override {
-        SystemsWorld::SetUp();
-        message_box_set_unattended(true);
-        message_box_history().clear();
+        SheetTest::SetUp();
         default_units = 0;
         std::strcpy(ahs.name, "AHS1");
         std::strcpy(other.name, "Main");
         ret.Vol = 2.0f;
         sup.Vol = 3.0f;
-        sheet_kit_modeless = true;
-        sheet_kit_hidden = true;
-    }
-    void TearDown() override {
-        s.close();
-        sheet_kit_modeless = false;
-        sheet_kit_hidden = false;
-        message_box_set_unattended(false);
-        SystemsWorld::TearDown();
     }
     void open() {
         ahs_property_sheet(nullptr, &ahs, &other, &ret, &sup, &recirc, &outdoor);
         s.take();
-    }
-    std::string errors() {
-        std::fflush(log_file);
-        std::string all = log.text();
-        std::string fresh = all.substr(std::min(seen, all.size()));
-        seen = all.size();
-        return fresh;
     }
 };
 
@@ -98,11 +78,7 @@ TEST_F(AhsSheetTest, IntakeUnitsConvertAllThreeCoordinates) {
 }
 
 TEST_F(AhsSheetTest, NumbersOutOfTheirLimitsAreRefused) {
-    struct Case {
-        int page, edit;
-        const char* typed;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {0, IDC_AHS_MIN_OA, "-1", "Value must not be less than 0"},
         {0, IDC_AHS_X, "east", "Not a valid number: \"east\""},
         {1, IDC_AHS_VOLUME, "-2", "Value must not be less than 0"},
@@ -110,12 +86,7 @@ TEST_F(AhsSheetTest, NumbersOutOfTheirLimitsAreRefused) {
     };
     recirc.Fahs = 0.25f;
     open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        s.turn(c.page);
-        s.type(c.edit, c.typed);
-        EXPECT_NE(errors().find(c.message), std::string::npos);
-    }
+    type_refused(cases);
     EXPECT_FLOAT_EQ(recirc.Fahs, 0.25f);
     EXPECT_FLOAT_EQ(sup.Vol, 3.0f);
     EXPECT_FLOAT_EQ(ret.Vol, 2.0f);
