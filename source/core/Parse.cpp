@@ -32,14 +32,14 @@ static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The usual short number ("293.150", "6.0800e-04", unsigned) at once: at most 15 digits and a
 // power of ten up to 22 are exact doubles, so their one product or quotient is rounded as the
 // text is. False when the text is not of that kind (or the arithmetic may round twice).
-static bool decimal_exact(const char* p, double* value) {
+static bool decimal_exact(const char* p, const char* end, double* value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     uint64_t mantissa = 0;
     int digits = 0, scale = 0;
     bool any = false, point = false;
-    for (;; p++) {
+    for (; p < end; p++) {
         if (is_digit(*p)) {
             any = true;
             if (mantissa == 0 && *p == '0') {
@@ -56,14 +56,14 @@ static bool decimal_exact(const char* p, double* value) {
         }
     }
     if (!any) return false;
-    if (*p) {
+    if (p < end) {
         if (*p != 'e' && *p != 'E') return false;
         p++;
-        bool minus = *p == '-';
-        if (*p == '+' || *p == '-') p++;
-        if (!*p) return false;
+        bool minus = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) p++;
+        if (p == end) return false;
         int e = 0;
-        for (; *p; p++) {
+        for (; p < end; p++) {
             if (!is_digit(*p) || e > 1000) return false;
             e = e * 10 + (*p - '0');
         }
@@ -91,8 +91,9 @@ int parse_double(const char* text, double* value) {
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
     const char* digits = p;
+    const char* end = digits + std::strlen(digits);
     double d;
-    if (decimal_exact(digits, &d)) {
+    if (decimal_exact(digits, end, &d)) {
         *value = negative ? -d : d;
         return 0;
     }
@@ -109,7 +110,6 @@ int parse_double(const char* text, double* value) {
             break;
         }
     }
-    const char* end = digits + std::strlen(digits);
     if (digits == end || *digits == '+' || *digits == '-') return 1;
     std::from_chars_result r = std::from_chars(digits, end, d, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != end) return 1;
@@ -248,6 +248,67 @@ static void token_take(int mode, char* token) {
     read_token(token, mode, TOKEN_SIZE);
 }
 
+// The next token: read in place when the reader can (mode 0 on a memory copy), else copied
+// into token. *length gets its length; 0 at the end of the data.
+static const char* token_get(int mode, char* token, int64_t* length) {
+    if (mode == 0) {
+        const char* view = read_token_view(length, TOKEN_SIZE - 1);
+        if (view) return view;
+    }
+    token_take(mode, token);
+    *length = (int64_t)std::strlen(token);
+    return token;
+}
+
+// The token as a C text in token (a copy when it was read in place).
+static const char* token_text(const char* text, int64_t length, char* token) {
+    if (text != token) {
+        std::memcpy(token, text, (size_t)length);
+        token[length] = '\0';
+    }
+    return token;
+}
+
+// parse_long's plain decimal case on a token of the given length: an optional sign and at
+// most ten digits, no leading zero. False when the token is of another kind.
+static bool plain_long(const char* p, int64_t length, int32_t* value) {
+    const char* end = p + length;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') p++;
+    if (p == end || end - p > 10 || (*p == '0' && end - p > 1)) return false;
+    int64_t v = 0;
+    for (; p < end; p++) {
+        if (!is_digit(*p)) return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    *value = (int32_t)v;
+    return true;
+}
+
+// parse_long on a token of the given length; 0 good, 1 bad (token then holds its text).
+static int token_long(const char* text, int64_t length, char* token, int32_t* value) {
+    if (plain_long(text, length, value)) return 0;
+    return parse_long(token_text(text, length, token), value);
+}
+
+// parse_double on a token of the given length; 0 good, 1 bad (token then holds its text).
+static int token_double(const char* text, int64_t length, char* token, double* value) {
+    const char* p = text;
+    const char* end = text + length;
+    if (is_digit(*p) || *p == '.' || *p == '-' || *p == '+') {
+        bool negative = *p == '-';
+        if (*p == '+' || *p == '-') p++;
+        double d;
+        if (decimal_exact(p, end, &d)) {
+            *value = negative ? -d : d;
+            return 0;
+        }
+    }
+    return parse_double(token_text(text, length, token), value);
+}
+
 static void token_report(const char* before, const char* token, const char* after) {
     std::string text = std::string(before) + token + after;
     error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
@@ -255,55 +316,64 @@ static void token_report(const char* before, const char* token, const char* afte
 
 double read_double(int mode) {
     char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0.0;
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0.0;
     double d;
-    if (parse_double(token, &d)) token_report("", token, " is not a (valid) number");
+    if (token_double(text, n, token, &d)) token_report("", token, " is not a (valid) number");
     return d;
 }
 
 float read_float(int mode) {
     char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0.0f;
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0.0f;
     double d;
-    if (parse_double(token, &d)) {
+    if (token_double(text, n, token, &d)) {
         token_report("Bad float value: ", token, "");
         return 0.0f;
     }
     if (std::fabs(d) > FLOAT_LIMIT) {
-        token_report("Bad float value: ", token, "");
+        token_report("Bad float value: ", token_text(text, n, token), "");
         return d > 0 ? HUGE_VALF : -HUGE_VALF;
     }
     return (float)d;
 }
 
 int read_int(int mode) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
     int32_t v;
-    if (parse_long(token, &v)) token_report("Bad integer: ", token, "");
+    if (mode == 0 && read_token_long(INT32_MIN, INT32_MAX, &v)) return v;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    if (token_long(text, n, token, &v)) token_report("Bad integer: ", token, "");
     return v;
 }
 
 int32_t read_long(int mode) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
     int32_t v;
-    if (parse_long(token, &v)) token_report("Bad long integer: ", token, "");
+    if (mode == 0 && read_token_long(INT32_MIN, INT32_MAX, &v)) return v;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    if (token_long(text, n, token, &v)) token_report("Bad long integer: ", token, "");
     return v;
 }
 
 // The token as a 32-bit integer checked against lo..hi; a number outside is reported and
 // returned as it is (the caller cuts it), no number is reported and gives 0.
 static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
     int32_t v;
-    if (parse_long(token, &v) || v < lo || v > hi) token_report(message, token, "");
+    if (mode == 0 && read_token_long(lo, hi, &v)) return v;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    if (token_long(text, n, token, &v) || v < lo || v > hi)
+        token_report(message, token_text(text, n, token), "");
     return v;
 }
 
