@@ -248,13 +248,11 @@ static void token_take(int mode, char* token) {
     read_token(token, mode, TOKEN_SIZE);
 }
 
-// The next token: read in place when the reader can (mode 0 on a memory copy), else copied
-// into token. *length gets its length; 0 at the end of the data.
+// The next token: read in place when the reader can, else copied into token. *length gets its
+// length; 0 at the end of the data.
 static const char* token_get(int mode, char* token, int64_t* length) {
-    if (mode == 0) {
-        const char* view = read_token_view(length, TOKEN_SIZE - 1);
-        if (view) return view;
-    }
+    const char* view = read_token_view(mode, length, TOKEN_SIZE - 1);
+    if (view) return view;
     token_take(mode, token);
     *length = (int64_t)std::strlen(token);
     return token;
@@ -343,7 +341,7 @@ float read_float(int mode) {
 
 int read_int(int mode) {
     int32_t v;
-    if (mode == 0 && read_token_long(INT32_MIN, INT32_MAX, &v)) return v;
+    if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
@@ -354,7 +352,7 @@ int read_int(int mode) {
 
 int32_t read_long(int mode) {
     int32_t v;
-    if (mode == 0 && read_token_long(INT32_MIN, INT32_MAX, &v)) return v;
+    if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
@@ -367,7 +365,7 @@ int32_t read_long(int mode) {
 // returned as it is (the caller cuts it), no number is reported and gives 0.
 static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message) {
     int32_t v;
-    if (mode == 0 && read_token_long(lo, hi, &v)) return v;
+    if (read_token_long(mode, lo, hi, &v)) return v;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);

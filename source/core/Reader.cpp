@@ -443,8 +443,18 @@ char* read_token(char* buffer, int mode, int size) {
     return memory_token(buffer, size);
 }
 
-const char* read_token_view(int64_t* length, int64_t max) {
-    if (!reader_in_memory || log_echo) return nullptr;
+// Modes 0 and 1 of read_token up to the token on a memory copy without echo; false otherwise.
+static bool view_start(int mode) {
+    if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
+    if (mode == 1 && !reader_at_line_start) {
+        memory_line_take(nullptr, 0, nullptr);
+        reader_at_line_start = 1;
+    }
+    return true;
+}
+
+const char* read_token_view(int mode, int64_t* length, int64_t max) {
+    if (!view_start(mode)) return nullptr;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size;
     int64_t pos = reader_pos;
@@ -464,8 +474,8 @@ const char* read_token_view(int64_t* length, int64_t max) {
     return buf + start;
 }
 
-int read_token_long(int32_t lo, int32_t hi, int32_t* value) {
-    if (!reader_in_memory || log_echo) return 0;
+int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
+    if (!view_start(mode)) return 0;
     const char* buf = nxtreadbuf;
     const int64_t end = reader_size;
     int64_t pos = reader_pos;

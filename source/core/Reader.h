@@ -44,14 +44,15 @@ char* read_line(char* buffer, int size);
 // or nullptr at the end of the data, after "*", with no file open, or after an ERROR
 // "Buffer overflow: " (token longer than size - 1; the buffer is then empty).
 char* read_token(char* buffer, int mode, int size);
-// Mode 0 of read_token in place on a memory copy, for a plain token: no echo, no comment or end
-// mark before it, no character that read_token drops, at most max characters. Moves past it as
-// read_token does and returns its start (*length its length); otherwise returns nullptr and
-// changes nothing, so that read_token reads the same token.
-const char* read_token_view(int64_t* length, int64_t max);
+// Mode 0 or 1 of read_token in place on a memory copy, for a plain token: no echo, no comment or
+// end mark before it, no character that read_token drops, at most max characters. Moves past it
+// as read_token does and returns its start (*length its length); otherwise returns nullptr and
+// changes nothing but the line skip of mode 1, so that read_token in the same mode reads the
+// same token.
+const char* read_token_view(int mode, int64_t* length, int64_t max);
 // read_token_view for a plain decimal integer: an optional sign and one to ten digits without a
-// leading zero, within lo..hi. Returns 1 with *value set, or 0 and changes nothing.
-int read_token_long(int32_t lo, int32_t hi, int32_t* value);
+// leading zero, within lo..hi. Returns 1 with *value set, or 0 as read_token_view fails.
+int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value);
 
 // Closes any open file and puts the reader's settings back to their defaults.
 void reader_reset();

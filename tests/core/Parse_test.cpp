@@ -2,6 +2,7 @@
 // left after a report, times and dates of a 365-day year, and the exact formatted texts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -520,39 +521,31 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         "4 ! note 99\n";
     text += std::string(middle, sizeof middle - 1);
     text += "\v5 -\v5 99999999999 300 -1 " + std::string(300, '7') + " 6\n";
-    text += "0.1 123456789012345678 1e-22 4.9e-324 -0 5";
-    // One reader a letter: i int, l long, s short, u ushort, b byte, f float, d double.
-    const std::string steps = "iisbiillfdfddffiifdisbuiidddfibi";
+    text += "5 6 7\n8 9\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
+    // One reader a letter: i int, l long, s short, u ushort, b byte, f float, d double; in
+    // capitals the first token of the next line (mode 1).
+    const std::string steps =
+        "iisbiill"
+        "Fdfddffii"
+        "fdibuii"
+        "iIDI"
+        "dddfib"
+        "I";
     auto run = [&](int stream_only) {
         std::string out;
         reader_reset();
         reader_stream_only = stream_only;
         open_text(text);
         for (char kind : steps) {
-            double v = 0;
-            switch (kind) {
-                case 'i':
-                    v = read_int(0);
-                    break;
-                case 'l':
-                    v = read_long(0);
-                    break;
-                case 's':
-                    v = read_short(0);
-                    break;
-                case 'u':
-                    v = read_ushort(0);
-                    break;
-                case 'b':
-                    v = read_byte(0);
-                    break;
-                case 'f':
-                    v = read_float(0);
-                    break;
-                default:
-                    v = read_double(0);
-                    break;
-            }
+            const int mode = std::isupper((unsigned char)kind) ? 1 : 0;
+            const char k = (char)std::tolower((unsigned char)kind);
+            double v = k == 'i'   ? read_int(mode)
+                       : k == 'l' ? read_long(mode)
+                       : k == 's' ? read_short(mode)
+                       : k == 'u' ? read_ushort(mode)
+                       : k == 'b' ? read_byte(mode)
+                       : k == 'f' ? read_float(mode)
+                                  : read_double(mode);
             char line[96];
             std::snprintf(line, sizeof line, "%.17g @%lld %d\n", v,
                           reader_is_open() ? (long long)reader_tell() : -1LL, (int)reader_at_line_start);
