@@ -31,8 +31,9 @@ static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The usual short number ("293.150", "6.0800e-04", unsigned) at once: at most 15 digits and a
 // power of ten up to 22 are exact doubles, so their one product or quotient is rounded as the
-// text is. False when the text is not of that kind (or the arithmetic may round twice).
-static bool decimal_exact(const char* p, const char* end, double* value) {
+// text is. Returns where the number stops (before end when another character follows it), or
+// nullptr when the text is not of that kind (or the arithmetic may round twice).
+static const char* decimal_scan(const char* p, const char* end, double* value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -46,7 +47,7 @@ static bool decimal_exact(const char* p, const char* end, double* value) {
                 if (point) scale--;
                 continue;
             }
-            if (++digits > 15) return false;
+            if (++digits > 15) return nullptr;
             mantissa = mantissa * 10 + (uint64_t)(*p - '0');
             if (point) scale--;
         } else if (*p == '.' && !point) {
@@ -55,31 +56,38 @@ static bool decimal_exact(const char* p, const char* end, double* value) {
             break;
         }
     }
-    if (!any) return false;
-    if (p < end) {
-        if (*p != 'e' && *p != 'E') return false;
+    if (!any) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
         p++;
         bool minus = p < end && *p == '-';
         if (p < end && (*p == '+' || *p == '-')) p++;
-        if (p == end) return false;
+        if (p == end || !is_digit(*p)) return nullptr;
         int e = 0;
-        for (; p < end; p++) {
-            if (!is_digit(*p) || e > 1000) return false;
+        for (; p < end && is_digit(*p); p++) {
+            if (e > 1000) return nullptr;
             e = e * 10 + (*p - '0');
         }
         scale += minus ? -e : e;
     }
     if (mantissa == 0) {
         *value = 0.0;
-        return true;
+        return p;
     }
-    if (scale < -22 || scale > 22) return false;
+    if (scale < -22 || scale > 22) return nullptr;
     double m = (double)mantissa;
     *value = scale < 0 ? m / powers[-scale] : m * powers[scale];
-    return true;
+    return p;
 #else
-    return false;
+    (void)p;
+    (void)end;
+    (void)value;
+    return nullptr;
 #endif
+}
+
+// decimal_scan over the whole of p..end.
+static bool decimal_exact(const char* p, const char* end, double* value) {
+    return decimal_scan(p, end, value) == end;
 }
 
 int parse_double(const char* text, double* value) {
@@ -312,22 +320,40 @@ static void token_report(const char* before, const char* token, const char* afte
     error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
 }
 
+// The next token when the reader takes it in place and it is a short decimal number (see
+// decimal_scan) of at most limit in size; else false and read_token gives the same token.
+static bool token_real(int mode, double limit, double* value) {
+    const char* end;
+    const char* start = read_token_peek(mode, &end);
+    if (!start) return false;
+    const char* p = start;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') p++;
+    double d;
+    const char* stop = decimal_scan(p, end, &d);
+    if (!stop || stop - start > TOKEN_SIZE - 1 || d > limit || !read_token_end(stop)) return false;
+    *value = negative ? -d : d;
+    return true;
+}
+
 double read_double(int mode) {
+    double d;
+    if (token_real(mode, DBL_MAX, &d)) return d;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
     if (!n) return 0.0;
-    double d;
     if (token_double(text, n, token, &d)) token_report("", token, " is not a (valid) number");
     return d;
 }
 
 float read_float(int mode) {
+    double d;
+    if (token_real(mode, FLOAT_LIMIT, &d)) return (float)d;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
     if (!n) return 0.0f;
-    double d;
     if (token_double(text, n, token, &d)) {
         token_report("Bad float value: ", token, "");
         return 0.0f;

@@ -502,6 +502,26 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     return 1;
 }
 
+const char* read_token_peek(int mode, const char** end) {
+    if (!view_start(mode)) return nullptr;
+    const char* buf = nxtreadbuf;
+    int64_t pos = reader_pos;
+    while (pos < reader_size && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+    if (pos >= reader_size || buf[pos] == '!' || buf[pos] == '*') return nullptr;
+    *end = buf + reader_size;
+    return buf + pos;
+}
+
+int read_token_end(const char* stop) {
+    const int64_t pos = stop - nxtreadbuf;
+    const int64_t end = reader_size;
+    if (pos < end && token_chars.kind[(unsigned char)*stop] != 1) return 0;
+    reader_at_line_start = (pos >= end || *stop == '\n') ? 1 : 0;
+    reader_pos = pos < end ? pos + 1 : pos;
+    last_char = (unsigned char)nxtreadbuf[reader_pos - 1];
+    return 1;
+}
+
 void reader_reset() {
     reader_close();
     reader_at_line_start = 1;

@@ -521,6 +521,7 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         "4 ! note 99\n";
     text += std::string(middle, sizeof middle - 1);
     text += "\v5 -\v5 99999999999 300 -1 " + std::string(300, '7') + " 6\n";
+    text += std::string(300, '0') + "1.5 2 4e5x\n";
     text += "5 6 7\n8 9\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
     // One reader a letter: i int, l long, s short, u ushort, b byte, f float, d double; in
     // capitals the first token of the next line (mode 1).
@@ -528,6 +529,7 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         "iisbiill"
         "Fdfddffii"
         "fdibuii"
+        "fif"
         "iIDI"
         "dddfib"
         "I";
