@@ -31,22 +31,23 @@ static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The usual short number ("293.150", "6.0800e-04", unsigned) at once: at most 15 digits and a
 // power of ten up to 22 are exact doubles, so their one product or quotient is rounded as the
-// text is. False when the text is not of that kind (or the arithmetic may round twice).
-static bool decimal_exact(const char* p, double* value) {
+// text is. Returns where the number stops (before end when another character follows it), or
+// nullptr when the text is not of that kind (or the arithmetic may round twice).
+static const char* decimal_scan(const char* p, const char* end, double* value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     uint64_t mantissa = 0;
     int digits = 0, scale = 0;
     bool any = false, point = false;
-    for (;; p++) {
+    for (; p < end; p++) {
         if (is_digit(*p)) {
             any = true;
             if (mantissa == 0 && *p == '0') {
                 if (point) scale--;
                 continue;
             }
-            if (++digits > 15) return false;
+            if (++digits > 15) return nullptr;
             mantissa = mantissa * 10 + (uint64_t)(*p - '0');
             if (point) scale--;
         } else if (*p == '.' && !point) {
@@ -55,31 +56,38 @@ static bool decimal_exact(const char* p, double* value) {
             break;
         }
     }
-    if (!any) return false;
-    if (*p) {
-        if (*p != 'e' && *p != 'E') return false;
+    if (!any) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
         p++;
-        bool minus = *p == '-';
-        if (*p == '+' || *p == '-') p++;
-        if (!*p) return false;
+        bool minus = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) p++;
+        if (p == end || !is_digit(*p)) return nullptr;
         int e = 0;
-        for (; *p; p++) {
-            if (!is_digit(*p) || e > 1000) return false;
+        for (; p < end && is_digit(*p); p++) {
+            if (e > 1000) return nullptr;
             e = e * 10 + (*p - '0');
         }
         scale += minus ? -e : e;
     }
     if (mantissa == 0) {
         *value = 0.0;
-        return true;
+        return p;
     }
-    if (scale < -22 || scale > 22) return false;
+    if (scale < -22 || scale > 22) return nullptr;
     double m = (double)mantissa;
     *value = scale < 0 ? m / powers[-scale] : m * powers[scale];
-    return true;
+    return p;
 #else
-    return false;
+    (void)p;
+    (void)end;
+    (void)value;
+    return nullptr;
 #endif
+}
+
+// decimal_scan over the whole of p..end.
+static bool decimal_exact(const char* p, const char* end, double* value) {
+    return decimal_scan(p, end, value) == end;
 }
 
 int parse_double(const char* text, double* value) {
@@ -91,8 +99,9 @@ int parse_double(const char* text, double* value) {
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
     const char* digits = p;
+    const char* end = digits + std::strlen(digits);
     double d;
-    if (decimal_exact(digits, &d)) {
+    if (decimal_exact(digits, end, &d)) {
         *value = negative ? -d : d;
         return 0;
     }
@@ -109,7 +118,6 @@ int parse_double(const char* text, double* value) {
             break;
         }
     }
-    const char* end = digits + std::strlen(digits);
     if (digits == end || *digits == '+' || *digits == '-') return 1;
     std::from_chars_result r = std::from_chars(digits, end, d, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != end) return 1;
@@ -248,62 +256,148 @@ static void token_take(int mode, char* token) {
     read_token(token, mode, TOKEN_SIZE);
 }
 
+// The next token: read in place when the reader can, else copied into token. *length gets its
+// length; 0 at the end of the data.
+static const char* token_get(int mode, char* token, int64_t* length) {
+    const char* view = read_token_view(mode, length, TOKEN_SIZE - 1);
+    if (view) return view;
+    token_take(mode, token);
+    *length = (int64_t)std::strlen(token);
+    return token;
+}
+
+// The token as a C text in token (a copy when it was read in place).
+static const char* token_text(const char* text, int64_t length, char* token) {
+    if (text != token) {
+        std::memcpy(token, text, (size_t)length);
+        token[length] = '\0';
+    }
+    return token;
+}
+
+// parse_long's plain decimal case on a token of the given length: an optional sign and at
+// most ten digits, no leading zero. False when the token is of another kind.
+static bool plain_long(const char* p, int64_t length, int32_t* value) {
+    const char* end = p + length;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') p++;
+    if (p == end || end - p > 10 || (*p == '0' && end - p > 1)) return false;
+    int64_t v = 0;
+    for (; p < end; p++) {
+        if (!is_digit(*p)) return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    *value = (int32_t)v;
+    return true;
+}
+
+// parse_long on a token of the given length; 0 good, 1 bad (token then holds its text).
+static int token_long(const char* text, int64_t length, char* token, int32_t* value) {
+    if (plain_long(text, length, value)) return 0;
+    return parse_long(token_text(text, length, token), value);
+}
+
+// parse_double on a token of the given length; 0 good, 1 bad (token then holds its text).
+static int token_double(const char* text, int64_t length, char* token, double* value) {
+    const char* p = text;
+    const char* end = text + length;
+    if (is_digit(*p) || *p == '.' || *p == '-' || *p == '+') {
+        bool negative = *p == '-';
+        if (*p == '+' || *p == '-') p++;
+        double d;
+        if (decimal_exact(p, end, &d)) {
+            *value = negative ? -d : d;
+            return 0;
+        }
+    }
+    return parse_double(token_text(text, length, token), value);
+}
+
 static void token_report(const char* before, const char* token, const char* after) {
     std::string text = std::string(before) + token + after;
     error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
 }
 
-double read_double(int mode) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0.0;
+// The next token when the reader takes it in place and it is a short decimal number (see
+// decimal_scan) of at most limit in size; else false and read_token gives the same token.
+static bool token_real(int mode, double limit, double* value) {
+    const char* end;
+    const char* start = read_token_peek(mode, &end);
+    if (!start) return false;
+    const char* p = start;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') p++;
     double d;
-    if (parse_double(token, &d)) token_report("", token, " is not a (valid) number");
+    const char* stop = decimal_scan(p, end, &d);
+    if (!stop || stop - start > TOKEN_SIZE - 1 || d > limit || !read_token_end(stop)) return false;
+    *value = negative ? -d : d;
+    return true;
+}
+
+double read_double(int mode) {
+    double d;
+    if (token_real(mode, DBL_MAX, &d)) return d;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0.0;
+    if (token_double(text, n, token, &d)) token_report("", token, " is not a (valid) number");
     return d;
 }
 
 float read_float(int mode) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0.0f;
     double d;
-    if (parse_double(token, &d)) {
+    if (token_real(mode, FLOAT_LIMIT, &d)) return (float)d;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0.0f;
+    if (token_double(text, n, token, &d)) {
         token_report("Bad float value: ", token, "");
         return 0.0f;
     }
     if (std::fabs(d) > FLOAT_LIMIT) {
-        token_report("Bad float value: ", token, "");
+        token_report("Bad float value: ", token_text(text, n, token), "");
         return d > 0 ? HUGE_VALF : -HUGE_VALF;
     }
     return (float)d;
 }
 
 int read_int(int mode) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
     int32_t v;
-    if (parse_long(token, &v)) token_report("Bad integer: ", token, "");
+    if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    if (token_long(text, n, token, &v)) token_report("Bad integer: ", token, "");
     return v;
 }
 
 int32_t read_long(int mode) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
     int32_t v;
-    if (parse_long(token, &v)) token_report("Bad long integer: ", token, "");
+    if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    if (token_long(text, n, token, &v)) token_report("Bad long integer: ", token, "");
     return v;
 }
 
 // The token as a 32-bit integer checked against lo..hi; a number outside is reported and
 // returned as it is (the caller cuts it), no number is reported and gives 0.
 static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message) {
-    char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
     int32_t v;
-    if (parse_long(token, &v) || v < lo || v > hi) token_report(message, token, "");
+    if (read_token_long(mode, lo, hi, &v)) return v;
+    char token[TOKEN_SIZE];
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    if (token_long(text, n, token, &v) || v < lo || v > hi)
+        token_report(message, token_text(text, n, token), "");
     return v;
 }
 

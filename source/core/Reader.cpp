@@ -443,6 +443,85 @@ char* read_token(char* buffer, int mode, int size) {
     return memory_token(buffer, size);
 }
 
+// Modes 0 and 1 of read_token up to the token on a memory copy without echo; false otherwise.
+static bool view_start(int mode) {
+    if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
+    if (mode == 1 && !reader_at_line_start) {
+        memory_line_take(nullptr, 0, nullptr);
+        reader_at_line_start = 1;
+    }
+    return true;
+}
+
+const char* read_token_view(int mode, int64_t* length, int64_t max) {
+    if (!view_start(mode)) return nullptr;
+    const char* buf = nxtreadbuf;
+    const int64_t end = reader_size;
+    int64_t pos = reader_pos;
+    while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+    if (pos >= end || buf[pos] == '!' || buf[pos] == '*') return nullptr;
+    const int64_t start = pos;
+    for (; pos < end; pos++) {
+        uint8_t kind = token_chars.kind[(unsigned char)buf[pos]];
+        if (kind == 1) break;
+        if (kind == 2) return nullptr;
+    }
+    if (pos - start > max) return nullptr;
+    reader_at_line_start = (pos >= end || buf[pos] == '\n') ? 1 : 0;
+    reader_pos = pos < end ? pos + 1 : pos;
+    last_char = (unsigned char)buf[reader_pos - 1];
+    *length = pos - start;
+    return buf + start;
+}
+
+int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
+    if (!view_start(mode)) return 0;
+    const char* buf = nxtreadbuf;
+    const int64_t end = reader_size;
+    int64_t pos = reader_pos;
+    while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+    if (pos >= end) return 0;
+    const bool negative = buf[pos] == '-';
+    if (buf[pos] == '-' || buf[pos] == '+') pos++;
+    const int64_t digits = pos;
+    uint64_t v = 0;
+    for (; pos < end; pos++) {
+        unsigned d = (unsigned)(unsigned char)buf[pos] - '0';
+        if (d > 9) break;
+        v = v * 10 + d;
+    }
+    const int64_t n = pos - digits;
+    if (n == 0 || n > 10 || (buf[digits] == '0' && n > 1)) return 0;
+    if (pos < end && token_chars.kind[(unsigned char)buf[pos]] != 1) return 0;
+    const int64_t s = negative ? -(int64_t)v : (int64_t)v;
+    if (s < lo || s > hi) return 0;
+    reader_at_line_start = (pos >= end || buf[pos] == '\n') ? 1 : 0;
+    reader_pos = pos < end ? pos + 1 : pos;
+    last_char = (unsigned char)buf[reader_pos - 1];
+    *value = (int32_t)s;
+    return 1;
+}
+
+const char* read_token_peek(int mode, const char** end) {
+    if (!view_start(mode)) return nullptr;
+    const char* buf = nxtreadbuf;
+    int64_t pos = reader_pos;
+    while (pos < reader_size && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+    if (pos >= reader_size || buf[pos] == '!' || buf[pos] == '*') return nullptr;
+    *end = buf + reader_size;
+    return buf + pos;
+}
+
+int read_token_end(const char* stop) {
+    const int64_t pos = stop - nxtreadbuf;
+    const int64_t end = reader_size;
+    if (pos < end && token_chars.kind[(unsigned char)*stop] != 1) return 0;
+    reader_at_line_start = (pos >= end || *stop == '\n') ? 1 : 0;
+    reader_pos = pos < end ? pos + 1 : pos;
+    last_char = (unsigned char)nxtreadbuf[reader_pos - 1];
+    return 1;
+}
+
 void reader_reset() {
     reader_close();
     reader_at_line_start = 1;

@@ -44,6 +44,22 @@ char* read_line(char* buffer, int size);
 // or nullptr at the end of the data, after "*", with no file open, or after an ERROR
 // "Buffer overflow: " (token longer than size - 1; the buffer is then empty).
 char* read_token(char* buffer, int mode, int size);
+// Mode 0 or 1 of read_token in place on a memory copy, for a plain token: no echo, no comment or
+// end mark before it, no character that read_token drops, at most max characters. Moves past it
+// as read_token does and returns its start (*length its length); otherwise returns nullptr and
+// changes nothing but the line skip of mode 1, so that read_token in the same mode reads the
+// same token.
+const char* read_token_view(int mode, int64_t* length, int64_t max);
+// read_token_view for a plain decimal integer: an optional sign and one to ten digits without a
+// leading zero, within lo..hi. Returns 1 with *value set, or 0 as read_token_view fails.
+int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value);
+// Start of the next token of mode 0 or 1 in the memory copy, without moving past it (*end
+// gets the end of the data); nullptr when read_token_view could not give it (after the line
+// skip of mode 1). read_token_end then takes the token when it ends at stop.
+const char* read_token_peek(int mode, const char** end);
+// Takes the token read_token_peek gave, as read_token does, when it ends at stop (a separator
+// or the end of the data): 1, or 0 and nothing moves.
+int read_token_end(const char* stop);
 
 // Closes any open file and puts the reader's settings back to their defaults.
 void reader_reset();

@@ -2,6 +2,7 @@
 // left after a report, times and dates of a 365-day year, and the exact formatted texts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -508,4 +509,55 @@ TEST(Formatters, RingsKeepTwoResults) {
     EXPECT_STREQ(x, "  1");
     EXPECT_STREQ(y, "  2");
     EXPECT_NE(x, y);
+}
+
+// Each typed reader on a memory copy and on a stream: same values, reports, offsets and line
+// starts, over plain tokens, tokens with dropped characters, comments, long tokens and a last
+// token without a line end.
+TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
+    std::string text = "12 -7,+5\t0x1F 010 08 2147483648 -2147483648\n";
+    const char middle[] =
+        "1.5 -2.5e-3 .5 +0.25 1e400 3.5e39 abc 1\r2 3\0"
+        "4 ! note 99\n";
+    text += std::string(middle, sizeof middle - 1);
+    text += "\v5 -\v5 99999999999 300 -1 " + std::string(300, '7') + " 6\n";
+    text += std::string(300, '0') + "1.5 2 4e5x\n";
+    text += "5 6 7\n8 9\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
+    // One reader a letter: i int, l long, s short, u ushort, b byte, f float, d double; in
+    // capitals the first token of the next line (mode 1).
+    const std::string steps =
+        "iisbiill"
+        "Fdfddffii"
+        "fdibuii"
+        "fif"
+        "iIDI"
+        "dddfib"
+        "I";
+    auto run = [&](int stream_only) {
+        std::string out;
+        reader_reset();
+        reader_stream_only = stream_only;
+        open_text(text);
+        for (char kind : steps) {
+            const int mode = std::isupper((unsigned char)kind) ? 1 : 0;
+            const char k = (char)std::tolower((unsigned char)kind);
+            double v = k == 'i'   ? read_int(mode)
+                       : k == 'l' ? read_long(mode)
+                       : k == 's' ? read_short(mode)
+                       : k == 'u' ? read_ushort(mode)
+                       : k == 'b' ? read_byte(mode)
+                       : k == 'f' ? read_float(mode)
+                                  : read_double(mode);
+            char line[96];
+            std::snprintf(line, sizeof line, "%.17g @%lld %d\n", v,
+                          reader_is_open() ? (long long)reader_tell() : -1LL, (int)reader_at_line_start);
+            out += line + reports();
+        }
+        reader_close();
+        return out;
+    };
+    std::string memory = run(0), stream = run(1);
+    EXPECT_EQ(memory, stream);
+    EXPECT_NE(memory.find("Bad integer: 08\n"), std::string::npos);
+    EXPECT_NE(memory.find("Buffer overflow: "), std::string::npos);
 }
