@@ -25,12 +25,7 @@ void run_control_convert(FILE* out) {
         out);
     rc_location_convert(out);
 
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
-    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
-    int uac = read_short(0);
-    std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
-                 uac);
+    rc_airflow_convert(out, false);
     int afslae = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int afrseq = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
@@ -72,13 +67,7 @@ void run_control_convert(FILE* out) {
 }
 
 void species(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! contaminants:\n", n);
-    if (n != 0) {
-        std::fputs("  ", out);
-        for (int k = 0; k < n; k++) std::fprintf(out, " %d", read_short(k == 0 ? 1 : 0));
-        std::fputs("\n", out);
-    }
+    contaminants_convert(out);
     int m = section_count();
     std::fprintf(out, "%d ! species:\n", m);
     if (m > 0)

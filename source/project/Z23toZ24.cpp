@@ -24,12 +24,7 @@ void run_control_convert(FILE* out) {
     rc_wpc_convert(out);
     rc_location_convert(out);
 
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
-    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
-    int uac = read_short(0);
-    std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d %5.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg,
-                 afrelax, uac, 50.0, 0);
+    rc_airflow_convert(out, true);
 
     int slae = read_short(0), rs = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
@@ -37,12 +32,7 @@ void run_control_convert(FILE* out) {
     std::fputs("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
     std::fprintf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
 
-    int sim_mf = read_short(0), maxi = read_short(0);
-    double rel = read_float(0), abs = read_float(0), relax = read_float(0);
-    int ucc = read_short(0);
-    std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
-                 relax, ucc);
+    rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
         int m = read_short(0), r = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);

@@ -188,6 +188,38 @@ void rc_location_convert(FILE* out) {
     std::fprintf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, lon, tz, alt, Tg, u1, u2);
 }
 
+void rc_airflow_convert(FILE* out, bool building_pressure) {
+    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
+    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
+    int uac = read_short(0);
+    std::fputs(building_pressure ? "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
+                                 : "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n",
+               out);
+    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
+                 uac);
+    if (building_pressure) std::fprintf(out, " %5.2f %3d", 50.0, 0);
+    std::fputs("\n", out);
+}
+
+void rc_cyclic_convert(FILE* out) {
+    int sim_mf = read_short(0), maxi = read_short(0);
+    double rel = read_float(0), abs = read_float(0), relax = read_float(0);
+    int ucc = read_short(0);
+    std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
+    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
+                 relax, ucc);
+}
+
+void contaminants_convert(FILE* out) {
+    int n = section_count();
+    std::fprintf(out, "%d ! contaminants:\n", n);
+    if (n != 0) {
+        std::fputs("  ", out);
+        for (int k = 0; k < n; k++) std::fprintf(out, " %d", read_short(k == 0 ? 1 : 0));
+        std::fputs("\n", out);
+    }
+}
+
 void rc_wpc_convert(FILE* out) {
     double x = read_float(0), y = read_float(0), z = read_float(0), angle = read_float(0);
     int u = read_short(0);

@@ -47,5 +47,11 @@ void rc_rows_convert(FILE* out);      // rows, columns, units, T, N, wH, u, Ao, 
 void rc_weather_convert(FILE* out);   // the steady and the wind-pressure-test weather lines
 void rc_location_convert(FILE* out);  // latitude, longitude, time zone, altitude, Tgrnd
 void rc_wpc_convert(FILE* out);       // WPC reference point and WPC settings
+void rc_cyclic_convert(FILE* out);    // cyclic mass-flow solver line, slae/rs headings
 void rc_dates_convert(FILE* out);     // dates line and restart line
 void lines_copy(FILE* out, int n);    // n whole lines not beginning with "!"
+// The airflow solver line; with building_pressure the Pbldg and uPb fields (50 Pa, unit 0) too.
+void rc_airflow_convert(FILE* out, bool building_pressure);
+
+// The contaminants list: count line, then the numbers on one line when there are any.
+void contaminants_convert(FILE* out);
