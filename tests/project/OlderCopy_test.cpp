@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PrjWorld.h"
+#include "ConvertWorld.h"
 #include "contaminants/Species.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
@@ -14,11 +14,6 @@
 #include "project/PrjSave10.h"
 #include "project/PrjSave20.h"
 #include "project/PrjSave21.h"
-#include "project/Z10TOZ20.h"
-#include "project/Z20toZ21.h"
-#include "project/Z21toZ22.h"
-#include "project/Z22toZ23.h"
-#include "project/Z23toZ24.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/Layers.h"
 
@@ -26,25 +21,7 @@ namespace {
 
 std::string sample_path() { return std::string(VORODID_FIXTURES) + "/../../samples/house.prj"; }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-struct OlderCopy : ProjectWorld {
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        project_convert_steps[0] = project_convert_10_20;
-        project_convert_steps[1] = project_convert_20_21;
-        project_convert_steps[2] = project_convert_21_22;
-        project_convert_steps[3] = project_convert_22_23;
-        project_convert_steps[4] = project_convert_23_24;
-    }
-    bool has_line(const std::string& text, const std::string& line) {
-        return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-    }
-};
+struct OlderCopy : ConvertWorld {};
 
 // The sample house saved as 2.1 opens again through the conversion steps and saves as the
 // same current file.
