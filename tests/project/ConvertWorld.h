@@ -1,6 +1,7 @@
 // A whole project with every conversion step in place, and text helpers for the tests that
 // write and read files of the older versions.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "PrjWorld.h"
@@ -28,5 +29,10 @@ struct ConvertWorld : ProjectWorld {
     }
     bool has_line(const std::string& text, const std::string& line) {
         return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    }
+    // Each of lines stands in text as whole lines.
+    template <size_t N>
+    void expect_lines(const std::string& text, const char* const (&lines)[N]) {
+        for (const char* line : lines) EXPECT_TRUE(has_line(text, line)) << line << "\n" << text;
     }
 };

@@ -201,7 +201,7 @@ TEST_F(Convert, HouseOf10) {
         "   2  0   1  -1   1   0   0   0   0   0   1   0.000 1 2 0 0 3 0 0  23  0 0 0 0",
         "1 a note here\n-999",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    expect_lines(out, lines);
     EXPECT_EQ(out.substr(out.size() - 18), "end project file.\n");
 
     write_text_file(dir.file("house.prj"), original);
@@ -263,7 +263,7 @@ TEST_F(Convert, From21) {
         "   3  0   1  -1   0   2   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 0 0 0 0",
         "   1  0   0   0   1   3   0   0   1 2 0.1 0.1 0.5 0 0",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    expect_lines(out, lines);
 }
 
 // The 2.0 changes: run-control files and WPC settings, species particle data, path flags
@@ -293,7 +293,7 @@ TEST_F(Convert, From20) {
         "   3 65536   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 1 0 2 3",
         "   1  3 1   1   0   0   0   0   0   1   0.000   0.000   0.500 293.15 0 0 0 0 1 0 2 3 44 45 5",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    expect_lines(out, lines);
 }
 
 }  // namespace
