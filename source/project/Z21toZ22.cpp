@@ -103,13 +103,9 @@ void run_control_convert(FILE* out) {
 
 void species(FILE* out) {
     contaminants_convert(out);
-    int m = section_count();
-    std::fprintf(out, "%d ! species:\n", m);
-    if (m > 0)
-        std::fputs(
-            "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
-            "name\n",
-            out);
+    int m = section_head(
+        out, "species:",
+        "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n");
     for (int i = 0; i < m && !convert_failed(); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double r[6];
@@ -223,10 +219,7 @@ int project_convert_21_22() {
     ConvertStep s;
     if (convert_open(&s, false) != 0) return 1;
     FILE* out = s.out;
-    char line[256];
-    line_read(line, (int)sizeof line);
-    line_read(line, (int)sizeof line);
-    std::fprintf(out, "VorodiD 2.2 0\n%s\n", line);
+    title_convert(out, "2.2");
     bool done = false;
     do {
         run_control_convert(out);

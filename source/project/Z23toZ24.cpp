@@ -165,10 +165,8 @@ void filters(FILE* out) {
 }
 
 void zones(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! zones:\n", n);
-    if (n > 0)
-        std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n", out);
+    int n = section_head(
+        out, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
     bool six = file_revision >= 'a' && file_revision <= 'z';
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
@@ -205,12 +203,9 @@ void zones(FILE* out) {
 }
 
 void junctions(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! duct junctions:\n", n);
-    if (n > 0)
-        std::fputs(
-            "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n",
-            out);
+    int n = section_head(
+        out, "duct junctions:",
+        "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Junction number mis-match: ");
@@ -244,9 +239,8 @@ void junctions(FILE* out) {
 }
 
 void ducts(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! duct segments:\n", n);
-    if (n > 0) std::fputs("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n", out);
+    int n = section_head(out,
+                         "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Duct number mis-match: ");

@@ -148,6 +148,20 @@ void token_read(char* buffer, int mode, int size) {
     if (!reader_is_open() || !read_token(buffer, mode, size)) buffer[0] = '\0';
 }
 
+int section_head(FILE* out, const char* title, const char* heading) {
+    int n = section_count();
+    std::fprintf(out, "%d ! %s\n", n, title);
+    if (n > 0) std::fputs(heading, out);
+    return n;
+}
+
+void title_convert(FILE* out, const char* version) {
+    char line[256];
+    line_read(line, (int)sizeof line);
+    line_read(line, (int)sizeof line);
+    std::fprintf(out, "VorodiD %s 0\n%s\n", version, line);
+}
+
 void record_number_check(int read, int expected, const char* message, const char* suffix) {
     if (read == expected) return;
     char text[32];

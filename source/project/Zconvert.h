@@ -33,6 +33,12 @@ void section_skip();
 void section_end(FILE* out, const char* message);
 // The count of a section: the first token of the next line.
 int section_count();
+// The count of a section, written as "<count> ! <title>" and followed by heading when there
+// are records; the count.
+int section_head(FILE* out, const char* title, const char* heading);
+// The version line and title of the input: the version line dropped, "VorodiD <version> 0" and
+// the title written.
+void title_convert(FILE* out, const char* version);
 // The next line not beginning with "!" into buffer ("" at the end of the data).
 void line_read(char* buffer, int size);
 // The next token into buffer ("" at the end of the data); mode as read_token.
