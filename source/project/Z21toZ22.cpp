@@ -132,12 +132,7 @@ void filter_elements(FILE* out) {
         line_read(description, (int)sizeof description);
         std::fprintf(out, "%d %s 1 0.1 100 0 0 %s\n%s\n", number, "cef", name, description);
         std::fprintf(out, "%3d\n", count);
-        for (int k = 0; k < count; k++) {
-            char sp[64];
-            token_read(sp, 1, (int)sizeof sp);
-            double e = read_float(0);
-            std::fprintf(out, " %s %g\n", sp, e);
-        }
+        species_values_copy(out, count, " ");
     }
     section_end(out, kReadLog);
 }

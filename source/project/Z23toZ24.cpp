@@ -110,12 +110,7 @@ void filter_elements(FILE* out) {
         if (k == 0) {
             int count = read_short(1);
             std::fprintf(out, "%3d\n", count);
-            for (int j = 0; j < count; j++) {
-                char species[64];
-                token_read(species, 1, (int)sizeof species);
-                double e = read_float(0);
-                std::fprintf(out, "  %s %g\n", species, e);
-            }
+            species_values_copy(out, count, "  ");
         } else if (k == 1) {
             int count = read_short(1), unit = read_short(0);
             std::fprintf(out, " %d %d\n", count, unit);
@@ -154,12 +149,7 @@ void filters(FILE* out) {
         double load = read_float(0);
         int count = read_short(0);
         std::fprintf(out, "   %g %d\n", load, count);
-        for (int j = 0; j < count; j++) {
-            char species[64];
-            token_read(species, 1, (int)sizeof species);
-            double v = read_float(0);
-            std::fprintf(out, "   %s %g\n", species, v);
-        }
+        species_values_copy(out, count, "   ");
     }
     section_end(out, kRead);
 }

@@ -162,6 +162,15 @@ void title_convert(FILE* out, const char* version) {
     std::fprintf(out, "VorodiD %s 0\n%s\n", version, line);
 }
 
+void species_values_copy(FILE* out, int count, const char* indent) {
+    for (int k = 0; k < count; k++) {
+        char species[64];
+        token_read(species, 1, (int)sizeof species);
+        double value = read_float(0);
+        std::fprintf(out, "%s%s %g\n", indent, species, value);
+    }
+}
+
 void record_number_check(int read, int expected, const char* message, const char* suffix) {
     if (read == expected) return;
     char text[32];

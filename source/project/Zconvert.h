@@ -44,6 +44,9 @@ void line_read(char* buffer, int size);
 // The next token into buffer ("" at the end of the data); mode as read_token.
 void token_read(char* buffer, int mode, int size);
 
+// count lines of a species name and a value, each written after indent.
+void species_values_copy(FILE* out, int count, const char* indent);
+
 // Record-number test of the conversions: ERROR message + expected when they differ.
 void record_number_check(int read, int expected, const char* message, const char* suffix = "");
 
