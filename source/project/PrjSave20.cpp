@@ -50,8 +50,8 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-// The data line with its limits applied; the line is rewritten with one blank before each value.
-std::string limited(const std::string& line, std::initializer_list<Limit> limits) {
+// The blank-separated values of a data line.
+std::vector<std::string> values_of(const std::string& line) {
     std::vector<std::string> tokens;
     size_t at = 0;
     while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
@@ -60,6 +60,12 @@ std::string limited(const std::string& line, std::initializer_list<Limit> limits
         tokens.push_back(line.substr(at, end - at));
         at = end;
     }
+    return tokens;
+}
+
+// The data line with its limits applied; the line is rewritten with one blank before each value.
+std::string limited(const std::string& line, std::initializer_list<Limit> limits) {
+    std::vector<std::string> tokens = values_of(line);
     for (const Limit& l : limits) {
         if (l.place < 1 || l.place > (int)tokens.size()) continue;
         const long v = std::strtol(tokens[(size_t)l.place - 1].c_str(), nullptr, 10);
@@ -129,16 +135,7 @@ void write_flow_elements_v20(FILE* f, FlowElement* first, int duct) {
         if (type == 22 || type == 32) {
             std::fprintf(f, "%s\n", next().c_str());
             std::string second = next();
-            std::vector<std::string> t;
-            {
-                size_t at = 0;
-                while ((at = second.find_first_not_of(' ', at)) != std::string::npos) {
-                    size_t end = second.find(' ', at);
-                    if (end == std::string::npos) end = second.size();
-                    t.push_back(second.substr(at, end - at));
-                    at = end;
-                }
-            }
+            const std::vector<std::string> t = values_of(second);
             const int count = t.size() >= 5 ? std::atoi(t[4].c_str()) : 0;
             std::fprintf(f, "%s\n", limited(second, {{7, 5, false}}).c_str());
             for (int k = 0; k < count; k++) std::fprintf(f, "%s\n", next().c_str());

@@ -435,14 +435,9 @@ void zones(Conv* c) {
 
 void paths(Conv* c) {
     FILE* out = c->out;
-    int n = section_count();
-    std::fprintf(out, "%d ! flow paths:\n", n);
-    if (n > 0)
-        std::fputs(
-            "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs Xmax Xmin icn "
-            "dir "
-            "u..\n",
-            out);
+    int n = section_head(out, "flow paths:",
+                         "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs "
+                         "Xmax Xmin icn dir u..\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int v[9];
         for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -503,9 +498,8 @@ void junctions(Conv* c) {
 
 void ducts(Conv* c) {
     FILE* out = c->out;
-    int n = section_count();
-    std::fprintf(out, "%d ! duct segments:\n", n);
-    if (n > 0) std::fputs("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n", out);
+    int n =
+        section_head(out, "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int v[7];
         for (int k = 0; k < 7; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -527,9 +521,7 @@ void ducts(Conv* c) {
 
 void sources(Conv* c) {
     FILE* out = c->out;
-    int n = section_count();
-    std::fprintf(out, "%d ! source/sinks:\n", n);
-    if (n > 0) std::fputs("! #  z#  e#  s#  c#  mult  CC0\n", out);
+    int n = section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult  CC0\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int v[4];
         for (int k = 0; k < 4; k++) v[k] = read_short(k == 0 ? 1 : 0);

@@ -25,12 +25,7 @@ void run_control_convert(FILE* out) {
         out);
     rc_location_convert(out);
 
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
-    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
-    int uac = read_short(0);
-    std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
-                 uac);
+    rc_airflow_convert(out, false);
     int afslae = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int afrseq = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
@@ -72,18 +67,10 @@ void run_control_convert(FILE* out) {
 }
 
 void species(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! contaminants:\n", n);
-    if (n != 0) {
-        std::fputs("  ", out);
-        for (int k = 0; k < n; k++) std::fprintf(out, " %d", read_short(k == 0 ? 1 : 0));
-        std::fputs("\n", out);
-    }
-    int m = section_count();
-    std::fprintf(out, "%d ! species:\n", m);
-    if (m > 0)
-        std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
-                   out);
+    contaminants_convert(out);
+    int m = section_head(
+        out,
+        "species:", "! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n");
     for (int i = 0; i < m && !convert_failed(); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double molwt = read_float(0), decay = read_float(0), ccdef = read_float(0), cp = read_float(0);
@@ -98,13 +85,9 @@ void species(FILE* out) {
 }
 
 void paths(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! flow paths:\n", n);
-    if (n > 0)
-        std::fputs(
-            "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
-            "Fahs Xmax Xmin icn dir u..\n",
-            out);
+    int n = section_head(out, "flow paths:",
+                         "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset "
+                         "wPmod wazm Fahs Xmax Xmin icn dir u..\n");
     for (int i = 0; i < n && !convert_failed(); i++) {
         int v[11];
         for (int k = 0; k < 11; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -124,12 +107,9 @@ void paths(FILE* out) {
 }
 
 void junctions(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! duct junctions:\n", n);
-    if (n > 0)
-        std::fputs(
-            "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n",
-            out);
+    int n = section_head(
+        out, "duct junctions:",
+        "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n");
     for (int i = 0; i < n && !convert_failed(); i++) {
         int v[10];
         for (int k = 0; k < 10; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -152,10 +132,7 @@ int project_convert_20_21() {
     ConvertStep s;
     if (convert_open(&s, false) != 0) return 1;
     FILE* out = s.out;
-    char line[256];
-    line_read(line, (int)sizeof line);
-    line_read(line, (int)sizeof line);
-    std::fprintf(out, "VorodiD 2.1 0\n%s\n", line);
+    title_convert(out, "2.1");
     bool done = false;
     do {
         run_control_convert(out);

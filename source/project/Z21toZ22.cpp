@@ -62,24 +62,14 @@ void run_control_convert(FILE* out) {
     rc_wpc_convert(out);
     rc_location_convert(out);
 
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
-    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
-    int uac = read_short(0);
-    std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
-                 uac);
+    rc_airflow_convert(out, false);
     int slae = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
     int rs = read_short(0), aflinit = read_short(0), Tadj = read_short(0);
     std::fputs("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
     std::fprintf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
 
-    int sim_mf = read_short(0), maxi = read_short(0);
-    double rel = read_float(0), abs = read_float(0), relax = read_float(0);
-    int ucc = read_short(0);
-    std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
-                 relax, ucc);
+    rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
         int method = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
@@ -112,20 +102,10 @@ void run_control_convert(FILE* out) {
 }
 
 void species(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! contaminants:\n", n);
-    if (n != 0) {
-        std::fputs("  ", out);
-        for (int k = 0; k < n; k++) std::fprintf(out, " %d", read_short(k == 0 ? 1 : 0));
-        std::fputs("\n", out);
-    }
-    int m = section_count();
-    std::fprintf(out, "%d ! species:\n", m);
-    if (m > 0)
-        std::fputs(
-            "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
-            "name\n",
-            out);
+    contaminants_convert(out);
+    int m = section_head(
+        out, "species:",
+        "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n");
     for (int i = 0; i < m && !convert_failed(); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double r[6];
@@ -152,12 +132,7 @@ void filter_elements(FILE* out) {
         line_read(description, (int)sizeof description);
         std::fprintf(out, "%d %s 1 0.1 100 0 0 %s\n%s\n", number, "cef", name, description);
         std::fprintf(out, "%3d\n", count);
-        for (int k = 0; k < count; k++) {
-            char sp[64];
-            token_read(sp, 1, (int)sizeof sp);
-            double e = read_float(0);
-            std::fprintf(out, " %s %g\n", sp, e);
-        }
+        species_values_copy(out, count, " ");
     }
     section_end(out, kReadLog);
 }
@@ -239,10 +214,7 @@ int project_convert_21_22() {
     ConvertStep s;
     if (convert_open(&s, false) != 0) return 1;
     FILE* out = s.out;
-    char line[256];
-    line_read(line, (int)sizeof line);
-    line_read(line, (int)sizeof line);
-    std::fprintf(out, "VorodiD 2.2 0\n%s\n", line);
+    title_convert(out, "2.2");
     bool done = false;
     do {
         run_control_convert(out);

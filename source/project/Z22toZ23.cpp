@@ -145,17 +145,14 @@ void super_elements(FILE* out) {
 }
 
 void project_control_nodes(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! control nodes:\n", n);
-    if (n > 0) std::fputs("! # typ seq f n  c1  c2  s# data\n", out);
+    int n = section_head(out, "control nodes:", "! # typ seq f n  c1  c2  s# data\n");
     control_nodes(out, n);
     section_end(out, kRead);
 }
 
 void zones(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! zones:\n", n);
-    if (n > 0) std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0   P0 name u..  axs  1-D data:\n", out);
+    int n = section_head(
+        out, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0   P0 name u..  axs  1-D data:\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int v[6];
         for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
@@ -266,9 +263,8 @@ bool junctions_ducts(FILE* out) {
 }
 
 void sources(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! source/sinks:\n", n);
-    if (n > 0) std::fputs("! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n", out);
+    int n =
+        section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int v[5];
         for (int k = 0; k < 5; k++) v[k] = read_short(k == 0 ? 1 : 0);

@@ -24,12 +24,7 @@ void run_control_convert(FILE* out) {
     rc_wpc_convert(out);
     rc_location_convert(out);
 
-    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
-    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
-    int uac = read_short(0);
-    std::fputs("!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n", out);
-    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d %5.2f %3d\n", sim_af, afcalc, afmaxi, afrcnvg, afacnvg,
-                 afrelax, uac, 50.0, 0);
+    rc_airflow_convert(out, true);
 
     int slae = read_short(0), rs = read_short(0), aflmaxi = read_short(0);
     double aflcnvg = read_float(0);
@@ -37,12 +32,7 @@ void run_control_convert(FILE* out) {
     std::fputs("!   slae rs aflmaxi aflcnvg aflinit Tadj\n", out);
     std::fprintf(out, "%7d %3d %6d %7g %6d %4d\n", slae, rs, aflmaxi, aflcnvg, aflinit, Tadj);
 
-    int sim_mf = read_short(0), maxi = read_short(0);
-    double rel = read_float(0), abs = read_float(0), relax = read_float(0);
-    int ucc = read_short(0);
-    std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
-    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
-                 relax, ucc);
+    rc_cyclic_convert(out);
     for (int k = 0; k < 2; k++) {
         int m = read_short(0), r = read_short(0), mx = read_short(0);
         double rc = read_float(0), ac = read_float(0), rl = read_float(0), gamma = read_float(0);
@@ -120,12 +110,7 @@ void filter_elements(FILE* out) {
         if (k == 0) {
             int count = read_short(1);
             std::fprintf(out, "%3d\n", count);
-            for (int j = 0; j < count; j++) {
-                char species[64];
-                token_read(species, 1, (int)sizeof species);
-                double e = read_float(0);
-                std::fprintf(out, "  %s %g\n", species, e);
-            }
+            species_values_copy(out, count, "  ");
         } else if (k == 1) {
             int count = read_short(1), unit = read_short(0);
             std::fprintf(out, " %d %d\n", count, unit);
@@ -164,21 +149,14 @@ void filters(FILE* out) {
         double load = read_float(0);
         int count = read_short(0);
         std::fprintf(out, "   %g %d\n", load, count);
-        for (int j = 0; j < count; j++) {
-            char species[64];
-            token_read(species, 1, (int)sizeof species);
-            double v = read_float(0);
-            std::fprintf(out, "   %s %g\n", species, v);
-        }
+        species_values_copy(out, count, "   ");
     }
     section_end(out, kRead);
 }
 
 void zones(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! zones:\n", n);
-    if (n > 0)
-        std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n", out);
+    int n = section_head(
+        out, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
     bool six = file_revision >= 'a' && file_revision <= 'z';
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
@@ -215,12 +193,9 @@ void zones(FILE* out) {
 }
 
 void junctions(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! duct junctions:\n", n);
-    if (n > 0)
-        std::fputs(
-            "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n",
-            out);
+    int n = section_head(
+        out, "duct junctions:",
+        "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Junction number mis-match: ");
@@ -254,9 +229,8 @@ void junctions(FILE* out) {
 }
 
 void ducts(FILE* out) {
-    int n = section_count();
-    std::fprintf(out, "%d ! duct segments:\n", n);
-    if (n > 0) std::fputs("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n", out);
+    int n = section_head(out,
+                         "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
     for (int i = 1; i <= n && !convert_failed(); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Duct number mis-match: ");

@@ -148,6 +148,29 @@ void token_read(char* buffer, int mode, int size) {
     if (!reader_is_open() || !read_token(buffer, mode, size)) buffer[0] = '\0';
 }
 
+int section_head(FILE* out, const char* title, const char* heading) {
+    int n = section_count();
+    std::fprintf(out, "%d ! %s\n", n, title);
+    if (n > 0) std::fputs(heading, out);
+    return n;
+}
+
+void title_convert(FILE* out, const char* version) {
+    char line[256];
+    line_read(line, (int)sizeof line);
+    line_read(line, (int)sizeof line);
+    std::fprintf(out, "VorodiD %s 0\n%s\n", version, line);
+}
+
+void species_values_copy(FILE* out, int count, const char* indent) {
+    for (int k = 0; k < count; k++) {
+        char species[64];
+        token_read(species, 1, (int)sizeof species);
+        double value = read_float(0);
+        std::fprintf(out, "%s%s %g\n", indent, species, value);
+    }
+}
+
 void record_number_check(int read, int expected, const char* message, const char* suffix) {
     if (read == expected) return;
     char text[32];
@@ -186,6 +209,38 @@ void rc_location_convert(FILE* out) {
     int u1 = read_short(0), u2 = read_short(0);
     std::fputs("! latd  longtd   tznr  altd  Tgrnd u..\n", out);
     std::fprintf(out, "%6.2f %7.2f %6.2f %5.0f %6.2f %d %d\n", lat, lon, tz, alt, Tg, u1, u2);
+}
+
+void rc_airflow_convert(FILE* out, bool building_pressure) {
+    int sim_af = read_short(0), afcalc = read_short(0), afmaxi = read_short(0);
+    double afrcnvg = read_float(0), afacnvg = read_float(0), afrelax = read_float(0);
+    int uac = read_short(0);
+    std::fputs(building_pressure ? "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
+                                 : "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n",
+               out);
+    std::fprintf(out, "%6d %6d %6d %7g %7g %7.2f %3d", sim_af, afcalc, afmaxi, afrcnvg, afacnvg, afrelax,
+                 uac);
+    if (building_pressure) std::fprintf(out, " %5.2f %3d", 50.0, 0);
+    std::fputs("\n", out);
+}
+
+void rc_cyclic_convert(FILE* out) {
+    int sim_mf = read_short(0), maxi = read_short(0);
+    double rel = read_float(0), abs = read_float(0), relax = read_float(0);
+    int ucc = read_short(0);
+    std::fputs("!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n", out);
+    std::fprintf(out, "%5d         %6d %9.2e %9.2e %5.3f       %3d ! (cyclic)\n", sim_mf, maxi, rel, abs,
+                 relax, ucc);
+}
+
+void contaminants_convert(FILE* out) {
+    int n = section_count();
+    std::fprintf(out, "%d ! contaminants:\n", n);
+    if (n != 0) {
+        std::fputs("  ", out);
+        for (int k = 0; k < n; k++) std::fprintf(out, " %d", read_short(k == 0 ? 1 : 0));
+        std::fputs("\n", out);
+    }
 }
 
 void rc_wpc_convert(FILE* out) {

@@ -33,10 +33,19 @@ void section_skip();
 void section_end(FILE* out, const char* message);
 // The count of a section: the first token of the next line.
 int section_count();
+// The count of a section, written as "<count> ! <title>" and followed by heading when there
+// are records; the count.
+int section_head(FILE* out, const char* title, const char* heading);
+// The version line and title of the input: the version line dropped, "VorodiD <version> 0" and
+// the title written.
+void title_convert(FILE* out, const char* version);
 // The next line not beginning with "!" into buffer ("" at the end of the data).
 void line_read(char* buffer, int size);
 // The next token into buffer ("" at the end of the data); mode as read_token.
 void token_read(char* buffer, int mode, int size);
+
+// count lines of a species name and a value, each written after indent.
+void species_values_copy(FILE* out, int count, const char* indent);
 
 // Record-number test of the conversions: ERROR message + expected when they differ.
 void record_number_check(int read, int expected, const char* message, const char* suffix = "");
@@ -47,5 +56,11 @@ void rc_rows_convert(FILE* out);      // rows, columns, units, T, N, wH, u, Ao, 
 void rc_weather_convert(FILE* out);   // the steady and the wind-pressure-test weather lines
 void rc_location_convert(FILE* out);  // latitude, longitude, time zone, altitude, Tgrnd
 void rc_wpc_convert(FILE* out);       // WPC reference point and WPC settings
+void rc_cyclic_convert(FILE* out);    // cyclic mass-flow solver line, slae/rs headings
 void rc_dates_convert(FILE* out);     // dates line and restart line
 void lines_copy(FILE* out, int n);    // n whole lines not beginning with "!"
+// The airflow solver line; with building_pressure the Pbldg and uPb fields (50 Pa, unit 0) too.
+void rc_airflow_convert(FILE* out, bool building_pressure);
+
+// The contaminants list: count line, then the numbers on one line when there are any.
+void contaminants_convert(FILE* out);

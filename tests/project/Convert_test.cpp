@@ -5,17 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "PrjWorld.h"
+#include "ConvertWorld.h"
 #include "contaminants/Species.h"
 #include "model/Contssw.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/RunControl.h"
-#include "project/Z10TOZ20.h"
-#include "project/Z20toZ21.h"
-#include "project/Z21toZ22.h"
-#include "project/Z22toZ23.h"
-#include "project/Z23toZ24.h"
 
 namespace {
 
@@ -23,21 +18,7 @@ std::string convert_fixture(const std::string& name) {
     return read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/" + name);
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-struct Convert : ProjectWorld {
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        project_convert_steps[0] = project_convert_10_20;
-        project_convert_steps[1] = project_convert_20_21;
-        project_convert_steps[2] = project_convert_21_22;
-        project_convert_steps[3] = project_convert_22_23;
-        project_convert_steps[4] = project_convert_23_24;
-    }
+struct Convert : ConvertWorld {
     // Runs one step on the text; the result, and the converted text in `out`.
     int step(int (*convert)(), const std::string& text, std::string* out) {
         write_text_file(dir.file("old.prj"), text);
@@ -46,9 +27,6 @@ struct Convert : ProjectWorld {
         int result = convert();
         *out = read_text_file(project_backup_path);
         return result;
-    }
-    bool has_line(const std::string& text, const std::string& line) {
-        return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
     }
 };
 
@@ -223,7 +201,7 @@ TEST_F(Convert, HouseOf10) {
         "   2  0   1  -1   1   0   0   0   0   0   1   0.000 1 2 0 0 3 0 0  23  0 0 0 0",
         "1 a note here\n-999",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    expect_lines(out, lines);
     EXPECT_EQ(out.substr(out.size() - 18), "end project file.\n");
 
     write_text_file(dir.file("house.prj"), original);
@@ -285,7 +263,7 @@ TEST_F(Convert, From21) {
         "   3  0   1  -1   0   2   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 0 0 0 0",
         "   1  0   0   0   1   3   0   0   1 2 0.1 0.1 0.5 0 0",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    expect_lines(out, lines);
 }
 
 // The 2.0 changes: run-control files and WPC settings, species particle data, path flags
@@ -315,7 +293,7 @@ TEST_F(Convert, From20) {
         "   3 65536   1  -1   0   0   0   0   0   0   1   0.000   0.000   1.000 1 0 0 0 0 0 0  23  0 1 0 2 3",
         "   1  3 1   1   0   0   0   0   0   1   0.000   0.000   0.500 293.15 0 0 0 0 1 0 2 3 44 45 5",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
+    expect_lines(out, lines);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PrjWorld.h"
+#include "ConvertWorld.h"
 #include "contaminants/Species.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
@@ -14,11 +14,6 @@
 #include "project/PrjSave10.h"
 #include "project/PrjSave20.h"
 #include "project/PrjSave21.h"
-#include "project/Z10TOZ20.h"
-#include "project/Z20toZ21.h"
-#include "project/Z21toZ22.h"
-#include "project/Z22toZ23.h"
-#include "project/Z23toZ24.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/Layers.h"
 
@@ -26,31 +21,35 @@ namespace {
 
 std::string sample_path() { return std::string(VORODID_FIXTURES) + "/../../samples/house.prj"; }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-struct OlderCopy : ProjectWorld {
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        project_convert_steps[0] = project_convert_10_20;
-        project_convert_steps[1] = project_convert_20_21;
-        project_convert_steps[2] = project_convert_21_22;
-        project_convert_steps[3] = project_convert_22_23;
-        project_convert_steps[4] = project_convert_23_24;
+struct OlderCopy : ConvertWorld {
+    // The sample house opened and saved as house.prj in the current version.
+    void open_house() {
+        ASSERT_EQ(open_file(sample_path()), 1) << log.text();
+        ASSERT_EQ(save_as("house.prj"), 0) << log.text();
     }
-    bool has_line(const std::string& text, const std::string& line) {
-        return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    // The older copy opened through the conversion steps and saved as again.prj.
+    void read_back(const std::string& copy) {
+        ASSERT_EQ(open_file(dir.file(copy)), 1) << log.text();
+        ASSERT_EQ(save_as("again.prj"), 0) << log.text();
     }
 };
+
+// The terminal data that the older versions do not hold, as the conversion gives it back.
+std::string terminals_converted(const std::string& text) {
+    return replaced(text, "T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8",
+                    "T: 0 0 0 0 -1 0 0.0314159 0.15708 0 0.001 0 0.8");
+}
+
+// A 2.0 or 2.1 file read back: no display setting of the solver, terminals as converted.
+std::string read_back_2x(const std::string& text) {
+    return terminals_converted(
+        replaced(text, "   1     1      1      1      1\n", "   1     0      1      1      1\n"));
+}
 
 // The sample house saved as 2.1 opens again through the conversion steps and saves as the
 // same current file.
 TEST_F(OlderCopy, HouseAs21ReadsBack) {
-    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
-    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(open_house());
     const std::string current = text_of("house.prj");
     project_modified = 1;
     error_report(ERR_COUNT_RESET, "", 0, "");
@@ -76,18 +75,13 @@ TEST_F(OlderCopy, HouseAs21ReadsBack) {
         "0 ! source/sinks:\n-999\n0 ! occupancy schedules:\n-999",
         "-999\n* end project file.",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(copy, line)) << line << "\n" << copy;
+    expect_lines(copy, lines);
 
-    ASSERT_EQ(open_file(dir.file("house(2.1).prj")), 1) << log.text();
+    ASSERT_NO_FATAL_FAILURE(read_back("house(2.1).prj"));
     EXPECT_EQ(prj_converted, 1);
-    ASSERT_EQ(save_as("again.prj"), 0) << log.text();
     // A 2.1 file has no display setting of the solver and no terminal data: the conversion
     // gives the terminals the area and half the loss of their ducts.
-    std::string expected =
-        replaced(current, "   1     1      1      1      1\n", "   1     0      1      1      1\n");
-    expected = replaced(expected, "T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8",
-                        "T: 0 0 0 0 -1 0 0.0314159 0.15708 0 0.001 0 0.8");
-    EXPECT_EQ(text_of("again.prj"), expected);
+    EXPECT_EQ(text_of("again.prj"), read_back_2x(current));
 }
 
 }  // namespace
@@ -118,8 +112,7 @@ TEST_F(OlderCopy, FeaturesThat21CannotHold) {
 
 // An ERROR while writing leaves the chosen file as it was.
 TEST_F(OlderCopy, AnErrorWhileWritingKeepsTheChosenFile) {
-    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
-    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(open_house());
     write_text_file(dir.file("copy.prj"), "old copy\n");
     level_lowest->icons->number = 3;  // a wall joint with a number
     project_modified = 0;
@@ -136,8 +129,7 @@ namespace {
 
 // The sample house as 2.0: the 2.0 layout, then read back through the conversions.
 TEST_F(OlderCopy, HouseAs20ReadsBack) {
-    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
-    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(open_house());
     const std::string current = text_of("house.prj");
     ASSERT_EQ(project_check_v20(), 0) << log.text();
     ASSERT_EQ(project_save_v20(dir.file("house(2.0).prj").c_str()), 0) << log.text();
@@ -158,21 +150,15 @@ TEST_F(OlderCopy, HouseAs20ReadsBack) {
         "   1  3 1   4   0   0   0   0   0   1   0.000 293.15 0 0 0 -1 0 2 0 162 0 0",
         "2 ! initial concentrations:",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(copy, line)) << line << "\n" << copy;
+    expect_lines(copy, lines);
 
-    ASSERT_EQ(open_file(dir.file("house(2.0).prj")), 1) << log.text();
-    ASSERT_EQ(save_as("again.prj"), 0) << log.text();
-    std::string expected =
-        replaced(current, "   1     1      1      1      1\n", "   1     0      1      1      1\n");
-    expected = replaced(expected, "T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8",
-                        "T: 0 0 0 0 -1 0 0.0314159 0.15708 0 0.001 0 0.8");
-    EXPECT_EQ(text_of("again.prj"), expected);
+    ASSERT_NO_FATAL_FAILURE(read_back("house(2.0).prj"));
+    EXPECT_EQ(text_of("again.prj"), read_back_2x(current));
 }
 
 // Unit codes that 2.0 did not know are written as 0; path flags lose their two WPC bits.
 TEST_F(OlderCopy, Limits20) {
-    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
-    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(open_house());
     ZnLst[3]->unit_volume = 6;
     ZnLst[4]->unit_volume = 5;
     PthLst[1]->flags = 6;
@@ -194,7 +180,7 @@ TEST_F(OlderCopy, Limits20) {
         "   3 11   5   1   2   0   0   0   0   0   2   0.000 1 0 0 -1 0 0 0  24  1 0 0 0",
         "  1 1 0  44.0000  0.0000e+00  6.0800e-04 1000.000 0 CO2",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(v20, line)) << line << "\n" << v20;
+    expect_lines(v20, lines);
     EXPECT_TRUE(has_line(v20b, "  1 1 0  44.0000  0.0000e+00  6.0800e-04 1000.000 39 CO2")) << v20b;
     EXPECT_TRUE(has_line(v21, "   3  3   0   0   0   1   0.000    48 293.15       0 Kitchen 0 2 0 6")) << v21;
     EXPECT_TRUE(has_line(
@@ -221,8 +207,7 @@ namespace {
 // The sample house as 1.0: the 1.0 layout, then read back through all five conversions, with
 // longitude and time zone in the 1.0 sense so that they come back as they were.
 TEST_F(OlderCopy, HouseAs10ReadsBack) {
-    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
-    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(open_house());
     const std::string current = text_of("house.prj");
     ASSERT_EQ(project_check_v10(), 0) << log.text();
     ASSERT_EQ(project_save_v10(dir.file("house(1.0).prj").c_str()), 0) << log.text();
@@ -242,10 +227,9 @@ TEST_F(OlderCopy, HouseAs10ReadsBack) {
         "1 0 1 2 1 0 0 2 5 0.15708 0.15708 0 0 0",
         "-999 annotation data:\n1\n1 Front door faces the street\n-999 end project file.",
     };
-    for (const char* line : lines) EXPECT_TRUE(has_line(copy, line)) << line << "\n" << copy;
+    expect_lines(copy, lines);
 
-    ASSERT_EQ(open_file(dir.file("house(1.0).prj")), 1) << log.text();
-    ASSERT_EQ(save_as("again.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(read_back("house(1.0).prj"));
     // What 1.0 does not hold: the humidity (0.5 on reading), the species description, zone
     // names beyond five characters, the wall azimuth of a path without wind profile, and the
     // terminal data.
@@ -257,9 +241,7 @@ TEST_F(OlderCopy, HouseAs10ReadsBack) {
     expected = replaced(expected, "1.000 1 0 0 -1 0 0 0  23", "1.000 1 0 0 0 0 0 0  23");
     expected = replaced(expected, "0.000   0.000   0.000 1 0 0 -1 0 0 0  23  1 0 0 0 0\n-999",
                         "0.000   0.000   0.000 1 0 0 0 0 0 0  23  1 0 0 0 0\n-999");
-    expected = replaced(expected, "T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8",
-                        "T: 0 0 0 0 -1 0 0.0314159 0.15708 0 0.001 0 0.8");
-    EXPECT_EQ(text_of("again.prj"), expected);
+    EXPECT_EQ(text_of("again.prj"), terminals_converted(expected));
 }
 
 }  // namespace
@@ -300,8 +282,7 @@ TEST_F(OlderCopy, FeaturesThat10CannotHold) {
 // The 1.0 copy is refused after an ERROR like the others, and leaves the chosen file and the
 // project's modified state as they were.
 TEST_F(OlderCopy, An10CopyWithAnErrorIsNotWritten) {
-    ASSERT_EQ(open_file(sample_path()), 1) << log.text();
-    ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    ASSERT_NO_FATAL_FAILURE(open_house());
     write_text_file(dir.file("copy.prj"), "old copy\n");
     week_schedule_list->days[3] = nullptr;
     project_modified = 1;

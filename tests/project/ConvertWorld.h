@@ -1,0 +1,38 @@
+// A whole project with every conversion step in place, and text helpers for the tests that
+// write and read files of the older versions.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "PrjWorld.h"
+#include "project/Z10TOZ20.h"
+#include "project/Z20toZ21.h"
+#include "project/Z21toZ22.h"
+#include "project/Z22toZ23.h"
+#include "project/Z23toZ24.h"
+
+// text with every from replaced by to.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct ConvertWorld : ProjectWorld {
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        project_convert_steps[0] = project_convert_10_20;
+        project_convert_steps[1] = project_convert_20_21;
+        project_convert_steps[2] = project_convert_21_22;
+        project_convert_steps[3] = project_convert_22_23;
+        project_convert_steps[4] = project_convert_23_24;
+    }
+    bool has_line(const std::string& text, const std::string& line) {
+        return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    }
+    // Each of lines stands in text as whole lines.
+    template <size_t N>
+    void expect_lines(const std::string& text, const char* const (&lines)[N]) {
+        for (const char* line : lines) EXPECT_TRUE(has_line(text, line)) << line << "\n" << text;
+    }
+};
