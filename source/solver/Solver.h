@@ -68,14 +68,37 @@ struct SolverWeather {
     double w;   // humidity ratio, kg/kg
 };
 
+// Limits of the airflow solution (the run control's airflow solver settings).
+struct AirflowSettings {
+    int32_t max_iterations = 30;   // Newton steps
+    double rel_tolerance = 1e-5;   // of the largest flow through a link
+    double abs_tolerance = 1e-6;   // kg/s, largest mass imbalance of a node
+    int32_t linear = 0;            // 0 sparse direct factorisation, 1 preconditioned conjugate gradients
+    int32_t linear_max_iterations = 100;
+    double linear_tolerance = 1e-6;  // relative residual of the conjugate gradients
+};
+
+class PressureSystem;
+// The pressure system's factorisation kept between Newton steps; a copy starts empty.
+struct PressureSystemCache {
+    PressureSystem* system = nullptr;
+    PressureSystemCache() = default;
+    PressureSystemCache(const PressureSystemCache&) {}
+    PressureSystemCache& operator=(const PressureSystemCache&);
+    ~PressureSystemCache();
+};
+
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
     SolverWeather weather;
+    AirflowSettings settings;
     int32_t species = 0;
     int32_t day_type = 1;
     int32_t newton_iterations = 0;  // of the last airflow solution
     bool converged = true;
+    int32_t worst_node = -1;        // node of the largest imbalance after the last solution
+    PressureSystemCache linear;
 };
 
 // Density of moist air, kg/m3.
@@ -97,6 +120,13 @@ void network_conditions(Network* net, int32_t day_type, int32_t time);
 double network_airflow(Network* net);
 // Sum of the flows into node i, kg/s.
 double network_node_imbalance(const Network& net, int32_t i);
+// Pressure difference, flow and derivative of one link from the node pressures.
+void network_link_flow(const Network& net, SolverLink& l);
+// The element a path acts through: a super element's first sub-element; null for none.
+const FlowElement* element_acting(const FlowElement* e);
+// Generation (kg/s) and removal (kg air/s) per species of node i at the absolute time t.
+void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G,
+                          std::vector<double>& R);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
 // the absolute time t (s since the start of the run).
 void network_contaminant_step(Network* net, double dt, double t);
@@ -112,8 +142,7 @@ SolverTestRequest solver_test_request_read(const std::string& path);
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
-// Systems up to this size are solved directly; larger ones by conjugate gradients (pressures)
-// and Gauss-Seidel sweeps (concentrations).
+// Contaminant systems up to this size are solved directly; larger ones by Gauss-Seidel sweeps.
 extern int32_t solver_dense_limit;
 // Set from a signal handler: the run stops at the next step with exit code 1.
 extern volatile int solver_stop_requested;
