@@ -82,6 +82,7 @@ class PressureSystem;
 // The pressure system's factorisation kept between Newton steps; a copy starts empty.
 struct PressureSystemCache {
     PressureSystem* system = nullptr;
+    bool reusable = false;  // the factorisation may start the next solution
     PressureSystemCache() = default;
     PressureSystemCache(const PressureSystemCache&) {}
     PressureSystemCache& operator=(const PressureSystemCache&);
@@ -96,6 +97,7 @@ struct Network {
     int32_t species = 0;
     int32_t day_type = 1;
     int32_t newton_iterations = 0;  // of the last airflow solution
+    int32_t jacobians = 0;          // Newton steps among them, each with a new factorisation
     bool converged = true;
     int32_t worst_node = -1;        // node of the largest imbalance after the last solution
     PressureSystemCache linear;

@@ -20,6 +20,7 @@ struct PressureSystem::Impl {
     std::vector<int> off;           // value index of each link's entry between its ends, -1 none
     Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
     bool analysed = false;
+    bool factored = false;  // ldlt holds a factorisation of this pattern
     int analyses = 0;
 
     int index_of(int r, int c) {
@@ -48,6 +49,7 @@ struct PressureSystem::Impl {
             if (f >= 0 && g >= 0 && f != g) off[k] = index_of(std::max(f, g), std::min(f, g));
         }
         analysed = false;
+        factored = false;
     }
 };
 
@@ -84,6 +86,7 @@ bool PressureSystem::solve(std::vector<double>& b, const AirflowSettings& settin
     if (s.n <= 0) return true;
     Eigen::Map<Eigen::VectorXd> rhs(b.data(), s.n);
     if (settings.linear == 1) {
+        s.factored = false;
         Eigen::ConjugateGradient<SparseMatrix, Eigen::Lower, Eigen::DiagonalPreconditioner<double>> cg;
         cg.setMaxIterations(std::max(1, settings.linear_max_iterations));
         cg.setTolerance(settings.linear_tolerance > 0 ? settings.linear_tolerance : 1e-6);
@@ -99,8 +102,20 @@ bool PressureSystem::solve(std::vector<double>& b, const AirflowSettings& settin
         s.analysed = true;
         s.analyses++;
     }
+    s.factored = false;
     s.ldlt.factorize(s.a);
     if (s.ldlt.info() != Eigen::Success) return false;
+    s.factored = true;
+    Eigen::VectorXd x = s.ldlt.solve(rhs);
+    if (!x.allFinite()) return false;
+    rhs = x;
+    return true;
+}
+
+bool PressureSystem::solve_again(std::vector<double>& b) {
+    Impl& s = *impl_;
+    if (!s.factored || s.n <= 0) return false;
+    Eigen::Map<Eigen::VectorXd> rhs(b.data(), s.n);
     Eigen::VectorXd x = s.ldlt.solve(rhs);
     if (!x.allFinite()) return false;
     rhs = x;
@@ -111,6 +126,7 @@ PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& o
     if (this != &other) {
         delete system;
         system = nullptr;
+        reusable = false;
     }
     return *this;
 }

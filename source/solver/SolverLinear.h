@@ -21,6 +21,9 @@ public:
     void add_diagonal(int i, double d);
     // Solves A x = b in place by the settings' method. False when the factorisation fails.
     bool solve(std::vector<double>& b, const AirflowSettings& settings);
+    // Solves by the last factorisation of a matrix of this pattern (the matrix given since is
+    // not used). False when there is none.
+    bool solve_again(std::vector<double>& b);
     // Symbolic analyses done so far (one per pattern).
     int analyses() const;
 

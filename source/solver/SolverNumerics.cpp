@@ -528,6 +528,30 @@ static double link_dp(const Network& net, const SolverLink& l) {
     return pa - pb + l.wind;
 }
 
+// Flow of a link's law at a pressure difference, with its derivative.
+static double link_law(const SolverLink& l, double dP, double rho, double mu, double* d) {
+    *d = 0;
+    switch (l.kind) {
+        case LINK_PATH:
+            // A path of an air-handling system without element carries its design flow.
+            return l.element ? element_flow(l.element, dP, rho, mu, d) : l.design_flow;
+        case LINK_DUCT:
+            if (l.element && l.element->type == FE_DCT_DWC)
+                return duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, dP, rho,
+                                     d);
+            return element_flow(l.element, dP, rho, mu, d);
+        case LINK_TERMINAL:
+            // F = A sqrt(2 rho |dP| / K)
+            return power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), dP, rho, mu, d);
+        case LINK_LEAK:
+            if (l.loss > 0 && l.leak_dp > 0)
+                return power_flow(0, l.loss * rho / std::pow(l.leak_dp, LEAK_EXPONENT), LEAK_EXPONENT, 1.0, dP, rho,
+                                  mu, d);
+            return 0;
+    }
+    return 0;
+}
+
 void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = 0;
     l.flow = 0;
@@ -536,29 +560,9 @@ void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = link_dp(net, l);
     const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
     const SolverNode& up = l.dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
-    double rho = up.rho, mu = air_viscosity(up.T), d = 0, f = 0;
-    switch (l.kind) {
-        case LINK_PATH:
-            // A path of an air-handling system without element carries its design flow.
-            f = l.element ? element_flow(l.element, l.dP, rho, mu, &d) : l.design_flow;
-            break;
-        case LINK_DUCT:
-            if (l.element && l.element->type == FE_DCT_DWC)
-                f = duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, l.dP,
-                                  rho, &d);
-            else
-                f = element_flow(l.element, l.dP, rho, mu, &d);
-            break;
-        case LINK_TERMINAL:
-            // F = A sqrt(2 rho |dP| / K)
-            f = power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), l.dP, rho, mu, &d);
-            break;
-        case LINK_LEAK:
-            if (l.loss > 0 && l.leak_dp > 0)
-                f = power_flow(0, l.loss * rho / std::pow(l.leak_dp, LEAK_EXPONENT), LEAK_EXPONENT, 1.0, l.dP,
-                               rho, mu, &d);
-            break;
-    }
+    const double rho = up.rho, mu = air_viscosity(up.T);
+    double d = 0;
+    const double f = link_law(l, l.dP, rho, mu, &d);
     l.flow = f * l.mult * l.factor;
     l.dflow = d * l.mult * l.factor;
 }
@@ -659,6 +663,8 @@ double network_airflow(Network* net) {
     int n = 0;
     for (size_t i = 0; i < net->nodes.size(); i++)
         if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) unknown[i] = n++;
+    // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
+    double merit = 0;
     auto residual = [&](std::vector<double>& r) {
         for (SolverLink& l : net->links) network_link_flow(*net, l);
         r.assign(n, 0.0);
@@ -667,7 +673,11 @@ double network_airflow(Network* net) {
             if (l.to >= 0 && unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
             if (l.from >= 0 && unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
         }
-        for (double v : r) worst = std::max(worst, std::fabs(v));
+        merit = 0;
+        for (double v : r) {
+            worst = std::max(worst, std::fabs(v));
+            merit += v * v;
+        }
         return worst;
     };
     auto largest_flow = [&] {
@@ -693,39 +703,66 @@ double network_airflow(Network* net) {
         }
         a.pattern(n, from, to);
     }
+    // Newton steps count against the run control's limit; between them, steps by the last
+    // factorisation (chord steps) are taken while each quarters the imbalance at least.
     const int max_iterations = std::max(1, set.max_iterations);
-    std::vector<double> saved(net->nodes.size());
-    for (int it = 0; it < max_iterations; it++) {
+    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
+    bool reuse = set.linear == 0 && net->linear.reusable;
+    int jacobians = 0;
+    for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off.
-        if (worst <= 1e-11 + 1e-9 * largest_flow()) break;
-        a.zero();
-        // A node without links keeps its pressure instead of making the system singular.
-        for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
-        for (size_t k = 0; k < net->links.size(); k++) {
-            const SolverLink& l = net->links[k];
-            if (l.from >= 0 && l.to >= 0) a.add_link(k, std::max(l.dflow, MIN_SLOPE));
-        }
-        // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
+        if (worst <= 1e-12 + 1e-10 * largest_flow()) break;
         step = r;
-        if (!a.solve(step, set)) break;
+        if (!reuse || !a.solve_again(step)) {
+            reuse = false;
+            a.zero();
+            // A node without links keeps its pressure instead of making the system singular.
+            for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
+            for (size_t k = 0; k < net->links.size(); k++) {
+                const SolverLink& l = net->links[k];
+                if (l.from >= 0 && l.to >= 0) a.add_link(k, std::max(l.dflow, MIN_SLOPE));
+            }
+            // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
+            jacobians++;
+            if (!a.solve(step, set)) break;
+        }
         for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        // A pressure whose correction turns back on the last one is relaxed: square-root
+        // laws near no flow make plain Newton steps swing about the solution.
+        bool relaxed = false;
+        for (int i = 0; i < n; i++) {
+            const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
+            if (ratio < -0.5) {
+                step[i] /= 1 - ratio;
+                relaxed = true;
+            }
+        }
+        previous = step;
         double lambda = 1.0, next = worst;
-        for (int tries = 0; tries < 30; tries++) {
+        for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
             for (size_t i = 0; i < net->nodes.size(); i++)
                 if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
             next = residual(r);
-            if (next < worst || tries == 29) break;
+            if (next < worst) break;
             lambda *= 0.5;
         }
         net->newton_iterations = it + 1;
-        // No step length lowers the imbalance: round-off has the last word.
         if (!(next < worst)) {
             for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
             worst = residual(r);
-            break;
+            // A chord or relaxed step that fails gives way to a plain Newton step; when that
+            // fails no step length lowers the imbalance: round-off has the last word.
+            if (!reuse && !relaxed) break;
+            reuse = false;
+            std::fill(previous.begin(), previous.end(), 0.0);
+            continue;
         }
+        const bool quartered = next <= 0.25 * worst && lambda == 1.0;
         worst = next;
+        reuse = set.linear == 0 && (reuse ? quartered : true);
     }
+    net->linear.reusable = set.linear == 0;
+    net->jacobians = jacobians;
     double largest = 0;
     for (size_t i = 0; i < net->nodes.size(); i++)
         if (unknown[i] >= 0 && std::fabs(r[unknown[i]]) >= largest) {

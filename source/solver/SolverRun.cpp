@@ -23,6 +23,7 @@
 #include "project/RunControl.h"
 #include "results/SimFormat.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
 
 volatile int solver_stop_requested = 0;
 
@@ -104,14 +105,16 @@ class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
 
-    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 when a
-    // written value is not finite (its day and time in bad_day and bad_time).
+    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 on a fault
+    // (an airflow or contaminant problem without a sound solution, a written value that is
+    // not finite), its text in `fault`.
     int pass(Writer* w);
-    int32_t bad_day = 0, bad_time = 0;
+    std::string fault;
 
 private:
-    void advance(double seconds, int32_t day_type, int32_t time_end);
-    void at_output(int32_t day_type, int32_t time);
+    bool airflow(int32_t day, int32_t day_type, int32_t time);
+    bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
+    bool at_output(int32_t day, int32_t day_type, int32_t time);
     void write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
@@ -119,6 +122,7 @@ private:
     FILE* log_;
     double t_ = 0;  // s since the start of the run
     DayMaxima max_;
+    MassFractionWatch watch_;
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -128,29 +132,56 @@ int32_t day_type_of(int32_t day, int32_t start_day) {
     return (first - 1 + k) % 7 + 1;
 }
 
-void Run::advance(double seconds, int32_t day_type, int32_t time_end) {
-    if (seconds <= 0) return;
+std::string step_text(int32_t day, int32_t time) {
+    return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
+}
+
+// The airflow of a step; false with `fault` set when the network cannot balance or the
+// solution does not converge within the run control's limits.
+bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+    network_conditions(&net_, day_type, time);
+    std::string bad = network_pose_check(net_);
+    if (!bad.empty()) {
+        fault = bad + " " + step_text(day, time);
+        return false;
+    }
+    double worst = network_airflow(&net_);
+    if (!net_.converged) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%g", worst);
+        fault = "airflow not converged " + step_text(day, time) + " after " +
+                std::to_string(net_.newton_iterations) + " iterations: imbalance " + b + " kg/s at " +
+                network_node_name(net_, net_.worst_node);
+        return false;
+    }
+    return true;
+}
+
+bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_end) {
+    if (seconds <= 0) return true;
     const int mf = run_control.sim_mf;
     int32_t steps = (int32_t)std::lround(seconds / p_.calc_step);
     for (int32_t s = 1; s <= steps; s++) {
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
-        if (mf == 2 || mf == 3) {
-            network_conditions(&net_, day_type, time);
-            network_airflow(&net_);
-            network_contaminant_step(&net_, p_.calc_step, t_);
-        }
+        if (mf != 2 && mf != 3) continue;
+        if (!airflow(day, day_type, time)) return false;
+        network_contaminant_step(&net_, p_.calc_step, t_);
     }
-    if (mf != 2 && mf != 3) t_ += 0;
+    return true;
 }
 
-void Run::at_output(int32_t day_type, int32_t time) {
-    network_conditions(&net_, day_type, time);
-    network_airflow(&net_);
-    if (!net_.converged && log_)
-        std::fprintf(log_, "airflow not converged at day type %d, %d s (%d iterations)\n", day_type, time,
-                     net_.newton_iterations);
-    if (run_control.sim_mf == 1) network_contaminant_step(&net_, 0, t_);
+bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
+    if (!airflow(day, day_type, time)) return false;
+    if (run_control.sim_mf == 1) {
+        std::string bad = network_steady_contaminant_check(net_, t_);
+        if (!bad.empty()) {
+            fault = bad + " " + step_text(day, time);
+            return false;
+        }
+        network_contaminant_step(&net_, 0, t_);
+    }
+    return true;
 }
 
 void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima) {
@@ -217,21 +248,23 @@ int Run::pass(Writer* w) {
             if (solver_stop_requested) return 1;
             time = t0 + ti * h.dt;
             // Step 0 of a later day is the instant of the day before's last step.
-            if (!first && !(ti == 0 && day != h.start_day)) advance(time - last_time, day_type, time);
+            if (!first && !(ti == 0 && day != h.start_day) && !advance(time - last_time, day, day_type, time))
+                return 2;
             first = false;
-            at_output(day_type, time);
-            if (w) write_step(w, day, day_type, time, false);
+            if (!at_output(day, day_type, time)) return 2;
+            if (w) {
+                watch_.check(net_, day, time, log_);
+                write_step(w, day, day_type, time, false);
+            }
             if (w && !w->finite) {
-                bad_day = day;
-                bad_time = time;
+                fault = "a result is not finite " + step_text(day, time);
                 return 2;
             }
             last_time = time;
         }
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
-            bad_day = day;
-            bad_time = time;
+            fault = "a result is not finite " + step_text(day, time);
             return 2;
         }
         last_time = 0;
@@ -304,6 +337,17 @@ void exposure_header_write(const std::string& path) {
     std::fclose(f);
 }
 
+void airflow_settings_from_run_control(AirflowSettings* s) {
+    const RunControl& rc = run_control;
+    if (rc.afmaxi >= 1) s->max_iterations = rc.afmaxi;
+    if (rc.afrcnvg >= 0) s->rel_tolerance = rc.afrcnvg;
+    if (rc.afacnvg >= 0) s->abs_tolerance = rc.afacnvg;
+    // Skyline (0) is served by the sparse direct factorisation.
+    s->linear = rc.afslae == 1 ? 1 : 0;
+    if (rc.aflmaxi >= 1) s->linear_max_iterations = rc.aflmaxi;
+    if (rc.aflcnvg > 0) s->linear_tolerance = rc.aflcnvg;
+}
+
 int fault(FILE* log, const std::string& text) {
     if (log) std::fprintf(log, "error: %s\n", text.c_str());
     return 2;
@@ -346,9 +390,12 @@ int solver_run(const char* project_file, FILE* log) {
     Period period{};
     std::string bad = period_from_run_control(&period);
     if (!bad.empty()) return fault(log, bad);
+    bad = solver_model_check();
+    if (!bad.empty()) return fault(log, bad);
     SimHeader& h = period.h;
     Network net;
     network_build(&net);
+    airflow_settings_from_run_control(&net.settings);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
     h.npaths = path_count;
@@ -377,7 +424,12 @@ int solver_run(const char* project_file, FILE* log) {
         for (int i = 0; i < maxi; i++) {
             std::vector<std::vector<double>> before;
             for (const SolverNode& n : net.nodes) before.push_back(n.C);
-            if (run.pass(nullptr)) return 1;
+            int ended = run.pass(nullptr);
+            if (ended == 2) return fault(log, run.fault);
+            if (ended) {
+                if (log) std::fprintf(log, "simulation stopped by the user\n");
+                return 1;
+            }
             double change = 0, scale = 0;
             for (size_t j = 0; j < net.nodes.size(); j++)
                 for (size_t k = 0; k < before[j].size(); k++) {
@@ -398,8 +450,7 @@ int solver_run(const char* project_file, FILE* log) {
     bool closed = std::fclose(w.f) == 0;
     if (stopped == 2) {
         fs::remove(tmp, ec);
-        return fault(log, "a result is not finite on day " + std::to_string(run.bad_day) + " at " +
-                              std::to_string(run.bad_time) + " s");
+        return fault(log, run.fault);
     }
     if (stopped) {
         fs::remove(tmp, ec);
