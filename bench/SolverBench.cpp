@@ -4,9 +4,10 @@
 //
 //   vorodid_solver_bench [ROOMS ...]    (default: 1000 2000 5000 10000 20000 40000)
 //
-// Each building has four levels of rooms on a square grid joined by door gaps, windows and
-// cracks to outdoors on the perimeter (with wind), a stairwell every 10 x 10 rooms that runs
-// through the levels, and an exhaust fan of constant volume in every seventh room. For each
+// Each building has levels of rooms on a square grid joined by door gaps, windows and cracks to
+// outdoors on the perimeter (with wind), a stairwell every 10 x 10 rooms that runs through the
+// levels, and an exhaust fan of constant volume in every seventh room. Two shapes: floors of
+// 1,000 rooms, as many as the size needs, and four floors of a quarter of the rooms each. For each
 // size it prints the day's processor time, the Newton steps, one sparse direct factorisation
 // and solve of the same Jacobian, and the ratio of the day to that direct-solve limit (the
 // factorisation times the Newton steps). Targets: the ratio at most 2 for the largest
@@ -76,8 +77,9 @@ SolverNode room(double T, double z) {
     return n;
 }
 
-void build(Building& b, int rooms) {
-    const int levels = 4;
+// Floors of `floor_rooms` rooms each (0: four floors of a quarter of the rooms).
+void build(Building& b, int rooms, int floor_rooms) {
+    const int levels = floor_rooms > 0 ? std::max(1, rooms / floor_rooms) : 4;
     const int per_level = std::max(1, rooms / levels);
     const int cols = std::max(1, (int)std::lround(std::sqrt((double)per_level)));
     const int rows = (per_level + cols - 1) / cols;
@@ -204,9 +206,9 @@ double direct_solve_time(const Network& net) {
     return best;
 }
 
-Figures run(int rooms) {
+Figures run(int rooms, int floor_rooms) {
     Building b;
-    build(b, rooms);
+    build(b, rooms, floor_rooms);
     FlowPath** saved = PthLst;
     int32_t saved_count = path_count;
     PthLst = b.path_list.data();
@@ -235,33 +237,46 @@ Figures run(int rooms) {
     return f;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; i++) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {1000, 2000, 5000, 10000, 20000, 40000};
-    std::printf("%8s %9s %7s %7s %10s %12s %10s %7s %s\n", "rooms", "unknowns", "newton", "chord", "day s",
-                "factor s", "limit s", "ratio", "converged");
+// The figures of one building shape over the sizes; true when both targets are met.
+bool shape_run(const char* title, const std::vector<int>& sizes, int floor_rooms) {
+    std::printf("\n%s\n", title);
+    std::printf("%8s %9s %7s %7s %10s %12s %10s %7s %7s %s\n", "rooms", "unknowns", "newton", "chord", "day s",
+                "factor s", "limit s", "ratio", "ratio*", "converged");
     std::vector<Figures> all;
     for (int rooms : sizes) {
-        Figures f = run(rooms);
-        const double limit = f.factor * f.iterations;
-        std::printf("%8d %9d %7d %7d %10.4f %12.6f %10.4f %7.2f %s\n", f.rooms, f.unknowns, f.newton,
+        Figures f = run(rooms, floor_rooms);
+        const double limit = f.factor * f.newton;
+        std::printf("%8d %9d %7d %7d %10.4f %12.6f %10.4f %7.2f %7.2f %s\n", f.rooms, f.unknowns, f.newton,
                     f.iterations - f.newton, f.day, f.factor, limit, limit > 0 ? f.day / limit : 0.0,
-                    f.converged ? "yes" : "NO");
+                    f.day / std::max(1e-12, f.factor * f.iterations), f.converged ? "yes" : "NO");
         std::fflush(stdout);
         all.push_back(f);
     }
     const Figures& small = all.front();
     const Figures& large = all.back();
-    const double ratio = large.day / std::max(1e-12, large.factor * large.iterations);
+    const double ratio = large.day / std::max(1e-12, large.factor * large.newton);
+    bool met = ratio <= 2 && large.converged;
     std::printf("ratio to the direct-solve limit at %d rooms: %.2f (target at most 2): %s\n", large.rooms, ratio,
                 ratio <= 2 ? "met" : "NOT MET");
     if (all.size() > 1 && large.rooms > small.rooms) {
         const double exponent = std::log(large.day / small.day) / std::log((double)large.rooms / small.rooms);
         std::printf("time grows as N^%.2f from %d to %d rooms (target at most N^1.2): %s\n", exponent, small.rooms,
                     large.rooms, exponent <= 1.2 ? "met" : "NOT MET");
+        met = met && exponent <= 1.2;
     }
+    return met;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; i++) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000, 2000, 5000, 10000, 20000, 40000};
+    std::printf("ratio: the day against one factorisation and solve times the Newton steps (each with a new\n"
+                "factorisation); ratio*: against one times every iteration, chord steps included\n");
+    shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", sizes, 1000);
+    shape_run("four floors of a quarter of the rooms each", sizes, 0);
     return 0;
 }

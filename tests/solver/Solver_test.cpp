@@ -612,6 +612,8 @@ TEST(SolverLargeModels, IterativeSolutionsAgreeWithTheDirectOnes) {
     Network direct = zone_row(n, &inner.element, &outer.element, &fan.element);
     Network iterative = direct;
     const int32_t saved = solver_dense_limit;
+    iterative.settings.linear = 1;
+    iterative.settings.max_iterations = 500;
     for (Network* net : {&direct, &iterative}) {
         solver_dense_limit = net == &direct ? 100000 : 0;
         network_conditions(net, 1, 0);
