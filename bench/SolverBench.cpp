@@ -8,9 +8,10 @@
 // outdoors on the perimeter (with wind), a stairwell every 10 x 10 rooms that runs through the
 // levels, and an exhaust fan of constant volume in every seventh room. Two shapes: floors of
 // 1,000 rooms, as many as the size needs, and four floors of a quarter of the rooms each. For each
-// size it prints the day's processor time, the Newton steps, one sparse direct factorisation
-// and solve of the same Jacobian, and the ratio of the day to that direct-solve limit (the
-// factorisation times the Newton steps). Targets: the ratio at most 2 for the largest
+// size it prints the day's processor time, the Newton steps (each with a new factorisation) and
+// the chord steps between them, one sparse direct factorisation and solve of the same Jacobian,
+// and the ratio of the day to that direct-solve limit (the factorisation and solve times the
+// Newton steps; ratio* times every step). Targets: the ratio at most 2 for the largest
 // building, and time growing no faster than N^1.2 between the smallest and the largest.
 #include <sys/resource.h>
 

@@ -30,6 +30,7 @@ struct SolverNode {
     double z;       // m, elevation of the node's reference point
     double T;       // K
     double rho;     // kg/m3
+    double mu;      // Pa s, dynamic viscosity at T
     double P;       // Pa at z, relative to the barometric pressure at the ground
     double volume;  // m3; 0 for junctions and terminals
     bool variable_pressure;

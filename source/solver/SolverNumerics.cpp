@@ -38,11 +38,10 @@ double power_flow(double laminar, double coef, double expt, double k, double dP,
         *dflow = 0;
         return 0;
     }
-    double turb_slope_at = [&] {
-        double at = DP_LINEAR;
-        return coef * k * std::pow(at, expt) / at;
-    }();
-    double ft = a > 0 ? coef * k * std::pow(a, expt) : 0;
+    const bool root = expt == 0.5;  // the common orifice law, without pow
+    auto power = [&](double x) { return root ? std::sqrt(x) : std::pow(x, expt); };
+    double ft = a > 0 ? coef * k * power(a) : 0;
+    const double turb_slope_at = laminar > 0 && expt < 1 ? 0 : coef * k * power(DP_LINEAR) / DP_LINEAR;
     if (expt >= 1) {
         // Above 1 the law is steeper than any line through 0: linear only below DP_LINEAR.
         double fl = turb_slope_at * a;
@@ -497,6 +496,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             hum = x < 1 ? x / (1 - x) : w.w;
         }
         n.rho = moist_air_density(n.T, w.Pb, hum);
+        n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
     const double rho_a = net->nodes.back().rho;
     for (SolverLink& l : net->links) {
@@ -560,7 +560,7 @@ void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = link_dp(net, l);
     const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
     const SolverNode& up = l.dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
-    const double rho = up.rho, mu = air_viscosity(up.T);
+    const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
     double d = 0;
     const double f = link_law(l, l.dP, rho, mu, &d);
     l.flow = f * l.mult * l.factor;
