@@ -70,6 +70,26 @@ struct Elements {
     }
 };
 
+TEST(SolverElementLaws, ExponentsAboveOneFollowTheirLaw) {
+    // A damper may have an exponent up to 1.5; it was once taken as linear above 1e-4 Pa.
+    PlrDamperData d{};
+    d.head.coef = 0.002f;
+    d.head.expt = 1.5f;
+    d.coef_neg = 0.001f;
+    d.expt_neg = 1.2f;
+    FlowElement e{};
+    e.type = FE_PLR_BDF;
+    e.data = &d;
+    double slope;
+    for (double dp : {0.5, 4.0, 30.0}) {
+        SCOPED_TRACE(dp);
+        const double C = (double)0.002f, Cn = (double)0.001f, n = 1.5, nn = (double)1.2f;
+        EXPECT_NEAR(element_flow(&e, dp, 1.2, 1.8e-5, &slope), C * std::pow(dp, n), 1e-12);
+        EXPECT_NEAR(slope, n * C * std::pow(dp, n - 1), 1e-12);
+        EXPECT_NEAR(element_flow(&e, -dp, 1.2, 1.8e-5, &slope), -Cn * std::pow(dp, nn), 1e-12);
+    }
+}
+
 // Zones named Z1, Z2 ... at temperatures given, all at height 0, ambient last.
 struct Rooms {
     std::vector<Zone> zones;
