@@ -118,8 +118,9 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
 void network_build(Network* net);
 // Temperatures, densities, wind pressures and schedule factors for a time of a day type.
 void network_conditions(Network* net, int32_t day_type, int32_t time);
-// Pressures by Newton's method; flows of every link. Returns the largest mass imbalance
-// of a variable-pressure node, kg/s.
+// Pressures by Newton's method within the network's settings; flows of every link. Returns
+// the largest mass imbalance of a variable-pressure node, kg/s; `converged` tells whether it
+// meets the settings' tolerances, `worst_node` where it is.
 double network_airflow(Network* net);
 // Sum of the flows into node i, kg/s.
 double network_node_imbalance(const Network& net, int32_t i);
@@ -131,8 +132,9 @@ const FlowElement* element_acting(const FlowElement* e);
 void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G,
                           std::vector<double>& R);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
-// the absolute time t (s since the start of the run).
-void network_contaminant_step(Network* net, double dt, double t);
+// the absolute time t (s since the start of the run). False when the balance has no sound
+// solution (a singular system, sweeps that do not settle, values that are not finite).
+bool network_contaminant_step(Network* net, double dt, double t);
 
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {

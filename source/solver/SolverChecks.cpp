@@ -2,6 +2,7 @@
 #include "solver/SolverChecks.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -133,8 +134,9 @@ struct UnionFind {
     void join(int32_t a, int32_t b) { parent[root(a)] = root(b); }
 };
 
-// Whether the link's flow depends on its pressure difference.
-bool link_pressure_driven(const SolverLink& l) {
+// Whether the link's flow depends on its pressure difference; `laws` keeps the answer of each
+// element.
+bool link_pressure_driven(const SolverLink& l, std::map<const FlowElement*, bool>& laws) {
     if (l.from < 0 || l.to < 0 || l.from == l.to || !(l.mult * l.factor > 0)) return false;
     switch (l.kind) {
         case LINK_TERMINAL:
@@ -146,14 +148,19 @@ bool link_pressure_driven(const SolverLink& l) {
     }
     const FlowElement* e = element_acting(l.element);
     if (!e || !e->data) return false;
+    auto known = laws.find(e);
+    if (known != laws.end()) return known->second;
+    bool& driven = laws[e];
     if (e->type == FE_DCT_DWC) {
         const DuctDwcData* w = static_cast<const DuctDwcData*>(e->data);
-        return (w->shape.hydraulic_diameter > 0 || w->diameter > 0) && (w->shape.flow_area > 0 || w->area > 0);
+        driven = (w->shape.hydraulic_diameter > 0 || w->diameter > 0) && (w->shape.flow_area > 0 || w->area > 0);
+        return driven;
     }
     double d;
+    driven = false;
     for (double dp : {1.0, 100.0})
-        if (element_flow(e, dp, 1.2, 1.8e-5, &d) > element_flow(e, -dp, 1.2, 1.8e-5, &d)) return true;
-    return false;
+        if (element_flow(e, dp, 1.2, 1.8e-5, &d) > element_flow(e, -dp, 1.2, 1.8e-5, &d)) driven = true;
+    return driven;
 }
 
 std::string name_list(const Network& net, const std::vector<int32_t>& nodes) {
@@ -238,9 +245,10 @@ std::string network_pose_check(const Network& net) {
     const size_t nn = net.nodes.size();
     UnionFind groups(nn);
     std::vector<char> driven(net.links.size(), 0);
+    std::map<const FlowElement*, bool> laws;
     for (size_t k = 0; k < net.links.size(); k++) {
         const SolverLink& l = net.links[k];
-        driven[k] = link_pressure_driven(l);
+        driven[k] = link_pressure_driven(l, laws);
         if (driven[k]) groups.join(l.from, l.to);
     }
     std::vector<char> known(nn, 0);

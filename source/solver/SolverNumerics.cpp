@@ -638,10 +638,13 @@ struct SparseSystem {
         }
         return dense_solve(a, b, n);
     }
-    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x.
-    void gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
+    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x. False when
+    // the sweeps end without settling.
+    bool gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
+        double change = 0, size = 0;
         for (int sweep = 0; sweep < 100000; sweep++) {
-            double change = 0, size = 0;
+            change = 0;
+            size = 0;
             for (int r = 0; r < n; r++) {
                 double s = b[r];
                 for (const auto& e : rows[r]) s -= e.second * x[e.first];
@@ -652,6 +655,7 @@ struct SparseSystem {
             }
             if (change <= 1e-15 * size || size == 0) break;
         }
+        return std::isfinite(size) && change <= 1e-10 * size;
     }
 };
 
@@ -885,9 +889,9 @@ void network_node_sources(const Network& net, int32_t i, double t, std::vector<d
     }
 }
 
-void network_contaminant_step(Network* net, double dt, double t) {
+bool network_contaminant_step(Network* net, double dt, double t) {
     const int ns = net->species;
-    if (ns <= 0) return;
+    if (ns <= 0) return true;
     const int nn = (int)net->nodes.size();
     std::vector<int32_t> unknown(nn, -1);
     int n = 0;
@@ -896,7 +900,7 @@ void network_contaminant_step(Network* net, double dt, double t) {
         if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) continue;
         unknown[i] = n++;
     }
-    if (n == 0) return;
+    if (n == 0) return true;
     const int m = n * ns;
     SparseSystem a;
     a.reset(m);
@@ -938,15 +942,18 @@ void network_contaminant_step(Network* net, double dt, double t) {
     }
     std::vector<double> x(m);
     if (m <= solver_dense_limit) {
-        if (!a.dense(b)) return;
+        if (!a.dense(b)) return false;
         x = b;
     } else {
         for (int i = 0; i < nn; i++)
             if (unknown[i] >= 0)
                 for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
-        a.gauss_seidel(b, x);
+        if (!a.gauss_seidel(b, x)) return false;
     }
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)
             for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
+    for (double v : x)
+        if (!std::isfinite(v)) return false;
+    return true;
 }

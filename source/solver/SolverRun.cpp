@@ -166,7 +166,10 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
         t_ += p_.calc_step;
         if (mf != 2 && mf != 3) continue;
         if (!airflow(day, day_type, time)) return false;
-        network_contaminant_step(&net_, p_.calc_step, t_);
+        if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
+        }
     }
     return true;
 }
@@ -179,7 +182,10 @@ bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
             fault = bad + " " + step_text(day, time);
             return false;
         }
-        network_contaminant_step(&net_, 0, t_);
+        if (!network_contaminant_step(&net_, 0, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
+        }
     }
     return true;
 }
