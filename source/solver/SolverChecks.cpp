@@ -14,8 +14,8 @@
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
 #include "solver/Solver.h"
 
 namespace {
