@@ -22,13 +22,15 @@ int32_t day_index(int32_t day) { return day >= sim_start_day ? day - sim_start_d
 
 }  // namespace
 
-FILE* export_file_open(const char* path) {
+FILE* export_file_create(const char* path) {
     FILE* f = std::fopen(path, "w");
-    if (!f) {
-        ERR_REPORT(SEV_ERROR, "Could not open file: ", path);
-        return nullptr;
-    }
-    open_paths()[f] = path;
+    if (f) open_paths()[f] = path;
+    return f;
+}
+
+FILE* export_file_open(const char* path) {
+    FILE* f = export_file_create(path);
+    if (!f) ERR_REPORT(SEV_ERROR, "Could not open file: ", path);
     return f;
 }
 

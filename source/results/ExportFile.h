@@ -7,6 +7,8 @@
 
 // Creates the file for writing in text mode; null after ERROR "Could not open file: " path.
 FILE* export_file_open(const char* path);
+// export_file_open without the report: null when the file cannot be created.
+FILE* export_file_create(const char* path);
 // Closes a file of export_file_open (or any other). 0 when everything written reached the
 // file; otherwise ERROR "Could not write file: " path and the file is removed, so that no
 // partial export is left looking complete.
