@@ -184,18 +184,20 @@ TEST_F(Periods, PeriodsOutsideTheResultsAreRefusedBeforeWriting) {
     }
 }
 
-#ifndef _WIN32
-// A full disk: the export reports the file and leaves no file looking complete.
+// A disk that takes no more: the export reports the file and leaves no file looking complete.
 TEST_F(Periods, FailedWritesAreReportedNamingTheFile) {
     place_house();
     solve_and_open();
-    FILE* f = export_file_open("/dev/full");
+    const std::string path = dir.file("full.txt");
+    FILE* f = export_file_open(path.c_str());
     ASSERT_NE(f, nullptr);
+    // The same stream, open for reading only: every write fails.
+    ASSERT_EQ(std::freopen(path.c_str(), "r", f), f);
     flow_matrix_export_at(f, 1, NOON);
     EXPECT_EQ(errors(), 1);
-    EXPECT_TRUE(logged("Could not write file: /dev/full")) << log.text();
+    EXPECT_TRUE(logged("Could not write file: " + path)) << log.text();
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
-#endif
 
 TEST_F(Periods, AFileThatCannotBeCreatedIsAnError) {
     EXPECT_EQ(export_file_open(dir.file("missing/folder/out.txt").c_str()), nullptr);
