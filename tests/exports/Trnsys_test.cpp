@@ -24,11 +24,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 struct TrnsysFile : ExportWorld {
     // The file written for the placed project, its own path replaced by "<path>".
     std::string written() {
-        const std::string path = dir.file(std::string(project_name) + ".air");
-        std::string text = read_text_file(path);
-        const size_t at = text.find(path);
-        if (at != std::string::npos) text.replace(at, path.size(), "<path>");
-        return text;
+        const std::string name = std::string(project_name) + ".air";
+        std::string text = read_text_file(dir.file(name));
+        const size_t at = text.rfind("\nend of: ");
+        if (at == std::string::npos) return text;
+        const std::string path = text.substr(at + 9, text.size() - at - 10);
+        EXPECT_EQ(path.substr(path.size() - name.size()), name);
+        return text.substr(0, at + 9) + "<path>\n";
     }
 };
 
