@@ -50,7 +50,9 @@ INT_PTR CALLBACK ShaftReportDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM)
             units_fill(d, IDC_SHAFT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, default_flow_units);
             units_fill(d, IDC_SHAFT_PRESSURE_UNITS, UNITS_PRESSURE_DIFFERENCE, default_units);
             picture_show(d);
-            return TRUE;
+            // The picture is read, not selected.
+            SetFocus(GetDlgItem(d, IDOK));
+            return FALSE;
         case WM_HELP:
             return TRUE;
         case WM_COMMAND: {

@@ -2,14 +2,15 @@
 // the sample house: every choice with its fields and "Save As..." (each file compared with the
 // writers' expected files), a cancelled save, "Done", results holding only concentrations, and
 // the menu commands that start them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <regex>
 
 #include "ExportWorld.h"
+// After TestSupport.h: windows.h declares a FatalExit of its own.
+#include <windows.h>
+
 #include "WindowSupport.h"
 #include "VORODID.h"
 #include "app/AppState.h"
@@ -85,6 +86,16 @@ struct DialogWorld : ExportWorld {
         GetDlgItemTextA(dialog, id, t, sizeof t);
         return t;
     }
+    // With VORODID_EXPORTS_SHOTS=1 the dialog stays on the screen for a few seconds, for a
+    // screenshot taken from outside.
+    void show_for_shot() {
+        if (!std::getenv("VORODID_EXPORTS_SHOTS")) return;
+        ShowWindow(dialog, SW_SHOW);
+        for (int i = 0; i < 60; i++) {
+            pump();
+            Sleep(50);
+        }
+    }
     bool checked(int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
     bool enabled(int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
     // Save As into a file of the test folder; its text.
@@ -113,6 +124,7 @@ TEST_F(DialogWorld, OpeningShowsTheResultsPeriodAndChoosesTheLevelReport) {
     EXPECT_TRUE(enabled(IDC_EXPORT_LR_HOUR));
     EXPECT_EQ(text(IDC_EXPORT_LEVEL), "Ground");
     EXPECT_EQ(text(IDC_EXPORT_ZONE), "Kitchen");
+    show_for_shot();
     // Focus entering the zone list leaves only its choice set.
     notify(IDC_EXPORT_ZONE, CBN_SETFOCUS);
     EXPECT_TRUE(checked(IDC_EXPORT_CONC_ZONE));
@@ -236,6 +248,7 @@ TEST_F(DialogWorld, ShaftCommandAndTheDialog) {
     char got[2048] = "";
     GetDlgItemTextA(dialog, IDC_SHAFT_PICTURE, got, sizeof got);
     EXPECT_EQ(std::string(got), picture);
+    show_for_shot();
     file_answers.push_back(dir.file("shaft.txt"));
     click(IDC_SHAFT_SAVE_AS);
     EXPECT_EQ(output("shaft.txt"), read_text_file(exports_fixture("shaft_report.txt")));
