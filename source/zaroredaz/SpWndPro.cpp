@@ -509,6 +509,14 @@ void popup_icon_greyed(bool g[14]) {
 }
 
 void sketch_on_key(int32_t key) {
+    // Esc during a shaft-report pick: steps 1 and 2 cancel it, step 3 goes on without a second path.
+    if (key == KEY_ESC && shaft_pick_state > 0) {
+        if (shaft_pick_state == 3 && sketch_shaft_finish_hook)
+            shaft_pick_state = sketch_shaft_finish_hook();
+        else
+            shaft_pick_state = -1;
+        return;
+    }
     HWND window = zaroredaz_window;
     if (!window) return;
     POINT p{0, 0};

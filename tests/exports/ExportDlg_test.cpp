@@ -20,6 +20,7 @@
 #include "results/ExportDlg.h"
 #include "results/Shaft.h"
 #include "results/ShaftDlg.h"
+#include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/SpWndPro.h"
 
@@ -239,6 +240,16 @@ TEST_F(DialogWorld, ShaftCommandAndTheDialog) {
     }
     EXPECT_EQ(shaft_pick_state, 0);
     EXPECT_EQ(shown, 1);
+    // Esc cancels steps 1 and 2 and ends step 3 without a second path.
+    for (int32_t step : {1, 2}) {
+        shaft_pick_state = step;
+        sketch_on_key(KEY_ESC);
+        EXPECT_EQ(shaft_pick_state, -1);
+    }
+    shaft_pick_state = 3;
+    sketch_on_key(KEY_ESC);
+    EXPECT_EQ(shaft_pick_state, 0);
+    EXPECT_EQ(shown, 2);
     shaft_pick_state = -1;
 
     dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_SHAFT_REPORT), nullptr, ShaftReportDlgProc, 0);
