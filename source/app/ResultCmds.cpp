@@ -4,19 +4,19 @@
 
 #include "VORODID.h"
 #include "app/AppMain.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "core/MsgBox.h"
 #include "model/Paths.h"
-#include "model/SrchDlg.h"
+#include "model/ui/SrchDlg.h"
 #include "model/Zones.h"
 #include "results/Balance.h"
-#include "results/ExportDlg.h"
+#include "results/ui/ExportDlg.h"
 #include "results/Shaft.h"
-#include "results/ShaftDlg.h"
+#include "results/ui/ShaftDlg.h"
 #include "results/Trnsys.h"
 #include "zaroredaz/Bsketch.h"
-#include "zaroredaz/FloatStat.h"
-#include "zaroredaz/SpWndPro.h"
+#include "shell/FloatStat.h"
+#include "zaroredaz/ui/SketchWindow.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Parse.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Units.h"
@@ -16,7 +16,7 @@
 #include "model/ModelList.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/ExportFile.h"
 #include "results/SimFile.h"
 

@@ -13,7 +13,7 @@
 #include "model/Paths.h"
 #include "model/System.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/ExportFile.h"
 #include "results/FlowsOut.h"
 #include "results/SimFile.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "core/Error.h"
 #include "core/Utils.h"
 #include "elements/ElementData.h"
@@ -15,7 +15,7 @@
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/ExportFile.h"
 #include "schedules/WindProfile.h"
 

@@ -10,7 +10,7 @@
 #include "core/Parse.h"
 #include "model/Levelw.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/ExportFile.h"
 #include "results/FlowsOut.h"
 #include "results/SimFile.h"

@@ -13,16 +13,16 @@
 
 #include "WindowSupport.h"
 #include "VORODID.h"
-#include "app/AppState.h"
-#include "app/FileDialog.h"
+#include "shell/AppState.h"
+#include "shell/FileDialog.h"
 #include "app/ResultCmds.h"
 #include "model/Levelw.h"
-#include "results/ExportDlg.h"
+#include "results/ui/ExportDlg.h"
 #include "results/Shaft.h"
-#include "results/ShaftDlg.h"
+#include "results/ui/ShaftDlg.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/SpWndPro.h"
+#include "zaroredaz/ui/SketchWindow.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "model/ModelList.h"
 #include "project/PrjWorld.h"
 #include "results/ExportFile.h"
