@@ -50,18 +50,22 @@ int export_file_close(FILE* file) {
     return 1;
 }
 
-int32_t export_step_of(int32_t day, int32_t time) {
-    if (sim_dt <= 0) return 0;
-    const int32_t base = day == sim_start_day ? sim_start_time : 0;
-    if (time < base) return 0;
+SimHeader export_header() {
     SimHeader h{};
     h.dt = sim_dt;
     h.start_day = sim_start_day;
     h.start_time = sim_start_time;
     h.end_day = sim_end_day;
     h.end_time = sim_end_time;
+    return h;
+}
+
+int32_t export_step_of(int32_t day, int32_t time) {
+    if (sim_dt <= 0) return 0;
+    const int32_t base = day == sim_start_day ? sim_start_time : 0;
+    if (time < base) return 0;
     int32_t ti = (time - base) / sim_dt;
-    const int32_t n = sim_day_last_step(h, day);
+    const int32_t n = sim_day_last_step(export_header(), day);
     return ti > n ? n : ti;
 }
 

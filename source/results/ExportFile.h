@@ -14,6 +14,8 @@ FILE* export_file_create(const char* path);
 // partial export is left looking complete.
 int export_file_close(FILE* file);
 
+// The period and step of the open results file as a header (the fields its layout needs).
+struct SimHeader export_header();
 // Step index of an instant of a day: the last step at or before the time, 0 when none.
 int32_t export_step_of(int32_t day, int32_t time);
 // 1 when the instant lies in the simulated period of the open results file.

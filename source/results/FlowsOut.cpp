@@ -23,10 +23,7 @@
 const char* export_project_name() { return project_name; }
 
 int read_path_flow_day(int32_t nr, int32_t day, int32_t ti, SimPathRecord* out) {
-    SimHeader h{};
-    h.dt = sim_dt;
-    h.start_day = sim_start_day;
-    h.start_time = sim_start_time;
+    const SimHeader h = export_header();
     SimLayout l{};
     l.step = sim_step_size;
     l.day = sim_day_stride;

@@ -40,6 +40,19 @@ struct ConcRecord {
     bool read(const Zone* z, int32_t ti) { return z && read_zone_ctm_results(z->sim_node, ti, v.data()) == 1; }
 };
 
+// The two heading lines of a report's columns: the contaminants' names, then their units.
+void report_columns_write(FILE* file, const char* first, const char* second) {
+    std::fputs(first, file);
+    for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12s", name_of(k));
+    std::fprintf(file, "\n%s", second);
+    for (int32_t k = 0; k < ctm_count; k++) {
+        char unit[24];
+        std::snprintf(unit, sizeof unit, "[%s]", unit_of(k));
+        std::fprintf(file, "%12s", unit);
+    }
+    std::fputs("\n", file);
+}
+
 }  // namespace
 
 void report_zones_each(void (*visit)(Zone* zone, void* context), void* context) {
@@ -65,15 +78,7 @@ void conc_report_at(FILE* file, int32_t day, int32_t time) {
     const int32_t remembered = results_day;
     results_day = day;
     ambient_header_write(file);
-    std::fputs("level zone ", file);
-    for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12s", name_of(k));
-    std::fputs("\n           ", file);
-    for (int32_t k = 0; k < ctm_count; k++) {
-        char unit[24];
-        std::snprintf(unit, sizeof unit, "[%s]", unit_of(k));
-        std::fprintf(file, "%12s", unit);
-    }
-    std::fputs("\n", file);
+    report_columns_write(file, "level zone ", "           ");
     ConcRecord r;
     for (Zone* z : report_zones()) {
         if (!r.read(z, ti)) break;
@@ -89,15 +94,7 @@ void conc_report_at(FILE* file, int32_t day, int32_t time) {
 
 void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32_t last_day, int32_t last_time) {
     report_heading_write(file);
-    std::fputs(" date   time    time", file);
-    for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12s", name_of(k));
-    std::fputs("\n       of day    [s]", file);
-    for (int32_t k = 0; k < ctm_count; k++) {
-        char unit[24];
-        std::snprintf(unit, sizeof unit, "[%s]", unit_of(k));
-        std::fprintf(file, "%12s", unit);
-    }
-    std::fputs("\n", file);
+    report_columns_write(file, " date   time    time", "       of day    [s]");
     ConcRecord r;
     bool failed = false;
     for (Zone* z : report_zones()) {
