@@ -24,6 +24,7 @@
 #include "results/SimFormat.h"
 #include "solver/Solver.h"
 #include "solver/SolverChecks.h"
+#include "solver/SolverBalance.h"
 
 volatile int solver_stop_requested = 0;
 
@@ -374,6 +375,7 @@ int solver_run(const char* project_file, FILE* log) {
     std::error_code ec;
     // Results of an earlier run never pass for this run's.
     fs::remove(sim, ec);
+    fs::remove(base + ".bal", ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
     if (request.exit_code >= 0) {
@@ -402,6 +404,7 @@ int solver_run(const char* project_file, FILE* log) {
     Network net;
     network_build(&net);
     airflow_settings_from_run_control(&net.settings);
+    network_terminal_balance(&net);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
     h.npaths = path_count;
@@ -423,6 +426,11 @@ int solver_run(const char* project_file, FILE* log) {
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
 
+    if (run_control.sim_af == 2) {
+        // The period is simulated with the balanced network.
+        network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
+        if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
+    }
     Run run(net, period, log);
     if (run_control.sim_mf == 3) {
         // Cyclic: the period again until its start concentrations repeat.
