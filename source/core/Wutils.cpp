@@ -41,6 +41,54 @@ static int windows_box(const char* text, const char* caption, unsigned style) {
 
 static void windows_beep() { MessageBeep(MB_ICONEXCLAMATION); }
 
+namespace {
+
+const char* const SHEET_LEAVING_PROP = "VorodiD.SheetLeaving";
+PFNPROPSHEETCALLBACK sheet_callback_pending = nullptr;
+
+// Marks a property sheet that is being cancelled (Cancel, Esc or the close box): the fields
+// that lose the focus while it goes are not checked.
+LRESULT CALLBACK sheet_leave_proc(HWND sheet, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                  DWORD_PTR) {
+    if ((message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) || message == WM_CLOSE ||
+        (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL))
+        SetPropA(sheet, SHEET_LEAVING_PROP, reinterpret_cast<HANDLE>(1));
+    if (message == WM_NCDESTROY) {
+        RemovePropA(sheet, SHEET_LEAVING_PROP);
+        RemoveWindowSubclass(sheet, sheet_leave_proc, id);
+    }
+    return DefSubclassProc(sheet, message, wparam, lparam);
+}
+
+int CALLBACK sheet_run_callback(HWND sheet, UINT message, LPARAM lparam) {
+    PFNPROPSHEETCALLBACK chained = sheet_callback_pending;
+    if (message == PSCB_INITIALIZED) {
+        sheet_callback_pending = nullptr;
+        SetWindowSubclass(sheet, sheet_leave_proc, 1, 0);
+    }
+    return chained ? chained(sheet, message, lparam) : 0;
+}
+
+}  // namespace
+
+INT_PTR property_sheet_run(PROPSHEETHEADERA* header) {
+    sheet_callback_pending = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
+    header->dwFlags |= PSH_USECALLBACK;
+    header->pfnCallback = sheet_run_callback;
+    return PropertySheetA(header);
+}
+
+bool dialog_leaving(HWND window) {
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    if (root && GetPropA(root, SHEET_LEAVING_PROP)) return true;
+    HWND focus = GetFocus();
+    if (!root || !focus) return false;
+    if (focus == root) return true;
+    return GetDlgCtrlID(focus) == IDCANCEL && GetAncestor(focus, GA_ROOT) == root && GetKeyState(VK_LBUTTON) < 0;
+}
+
+bool field_left(HWND window, int code) { return code == EN_KILLFOCUS && !dialog_leaving(window); }
+
 void message_box_use_windows() {
     message_box_set_platform(windows_box);
     message_beep_set_platform(windows_beep);
