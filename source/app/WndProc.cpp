@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "VORODID.h"
 #include "app/AppMain.h"
@@ -202,6 +203,33 @@ static void level_loaded() {
     if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
 }
 
+// Some platforms draw a popup's shortcut column right at the end of its widest label: two blanks
+// after every label that has a shortcut keep the two apart (the blanks themselves are not seen).
+static void menu_shortcut_gaps(HMENU menu) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        char text[256] = "";
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_SUBMENU | MIIM_FTYPE;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        if (!GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
+        if (info.hSubMenu) {
+            menu_shortcut_gaps(info.hSubMenu);
+            continue;
+        }
+        char* tab = std::strchr(text, '\t');
+        if (!tab || tab == text || tab[-1] == ' ' || std::strlen(text) + 3 > sizeof text) continue;
+        std::memmove(tab + 2, tab, std::strlen(tab) + 1);
+        tab[0] = tab[1] = ' ';
+        MENUITEMINFOA changed{};
+        changed.cbSize = sizeof changed;
+        changed.fMask = MIIM_STRING;
+        changed.dwTypeData = text;
+        SetMenuItemInfoA(menu, i, TRUE, &changed);
+    }
+}
+
 static void main_on_create(HWND window) {
     cursor_col = cursor_row = 1;
     sketch_dragging = 0;
@@ -210,6 +238,7 @@ static void main_on_create(HWND window) {
     shaft_pick_state = -1;
     level_copy_source = nullptr;
 
+    if (HMENU menu = GetMenu(window)) menu_shortcut_gaps(menu);
     toolbar = toolbar_create(window);
     status_bar = status_bar_create(window);
 
