@@ -239,6 +239,7 @@ static void main_on_create(HWND window) {
     level_copy_source = nullptr;
 
     if (HMENU menu = GetMenu(window)) menu_shortcut_gaps(menu);
+    dialog_leave_watch(true);
     toolbar = toolbar_create(window);
     status_bar = status_bar_create(window);
 
@@ -336,6 +337,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             main_on_create(window);
             return 0;
         case WM_DESTROY:
+            dialog_leave_watch(false);
             if (log_file) std::fclose(log_file);
             log_file = nullptr;
             toolbar = nullptr;

@@ -62,8 +62,12 @@ struct UnitsField {
 // PropertySheetA for every sheet of the program: the sheet is also marked while it is being
 // cancelled, so that dialog_leaving knows it (a callback the header names still runs).
 INT_PTR property_sheet_run(PROPSHEETHEADERA* header);
-// The dialog or property page is being left: the mouse is pressing its Cancel button (which
-// has just taken the focus), or the focus went to the dialog itself, as while it closes.
+// Watches this thread's windows for Cancel, Esc and the close box (on at the main window's
+// creation, off at its end), for dialog_leaving.
+void dialog_leave_watch(bool on);
+// The dialog or property page is being left: its Cancel, Esc or close box is being handled
+// (a sheet stays marked until it is gone), or the mouse is pressing its Cancel button, which
+// has just taken the focus.
 bool dialog_leaving(HWND window);
 // A field's notification that asks for its check: EN_KILLFOCUS, unless the dialog is being
 // left (Cancel and the close box never check what was typed).

@@ -402,8 +402,7 @@ TEST_F(FileCmds, OpenOfAFileThatIsNoProjectKeepsTheOpenProject) {
         message_box_script({ANSWER_NO});
         file_dialog_answers().push_back(bad);
         command(IDM_OPEN_PROJECT);
-        const std::string shown = message_box_history().back().text;
-        EXPECT_NE(shown.find(bad + c.message), std::string::npos) << shown;
+        EXPECT_NE(log.text().find(bad + c.message), std::string::npos) << log.text();
         EXPECT_EQ(level_count, 2);
         EXPECT_EQ(zone_count, 1);
         EXPECT_STREQ(project_description, "changed, not saved");
@@ -553,15 +552,33 @@ TEST_F(FileCmds, RecentEntryOpensAndBecomesNewest) {
     EXPECT_NE(log.text().find("Recent Project: " + paths[0] + "\n"), std::string::npos);
 }
 
+// An entry whose file is gone drops out of the list; the open project stays as it was.
 TEST_F(FileCmds, RecentEntryThatNoLongerReadsDropsOut) {
     const std::string path = project_saved("house");
-    recent_projects_add(in_dir("gone.prj").c_str());
+    const std::string gone = in_dir("gone.prj");
+    recent_projects_add(gone.c_str());
     command(IDM_RECENT_FIRST + 1);
-    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
-    EXPECT_STREQ(project_name, "");
-    EXPECT_STREQ(file_path_buffer, "");
+    EXPECT_NE(log.text().find("Could not open file: " + gone), std::string::npos) << log.text();
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_STREQ(file_path_buffer, path.c_str());
     EXPECT_EQ(recent(), std::vector<std::string>{path});
-    EXPECT_EQ(level_count, 1);
+    EXPECT_EQ(level_count, 2);
+}
+
+// An entry that turns out to be no project is refused the same way.
+TEST_F(FileCmds, RecentEntryThatIsNoProjectKeepsTheOpenProject) {
+    const std::string path = project_saved("house");
+    const std::string notes = in_dir("notes.prj");
+    write_text_file(notes, "some notes\n");
+    recent_projects_add(notes.c_str());
+    command(IDM_RECENT_FIRST + 1);
+    EXPECT_NE(log.text().find(notes + "\nCannot convert to VorodiD 2.4"), std::string::npos) << log.text();
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(zone_count, 1);
 }
 
 // The list reaches Projects.txt in the data folder when the program ends.
