@@ -166,22 +166,15 @@ TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
 }
 
 // A user's drag: one mouse move to a far cell and a click there draw the whole box, wall or
-// duct run; the pointer stays where the user put it; a refused shape ends the drag.
+// duct run; a refused shape ends the drag.
 TEST_F(DrawWindow, BoxesWallsAndDuctsFollowTheMouseInOneMove) {
     command(IDM_DRAW_BOXES);
     move(4, 4);
     click(4, 4);
     ASSERT_EQ(sketch_dragging, 1);
-    POINT spot{25 * cell_size + cell_size / 2, 17 * cell_size + cell_size / 2};
-    ClientToScreen(zaroredaz_window, &spot);
-    SetCursorPos(spot.x, spot.y);
     move(17, 25);
     EXPECT_EQ(cursor_row, 17);
     EXPECT_EQ(cursor_col, 25);
-    POINT pointer{};
-    GetCursorPos(&pointer);
-    EXPECT_EQ(pointer.x, spot.x);
-    EXPECT_EQ(pointer.y, spot.y);
     // the outline reaches the pointer's cell before the click
     EXPECT_EQ(color_layer[17][25], (uint8_t)color_draw_line);
     EXPECT_EQ(color_layer[5][25], (uint8_t)color_draw_line);
@@ -257,6 +250,27 @@ TEST_F(DrawWindow, BoxesWallsAndDuctsFollowTheMouseInOneMove) {
         EXPECT_EQ(color_layer[38][16], (uint8_t)color_background);
     }
     EXPECT_EQ(mode_draw_ducts, 1);
+}
+
+// While the cursor follows the mouse, the pointer stays where the user put it. (The pointer is
+// the desktop's: the case runs alone, its name holds "Focus".)
+TEST_F(DrawWindow, FocusThePointerStaysWhereTheUserPutsItDuringADrag) {
+    ShowWindow(window, SW_SHOW);
+    command(IDM_DRAW_BOXES);
+    click(4, 4);
+    ASSERT_EQ(sketch_dragging, 1);
+    POINT spot{25 * cell_size + cell_size / 2, 17 * cell_size + cell_size / 2};
+    ClientToScreen(zaroredaz_window, &spot);
+    SetCursorPos(spot.x, spot.y);
+    move(17, 25);
+    EXPECT_EQ(cursor_row, 17);
+    EXPECT_EQ(cursor_col, 25);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(pointer.x, spot.x);
+    EXPECT_EQ(pointer.y, spot.y);
+    click(17, 25);
+    EXPECT_EQ(sketch_dragging, 0);
 }
 
 TEST_F(DrawWindow, ATwiceChosenToolIsOffAgain) {
