@@ -92,44 +92,63 @@ int convert_step(int k) {
     return step();
 }
 
+// What the first two lines of a project file say about its version.
+enum HeaderKind { HEADER_UNREADABLE, HEADER_NOT_CONVERTIBLE, HEADER_VERSION_10, HEADER_VERSION };
+
+// Reads the header of the file at `path`. For HEADER_VERSION, `version` holds the version
+// word (cut to three characters) and `index` its index in prj_versions (-1 when unknown).
+HeaderKind header_read(const char* path, char* version, size_t size, int* index) {
+    FILE* f = std::fopen(path, "r");
+    if (!f) return HEADER_UNREADABLE;
+    char line[HEADER_LINE_SIZE] = "";
+    if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
+    char* rest = nullptr;
+    const char* word = header_word(line, &rest);
+    if (std::strcmp(word, "VorodiD") != 0) {
+        char second[HEADER_LINE_SIZE] = "";
+        if (!std::fgets(second, sizeof second, f)) second[0] = '\0';
+        std::fclose(f);
+        char* end = nullptr;
+        long value = std::strtol(second, &end, 0);
+        return end == second || value != 5 ? HEADER_NOT_CONVERTIBLE : HEADER_VERSION_10;
+    }
+    std::fclose(f);
+    char* ignored = nullptr;
+    std::snprintf(version, size, "%s", header_word(rest, &ignored));
+    *index = version_index(version);
+    return HEADER_VERSION;
+}
+
+// The ERROR of a header that cannot be read or converted; the file's name and the text are
+// kept apart by a line end.
+void header_refused(const char* path, HeaderKind kind, const char* version) {
+    if (kind == HEADER_UNREADABLE) {
+        ERR_REPORT(SEV_ERROR, "Could not open file: ", path);
+    } else if (kind == HEADER_NOT_CONVERTIBLE) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Cannot convert to VorodiD %s", prj_versions[prj_version_index]);
+        ERR_REPORT(SEV_ERROR, path, "\n", text);
+    } else {
+        ERR_REPORT(SEV_ERROR, path, " is a VorodiD ", version, " file");
+    }
+}
+
 // Step 1: converts the file until it is of the current version. 0 ready, 1 failed.
 int version_recognise() {
     prj_converted = 0;
     char version[HEADER_LINE_SIZE] = "";
     // Every step brings the file one version up, so the loop ends after five steps at most.
     for (int round = 0; round <= prj_version_index; round++) {
-        FILE* f = std::fopen(project_path, "r");
-        if (!f) {
-            ERR_REPORT(SEV_ERROR, "Could not open file: ", project_path);
-            return 1;
-        }
-        log_line("\nTesting project file: %s\n", project_path);
-        char line[HEADER_LINE_SIZE] = "";
-        if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
-        char* rest = nullptr;
-        const char* word = header_word(line, &rest);
-        if (std::strcmp(word, "VorodiD") != 0) {
-            char second[HEADER_LINE_SIZE] = "";
-            if (!std::fgets(second, sizeof second, f)) second[0] = '\0';
-            std::fclose(f);
-            char* end = nullptr;
-            long value = std::strtol(second, &end, 0);
-            if (end == second || value != 5) {
-                char text[64];
-                std::snprintf(text, sizeof text, "Cannot convert to VorodiD %s", prj_versions[prj_version_index]);
-                ERR_REPORT(SEV_ERROR, project_path, text);
-                return 1;
-            }
+        int k = -1;
+        const HeaderKind kind = header_read(project_path, version, sizeof version, &k);
+        if (kind != HEADER_UNREADABLE) log_line("\nTesting project file: %s\n", project_path);
+        if (kind == HEADER_VERSION_10) {
             std::snprintf(version, sizeof version, "%s", prj_versions[0]);
             if (convert_step(0) != 0) return 1;
             continue;
         }
-        std::fclose(f);
-        char* ignored = nullptr;
-        std::snprintf(version, sizeof version, "%s", header_word(rest, &ignored));
-        int k = version_index(version);
-        if (k < 1) {
-            ERR_REPORT(SEV_ERROR, project_path, " is a VorodiD ", version, " file");
+        if (kind != HEADER_VERSION || k < 1) {
+            header_refused(project_path, kind, version);
             return 1;
         }
         if (k == prj_version_index) return 0;
@@ -207,6 +226,25 @@ void zone_sensors_fix() {
     }
 }
 
+}  // namespace
+
+int project_file_check(const char* path) {
+    char version[HEADER_LINE_SIZE] = "";
+    int k = -1;
+    const HeaderKind kind = header_read(path, version, sizeof version, &k);
+    if (kind == HEADER_VERSION_10) k = 0;
+    else if (kind != HEADER_VERSION || k < 1) k = -1;
+    if (k >= 0 && (k == prj_version_index || project_convert_steps[k])) return 0;
+    if (k >= 0) {
+        ERR_REPORT(SEV_ERROR, path, " is a VorodiD ", prj_versions[k], " file");
+        return 1;
+    }
+    header_refused(path, kind, version);
+    return 1;
+}
+
+namespace {
+
 // Step 2: the file of the current version into the model. 0 read, 1 failed.
 int project_file_read() {
     if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) return 1;
@@ -216,7 +254,7 @@ int project_file_read() {
     char text[64];
     if (!read_token(token, 1, (int)sizeof token) || std::strcmp(token, "VorodiD") != 0) {
         std::snprintf(text, sizeof text, "Not a VorodiD %s file", prj_versions[prj_version_index]);
-        ERR_REPORT(SEV_ERROR, project_path, text);
+        ERR_REPORT(SEV_ERROR, project_path, "\n", text);
         reader_close();
         return 1;
     }

@@ -165,6 +165,7 @@ inline void file_world_reset() {
     for (ProjectConvertStep& step : project_convert_steps) step = nullptr;
     level_copy_source = nullptr;
     file_dialog_set_platform(nullptr);
+    file_dialog_reset();
     file_dialog_answers().clear();
     file_dialogs_seen().clear();
     dialog_actions().clear();

@@ -73,6 +73,11 @@ struct DrawWindow : FileWindow {
         SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON,
                      MAKELPARAM(col * cell_size + cell_size / 2, row * cell_size + cell_size / 2));
     }
+    // The mouse moved onto the cell, as the system reports it.
+    void move(int32_t row, int32_t col) {
+        SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0,
+                     MAKELPARAM(col * cell_size + cell_size / 2, row * cell_size + cell_size / 2));
+    }
     void right_click() {
         SendMessageA(zaroredaz_window, WM_RBUTTONDOWN, MK_RBUTTON,
                      MAKELPARAM(cursor_col * cell_size + 1, cursor_row * cell_size + 1));
@@ -112,7 +117,7 @@ TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
     EXPECT_EQ(cursor_col, 13);
     EXPECT_EQ(cursor_row, 11);
     EXPECT_EQ(count_cells(wall_layer), 0);  // only marked while dragging
-    click(20, 20);                          // the second click finishes where the cursor is
+    click(0, 0);  // a click on the border finishes where the cursor is
     EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
     EXPECT_EQ(wall_layer[11][13], CELL_WALL_UL);
@@ -137,23 +142,135 @@ TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
     EXPECT_EQ(wall_layer[8][9], CELL_WALL_V);
     EXPECT_EQ(wall_layer[11][9], CELL_WALL_TEE_URL);
 
-    // a lone wall is refused at the finish and the drag stays open; a right click cancels it
+    // a lone wall is refused at the finish, which ends the drag; the tool stays on
     click(15, 5);
     steps(CURSOR_RIGHT, 2);
     click(0, 0);
-    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(wall_layer[15][7], 0);
-    EXPECT_EQ(color_layer[15][5], (uint8_t)color_errors);
+    EXPECT_EQ(color_layer[15][5], (uint8_t)color_background);
     EXPECT_NE(log.text().find("Invalid wall position(s)"), std::string::npos);
+    EXPECT_EQ(mode_draw_walls, 1);
+    // a right click during a drag cancels it
+    click(15, 5);
+    steps(CURSOR_RIGHT, 2);
     right_click();
     EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(mode_draw_walls, 1);
-    EXPECT_EQ(color_layer[15][5], (uint8_t)color_background);
-    // a second right click leaves the tool
+    EXPECT_EQ(color_layer[15][7], (uint8_t)color_background);
+    // a right click without a drag leaves the tool
     right_click();
     EXPECT_EQ(mode_draw_walls, 0);
     EXPECT_FALSE(pressed(IDTB_DRAW_WALLS));
     EXPECT_EQ(wall_layer[15][7], 0);
+}
+
+// A user's drag: one mouse move to a far cell and a click there draw the whole box, wall or
+// duct run; a refused shape ends the drag.
+TEST_F(DrawWindow, BoxesWallsAndDuctsFollowTheMouseInOneMove) {
+    command(IDM_DRAW_BOXES);
+    move(4, 4);
+    click(4, 4);
+    ASSERT_EQ(sketch_dragging, 1);
+    move(17, 25);
+    EXPECT_EQ(cursor_row, 17);
+    EXPECT_EQ(cursor_col, 25);
+    // the outline reaches the pointer's cell before the click
+    EXPECT_EQ(color_layer[17][25], (uint8_t)color_draw_line);
+    EXPECT_EQ(color_layer[5][25], (uint8_t)color_draw_line);
+    EXPECT_EQ(color_layer[17][5], (uint8_t)color_draw_line);
+    click(17, 25);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[17][25], CELL_WALL_UL);
+    EXPECT_EQ(wall_layer[17][15], CELL_WALL_H);
+    EXPECT_EQ(wall_layer[11][25], CELL_WALL_V);
+    shot(window, "mouse box");
+
+    // a second box whose finishing click lands on another cell than the last move: it ends there
+    click(21, 5);
+    move(25, 9);
+    click(29, 15);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[21][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[29][15], CELL_WALL_UL);
+    EXPECT_EQ(wall_layer[25][9], 0);
+
+    // an inner wall across the first box in one move
+    command(IDM_DRAW_WALLS);
+    click(5, 15);
+    move(17, 15);
+    click(17, 15);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[5][15], CELL_WALL_TEE_RDL);
+    EXPECT_EQ(wall_layer[11][15], CELL_WALL_V);
+    EXPECT_EQ(wall_layer[17][15], CELL_WALL_TEE_URL);
+
+    // a lone wall: refused, the drag is over and nothing stays marked
+    click(33, 5);
+    move(33, 21);
+    click(33, 21);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_NE(log.text().find("Invalid wall position(s)"), std::string::npos);
+    EXPECT_EQ(wall_layer[33][13], 0);
+    EXPECT_EQ(color_layer[33][13], (uint8_t)color_background);
+    EXPECT_EQ(mode_draw_walls, 1);
+
+    // ducts: a straight run, then an L-shaped one from one move across rows and columns
+    command(IDM_DRAW_DUCTS);
+    click(38, 4);
+    move(38, 30);
+    click(38, 30);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(duct_layer[38][4], CELL_TERMINAL);
+    EXPECT_EQ(duct_layer[38][17], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[38][30], CELL_TERMINAL);
+    click(42, 4);
+    move(50, 20);
+    click(50, 20);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(duct_layer[42][4], CELL_TERMINAL);
+    EXPECT_EQ(duct_layer[46][4], CELL_DUCT_V);
+    EXPECT_EQ(duct_layer[50][4], CELL_DUCT_UR);
+    EXPECT_EQ(duct_layer[50][12], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[50][20], CELL_TERMINAL);
+    shot(window, "mouse ducts");
+    // a run along the first one is refused: beep, the drag is over
+    {
+        BeepsHeard heard;
+        const int before = beeps;
+        click(36, 10);
+        move(38, 10);
+        move(38, 20);
+        click(38, 20);
+        EXPECT_EQ(sketch_dragging, 0);
+        EXPECT_GT(beeps, before);
+        EXPECT_EQ(duct_layer[36][10], 0);
+        EXPECT_EQ(color_layer[38][16], (uint8_t)color_background);
+    }
+    EXPECT_EQ(mode_draw_ducts, 1);
+}
+
+// While the cursor follows the mouse, the pointer stays where the user put it. (The pointer is
+// the desktop's: the case runs alone, its name holds "Focus".)
+TEST_F(DrawWindow, FocusThePointerStaysWhereTheUserPutsItDuringADrag) {
+    ShowWindow(window, SW_SHOW);
+    command(IDM_DRAW_BOXES);
+    click(4, 4);
+    ASSERT_EQ(sketch_dragging, 1);
+    POINT spot{25 * cell_size + cell_size / 2, 17 * cell_size + cell_size / 2};
+    ClientToScreen(zaroredaz_window, &spot);
+    SetCursorPos(spot.x, spot.y);
+    move(17, 25);
+    EXPECT_EQ(cursor_row, 17);
+    EXPECT_EQ(cursor_col, 25);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(pointer.x, spot.x);
+    EXPECT_EQ(pointer.y, spot.y);
+    click(17, 25);
+    EXPECT_EQ(sketch_dragging, 0);
 }
 
 TEST_F(DrawWindow, ATwiceChosenToolIsOffAgain) {
@@ -189,17 +306,17 @@ TEST_F(DrawWindow, DuctsDrawnJoinedAndDeleted) {
     EXPECT_EQ(duct_layer[4][8], CELL_JUNCTION);
     EXPECT_EQ(duct_layer[7][8], CELL_DUCT_V);
     EXPECT_EQ(duct_layer[10][8], CELL_TERMINAL);
-    // a run along the first one is refused and stays open
+    // a run along the first one is refused, which ends the drag
     std::optional<BeepsHeard> heard;
     heard.emplace();
     click(2, 4);
     steps(CURSOR_DOWN, 1);
     steps(CURSOR_RIGHT, 2);
     click(0, 0);
-    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(duct_layer[2][4], 0);
+    EXPECT_EQ(color_layer[4][6], (uint8_t)color_background);
     EXPECT_GT(beeps, 0);
-    right_click();
     right_click();
     heard.reset();
     EXPECT_EQ(mode_draw_ducts, 0);

@@ -63,11 +63,17 @@ TEST_F(PrjRead, HeadersThatAreRefused) {
         {"1.0 after the header word", "VorodiD 1.0 0" + body, " is a VorodiD 1.0 file"},
         {"older version without converter", "VorodiD 2.3 0" + body, " is a VorodiD 2.3 file"},
         {"1.0 form without converter", "first line of a 1.0 file\n5\n", " is a VorodiD 1.0 file"},
-        {"unknown form", "first line\n7\n", "Cannot convert to VorodiD 2.4"},
-        {"header word on a line of its own", "VorodiD\n", "Cannot convert to VorodiD 2.4"},
+        {"unknown form", "first line\n7\n", "\nCannot convert to VorodiD 2.4"},
+        {"header word on a line of its own", "VorodiD\n", "\nCannot convert to VorodiD 2.4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // the check before anything is released finds the same fault with the same message
+        const std::string checked = dir.file("checked.prj");
+        write_text_file(checked, c.text);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(project_file_check(checked.c_str()), 1);
+        EXPECT_TRUE(logged(checked + c.message)) << log.text();
         error_report(ERR_COUNT_RESET, "", 0, "");
         EXPECT_EQ(open_text(c.text), 0);
         EXPECT_TRUE(logged(dir.file("input.prj") + c.message)) << log.text();
@@ -75,7 +81,23 @@ TEST_F(PrjRead, HeadersThatAreRefused) {
     }
 }
 
+// The check passes a current file and one its converter takes, without a message.
+TEST_F(PrjRead, HeadersThatPassTheCheck) {
+    const std::string current = dir.file("current.prj");
+    write_text_file(current, whole_fixture("new_project.prj"));
+    EXPECT_EQ(project_file_check(current.c_str()), 0);
+    const std::string older = dir.file("older.prj");
+    write_text_file(older, "VorodiD 2.3 0\ndescription\n");
+    project_convert_steps[4] = [] { return 0; };
+    EXPECT_EQ(project_file_check(older.c_str()), 0);
+    project_convert_steps[4] = nullptr;
+    EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+}
+
 TEST_F(PrjRead, MissingFile) {
+    EXPECT_EQ(project_file_check(dir.file("nowhere.prj").c_str()), 1);
+    EXPECT_TRUE(logged("Could not open file: " + dir.file("nowhere.prj")));
+    error_report(ERR_COUNT_RESET, "", 0, "");
     EXPECT_EQ(open_file(dir.file("nowhere.prj")), 0);
     EXPECT_TRUE(logged("Could not open file: " + dir.file("nowhere.prj")));
     expect_new_project();

@@ -176,7 +176,12 @@ TEST_F(RunWindow, TheSampleHouseRunsAndShowsItsResults) {
     EXPECT_EQ(dialogs_met()[0], "Go To Date/Time");
     EXPECT_EQ(results_ti, 15);
     EXPECT_EQ(status_text(1), "Jan01/15:00:00 ");
-    dialog_actions().push_back([](HWND d) { dialog_click(d, IDCANCEL); });
+    // it opens on the step shown
+    dialog_actions().push_back([](HWND d) {
+        EXPECT_EQ(dialog_text(d, IDC_GOTO_HOUR), "15");
+        EXPECT_EQ(dialog_text(d, IDC_GOTO_MINUTE), "00");
+        dialog_click(d, IDCANCEL);
+    });
     command(IDM_GO_TO_DATE);
     EXPECT_EQ(results_ti, 15);
     EXPECT_EQ(errors(), 0) << log.text();

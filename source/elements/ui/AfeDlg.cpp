@@ -284,7 +284,7 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
                     if (code == LBN_SELCHANGE) super_list_chosen(dialog);
                     return TRUE;
                 case IDC_SUP_ELEV:
-                    if (code == EN_KILLFOCUS) {
+                    if (field_left(dialog, code)) {
                         EditBinding b = elev_binding(dialog);
                         edit_read_real(&b, -999.0f, -999.0f, -999.0f);
                     }
@@ -302,7 +302,7 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
                     }
                     return TRUE;
                 case IDC_EMD_DESC:
-                    if (code == EN_KILLFOCUS)
+                    if (field_left(dialog, code))
                         GetDlgItemTextA(dialog, IDC_EMD_DESC, super_state.element->description,
                                         ELMT_DESC_SIZE - 1);
                     return TRUE;
@@ -346,7 +346,7 @@ INT_PTR element_dialog_result(HWND dialog) {
 
 INT_PTR element_property_sheet(PROPSHEETHEADERA* header) {
     if (sheet_runner) return sheet_runner(header);
-    return PropertySheetA(header);
+    return property_sheet_run(header);
 }
 
 void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet) {

@@ -637,7 +637,7 @@ void command(HWND dialog, int id, int code) {
             side_delete(dialog, false);
             break;
         case IDC_LIB_DESCRIPTION:
-            if (code != EN_KILLFOCUS) return;
+            if (!field_left(dialog, code)) return;
             description_take(dialog);
             break;
         case IDC_LIB_LIST:

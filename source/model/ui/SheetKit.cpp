@@ -70,10 +70,10 @@ INT_PTR sheet_run(PROPSHEETHEADERA* h) {
         h->pfnCallback = sheet_hidden_callback;
     }
     if (sheet_kit_modeless) {
-        sheet_kit_window = (HWND)PropertySheetA(h);
+        sheet_kit_window = (HWND)property_sheet_run(h);
         return -1;
     }
-    return PropertySheetA(h);
+    return property_sheet_run(h);
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ int sheet_reals_command(HWND page, const SheetReal* fields, int count, WPARAM wp
     int handled = 0;
     for (int i = 0; i < count; i++) {
         const SheetReal* f = &fields[i];
-        if (id == f->edit && code == EN_KILLFOCUS) {
+        if (id == f->edit && field_left(page, code)) {
             if (!IsWindowEnabled(GetDlgItem(page, f->edit))) return 1;
             float before = *f->value;
             sheet_real_read(page, f);

@@ -60,7 +60,14 @@ void drag_begin(HWND window, int32_t step) {
     mark_cursor();
 }
 
-// The drag ended with its result: marks cleared, pointer freed on the cursor cell.
+// Pointer shown and free, mouse released: a message about the drag's result can be answered.
+void drag_release() {
+    sketch_clip_cursor(0);
+    pointer_show(true);
+    ReleaseCapture();
+}
+
+// The drag ended, with its result or refused: marks cleared, pointer freed on the cursor cell.
 void drag_end(HWND window) {
     sketch_dragging = 0;
     sketch_marks_reset();
@@ -86,11 +93,16 @@ int sketch_tool_click(HWND window) {
             sketch_cursor_draw(0);
             wall_cursor_snap();
             drag_begin(window, 2);
-        } else if (wall_recompute_codes() == 0) {
+        } else {
+            // A refused outline ends the drag too, once its error cells have been shown.
+            drag_release();
+            const int refused = wall_recompute_codes();
             drag_end(window);
-            sketch_walls_complete(0);
-            sketch_zones_fill(0, 1);
-            InvalidateRect(window, nullptr, FALSE);
+            if (!refused) {
+                sketch_walls_complete(0);
+                sketch_zones_fill(0, 1);
+                InvalidateRect(window, nullptr, FALSE);
+            }
         }
         return 1;
     }
@@ -104,15 +116,20 @@ int sketch_tool_click(HWND window) {
                 return 1;
             }
             drag_begin(window, 2);
-        } else if (object_layer[cursor_row][cursor_col]) {
-            ERR_REPORT(SEV_ERROR, "New duct may not end at a defined duct.");
-        } else if (duct_run_lay() == 0) {
-            drag_end(window);
-            // The layers again from the level's key cells, as the next load shows them.
-            sketch_layers_store(level_current);
-            sketch_level_load(level_current, 0);
         } else {
-            InvalidateRect(window, nullptr, FALSE);
+            // A refused run ends the drag too.
+            drag_release();
+            if (object_layer[cursor_row][cursor_col]) {
+                ERR_REPORT(SEV_ERROR, "New duct may not end at a defined duct.");
+                drag_end(window);
+            } else if (duct_run_lay() == 0) {
+                drag_end(window);
+                // The layers again from the level's key cells, as the next load shows them.
+                sketch_layers_store(level_current);
+                sketch_level_load(level_current, 0);
+            } else {
+                drag_end(window);
+            }
         }
         return 1;
     }

@@ -53,6 +53,8 @@ namespace {
 
 HMENU popup_menus_loaded[4] = {nullptr, nullptr, nullptr, nullptr};
 HCURSOR kept_pointer = nullptr;
+// Cursor steps taken to follow the mouse leave the pointer where it is.
+bool pointer_follows_mouse = false;
 
 // Middle-button pan: the pointer shown before it, the last remembered pixel and the pixels
 // left over from the last step in each direction (negative after a move the other way).
@@ -264,6 +266,36 @@ void pan_step(HWND window, int bar, int now, int& last, int& rest) {
     }
 }
 
+// During a drag: steps the cursor towards the view cell (c, r) under the mouse until it is
+// there (or on the nearest cell its step reaches), so that the outline follows the pointer on
+// every move. A step the tool refuses, or the border, stops it. Near the view's edge the view
+// then scrolls on, and the pointer is put back on the cursor cell.
+void drag_follow(HWND window, int32_t c, int32_t r) {
+    drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
+    const int32_t target_row = std::clamp(view_row + r, (int32_t)1, std::max((int32_t)1, grid_rows - 2));
+    const int32_t target_col = std::clamp(view_col + c, (int32_t)1, std::max((int32_t)1, grid_cols - 2));
+    int32_t last = 0;
+    pointer_follows_mouse = true;
+    for (int32_t guard = grid_rows + grid_cols; guard > 0; --guard) {
+        const SketchView v = sketch_view_get();
+        const int32_t code = drag_mouse_code(v, target_col - v.view_col, target_row - v.view_row, drag_step);
+        if (!code) break;
+        const int32_t row = cursor_row, col = cursor_col;
+        SendMessageA(window, SKETCH_CURSOR, code, drag_step);
+        if (!sketch_dragging || (cursor_row == row && cursor_col == col)) break;
+        last = code;
+    }
+    pointer_follows_mouse = false;
+    if (last) {
+        const int32_t lines = drag_scroll_lines(sketch_view_get(), last);
+        const bool vertical = last == CURSOR_UP || last == CURSOR_DOWN;
+        for (int i = 0; i < (lines > 0 ? lines : -lines); ++i)
+            SendMessageA(window, vertical ? WM_VSCROLL : WM_HSCROLL, lines > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        if (lines) pointer_to_cursor(window);
+    }
+    status_show_cursor();
+}
+
 void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
     const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
     if (tool_mode_active() && !sketch_dragging) {
@@ -275,18 +307,7 @@ void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
             sketch_status_update();
         }
     } else if (sketch_dragging) {
-        drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
-        const SketchView v = sketch_view_get();
-        const int32_t code = drag_mouse_code(v, c, r, drag_step);
-        if (code) {
-            SendMessageA(window, SKETCH_CURSOR, code, drag_step);
-            const int32_t lines = drag_scroll_lines(sketch_view_get(), code);
-            const bool vertical = code == CURSOR_UP || code == CURSOR_DOWN;
-            const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-            for (int i = 0; i < (lines > 0 ? lines : -lines); ++i)
-                SendMessageA(window, msg, lines > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
-        }
-        status_show_cursor();
+        drag_follow(window, c, r);
     }
     if (!(keys & MK_MBUTTON)) {
         if (pan_pointer) {
@@ -314,6 +335,8 @@ void sketch_on_click(HWND window, int x, int y) {
         sketch_status_update();
         if (shaft_pick_state > 0 && sketch_shaft_pick_hook) shaft_pick_state = sketch_shaft_pick_hook(shaft_pick_state);
     }
+    // The second click finishes the drag on the clicked cell, as if the mouse had moved there.
+    if (sketch_dragging && cell_inside_grid(c, r, view_cols, view_rows)) drag_follow(window, c, r);
     sketch_tool_click(window);
     if (floating_status_suppressed && !sketch_dragging && !tool_mode_active()) {
         floating_status_resume();
@@ -437,7 +460,8 @@ void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
     const int32_t prev_row = cursor_row, prev_col = cursor_col;
     sketch_cursor_move(code, count);
     sketch_tool_step(window, prev_row, prev_col);
-    pointer_to_cursor(window);
+    // While the cursor follows the mouse the pointer stays where the user put it.
+    if (!pointer_follows_mouse) pointer_to_cursor(window);
 }
 
 void sketch_pointer(HWND window, WPARAM which) {
