@@ -82,14 +82,17 @@ const char* header_word(char* line, char** rest) {
     return p;
 }
 
-// Runs the conversion step of version index k, or refuses the file when there is none.
-int convert_step(int k) {
+// Runs the conversion step of version index k on *path, or refuses the file when there is
+// none; after the step *path names the working copy.
+int convert_step(int k, const char** path) {
     ProjectConvertStep step = project_convert_steps[k];
     if (!step) {
-        ERR_REPORT(SEV_ERROR, project_path, " is a VorodiD ", prj_versions[k], " file");
+        ERR_REPORT(SEV_ERROR, *path, " is a VorodiD ", prj_versions[k], " file");
         return 1;
     }
-    return step();
+    if (step(*path, project_backup_path) != 0) return 1;
+    *path = project_backup_path;
+    return 0;
 }
 
 // What the first two lines of a project file say about its version.
@@ -133,29 +136,30 @@ void header_refused(const char* path, HeaderKind kind, const char* version) {
     }
 }
 
-// Step 1: converts the file until it is of the current version. 0 ready, 1 failed.
-int version_recognise() {
+// Step 1: converts the file *path until it is of the current version; *path then names the
+// file to read. 0 ready, 1 failed.
+int version_recognise(const char** path) {
     prj_converted = 0;
     char version[HEADER_LINE_SIZE] = "";
     // Every step brings the file one version up, so the loop ends after five steps at most.
     for (int round = 0; round <= prj_version_index; round++) {
         int k = -1;
-        const HeaderKind kind = header_read(project_path, version, sizeof version, &k);
-        if (kind != HEADER_UNREADABLE) log_line("\nTesting project file: %s\n", project_path);
+        const HeaderKind kind = header_read(*path, version, sizeof version, &k);
+        if (kind != HEADER_UNREADABLE) log_line("\nTesting project file: %s\n", *path);
         if (kind == HEADER_VERSION_10) {
             std::snprintf(version, sizeof version, "%s", prj_versions[0]);
-            if (convert_step(0) != 0) return 1;
+            if (convert_step(0, path) != 0) return 1;
             continue;
         }
         if (kind != HEADER_VERSION || k < 1) {
-            header_refused(project_path, kind, version);
+            header_refused(*path, kind, version);
             return 1;
         }
         if (k == prj_version_index) return 0;
-        if (convert_step(k) != 0) return 1;
+        if (convert_step(k, path) != 0) return 1;
         prj_converted = 1;
     }
-    ERR_REPORT(SEV_ERROR, project_path, " is a VorodiD ", version, " file");
+    ERR_REPORT(SEV_ERROR, *path, " is a VorodiD ", version, " file");
     return 1;
 }
 
@@ -246,22 +250,22 @@ int project_file_check(const char* path) {
 namespace {
 
 // Step 2: the file of the current version into the model. 0 read, 1 failed.
-int project_file_read() {
-    if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) return 1;
-    log_line("\nReading project file: %s\n", project_path);
+int project_file_read(const char* path) {
+    if (reader_open(path, 1, __FILE__, __LINE__) != 0) return 1;
+    log_line("\nReading project file: %s\n", path);
 
     char token[HEADER_LINE_SIZE];
     char text[64];
     if (!read_token(token, 1, (int)sizeof token) || std::strcmp(token, "VorodiD") != 0) {
         std::snprintf(text, sizeof text, "Not a VorodiD %s file", prj_versions[prj_version_index]);
-        ERR_REPORT(SEV_ERROR, project_path, "\n", text);
+        ERR_REPORT(SEV_ERROR, *path, "\n", text);
         reader_close();
         return 1;
     }
     if (!read_token(token, 0, (int)sizeof token)) token[0] = '\0';
     int k = version_index(token);
     if (k != prj_version_index) {
-        ERR_REPORT(SEV_ERROR, project_path, "\n is a VorodiD ", token, " file");
+        ERR_REPORT(SEV_ERROR, path, "\n is a VorodiD ", token, " file");
         reader_close();
         return 1;
     }
@@ -277,12 +281,12 @@ int project_file_read() {
     reader_close();
 
     if (errors_counted()) {
-        ERR_REPORT(SEV_ERROR, "Failed to read project file: \n", project_path);
+        ERR_REPORT(SEV_ERROR, "Failed to read project file: \n", path);
         return 1;
     }
     if (file_revision == '\0') zone_sensors_fix();
     if (pack_icons_check() != 0) {
-        ERR_REPORT(SEV_ERROR, "There are errors in the icon list in the project file: \n", project_path);
+        ERR_REPORT(SEV_ERROR, "There are errors in the icon list in the project file: \n", path);
         return 1;
     }
     if (control_node_count > 0) control_links_resolve();
@@ -330,11 +334,14 @@ void path_icons_fix() {
         }
 }
 
-int project_read() {
-    if (version_recognise() != 0) return 1;
-    int result = project_file_read();
+int project_read(const char* path, const char** read_path) {
+    const char* file = path;
+    const int recognised = version_recognise(&file);
+    if (read_path) *read_path = file;
+    if (recognised != 0) return 1;
+    int result = project_file_read(file);
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();
-    return file_copy(project_path, project_backup_path) != 0 ? 1 : 0;
+    return file_copy(file, project_backup_path) != 0 ? 1 : 0;
 }

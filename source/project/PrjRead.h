@@ -4,17 +4,19 @@
 #pragma once
 #include <cstdint>
 
-// One conversion step: reads project_path (a file of one version) and makes project_path
-// name a file of the next version. 0 done, 1 failed (the step has reported).
-using ProjectConvertStep = int (*)();
+// One conversion step: reads path (a file of one version) and writes a file of the next version
+// to converted. 0 done, 1 failed (the step has reported).
+using ProjectConvertStep = int (*)(const char* path, const char* converted);
 // Steps from the versions 1.0, 2.0, 2.1, 2.2 and 2.3 (entry k converts prj_versions[k]);
 // an entry that is null refuses files of its version.
 extern ProjectConvertStep project_convert_steps[5];
 
-// Reads project_path into a model that has been freed and reset to its defaults. 0 read;
-// 1 failed (reported as ERROR), the model then holds a partial read that the caller frees
-// (project_open_model does).
-int project_read();
+// Reads the project file path into a model that has been freed and reset to its defaults; an
+// older version is converted into the working copy project_backup_path first. *read_path (when
+// not null) names the file read: path, or the working copy once a step has converted it, also
+// when the read fails later. 0 read; 1 failed (reported as ERROR), the model then holds a
+// partial read that the caller frees (project_open_model does).
+int project_read(const char* path, const char** read_path);
 // Tests the header of the project file at `path` before anything is released for it: 0 when
 // the file is of a version that can be read or converted; otherwise the ERROR that reading
 // would give is reported and the result is 1.

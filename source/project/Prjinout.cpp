@@ -225,7 +225,11 @@ void project_new_model() {
 
 int project_open_model() {
     const OutlivingSettings before;
-    if (project_read() != 0) {
+    const char* read_path = project_path;
+    const int read = project_read(project_path, &read_path);
+    // After a conversion the project is the working copy.
+    if (read_path != project_path) std::snprintf(project_path, sizeof project_path, "%s", read_path);
+    if (read != 0) {
         before.restore();
         project_new_model();
         return 0;

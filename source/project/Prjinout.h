@@ -39,7 +39,8 @@ struct ControlNode;
 // The model of New: all project memory released, the defaults set, one empty level current
 // and both change flags clear.
 void project_new_model();
-// The model of Open, with project_path set: reads the file into a new model. On success
+// The model of Open, with project_path set: reads the file into a new model; after a conversion
+// project_path names the working copy the model was read from. On success
 // adopts the grid size read (the layers are allocated again at the new size when they
 // exist) and makes the lowest level current; returns 1. A failed read leaves a clean new
 // project (project_new_model) with the unit and temperature settings and the log echo as they

@@ -617,8 +617,8 @@ void annotations(Conv* c) {
 
 }  // namespace
 
-int project_convert_10_20() {
-    ConvertStep s;
+int project_convert_10_20(const char* path, const char* converted) {
+    ConvertStep s{path, converted};
     if (convert_open(&s, false) != 0) return 1;
     Conv c;
     c.out = s.out;

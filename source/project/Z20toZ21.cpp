@@ -128,8 +128,8 @@ void junctions(FILE* out) {
 
 }  // namespace
 
-int project_convert_20_21() {
-    ConvertStep s;
+int project_convert_20_21(const char* path, const char* converted) {
+    ConvertStep s{path, converted};
     if (convert_open(&s, false) != 0) return 1;
     FILE* out = s.out;
     title_convert(out, "2.1");

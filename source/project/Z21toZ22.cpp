@@ -38,8 +38,8 @@ void sixth_numbers(std::vector<int>* table, int* used) {
 }
 
 // The filters of the paths and ducts; 1 when the file cannot be opened or read (reported).
-int first_pass(FilterUse* use) {
-    if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) return 1;
+int first_pass(FilterUse* use, const char* path) {
+    if (reader_open(path, 1, __FILE__, __LINE__) != 0) return 1;
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     for (int k = 0; k < 15; k++) section_skip();
     sixth_numbers(&use->paths, &use->used);
@@ -208,10 +208,10 @@ void ducts(FILE* out, const std::vector<int>& filter) {
 
 }  // namespace
 
-int project_convert_21_22() {
+int project_convert_21_22(const char* path, const char* converted) {
     FilterUse use;
-    if (first_pass(&use) != 0) return 1;
-    ConvertStep s;
+    if (first_pass(&use, path) != 0) return 1;
+    ConvertStep s{path, converted};
     if (convert_open(&s, false) != 0) return 1;
     FILE* out = s.out;
     title_convert(out, "2.2");

@@ -295,8 +295,8 @@ void occupancy_schedules(FILE* out) {
 
 }  // namespace
 
-int project_convert_22_23() {
-    ConvertStep s;
+int project_convert_22_23(const char* path, const char* converted) {
+    ConvertStep s{path, converted};
     if (convert_open(&s, true) != 0) return 1;
     FILE* out = s.out;
     char line[1024];

@@ -246,11 +246,11 @@ void ducts(FILE* out) {
 }
 
 // Reads the 2.3 header; 0, or 1 after "Not a VorodiD file".
-int header(FILE* out) {
+int header(FILE* out, const char* path) {
     char token[64];
     token_read(token, 1, (int)sizeof token);
     if (std::strcmp(token, "VorodiD") != 0) {
-        ERR_REPORT(SEV_ERROR, project_path, "Not a VorodiD file");
+        ERR_REPORT(SEV_ERROR, path, "Not a VorodiD file");
         return 1;
     }
     token_read(token, 0, (int)sizeof token);
@@ -265,11 +265,11 @@ int header(FILE* out) {
 
 }  // namespace
 
-int project_convert_23_24() {
-    ConvertStep s;
+int project_convert_23_24(const char* path, const char* converted) {
+    ConvertStep s{path, converted};
     if (convert_open(&s, true) != 0) return 1;
     FILE* out = s.out;
-    if (header(out) != 0) {
+    if (header(out, path) != 0) {
         reader_close();
         std::fclose(out);
         return 1;

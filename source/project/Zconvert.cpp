@@ -34,14 +34,14 @@ void close_output(ConvertStep* s) {
 
 int convert_open(ConvertStep* s, bool input_first) {
     if (input_first) {
-        if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) return 1;
+        if (reader_open(s->path, 1, __FILE__, __LINE__) != 0) return 1;
         if (open_output(s) != 0) {
             reader_close();
             return 1;
         }
     } else {
         if (open_output(s) != 0) return 1;
-        if (reader_open(project_path, 1, __FILE__, __LINE__) != 0) {
+        if (reader_open(s->path, 1, __FILE__, __LINE__) != 0) {
             close_output(s);
             return 1;
         }
@@ -68,9 +68,7 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
         return 1;
     }
     // The user's file is only read: the converted text goes to the working copy.
-    if (file_copy(project_temp_path, project_backup_path) != 0) return 1;
-    std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
-    return 0;
+    return file_copy(project_temp_path, s->converted) != 0 ? 1 : 0;
 }
 
 void section_copy(FILE* out) {

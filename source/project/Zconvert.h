@@ -6,11 +6,13 @@
 #include <vector>
 
 struct ConvertStep {
+    const char* path = nullptr;       // the file converted
+    const char* converted = nullptr;  // the working copy the converted text goes to
     FILE* out = nullptr;
     std::vector<char> buffer;
 };
 
-// Opens the scratch file (with its 5120-byte buffer) and project_path with the token reader,
+// Opens the scratch file (with its 5120-byte buffer) and s->path with the token reader,
 // the input first when input_first is set, then resets the error count. 0 open; 1 failed
 // (reported), nothing left open.
 int convert_open(ConvertStep* s, bool input_first);
@@ -18,8 +20,8 @@ int convert_open(ConvertStep* s, bool input_first);
 bool convert_failed();
 // Ends the step: the rest of the current input line when every section was done, the end
 // line, the output closed (a write that failed is an ERROR). With no ERROR the scratch file is
-// copied to the working copy and project_path names it: 0. Otherwise ERROR "Could not read
-// project file" and 1, project_path unchanged.
+// copied to s->converted: 0. Otherwise ERROR "Could not read project file" and 1, the working
+// copy unchanged.
 int convert_finish(ConvertStep* s, bool all_done, const char* end_line);
 
 // Copies one section verbatim up to its "-999" line, written as "-999" and a line end; the

@@ -389,9 +389,8 @@ int solver_run(const char* project_file, FILE* log) {
     FILE* saved_log = log_file;
     log_file = log;
     project_new_model();
-    std::snprintf(project_path, sizeof project_path, "%s", prj.c_str());
     std::snprintf(project_backup_path, sizeof project_backup_path, "%s", prj.c_str());
-    int read = project_read();
+    int read = project_read(prj.c_str(), nullptr);
     log_file = saved_log;
     if (read != 0) return fault(log, "cannot read the project file " + prj);
 

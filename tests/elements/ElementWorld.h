@@ -5,17 +5,16 @@
 
 #include <string>
 
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "core/Heap.h"
 #include "elements/FlowElement.h"
 #include "model/ModelList.h"
 
 inline void element_world_reset() {
+    state_reset_all();
     flow_element_state_reset();
-    project_pool_release();
     if (library_pool) library_pool = pool_free(library_pool, "mblock");
-    default_units = 0;
-    default_flow_units = 0;
 }
 
 // An element test on that slate, before and after, with the reporter reset and the log read.

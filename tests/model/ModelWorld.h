@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SheetHooks.h"
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "elements/FlowElement.h"
@@ -17,22 +18,10 @@
 #include "zaroredaz/Walls.h"
 
 inline void model_world_reset() {
-    sketch_layers_reset();
-    zones_reset();
-    paths_reset();
-    level_list_reset();
-    level_object_hooks_reset();
+    state_reset_all();
     level_relink_icons_hook = nullptr;
-    filter_list_release();
-    filter_free_list_reset();
-    schedules_reset();
-    flow_element_lists_reset();
-    project_pool_release();
-    model_flags_reset();
-    model_defaults_reset();
     model_clip_release_hook = nullptr;
     model_repaint_hook = nullptr;
-    azimuth_reset();
 }
 
 struct ModelWorld : ::testing::Test {

@@ -20,11 +20,11 @@ std::string convert_fixture(const std::string& name) {
 
 struct Convert : ConvertWorld {
     // Runs one step on the text; the result, and the converted text in `out`.
-    int step(int (*convert)(), const std::string& text, std::string* out) {
+    int step(ProjectConvertStep convert, const std::string& text, std::string* out) {
         write_text_file(dir.file("old.prj"), text);
         project_path_set(dir.file("old.prj"));
         error_report(ERR_COUNT_RESET, "", 0, "");
-        int result = convert();
+        int result = convert(project_path, project_backup_path);
         *out = read_text_file(project_backup_path);
         return result;
     }

@@ -107,7 +107,7 @@ TEST_F(PrjRead, MissingFile) {
 TEST_F(PrjRead, ConverterStepSlotsIn) {
     static std::string converted;
     converted = whole_fixture("new_project.prj");
-    project_convert_steps[4] = [] {
+    project_convert_steps[4] = [](const char*, const char*) {
         write_text_file(project_backup_path, converted);
         std::snprintf(project_path, sizeof project_path, "%s", project_backup_path);
         return 0;
@@ -118,7 +118,7 @@ TEST_F(PrjRead, ConverterStepSlotsIn) {
     EXPECT_EQ(errors(), 0);
 
     // A failed step ends the read; the step has said why.
-    project_convert_steps[4] = [] { return 1; };
+    project_convert_steps[4] = [](const char*, const char*) { return 1; };
     error_report(ERR_COUNT_RESET, "", 0, "");
     EXPECT_EQ(open_text("VorodiD 2.3 0\nold\n"), 0);
     EXPECT_EQ(errors(), 0);

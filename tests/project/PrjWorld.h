@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SheetHooks.h"
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "core/Error.h"
 #include "core/Reader.h"
@@ -31,18 +32,14 @@ inline void project_path_set(const std::string& path) {
 }
 
 inline void project_world_reset() {
-    reader_reset();
     project_free_all();
-    sketch_layers_reset();
-    log_echo = 0;
+    state_reset_all();
     prj_converted = 0;
     project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
     for (auto& step : project_convert_steps) step = nullptr;
     pack_super_element_relink_hook = nullptr;
     control_check_problem_hook = nullptr;
     sheets_restore_defaults();
-    model_flags_reset();
-    model_defaults_reset();
 }
 
 struct ProjectWorld : ::testing::Test {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "SectionText.h"
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -47,26 +48,9 @@ inline std::string section_fixture(const std::string& name) {
 }
 
 inline void section_world_reset() {
-    reader_reset();
     level_numbers_free();
-    level_list_reset();
-    species_sim_reset();  // before zones_reset, which forgets Ctm without freeing it
-    zones_reset();
-    paths_reset();
-    ahs_reset();
-    junctions_reset();
-    ducts_reset();
-    css_reset();
-    exposures_reset();
-    annotations_reset();
-    controls_reset();
-    filter_list_release();
-    filter_free_list_reset();
-    schedules_reset();
-    wind_profiles_reset();
-    kinetic_lists_reset();
-    cse_lists_reset();
-    flow_element_lists_reset();
+    species_sim_reset();
+    state_reset_all();
     week_schedule_numbers = nullptr;
     week_schedule_numbers_count = 0;
     occupancy_schedule_numbers = nullptr;
@@ -81,11 +65,6 @@ inline void section_world_reset() {
     flow_element_numbers_count = 0;
     duct_element_numbers = nullptr;
     duct_element_numbers_count = 0;
-    elmt_tail_reset();
-    sketch_icons_reset();
-    project_pool_release();
-    model_flags_reset();
-    model_defaults_reset();
 }
 
 struct SectionWorld : ::testing::Test, SectionText {
