@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "model/ValuesFile.h"
 #include "project/RunControl.h"
+#include "results/SimParams.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ int input_file_check(const char* path, int kind, const char* missing, const char
         ERR_REPORT(SEV_ERROR, missing);
         return 1;
     }
-    if (!read_wth_ctm_header(path, kind)) {
+    int32_t first = 0, last = 0;
+    if (read_wth_ctm_header(path, kind, &first, &last)) {
         ERR_REPORT(SEV_ERROR, bad_header);
         return 1;
     }
@@ -32,23 +34,6 @@ int input_file_check(const char* path, int kind, const char* missing, const char
 }
 
 }  // namespace
-
-int read_wth_ctm_header(const char* path, int kind) {
-    FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char line[512];
-    bool found = false;
-    while (std::fgets(line, sizeof line, f)) {
-        const char* p = line;
-        while (*p == ' ' || *p == '\t') p++;
-        if (*p == '\0' || *p == '\n' || *p == '\r') continue;
-        found = true;
-        break;
-    }
-    std::fclose(f);
-    (void)kind;
-    return found ? 1 : 0;
-}
 
 int simulation_wpc_check() {
     if (std::strcmp(wpc_settings.wpc_path, "null") != 0 && !file_exists(wpc_settings.wpc_path)) {

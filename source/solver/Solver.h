@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Zone;
@@ -68,6 +69,25 @@ struct SolverWeather {
     double w;   // humidity ratio, kg/kg
 };
 
+// Numerics of the airflow and contaminant solutions. The defaults solve to round-off; a run
+// takes them from the run control (solver_settings_from_run_control).
+struct SolverSettings {
+    int32_t af_trust_region = 1;  // 1 line search on the Newton step, 0 fixed under-relaxation
+    int32_t af_max_iterations = 200;
+    double af_rel_tolerance = 1e-9;   // of the largest link flow
+    double af_abs_tolerance = 1e-11;  // kg/s
+    double af_relax = 1.0;            // Newton step factor without the line search
+    int32_t af_pcg = 0;               // 1 conjugate gradients with the limits below; 0 direct
+    int32_t afl_max_iterations = 0;
+    double afl_tolerance = 0;
+    int32_t ctm_method = 0;  // 0 skyline, 1 BCG, 2 SOR, 3 LU
+    int32_t ctm_max_iterations = 0;
+    double ctm_rel_tolerance = 0;
+    double ctm_abs_tolerance = 0;  // kg/kg
+    double ctm_relax = 1.0;
+    double ctm_gamma = 1.0;  // weight of the new step's rates: 1 implicit, 0.5 trapezoidal
+};
+
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
@@ -76,6 +96,8 @@ struct Network {
     int32_t day_type = 1;
     int32_t newton_iterations = 0;  // of the last airflow solution
     bool converged = true;
+    bool ctm_converged = true;  // of the last contaminant step
+    SolverSettings settings;
 };
 
 // Density of moist air, kg/m3.
@@ -100,6 +122,33 @@ double network_node_imbalance(const Network& net, int32_t i);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
 // the absolute time t (s since the start of the run).
 void network_contaminant_step(Network* net, double dt, double t);
+
+// The numerics the run control sets.
+SolverSettings solver_settings_from_run_control();
+// Writes a WARNING line to the log for every setting of the run control and the project that
+// changes a run and that the solver does not simulate. Returns how many were written.
+int solver_settings_warn(FILE* log);
+// Iterative solutions of a system kept by rows (diag, and the other entries of each row) from
+// the start x. 1 converged within the settings' iterations and tolerances, 0 not.
+using SolverRows = std::vector<std::vector<std::pair<int, double>>>;
+int linear_sor(const std::vector<double>& diag, const SolverRows& rows, const std::vector<double>& b,
+               std::vector<double>& x, double relax, int max_iterations, double rel_tol, double abs_tol);
+int linear_bicgstab(const std::vector<double>& diag, const SolverRows& rows, const std::vector<double>& b,
+                    std::vector<double>& x, int max_iterations, double rel_tol, double abs_tol);
+
+// The state of the network at the end of a day, kept in the restart file.
+struct RestartState {
+    int32_t day;
+    std::vector<double> P;  // per node, ambient last
+    std::vector<double> C;  // per node and species
+};
+RestartState restart_state_of(const Network& net, int32_t day);
+// Writes the restart file: its header (the model's counts, the first and last day) and the
+// states of the days in order. 0 written, 1 not.
+int restart_file_write(const std::string& path, const std::vector<RestartState>& states);
+// Takes the pressures and concentrations of the day's state from the restart file. An empty
+// message when done, else what is wrong (a missing file, another model, no such day).
+std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
 
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {

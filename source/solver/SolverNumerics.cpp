@@ -587,7 +587,7 @@ struct SparseSystem {
         return dense_solve(a, b, n);
     }
     // Conjugate gradients with the diagonal as preconditioner (symmetric positive systems).
-    bool conjugate_gradients(std::vector<double>& b) const {
+    bool conjugate_gradients(std::vector<double>& b, int max_iterations = 0, double tolerance = 1e-14) const {
         std::vector<double> x(n, 0.0), r = b, z(n), p(n), q(n);
         double bmax = 0;
         for (double v : b) bmax = std::max(bmax, std::fabs(v));
@@ -599,7 +599,8 @@ struct SparseSystem {
         p = z;
         double rz = 0;
         for (int i = 0; i < n; i++) rz += r[i] * z[i];
-        for (int it = 0; it < 20 * n + 100; it++) {
+        if (max_iterations <= 0) max_iterations = 20 * n + 100;
+        for (int it = 0; it < max_iterations; it++) {
             multiply(p, q);
             double pq = 0;
             for (int i = 0; i < n; i++) pq += p[i] * q[i];
@@ -610,7 +611,7 @@ struct SparseSystem {
                 r[i] -= alpha * q[i];
                 rmax = std::max(rmax, std::fabs(r[i]));
             }
-            if (rmax <= 1e-14 * bmax) break;
+            if (rmax <= tolerance * bmax) break;
             double rz_next = 0;
             for (int i = 0; i < n; i++) {
                 z[i] = r[i] / diag[i];
@@ -642,6 +643,52 @@ struct SparseSystem {
 
 }  // namespace
 
+namespace {
+
+// The Newton step's linear system: directly, or by conjugate gradients within the settings'
+// iterations and tolerance.
+bool airflow_linear_solve(const SparseSystem& a, std::vector<double>& step, const SolverSettings& st) {
+    if (st.af_pcg) return a.conjugate_gradients(step, st.afl_max_iterations, st.afl_tolerance);
+    return a.n <= solver_dense_limit ? a.dense(step) : a.conjugate_gradients(step);
+}
+
+// The contaminant step's linear system by the settings' method; x holds the start and gets the
+// solution. False when an iterative method does not converge within its limits.
+bool contaminant_linear_solve(const SparseSystem& a, std::vector<double>& b, std::vector<double>& x,
+                              const SolverSettings& st) {
+    if (st.ctm_method == 1)
+        return linear_bicgstab(a.diag, a.rows, b, x, st.ctm_max_iterations, st.ctm_rel_tolerance,
+                               st.ctm_abs_tolerance);
+    if (st.ctm_method == 2)
+        return linear_sor(a.diag, a.rows, b, x, st.ctm_relax, st.ctm_max_iterations, st.ctm_rel_tolerance,
+                          st.ctm_abs_tolerance);
+    if (a.n <= solver_dense_limit) {
+        if (!a.dense(b)) return false;
+        x = b;
+        return true;
+    }
+    a.gauss_seidel(b, x);
+    return true;
+}
+
+// Trapezoidal weighting of a step: with gamma below 1 the old concentrations' rates take part
+// (1 - gamma); a holds the rates without storage, which is added afterwards.
+void contaminant_trapezoid(SparseSystem& a, std::vector<double>& b, const std::vector<double>& old,
+                           const std::vector<double>& storage, double gamma) {
+    if (gamma < 1) {
+        std::vector<double> rate(a.n);
+        a.multiply(old, rate);
+        for (int r = 0; r < a.n; r++) {
+            b[r] -= (1 - gamma) * rate[r];
+            a.diag[r] *= gamma;
+            for (auto& e : a.rows[r]) e.second *= gamma;
+        }
+    }
+    for (int r = 0; r < a.n; r++) a.diag[r] += storage[r];
+}
+
+}  // namespace
+
 double network_airflow(Network* net) {
     std::vector<int32_t> unknown(net->nodes.size(), -1);
     int n = 0;
@@ -664,11 +711,12 @@ double network_airflow(Network* net) {
     net->newton_iterations = 0;
     net->converged = true;
     if (n == 0) return 0;
-    const int max_iterations = 200;
-    for (int it = 0; it < max_iterations; it++) {
+    const SolverSettings& st = net->settings;
+    bool round_off = false;
+    for (int it = 0; it < st.af_max_iterations; it++) {
         double scale = 0;
         for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-        if (worst <= 1e-11 + 1e-9 * scale) return worst;
+        if (worst <= st.af_abs_tolerance + st.af_rel_tolerance * scale) return worst;
         a.reset(n);
         // A node without links keeps its pressure instead of making the system singular.
         for (int i = 0; i < n; i++) a.add(i, i, MIN_SLOPE);
@@ -688,20 +736,24 @@ double network_airflow(Network* net) {
         }
         // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
         step = r;
-        if (n <= solver_dense_limit ? !a.dense(step) : !a.conjugate_gradients(step)) break;
+        if (!airflow_linear_solve(a, step, st)) break;
         std::vector<double> saved(net->nodes.size());
         for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
-        double lambda = 1.0, next = worst;
-        for (int tries = 0; tries < 30; tries++) {
+        // The trust region halves the step until the imbalance falls; under-relaxation takes
+        // the relaxed step as it is.
+        double lambda = st.af_trust_region ? 1.0 : st.af_relax, next = worst;
+        const int tries_max = st.af_trust_region ? 30 : 1;
+        for (int tries = 0; tries < tries_max; tries++) {
             for (size_t i = 0; i < net->nodes.size(); i++)
                 if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
             next = residual(r);
-            if (next < worst || tries == 29) break;
+            if (next < worst || tries == tries_max - 1) break;
             lambda *= 0.5;
         }
         net->newton_iterations = it + 1;
         // No step length lowers the imbalance: round-off has the last word.
-        if (next >= worst) {
+        if (next >= worst && (st.af_trust_region || worst <= 1e-9 + 1e-6 * scale)) {
+            round_off = true;
             for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
             worst = residual(r);
             break;
@@ -710,7 +762,8 @@ double network_airflow(Network* net) {
     }
     double scale = 0;
     for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-    net->converged = worst <= 1e-9 + 1e-6 * scale;
+    net->converged = worst <= st.af_abs_tolerance + st.af_rel_tolerance * scale ||
+                     (round_off && worst <= 1e-9 + 1e-6 * scale);
     return worst;
 }
 
@@ -823,7 +876,7 @@ void network_contaminant_step(Network* net, double dt, double t) {
     const int m = n * ns;
     SparseSystem a;
     a.reset(m);
-    std::vector<double> b(m, 0.0);
+    std::vector<double> b(m, 0.0), storage(m, 0.0), old(m, 0.0);
     std::vector<double> G(ns), R(ns);
     for (int i = 0; i < nn; i++) {
         if (unknown[i] < 0) continue;
@@ -843,7 +896,9 @@ void network_contaminant_step(Network* net, double dt, double t) {
         const KineticReaction* kr = d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
         for (int k = 0; k < ns; k++) {
             int row = unknown[i] * ns + k;
-            double diag = (dt > 0 ? mass / dt : 1e-12 * mass) + R[k] + mass * (Ctm[k] ? Ctm[k]->decay : 0);
+            storage[row] = dt > 0 ? mass / dt : 1e-12 * mass;
+            old[row] = d.C[k];
+            double diag = R[k] + mass * (Ctm[k] ? Ctm[k]->decay : 0);
             b[row] = (dt > 0 ? mass / dt * d.C[k] : 0) + G[k];
             for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
                 if (p->product != Ctm[k]) continue;
@@ -869,16 +924,10 @@ void network_contaminant_step(Network* net, double dt, double t) {
             }
         }
     }
-    std::vector<double> x(m);
-    if (m <= solver_dense_limit) {
-        if (!a.dense(b)) return;
-        x = b;
-    } else {
-        for (int i = 0; i < nn; i++)
-            if (unknown[i] >= 0)
-                for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
-        a.gauss_seidel(b, x);
-    }
+    contaminant_trapezoid(a, b, old, storage, dt > 0 ? net->settings.ctm_gamma : 1.0);
+    std::vector<double> x = old;
+    net->ctm_converged = contaminant_linear_solve(a, b, x, net->settings);
+    if (!net->ctm_converged) return;
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)
             for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);

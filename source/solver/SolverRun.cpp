@@ -22,6 +22,7 @@
 #include "project/Prjinout.h"
 #include "project/RunControl.h"
 #include "results/SimFormat.h"
+#include "results/SimParams.h"
 #include "solver/Solver.h"
 
 volatile int solver_stop_requested = 0;
@@ -62,17 +63,55 @@ struct Writer {
 struct Period {
     SimHeader h;
     int32_t calc_step;
+    int32_t layout;        // SimDateLayout
+    bool steady_airflow;   // airflows solved once, at the first step
+    int32_t status_step;   // s between the status lines of the log; 0 none
 };
 
+int32_t gcd(int32_t a, int32_t b) { return b == 0 ? a : gcd(b, a % b); }
+
 // The header's period and steps from the run control; an empty message when they are valid.
+// Transient runs cover the start to the stop date and time; a steady run is the one instant of
+// the steady date and time; a cyclic run is the whole cyclic day.
 std::string period_from_run_control(Period* p) {
     const RunControl& rc = run_control;
     SimHeader& h = p->h;
+    if (rc.sim_af == 1 && rc.sim_mf == 1)
+        return "invalid combination of flow/contaminant simulation methods: transient airflow with steady "
+               "contaminants";
+    p->layout = simulation_date_layout(rc.sim_af, rc.sim_mf);
+    // The duct balance and the pressurization test are solved as steady (warned).
+    if (p->layout == DATES_NONE) p->layout = DATES_STEADY;
+    p->steady_airflow = rc.sim_af != 1;
+    p->status_step = rc.t_scrn > 0 ? rc.t_scrn : 0;
+    if (p->layout == DATES_STEADY) {
+        if (rc.date_st < 1 || rc.date_st > 365) return "the steady simulation date must lie in 1..365";
+        if (rc.time_st < 0 || rc.time_st > SIM_DAY_SECONDS) return "the steady simulation time must lie within the day";
+        h.start_day = rc.date_st;
+        h.start_time = rc.time_st;
+        if (h.start_time == SIM_DAY_SECONDS) {  // the same instant as 0:00 of the next day
+            h.start_day = sim_next_day(h.start_day);
+            h.start_time = 0;
+        }
+        h.end_day = h.start_day;
+        h.end_time = h.start_time;
+        h.dt = rc.t_list > 0 && SIM_DAY_SECONDS % rc.t_list == 0 && h.start_time % rc.t_list == 0
+                   ? rc.t_list
+                   : gcd(SIM_DAY_SECONDS, h.start_time);
+        p->calc_step = h.dt;
+        return "";
+    }
     h.dt = rc.t_list;
-    h.start_day = rc.date_0;
-    h.start_time = rc.time_0;
-    h.end_day = rc.date_1;
-    h.end_time = rc.time_1;
+    if (p->layout == DATES_CYCLIC) {
+        h.start_day = h.end_day = rc.date_st;
+        h.start_time = 0;
+        h.end_time = SIM_DAY_SECONDS;
+    } else {
+        h.start_day = rc.date_0;
+        h.start_time = rc.time_0;
+        h.end_day = rc.date_1;
+        h.end_time = rc.time_1;
+    }
     if (h.dt <= 0 || SIM_DAY_SECONDS % h.dt != 0)
         return "the output time step must be above 0 and divide 24 hours";
     if (h.start_day < 1 || h.start_day > 365 || h.end_day < 1 || h.end_day > 365)
@@ -83,7 +122,9 @@ std::string period_from_run_control(Period* p) {
         return "the start and end times must be multiples of the output time step";
     if (h.start_day == h.end_day && h.end_time < h.start_time)
         return "the end time lies before the start time";
-    p->calc_step = rc.t_step > 0 && h.dt % rc.t_step == 0 ? rc.t_step : h.dt;
+    if (rc.t_step <= 0 || h.dt % rc.t_step != 0)
+        return "the output time step must be a multiple of the calculation time step";
+    p->calc_step = rc.t_step;
     return "";
 }
 
@@ -104,14 +145,22 @@ class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
 
-    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 when a
-    // written value is not finite (its day and time in bad_day and bad_time).
+    // Steps through the period; writes when `w` is set. 0, 1 when stopped, 2 when a written
+    // value is not finite, 3 when a solution does not converge (its day and time in bad_day and
+    // bad_time).
     int pass(Writer* w);
     int32_t bad_day = 0, bad_time = 0;
+    // States at the end of each whole day of the last pass, for the restart file.
+    std::vector<RestartState> day_states;
 
 private:
     void advance(double seconds, int32_t day_type, int32_t time_end);
     void at_output(int32_t day_type, int32_t time);
+    void airflow();
+    void status_line(int32_t time);
+    bool failed_ = false;
+    bool airflow_done_ = false;
+    int32_t day_ = 0;
     void write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
@@ -128,29 +177,57 @@ int32_t day_type_of(int32_t day, int32_t start_day) {
     return (first - 1 + k) % 7 + 1;
 }
 
+// Solves the airflows, once only for a steady airflow; a solution that does not converge ends
+// the pass.
+void Run::airflow() {
+    if (p_.steady_airflow && airflow_done_) return;
+    network_airflow(&net_);
+    airflow_done_ = true;
+    if (!net_.converged) {
+        failed_ = true;
+        if (log_)
+            std::fprintf(log_, "error: the airflows did not converge in %d iterations\n", net_.newton_iterations);
+    }
+}
+
+void Run::status_line(int32_t time) {
+    if (log_ && p_.status_step > 0 && time % p_.status_step == 0)
+        std::fprintf(log_, "status: day %d %02d:%02d:%02d\n", day_, time / 3600, time / 60 % 60, time % 60);
+}
+
 void Run::advance(double seconds, int32_t day_type, int32_t time_end) {
     if (seconds <= 0) return;
     const int mf = run_control.sim_mf;
     int32_t steps = (int32_t)std::lround(seconds / p_.calc_step);
-    for (int32_t s = 1; s <= steps; s++) {
+    for (int32_t s = 1; s <= steps && !failed_; s++) {
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
         if (mf == 2 || mf == 3) {
             network_conditions(&net_, day_type, time);
-            network_airflow(&net_);
+            airflow();
+            if (failed_) return;
             network_contaminant_step(&net_, p_.calc_step, t_);
+            if (!net_.ctm_converged) {
+                failed_ = true;
+                if (log_) std::fprintf(log_, "error: the contaminant equations did not converge\n");
+            }
         }
+        if (s < steps) status_line(time);
     }
-    if (mf != 2 && mf != 3) t_ += 0;
 }
 
 void Run::at_output(int32_t day_type, int32_t time) {
     network_conditions(&net_, day_type, time);
-    network_airflow(&net_);
-    if (!net_.converged && log_)
-        std::fprintf(log_, "airflow not converged at day type %d, %d s (%d iterations)\n", day_type, time,
-                     net_.newton_iterations);
-    if (run_control.sim_mf == 1) network_contaminant_step(&net_, 0, t_);
+    airflow();
+    if (failed_) return;
+    if (run_control.sim_mf == 1) {
+        network_contaminant_step(&net_, 0, t_);
+        if (!net_.ctm_converged) {
+            failed_ = true;
+            if (log_) std::fprintf(log_, "error: the contaminant equations did not converge\n");
+        }
+    }
+    status_line(time);
 }
 
 void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima) {
@@ -204,10 +281,13 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = 0;
+    failed_ = false;
+    day_states.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
     for (;;) {
+        day_ = day;
         const int32_t day_type = day_type_of(day, h.start_day);
         const int32_t N = sim_day_last_step(h, day);
         const int32_t t0 = day == h.start_day ? h.start_time : 0;
@@ -219,7 +299,12 @@ int Run::pass(Writer* w) {
             // Step 0 of a later day is the instant of the day before's last step.
             if (!first && !(ti == 0 && day != h.start_day)) advance(time - last_time, day_type, time);
             first = false;
-            at_output(day_type, time);
+            if (!failed_) at_output(day_type, time);
+            if (failed_) {
+                bad_day = day;
+                bad_time = time;
+                return 3;
+            }
             if (w) write_step(w, day, day_type, time, false);
             if (w && !w->finite) {
                 bad_day = day;
@@ -228,6 +313,7 @@ int Run::pass(Writer* w) {
             }
             last_time = time;
         }
+        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
             bad_day = day;
@@ -288,14 +374,6 @@ void damage_apply(const std::string& path, const std::string& how, const SimHead
     if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
 }
 
-void restart_header_write(const std::string& path, const SimHeader& h) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    int32_t v[10] = {1,          zone_count, path_count,         ctm_count,   junction_count,
-                     duct_count, css_count,  control_node_count, h.start_day, h.end_day};
-    std::fwrite(v, 4, 10, f);
-    std::fclose(f);
-}
 
 void exposure_header_write(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
@@ -349,6 +427,8 @@ int solver_run(const char* project_file, FILE* log) {
     SimHeader& h = period.h;
     Network net;
     network_build(&net);
+    net.settings = solver_settings_from_run_control();
+    solver_settings_warn(log);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
     h.npaths = path_count;
@@ -370,22 +450,45 @@ int solver_run(const char* project_file, FILE* log) {
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
 
+    // A restart begins from the state its file holds at the end of the restart day.
+    if (run_control.restart && period.layout != DATES_STEADY) {
+        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net);
+        if (!why.empty()) return fault(log, why);
+        if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
+    }
     Run run(net, period, log);
-    if (run_control.sim_mf == 3) {
-        // Cyclic: the period again until its start concentrations repeat.
-        int maxi = std::max(1, run_control.cyclic_maxi);
-        for (int i = 0; i < maxi; i++) {
+    auto not_converged = [&](int code) {
+        if (code == 1) {
+            if (log) std::fprintf(log, "simulation stopped by the user\n");
+            return 1;
+        }
+        return fault(log, "no converged solution on day " + std::to_string(run.bad_day) + " at " +
+                              std::to_string(run.bad_time) + " s");
+    };
+    if (period.layout == DATES_CYCLIC) {
+        // The cyclic day again, from relaxed start concentrations, until they repeat.
+        const int maxi = std::max(1, run_control.cyclic_maxi);
+        const double relax = run_control.cyclic_relax > 0 ? run_control.cyclic_relax : 1.0;
+        bool repeated = false;
+        for (int i = 0; i < maxi && !repeated; i++) {
             std::vector<std::vector<double>> before;
             for (const SolverNode& n : net.nodes) before.push_back(n.C);
-            if (run.pass(nullptr)) return 1;
+            if (int code = run.pass(nullptr)) return not_converged(code);
             double change = 0, scale = 0;
             for (size_t j = 0; j < net.nodes.size(); j++)
                 for (size_t k = 0; k < before[j].size(); k++) {
                     change = std::max(change, std::fabs(net.nodes[j].C[k] - before[j][k]));
                     scale = std::max(scale, std::fabs(net.nodes[j].C[k]));
                 }
-            if (change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg) break;
+            repeated = change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg;
+            if (!repeated)
+                for (size_t j = 0; j + 1 < net.nodes.size(); j++)
+                    for (size_t k = 0; k < before[j].size(); k++)
+                        net.nodes[j].C[k] =
+                            std::max(0.0, before[j][k] + relax * (net.nodes[j].C[k] - before[j][k]));
+            if (log) std::fprintf(log, "cycle %d: largest change %g kg/kg\n", i + 1, change);
         }
+        if (!repeated) return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
@@ -403,12 +506,18 @@ int solver_run(const char* project_file, FILE* log) {
     }
     if (stopped) {
         fs::remove(tmp, ec);
-        if (log) std::fprintf(log, "simulation stopped by the user\n");
-        return 1;
+        return not_converged(stopped);
     }
     if (!w.ok || !closed) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + tmp);
+    }
+    if (run.day_states.empty())
+        fs::remove(base + ".rst", ec);
+    else if (restart_file_write(base + ".rst", run.day_states))
+        {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".rst");
     }
     if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
     fs::rename(tmp, sim, ec);
@@ -416,7 +525,6 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + sim);
     }
-    restart_header_write(base + ".rst", h);
     exposure_header_write(base + ".ebw");
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
