@@ -22,6 +22,7 @@
 #include "core/Wutils.h"
 #include "model/SrchDlg.h"
 #include "model/DuctColorDlg.h"
+#include "results/RnCtlDlg.h"
 #include "results/SimDlgX2.h"
 #include "elements/LibDlg.h"
 #include "model/ModelList.h"
@@ -353,7 +354,7 @@ const CommandEntry command_table[] = {
     {IDM_WEATHER_DATA, nullptr},
     {IDM_CREATE_WPC, nullptr},
     {IDM_RUN_SIMULATION, command_simulation_start},
-    {IDM_SIM_PARAMETERS, nullptr},
+    {IDM_SIM_PARAMETERS, command_simulation_parameters},
     {IDM_PLOT_AIRFLOW, nullptr},
     {IDM_PLOT_CONTAMINANTS, nullptr},
     {IDM_PLOT_EXPOSURE, nullptr},

@@ -675,7 +675,7 @@ bool contaminant_linear_solve(const SparseSystem& a, std::vector<double>& b, std
 // (1 - gamma); a holds the rates without storage, which is added afterwards.
 void contaminant_trapezoid(SparseSystem& a, std::vector<double>& b, const std::vector<double>& old,
                            const std::vector<double>& storage, double gamma) {
-    if (gamma < 1) {
+    if (gamma != 1) {
         std::vector<double> rate(a.n);
         a.multiply(old, rate);
         for (int r = 0; r < a.n; r++) {

@@ -30,8 +30,8 @@ SolverSettings solver_settings_from_run_control() {
     s.ctm_max_iterations = std::max(1, c.maxi);
     s.ctm_rel_tolerance = std::max(0.0f, c.relcnvg);
     s.ctm_abs_tolerance = std::max(0.0f, c.abscnvg);
-    s.ctm_relax = c.relax > 0 && c.relax < 2 ? c.relax : 1.0;
-    s.ctm_gamma = c.gamma >= 0 && c.gamma <= 1 ? c.gamma : 1.0;
+    s.ctm_relax = c.relax > 0 && c.relax <= 2 ? c.relax : 1.0;
+    s.ctm_gamma = c.gamma >= 0 ? c.gamma : 1.0;
     return s;
 }
 

@@ -1,0 +1,416 @@
+// The solver follows the run control: the period and steps of the methods, the status lines,
+// the numerics (iteration limits, tolerances, relaxation, the linear methods, the trapezoidal
+// factor), the restart file it writes and reads, and a WARNING for each setting it does not
+// simulate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/Species.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Zones.h"
+#include "project/PrjWorld.h"
+#include "project/RunControl.h"
+#include "results/SimFormat.h"
+#include "results/SimParams.h"
+#include "solver/Solver.h"
+
+namespace {
+
+// The sample house saved with run-control changes, run by the solver.
+struct RunControlHouse : ProjectWorld {
+    std::string prj;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        prj = dir.file("house.prj");
+        std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj", prj);
+    }
+    // Opens the house, lets `change` set the run control and saves it again.
+    template <class F>
+    void set(F change) {
+        ASSERT_EQ(open_file(prj), 1) << log.text();
+        change(run_control);
+        ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    }
+    int run() {
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        return code;
+    }
+    std::string run_log() { return read_text_file(dir.file("run.log")); }
+    SimHeader header() {
+        SimHeader h{};
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (f) {
+            if (std::fread(&h, sizeof h, 1, f) != 1) h = SimHeader{};
+            std::fclose(f);
+        }
+        return h;
+    }
+    // Concentration of species 0 in node record `node` (0-based) at step ti of a day.
+    float conc(int32_t day, int32_t ti, int32_t node) {
+        const SimHeader h = header();
+        const SimLayout l = sim_layout(h);
+        const int64_t at = l.data_start + sim_day_offset_of(h, l, day) + ti * l.step + l.time_size +
+                           h.npathrec * l.path_size + (h.nnodes - 1) * l.zone_size + node * l.conc_size + 4;
+        float v = -1;
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (f) {
+            std::fseek(f, (long)at, SEEK_SET);
+            if (std::fread(&v, 4, 1, f) != 1) v = -1;
+            std::fclose(f);
+        }
+        return v;
+    }
+    // Flow of path record `rec` (0-based) at step ti of the first day.
+    float flow(int32_t ti, int32_t rec) {
+        const SimHeader h = header();
+        const SimLayout l = sim_layout(h);
+        const int64_t at = l.data_start + ti * l.step + l.time_size + rec * l.path_size + 8;
+        float v = 0;
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (f) {
+            std::fseek(f, (long)at, SEEK_SET);
+            if (std::fread(&v, 4, 1, f) != 1) v = 0;
+            std::fclose(f);
+        }
+        return v;
+    }
+};
+
+TEST_F(RunControlHouse, PeriodAndStepsFollowTheMethods) {
+    struct Case {
+        const char* what;
+        int af, mf;
+        int32_t date_st, time_st, date_0, time_0, date_1, time_1, step, list;
+        int code;
+        int32_t start_day, start_time, end_day, end_time, dt;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"steady: the one instant of the steady date and time", 0, 0, 45, 43200, 1, 0, 1, 86400, 300, 3600, 0,
+         45, 43200, 45, 43200, 3600, ""},
+        {"steady at an odd second", 0, 1, 45, 45001, 1, 0, 1, 86400, 300, 3600, 0, 45, 45001, 45, 45001, 1, ""},
+        {"steady at the end of the year's last day", 0, 0, 365, 86400, 1, 0, 1, 86400, 300, 3600, 0, 1, 0, 1, 0,
+         3600, ""},
+        {"transient airflow: start to stop", 1, 0, 45, 0, 10, 21600, 11, 64800, 300, 1800, 0, 10, 21600, 11,
+         64800, 1800, ""},
+        {"steady airflow, transient contaminants", 0, 2, 45, 0, 364, 0, 2, 3600, 600, 3600, 0, 364, 0, 2, 3600,
+         3600, ""},
+        {"cyclic: the whole cyclic day", 0, 3, 100, 5000, 10, 0, 11, 0, 300, 3600, 0, 100, 0, 100, 86400, 3600,
+         ""},
+        {"output step not a multiple of the calculation step", 1, 0, 1, 0, 1, 0, 1, 86400, 420, 3600, 2, 0, 0, 0,
+         0, 0, "the output time step must be a multiple of the calculation time step"},
+        {"transient airflow with steady contaminants", 1, 1, 1, 0, 1, 0, 1, 86400, 300, 3600, 2, 0, 0, 0, 0, 0,
+         "invalid combination of flow/contaminant simulation methods"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set([&](RunControl& rc) {
+            rc.sim_af = c.af;
+            rc.sim_mf = c.mf;
+            rc.date_st = c.date_st;
+            rc.time_st = c.time_st;
+            rc.date_0 = c.date_0;
+            rc.time_0 = c.time_0;
+            rc.date_1 = c.date_1;
+            rc.time_1 = c.time_1;
+            rc.t_step = c.step;
+            rc.t_list = c.list;
+        });
+        ASSERT_EQ(run(), c.code) << run_log();
+        if (*c.logged) EXPECT_NE(run_log().find(c.logged), std::string::npos) << run_log();
+        if (c.code != 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+            continue;
+        }
+        const SimHeader h = header();
+        EXPECT_EQ(h.start_day, c.start_day);
+        EXPECT_EQ(h.start_time, c.start_time);
+        EXPECT_EQ(h.end_day, c.end_day);
+        EXPECT_EQ(h.end_time, c.end_time);
+        EXPECT_EQ(h.dt, c.dt);
+        EXPECT_EQ((int64_t)std::filesystem::file_size(dir.file("house.sim")), sim_file_length(h));
+    }
+}
+
+TEST_F(RunControlHouse, StatusLinesFollowTheStatusStep) {
+    set([](RunControl& rc) {
+        rc.sim_af = 1;
+        rc.sim_mf = 2;
+        rc.t_step = 600;
+        rc.t_list = 3600;
+        rc.t_scrn = 1800;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    const std::string text = run_log();
+    EXPECT_NE(text.find("status: day 1 00:00:00"), std::string::npos) << text;
+    EXPECT_NE(text.find("status: day 1 00:30:00"), std::string::npos);
+    EXPECT_NE(text.find("status: day 1 24:00:00"), std::string::npos);
+    EXPECT_EQ(text.find("status: day 1 00:10:00"), std::string::npos);
+    set([](RunControl& rc) { rc.t_scrn = 7200; });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("status: day 1 01:00:00"), std::string::npos);
+    EXPECT_NE(run_log().find("status: day 1 02:00:00"), std::string::npos);
+}
+
+TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
+    // Every setting that the solver does not simulate switched off: no warning.
+    auto quiet = [](RunControl& rc) {
+        rc.afrseq = rc.aflinit = rc.Tadj = 0;
+        rc.trace.rs = rc.nontrace.rs = 0;
+        rc.list = 0;
+        for (int i = 3; i < RC_FLAG_COUNT; i++)
+            if (i != RC_FLAG_STEADY_INIT) rc.flags[i] = 0;
+    };
+    set(quiet);
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("WARNING"), std::string::npos) << run_log();
+    struct Case {
+        void (*change)(RunControl&);
+        const char* warning;
+    };
+    const Case cases[] = {
+        {[](RunControl& rc) { rc.sim_af = 2; }, "WARNING: the duct balance is not simulated"},
+        {[](RunControl& rc) { rc.sim_af = 4; }, "WARNING: the building pressurization test is not simulated"},
+        {[](RunControl& rc) { rc.afrseq = 1; }, "WARNING: resequencing of the linear airflow equations"},
+        {[](RunControl& rc) { rc.aflinit = 1; }, "WARNING: linear airflow initialization"},
+        {[](RunControl& rc) { rc.flags[RC_FLAG_VARY_DENSITY] = rc.flags[RC_FLAG_HYDROSTATIC] = 1; },
+         "WARNING: density varying with zone pressure"},
+        {[](RunControl& rc) { rc.flags[9] = 1; }, "WARNING: ages of air are not written"},
+        {[](RunControl& rc) {
+             rc.sim_mf = 2;
+             rc.sim_sts = 1;
+         },
+         "WARNING: the short time step method is not simulated"},
+        {[](RunControl& rc) { rc.list = 2; }, "WARNING: the log mode's dumps are not written"},
+    };
+    for (const Case& c : cases) {
+        set([&](RunControl& rc) {
+            quiet(rc);
+            c.change(rc);
+        });
+        ASSERT_EQ(run(), 0) << run_log();
+        EXPECT_NE(run_log().find(c.warning), std::string::npos) << c.warning << "\n" << run_log();
+    }
+}
+
+TEST_F(RunControlHouse, AirflowIterationLimitAndMethodsAreFollowed) {
+    set([](RunControl& rc) {
+        rc.afmaxi = 1;
+        rc.afacnvg = 1e-12f;
+        rc.afrcnvg = 1e-12f;
+    });
+    EXPECT_EQ(run(), 2) << run_log();
+    EXPECT_NE(run_log().find("the airflows did not converge in 1 iterations"), std::string::npos) << run_log();
+    EXPECT_NE(run_log().find("error: no converged solution on day 1 at 0 s"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+
+    // Trust region, under-relaxation and conjugate gradients reach the same flows.
+    struct Case {
+        int afcalc;
+        float relax;
+        int slae;
+    };
+    const Case cases[] = {{1, 1.0f, 0}, {0, 0.5f, 0}, {0, 0.75f, 1}, {1, 0.75f, 1}};
+    std::vector<float> reference;
+    for (const Case& c : cases) {
+        set([&](RunControl& rc) {
+            rc.afmaxi = 200;
+            rc.afcalc = c.afcalc;
+            rc.afrelax = c.relax;
+            rc.afslae = c.slae;
+            rc.aflmaxi = 500;
+            rc.aflcnvg = 1e-12f;
+            rc.afacnvg = 1e-10f;
+            rc.afrcnvg = 1e-8f;
+        });
+        ASSERT_EQ(run(), 0) << run_log();
+        const SimHeader h = header();
+        std::vector<float> flows;
+        for (int32_t r = 0; r < h.npathrec; r++) flows.push_back(flow(0, r));
+        if (reference.empty()) reference = flows;
+        for (size_t r = 0; r < flows.size(); r++)
+            EXPECT_NEAR(flows[r], reference[r], 1e-7) << c.afcalc << " " << c.relax << " " << c.slae << " " << r;
+    }
+}
+
+TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
+    // Day 1 from initial concentrations well above the outdoor air: they fall during the day.
+    set([](RunControl& rc) {
+        rc.sim_af = 1;
+        rc.sim_mf = 2;
+        rc.date_0 = 1;
+        rc.time_0 = 0;
+        rc.date_1 = 2;
+        rc.time_1 = 86400;
+        for (int32_t i = 1; i <= zone_count; i++)
+            if (ZnLst[i] && ZnLst[i]->CC0) ZnLst[i]->CC0[0] = 0.01f;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    const float start = conc(1, 0, 0), end_day1 = conc(2, 0, 0), end_day2 = conc(2, 24, 0);
+    ASSERT_GT(start, end_day1 * 1.01f);
+    ASSERT_GT(end_day1, end_day2);
+    // The file holds the ends of days 1 and 2 for this model.
+    ASSERT_EQ(open_file(prj), 1);
+    int32_t first = 0, last = 0;
+    ASSERT_EQ(restart_header_read_file(dir.file("house.rst").c_str(), &first, &last), 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+
+    // Day 3 restarted from the end of day 1: its first step holds day 1's last concentrations.
+    set([](RunControl& rc) {
+        rc.date_0 = rc.date_1 = 3;
+        rc.restart = 1;
+        rc.rstdate = 1;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_NE(run_log().find("restart from the end of day 1"), std::string::npos);
+    EXPECT_FLOAT_EQ(conc(3, 0, 0), end_day1);
+    // The new file holds day 3 only: a restart from day 2 is refused.
+    set([](RunControl& rc) { rc.rstdate = 2; });
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(run_log().find("the restart file does not hold day 2"), std::string::npos) << run_log();
+    // Without the restart, day 3 begins from the initial concentrations again.
+    set([](RunControl& rc) {
+        rc.restart = 0;
+        rc.date_0 = rc.date_1 = 3;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_FLOAT_EQ(conc(3, 0, 0), start);
+    // A steady run leaves no restart file.
+    set([](RunControl& rc) {
+        rc.sim_af = 0;
+        rc.sim_mf = 1;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.rst")));
+}
+
+// --- the contaminant numerics on a network of their own
+
+struct OneSpecies {
+    Species co2{};
+    Species* list[1] = {&co2};
+    OneSpecies() {
+        Ctm = list;
+        ctm_count = 1;
+    }
+    ~OneSpecies() {
+        Ctm = nullptr;
+        ctm_count = 0;
+    }
+};
+
+SolverNode zone_node(double V, double C) {
+    SolverNode n{};
+    n.kind = NODE_ZONE;
+    n.T = 293.15;
+    n.variable_pressure = n.variable_conc = true;
+    n.volume = V;
+    n.C = {C};
+    return n;
+}
+
+// Three zones in a row behind a constant-flow fan from outdoors, the last one open to outdoors.
+struct ChainOfZones {
+    ForcedFlowData fan_data{};
+    FlowElement fan{};
+    PlrOrfcData hole_data{};
+    FlowElement hole{};
+    Network net;
+    ChainOfZones() {
+        fan_data.flow = 0.05f;
+        fan.type = FE_FAN_CMF;
+        fan.data = &fan_data;
+        hole_data.head.coef = (float)(0.6 * 0.05 * std::sqrt(2.0));
+        hole_data.head.expt = 0.5f;
+        hole_data.area = 0.05f;
+        hole.type = FE_PLR_ORFC;
+        hole.data = &hole_data;
+        net.weather = SolverWeather{293.15, 101325.0, 0, 0, 0};
+        net.species = 1;
+        net.nodes = {zone_node(100, 1e-3), zone_node(50, 2e-3), zone_node(80, 0)};
+        SolverNode amb{};
+        amb.kind = NODE_AMBIENT;
+        amb.T = 293.15;
+        amb.C = {4e-4};
+        net.nodes.push_back(amb);
+        auto link = [](int from, int to, const FlowElement* e) {
+            SolverLink l{};
+            l.kind = LINK_PATH;
+            l.from = from;
+            l.to = to;
+            l.element = e;
+            l.mult = 1;
+            return l;
+        };
+        net.links = {link(3, 0, &fan), link(0, 1, &hole), link(1, 2, &hole), link(2, 3, &hole)};
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+    }
+};
+
+TEST(SolverNumericsSettings, ContaminantMethodsAgreeAndTheirLimitsHold) {
+    OneSpecies species;
+    std::vector<double> reference;
+    for (int method = 0; method < 4; method++) {
+        ChainOfZones chain;
+        chain.net.settings.ctm_method = method;
+        chain.net.settings.ctm_max_iterations = 1000;
+        chain.net.settings.ctm_rel_tolerance = 1e-14;
+        chain.net.settings.ctm_abs_tolerance = 1e-20;
+        chain.net.settings.ctm_relax = 1.2;
+        for (int i = 1; i <= 20; i++) {
+            network_contaminant_step(&chain.net, 60, i * 60.0);
+            ASSERT_TRUE(chain.net.ctm_converged) << method;
+        }
+        std::vector<double> c;
+        for (int i = 0; i < 3; i++) c.push_back(chain.net.nodes[i].C[0]);
+        if (reference.empty()) reference = c;
+        for (int i = 0; i < 3; i++) EXPECT_NEAR(c[i], reference[i], 1e-12) << method << " " << i;
+    }
+    // One sweep of SOR or one BCG iteration is not enough.
+    for (int method : {1, 2}) {
+        ChainOfZones chain;
+        chain.net.settings.ctm_method = method;
+        chain.net.settings.ctm_max_iterations = 1;
+        chain.net.settings.ctm_rel_tolerance = 1e-14;
+        chain.net.settings.ctm_abs_tolerance = 0;
+        chain.net.settings.ctm_relax = 1.0;
+        network_contaminant_step(&chain.net, 60, 60);
+        EXPECT_FALSE(chain.net.ctm_converged) << method;
+    }
+}
+
+TEST(SolverNumericsSettings, TrapezoidalFactorWeighsTheOldRates) {
+    // One zone of volume V flushed with outdoor air of zero concentration: per step the
+    // concentration falls by (1 - (1-g) a) / (1 + g a), a = F dt / M.
+    OneSpecies species;
+    for (double gamma : {1.0, 0.5, 0.0}) {
+        ChainOfZones chain;
+        Network& net = chain.net;
+        net.nodes.erase(net.nodes.begin() + 1, net.nodes.begin() + 3);
+        net.nodes[1].C = {0.0};
+        net.links = {chain.net.links[0], chain.net.links[3]};
+        net.links[1].from = 0;
+        net.links[1].to = 1;
+        net.links[0].from = 1;
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+        net.settings.ctm_gamma = gamma;
+        const double M = net.nodes[0].rho * net.nodes[0].volume, dt = 30;
+        const double a = std::fabs(net.links[0].flow) * dt / M;
+        for (int i = 1; i <= 10; i++) network_contaminant_step(&net, dt, i * dt);
+        const double expected = 1e-3 * std::pow((1 - (1 - gamma) * a) / (1 + gamma * a), 10);
+        EXPECT_NEAR(net.nodes[0].C[0], expected, 1e-9 * expected) << gamma;
+    }
+}
+
+}  // namespace
