@@ -150,6 +150,13 @@ int restart_file_write(const std::string& path, const std::vector<RestartState>&
 // message when done, else what is wrong (a missing file, another model, no such day).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
 
+// Duct balance: sets the loss of every terminal marked for balancing so that it passes its
+// design flow, and writes the balance file (status 0 balanced, 2 not balanced, 3 terminals
+// that cannot pass their design flows listed; "trm", the junction, the flow and the balance
+// coefficient per terminal; "end"). Returns the status, -1 when the airflows do not converge,
+// -2 when the file cannot be written.
+int duct_balance(Network* net, const std::string& path, FILE* log);
+
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {
     int32_t exit_code = -1;  // >= 0: end with this code without results

@@ -450,6 +450,12 @@ int solver_run(const char* project_file, FILE* log) {
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
 
+    if (run_control.sim_af == 2) {
+        network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
+        const int status = duct_balance(&net, base + ".bal", log);
+        if (status == -1) return fault(log, "no converged airflows while balancing the ducts");
+        if (status == -2) return fault(log, "cannot write " + base + ".bal");
+    }
     // A restart begins from the state its file holds at the end of the restart day.
     if (run_control.restart && period.layout != DATES_STEADY) {
         std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net);

@@ -43,7 +43,6 @@ int solver_settings_warn(FILE* log) {
         n++;
     };
     auto named = [](const char* path) { return path[0] && std::strcmp(path, "null") != 0; };
-    if (rc.sim_af == 2) warn("the duct balance is not simulated: the airflows are solved as for a steady simulation");
     if (rc.sim_af == 3) warn("the building airflow test is not simulated: the airflows are solved as for a steady simulation");
     if (rc.sim_af == 4)
         warn("the building pressurization test is not simulated: the airflows are solved as for a steady simulation");

@@ -13,6 +13,7 @@
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/Jctns.h"
 #include "model/Zones.h"
 #include "project/PrjWorld.h"
 #include "project/RunControl.h"
@@ -177,7 +178,7 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
         const char* warning;
     };
     const Case cases[] = {
-        {[](RunControl& rc) { rc.sim_af = 2; }, "WARNING: the duct balance is not simulated"},
+        {[](RunControl& rc) { rc.sim_af = 3; }, "WARNING: the building airflow test is not simulated"},
         {[](RunControl& rc) { rc.sim_af = 4; }, "WARNING: the building pressurization test is not simulated"},
         {[](RunControl& rc) { rc.afrseq = 1; }, "WARNING: resequencing of the linear airflow equations"},
         {[](RunControl& rc) { rc.aflinit = 1; }, "WARNING: linear airflow initialization"},
@@ -291,6 +292,40 @@ TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
     });
     ASSERT_EQ(run(), 0) << run_log();
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.rst")));
+}
+
+TEST_F(RunControlHouse, DuctBalanceFindsTheTerminalsCoefficients) {
+    // The transfer fan moves 0.02 kg/s through both terminals of the duct.
+    struct Case {
+        float design;
+        int status;
+    };
+    const Case cases[] = {{0.02f, 0}, {0.03f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.design);
+        set([&](RunControl& rc) {
+            rc.sim_af = 2;
+            for (int32_t i = 1; i <= junction_count; i++)
+                if (JctLst[i] && JctLst[i]->type != JUNCTION_TYPE_JUNCTION) {
+                    JctLst[i]->balance = 1;
+                    JctLst[i]->design_flow = c.design;
+                }
+        });
+        ASSERT_EQ(run(), 0) << run_log();
+        const std::string bal = read_text_file(dir.file("house.bal"));
+        EXPECT_NE(bal.find("\n" + std::to_string(c.status) + "\n"), std::string::npos) << bal;
+        EXPECT_NE(run_log().find("duct balance: 2 terminals, status " + std::to_string(c.status)), std::string::npos)
+            << run_log();
+        EXPECT_NE(bal.find("trm "), std::string::npos);
+        EXPECT_NE(bal.find("\nend\n"), std::string::npos);
+        // The balanced results: a steady instant whose terminal flows pass the fan's flow.
+        const SimHeader h = header();
+        EXPECT_EQ(h.start_time, h.end_time);
+        int terminals = 0;
+        for (int32_t r = 0; r < h.npathrec; r++)
+            if (std::fabs(std::fabs(flow(0, r)) - 0.02f) < 1e-6f) terminals++;
+        EXPECT_GE(terminals, 2);
+    }
 }
 
 // --- the contaminant numerics on a network of their own
