@@ -427,28 +427,14 @@ void weather_fill(HWND page) {
     if (groups & SIMGRP_CTM_FILE) ctm_days_read();
 }
 
-// The file a method reads: 1 stays after the ERROR.
-int weather_file_refused(const char* path, int kind, const char* missing, const char* bad) {
-    if (!file_exists(path)) {
-        ERR_REPORT(SEV_ERROR, missing);
-        return 1;
-    }
-    int32_t first = 1, last = 365;
-    if (read_wth_ctm_header(path, kind, &first, &last)) {
-        ERR_REPORT(SEV_ERROR, bad);
-        return 1;
-    }
-    return 0;
-}
-
 bool weather_leave(HWND) {
     const RunControl& rc = *st.rc;
     if (rc.sim_af == 1 && named(st.weather) &&
-        weather_file_refused(st.weather, WTH_KIND_WEATHER, "The weather file path given is not valid.",
+        wth_ctm_file_refused(st.weather, WTH_KIND_WEATHER, "The weather file path given is not valid.",
                              "The weather file header is not valid."))
         return false;
     if (rc.sim_mf > 1 && named(st.contaminant) &&
-        weather_file_refused(st.contaminant, WTH_KIND_CONTAMINANT, "The contaminant file path given is not valid.",
+        wth_ctm_file_refused(st.contaminant, WTH_KIND_CONTAMINANT, "The contaminant file path given is not valid.",
                              "The contaminant file header is not valid."))
         return false;
     return simulation_days_check(st.rc) == 1;

@@ -70,6 +70,21 @@ int read_wth_ctm_header(const char* path, int kind, int32_t* first_day, int32_t*
     return 0;
 }
 
+int wth_ctm_file_refused(const char* path, int kind, const char* missing, const char* bad_header) {
+    FILE* f = path[0] ? std::fopen(path, "rb") : nullptr;
+    if (!f) {
+        ERR_REPORT(SEV_ERROR, missing);
+        return 1;
+    }
+    std::fclose(f);
+    int32_t first = 0, last = 0;
+    if (read_wth_ctm_header(path, kind, &first, &last)) {
+        ERR_REPORT(SEV_ERROR, bad_header);
+        return 1;
+    }
+    return 0;
+}
+
 int restart_header_read_file(const char* path, int32_t* first_day, int32_t* last_day) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return 1;

@@ -19,20 +19,6 @@ bool file_exists(const char* path) {
 
 bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
 
-// 1 stopped: the file is missing or its header does not read.
-int input_file_check(const char* path, int kind, const char* missing, const char* bad_header) {
-    if (!file_exists(path)) {
-        ERR_REPORT(SEV_ERROR, missing);
-        return 1;
-    }
-    int32_t first = 0, last = 0;
-    if (read_wth_ctm_header(path, kind, &first, &last)) {
-        ERR_REPORT(SEV_ERROR, bad_header);
-        return 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 int simulation_wpc_check() {
@@ -46,11 +32,11 @@ int simulation_wpc_check() {
 int simulation_files_check() {
     const RunControl& rc = run_control;
     if (named(weather_file) && rc.sim_af == 1 &&
-        input_file_check(weather_file, 0, "The weather file path given is not valid.",
+        wth_ctm_file_refused(weather_file, 0, "The weather file path given is not valid.",
                          "The weather file header is not valid."))
         return 1;
     if (named(contaminant_file) && rc.sim_mf > 1 &&
-        input_file_check(contaminant_file, 1, "The contaminant file path given is not valid.",
+        wth_ctm_file_refused(contaminant_file, 1, "The contaminant file path given is not valid.",
                          "The contaminant file header is not valid."))
         return 1;
     const bool values_read = rc.sim_af > 0 || rc.sim_mf > 1;

@@ -39,7 +39,7 @@ int duct_balance(Network* net, const std::string& path, FILE* log) {
             worst = std::max(worst, std::fabs(std::fabs(l.flow) - t.design) / t.design);
             // F = A sqrt(2 rho dP / K): the total loss that passes the design flow at this dP.
             const double total = 2 * up.rho * std::fabs(l.dP) * l.area * l.area / (t.design * t.design);
-            t.invalid = total < t.loss * (1 - 1e-6);
+            t.invalid = total < t.loss * (1 - 1e-3);
             t.coef = std::max(0.0, total - t.loss);
             // Under-relaxed, so that terminals sharing a duct settle together.
             const double next = t.loss + t.coef;

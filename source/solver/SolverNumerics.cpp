@@ -739,20 +739,25 @@ double network_airflow(Network* net) {
         if (!airflow_linear_solve(a, step, st)) break;
         std::vector<double> saved(net->nodes.size());
         for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
-        // The trust region halves the step until the imbalance falls; under-relaxation takes
-        // the relaxed step as it is.
+        // The trust region halves the step until the imbalance falls by a share of the step (a
+        // full step that only mirrors the imbalance, as on a square-root law, is not taken);
+        // under-relaxation takes the relaxed step as it is.
         double lambda = st.af_trust_region ? 1.0 : st.af_relax, next = worst;
         const int tries_max = st.af_trust_region ? 30 : 1;
+        bool taken = !st.af_trust_region;
         for (int tries = 0; tries < tries_max; tries++) {
             for (size_t i = 0; i < net->nodes.size(); i++)
                 if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
             next = residual(r);
-            if (next < worst || tries == tries_max - 1) break;
+            if (next < (1 - 1e-4 * lambda) * worst) {
+                taken = true;
+                break;
+            }
             lambda *= 0.5;
         }
         net->newton_iterations = it + 1;
         // No step length lowers the imbalance: round-off has the last word.
-        if (next >= worst && (st.af_trust_region || worst <= 1e-9 + 1e-6 * scale)) {
+        if (!taken || (next >= worst && worst <= 1e-9 + 1e-6 * scale)) {
             round_off = true;
             for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
             worst = residual(r);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "OneSpecies.h"
 #include "TestSupport.h"
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
@@ -329,19 +330,6 @@ TEST_F(RunControlHouse, DuctBalanceFindsTheTerminalsCoefficients) {
 }
 
 // --- the contaminant numerics on a network of their own
-
-struct OneSpecies {
-    Species co2{};
-    Species* list[1] = {&co2};
-    OneSpecies() {
-        Ctm = list;
-        ctm_count = 1;
-    }
-    ~OneSpecies() {
-        Ctm = nullptr;
-        ctm_count = 0;
-    }
-};
 
 SolverNode zone_node(double V, double C) {
     SolverNode n{};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "OneSpecies.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -115,19 +116,6 @@ TEST(SolverAirflow, NoTemperatureDifferenceNoFlow) {
     EXPECT_NEAR(net.links[0].flow, 0.0, 1e-12);
     EXPECT_NEAR(net.links[1].flow, 0.0, 1e-12);
 }
-
-struct OneSpecies {
-    Species co2{};
-    Species* list[1] = {&co2};
-    OneSpecies() {
-        Ctm = list;
-        ctm_count = 1;
-    }
-    ~OneSpecies() {
-        Ctm = nullptr;
-        ctm_count = 0;
-    }
-};
 
 TEST(SolverContaminants, OneZoneDecayFollowsTheAnalyticSolution) {
     OneSpecies species;
