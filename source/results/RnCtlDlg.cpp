@@ -810,7 +810,6 @@ INT_PTR page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam, int whi
             } else if (which == PAGE_AIRFLOW) {
                 airflow_fill(page);
             }
-            simulation_controls_enable(page, which);
             return TRUE;
         case WM_HELP:
             sheet_kit_help(page, page_topics[which]);
