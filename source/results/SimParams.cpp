@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/Error.h"
@@ -18,7 +18,7 @@
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/SimFile.h"
 
 SimFileDays sim_file_days = {1, 365, 1, 365, 1, 365};
@@ -230,7 +230,7 @@ int simulation_date_layout(int32_t sim_af, int32_t sim_mf) {
     return table[sim_af][sim_mf];
 }
 
-int initial_results_available() { return view_mode == VIEW_RESULTS && sim_fd != -1 && sim_zcsave ? 1 : 0; }
+int initial_results_available() { return sim_fd != -1 && sim_zcsave ? 1 : 0; }
 
 namespace {
 

@@ -80,8 +80,8 @@ enum SimDateLayout { DATES_NONE = 0, DATES_STEADY = 1, DATES_TRANSIENT = 2, DATE
 int simulation_date_layout(int32_t sim_af, int32_t sim_mf);
 
 enum InitialReset { RESET_NONE = 0, RESET_ZERO = 1, RESET_AMBIENT = 2, RESET_RESULTS = 3 };
-// 1 when the current results can give the initial concentrations: a results file open in
-// Results Mode with concentrations saved.
+// 1 when the current results can give the initial concentrations: a results file open (in
+// Results Mode) with concentrations saved.
 int initial_results_available();
 // Sets the initial concentrations of every zone, junction and placed source/sink.
 void initial_concentrations_reset(int choice);

@@ -6,7 +6,7 @@
 
 #include "contaminants/Species.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "solver/Solver.h"
 
 SolverSettings solver_settings_from_run_control() {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/MsgBox.h"
@@ -17,7 +17,7 @@
 #include "model/Sources.h"
 #include "model/Zones.h"
 #include "project/PrjWorld.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/SimParams.h"
 #include "solver/Solver.h"
 

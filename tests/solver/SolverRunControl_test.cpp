@@ -17,7 +17,7 @@
 #include "model/Jctns.h"
 #include "model/Zones.h"
 #include "project/PrjWorld.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/SimFormat.h"
 #include "results/SimParams.h"
 #include "solver/Solver.h"
