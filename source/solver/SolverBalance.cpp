@@ -12,7 +12,7 @@ namespace {
 struct BalanceTarget {
     size_t link;
     int32_t junction;
-    double loss;    // the terminal's own loss coefficient
+    double loss;    // the terminal's own loss coefficient, without the balance coefficient
     double design;  // kg/s
     double coef;    // balance coefficient found
     bool invalid;   // the design flow needs less than the terminal's own loss
@@ -26,7 +26,8 @@ int duct_balance(Network* net, const std::string& path, FILE* log) {
         const SolverLink& l = net->links[i];
         const Junction* j = l.kind == LINK_TERMINAL && JctLst ? JctLst[l.number] : nullptr;
         if (j && j->balance && j->design_flow > 0 && l.area > 0)
-            targets.push_back({i, l.number, l.loss, (double)j->design_flow, 0.0, false});
+            targets.push_back({i, l.number, j->loss_coef > 0 ? (double)j->loss_coef : 1.0, (double)j->design_flow,
+                               0.0, false});
     }
     bool balanced = targets.empty();
     for (int it = 0; it < 100 && !balanced; it++) {

@@ -396,7 +396,7 @@ void network_build(Network* net) {
         l.mult = 1.0;
         l.filter = j->filter;
         l.area = j->face_area > 0 ? j->face_area : j->duct_area;
-        l.loss = j->loss_coef > 0 ? j->loss_coef : 1.0;
+        l.loss = (j->loss_coef > 0 ? j->loss_coef : 1.0) + std::max(0.0f, j->balance_coef);
         net->links.push_back(l);
     }
     // One leakage record for every junction or terminal at an end of a segment.

@@ -329,6 +329,31 @@ TEST_F(RunControlHouse, DuctBalanceFindsTheTerminalsCoefficients) {
     }
 }
 
+TEST_F(RunControlHouse, TerminalBalanceCoefficientsAddToTheirLoss) {
+    // The transfer fan keeps its flow: a balance coefficient shows as a larger pressure drop.
+    auto drops = [&]() {
+        const SimHeader h = header();
+        const SimLayout l = sim_layout(h);
+        double sum = 0;
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        for (int32_t r = 0; f && r < h.npathrec; r++) {
+            float dP = 0;
+            std::fseek(f, (long)(l.data_start + l.time_size + r * l.path_size + 4), SEEK_SET);
+            if (std::fread(&dP, 4, 1, f) == 1) sum += std::fabs(dP);
+        }
+        if (f) std::fclose(f);
+        return sum;
+    };
+    ASSERT_EQ(run(), 0) << run_log();
+    const double plain = drops();
+    set([](RunControl&) {
+        for (int32_t i = 1; i <= junction_count; i++)
+            if (JctLst[i] && JctLst[i]->type != JUNCTION_TYPE_JUNCTION) JctLst[i]->balance_coef = 10;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_GT(drops(), plain + 1.0);
+}
+
 // --- the contaminant numerics on a network of their own
 
 SolverNode zone_node(double V, double C) {
