@@ -138,7 +138,7 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
 int linear_bicgstab(const std::vector<double>& diag, const SolverRows& rows, const std::vector<double>& b,
                     std::vector<double>& x, int max_iterations, double rel_tol, double abs_tol) {
     const int n = (int)diag.size();
-    std::vector<double> r(n), r0(n), p(n, 0.0), v(n, 0.0), s(n), t(n), y(n), z(n);
+    std::vector<double> r(n);
     rows_multiply(diag, rows, x, r);
     double bmax = 0;
     for (int i = 0; i < n; i++) {
@@ -151,7 +151,8 @@ int linear_bicgstab(const std::vector<double>& diag, const SolverRows& rows, con
         return m <= 1e-15 * bmax || m == 0;
     };
     if (small(r)) return 1;
-    r0 = r;
+    const std::vector<double> r0 = r;
+    std::vector<double> p(n, 0.0), v(n, 0.0), s(n), t(n), y(n), z(n);
     double rho = 1, alpha = 1, omega = 1;
     for (int it = 0; it < max_iterations; it++) {
         const double rho_next = dot(r0, r);

@@ -180,7 +180,7 @@ void time_dash(HWND page, int hour_id) {
 }
 
 bool time_command(HWND page, int id, int code) {
-    TimeGroup groups[8];
+    TimeGroup groups[8] = {};
     const int n = time_groups(groups);
     for (int i = 0; i < n; i++)
         if (id >= groups[i].hour_id && id <= groups[i].hour_id + 2) {
@@ -222,7 +222,7 @@ void date_show(HWND page, int month_id, int day_id, int32_t day, bool on) {
 }
 
 bool date_command(HWND page, int id, int code) {
-    DateGroup groups[4];
+    DateGroup groups[4] = {};
     const int n = date_groups(groups);
     for (int i = 0; i < n; i++) {
         const DateGroup& g = groups[i];
@@ -315,7 +315,7 @@ void run_control_fill(HWND page) {
     if (transient) weather_days_read();
     date_show(page, IDC_RC_START_MONTH, IDC_RC_START_DAY, rc.date_0, transient);
     date_show(page, IDC_RC_STOP_MONTH, IDC_RC_STOP_DAY, rc.date_1, transient);
-    TimeGroup groups[8];
+    TimeGroup groups[8] = {};
     const int n = time_groups(groups);
     for (int i = 1; i < n; i++) {
         const bool on = groups[i].hour_id == IDC_RC_START_HOUR || groups[i].hour_id == IDC_RC_STOP_HOUR
@@ -472,7 +472,7 @@ void output_rxr_show(HWND page) {
 
 void output_fill(HWND page) {
     const RunControl& rc = *st.rc;
-    Toggle toggles[20];
+    Toggle toggles[20] = {};
     const int n = output_toggles(toggles);
     for (int i = 0; i < n; i++) check(page, toggles[i].id, *toggles[i].value != 0);
     output_rxr_show(page);
@@ -501,7 +501,7 @@ void output_fill(HWND page) {
 
 void output_command(HWND page, int id, int code) {
     if (code != BN_CLICKED) return;
-    Toggle toggles[20];
+    Toggle toggles[20] = {};
     const int n = output_toggles(toggles);
     for (int i = 0; i < n; i++)
         if (toggles[i].id == id) {
@@ -560,10 +560,10 @@ void airflow_fill(HWND page) {
     RunControl& rc = *st.rc;
     CheckRadioButton(page, IDC_AN_SUR, IDC_AN_STR, rc.afcalc == 0 ? IDC_AN_SUR : IDC_AN_STR);
     CheckRadioButton(page, IDC_AN_SKYLINE, IDC_AN_PCG, rc.afslae == 1 ? IDC_AN_PCG : IDC_AN_SKYLINE);
-    NumberField fields[8];
+    NumberField fields[8] = {};
     const int n = airflow_numbers(fields);
     for (int i = 0; i < n; i++) number_show(page, fields[i]);
-    Toggle toggles[8];
+    Toggle toggles[8] = {};
     const int m = airflow_toggles(toggles);
     for (int i = 0; i < m; i++) check(page, toggles[i].id, *toggles[i].value != 0);
     check(page, IDC_AN_DENSITY, rc.flags[RC_FLAG_VARY_DENSITY] != 0);
@@ -573,7 +573,7 @@ void airflow_fill(HWND page) {
 
 void airflow_command(HWND page, int id, int code) {
     RunControl& rc = *st.rc;
-    NumberField fields[8];
+    NumberField fields[8] = {};
     const int n = airflow_numbers(fields);
     for (int i = 0; i < n; i++)
         if (fields[i].id == id) {
@@ -598,7 +598,7 @@ void airflow_command(HWND page, int id, int code) {
         rc.flags[RC_FLAG_VARY_DENSITY] = rc.flags[RC_FLAG_HYDROSTATIC] = on;
         check(page, id, on != 0);
     } else {
-        Toggle toggles[8];
+        Toggle toggles[8] = {};
         const int m = airflow_toggles(toggles);
         for (int i = 0; i < m; i++)
             if (toggles[i].id == id) {
@@ -648,10 +648,10 @@ void contaminant_enable_range(HWND page, int first, int last, bool on) {
 
 void contaminant_fill(HWND page) {
     RunControl& rc = *st.rc;
-    NumberField fields[16];
+    NumberField fields[16] = {};
     const int n = contaminant_numbers(fields);
     for (int i = 0; i < n; i++) number_show(page, fields[i]);
-    Toggle toggles[8];
+    Toggle toggles[8] = {};
     const int m = contaminant_toggles(toggles);
     for (int i = 0; i < m; i++) check(page, toggles[i].id, *toggles[i].value != 0);
     for (int which = 0; which < 2; which++) {
@@ -673,7 +673,7 @@ void contaminant_fill(HWND page) {
 
 void contaminant_command(HWND page, int id, int code) {
     RunControl& rc = *st.rc;
-    NumberField fields[16];
+    NumberField fields[16] = {};
     const int n = contaminant_numbers(fields);
     for (int i = 0; i < n; i++)
         if (fields[i].id == id) {
@@ -693,7 +693,7 @@ void contaminant_command(HWND page, int id, int code) {
             return;
         }
     }
-    Toggle toggles[8];
+    Toggle toggles[8] = {};
     const int m = contaminant_toggles(toggles);
     for (int i = 0; i < m; i++)
         if (toggles[i].id == id) {
