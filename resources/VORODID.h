@@ -249,3 +249,4 @@
 #include "Results.h"
 #include "Library.h"
 #include "RunCtl.h"
+#include "Exports.h"

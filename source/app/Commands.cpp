@@ -14,6 +14,7 @@
 #include "shell/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/Options.h"
+#include "app/ResultCmds.h"
 #include "shell/Startup.h"
 #include "app/ToolCmds.h"
 #include "app/WndProc.h"
@@ -356,10 +357,10 @@ const CommandEntry command_table[] = {
     {IDM_PLOT_AIRFLOW, nullptr},
     {IDM_PLOT_CONTAMINANTS, nullptr},
     {IDM_PLOT_EXPOSURE, nullptr},
-    {IDM_EXPORT_RESULTS, nullptr},
-    {IDM_SHAFT_REPORT, nullptr},
+    {IDM_EXPORT_RESULTS, command_export_results},
+    {IDM_SHAFT_REPORT, command_shaft_report},
     {IDM_CREATE_INPUT_FILE, command_simulation_start},
-    {IDM_CREATE_TRNSYS, nullptr},
+    {IDM_CREATE_TRNSYS, command_create_trnsys},
     // Help
     {IDM_HELP_CONTENTS, cmd_help},
     {IDM_ABOUT, cmd_about},

@@ -14,6 +14,7 @@
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
 #include "app/MenuState.h"
+#include "app/ResultCmds.h"
 #include "shell/Startup.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
@@ -202,6 +203,7 @@ static void main_on_create(HWND window) {
     sketch_level_loaded_hook = level_loaded;
     building_check_install();
     results_window_install();
+    result_commands_install();
     level_insert(nullptr, 0.0f);
 
     toggle_reapply(window, floating_status_on, IDM_FLOATING_STATUS);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct Zone;
@@ -31,6 +30,7 @@ struct SolverNode {
     double z;       // m, elevation of the node's reference point
     double T;       // K
     double rho;     // kg/m3
+    double mu;      // Pa s, dynamic viscosity at T
     double P;       // Pa at z, relative to the barometric pressure at the ground
     double volume;  // m3; 0 for junctions and terminals
     bool variable_pressure;
@@ -69,35 +69,39 @@ struct SolverWeather {
     double w;   // humidity ratio, kg/kg
 };
 
-// Numerics of the airflow and contaminant solutions. The defaults solve to round-off; a run
-// takes them from the run control (solver_settings_from_run_control).
-struct SolverSettings {
-    int32_t af_trust_region = 1;  // 1 line search on the Newton step, 0 fixed under-relaxation
-    int32_t af_max_iterations = 200;
-    double af_rel_tolerance = 1e-9;   // of the largest link flow
-    double af_abs_tolerance = 1e-11;  // kg/s
-    double af_relax = 1.0;            // Newton step factor without the line search
-    int32_t af_pcg = 0;               // 1 conjugate gradients with the limits below; 0 direct
-    int32_t afl_max_iterations = 0;
-    double afl_tolerance = 0;
-    int32_t ctm_method = 0;  // 0 skyline, 1 BCG, 2 SOR, 3 LU
-    int32_t ctm_max_iterations = 0;
-    double ctm_rel_tolerance = 0;
-    double ctm_abs_tolerance = 0;  // kg/kg
-    double ctm_relax = 1.0;
-    double ctm_gamma = 1.0;  // weight of the new step's rates: 1 implicit, 0.5 trapezoidal
+// Limits of the airflow solution (the run control's airflow solver settings).
+struct AirflowSettings {
+    int32_t max_iterations = 30;   // Newton steps
+    double rel_tolerance = 1e-5;   // of the largest flow through a link
+    double abs_tolerance = 1e-6;   // kg/s, largest mass imbalance of a node
+    int32_t linear = 0;            // 0 sparse direct factorisation, 1 preconditioned conjugate gradients
+    int32_t linear_max_iterations = 100;
+    double linear_tolerance = 1e-6;  // relative residual of the conjugate gradients
+};
+
+class PressureSystem;
+// The pressure system's factorisation kept between Newton steps; a copy starts empty.
+struct PressureSystemCache {
+    PressureSystem* system = nullptr;
+    bool reusable = false;  // the factorisation may start the next solution
+    PressureSystemCache() = default;
+    PressureSystemCache(const PressureSystemCache&) {}
+    PressureSystemCache& operator=(const PressureSystemCache&);
+    ~PressureSystemCache();
 };
 
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
     SolverWeather weather;
+    AirflowSettings settings;
     int32_t species = 0;
     int32_t day_type = 1;
     int32_t newton_iterations = 0;  // of the last airflow solution
+    int32_t jacobians = 0;          // Newton steps among them, each with a new factorisation
     bool converged = true;
-    bool ctm_converged = true;  // of the last contaminant step
-    SolverSettings settings;
+    int32_t worst_node = -1;        // node of the largest imbalance after the last solution
+    PressureSystemCache linear;
 };
 
 // Density of moist air, kg/m3.
@@ -114,27 +118,27 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
 void network_build(Network* net);
 // Temperatures, densities, wind pressures and schedule factors for a time of a day type.
 void network_conditions(Network* net, int32_t day_type, int32_t time);
-// Pressures by Newton's method; flows of every link. Returns the largest mass imbalance
-// of a variable-pressure node, kg/s.
+// Pressures by Newton's method within the network's settings; flows of every link. Returns
+// the largest mass imbalance of a variable-pressure node, kg/s; `converged` tells whether it
+// meets the settings' tolerances, `worst_node` where it is.
 double network_airflow(Network* net);
 // Sum of the flows into node i, kg/s.
 double network_node_imbalance(const Network& net, int32_t i);
+// Pressure difference, flow and derivative of one link from the node pressures.
+void network_link_flow(const Network& net, SolverLink& l);
+// The element a path acts through: a super element's first sub-element; null for none.
+const FlowElement* element_acting(const FlowElement* e);
+// Generation (kg/s) and removal (kg air/s) per species of node i at the absolute time t.
+void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G,
+                          std::vector<double>& R);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
-// the absolute time t (s since the start of the run).
-void network_contaminant_step(Network* net, double dt, double t);
+// the absolute time t (s since the start of the run). False when the balance has no sound
+// solution (a singular system, sweeps that do not settle, values that are not finite).
+bool network_contaminant_step(Network* net, double dt, double t);
 
-// The numerics the run control sets.
-SolverSettings solver_settings_from_run_control();
 // Writes a WARNING line to the log for every setting of the run control and the project that
 // changes a run and that the solver does not simulate. Returns how many were written.
 int solver_settings_warn(FILE* log);
-// Iterative solutions of a system kept by rows (diag, and the other entries of each row) from
-// the start x. 1 converged within the settings' iterations and tolerances, 0 not.
-using SolverRows = std::vector<std::vector<std::pair<int, double>>>;
-int linear_sor(const std::vector<double>& diag, const SolverRows& rows, const std::vector<double>& b,
-               std::vector<double>& x, double relax, int max_iterations, double rel_tol, double abs_tol);
-int linear_bicgstab(const std::vector<double>& diag, const SolverRows& rows, const std::vector<double>& b,
-                    std::vector<double>& x, int max_iterations, double rel_tol, double abs_tol);
 
 // The state of the network at the end of a day, kept in the restart file.
 struct RestartState {
@@ -150,13 +154,6 @@ int restart_file_write(const std::string& path, const std::vector<RestartState>&
 // message when done, else what is wrong (a missing file, another model, no such day).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
 
-// Duct balance: sets the loss of every terminal marked for balancing so that it passes its
-// design flow, and writes the balance file (status 0 balanced, 2 not balanced, 3 terminals
-// that cannot pass their design flows listed; "trm", the junction, the flow and the balance
-// coefficient per terminal; "end"). Returns the status, -1 when the airflows do not converge,
-// -2 when the file cannot be written.
-int duct_balance(Network* net, const std::string& path, FILE* log);
-
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {
     int32_t exit_code = -1;  // >= 0: end with this code without results
@@ -168,8 +165,7 @@ SolverTestRequest solver_test_request_read(const std::string& path);
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
-// Systems up to this size are solved directly; larger ones by conjugate gradients (pressures)
-// and Gauss-Seidel sweeps (concentrations).
+// Contaminant systems up to this size are solved directly; larger ones by Gauss-Seidel sweeps.
 extern int32_t solver_dense_limit;
 // Set from a signal handler: the run stops at the next step with exit code 1.
 extern volatile int solver_stop_requested;

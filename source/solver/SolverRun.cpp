@@ -24,6 +24,8 @@
 #include "results/SimFormat.h"
 #include "results/SimParams.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
+#include "solver/SolverBalance.h"
 
 volatile int solver_stop_requested = 0;
 
@@ -63,9 +65,7 @@ struct Writer {
 struct Period {
     SimHeader h;
     int32_t calc_step;
-    int32_t layout;        // SimDateLayout
-    bool steady_airflow;   // airflows solved once, at the first step
-    int32_t status_step;   // s between the status lines of the log; 0 none
+    int32_t layout;  // SimDateLayout
 };
 
 int32_t gcd(int32_t a, int32_t b) { return b == 0 ? a : gcd(b, a % b); }
@@ -80,10 +80,8 @@ std::string period_from_run_control(Period* p) {
         return "invalid combination of flow/contaminant simulation methods: transient airflow with steady "
                "contaminants";
     p->layout = simulation_date_layout(rc.sim_af, rc.sim_mf);
-    // The duct balance and the pressurization test are solved as steady (warned).
+    // The duct balance and the pressurization test are solved at the steady date and time.
     if (p->layout == DATES_NONE) p->layout = DATES_STEADY;
-    p->steady_airflow = rc.sim_af != 1;
-    p->status_step = rc.t_scrn > 0 ? rc.t_scrn : 0;
     if (p->layout == DATES_STEADY) {
         if (rc.date_st < 1 || rc.date_st > 365) return "the steady simulation date must lie in 1..365";
         if (rc.time_st < 0 || rc.time_st > SIM_DAY_SECONDS) return "the steady simulation time must lie within the day";
@@ -145,22 +143,18 @@ class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
 
-    // Steps through the period; writes when `w` is set. 0, 1 when stopped, 2 when a written
-    // value is not finite, 3 when a solution does not converge (its day and time in bad_day and
-    // bad_time).
+    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 on a fault
+    // (an airflow or contaminant problem without a sound solution, a written value that is
+    // not finite), its text in `fault`.
     int pass(Writer* w);
-    int32_t bad_day = 0, bad_time = 0;
+    std::string fault;
     // States at the end of each whole day of the last pass, for the restart file.
     std::vector<RestartState> day_states;
 
 private:
-    void advance(double seconds, int32_t day_type, int32_t time_end);
-    void at_output(int32_t day_type, int32_t time);
-    void airflow();
-    void status_line(int32_t time);
-    bool failed_ = false;
-    bool airflow_done_ = false;
-    int32_t day_ = 0;
+    bool airflow(int32_t day, int32_t day_type, int32_t time);
+    bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
+    bool at_output(int32_t day, int32_t day_type, int32_t time);
     void write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
@@ -168,6 +162,7 @@ private:
     FILE* log_;
     double t_ = 0;  // s since the start of the run
     DayMaxima max_;
+    MassFractionWatch watch_;
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -177,57 +172,62 @@ int32_t day_type_of(int32_t day, int32_t start_day) {
     return (first - 1 + k) % 7 + 1;
 }
 
-// Solves the airflows, once only for a steady airflow; a solution that does not converge ends
-// the pass.
-void Run::airflow() {
-    if (p_.steady_airflow && airflow_done_) return;
-    network_airflow(&net_);
-    airflow_done_ = true;
-    if (!net_.converged) {
-        failed_ = true;
-        if (log_)
-            std::fprintf(log_, "error: the airflows did not converge in %d iterations\n", net_.newton_iterations);
+std::string step_text(int32_t day, int32_t time) {
+    return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
+}
+
+// The airflow of a step; false with `fault` set when the network cannot balance or the
+// solution does not converge within the run control's limits.
+bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+    network_conditions(&net_, day_type, time);
+    std::string bad = network_pose_check(net_);
+    if (!bad.empty()) {
+        fault = bad + " " + step_text(day, time);
+        return false;
     }
+    double worst = network_airflow(&net_);
+    if (!net_.converged) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%g", worst);
+        fault = "airflow not converged " + step_text(day, time) + " after " +
+                std::to_string(net_.newton_iterations) + " iterations: imbalance " + b + " kg/s at " +
+                network_node_name(net_, net_.worst_node);
+        return false;
+    }
+    return true;
 }
 
-void Run::status_line(int32_t time) {
-    if (log_ && p_.status_step > 0 && time % p_.status_step == 0)
-        std::fprintf(log_, "status: day %d %02d:%02d:%02d\n", day_, time / 3600, time / 60 % 60, time % 60);
-}
-
-void Run::advance(double seconds, int32_t day_type, int32_t time_end) {
-    if (seconds <= 0) return;
+bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_end) {
+    if (seconds <= 0) return true;
     const int mf = run_control.sim_mf;
     int32_t steps = (int32_t)std::lround(seconds / p_.calc_step);
-    for (int32_t s = 1; s <= steps && !failed_; s++) {
+    for (int32_t s = 1; s <= steps; s++) {
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
-        if (mf == 2 || mf == 3) {
-            network_conditions(&net_, day_type, time);
-            airflow();
-            if (failed_) return;
-            network_contaminant_step(&net_, p_.calc_step, t_);
-            if (!net_.ctm_converged) {
-                failed_ = true;
-                if (log_) std::fprintf(log_, "error: the contaminant equations did not converge\n");
-            }
+        if (mf != 2 && mf != 3) continue;
+        if (!airflow(day, day_type, time)) return false;
+        if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
         }
-        if (s < steps) status_line(time);
     }
+    return true;
 }
 
-void Run::at_output(int32_t day_type, int32_t time) {
-    network_conditions(&net_, day_type, time);
-    airflow();
-    if (failed_) return;
+bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
+    if (!airflow(day, day_type, time)) return false;
     if (run_control.sim_mf == 1) {
-        network_contaminant_step(&net_, 0, t_);
-        if (!net_.ctm_converged) {
-            failed_ = true;
-            if (log_) std::fprintf(log_, "error: the contaminant equations did not converge\n");
+        std::string bad = network_steady_contaminant_check(net_, t_);
+        if (!bad.empty()) {
+            fault = bad + " " + step_text(day, time);
+            return false;
+        }
+        if (!network_contaminant_step(&net_, 0, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
         }
     }
-    status_line(time);
+    return true;
 }
 
 void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima) {
@@ -281,13 +281,11 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = 0;
-    failed_ = false;
     day_states.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
     for (;;) {
-        day_ = day;
         const int32_t day_type = day_type_of(day, h.start_day);
         const int32_t N = sim_day_last_step(h, day);
         const int32_t t0 = day == h.start_day ? h.start_time : 0;
@@ -297,18 +295,16 @@ int Run::pass(Writer* w) {
             if (solver_stop_requested) return 1;
             time = t0 + ti * h.dt;
             // Step 0 of a later day is the instant of the day before's last step.
-            if (!first && !(ti == 0 && day != h.start_day)) advance(time - last_time, day_type, time);
+            if (!first && !(ti == 0 && day != h.start_day) && !advance(time - last_time, day, day_type, time))
+                return 2;
             first = false;
-            if (!failed_) at_output(day_type, time);
-            if (failed_) {
-                bad_day = day;
-                bad_time = time;
-                return 3;
+            if (!at_output(day, day_type, time)) return 2;
+            if (w) {
+                watch_.check(net_, day, time, log_);
+                write_step(w, day, day_type, time, false);
             }
-            if (w) write_step(w, day, day_type, time, false);
             if (w && !w->finite) {
-                bad_day = day;
-                bad_time = time;
+                fault = "a result is not finite " + step_text(day, time);
                 return 2;
             }
             last_time = time;
@@ -316,8 +312,7 @@ int Run::pass(Writer* w) {
         if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
-            bad_day = day;
-            bad_time = time;
+            fault = "a result is not finite " + step_text(day, time);
             return 2;
         }
         last_time = 0;
@@ -374,12 +369,22 @@ void damage_apply(const std::string& path, const std::string& how, const SimHead
     if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
 }
 
-
 void exposure_header_write(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return;
     std::fprintf(f, "%d %d\n", exposure_count, ctm_count);
     std::fclose(f);
+}
+
+void airflow_settings_from_run_control(AirflowSettings* s) {
+    const RunControl& rc = run_control;
+    if (rc.afmaxi >= 1) s->max_iterations = rc.afmaxi;
+    if (rc.afrcnvg >= 0) s->rel_tolerance = rc.afrcnvg;
+    if (rc.afacnvg >= 0) s->abs_tolerance = rc.afacnvg;
+    // Skyline (0) is served by the sparse direct factorisation.
+    s->linear = rc.afslae == 1 ? 1 : 0;
+    if (rc.aflmaxi >= 1) s->linear_max_iterations = rc.aflmaxi;
+    if (rc.aflcnvg > 0) s->linear_tolerance = rc.aflcnvg;
 }
 
 int fault(FILE* log, const std::string& text) {
@@ -402,6 +407,7 @@ int solver_run(const char* project_file, FILE* log) {
     std::error_code ec;
     // Results of an earlier run never pass for this run's.
     fs::remove(sim, ec);
+    fs::remove(base + ".bal", ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
     if (request.exit_code >= 0) {
@@ -424,11 +430,14 @@ int solver_run(const char* project_file, FILE* log) {
     Period period{};
     std::string bad = period_from_run_control(&period);
     if (!bad.empty()) return fault(log, bad);
+    bad = solver_model_check();
+    if (!bad.empty()) return fault(log, bad);
     SimHeader& h = period.h;
     Network net;
     network_build(&net);
-    net.settings = solver_settings_from_run_control();
+    airflow_settings_from_run_control(&net.settings);
     solver_settings_warn(log);
+    network_terminal_balance(&net);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
     h.npaths = path_count;
@@ -451,10 +460,9 @@ int solver_run(const char* project_file, FILE* log) {
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
 
     if (run_control.sim_af == 2) {
+        // The period is simulated with the balanced network.
         network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
-        const int status = duct_balance(&net, base + ".bal", log);
-        if (status == -1) return fault(log, "no converged airflows while balancing the ducts");
-        if (status == -2) return fault(log, "cannot write " + base + ".bal");
+        if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
     }
     // A restart begins from the state its file holds at the end of the restart day.
     if (run_control.restart && period.layout != DATES_STEADY) {
@@ -463,14 +471,6 @@ int solver_run(const char* project_file, FILE* log) {
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
     Run run(net, period, log);
-    auto not_converged = [&](int code) {
-        if (code == 1) {
-            if (log) std::fprintf(log, "simulation stopped by the user\n");
-            return 1;
-        }
-        return fault(log, "no converged solution on day " + std::to_string(run.bad_day) + " at " +
-                              std::to_string(run.bad_time) + " s");
-    };
     if (period.layout == DATES_CYCLIC) {
         // The cyclic day again, from relaxed start concentrations, until they repeat.
         const int maxi = std::max(1, run_control.cyclic_maxi);
@@ -479,7 +479,12 @@ int solver_run(const char* project_file, FILE* log) {
         for (int i = 0; i < maxi && !repeated; i++) {
             std::vector<std::vector<double>> before;
             for (const SolverNode& n : net.nodes) before.push_back(n.C);
-            if (int code = run.pass(nullptr)) return not_converged(code);
+            int ended = run.pass(nullptr);
+            if (ended == 2) return fault(log, run.fault);
+            if (ended) {
+                if (log) std::fprintf(log, "simulation stopped by the user\n");
+                return 1;
+            }
             double change = 0, scale = 0;
             for (size_t j = 0; j < net.nodes.size(); j++)
                 for (size_t k = 0; k < before[j].size(); k++) {
@@ -492,9 +497,9 @@ int solver_run(const char* project_file, FILE* log) {
                     for (size_t k = 0; k < before[j].size(); k++)
                         net.nodes[j].C[k] =
                             std::max(0.0, before[j][k] + relax * (net.nodes[j].C[k] - before[j][k]));
-            if (log) std::fprintf(log, "cycle %d: largest change %g kg/kg\n", i + 1, change);
         }
-        if (!repeated) return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
+        if (!repeated)
+            return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
@@ -507,21 +512,20 @@ int solver_run(const char* project_file, FILE* log) {
     bool closed = std::fclose(w.f) == 0;
     if (stopped == 2) {
         fs::remove(tmp, ec);
-        return fault(log, "a result is not finite on day " + std::to_string(run.bad_day) + " at " +
-                              std::to_string(run.bad_time) + " s");
+        return fault(log, run.fault);
     }
     if (stopped) {
         fs::remove(tmp, ec);
-        return not_converged(stopped);
+        if (log) std::fprintf(log, "simulation stopped by the user\n");
+        return 1;
     }
     if (!w.ok || !closed) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + tmp);
     }
-    if (run.day_states.empty())
+    if (run.day_states.empty()) {
         fs::remove(base + ".rst", ec);
-    else if (restart_file_write(base + ".rst", run.day_states))
-        {
+    } else if (restart_file_write(base + ".rst", run.day_states)) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + base + ".rst");
     }

@@ -1,7 +1,6 @@
-// The solver follows the run control: the period and steps of the methods, the status lines,
-// the numerics (iteration limits, tolerances, relaxation, the linear methods, the trapezoidal
-// factor), the restart file it writes and reads, and a WARNING for each setting it does not
-// simulate.
+// The solver follows the run control: the period and steps of the methods, the iteration
+// limits and linear methods of the airflow, the restart file it writes and reads, and a WARNING
+// for each setting it does not simulate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "OneSpecies.h"
 #include "TestSupport.h"
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
@@ -142,26 +140,6 @@ TEST_F(RunControlHouse, PeriodAndStepsFollowTheMethods) {
     }
 }
 
-TEST_F(RunControlHouse, StatusLinesFollowTheStatusStep) {
-    set([](RunControl& rc) {
-        rc.sim_af = 1;
-        rc.sim_mf = 2;
-        rc.t_step = 600;
-        rc.t_list = 3600;
-        rc.t_scrn = 1800;
-    });
-    ASSERT_EQ(run(), 0) << run_log();
-    const std::string text = run_log();
-    EXPECT_NE(text.find("status: day 1 00:00:00"), std::string::npos) << text;
-    EXPECT_NE(text.find("status: day 1 00:30:00"), std::string::npos);
-    EXPECT_NE(text.find("status: day 1 24:00:00"), std::string::npos);
-    EXPECT_EQ(text.find("status: day 1 00:10:00"), std::string::npos);
-    set([](RunControl& rc) { rc.t_scrn = 7200; });
-    ASSERT_EQ(run(), 0) << run_log();
-    EXPECT_EQ(run_log().find("status: day 1 01:00:00"), std::string::npos);
-    EXPECT_NE(run_log().find("status: day 1 02:00:00"), std::string::npos);
-}
-
 TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
     // Every setting that the solver does not simulate switched off: no warning.
     auto quiet = [](RunControl& rc) {
@@ -192,6 +170,12 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
          },
          "WARNING: the short time step method is not simulated"},
         {[](RunControl& rc) { rc.list = 2; }, "WARNING: the log mode's dumps are not written"},
+        {[](RunControl& rc) { rc.afcalc = 0; }, "WARNING: SUR under-relaxation is not used"},
+        {[](RunControl& rc) {
+             rc.sim_mf = 2;
+             rc.trace.gamma = rc.nontrace.gamma = 0.5f;
+         },
+         "WARNING: the trapezoidal integration factor is not used"},
     };
     for (const Case& c : cases) {
         set([&](RunControl& rc) {
@@ -203,24 +187,24 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
     }
 }
 
-TEST_F(RunControlHouse, AirflowIterationLimitAndMethodsAreFollowed) {
+TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
     set([](RunControl& rc) {
         rc.afmaxi = 1;
         rc.afacnvg = 1e-12f;
         rc.afrcnvg = 1e-12f;
     });
     EXPECT_EQ(run(), 2) << run_log();
-    EXPECT_NE(run_log().find("the airflows did not converge in 1 iterations"), std::string::npos) << run_log();
-    EXPECT_NE(run_log().find("error: no converged solution on day 1 at 0 s"), std::string::npos);
+    EXPECT_NE(run_log().find("airflow not converged"), std::string::npos) << run_log();
+    EXPECT_NE(run_log().find("after 1 iterations"), std::string::npos) << run_log();
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
 
-    // Trust region, under-relaxation and conjugate gradients reach the same flows.
+    // The direct factorisation and conjugate gradients reach the same flows.
     struct Case {
         int afcalc;
         float relax;
         int slae;
     };
-    const Case cases[] = {{1, 1.0f, 0}, {0, 0.5f, 0}, {0, 0.75f, 1}, {1, 0.75f, 1}};
+    const Case cases[] = {{1, 1.0f, 0}, {1, 0.75f, 1}};
     std::vector<float> reference;
     for (const Case& c : cases) {
         set([&](RunControl& rc) {
@@ -295,170 +279,6 @@ TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.rst")));
 }
 
-TEST_F(RunControlHouse, DuctBalanceFindsTheTerminalsCoefficients) {
-    // The transfer fan moves 0.02 kg/s through both terminals of the duct.
-    struct Case {
-        float design;
-        int status;
-    };
-    const Case cases[] = {{0.02f, 0}, {0.03f, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.design);
-        set([&](RunControl& rc) {
-            rc.sim_af = 2;
-            for (int32_t i = 1; i <= junction_count; i++)
-                if (JctLst[i] && JctLst[i]->type != JUNCTION_TYPE_JUNCTION) {
-                    JctLst[i]->balance = 1;
-                    JctLst[i]->design_flow = c.design;
-                }
-        });
-        ASSERT_EQ(run(), 0) << run_log();
-        const std::string bal = read_text_file(dir.file("house.bal"));
-        EXPECT_NE(bal.find("\n" + std::to_string(c.status) + "\n"), std::string::npos) << bal;
-        EXPECT_NE(run_log().find("duct balance: 2 terminals, status " + std::to_string(c.status)), std::string::npos)
-            << run_log();
-        EXPECT_NE(bal.find("trm "), std::string::npos);
-        EXPECT_NE(bal.find("\nend\n"), std::string::npos);
-        // The balanced results: a steady instant whose terminal flows pass the fan's flow.
-        const SimHeader h = header();
-        EXPECT_EQ(h.start_time, h.end_time);
-        int terminals = 0;
-        for (int32_t r = 0; r < h.npathrec; r++)
-            if (std::fabs(std::fabs(flow(0, r)) - 0.02f) < 1e-6f) terminals++;
-        EXPECT_GE(terminals, 2);
-    }
-}
 
-TEST_F(RunControlHouse, TerminalBalanceCoefficientsAddToTheirLoss) {
-    // The transfer fan keeps its flow: a balance coefficient shows as a larger pressure drop.
-    auto drops = [&]() {
-        const SimHeader h = header();
-        const SimLayout l = sim_layout(h);
-        double sum = 0;
-        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
-        for (int32_t r = 0; f && r < h.npathrec; r++) {
-            float dP = 0;
-            std::fseek(f, (long)(l.data_start + l.time_size + r * l.path_size + 4), SEEK_SET);
-            if (std::fread(&dP, 4, 1, f) == 1) sum += std::fabs(dP);
-        }
-        if (f) std::fclose(f);
-        return sum;
-    };
-    ASSERT_EQ(run(), 0) << run_log();
-    const double plain = drops();
-    set([](RunControl&) {
-        for (int32_t i = 1; i <= junction_count; i++)
-            if (JctLst[i] && JctLst[i]->type != JUNCTION_TYPE_JUNCTION) JctLst[i]->balance_coef = 10;
-    });
-    ASSERT_EQ(run(), 0) << run_log();
-    EXPECT_GT(drops(), plain + 1.0);
-}
-
-// --- the contaminant numerics on a network of their own
-
-SolverNode zone_node(double V, double C) {
-    SolverNode n{};
-    n.kind = NODE_ZONE;
-    n.T = 293.15;
-    n.variable_pressure = n.variable_conc = true;
-    n.volume = V;
-    n.C = {C};
-    return n;
-}
-
-// Three zones in a row behind a constant-flow fan from outdoors, the last one open to outdoors.
-struct ChainOfZones {
-    ForcedFlowData fan_data{};
-    FlowElement fan{};
-    PlrOrfcData hole_data{};
-    FlowElement hole{};
-    Network net;
-    ChainOfZones() {
-        fan_data.flow = 0.05f;
-        fan.type = FE_FAN_CMF;
-        fan.data = &fan_data;
-        hole_data.head.coef = (float)(0.6 * 0.05 * std::sqrt(2.0));
-        hole_data.head.expt = 0.5f;
-        hole_data.area = 0.05f;
-        hole.type = FE_PLR_ORFC;
-        hole.data = &hole_data;
-        net.weather = SolverWeather{293.15, 101325.0, 0, 0, 0};
-        net.species = 1;
-        net.nodes = {zone_node(100, 1e-3), zone_node(50, 2e-3), zone_node(80, 0)};
-        SolverNode amb{};
-        amb.kind = NODE_AMBIENT;
-        amb.T = 293.15;
-        amb.C = {4e-4};
-        net.nodes.push_back(amb);
-        auto link = [](int from, int to, const FlowElement* e) {
-            SolverLink l{};
-            l.kind = LINK_PATH;
-            l.from = from;
-            l.to = to;
-            l.element = e;
-            l.mult = 1;
-            return l;
-        };
-        net.links = {link(3, 0, &fan), link(0, 1, &hole), link(1, 2, &hole), link(2, 3, &hole)};
-        network_conditions(&net, 1, 0);
-        network_airflow(&net);
-    }
-};
-
-TEST(SolverNumericsSettings, ContaminantMethodsAgreeAndTheirLimitsHold) {
-    OneSpecies species;
-    std::vector<double> reference;
-    for (int method = 0; method < 4; method++) {
-        ChainOfZones chain;
-        chain.net.settings.ctm_method = method;
-        chain.net.settings.ctm_max_iterations = 1000;
-        chain.net.settings.ctm_rel_tolerance = 1e-14;
-        chain.net.settings.ctm_abs_tolerance = 1e-20;
-        chain.net.settings.ctm_relax = 1.2;
-        for (int i = 1; i <= 20; i++) {
-            network_contaminant_step(&chain.net, 60, i * 60.0);
-            ASSERT_TRUE(chain.net.ctm_converged) << method;
-        }
-        std::vector<double> c;
-        for (int i = 0; i < 3; i++) c.push_back(chain.net.nodes[i].C[0]);
-        if (reference.empty()) reference = c;
-        for (int i = 0; i < 3; i++) EXPECT_NEAR(c[i], reference[i], 1e-12) << method << " " << i;
-    }
-    // One sweep of SOR or one BCG iteration is not enough.
-    for (int method : {1, 2}) {
-        ChainOfZones chain;
-        chain.net.settings.ctm_method = method;
-        chain.net.settings.ctm_max_iterations = 1;
-        chain.net.settings.ctm_rel_tolerance = 1e-14;
-        chain.net.settings.ctm_abs_tolerance = 0;
-        chain.net.settings.ctm_relax = 1.0;
-        network_contaminant_step(&chain.net, 60, 60);
-        EXPECT_FALSE(chain.net.ctm_converged) << method;
-    }
-}
-
-TEST(SolverNumericsSettings, TrapezoidalFactorWeighsTheOldRates) {
-    // One zone of volume V flushed with outdoor air of zero concentration: per step the
-    // concentration falls by (1 - (1-g) a) / (1 + g a), a = F dt / M.
-    OneSpecies species;
-    for (double gamma : {1.0, 0.5, 0.0}) {
-        ChainOfZones chain;
-        Network& net = chain.net;
-        net.nodes.erase(net.nodes.begin() + 1, net.nodes.begin() + 3);
-        net.nodes[1].C = {0.0};
-        net.links = {chain.net.links[0], chain.net.links[3]};
-        net.links[1].from = 0;
-        net.links[1].to = 1;
-        net.links[0].from = 1;
-        network_conditions(&net, 1, 0);
-        network_airflow(&net);
-        net.settings.ctm_gamma = gamma;
-        const double M = net.nodes[0].rho * net.nodes[0].volume, dt = 30;
-        const double a = std::fabs(net.links[0].flow) * dt / M;
-        for (int i = 1; i <= 10; i++) network_contaminant_step(&net, dt, i * dt);
-        const double expected = 1e-3 * std::pow((1 - (1 - gamma) * a) / (1 + gamma * a), 10);
-        EXPECT_NEAR(net.nodes[0].C[0], expected, 1e-9 * expected) << gamma;
-    }
-}
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "OneSpecies.h"
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -116,6 +115,19 @@ TEST(SolverAirflow, NoTemperatureDifferenceNoFlow) {
     EXPECT_NEAR(net.links[0].flow, 0.0, 1e-12);
     EXPECT_NEAR(net.links[1].flow, 0.0, 1e-12);
 }
+
+struct OneSpecies {
+    Species co2{};
+    Species* list[1] = {&co2};
+    OneSpecies() {
+        Ctm = list;
+        ctm_count = 1;
+    }
+    ~OneSpecies() {
+        Ctm = nullptr;
+        ctm_count = 0;
+    }
+};
 
 TEST(SolverContaminants, OneZoneDecayFollowsTheAnalyticSolution) {
     OneSpecies species;
@@ -294,8 +306,8 @@ TEST_F(SampleHouse, FaultsEndWithCodeTwo) {
     EXPECT_NE(read_text_file(dir.file("run.log")).find("output time step"), std::string::npos);
 }
 
-// A volume-flow fan beyond the single-precision range: its flows can neither converge nor be
-// written as reals, so the run ends as a fault that the log names, and leaves no results.
+// A volume-flow fan beyond the single-precision range: the network cannot balance such a flow
+// within a float's range, so the run ends as a fault that the log names, and leaves no results.
 TEST_F(SampleHouse, ResultBeyondTheFileRangeIsAFault) {
     std::string text = read_text_file(prj);
     size_t at = text.find("dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0");
@@ -306,11 +318,9 @@ TEST_F(SampleHouse, ResultBeyondTheFileRangeIsAFault) {
     FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
     EXPECT_EQ(solver_run(prj.c_str(), runlog), 2);
     std::fclose(runlog);
-    // The airflows cannot converge, or a flow cannot be written: either way a fault at the first step.
-    const std::string logged = read_text_file(dir.file("run.log"));
-    EXPECT_TRUE(logged.find("error: a result is not finite on day 1 at 0 s") != std::string::npos ||
-                logged.find("error: no converged solution on day 1 at 0 s") != std::string::npos)
-        << logged;
+    EXPECT_NE(read_text_file(dir.file("run.log")).find("error: airflow not converged on day 1 at 0 s"),
+              std::string::npos)
+        << read_text_file(dir.file("run.log"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
 }
@@ -602,6 +612,8 @@ TEST(SolverLargeModels, IterativeSolutionsAgreeWithTheDirectOnes) {
     Network direct = zone_row(n, &inner.element, &outer.element, &fan.element);
     Network iterative = direct;
     const int32_t saved = solver_dense_limit;
+    iterative.settings.linear = 1;
+    iterative.settings.max_iterations = 500;
     for (Network* net : {&direct, &iterative}) {
         solver_dense_limit = net == &direct ? 100000 : 0;
         network_conditions(net, 1, 0);

@@ -20,6 +20,7 @@
 #include "model/Azimuth.h"
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
+#include "results/Balance.h"
 #include "results/ui/Resultsw.h"
 #include "results/SimFile.h"
 #include "results/SimRun.h"
@@ -134,6 +135,7 @@ void simulation_start(HWND window, int32_t command) {
         std::fprintf(log_file, "\nTime to check/save/simulate: %6.2f s\n\n", elapsed_seconds(start));
         std::fflush(log_file);
     }
+    if (code == 0 && run_control.sim_af == 2) balance_apply_results(zaroredaz_window);
     results_mode_leave();
     SendMessageA(window, WM_COMMAND, IDM_RESULTS_MODE, 0);
 }

@@ -46,6 +46,8 @@ int32_t drag_start_row = 0, drag_start_col = 0;
 int32_t link_start_row = 0, link_start_col = 0;
 int32_t hscroll_pos = 0, hscroll_max = 0, vscroll_pos = 0, vscroll_max = 0;
 HMENU sketch_popup_menus[4] = {nullptr, nullptr, nullptr, nullptr};
+int32_t (*sketch_shaft_pick_hook)(int32_t state) = nullptr;
+int32_t (*sketch_shaft_finish_hook)() = nullptr;
 
 namespace {
 
@@ -310,7 +312,7 @@ void sketch_on_click(HWND window, int x, int y) {
         caret_send_pos();
         cursor_text_unless_step();
         sketch_status_update();
-        // A shaft-report pick in progress takes the cell here (results unit).
+        if (shaft_pick_state > 0 && sketch_shaft_pick_hook) shaft_pick_state = sketch_shaft_pick_hook(shaft_pick_state);
     }
     sketch_tool_click(window);
     if (floating_status_suppressed && !sketch_dragging && !tool_mode_active()) {
@@ -342,7 +344,11 @@ void sketch_on_right_click(HWND window, int x, int y) {
     if (!tool_mode_active()) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         if (shaft_pick_state >= 0) {
-            shaft_pick_state = shaft_pick_state == 3 ? 0 : -1;
+            // Step 3 ends without a second path: the report of the first path alone.
+            if (shaft_pick_state == 3 && sketch_shaft_finish_hook)
+                shaft_pick_state = sketch_shaft_finish_hook();
+            else
+                shaft_pick_state = shaft_pick_state == 3 ? 0 : -1;
             return;
         }
         if (super_node_sketch) return;
@@ -500,6 +506,14 @@ void popup_icon_greyed(bool g[14]) {
 }
 
 void sketch_on_key(int32_t key) {
+    // Esc during a shaft-report pick: steps 1 and 2 cancel it, step 3 goes on without a second path.
+    if (key == KEY_ESC && shaft_pick_state > 0) {
+        if (shaft_pick_state == 3 && sketch_shaft_finish_hook)
+            shaft_pick_state = sketch_shaft_finish_hook();
+        else
+            shaft_pick_state = -1;
+        return;
+    }
     HWND window = zaroredaz_window;
     if (!window) return;
     POINT p{0, 0};
