@@ -248,4 +248,5 @@
 #include "Draw.h"
 #include "Results.h"
 #include "Library.h"
+#include "RunCtl.h"
 #include "Exports.h"

@@ -23,6 +23,7 @@
 #include "shell/Wutils.h"
 #include "model/ui/SrchDlg.h"
 #include "model/ui/DuctColorDlg.h"
+#include "results/ui/RnCtlDlg.h"
 #include "results/ui/SimWindow.h"
 #include "elements/ui/LibDlg.h"
 #include "model/ModelList.h"
@@ -352,7 +353,7 @@ const CommandEntry command_table[] = {
     {IDM_WEATHER_DATA, nullptr},
     {IDM_CREATE_WPC, nullptr},
     {IDM_RUN_SIMULATION, command_simulation_start},
-    {IDM_SIM_PARAMETERS, nullptr},
+    {IDM_SIM_PARAMETERS, command_simulation_parameters},
     {IDM_PLOT_AIRFLOW, nullptr},
     {IDM_PLOT_CONTAMINANTS, nullptr},
     {IDM_PLOT_EXPOSURE, nullptr},

@@ -136,6 +136,24 @@ void network_node_sources(const Network& net, int32_t i, double t, std::vector<d
 // solution (a singular system, sweeps that do not settle, values that are not finite).
 bool network_contaminant_step(Network* net, double dt, double t);
 
+// Writes a WARNING line to the log for every setting of the run control and the project that
+// changes a run and that the solver does not simulate. Returns how many were written.
+int solver_settings_warn(FILE* log);
+
+// The state of the network at the end of a day, kept in the restart file.
+struct RestartState {
+    int32_t day;
+    std::vector<double> P;  // per node, ambient last
+    std::vector<double> C;  // per node and species
+};
+RestartState restart_state_of(const Network& net, int32_t day);
+// Writes the restart file: its header (the model's counts, the first and last day) and the
+// states of the days in order. 0 written, 1 not.
+int restart_file_write(const std::string& path, const std::vector<RestartState>& states);
+// Takes the pressures and concentrations of the day's state from the restart file. An empty
+// message when done, else what is wrong (a missing file, another model, no such day).
+std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
+
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {
     int32_t exit_code = -1;  // >= 0: end with this code without results

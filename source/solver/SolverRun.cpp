@@ -22,6 +22,7 @@
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
 #include "results/SimFormat.h"
+#include "results/SimParams.h"
 #include "solver/Solver.h"
 #include "solver/SolverChecks.h"
 #include "solver/SolverBalance.h"
@@ -64,17 +65,51 @@ struct Writer {
 struct Period {
     SimHeader h;
     int32_t calc_step;
+    int32_t layout;  // SimDateLayout
 };
 
+int32_t gcd(int32_t a, int32_t b) { return b == 0 ? a : gcd(b, a % b); }
+
 // The header's period and steps from the run control; an empty message when they are valid.
+// Transient runs cover the start to the stop date and time; a steady run is the one instant of
+// the steady date and time; a cyclic run is the whole cyclic day.
 std::string period_from_run_control(Period* p) {
     const RunControl& rc = run_control;
     SimHeader& h = p->h;
+    if (rc.sim_af == 1 && rc.sim_mf == 1)
+        return "invalid combination of flow/contaminant simulation methods: transient airflow with steady "
+               "contaminants";
+    p->layout = simulation_date_layout(rc.sim_af, rc.sim_mf);
+    // The duct balance and the pressurization test are solved at the steady date and time.
+    if (p->layout == DATES_NONE) p->layout = DATES_STEADY;
+    if (p->layout == DATES_STEADY) {
+        if (rc.date_st < 1 || rc.date_st > 365) return "the steady simulation date must lie in 1..365";
+        if (rc.time_st < 0 || rc.time_st > SIM_DAY_SECONDS) return "the steady simulation time must lie within the day";
+        h.start_day = rc.date_st;
+        h.start_time = rc.time_st;
+        if (h.start_time == SIM_DAY_SECONDS) {  // the same instant as 0:00 of the next day
+            h.start_day = sim_next_day(h.start_day);
+            h.start_time = 0;
+        }
+        h.end_day = h.start_day;
+        h.end_time = h.start_time;
+        h.dt = rc.t_list > 0 && SIM_DAY_SECONDS % rc.t_list == 0 && h.start_time % rc.t_list == 0
+                   ? rc.t_list
+                   : gcd(SIM_DAY_SECONDS, h.start_time);
+        p->calc_step = h.dt;
+        return "";
+    }
     h.dt = rc.t_list;
-    h.start_day = rc.date_0;
-    h.start_time = rc.time_0;
-    h.end_day = rc.date_1;
-    h.end_time = rc.time_1;
+    if (p->layout == DATES_CYCLIC) {
+        h.start_day = h.end_day = rc.date_st;
+        h.start_time = 0;
+        h.end_time = SIM_DAY_SECONDS;
+    } else {
+        h.start_day = rc.date_0;
+        h.start_time = rc.time_0;
+        h.end_day = rc.date_1;
+        h.end_time = rc.time_1;
+    }
     if (h.dt <= 0 || SIM_DAY_SECONDS % h.dt != 0)
         return "the output time step must be above 0 and divide 24 hours";
     if (h.start_day < 1 || h.start_day > 365 || h.end_day < 1 || h.end_day > 365)
@@ -85,7 +120,9 @@ std::string period_from_run_control(Period* p) {
         return "the start and end times must be multiples of the output time step";
     if (h.start_day == h.end_day && h.end_time < h.start_time)
         return "the end time lies before the start time";
-    p->calc_step = rc.t_step > 0 && h.dt % rc.t_step == 0 ? rc.t_step : h.dt;
+    if (rc.t_step <= 0 || h.dt % rc.t_step != 0)
+        return "the output time step must be a multiple of the calculation time step";
+    p->calc_step = rc.t_step;
     return "";
 }
 
@@ -111,6 +148,8 @@ public:
     // not finite), its text in `fault`.
     int pass(Writer* w);
     std::string fault;
+    // States at the end of each whole day of the last pass, for the restart file.
+    std::vector<RestartState> day_states;
 
 private:
     bool airflow(int32_t day, int32_t day_type, int32_t time);
@@ -242,6 +281,7 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = 0;
+    day_states.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
@@ -269,6 +309,7 @@ int Run::pass(Writer* w) {
             }
             last_time = time;
         }
+        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
             fault = "a result is not finite " + step_text(day, time);
@@ -326,15 +367,6 @@ void damage_apply(const std::string& path, const std::string& how, const SimHead
         done = !ec;
     }
     if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
-}
-
-void restart_header_write(const std::string& path, const SimHeader& h) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    int32_t v[10] = {1,          zone_count, path_count,         ctm_count,   junction_count,
-                     duct_count, css_count,  control_node_count, h.start_day, h.end_day};
-    std::fwrite(v, 4, 10, f);
-    std::fclose(f);
 }
 
 void exposure_header_write(const std::string& path) {
@@ -403,6 +435,7 @@ int solver_run(const char* project_file, FILE* log) {
     Network net;
     network_build(&net);
     airflow_settings_from_run_control(&net.settings);
+    solver_settings_warn(log);
     network_terminal_balance(&net);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
@@ -430,11 +463,19 @@ int solver_run(const char* project_file, FILE* log) {
         network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
         if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
     }
+    // A restart begins from the state its file holds at the end of the restart day.
+    if (run_control.restart && period.layout != DATES_STEADY) {
+        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net);
+        if (!why.empty()) return fault(log, why);
+        if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
+    }
     Run run(net, period, log);
-    if (run_control.sim_mf == 3) {
-        // Cyclic: the period again until its start concentrations repeat.
-        int maxi = std::max(1, run_control.cyclic_maxi);
-        for (int i = 0; i < maxi; i++) {
+    if (period.layout == DATES_CYCLIC) {
+        // The cyclic day again, from relaxed start concentrations, until they repeat.
+        const int maxi = std::max(1, run_control.cyclic_maxi);
+        const double relax = run_control.cyclic_relax > 0 ? run_control.cyclic_relax : 1.0;
+        bool repeated = false;
+        for (int i = 0; i < maxi && !repeated; i++) {
             std::vector<std::vector<double>> before;
             for (const SolverNode& n : net.nodes) before.push_back(n.C);
             int ended = run.pass(nullptr);
@@ -449,8 +490,15 @@ int solver_run(const char* project_file, FILE* log) {
                     change = std::max(change, std::fabs(net.nodes[j].C[k] - before[j][k]));
                     scale = std::max(scale, std::fabs(net.nodes[j].C[k]));
                 }
-            if (change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg) break;
+            repeated = change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg;
+            if (!repeated)
+                for (size_t j = 0; j + 1 < net.nodes.size(); j++)
+                    for (size_t k = 0; k < before[j].size(); k++)
+                        net.nodes[j].C[k] =
+                            std::max(0.0, before[j][k] + relax * (net.nodes[j].C[k] - before[j][k]));
         }
+        if (!repeated)
+            return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
@@ -474,13 +522,18 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + tmp);
     }
+    if (run.day_states.empty()) {
+        fs::remove(base + ".rst", ec);
+    } else if (restart_file_write(base + ".rst", run.day_states)) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".rst");
+    }
     if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
     fs::rename(tmp, sim, ec);
     if (ec) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + sim);
     }
-    restart_header_write(base + ".rst", h);
     exposure_header_write(base + ".ebw");
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,15 @@ inline std::string dialog_text(HWND dialog, int id) {
     char text[512] = "";
     GetDlgItemTextA(dialog, id, text, sizeof text);
     return text;
+}
+
+// The solver is looked for beside the program: the tree that built this test.
+inline void solver_beside_test_program() {
+    char module_path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module_path, sizeof module_path);
+    const std::string tree = std::filesystem::path(module_path).parent_path().parent_path().string() + "\\";
+    PathSplit((tree + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir, nullptr,
+              0, nullptr, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

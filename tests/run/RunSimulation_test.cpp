@@ -34,13 +34,7 @@ struct RunWindow : FileWindow {
 
     void SetUp() override {
         FileWindow::SetUp();
-        // The solver is looked for beside the program: the tree that built this test.
-        char module_path[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, module_path, sizeof module_path);
-        const std::string tree =
-            std::filesystem::path(module_path).parent_path().parent_path().string() + "\\";
-        PathSplit((tree + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir,
-                  nullptr, 0, nullptr, 0);
+        solver_beside_test_program();
         folder = dir.file("my house");
         std::filesystem::create_directories(folder);
         prj = folder + "\\house.prj";

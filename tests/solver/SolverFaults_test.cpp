@@ -232,6 +232,10 @@ struct HouseVariant : ProjectWorld {
         ProjectWorld::SetUp();
         prj = dir.file("house.prj");
         text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+        // Steady airflow, as these variants were made for.
+        const size_t at = text.find("     1      1     30   1e-05   1e-06");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 6, "     0");
     }
     void replace_section(const std::string& heading, const std::string& body) {
         size_t a = text.find(heading);

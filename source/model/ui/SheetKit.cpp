@@ -91,6 +91,21 @@ INT_PTR sheet_kit_run(HWND parent, const char* caption, const SheetPageDef* page
     return sheet_run(&h);
 }
 
+INT_PTR sheet_kit_run_help(HWND parent, const char* caption, const SheetPageDef* pages, int count, LPARAM param) {
+    PROPSHEETPAGEA p[MAX_PAGES];
+    if (count > MAX_PAGES) count = MAX_PAGES;
+    for (int i = 0; i < count; i++) {
+        page_fill(&p[i], &pages[i], param);
+        p[i].dwFlags |= PSP_HASHELP;
+    }
+    PROPSHEETHEADERA h{};
+    h.dwFlags = PSH_PROPSHEETPAGE | PSH_HASHELP;
+    h.hwndParent = parent;
+    h.pszCaption = caption;
+    h.nPages = (UINT)count;
+    h.ppsp = p;
+    return sheet_run(&h);
+}
 INT_PTR sheet_kit_run_pages(HWND parent, const char* caption, HPROPSHEETPAGE* pages, int count) {
     PROPSHEETHEADERA h{};
     h.hwndParent = parent;
