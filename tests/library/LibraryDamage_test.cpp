@@ -135,4 +135,39 @@ TEST_F(LibraryDamageTest, EveryKindAndFormCutShortEndsWithItsMessage) {
     }
 }
 
+// A library of one kind opened as another, or a project opened as a library, is refused with
+// the kind it holds; it is never taken for the older form without a header.
+TEST_F(LibraryDamageTest, FileOfAnotherKindIsRefusedByItsKind) {
+    struct Held {
+        const char* file;
+        const char* holds;
+    };
+    const Held held[] = {
+        {"office.lb0", "holds a contaminant library"},  {"office.lb1", "holds a schedule library"},
+        {"walls.lb2", "holds a wind pressure profile library"},
+        {"openings.lb3", "holds an airflow element library"}, {"ducts.lb4", "holds a duct element library"},
+        {"office.lb5", "holds a controls library"},
+    };
+    const char* const wanted[] = {", not a contaminant library", ", not a schedule library",
+                                  ", not a wind pressure profile library", ", not an airflow element library",
+                                  ", not a duct element library", ", not a controls library"};
+    for (int k = 0; k < 6; k++) {
+        const std::string text = read_text_file(fixture_path(held[k].file));
+        for (int kind = 0; kind < 6; kind++) {
+            if (kind == k) continue;
+            SCOPED_TRACE(std::string(held[k].file) + " as kind " + std::to_string(kind));
+            mark();
+            EXPECT_EQ(read_text(text, kind), 0);
+            EXPECT_NE(recent().find(std::string(held[k].holds) + wanted[kind]), std::string::npos) << recent();
+            EXPECT_EQ(scratch_size(), 0) << "no conversion was tried";
+        }
+    }
+    for (int kind = 0; kind < 6; kind++) {
+        SCOPED_TRACE("project as kind " + std::to_string(kind));
+        mark();
+        EXPECT_EQ(read_text("VorodiD 2.4c 0\nA project\n", kind), 0);
+        EXPECT_NE(recent().find(std::string("holds a project") + wanted[kind]), std::string::npos) << recent();
+    }
+}
+
 }  // namespace
