@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
@@ -292,11 +293,34 @@ void path_icons_fix() {
         }
 }
 
+namespace {
+
+// The copy of the file read in the data folder. A copy that cannot be made (a full or
+// read-only data folder) does not keep a good project from opening: WARNING, and no partial
+// copy is left behind.
+void project_backup_copy() {
+    namespace fs = std::filesystem;
+    if (!project_backup_path[0] || std::strcmp(project_path, project_backup_path) == 0) return;
+    std::error_code ec;
+    if (fs::equivalent(project_path, project_backup_path, ec)) return;
+    ec.clear();
+    fs::copy_file(project_path, project_backup_path, fs::copy_options::overwrite_existing, ec);
+    if (!ec) return;
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(project_backup_path, ignored)))
+        fs::remove(project_backup_path, ignored);
+    ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", project_backup_path,
+               "; the project is read from its own file");
+}
+
+}  // namespace
+
 int project_read() {
     if (version_recognise() != 0) return 1;
     int result = project_file_read();
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();
-    return file_copy(project_path, project_backup_path) != 0 ? 1 : 0;
+    project_backup_copy();
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/MoistAir.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -37,6 +38,8 @@ SolverTestRequest solver_test_request_read(const std::string& path) {
             in >> r.delay_ms;
         else if (word == "damage")
             in >> r.damage;
+        else if (word == "free")
+            in >> r.free_bytes;
     }
     return r;
 }
@@ -304,6 +307,24 @@ void exposure_header_write(const std::string& path) {
     std::fclose(f);
 }
 
+// Why the disk of the results file cannot take the whole file; empty when it can, or when
+// its free space cannot be asked. free_bytes >= 0 stands for the disk's answer.
+std::string results_space_refusal(const std::string& sim, const SimHeader& h, int64_t free_bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::path(sim).parent_path();
+    fs::space_info info = fs::space(folder.empty() ? fs::path(".") : folder, ec);
+    if (free_bytes >= 0) {
+        ec.clear();
+        info.available = (uintmax_t)free_bytes;
+    }
+    const int64_t need = sim_file_length(h);
+    if (ec || need <= 0 || (uint64_t)need <= (uint64_t)info.available) return "";
+    const auto mb = [](uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
+    return "not enough free disk space for the results: " + mb((uint64_t)need) + " MB needed, " +
+           mb((uint64_t)info.available) + " MB free";
+}
+
 int fault(FILE* log, const std::string& text) {
     if (log) std::fprintf(log, "error: %s\n", text.c_str());
     return 2;
@@ -322,8 +343,9 @@ int solver_run(const char* project_file, FILE* log) {
     }
     const std::string sim = base + ".sim", tmp = base + ".sim.tmp";
     std::error_code ec;
-    // Results of an earlier run never pass for this run's.
+    // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
     fs::remove(sim, ec);
+    if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
     if (request.exit_code >= 0) {
@@ -387,6 +409,7 @@ int solver_run(const char* project_file, FILE* log) {
             if (change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg) break;
         }
     }
+    if (std::string full = results_space_refusal(sim, h, request.free_bytes); !full.empty()) return fault(log, full);
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
     if (!w.f) return fault(log, "cannot write " + tmp);
@@ -406,7 +429,7 @@ int solver_run(const char* project_file, FILE* log) {
         if (log) std::fprintf(log, "simulation stopped by the user\n");
         return 1;
     }
-    if (!w.ok || !closed) {
+    if (!w.ok || !closed || file_data_flush(tmp.c_str()) != 0) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + tmp);
     }
