@@ -336,6 +336,7 @@ int solver_run(const char* project_file, FILE* log) {
     namespace fs = std::filesystem;
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
+    if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
     std::string base = prj;
     {
         size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
