@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
-#include "elements/LibConvert.h"
-#include "elements/Library.h"
+#include "library/LibConvert.h"
+#include "library/Library.h"
 #include "project/Prjinout.h"
 
 namespace library_input {
@@ -32,10 +32,10 @@ inline long size_of(const char* path) {
     return ec ? 0 : (long)n;
 }
 
-// Reads the library at file as kind; 1 read with no error counted.
-inline int read_clean(const std::string& file, int kind) {
+// Reads the library at file as kind into fresh library lists (description: LIBRARY_DESC_SIZE);
+// 1 read with no error counted.
+inline int read_clean(const std::string& file, int kind, char* description) {
     char path[LIBRARY_PATH_SIZE];
-    char description[LIBRARY_DESC_SIZE];
     std::snprintf(path, sizeof path, "%s", file.c_str());
     library_lists_start();
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
@@ -58,19 +58,16 @@ inline std::string input_check(const std::string& folder, const uint8_t* data, s
     reader_reset();
     library_convert_install();
     std::string failed;
-    char path[LIBRARY_PATH_SIZE];
     char description[LIBRARY_DESC_SIZE];
-    std::snprintf(path, sizeof path, "%s", input.c_str());
-    library_lists_start();
-    error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    const int read = library_file_read(path, description, kind);
+    const int read = read_clean(input, kind, description);
     if (reader_is_open()) failed = "the reader was left open";
     if (size_of(project_temp_path) > 4 * (long)size + 4096) failed = "the scratch file grew beyond the input";
-    if (failed.empty() && read == 1 && error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") == 0) {
+    if (failed.empty() && read == 1) {
         error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+        char again_description[LIBRARY_DESC_SIZE];
         if (library_file_write(saved.c_str(), description, kind) != 1) {
             failed = "a library that read does not save";
-        } else if (!read_clean(saved, kind)) {
+        } else if (!read_clean(saved, kind, again_description)) {
             failed = "the saved library does not read again";
         } else if (library_file_write(again.c_str(), description, kind) != 1) {
             failed = "the saved library does not save again";

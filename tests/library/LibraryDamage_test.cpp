@@ -10,35 +10,18 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
-#include "elements/LibConvert.h"
-#include "elements/Library.h"
+#include "library/LibConvert.h"
+#include "library/Library.h"
 #include "library/LibraryFixtures.h"
 #include "project/Prjinout.h"
 
 namespace {
 
-class LibraryDamageTest : public ::testing::Test {
+class LibraryDamageTest : public LibraryFileWorld {
 protected:
-    ReporterReset reporter;
-    LogCapture log;
-    TempDir dir;
-    char path[LIBRARY_PATH_SIZE] = "";
-    char description[LIBRARY_DESC_SIZE] = "";
-    void SetUp() override {
-        reader_reset();
-        library_lists_start();
-        library_convert_install();
-        std::snprintf(library_backup_path, sizeof library_backup_path, "%s", dir.file("LIBRARY.BKP").c_str());
-        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
-    }
-    void TearDown() override {
-        reader_reset();
-        library_lists_free();
-        project_temp_path[0] = '\0';
-    }
     int read_text(const std::string& text, int kind) {
         std::string file = dir.file("damaged.lib");
         write_text_file(file, text);

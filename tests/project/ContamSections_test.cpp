@@ -422,25 +422,19 @@ namespace {
 // others, are refused with the name of one on the cycle; a chain without a cycle reads.
 TEST_F(ContamSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
     enum Reader { FILTER_R, CSE_R };
-    // k elements, each containing the next; the last contains the first when cycle is set.
-    auto filters = [](int k, bool cycle) {
-        std::string t = std::to_string(k) + " ! fe:\n";
+    // k elements of the record line's form, each containing the next; the last contains the
+    // first when cycle is set.
+    auto section = [](const char* record, int k, bool cycle) {
+        std::string t = std::to_string(k) + " ! section:\n";
         for (int i = 1; i <= k; i++) {
             int next = i < k ? i + 1 : (cycle ? 1 : 0);
-            t += std::to_string(i) + " spf 1 0.1 100 0 0 s" + std::to_string(i) + "\n\n";
+            t += std::to_string(i) + record + std::to_string(i) + "\n\n";
             t += next ? "1\n " + std::to_string(next) + "\n" : "0\n";
         }
         return t + "-999\n";
     };
-    auto sources = [](int k, bool cycle) {
-        std::string t = std::to_string(k) + " ! s:\n";
-        for (int i = 1; i <= k; i++) {
-            int next = i < k ? i + 1 : (cycle ? 1 : 0);
-            t += std::to_string(i) + " null sup s" + std::to_string(i) + "\n\n";
-            t += next ? "1\n " + std::to_string(next) + "\n" : "0\n";
-        }
-        return t + "-999\n";
-    };
+    auto filters = [&](int k, bool cycle) { return section(" spf 1 0.1 100 0 0 s", k, cycle); };
+    auto sources = [&](int k, bool cycle) { return section(" null sup s", k, cycle); };
     for (Reader reader : {FILTER_R, CSE_R}) {
         for (int k : {1, 2, 3}) {
             for (bool cycle : {true, false}) {
