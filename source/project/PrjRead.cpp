@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
@@ -334,6 +335,28 @@ void path_icons_fix() {
         }
 }
 
+namespace {
+
+// The copy of the file read in the data folder. A copy that cannot be made (a full or
+// read-only data folder) does not keep a good project from opening: WARNING, and no partial
+// copy is left behind.
+void project_backup_copy(const char* file) {
+    namespace fs = std::filesystem;
+    if (!project_backup_path[0] || std::strcmp(file, project_backup_path) == 0) return;
+    std::error_code ec;
+    if (fs::equivalent(file, project_backup_path, ec)) return;
+    ec.clear();
+    fs::copy_file(file, project_backup_path, fs::copy_options::overwrite_existing, ec);
+    if (!ec) return;
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(project_backup_path, ignored)))
+        fs::remove(project_backup_path, ignored);
+    ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", project_backup_path,
+               "; the project is read from its own file");
+}
+
+}  // namespace
+
 int project_read(const char* path, const char** read_path) {
     const char* file = path;
     const int recognised = version_recognise(&file);
@@ -343,5 +366,6 @@ int project_read(const char* path, const char** read_path) {
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();
-    return file_copy(file, project_backup_path) != 0 ? 1 : 0;
+    project_backup_copy(file);
+    return 0;
 }

@@ -159,6 +159,7 @@ struct SolverTestRequest {
     int32_t exit_code = -1;  // >= 0: end with this code without results
     int32_t delay_ms = 0;
     std::string damage;  // "version", "record", "zone-record", "time", "truncate"
+    int64_t free_bytes = -1;  // >= 0: the free space of the results' disk, in place of asking it
 };
 SolverTestRequest solver_test_request_read(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/MoistAir.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -40,6 +41,8 @@ SolverTestRequest solver_test_request_read(const std::string& path) {
             in >> r.delay_ms;
         else if (word == "damage")
             in >> r.damage;
+        else if (word == "free")
+            in >> r.free_bytes;
     }
     return r;
 }
@@ -387,6 +390,24 @@ void airflow_settings_from_run_control(AirflowSettings* s) {
     if (rc.aflcnvg > 0) s->linear_tolerance = rc.aflcnvg;
 }
 
+// Why the disk of the results file cannot take the whole file; empty when it can, or when
+// its free space cannot be asked. free_bytes >= 0 stands for the disk's answer.
+std::string results_space_refusal(const std::string& sim, const SimHeader& h, int64_t free_bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::path(sim).parent_path();
+    fs::space_info info = fs::space(folder.empty() ? fs::path(".") : folder, ec);
+    if (free_bytes >= 0) {
+        ec.clear();
+        info.available = (uintmax_t)free_bytes;
+    }
+    const int64_t need = sim_file_length(h);
+    if (ec || need <= 0 || (uint64_t)need <= (uint64_t)info.available) return "";
+    const auto mb = [](uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
+    return "not enough free disk space for the results: " + mb((uint64_t)need) + " MB needed, " +
+           mb((uint64_t)info.available) + " MB free";
+}
+
 int fault(FILE* log, const std::string& text) {
     if (log) std::fprintf(log, "error: %s\n", text.c_str());
     return 2;
@@ -398,6 +419,7 @@ int solver_run(const char* project_file, FILE* log) {
     namespace fs = std::filesystem;
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
+    if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
     std::string base = prj;
     {
         size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
@@ -405,9 +427,12 @@ int solver_run(const char* project_file, FILE* log) {
     }
     const std::string sim = base + ".sim", tmp = base + ".sim.tmp";
     std::error_code ec;
-    // Results of an earlier run never pass for this run's.
+    // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
     fs::remove(sim, ec);
     fs::remove(base + ".bal", ec);
+}
+
+    if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
     if (request.exit_code >= 0) {
@@ -500,6 +525,7 @@ int solver_run(const char* project_file, FILE* log) {
         if (!repeated)
             return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
+    if (std::string full = results_space_refusal(sim, h, request.free_bytes); !full.empty()) return fault(log, full);
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
     if (!w.f) return fault(log, "cannot write " + tmp);
@@ -518,7 +544,7 @@ int solver_run(const char* project_file, FILE* log) {
         if (log) std::fprintf(log, "simulation stopped by the user\n");
         return 1;
     }
-    if (!w.ok || !closed) {
+    if (!w.ok || !closed || file_data_flush(tmp.c_str()) != 0) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + tmp);
     }

@@ -3,9 +3,14 @@
 // with the driver's messages and leaving a clean new project, the working copy, and the path
 // icon fix-up.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
@@ -132,6 +137,33 @@ TEST_F(PrjRead, CurrentFileIsNotConvertedAndIsCopied) {
     EXPECT_EQ(read_text_file(project_backup_path), text);
     EXPECT_TRUE(logged("\nTesting project file: " + dir.file("input.prj") + "\n"));
     EXPECT_TRUE(logged("\nReading project file: " + dir.file("input.prj") + "\n"));
+}
+
+// A data folder that cannot take the backup copy (gone, full, or a folder in the copy's place)
+// does not keep a good project from opening: a WARNING, no ERROR, the project keeps its name.
+TEST_F(PrjRead, BackupCopyThatCannotBeMadeOnlyWarns) {
+    const std::string text = edited("VorodiD 2.4c 0\n\n", "VorodiD 2.4c 0\nplain\n");
+    std::vector<std::string> backups = {dir.file("gone/PROJECT.BKP"), dir.file("folder.bkp")};
+#ifndef _WIN32
+    backups.push_back("/dev/full");
+#endif
+    std::filesystem::create_directory(dir.file("folder.bkp"));
+    for (const std::string& backup : backups) {
+        SCOPED_TRACE(backup);
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", backup.c_str());
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_text(text), 1) << log.text();
+        EXPECT_EQ(errors(), 0) << log.text();
+        EXPECT_STREQ(project_path, dir.file("input.prj").c_str());
+        EXPECT_TRUE(logged("Could not make the backup copy " + backup)) << log.text();
+        EXPECT_STREQ(project_description, "plain");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.bkp")));
+#ifndef _WIN32
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device is never removed";
+#endif
 }
 
 TEST_F(PrjRead, NewerRevisionOnlyWarns) {

@@ -293,6 +293,35 @@ TEST_F(SampleHouse, SideFileAsksForAnExitCodeAndLeavesNoResults) {
     EXPECT_EQ(solver_run(prj.c_str(), nullptr), 1);
 }
 
+// A disk without room for the whole results file refuses the run before anything is written;
+// the scratch file a killed run left is removed by the next run, whatever its end.
+TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
+    struct Case {
+        const char* request;
+        int code;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"free 1000\n", 2, "error: not enough free disk space for the results: 1 MB needed, 1 MB free"},
+        {"free 0\n", 2, "error: not enough free disk space for the results"},
+        {"free 100000000\n", 0, "results written to"},
+        {"", 0, "results written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        write_text_file(dir.file("house.stest"), c.request);
+        write_text_file(dir.file("house.sim"), "stale results");
+        write_text_file(dir.file("house.sim.tmp"), "scratch of a killed run");
+        FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
+        EXPECT_EQ(solver_run(prj.c_str(), runlog), c.code);
+        std::fclose(runlog);
+        const std::string text = read_text_file(dir.file("run.log"));
+        EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        EXPECT_EQ(std::filesystem::exists(dir.file("house.sim")), c.code == 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
+    }
+}
+
 TEST_F(SampleHouse, FaultsEndWithCodeTwo) {
     EXPECT_EQ(solver_run(dir.file("missing.prj").c_str(), nullptr), 2);
     std::string text = read_text_file(prj);
