@@ -248,3 +248,4 @@
 #include "Draw.h"
 #include "Results.h"
 #include "Library.h"
+#include "Control.h"

@@ -11,6 +11,7 @@
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "zaroredaz/CtrlDelete.h"
 #include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walldraw.h"
@@ -23,6 +24,8 @@ int command_delete_at_cursor() {
     // Control links have their own deletion.
     int done = -1;
     if (link_layer[r][c]) {
+        ctrl_node_delete_at_cursor(1);
+        done = 1;
     } else if (icon_kind & ATTR_ZONE) {
         done = zone_delete_at_cursor(1);
     } else if (duct) {

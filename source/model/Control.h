@@ -89,3 +89,8 @@ void control_link_actuator(int direction, int32_t row, int32_t col);
 void control_links_clear();
 // The building check's test of one control-layer cell of the current level: 1 on a problem.
 int control_link_at_cell(int32_t row, int32_t col);
+
+// The name test of a node dialog's OK: an empty name becomes "<none>"; a blank or comma is
+// reported, a name another node of the searched list already has is refused with a box.
+// 1 accepted, 0 refused. `name` holds at least 16 bytes.
+int control_name_check(char* name, const ControlNode* node);

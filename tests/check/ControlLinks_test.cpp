@@ -16,7 +16,9 @@
 #include "project/PrjWorld.h"
 #include "zaroredaz/Bsketch.h"
 #include "zaroredaz/CheckList.h"
+#include "zaroredaz/CtrlDelete.h"
 #include "zaroredaz/CtrlDraw.h"
+#include "zaroredaz/DelDraw.h"
 #include "zaroredaz/Walldraw.h"
 #include "zaroredaz/Walls.h"
 
@@ -201,6 +203,109 @@ TEST_F(ControlLinks, ASensorLinkCrossesAnotherLinkAndBothKeepTheirNumbers) {
     EXPECT_EQ(link_data_layer[14][41], a);
     EXPECT_EQ(link_layer[14][40], CELL_LINK_CROSS);
     EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// A constant node at (9, 33) acting on path 5 (as in the first test) and a second network: a
+// constant node at (14, 36) feeding a pass node at (14, 44) across which a sensor link from
+// zone 3 runs to a node at (17, 40).
+struct ControlDeletion : ControlLinks {
+    int32_t set_node = 0, a = 0, b = 0;
+    void SetUp() override {
+        ControlLinks::SetUp();
+        ASSERT_EQ(lay(9, 33, 9, 33), 0);
+        set_node = define_node(9, 33, CTRL_SET);
+        ASSERT_EQ(lay(9, 33, 5, 33), 0);
+        ASSERT_EQ(lay(14, 36, 14, 36), 0);
+        a = define_node(14, 36, CTRL_SET);
+        ASSERT_EQ(lay(14, 44, 14, 44), 0);
+        b = define_node(14, 44, CTRL_PAS);
+        ASSERT_EQ(lay(14, 36, 14, 44), 0);
+        sketch_marks_reset();
+        box_min_row = box_max_row = 9;
+        box_min_col = box_max_col = 31;
+        auto mark = [](int32_t r, int32_t c) {
+            sketch_cell_mark(r, c, color_draw_line);
+            sketch_box_add(r, c);
+        };
+        for (int32_t r = 9; r <= 13; r++) mark(r, 31);
+        for (int32_t c = 32; c <= 40; c++) mark(13, c);
+        for (int32_t r = 14; r <= 17; r++) mark(r, 40);
+        ASSERT_EQ(ctrl_link_lay(9, 31, 17, 40), 0) << log.text();
+        sketch_marks_reset();
+        ASSERT_EQ(link_layer[14][40], CELL_LINK_CROSS);
+        message_box_reset();
+    }
+    static int links_on_row(int32_t row, int32_t c0, int32_t c1) {
+        int n = 0;
+        for (int32_t c = c0; c <= c1; c++) n += link_layer[row][c] != 0;
+        return n;
+    }
+};
+
+TEST_F(ControlDeletion, DeletingOneLinkOfACrossingLeavesTheOtherWhole) {
+    cursor_row = 15, cursor_col = 40;  // on the sensor link below the crossing
+    message_box_script({ANSWER_YES});
+    ctrl_node_delete_at_cursor(1);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "Delete this control link?");
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_H);
+    EXPECT_EQ(link_data_layer[14][40], a);
+    EXPECT_EQ(links_on_row(14, 37, 43), 7);
+    EXPECT_EQ(link_layer[15][40], 0);
+    EXPECT_EQ(link_layer[10][31], 0);  // the sensor glyph went with its link
+    // The undefined node at its end had no other link: it went too.
+    EXPECT_EQ(link_layer[17][40], 0);
+    EXPECT_EQ(CtLst[b]->input1, CtLst[a]);
+}
+
+TEST_F(ControlDeletion, DeletingANodeUnlinksItsTargetAndAnsweringNoChangesNothing) {
+    cursor_row = 9, cursor_col = 33;
+    message_box_script({ANSWER_NO, ANSWER_NO});
+    ctrl_node_delete_at_cursor(1);
+    EXPECT_EQ(link_layer[9][33], CELL_CONTROL_NODE);
+    EXPECT_EQ(PthLst[5]->control, CtLst[set_node]);
+    message_box_script({ANSWER_NO, ANSWER_YES});
+    ctrl_node_delete_at_cursor(1);
+    for (int32_t r = 6; r <= 9; r++) EXPECT_EQ(link_layer[r][33], 0) << r;
+    EXPECT_EQ(PthLst[5]->control, nullptr);
+    EXPECT_EQ(CtLst[set_node], nullptr);
+}
+
+TEST_F(ControlDeletion, UndefiningANodeKeepsItsLinksDrawnWithoutNumbers) {
+    cursor_row = 14, cursor_col = 36;
+    message_box_script({ANSWER_YES});
+    ctrl_node_delete_at_cursor(1);
+    EXPECT_EQ(link_layer[14][36], CELL_CONTROL_NODE);
+    EXPECT_EQ(link_data_layer[14][36], 0);
+    EXPECT_EQ(link_layer[14][37], CELL_LINK_H_KEY);
+    EXPECT_EQ(link_data_layer[14][38], 0);
+    EXPECT_EQ(link_layer[14][43], CELL_ACTUATOR_RIGHT);
+    EXPECT_EQ(CtLst[b]->input1, nullptr);
+    // The crossing takes the sensor link's number: none, as its glyph is undefined.
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_CROSS);
+    ASSERT_EQ(save_as("undefined.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("undefined.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+TEST_F(ControlDeletion, TheRegionDeletionsControlChoiceKeepsNodesFedFromOutside) {
+    // A box around the second network's pass node only: its input comes from outside.
+    delete_control = 1;
+    int32_t position = level_count - level_current->number;
+    deletion_levels = &position;
+    deletion_level_count = 1;
+    ASSERT_TRUE(region_box_valid(12, 42, 16, 46));
+    region_mark_box(12, 42, 16, 46);
+    region_delete_icons();
+    EXPECT_EQ(link_layer[14][44], CELL_CONTROL_NODE);
+    EXPECT_NE(CtLst[b], nullptr);
+    // Around the constant node at (9, 33): it goes with its link and path 5 loses its control.
+    region_mark_box(8, 32, 10, 34);
+    region_delete_icons();
+    EXPECT_EQ(link_layer[9][33], 0);
+    EXPECT_EQ(PthLst[5]->control, nullptr);
+    deletion_levels = nullptr;
+    deletion_reset();
 }
 
 }  // namespace

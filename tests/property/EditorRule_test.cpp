@@ -60,6 +60,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Clipboard.h"
+#include "zaroredaz/CtrlDelete.h"
 #include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/DelDraw.h"
@@ -98,6 +99,7 @@ enum OpKind : int {
     OP_REGION,       // deletion of chosen kinds inside a rectangle on the current level
     OP_CTRL_NODE,    // a click with Draw Links on a free cell, the node defined through the chooser
     OP_CTRL_LINK,    // a straight link from a node, an icon or a free cell, its new ends defined
+    OP_CTRL_DELETE,  // Delete on a control cell, the questions answered by the choice
     OP_KIND_COUNT
 };
 
@@ -107,7 +109,7 @@ const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "def
                                              "copy_level",  "paste_above",  "paste_below",  "rename",
                                              "define_here", "partition",    "level_data",   "riser",
                                              "box",         "duct_lay",     "wall_delete",  "clipboard",
-                                             "region",      "ctrl_node",    "ctrl_link"};
+                                             "region",      "ctrl_node",    "ctrl_link",    "ctrl_delete"};
 // clang-format on
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
@@ -159,7 +161,7 @@ long env_number(const char* name, long fallback) {
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2, 5, 10};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2, 5, 10, 5};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
@@ -851,8 +853,8 @@ void region_delete(uint32_t a, uint32_t b) {
     region_mark_box(r0, c0, r1, c1);
     int16_t* const kinds[] = {&delete_wall,     &delete_zone,       &delete_path,       &delete_duct,
                               &delete_ahs,      &delete_ahs_supply, &delete_ahs_return, &delete_annotation,
-                              &delete_occupant, &delete_source_sink};
-    for (int k = 0; k < 10; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
+                              &delete_occupant, &delete_source_sink, &delete_control};
+    for (int k = 0; k < 11; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
     if (delete_wall && level_has_zone_icons()) delete_wall = 0;
     if (delete_wall) delete_zone = 1;
     if (delete_ahs) delete_ahs_supply = delete_ahs_return = 1;
@@ -1045,6 +1047,14 @@ void op_run(const Op& op) {
             break;
         case OP_CTRL_LINK:
             ctrl_link_draw(op.a, op.b);
+            break;
+        case OP_CTRL_DELETE:
+            if (pick_cell(op.a, [](int32_t r, int32_t c) { return link_layer[r][c] != 0; })) {
+                static const int answers[3] = {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL};
+                message_box_script({answers[op.b % 3], answers[(op.b / 3) % 3], answers[(op.b / 9) % 3]});
+                ctrl_node_delete_at_cursor(1);
+                message_box_reset();
+            }
             break;
         case OP_DEFINE_HERE:
             cursor_row = last_row;
