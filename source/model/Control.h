@@ -94,3 +94,8 @@ int control_link_at_cell(int32_t row, int32_t col);
 // reported, a name another node of the searched list already has is refused with a box.
 // 1 accepted, 0 refused. `name` holds at least 16 bytes.
 int control_name_check(char* name, const ControlNode* node);
+
+// Releases the heap arrays that hang off a control node's data block (the input list of a
+// sum, average, maximum or minimum node with its number vector, a super node's member
+// array) and empties their fields. The node and its block stay.
+void control_node_arrays_free(ControlNode* node);

@@ -13,7 +13,7 @@
 #include "model/Contssw.h"
 #include "model/Notes.h"
 #include "model/Occupants.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/ValuesFile.h"
