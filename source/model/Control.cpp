@@ -8,6 +8,7 @@
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
+#include "core/OList.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -502,14 +503,8 @@ int control_name_check(char* name, const ControlNode* node) {
         std::strcpy(name, "<none>");
         return 1;
     }
-    if (std::strchr(name, ' ')) {
-        ERR_REPORT(SEV_ERROR, "Blanks not permitted in name");
-        return 0;
-    }
-    if (std::strchr(name, ',')) {
-        ERR_REPORT(SEV_ERROR, "Commas not permitted in name");
-        return 0;
-    }
+    // Blanks and commas, and what would not read back from the project file, are refused.
+    if (name_check_rules(name, 16)) return 0;
     if (std::strcmp(name, "<none>") == 0) return 1;
     // While a super node's sub-nodes are shown the building's names are the ones to avoid.
     const ModelList<ControlNode> list = super_node_mode == 1 ? control_list : control_list_current();

@@ -132,6 +132,34 @@ TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
     EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
 }
 
+TEST_F(ControlLinks, NodeNamesAreUniqueAndReadBackFromTheFile) {
+    ASSERT_EQ(lay(12, 36, 12, 36), 0);
+    const int32_t n = define_node(12, 36, CTRL_SET);
+    std::snprintf(CtLst[n]->name, sizeof CtLst[n]->name, "fan");
+    struct Case {
+        const char* typed;
+        int accepted;
+        const char* kept;  // the name after the test
+    };
+    const Case cases[] = {
+        {"", 1, "<none>"},     {"<none>", 1, "<none>"}, {"fan2", 1, "fan2"},
+        {"fan", 0, "fan"},     {"a b", 0, "a b"},       {"a,b", 0, "a,b"},
+        {"!cut", 0, "!cut"},   {"*cut", 0, "*cut"},
+    };
+    ControlNode other;
+    control_node_init(&other, CTRL_PAS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        char name[16];
+        std::snprintf(name, sizeof name, "%s", c.typed);
+        EXPECT_EQ(control_name_check(name, &other), c.accepted);
+        EXPECT_STREQ(name, c.kept);
+    }
+    // The node itself may keep its own name.
+    char own[16] = "fan";
+    EXPECT_EQ(control_name_check(own, CtLst[n]), 1);
+}
+
 TEST_F(ControlLinks, LayingRefusesWhatThePartsForbid) {
     struct Case {
         const char* what;
