@@ -250,3 +250,4 @@
 #include "Library.h"
 #include "RunCtl.h"
 #include "Exports.h"
+#include "Control.h"

@@ -318,7 +318,7 @@ const CommandEntry command_table[] = {
     {IDM_DRAW_WALLS, command_tool_toggle},
     {IDM_DRAW_BOXES, command_tool_toggle},
     {IDM_DRAW_DUCTS, command_tool_toggle},
-    {IDM_DRAW_LINKS, nullptr},
+    {IDM_DRAW_LINKS, command_tool_toggle},
     {IDM_DELETE_REGION, command_tool_toggle},
     {IDM_DELETE_BOX, command_tool_toggle},
     {IDM_DELETE_BY_COORDS, command_delete_by_coords},

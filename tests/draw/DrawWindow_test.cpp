@@ -19,6 +19,8 @@
 #include "shell/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/WndProc.h"
+#include "contaminants/ControlNode.h"
+#include "model/Control.h"
 #include "model/DuctColor.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -27,6 +29,7 @@
 #include "zaroredaz/ui/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/ui/SketchWindow.h"
 
@@ -330,6 +333,96 @@ TEST_F(DrawWindow, DuctsDrawnJoinedAndDeleted) {
     // the run it ended on passes through: the junction stays
     EXPECT_EQ(duct_layer[4][8], CELL_JUNCTION);
     EXPECT_EQ(duct_layer[4][5], CELL_DUCT_H);
+}
+
+TEST_F(DrawWindow, ControlLinksDrawnDefinedAndDeleted) {
+    command(IDM_DRAW_LINKS);
+    EXPECT_EQ(mode_draw_links, 1);
+    EXPECT_TRUE(pressed(IDTB_DRAW_LINKS));
+    EXPECT_EQ(show_control_links, 1);
+    // Two clicks on one cell place an undefined node.
+    click(20, 20);
+    EXPECT_EQ(sketch_dragging, 1);
+    click(20, 20);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(link_layer[20][20], CELL_CONTROL_NODE);
+    // A link from it six cells to the right ends at a new node.
+    click(20, 20);
+    steps(CURSOR_RIGHT, 6);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 0) << log.text();
+    EXPECT_EQ(link_layer[20][21], CELL_LINK_H_KEY);
+    EXPECT_EQ(link_layer[20][23], CELL_LINK_H);
+    EXPECT_EQ(link_layer[20][25], CELL_ACTUATOR_RIGHT);
+    EXPECT_EQ(link_layer[20][26], CELL_CONTROL_NODE);
+    // Too short: refused, the drag stays open until a right click.
+    click(24, 20);
+    steps(CURSOR_RIGHT, 2);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_NE(log.text().find("Need longer link to show link icons"), std::string::npos);
+    right_click();
+    right_click();
+    EXPECT_EQ(mode_draw_links, 0);
+
+    // A double click on the first node: the chooser offers every kind and preselects Constant;
+    // "Signal split" opens the Generic Control dialog.
+    dialog_actions().push_back([](HWND d) {
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_CTRL_TYPE_FIRST + CTRL_SET), BST_CHECKED);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_CTRL_TYPE_FIRST + CTRL_ADD)));
+        shot(d, "chooser");
+        dialog_click(d, IDC_CTRL_TYPE_FIRST + CTRL_PAS);
+        dialog_click(d, IDOK);
+    });
+    dialog_actions().push_back([](HWND d) {
+        dialog_type(d, IDC_CTRL_NAME, "start");
+        dialog_type(d, IDC_CTRL_DESCRIPTION, "first node");
+        shot(d, "generic");
+        dialog_click(d, IDOK);
+    });
+    click(20, 20);
+    SendMessageA(zaroredaz_window, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(20 * cell_size + cell_size / 2, 20 * cell_size + cell_size / 2));
+    ASSERT_GE(dialogs_met().size(), 2u);
+    EXPECT_EQ(dialogs_met()[dialogs_met().size() - 2], "Control Element Types");
+    EXPECT_EQ(dialogs_met().back(), "Split (or pass) input");
+    const int32_t first = link_data_layer[20][20];
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(CtLst[first]->kind, CTRL_PAS);
+    EXPECT_STREQ(CtLst[first]->name, "start");
+    EXPECT_STREQ(CtLst[first]->description, "first node");
+    EXPECT_EQ(link_data_layer[20][23], first);
+
+    // The second node has one link in: Constant is greyed, Report preselected; NOT chosen.
+    dialog_actions().push_back([](HWND d) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_CTRL_TYPE_FIRST + CTRL_SET)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_CTRL_TYPE_FIRST + CTRL_SUM)));
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_CTRL_TYPE_FIRST + CTRL_LOG), BST_CHECKED);
+        dialog_click(d, IDC_CTRL_TYPE_FIRST + CTRL_INV);
+        dialog_click(d, IDOK);
+    });
+    dialog_actions().push_back([](HWND d) {
+        dialog_type(d, IDC_CTRL_NAME, "start");  // taken: refused, the dialog stays open
+        dialog_click(d, IDOK);
+        EXPECT_EQ(dialog_text(d, IDC_CTRL_NAME), "<none>");
+        dialog_click(d, IDOK);
+    });
+    click(20, 26);
+    SendMessageA(zaroredaz_window, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(26 * cell_size + cell_size / 2, 20 * cell_size + cell_size / 2));
+    const int32_t second = link_data_layer[20][26];
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(CtLst[second]->kind, CTRL_INV);
+    EXPECT_EQ(CtLst[second]->input1, CtLst[first]);
+    EXPECT_NE(message_box_history().back().text.find("The control name must be unique"), std::string::npos);
+
+    // Delete on the link takes it, and the second node loses its input.
+    cursor_row = 20, cursor_col = 23;
+    command(IDM_DELETE);
+    EXPECT_EQ(message_box_history().back().text, "Delete this control link?");
+    EXPECT_EQ(link_layer[20][23], 0);
+    EXPECT_EQ(link_layer[20][26], CELL_CONTROL_NODE);
+    EXPECT_EQ(CtLst[second]->input1, nullptr);
 }
 
 TEST_F(DrawWindow, DrawIconPlacesOrBeeps) {

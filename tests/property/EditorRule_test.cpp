@@ -35,12 +35,14 @@
 #include "shell/MenuRules.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/OList.h"
 #include "core/Reader.h"
 #include "core/Units.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
+#include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -57,6 +59,9 @@
 #include "model/Prjpack.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/CtrlDelete.h"
+#include "zaroredaz/CtrlDraw.h"
+#include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/ui/Clipboard.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DuctDraw.h"
@@ -92,6 +97,9 @@ enum OpKind : int {
     OP_WALL_DELETE,  // Delete on a wall: the run traced from it, every question answered Yes
     OP_CLIPBOARD,    // Copy or Cut on an object, then Paste on a cell that takes it
     OP_REGION,       // deletion of chosen kinds inside a rectangle on the current level
+    OP_CTRL_NODE,    // a click with Draw Links on a free cell, the node defined through the chooser
+    OP_CTRL_LINK,    // a straight link from a node, an icon or a free cell, its new ends defined
+    OP_CTRL_DELETE,  // Delete on a control cell, the questions answered by the choice
     OP_KIND_COUNT
 };
 
@@ -101,7 +109,7 @@ const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "def
                                              "copy_level",  "paste_above",  "paste_below",  "rename",
                                              "define_here", "partition",    "level_data",   "riser",
                                              "box",         "duct_lay",     "wall_delete",  "clipboard",
-                                             "region"};
+                                             "region",      "ctrl_node",    "ctrl_link",    "ctrl_delete"};
 // clang-format on
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
@@ -153,7 +161,7 @@ long env_number(const char* name, long fallback) {
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2, 5, 10, 5};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
@@ -845,8 +853,8 @@ void region_delete(uint32_t a, uint32_t b) {
     region_mark_box(r0, c0, r1, c1);
     int16_t* const kinds[] = {&delete_wall,     &delete_zone,       &delete_path,       &delete_duct,
                               &delete_ahs,      &delete_ahs_supply, &delete_ahs_return, &delete_annotation,
-                              &delete_occupant, &delete_source_sink};
-    for (int k = 0; k < 10; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
+                              &delete_occupant, &delete_source_sink, &delete_control};
+    for (int k = 0; k < 11; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
     if (delete_wall && level_has_zone_icons()) delete_wall = 0;
     if (delete_wall) delete_zone = 1;
     if (delete_ahs) delete_ahs_supply = delete_ahs_return = 1;
@@ -858,6 +866,83 @@ void region_delete(uint32_t a, uint32_t b) {
     deletion_reset();
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++) select_layer[r][c] = 0;
+}
+
+// Kinds the chooser offers whose parameters need nothing of the project's lists.
+const int plain_kinds[] = {CTRL_SET, CTRL_PAS, CTRL_MOD, CTRL_HYS, CTRL_ABS, CTRL_BIN, CTRL_DLX, CTRL_INT,
+                           CTRL_RAV, CTRL_INV, CTRL_AND, CTRL_OR,  CTRL_XOR, CTRL_ADD, CTRL_SUB, CTRL_MUL,
+                           CTRL_DIV, CTRL_SUM, CTRL_AVG, CTRL_MAX, CTRL_MIN, CTRL_LLS, CTRL_ULS, CTRL_LBS,
+                           CTRL_UBS, CTRL_LLC, CTRL_ULC, CTRL_PC1, CTRL_PI1, CTRL_EXP, CTRL_LGN, CTRL_LG1,
+                           CTRL_POW, CTRL_SQT, CTRL_PLY, CTRL_SIN, CTRL_COS, CTRL_TAN, CTRL_MDU, CTRL_CEL,
+                           CTRL_FLR, CTRL_LOG};
+
+// The chooser's choice for an undefined node cell with `links` arriving.
+int chooser_kind(uint32_t choice, int links) {
+    std::vector<int> offered;
+    for (int k : plain_kinds)
+        if (control_chooser_enabled(k, links, super_node_mode)) offered.push_back(k);
+    return offered.empty() ? CTRL_SET : offered[choice % offered.size()];
+}
+
+// A cell the link tool may start or end a new node on: nothing on it or beside it in the
+// control layer, no wall.
+bool link_free(int32_t r, int32_t c) {
+    if (!interior(r, c) || wall_layer[r][c] || icon_layer[r][c] || duct_layer[r][c]) return false;
+    for (int32_t y = r - 1; y <= r + 1; y++)
+        for (int32_t x = c - 1; x <= c + 1; x++)
+            if (link_layer[y][x]) return false;
+    return true;
+}
+
+// Draw Links: a click on a free cell, then the chooser and the node's dialog answered OK.
+void ctrl_node_place(uint32_t a, uint32_t b) {
+    if (!pick_cell(a, link_free)) return;
+    sketch_marks_reset();
+    box_min_row = box_max_row = cursor_row;
+    box_min_col = box_max_col = cursor_col;
+    sketch_cell_mark(cursor_row, cursor_col, color_draw_line);
+    const int laid = ctrl_link_lay(cursor_row, cursor_col, cursor_row, cursor_col);
+    sketch_marks_reset();
+    if (laid == 0 && b % 4 != 0) ctrl_node_define(cursor_row, cursor_col, chooser_kind(b / 4, 0), nullptr);
+}
+
+// Draw Links: a straight drag of 4 to 9 cells from a node, an icon or a free cell; a new node
+// at either end and a new sensor glyph are defined as their dialogs would on OK (now and then
+// left undefined).
+void ctrl_link_draw(uint32_t a, uint32_t b) {
+    auto startable = [](int32_t r, int32_t c) {
+        const CellCode l = link_layer[r][c];
+        if (l) return l >= CELL_CONTROL_NODE && l <= CELL_PHANTOM_NODE;
+        return icon_layer[r][c] != 0 || link_free(r, c);
+    };
+    if (!pick_cell(a, startable)) return;
+    const int32_t r0 = cursor_row, c0 = cursor_col;
+    static const int dr[4] = {-1, 0, 1, 0}, dc[4] = {0, 1, 0, -1};
+    const int k = (int)(b % 4), len = 4 + (int)((b / 4) % 6);
+    const int32_t r1 = r0 + dr[k] * len, c1 = c0 + dc[k] * len;
+    if (!interior(r1, c1)) return;
+    const bool new_start = link_layer[r0][c0] == 0 && icon_layer[r0][c0] == 0;
+    const bool new_end = link_free(r1, c1);
+    sketch_marks_reset();
+    box_min_row = box_max_row = r0;
+    box_min_col = box_max_col = c0;
+    for (int32_t s = 0; s <= len; s++) {
+        sketch_cell_mark(r0 + dr[k] * s, c0 + dc[k] * s, color_draw_line);
+        sketch_box_add(r0 + dr[k] * s, c0 + dc[k] * s);
+    }
+    const int laid = ctrl_link_lay(r0, c0, r1, c1);
+    sketch_marks_reset();
+    if (laid != 0) return;
+    const uint32_t choice = b / 24;
+    if (choice % 5 == 4) return;  // the new ends stay undefined
+    if (new_start && link_data_layer[r0][c0] == 0)
+        ctrl_node_define(r0, c0, chooser_kind(choice, 0), nullptr);
+    else if (!new_start && link_layer[r0][c0] == 0) {
+        const int32_t gr = r0 + dr[k], gc = c0 + dc[k];
+        if (link_data_layer[gr][gc] == 0) sensor_define(gr, gc, nullptr);
+    }
+    if (new_end && link_data_layer[r1][c1] == 0)
+        ctrl_node_define(r1, c1, chooser_kind(choice / 5, control_links_into_node(r1, c1)), nullptr);
 }
 
 // The cell the last operation worked on, and its level.
@@ -956,6 +1041,20 @@ void op_run(const Op& op) {
             break;
         case OP_REGION:
             region_delete(op.a, op.b);
+            break;
+        case OP_CTRL_NODE:
+            ctrl_node_place(op.a, op.b);
+            break;
+        case OP_CTRL_LINK:
+            ctrl_link_draw(op.a, op.b);
+            break;
+        case OP_CTRL_DELETE:
+            if (pick_cell(op.a, [](int32_t r, int32_t c) { return link_layer[r][c] != 0; })) {
+                static const int answers[3] = {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL};
+                message_box_script({answers[op.b % 3], answers[(op.b / 3) % 3], answers[(op.b / 9) % 3]});
+                ctrl_node_delete_at_cursor(1);
+                message_box_reset();
+            }
             break;
         case OP_DEFINE_HERE:
             cursor_row = last_row;

@@ -8,6 +8,7 @@
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DuctDraw.h"
@@ -133,6 +134,24 @@ int sketch_tool_click(HWND window) {
         }
         return 1;
     }
+    if (mode_draw_links) {
+        if (!sketch_dragging) {
+            sketch_cursor_draw(0);
+            drag_begin(window, 1);
+            link_start_row = cursor_row;
+            link_start_col = cursor_col;
+            box_min_row = box_max_row = cursor_row;
+            box_min_col = box_max_col = cursor_col;
+        } else if (ctrl_link_lay(link_start_row, link_start_col, cursor_row, cursor_col) == 0) {
+            drag_end(window);
+            // The layers again from the level's key cells, as the next load shows them.
+            sketch_layers_store(level_current);
+            sketch_level_load(level_current, 0);
+        } else {
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 1;
+    }
     if (mode_delete_region || mode_delete_box) {
         if (!sketch_dragging) {
             for (int32_t r = 0; r < grid_rows; ++r)
@@ -159,6 +178,8 @@ void sketch_tool_step(HWND window, int32_t prev_row, int32_t prev_col) {
     }
     if (mode_draw_walls || mode_draw_ducts) {
         wall_draw_segment(drag_start_col, drag_start_row, mode_draw_ducts ? 1 : 0);
+    } else if (mode_draw_links) {
+        ctrl_link_track_mouse(prev_col, prev_row);
     } else if (mode_delete_region) {
         region_track_mouse(prev_col, prev_row);
         sketch_redraw_box(1);

@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "shell/AppState.h"
 #include "shell/Config.h"
+#include "contaminants/ui/CtrlDlg.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
@@ -355,7 +356,11 @@ void sketch_on_double_click(HWND window) {
     cursor_cell_rect(&rect);
     if (marked) cursor_redraw(window, &rect);
     floating_status_hide();
-    const int todo = sketch_open_record(owner);
+    int todo = 0;
+    if (link_layer[row][col] && show_control_links)
+        todo = control_cell_open(owner) ? ICON_DO_REPAINT : ICON_DO_BEEP;
+    else
+        todo = sketch_open_record(owner);
     if (todo & ICON_DO_BEEP) message_beep();
     if (todo & ICON_DO_REPAINT) repaint();
     floating_status_resume();
