@@ -248,3 +248,6 @@
 #include "Draw.h"
 #include "Results.h"
 #include "Library.h"
+#include "Schedules.h"
+#include "Species.h"
+#include "SourceSink.h"

@@ -1,6 +1,10 @@
 #include <windows.h>
 
 #include "app/AppMain.h"
+#include "contaminants/SpcsDlg.h"
+#include "contaminants/SsDlg2.h"
+#include "schedules/GrphSch.h"
+#include "schedules/WkSchDlg.h"
 #include "model/NoteDlg.h"
 #include "model/DuctDlg.h"
 #include "model/OccupantDlg.h"
@@ -160,6 +164,9 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     junction_sheet_install();
     zone_sheet_install();
     path_sheet_install();
+    schedule_dialogs_install();
+    species_dialogs_install();
+    source_sink_dialogs_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 
@@ -178,6 +185,8 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     if (!register_main_class(instance)) return 0;
     register_zaroredaz_class(instance);
     register_tooltip_class(instance);
+    register_dsched_class(instance);
+    register_wsched_class(instance);
 
     if (maximize_at_start) show = SW_SHOWMAXIMIZED;
     if (!main_window_create(instance, show, command_line)) return 0;

@@ -370,6 +370,7 @@ int solver_run(const char* project_file, FILE* log) {
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
 
+    if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
     Run run(net, period, log);
     if (run_control.sim_mf == 3) {
         // Cyclic: the period again until its start concentrations repeat.

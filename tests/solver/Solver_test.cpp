@@ -518,11 +518,16 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
     SweptZone z(0);
     SourceListOf source(&z.zone, &z.species.co2, (float)G, 0);
     source.css.schedule = &week;
-    network_contaminant_step(&z.net, 0, 3600);
+    // The schedule is read at the time of day of the conditions, not at the time since the start.
+    auto at = [&](int32_t day_type, int32_t time, double since_start) {
+        network_conditions(&z.net, day_type, time);
+        network_contaminant_step(&z.net, 0, since_start);
+    };
+    at(1, 3600, 43200);
     EXPECT_EQ(z.C(), 0.0);
-    network_contaminant_step(&z.net, 0, 43200);
+    at(1, 43200, 3600);
     EXPECT_NEAR(z.C(), G / z.F(), 1e-7 * z.C());
-    network_contaminant_step(&z.net, 0, 86400 + 3600);  // the next day at 01:00
+    at(2, 3600, 86400 + 3600);  // the next day at 01:00
     EXPECT_EQ(z.C(), 0.0);
 }
 
