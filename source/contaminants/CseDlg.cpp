@@ -243,13 +243,8 @@ void model_species(HWND d) {
 }
 
 void model_ok(HWND d) {
-    SetFocus(d);
-    char name[64] = "";
-    GetDlgItemTextA(d, IDC_CSM_NAME, name, sizeof name);
-    if (elmt_check_new_name(*model.list, name, model.old_name)) {
-        SetDlgItemTextA(d, IDC_CSM_NAME, model.old_name);
-        return;
-    }
+    char name[ELMT_NAME_SIZE];
+    if (!element_dialog_name_take(d, IDC_CSM_NAME, elmt_cast(*model.list), model.old_name, name)) return;
     if (model.form->kind == CSE_PLM) plm()->a = units_convert(model.A, 0, UNITS_SOURCE_STRENGTH, MG_PER_H);
     std::snprintf(model.element->name, sizeof model.element->name, "%s", name);
     project_modified = 1;
@@ -389,14 +384,8 @@ void super_new(HWND d) {
 }
 
 void super_ok(HWND d) {
-    SetFocus(d);
-    char name[64] = "";
-    GetDlgItemTextA(d, IDC_CSS_NAME, name, sizeof name);
-    if (elmt_check_new_name(*sup.list, name, sup.old_name)) {
-        SetDlgItemTextA(d, IDC_CSS_NAME, sup.old_name);
+    if (!element_dialog_name_take(d, IDC_CSS_NAME, elmt_cast(*sup.list), sup.old_name, sup.element->name))
         return;
-    }
-    std::snprintf(sup.element->name, sizeof sup.element->name, "%s", name);
     if (parts_count() < 2) {
         ERR_REPORT(SEV_ERROR, "A super source element requires at least 2 sub elements.");
         return;

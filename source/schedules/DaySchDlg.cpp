@@ -147,15 +147,9 @@ void on_units(HWND d) {
 }
 
 void on_ok(HWND d) {
-    SetFocus(d);
-    char name[64] = "";
-    GetDlgItemTextA(d, IDC_DAY_NAME, name, sizeof name);
     // A library entry is unique in the library it goes into.
-    if (elmt_check_new_name(library_mode ? day_schedule_lib_list : day_schedule_list, name, day.old_name)) {
-        SetDlgItemTextA(d, IDC_DAY_NAME, day.old_name);
-        return;
-    }
-    std::snprintf(day.work->name, sizeof day.work->name, "%s", name);
+    DaySchedule* list = library_mode ? day_schedule_lib_list : day_schedule_list;
+    if (!element_dialog_name_take(d, IDC_DAY_NAME, elmt_cast(list), day.old_name, day.work->name)) return;
     day.work->flags = shape_flags(d);
     project_modified = 1;
     element_dialog_end(d, 1);

@@ -211,14 +211,9 @@ void font_delete() {
 }
 
 void on_ok(HWND d) {
-    SetFocus(d);
-    char name[64] = "";
-    GetDlgItemTextA(d, IDC_OCS_NAME, name, sizeof name);
-    if (elmt_check_new_name(occupancy_schedule_list, name, occ.old_name)) {
-        SetDlgItemTextA(d, IDC_OCS_NAME, occ.old_name);
+    if (!element_dialog_name_take(d, IDC_OCS_NAME, elmt_cast(occupancy_schedule_list), occ.old_name,
+                                  occ.work->name))
         return;
-    }
-    std::snprintf(occ.work->name, sizeof occ.work->name, "%s", name);
     occupancy_schedule_day_close(occ.work, &null_zone);
     font_delete();
     project_modified = 1;

@@ -202,16 +202,10 @@ void on_library(HWND d) {
 
 void on_ok(HWND d) {
     SetFocus(d);
-    if (!wk.occupant) {
-        char name[64] = "";
-        GetDlgItemTextA(d, IDC_WEEK_NAME, name, sizeof name);
-        if (elmt_check_new_name(library_mode ? week_schedule_lib_list : week_schedule_list, name,
-                                wk.old_name)) {
-            SetDlgItemTextA(d, IDC_WEEK_NAME, wk.old_name);
-            return;
-        }
-        std::snprintf(wk.work->name, sizeof wk.work->name, "%s", name);
-    }
+    WeekSchedule* list = library_mode ? week_schedule_lib_list : week_schedule_list;
+    if (!wk.occupant &&
+        !element_dialog_name_take(d, IDC_WEEK_NAME, elmt_cast(list), wk.old_name, wk.work->name))
+        return;
     if (!names_complete()) {
         ERR_REPORT(SEV_ERROR, "All day-schedules must be set");
         return;

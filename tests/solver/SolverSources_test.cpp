@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "WeekFixture.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "model/Occupants.h"
@@ -177,12 +178,8 @@ TEST(SolverSources, MultiplierScheduleAndSuperParts) {
     // 3 x (G1 + G2), at full strength until noon and at half after it.
     int32_t times[3] = {0, 43200, 86400};
     float values[3] = {1, 0.5f, 0.5f};
-    DaySchedule day{};
-    day.count = 3;
-    day.times = times;
-    day.values = values;
-    WeekSchedule week{};
-    for (auto& d : week.days) d = &day;
+    SameEveryDay every(3, times, values);
+    WeekSchedule& week = every.week;
     OneZone z;
     CcfData one{1e-6f, 0, 0, 0}, two{2e-6f, 0, 0, 0};
     SourceSinkElement a{}, b{};
@@ -223,12 +220,8 @@ TEST(SolverSources, BurstReleasesItsMassWhereTheScheduleRises) {
     // Off until 08:00, on until 08:00:30, off again: one burst of mult x mass.
     int32_t times[4] = {0, 28800, 28830, 86400};
     float values[4] = {0, 1, 0, 0};
-    DaySchedule day{};
-    day.count = 4;
-    day.times = times;
-    day.values = values;
-    WeekSchedule week{};
-    for (auto& d : week.days) d = &day;
+    SameEveryDay every(4, times, values);
+    WeekSchedule& week = every.week;
     OneZone z;
     BrsData brs{1e-3f, 0};
     z.model(CSE_BRS, &brs);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WeekFixture.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -502,12 +503,9 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
     // A source that runs from 08:00 to 18:00.
     int32_t times[4] = {0, 28800, 64800, 86400};
     float values[4] = {0, 1, 0, 0};
-    DaySchedule day{};
-    day.count = 4;
-    day.times = times;
-    day.values = values;
-    WeekSchedule week{};
-    for (auto& d : week.days) d = &day;
+    SameEveryDay every(4, times, values);
+    DaySchedule& day = every.day;
+    WeekSchedule& week = every.week;
     EXPECT_EQ(week_schedule_value(&week, 3, 3600), 0.0);
     EXPECT_EQ(week_schedule_value(&week, 3, 43200), 1.0);
     EXPECT_EQ(week_schedule_value(&week, 3, 86400), 0.0);
