@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 stage "install" install_packages
+stage "include check" scripts/check-includes.sh
 jobs=$(nproc)
 
 stage "configure native" cmake -S . -B build/native -G Ninja -DVORODID_TREE=native

@@ -36,7 +36,7 @@
 #include "model/Zones.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
-#include "project/Prjpack.h"
+#include "model/Prjpack.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/AppMain.h"
-#include "app/Startup.h"
-#include "core/Wutils.h"
+#include "shell/Startup.h"
+#include "shell/Wutils.h"
 
 inline HINSTANCE module() { return GetModuleHandleA(nullptr); }
 

@@ -1,15 +1,15 @@
 #include <windows.h>
 
 #include "app/AppMain.h"
-#include "contaminants/SpcsDlg.h"
-#include "contaminants/SsDlg2.h"
-#include "schedules/GrphSch.h"
-#include "schedules/WkSchDlg.h"
-#include "model/NoteDlg.h"
-#include "model/DuctDlg.h"
-#include "model/OccupantDlg.h"
-#include "model/SystemDlg.h"
-#include "model/JctDlg.h"
+#include "contaminants/ui/SpcsDlg.h"
+#include "contaminants/ui/SsDlg2.h"
+#include "schedules/ui/GrphSch.h"
+#include "schedules/ui/WkSchDlg.h"
+#include "model/ui/NoteDlg.h"
+#include "model/ui/DuctDlg.h"
+#include "model/ui/OccupantDlg.h"
+#include "model/ui/SystemDlg.h"
+#include "model/ui/JctDlg.h"
 
 #include <commctrl.h>
 
@@ -19,32 +19,28 @@
 #include <initializer_list>
 
 #include "VORODID.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/Commands.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/FileCmds.h"
 #include "app/MenuState.h"
 #include "app/Recent.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
-#include "core/Wutils.h"
-#include "elements/AeCsfDlg.h"
-#include "elements/AeFanDlg.h"
-#include "elements/AfeDlg.h"
+#include "shell/Wutils.h"
+#include "elements/ui/AeCsfDlg.h"
+#include "elements/ui/AeFanDlg.h"
+#include "elements/ui/AfeDlg.h"
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
-#include "model/PathDlg.h"
-#include "model/ZoneDlg.h"
+#include "model/ui/PathDlg.h"
+#include "model/ui/ZoneDlg.h"
 #include "project/Prjinout.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/SpWndPro.h"
+#include "zaroredaz/ui/SketchWindow.h"
 
-HINSTANCE app_instance = nullptr;
-HWND main_window = nullptr;
-HCURSOR wait_cursor = nullptr;
-HCURSOR move_cursor = nullptr;
 HACCEL accelerators = nullptr;
 HWND super_elements_window = nullptr;
 HWND super_node_window = nullptr;

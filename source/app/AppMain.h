@@ -3,18 +3,13 @@
 #pragma once
 #include <windows.h>
 
-// The program instance, set when the main window is created.
-extern HINSTANCE app_instance;
-// The main window (null before it is created and after it is destroyed).
-extern HWND main_window;
-// The hourglass shown around long operations and the four-way arrow of the ZaroreDaz.
-extern HCURSOR wait_cursor;
-extern HCURSOR move_cursor;
+#include "shell/Shell.h"
+
 // The accelerator table the message loop translates with ("VOZORAR2"; super-node editing
 // swaps it).
 extern HACCEL accelerators;
 // Modeless windows of the control super elements that the message loop serves; null while
-// closed (the others are in core/Wutils.h).
+// closed (the others are in shell/Wutils.h).
 extern HWND super_elements_window;
 extern HWND super_node_window;
 

@@ -5,20 +5,20 @@
 #include <cstdio>
 
 #include "VORODID.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/Options.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
-#include "core/Fillers.h"
+#include "shell/Fillers.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
-#include "core/Wutils.h"
+#include "shell/Wutils.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
-#include "zaroredaz/CellPaint.h"
+#include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/Glyphs.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

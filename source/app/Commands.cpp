@@ -8,37 +8,35 @@
 
 #include "VORODID.h"
 #include "app/AppMain.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/CnfgDlg.h"
 #include "app/DeleteCmd.h"
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
-#include "app/MenuRules.h"
+#include "shell/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/Options.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "app/ToolCmds.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
-#include "core/Wutils.h"
-#include "model/SrchDlg.h"
-#include "model/DuctColorDlg.h"
-#include "results/SimDlgX2.h"
-#include "contaminants/SpcsDlg.h"
-#include "elements/LibDlg.h"
+#include "shell/Wutils.h"
+#include "model/ui/SrchDlg.h"
+#include "model/ui/DuctColorDlg.h"
+#include "results/ui/SimWindow.h"
+#include "elements/ui/LibDlg.h"
+#include "contaminants/ui/SpcsDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelList.h"
-#include "zaroredaz/CellPaint.h"
-#include "zaroredaz/CheckDlg.h"
-#include "zaroredaz/DisplayMode.h"
+#include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/ui/CheckDlg.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
-#include "zaroredaz/NavWnd.h"
-#include "zaroredaz/Output.h"
-#include "zaroredaz/Palette.h"
-#include "zaroredaz/SpWndPro.h"
-
-int (*results_mode_enter_hook)() = nullptr;
+#include "zaroredaz/ui/NavWnd.h"
+#include "zaroredaz/ui/Output.h"
+#include "core/Palette.h"
+#include "zaroredaz/ui/SketchWindow.h"
 
 namespace {
 
@@ -427,14 +425,3 @@ void tool_release_active(HWND window) {
             SendMessageA(window, WM_COMMAND, t.command, 0);
 }
 
-bool status_shows_step_time() {
-    ResultsView results{};
-    if (results_view_hook && results_view_hook(&results) && results.file_open && results.path_flows)
-        return true;
-    return view_mode == VIEW_WIND_PRESSURE && wind_pressure_type != 0;
-}
-
-void sketch_repaint_both() {
-    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
-    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
-}

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/Shell.h"
+
 #include <cstdint>
 
 // Carries out one command; id is the menu command (toolbar buttons arrive routed).
@@ -28,14 +30,6 @@ bool command_built(int32_t id);
 // when it has a handler), 0 when the caller passes the message to the default procedure.
 int main_command(HWND window, int32_t id, HWND control, int32_t notification);
 
-// Results Mode, installed by the unit that shows results on the ZaroreDaz: enters it with the
-// current step shown; 1 entered, 0 not. Without it no results are shown.
-extern int (*results_mode_enter_hook)();
 
 // Sends the main window the command of the active tool, which switches it off.
 void tool_release_active(HWND window);
-// Part 1 of the status bar shows the time of a step (results with path flows, or wind pressures
-// from a file) rather than the cursor's column and row.
-bool status_shows_step_time();
-// Invalidates the ZaroreDaz without erasing and, when open, the Revuzi Derazuver.
-void sketch_repaint_both();

@@ -9,59 +9,49 @@
 
 #include "VORODID.h"
 #include "app/AppMain.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/Commands.h"
-#include "app/FileCmdHooks.h"
-#include "app/FileDialog.h"
+#include "shell/FileCmdHooks.h"
+#include "shell/FileDialog.h"
 #include "app/MenuState.h"
 #include "app/Recent.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
 #include "core/Reader.h"
-#include "core/Wutils.h"
+#include "shell/Wutils.h"
 #include "model/Control.h"
-#include "model/LevelDlg.h"
+#include "model/ui/LevelDlg.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
-#include "model/NoteDlg.h"
+#include "model/ui/NoteDlg.h"
 #include "model/Notes.h"
 #include "project/PrjSave.h"
 #include "project/PrjSave10.h"
 #include "project/PrjSave20.h"
 #include "project/PrjSave21.h"
 #include "project/Prjinout.h"
-#include "project/Prjpack.h"
-#include "project/RunControl.h"
-#include "zaroredaz/CellPaint.h"
+#include "model/Prjpack.h"
+#include "model/RunControl.h"
+#include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
-#include "zaroredaz/DisplayMode.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/SpWndPro.h"
+#include "zaroredaz/ui/SketchWindow.h"
+#include "shell/GdiGuard.h"
 
 char file_path_buffer[FILE_BUFFER_SIZE] = "";
 char file_title_buffer[FILE_BUFFER_SIZE] = "";
 
-void (*search_list_free_hook)() = nullptr;
-int (*results_file_open_hook)(const char* project_name) = nullptr;
-int (*building_renumber_hook)() = nullptr;
-OlderFormatWriter older_format_writers[OLDER_FORMAT_COUNT] = {{project_check_v21, project_save_v21},
-                                                               {project_check_v20, project_save_v20},
-                                                               {project_check_v10, project_save_v10}};
-int32_t wind_pages_always = 0;
 
 namespace {
 
 constexpr int32_t NEW_GRID_COLS = 66;
 constexpr int32_t NEW_GRID_ROWS = 58;
-
-// Set by the Save and Save As commands when the project reached its file; the save question
-// reads it after it has sent the Save command.
-bool save_done = false;
 
 void floating_status_hide() {
     if (floating_status_hide_hook) floating_status_hide_hook();
@@ -178,9 +168,6 @@ void older_format_copy(HWND window, int notification, int32_t format, const char
 }
 
 }  // namespace
-
-void save_done_clear() { save_done = false; }
-bool save_done_get() { return save_done; }
 
 void file_commands_reset() {
     file_path_buffer[0] = file_title_buffer[0] = '\0';
@@ -392,11 +379,12 @@ void recent_projects_menu_build(HWND window) {
     if (!recent) return;
     while (GetMenuItemCount(recent) > 0) DeleteMenu(recent, 0, MF_BYPOSITION);
     RecentMenuItem items[RECENT_PROJECT_MAX];
-    HDC dc = GetDC(window);
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    const int count = recent_projects_menu_items(items, path_compact, dc);
-    SelectObject(dc, old_font);
-    ReleaseDC(window, dc);
+    int count;
+    {
+        WindowDc dc(window);
+        SelectGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
+        count = recent_projects_menu_items(items, path_compact, dc);
+    }
     for (int i = 0; i < count; ++i) AppendMenuA(recent, MF_STRING, items[i].id, items[i].text);
 }
 

@@ -2,13 +2,14 @@
 // recent projects and the older-format copies), the Level menu's commands, and the operations
 // that bring a project into the main window and take it out again.
 //
-// The open project's name and folder are in app/AppState.h, its path in project/Prjinout.h.
+// The open project's name and folder are in project/ProjectName.h, its path in project/Prjinout.h.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
-constexpr int32_t FILE_BUFFER_SIZE = 260;
+#include "shell/FileCmdHooks.h"
+#include "shell/FileDialog.h"
 
 // Full path and file title (name with extension) that the open and save dialogs fill; the
 // caption shows file_title_buffer after Open, Save As and a recent project.
@@ -35,8 +36,6 @@ void project_close_all();
 int project_confirm_save(HWND window, const char* name);
 // Caption "VOZORAR2 - name", or "VOZORAR2 - (untitled)" for an empty name.
 void window_title_update(HWND window, const char* name);
-// Prepares the shared record of the open and save dialogs with its owner window.
-void file_dialog_init(HWND owner);
 
 // ---------------------------------------------------------------------------------------------
 // File menu commands. Notification 2 means the building check has just run and is not repeated.
@@ -62,6 +61,5 @@ void recent_projects_menu_build(HWND window);
 // repainted and the level line and the cell description refreshed.
 void command_level(HWND window, int32_t command);
 
-// Whether a Save or Save As has reached the project's file since save_done_clear.
-void save_done_clear();
-bool save_done_get();
+// Empties file_path_buffer and file_title_buffer and puts the entries of shell/FileCmdHooks.h back.
+void file_commands_reset();

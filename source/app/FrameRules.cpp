@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/AppState.h"
-#include "app/Startup.h"
+#include "shell/AppState.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 int32_t toolbar_height_for_width(int32_t width) {
     if (width >= 470) return 25;

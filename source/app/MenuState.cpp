@@ -9,25 +9,23 @@
 #include <initializer_list>
 
 #include "VORODID.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/Commands.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
-#include "app/MenuRules.h"
-#include "app/Startup.h"
+#include "shell/MenuRules.h"
+#include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
-#include "core/Wutils.h"
+#include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/Occupants.h"
-#include "project/RunControl.h"
-#include "zaroredaz/DisplayMode.h"
+#include "model/RunControl.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 
-ClipboardView* (*clipboard_view_hook)() = nullptr;
-bool (*results_view_hook)(ResultsView* view) = nullptr;
 
 int32_t cell_size_largest() { return cell_sizes[cell_size_count > 0 ? cell_size_count - 1 : 0]; }
 

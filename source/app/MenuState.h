@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/Shell.h"
+
 #include <cstdint>
 
 struct ClipboardView;
@@ -23,10 +25,6 @@ void toolbar_enable(int file, int edit, int find, int tools, int links, int leve
 int32_t cell_size_largest();
 int32_t cell_size_smallest();
 
-// Installed by the icon clipboard: its state for the Paste rule (null: empty clipboard).
-extern ClipboardView* (*clipboard_view_hook)();
-// Installed by the results reader: fills the state of the open results; false when none.
-extern bool (*results_view_hook)(ResultsView* view);
 
 // The modal dialog "AboutBox" (command 904).
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

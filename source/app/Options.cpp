@@ -13,7 +13,7 @@
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 OptionsWork options_work{};
 int32_t options_changed = 0;

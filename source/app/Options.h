@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/Config.h"
+#include "shell/Config.h"
 
 struct OptionsWork {
     int16_t units;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 char recent_projects[RECENT_PROJECT_MAX][RECENT_PATH_SIZE];
 int16_t recent_project_count = 0;

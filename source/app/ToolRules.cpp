@@ -1,8 +1,8 @@
 #include "app/ToolRules.h"
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "model/Levelw.h"
-#include "zaroredaz/IconMenu.h"
+#include "zaroredaz/ui/IconMenu.h"
 #include "zaroredaz/Layers.h"
 
 namespace {

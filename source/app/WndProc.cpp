@@ -8,27 +8,28 @@
 
 #include "VORODID.h"
 #include "app/AppMain.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/Commands.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
 #include "app/MenuState.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
-#include "core/Wutils.h"
+#include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
-#include "results/SimDlgX2.h"
-#include "zaroredaz/CellPaint.h"
-#include "zaroredaz/CheckDlg.h"
+#include "results/ui/SimWindow.h"
+#include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/ui/CheckDlg.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
-#include "zaroredaz/SpWndPro.h"
+#include "core/Palette.h"
+#include "zaroredaz/ui/SketchWindow.h"
+#include "shell/GdiGuard.h"
 
 HWND toolbar = nullptr;
 
@@ -60,26 +61,7 @@ const ToolbarButton toolbar_buttons[TOOLBAR_BUTTON_COUNT] = {
     {17, IDTB_LARGER_CELLS},
 };
 
-// ---------------------------------------------------------------------------------------------
-// Help
-
 enum : UINT { HTML_HELP_CONTEXT = 0x000F };
-
-static HWND WINAPI html_help_system(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
-    static HtmlHelpFn entry = [] {
-        HMODULE viewer = LoadLibraryA("hhctrl.ocx");
-        return viewer ? reinterpret_cast<HtmlHelpFn>(GetProcAddress(viewer, "HtmlHelpA")) : nullptr;
-    }();
-    return entry ? entry(caller, file, command, data) : nullptr;
-}
-
-static HtmlHelpFn html_help_entry = html_help_system;
-
-void html_help_set(HtmlHelpFn fn) { html_help_entry = fn ? fn : html_help_system; }
-
-HWND html_help(HWND caller, const char* file, UINT command, DWORD_PTR data) {
-    return html_help_entry(caller, file, command, data);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Toolbar and status bar
@@ -134,13 +116,13 @@ int status_bar_layout(HWND bar, HWND parent, int width, int height) {
     MoveWindow(bar, 0, height - bar_height, width, bar_height, TRUE);
 
     // Measured in the font the bar writes with: the parent's is wider and left part 0 short.
-    HDC dc = GetDC(bar);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
-    HGDIOBJ old_font = SelectObject(dc, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old_font);
-    ReleaseDC(bar, dc);
+    {
+        WindowDc dc(bar);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
+        SelectGuard selected(dc, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        GetTextMetricsA(dc, &tm);
+    }
     const int w16 = 16 * tm.tmAveCharWidth, w25 = 25 * tm.tmAveCharWidth;
     RECT client;
     GetClientRect(parent, &client);
@@ -157,12 +139,6 @@ int status_bar_layout(HWND bar, HWND parent, int width, int height) {
     }
     SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
     return bar_height;
-}
-
-void status_show_cursor() {
-    char text[48];
-    std::snprintf(text, sizeof text, "Col %d, Row %d", (int)cursor_col, (int)cursor_row);
-    status_set_text(text, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/Shell.h"
+
 #include <cstdint>
 
 // The toolbar (null when it could not be created or before the main window exists).
@@ -32,11 +34,4 @@ int status_bar_layout(HWND bar, HWND parent, int width, int height);
 // centres the view on the cursor cell.
 void main_on_size(HWND window, int width, int height);
 
-// "Col %d, Row %d" of the cursor in part 1 of the status bar.
-void status_show_cursor();
 
-// HTML Help on a help file; returns the help window, or null when none results.
-HWND html_help(HWND caller, const char* file, UINT command, DWORD_PTR data);
-// The help viewer's entry; tests may install their own. Null restores the system's.
-using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-void html_help_set(HtmlHelpFn fn);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Error.h"
-#include "model/ModelFlags.h"
 
+void (*elmt_changed_hook)() = nullptr;
 Elmt* elmt_tail = nullptr;
 
 void elmt_tail_reset() { elmt_tail = nullptr; }
@@ -41,7 +41,7 @@ Elmt* elmt_insert(Elmt** head, Elmt** free_chain, const void* tmpl, size_t size,
         rec = static_cast<Elmt*>(pool_alloc(pool, size, "elmt"));
     if (rec != tmpl) std::memcpy(rec, tmpl, size);
     elmt_link_sorted(head, rec);
-    project_modified = 1;
+    if (elmt_changed_hook) elmt_changed_hook();
     return rec;
 }
 
@@ -58,7 +58,7 @@ int elmt_replace(Elmt** head, Elmt** free_chain, Elmt* entry, const void* tmpl, 
         elmt_remove(head, free_chain, entry);
         elmt_insert(head, free_chain, tmpl, size, pool);
     }
-    project_modified = 1;
+    if (elmt_changed_hook) elmt_changed_hook();
     return cmp;
 }
 

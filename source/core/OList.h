@@ -18,6 +18,10 @@ struct Elmt {
 
 enum { ELMT_NAME_SIZE = 16, ELMT_DESC_SIZE = 72 };
 
+// Called after elmt_insert and elmt_replace changed a list (the model installs its
+// modified flag here). Null: nobody is told.
+extern void (*elmt_changed_hook)();
+
 // Entry appended last by elmt_append_sorted (the file readers fill one list at a time).
 extern Elmt* elmt_tail;
 void elmt_tail_reset();

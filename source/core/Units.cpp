@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "contaminants/Species.h"
 #include "core/Error.h"
 
-const Species* units_species = nullptr;
+UnitsSpecies units_species;
 int32_t units_error = UNITS_OK;
 
 void units_reset() {
@@ -483,22 +482,22 @@ const Unit* unit_get(int category, int unit) {
 // Species property checks in the order the factor needs them; false (reported, units_error
 // set) when one is missing.
 bool species_has(OpKind kind, const Unit* unit) {
-    const Species* s = units_species;
+    const UnitsSpecies& s = units_species;
     if (!s) {
         ERR_REPORT(SEV_FATAL, "Invalid contaminant pointer, call Dravik");
         return false;
     }
-    if (kind == OP_ACTIVITY && !(s->decay > 0.0f)) {
+    if (kind == OP_ACTIVITY && !(*s.decay > 0.0f)) {
         ERR_REPORT(SEV_ERROR, "Units [", unit->plain, "] require a radiation decay constant");
         units_error = UNITS_NO_DECAY_RATE;
         return false;
     }
-    if ((kind == OP_ACTIVITY || kind == OP_MOLAR) && !(s->molwt > 0.0f)) {
+    if ((kind == OP_ACTIVITY || kind == OP_MOLAR) && !(*s.molwt > 0.0f)) {
         ERR_REPORT(SEV_ERROR, "Units [", unit->plain, "] require a molecular weight");
         units_error = UNITS_NO_MOLECULAR_WEIGHT;
         return false;
     }
-    if (kind == OP_PARTICLE && !((double)s->mdiam * s->edens > 0.0)) {
+    if (kind == OP_PARTICLE && !((double)*s.mdiam * *s.edens > 0.0)) {
         ERR_REPORT(SEV_ERROR, "Units [", unit->plain, "] require diameter and density");
         units_error = UNITS_NO_DIAMETER_DENSITY;
         return false;
@@ -506,9 +505,9 @@ bool species_has(OpKind kind, const Unit* unit) {
     return true;
 }
 
-double particle_mass(const Species* s) {
-    double d = s->mdiam;
-    return PARTICLE_VOLUME * d * d * d * s->edens;
+double particle_mass(const UnitsSpecies& s) {
+    double d = *s.mdiam;
+    return PARTICLE_VOLUME * d * d * d * *s.edens;
 }
 
 // Applies one step, forward (SI to display) or as its inverse; false when a species
@@ -531,14 +530,14 @@ bool op_apply(const Op& op, bool forward, double& v, const Unit* unit) {
             break;
         case OP_MOLAR:
             if (!species_has(op.kind, unit)) return false;
-            v = forward ? v * MOLAR_VOLUME / units_species->molwt : v * units_species->molwt / MOLAR_VOLUME;
+            v = forward ? v * MOLAR_VOLUME / *units_species.molwt : v * *units_species.molwt / MOLAR_VOLUME;
             break;
         case OP_ACTIVITY:
             if (!species_has(op.kind, unit)) return false;
             if (forward)
-                v = v * 1000.0 * AVOGADRO * units_species->decay / units_species->molwt;
+                v = v * 1000.0 * AVOGADRO * *units_species.decay / *units_species.molwt;
             else
-                v = v * units_species->molwt / units_species->decay / AVOGADRO / 1000.0;
+                v = v * *units_species.molwt / *units_species.decay / AVOGADRO / 1000.0;
             break;
         case OP_PARTICLE:
             if (!species_has(op.kind, unit)) return false;

@@ -2,9 +2,8 @@
 // Every value is stored in SI; a 16-bit unit index (0 = SI) chooses how it is shown.
 // Names use Windows-1252: superscript two 0xB2, three 0xB3, micro 0xB5, degree 0xB0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-
-struct Species;
 
 enum UnitCategory : int {
     UNITS_DIMENSIONLESS = 1,
@@ -42,9 +41,39 @@ enum UnitsError : int32_t {
     UNITS_NO_DECAY_RATE = 3,
 };
 
-// Species whose properties the concentration, source, deposition and particle/activity
-// mass units use; set by the caller before such a conversion.
-extern const Species* units_species;
+// The species properties the concentration, source, deposition and particle/activity mass units
+// use. Assigning a species record (any struct with these four fields) keeps the record and
+// points at its fields, so the units read its present values; null is no species.
+struct UnitsSpecies {
+    const void* record = nullptr;
+    const float* molwt = nullptr;  // molecular weight, kg/kmol
+    const float* mdiam = nullptr;  // mean particle diameter, m
+    const float* edens = nullptr;  // effective particle density, kg/m3
+    const float* decay = nullptr;  // decay rate, 1/s
+
+    UnitsSpecies& operator=(std::nullptr_t) { return *this = UnitsSpecies{}; }
+    template <class S>
+    UnitsSpecies& operator=(const S* s) {
+        if (!s) return *this = nullptr;
+        record = s;
+        molwt = &s->molwt;
+        mdiam = &s->mdiam;
+        edens = &s->edens;
+        decay = &s->decay;
+        return *this;
+    }
+    template <class S>
+    operator const S*() const {
+        return static_cast<const S*>(record);
+    }
+    explicit operator bool() const { return record != nullptr; }
+};
+template <class S>
+bool operator==(const UnitsSpecies& a, const S* b) {
+    return a.record == b;
+}
+// Species whose properties those units use; set by the caller before such a conversion.
+extern UnitsSpecies units_species;
 extern int32_t units_error;
 
 // Category names indexed 0..24 (0 "null"), ended by nullptr.

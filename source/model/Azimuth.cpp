@@ -7,7 +7,7 @@
 #include "model/Jctns.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 float wind_north = 0.0f;
 

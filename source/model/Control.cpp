@@ -495,3 +495,20 @@ int control_link_at_cell(int32_t row, int32_t col) {
     if (code == CELL_SUPER_NODE) super_node_sensors_place(node, row, col);
     return 0;
 }
+
+void control_node_arrays_free(ControlNode* node) {
+    if (!node || !node->data) return;
+    if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
+        auto* in = static_cast<ControlInputList*>(node->data);
+        if (in->items) vector_free(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
+        if (in->numbers) vector_free(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
+        in->items = nullptr;
+        in->numbers = nullptr;
+        in->count = 0;
+    } else if (node->kind == CTRL_SUP) {
+        auto* sup = static_cast<ControlSuperNodeData*>(node->data);
+        int32_t hi = sup->element && sup->element->count > 1 ? sup->element->count : 1;
+        if (sup->members) vector_free(sup->members, 1, hi, sizeof(ControlNode*), "CtSnLst");
+        sup->members = nullptr;
+    }
+}

@@ -89,3 +89,8 @@ void control_link_actuator(int direction, int32_t row, int32_t col);
 void control_links_clear();
 // The building check's test of one control-layer cell of the current level: 1 on a problem.
 int control_link_at_cell(int32_t row, int32_t col);
+
+// Releases the heap arrays that hang off a control node's data block (the input list of a
+// sum, average, maximum or minimum node with its number vector, a super node's member
+// array) and empties their fields. The node and its block stay.
+void control_node_arrays_free(ControlNode* node);

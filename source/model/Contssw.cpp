@@ -9,7 +9,7 @@
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "model/Occupants.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 Species* species_list = nullptr;
 Species* species_free_list = nullptr;

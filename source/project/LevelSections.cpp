@@ -28,7 +28,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 Level** LevLst = nullptr;
 static int32_t levlst_size = 0;  // slots LevLst was allocated with

@@ -22,7 +22,7 @@
 #include "project/ObjSections.h"
 #include "project/PrjSave21.h"
 #include "project/Prjinout.h"
-#include "project/Prjpack.h"
+#include "model/Prjpack.h"
 #include "project/SchedSections.h"
 #include "project/SharedWriters.h"
 #include "schedules/Schedules.h"

@@ -35,7 +35,6 @@
 #include "project/SchedSections.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
-#include "zaroredaz/Clipboard.h"
 #include "zaroredaz/Layers.h"
 
 char project_path[PROJECT_PATH_SIZE] = "";
@@ -46,6 +45,7 @@ int32_t prj_converted = 0;
 void (*project_status_text_hook)(const char* text) = nullptr;
 void (*check_problems_free_hook)() = nullptr;
 void (*wpc_pld_clear_hook)() = nullptr;
+void (*project_clip_clear_hook)() = nullptr;
 
 namespace {
 
@@ -178,23 +178,6 @@ struct OutlivingSettings {
 
 }  // namespace
 
-void control_node_arrays_free(ControlNode* node) {
-    if (!node || !node->data) return;
-    if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {
-        auto* in = static_cast<ControlInputList*>(node->data);
-        if (in->items) vector_free(in->items, 0, in->capacity, sizeof(ControlNode*), "pc");
-        if (in->numbers) vector_free(in->numbers, 0, in->capacity, sizeof(int32_t), "cnode");
-        in->items = nullptr;
-        in->numbers = nullptr;
-        in->count = 0;
-    } else if (node->kind == CTRL_SUP) {
-        auto* sup = static_cast<ControlSuperNodeData*>(node->data);
-        int32_t hi = sup->element && sup->element->count > 1 ? sup->element->count : 1;
-        if (sup->members) vector_free(sup->members, 1, hi, sizeof(ControlNode*), "CtSnLst");
-        sup->members = nullptr;
-    }
-}
-
 void project_defaults_set() {
     run_control_reset();
     if (!project_pool) project_pool = pool_create(PROJECT_POOL_BLOCK, "block");
@@ -230,7 +213,7 @@ void project_free_all() {
     level_list_reset();
     library_lists_forget();
     // The icon clipboard named records and cells of the project just released.
-    clip_clear();
+    if (project_clip_clear_hook) project_clip_clear_hook();
 }
 
 void project_new_model() {

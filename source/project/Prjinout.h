@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 // The project file read and replaced; after a conversion the working copy.
 extern char project_path[PROJECT_PATH_SIZE];
@@ -22,6 +22,9 @@ extern void (*project_status_text_hook)(const char* text);
 extern void (*check_problems_free_hook)();
 // Installed by the WPC file code: frees its WPC and path-location pools.
 extern void (*wpc_pld_clear_hook)();
+// Installed by the icon clipboard: empties it, since it names records and cells of the project
+// memory being released.
+extern void (*project_clip_clear_hook)();
 
 // Every project setting to its default, every project list empty, the project pool created.
 // Nothing is freed: project_free_all runs first whenever a project was loaded.
@@ -32,10 +35,6 @@ void project_defaults_set();
 // Leaves every list forgotten; the window hooks stay installed.
 void project_free_all();
 struct ControlNode;
-// Releases the heap arrays that hang off a control node's data block (the input list of a
-// sum, average, maximum or minimum node with its number vector, a super node's member
-// array) and empties their fields. The node and its block stay.
-void control_node_arrays_free(ControlNode* node);
 
 // The model of New: all project memory released, the defaults set, one empty level current
 // and both change flags clear.

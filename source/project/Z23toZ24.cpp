@@ -10,7 +10,7 @@
 #include "core/Reader.h"
 #include "core/Utils.h"
 #include "project/Prjinout.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "project/Zconvert.h"
 
 namespace {

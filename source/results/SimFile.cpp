@@ -17,7 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/AppState.h"
+#include "project/ProjectName.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"

@@ -5,7 +5,7 @@
 
 #include "core/Error.h"
 #include "model/ValuesFile.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 namespace {
 

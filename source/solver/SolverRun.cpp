@@ -20,7 +20,7 @@
 #include "model/Zones.h"
 #include "project/PrjRead.h"
 #include "project/Prjinout.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/SimFormat.h"
 #include "solver/Solver.h"
 

@@ -7,7 +7,7 @@
 #include "core/Error.h"
 #include "model/Zones.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 int32_t cell_size = cell_size_default;
 int32_t cell_sizes[7] = {1, 2, 3, 4, 5, 8, 16};

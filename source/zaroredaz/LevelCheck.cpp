@@ -12,7 +12,7 @@
 #include "model/System.h"
 #include "model/ValuesFile.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "zaroredaz/CheckList.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/Recent.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Reader.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

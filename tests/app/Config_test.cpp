@@ -11,13 +11,13 @@
 
 #include "TestSupport.h"
 #include "WriteFailure.h"
-#include "app/Config.h"
-#include "app/Startup.h"
+#include "shell/Config.h"
+#include "shell/Startup.h"
 #include "core/Reader.h"
 #include "model/ModelList.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "VORODID.h"
 #include "app/FileWindow.h"
-#include "app/ProjDlg.h"
+#include "shell/ProjDlg.h"
 #include "contaminants/Species.h"
 #include "core/OList.h"
 #include "elements/AfeModels.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/FrameRules.h"
-#include "app/Startup.h"
-#include "project/RunControl.h"
+#include "shell/Startup.h"
+#include "model/RunControl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/MenuRules.h"
+#include "shell/MenuRules.h"
 #include "model/Levelw.h"
 #include "zaroredaz/Layers.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/Options.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "model/Jctns.h"
@@ -19,7 +19,7 @@
 #include "model/Zones.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "WriteFailure.h"
 #include "app/Recent.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Reader.h"
 
 namespace {

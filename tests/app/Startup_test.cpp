@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "project/Prjinout.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // Draw Icon commands at the cursor cell.
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/ToolRules.h"
 #include "model/ModelWorld.h"
 

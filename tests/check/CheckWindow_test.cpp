@@ -13,7 +13,7 @@
 
 #include "VORODID.h"
 #include "model/Levelw.h"
-#include "zaroredaz/CheckDlg.h"
+#include "zaroredaz/ui/CheckDlg.h"
 #include "zaroredaz/CheckList.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"

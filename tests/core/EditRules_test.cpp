@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "contaminants/Species.h"
-#include "core/EditRules.h"
+#include "shell/EditRules.h"
 #include "core/Units.h"
 #include "model/Zones.h"
 

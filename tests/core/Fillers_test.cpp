@@ -16,7 +16,7 @@
 
 #include "contaminants/Kinetic.h"
 #include "contaminants/Species.h"
-#include "core/Fillers.h"
+#include "shell/Fillers.h"
 #include "core/Units.h"
 #include "model/Contssw.h"
 #include "model/Zones.h"

@@ -16,13 +16,13 @@
 
 #include "VORODID.h"
 #include "contaminants/Species.h"
-#include "core/EditRules.h"
+#include "shell/EditRules.h"
 #include "core/Units.h"
-#include "core/Wutils.h"
-#include "zaroredaz/CellPaint.h"
+#include "shell/Wutils.h"
+#include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

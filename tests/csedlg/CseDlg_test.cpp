@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "contaminants/CseDlg.h"
+#include "contaminants/ui/CseDlg.h"
 #include "contaminants/SourceSink.h"
-#include "contaminants/SsDlg2.h"
-#include "core/Fillers.h"
+#include "contaminants/ui/SsDlg2.h"
+#include "shell/Fillers.h"
 #include "core/Units.h"
 #include "elemdlg/ElemDlgWorld.h"
 #include "model/Contssw.h"

@@ -17,9 +17,9 @@
 #include "Chart.h"
 #include "chart/ChartWnd.h"
 #include "core/MsgBox.h"
-#include "elements/AeCsfDlg.h"
-#include "elements/AeCurveDlg.h"
-#include "elements/AeFanDlg.h"
+#include "elements/ui/AeCsfDlg.h"
+#include "elements/ui/AeCurveDlg.h"
+#include "elements/ui/AeFanDlg.h"
 #include "elements/AfeModels.h"
 #include "model/ModelFlags.h"
 

@@ -17,19 +17,19 @@
 
 #include "VORODID.h"
 #include "app/FileWindow.h"
-#include "app/MenuRules.h"
+#include "shell/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/WndProc.h"
 #include "model/DuctColor.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Notes.h"
-#include "zaroredaz/CellPaint.h"
-#include "zaroredaz/Clipboard.h"
+#include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/ui/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/Glyphs.h"
-#include "zaroredaz/SpWndPro.h"
+#include "zaroredaz/ui/SketchWindow.h"
 
 namespace {
 

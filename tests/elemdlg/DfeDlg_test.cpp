@@ -10,7 +10,7 @@
 
 #include "ElemDlgWorld.h"
 #include "elements/AfeModels.h"
-#include "elements/DctAeDlg.h"
+#include "elements/ui/DctAeDlg.h"
 #include "elements/DctElmt.h"
 #include "elements/ElementData.h"
 #include "project/ElemSections.h"

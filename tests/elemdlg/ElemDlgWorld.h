@@ -23,7 +23,7 @@
 #include "app/WndProc.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
-#include "elements/AfeDlg.h"
+#include "elements/ui/AfeDlg.h"
 #include "elements/FlowElement.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"

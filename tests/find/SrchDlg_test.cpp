@@ -13,8 +13,8 @@
 #include "NoActivation.h"
 #include "SearchWorld.h"
 #include "VORODID.h"
-#include "core/Wutils.h"
-#include "model/SrchDlg.h"
+#include "shell/Wutils.h"
+#include "model/ui/SrchDlg.h"
 #include "zaroredaz/Glyphs.h"
 
 namespace {

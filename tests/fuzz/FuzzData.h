@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
 
 // Makes a folder of this process below /tmp the data folder (reports go to the log only, and

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "project/Prjinout.h"

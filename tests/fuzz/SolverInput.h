@@ -21,7 +21,7 @@
 #include "model/Jctns.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "results/SimFormat.h"
 #include "solver/Solver.h"
 

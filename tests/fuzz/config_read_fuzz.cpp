@@ -17,14 +17,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "FuzzData.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
 #include "model/ModelList.h"
 #include "zaroredaz/Glyphs.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "app/Recent.h"
 #include "FuzzData.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
 

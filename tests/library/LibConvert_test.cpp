@@ -5,15 +5,15 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
-#include "elements/LibConvert.h"
-#include "elements/Library.h"
+#include "library/LibConvert.h"
+#include "library/Library.h"
 #include "library/LibraryFixtures.h"
 #include "project/Prjinout.h"
 #include "schedules/Schedules.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "VORODID.h"
-#include "app/FileDialog.h"
-#include "app/Startup.h"
+#include "shell/FileDialog.h"
+#include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -24,10 +24,10 @@
 #include "core/Reader.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
-#include "elements/LibConvert.h"
-#include "elements/LibCopy.h"
-#include "elements/LibDlg.h"
-#include "elements/Library.h"
+#include "library/LibConvert.h"
+#include "library/LibCopy.h"
+#include "elements/ui/LibDlg.h"
+#include "library/Library.h"
 #include "model/Contssw.h"
 #include "model/ModelList.h"
 #include "schedules/Schedules.h"
@@ -417,9 +417,9 @@ TEST_F(LibraryManager, ElementsInUseCannotBeDeleted) {
     select(IDC_LIB_LIST, {"H2O"});
     refresh();
     EXPECT_FALSE(enabled(IDC_LIB_DELETE));  // the kinetic reaction's product
-    // Species have no dialog here: no New, no Edit.
-    EXPECT_FALSE(enabled(IDC_LIB_NEW));
-    EXPECT_FALSE(enabled(IDC_LIB_EDIT));
+    // Species are made and edited in the library through Species Properties.
+    EXPECT_TRUE(enabled(IDC_LIB_NEW));
+    EXPECT_TRUE(enabled(IDC_LIB_EDIT));
 
     select(IDC_LIB_LIST, {"CO2", "VOC"});
     click(IDC_LIB_COPY_TO_PROJECT);

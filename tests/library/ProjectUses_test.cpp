@@ -11,7 +11,7 @@
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
 #include "elements/FlowElement.h"
-#include "elements/Library.h"
+#include "library/Library.h"
 #include "model/Contssw.h"
 #include "project/PrjWorld.h"
 #include "schedules/Schedules.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelWorld.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 namespace {
 

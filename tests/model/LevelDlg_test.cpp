@@ -12,7 +12,7 @@
 
 #include "ModelWorld.h"
 #include "VORODID.h"
-#include "model/LevelDlg.h"
+#include "model/ui/LevelDlg.h"
 
 namespace {
 

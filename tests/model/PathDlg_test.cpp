@@ -17,7 +17,7 @@
 #include "ModelSheet.h"
 #include "ModelWorld.h"
 #include "VORODID.h"
-#include "app/FileCmdHooks.h"
+#include "shell/FileCmdHooks.h"
 #include "contaminants/Filter.h"
 #include "core/MsgBox.h"
 #include "core/OList.h"
@@ -25,9 +25,9 @@
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "model/Azimuth.h"
-#include "model/PathDlg.h"
+#include "model/ui/PathDlg.h"
 #include "project/PrjWorld.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "schedules/WindProfile.h"
 
 namespace {

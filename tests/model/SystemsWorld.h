@@ -14,7 +14,7 @@
 #include "model/Notes.h"
 #include "model/Jctns.h"
 #include "model/Occupants.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/ValuesFile.h"

@@ -18,15 +18,15 @@
 #include "ModelWorld.h"
 #include "VORODID.h"
 #include "contaminants/Species.h"
-#include "core/EditRules.h"
+#include "shell/EditRules.h"
 #include "core/MsgBox.h"
 #include "core/OList.h"
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "model/Contssw.h"
-#include "model/ZoneDlg.h"
+#include "model/ui/ZoneDlg.h"
 #include "project/PrjWorld.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "elements/DctElmt.h"
-#include "model/DuctDlg.h"
+#include "model/ui/DuctDlg.h"
 #include "model/DuctWorld.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <functional>
 
 #include "VORODID.h"
-#include "app/FileCmdHooks.h"
+#include "shell/FileCmdHooks.h"
 #include "elements/DctElmt.h"
-#include "model/DuctDlg.h"
+#include "model/ui/DuctDlg.h"
 #include "model/DuctWorld.h"
-#include "model/JctDlg.h"
-#include "project/RunControl.h"
+#include "model/ui/JctDlg.h"
+#include "model/RunControl.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "contaminants/Species.h"
 #include "model/Contssw.h"
 #include "model/ModelWorld.h"
-#include "model/OccupantDlg.h"
+#include "model/ui/OccupantDlg.h"
 #include "model/Occupants.h"
 
 namespace {

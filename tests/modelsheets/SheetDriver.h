@@ -17,7 +17,7 @@
 #include "core/Error.h"
 
 #include "core/MsgBox.h"
-#include "model/SheetKit.h"
+#include "model/ui/SheetKit.h"
 
 struct SheetDriver {
     HWND sheet = nullptr;

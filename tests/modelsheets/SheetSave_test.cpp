@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "VORODID.h"
-#include "model/DuctDlg.h"
+#include "model/ui/DuctDlg.h"
 #include "model/Ducts.h"
-#include "model/JctDlg.h"
+#include "model/ui/JctDlg.h"
 #include "model/Jctns.h"
 #include "project/PrjWorld.h"
 

@@ -9,7 +9,7 @@
 
 #include "VORODID.h"
 #include "contaminants/Filter.h"
-#include "model/SystemDlg.h"
+#include "model/ui/SystemDlg.h"
 #include "model/SystemsWorld.h"
 
 namespace {

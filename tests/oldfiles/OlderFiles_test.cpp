@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "VORODID.h"
-#include "app/FileCmdHooks.h"
+#include "shell/FileCmdHooks.h"
 #include "app/FileWindow.h"
 #include "project/PrjRead.h"
 #include "project/PrjSave10.h"

@@ -14,19 +14,19 @@
 #include "NoActivation.h"
 #include "VORODID.h"
 #include "app/CnfgDlg.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "app/Options.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "core/MsgBox.h"
 #include "core/Reader.h"
-#include "core/Wutils.h"
+#include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "model/Zones.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

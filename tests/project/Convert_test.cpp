@@ -10,7 +10,7 @@
 #include "model/Contssw.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/Levelw.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "zaroredaz/Layers.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "PrjWorld.h"
 #include "SheetHooks.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 #include "contaminants/Species.h"
 #include "elements/FlowElement.h"
 #include "model/Levelw.h"

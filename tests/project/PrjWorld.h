@@ -18,7 +18,7 @@
 #include "project/PrjRead.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
-#include "project/Prjpack.h"
+#include "model/Prjpack.h"
 #include "zaroredaz/Layers.h"
 
 inline std::string whole_fixture_path(const std::string& name) {

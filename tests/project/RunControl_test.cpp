@@ -17,7 +17,7 @@
 #include "core/Reader.h"
 #include "model/Azimuth.h"
 #include "model/ModelList.h"
-#include "project/RunControl.h"
+#include "project/RunControlFile.h"
 #include "zaroredaz/Layers.h"
 
 namespace {

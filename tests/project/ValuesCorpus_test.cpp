@@ -11,7 +11,7 @@
 
 #include "PrjWorld.h"
 #include "model/ValuesFile.h"
-#include "project/RunControl.h"
+#include "model/RunControl.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
-#include "app/Config.h"
+#include "shell/AppState.h"
+#include "shell/Config.h"
 #include "core/MsgBox.h"
 #include "model/Paths.h"
 #include "model/ValuesFile.h"
 #include "project/PrjWorld.h"
-#include "project/RunControl.h"
-#include "results/Resultsw.h"
+#include "model/RunControl.h"
+#include "results/ui/Resultsw.h"
 #include "results/SimFile.h"
 #include "results/SimRun.h"
 #include "solver/Solver.h"

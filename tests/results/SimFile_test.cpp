@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Paths.h"

@@ -17,15 +17,15 @@
 #include "VORODID.h"
 #include "app/Commands.h"
 #include "model/Paths.h"
-#include "results/Resultsw.h"
-#include "results/SimDlgX2.h"
+#include "results/ui/Resultsw.h"
+#include "results/ui/SimWindow.h"
 #include "results/SimFile.h"
-#include "zaroredaz/BmpFile.h"
-#include "zaroredaz/CellPaint.h"
+#include "core/BmpFile.h"
+#include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
-#include "zaroredaz/Palette.h"
-#include "zaroredaz/StatusText.h"
+#include "core/Palette.h"
+#include "shell/StatusText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "model/Levelw.h"
 #include "model/Occupants.h"
 #include "model/Zones.h"
-#include "schedules/GrphSch.h"
+#include "schedules/ui/GrphSch.h"
 #include "schedules/Schedules.h"
-#include "schedules/WkSchDlg.h"
+#include "schedules/ui/WkSchDlg.h"
 
 struct SchedDlgWorld : ElemDlgWorld {
     void SetUp() override {

@@ -6,11 +6,11 @@
 #include <windows.h>
 
 #include "contaminants/SourceSink.h"
-#include "contaminants/SpcsDlg.h"
-#include "contaminants/SpeciesEdit.h"
+#include "contaminants/ui/SpcsDlg.h"
+#include "library/SpeciesEdit.h"
 #include "core/Units.h"
 #include "elemdlg/ElemDlgWorld.h"
-#include "elements/Library.h"
+#include "library/Library.h"
 #include "model/Contssw.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "zaroredaz/BmpFile.h"
+#include "core/BmpFile.h"
 
 namespace {
 

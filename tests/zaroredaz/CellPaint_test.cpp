@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "model/Levelw.h"
-#include "zaroredaz/CellPaint.h"
+#include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

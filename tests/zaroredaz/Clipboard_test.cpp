@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/AppState.h"
-#include "app/MenuRules.h"
+#include "shell/AppState.h"
+#include "shell/MenuRules.h"
 #include "model/Contssw.h"
 #include "model/ModelWorld.h"
 #include "project/Prjinout.h"
-#include "zaroredaz/Clipboard.h"
+#include "zaroredaz/ui/Clipboard.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/ModelList.h"
-#include "zaroredaz/DisplayMode.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

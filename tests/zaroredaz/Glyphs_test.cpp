@@ -9,7 +9,7 @@
 
 #include "model/ModelWorld.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/Palette.h"
+#include "core/Palette.h"
 
 namespace {
 

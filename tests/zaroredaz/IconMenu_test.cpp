@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "model/Levelw.h"
-#include "zaroredaz/DisplayMode.h"
-#include "zaroredaz/IconMenu.h"
+#include "shell/DisplayMode.h"
+#include "zaroredaz/ui/IconMenu.h"
 #include "zaroredaz/Layers.h"
 
 namespace {

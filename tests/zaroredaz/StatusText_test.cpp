@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
@@ -27,9 +27,9 @@
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
-#include "zaroredaz/DisplayMode.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/StatusText.h"
+#include "shell/StatusText.h"
 
 namespace {
 

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Fails when a file under source/ includes a header of a floor it may not include.
+# A file's floor is that of its folder: a `ui` folder inside a subsystem is the user interface,
+# any other folder is named below by its first component.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# floor  | folders                                        | may include
+floors="
+core    | core                                           | core
+domain  | model elements contaminants schedules zaroredaz | core domain
+files   | project library results                        | core domain files
+solver  | solver                                         | core domain files solver
+shell   | shell                                          | core domain files shell
+ui      | ui chart                                       | core domain files shell ui
+app     | app                                            | core domain files shell ui app
+"
+
+find source -name '*.h' -o -name '*.cpp' | sort | awk -v floors="$floors" '
+BEGIN {
+    n = split(floors, rows, "\n")
+    for (i = 1; i <= n; ++i) {
+        if (split(rows[i], col, "|") != 3) continue
+        split(col[1], w, " "); name = w[1]
+        m = split(col[2], w, " "); for (j = 1; j <= m; ++j) folder[w[j]] = name
+        m = split(col[3], w, " "); for (j = 1; j <= m; ++j) allowed[name, w[j]] = 1
+    }
+}
+function floor_of(path,    p) {
+    sub(/^source\//, "", path)
+    if (path ~ /(^|\/)ui\//) return "ui"
+    split(path, p, "/")
+    return (p[1] in folder) ? folder[p[1]] : ""
+}
+{
+    file = $0
+    mine = floor_of(file)
+    if (mine == "") { print file ": folder has no floor"; bad = 1; next }
+    line_no = 0
+    while ((getline line < file) > 0) {
+        ++line_no
+        if (line !~ /^[ \t]*#[ \t]*include[ \t]*"/) continue
+        header = line
+        sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
+        if ((getline probe < ("source/" header)) < 0) continue   # not a header of source/
+        close("source/" header)
+        theirs = floor_of("source/" header)
+        if (theirs == "" || !((mine, theirs) in allowed)) {
+            print file ":" line_no ": " mine " includes " theirs " (" header ")"
+            bad = 1
+        }
+    }
+    close(file)
+}
+END { if (bad) { print "include check: a file includes a floor above its own"; exit 1 } }
+'
+echo "include check: every include runs downward"

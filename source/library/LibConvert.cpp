@@ -1,0 +1,356 @@
+// Conversion of older library files: the form without a header line (schedule, profile and
+// element libraries) to 2.0, and contaminant libraries from 2.0 to 2.1 and from 2.1 to the
+// current form. Each step writes the scratch file and copies it to LIBRARY.BKP, which then is
+// the file that is read; the user's file is only read.
+#include "library/LibConvert.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/Parse.h"
+#include "core/Printf.h"
+#include "core/Reader.h"
+#include "core/Utils.h"
+#include "library/Library.h"
+#include "project/Prjinout.h"
+#include "model/RunControl.h"
+
+namespace {
+
+constexpr int LINE_SIZE = 256;
+
+bool errors_counted() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0; }
+
+void number_mismatch(const char* message, int32_t i, const char* tail = "") {
+    char text[16];
+    text_printf(text, sizeof text, "%d", (int)i);
+    ERR_REPORT(SEV_ERROR, message, text, tail);
+}
+
+// The rest of a section's records end with the line -999; the end marker is written always.
+void section_end(FILE* out, const char* message) {
+    if (read_int(1) != -999) ERR_REPORT(SEV_ERROR, message);
+    std::fputs("-999\n", out);
+}
+
+// A description line of the old file (lines beginning with "!" passed over), written whole.
+void description_copy(FILE* out) {
+    char line[LINE_SIZE];
+    if (!read_token(line, 3, sizeof line)) line[0] = '\0';
+    std::fputs(line[0] ? line : " ", out);
+    std::fputc('\n', out);
+}
+
+// A count read as the first token of the next line; a negative or impossible count is 0.
+int32_t count_read() {
+    int32_t n = read_int(1);
+    return n < 0 || n > 1000000 ? 0 : n;
+}
+
+// Copies one section: every character up to and with a line that begins with "-999"; the
+// rest of that line stays unread. Stops at the end of the data.
+int section_copy_through(FILE* out) {
+    bool line_start = true;
+    for (;;) {
+        int c = reader_getc();
+        if (c < 0) return 1;
+        if (line_start && c == '-') {
+            std::fputc(c, out);
+            int nines = 0;
+            for (; nines < 3; nines++) {
+                int d = reader_getc();
+                if (d < 0) return 1;
+                std::fputc(d, out);
+                if (d != '9') {
+                    line_start = d == '\n';
+                    break;
+                }
+            }
+            if (nines == 3) {
+                std::fputc('\n', out);
+                return 0;
+            }
+            continue;
+        }
+        std::fputc(c, out);
+        line_start = c == '\n';
+    }
+}
+
+void copy_checked(FILE* out) {
+    if (section_copy_through(out) != 0) ERR_REPORT(SEV_ERROR, "PRJ read error");
+}
+
+int32_t day_schedules_10(FILE* out) {
+    int32_t n = count_read();
+    file_printf(out, "%d ! day-schedules:\n", (int)n);
+    if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", out);
+    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+        int32_t number = read_int(1);
+        if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
+        int points = read_int(0);
+        int shape = read_int(0);
+        read_int(0);  // unit type, not kept
+        int conversion = read_int(0);
+        char name[16] = "";
+        if (!read_token(name, 0, 13)) name[0] = '\0';
+        file_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape, 1, conversion, name);
+        description_copy(out);
+        for (int k = 0; k < points && !errors_counted(); k++) {
+            int32_t time = read_time(1);
+            float value = read_float(0);
+            file_printf(out, " %s %g\n", fmt_time_hms(time), value);
+        }
+    }
+    section_end(out, "PRJ read error");
+    return n;
+}
+
+void week_schedules_10(FILE* out, int32_t days) {
+    int32_t n = count_read();
+    file_printf(out, "%d ! week-schedules:\n", (int)n);
+    if (n > 0) std::fputs("! # utyp ucnv name\n", out);
+    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+        int32_t number = read_int(1);
+        if (number != i) number_mismatch("Week-schedule number mis-match: ", i);
+        char name[16] = "";
+        if (!read_token(name, 0, 13)) name[0] = '\0';
+        file_printf(out, "%3d %4d %4d %s\n", (int)i, 1, 0, name);
+        description_copy(out);
+        for (int k = 0; k < 12; k++) {
+            int32_t day = read_int(k == 0 ? 1 : 0);
+            if (day < 1 || day > days) {
+                char text[16];
+                text_printf(text, sizeof text, "%d", (int)day);
+                ERR_REPORT(SEV_ERROR, "Bad week-schedule: ", text);
+            }
+            file_printf(out, " %d", (int)day);
+        }
+        std::fputc('\n', out);
+    }
+    section_end(out, "PRJ read error");
+}
+
+void wind_profiles_10(FILE* out) {
+    int32_t n = count_read();
+    file_printf(out, "%d ! wind pressure profiles:\n", (int)n);
+    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+        int32_t number = read_int(1);
+        if (number != i) number_mismatch("Wind number mis-match: ", i);
+        int points = read_int(0);
+        int type = read_int(0);
+        char name[16] = "";
+        if (!read_token(name, 0, 13)) name[0] = '\0';
+        file_printf(out, "%d %d %d %s\n", (int)i, points, type, name);
+        description_copy(out);
+        for (int k = 0; k < points && !errors_counted(); k++) {
+            float azimuth = read_float(1);
+            float cp = read_float(0);
+            file_printf(out, " %5.1f %6.3f\n", azimuth, cp);
+        }
+    }
+    section_end(out, "PRJ read error");
+}
+
+// The element section: the count under the new title, then every line not beginning with
+// "!" copied whole up to the line beginning with "-999".
+void elements_10(FILE* out) {
+    int32_t n = count_read();
+    file_printf(out, "%d ! flow|duct elements:\n", (int)n);
+    char line[LINE_SIZE];
+    for (;;) {
+        if (!read_token(line, 3, sizeof line)) {
+            ERR_REPORT(SEV_ERROR, "PRJ read error");
+            break;
+        }
+        if (std::strncmp(line, "-999", 4) == 0) break;
+        std::fputs(line, out);
+        std::fputc('\n', out);
+    }
+    std::fputs("-999\n", out);
+}
+
+// The contaminants line of a library: its numbers are read and dropped, and the count is
+// written as 0, which is all the library reader takes (a library has no simulation set).
+void contaminants_drop(FILE* out) {
+    int32_t m = count_read();
+    for (int32_t k = 0; k < m && !errors_counted(); k++) read_int(k == 0 ? 1 : 0);
+    std::fputs("0 ! contaminants:\n", out);
+}
+
+// Contaminants and species of a 2.0 contaminant library, written in the 2.1 form.
+void species_20(FILE* out) {
+    contaminants_drop(out);
+    int32_t n = count_read();
+    file_printf(out, "%d ! species:\n", (int)n);
+    if (n > 0)
+        std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
+                   out);
+    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+        int number = read_int(1);
+        int s = read_int(0);
+        int t = read_int(0);
+        float molwt = read_float(0);
+        float decay = read_float(0);
+        float ccdef = read_float(0);
+        float cp = read_float(0);
+        int unit = read_int(0);
+        char name[16] = "";
+        if (!read_token(name, 0, sizeof name)) name[0] = '\0';
+        file_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d %s\n", number, s, t,
+                    molwt, 0.0, 0.0, decay, ccdef, cp, unit, 0, 0, name);
+        description_copy(out);
+    }
+    section_end(out, "PRJ read error");
+}
+
+// Contaminants and species of a 2.1 contaminant library, written in the current form.
+void species_21(FILE* out) {
+    contaminants_drop(out);
+    int32_t n = count_read();
+    file_printf(out, "%d ! species:\n", (int)n);
+    if (n > 0)
+        std::fputs(
+            "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
+            "name\n",
+            out);
+    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+        int number = read_int(1);
+        int s = read_int(0);
+        int t = read_int(0);
+        float molwt = read_float(0);
+        float mdiam = read_float(0);
+        float edens = read_float(0);
+        float decay = read_float(0);
+        float ccdef = read_float(0);
+        float cp = read_float(0);
+        int u1 = read_int(0);
+        int u2 = read_int(0);
+        int u3 = read_int(0);
+        char name[16] = "";
+        if (!read_token(name, 0, sizeof name)) name[0] = '\0';
+        file_printf(out, "%3d %d %d %8.4f %11.4e %11.4e %11.4e %11.4e %11.4e %8.3f %d %d %d 0 0 %s\n", number,
+                    s, t, molwt, mdiam, edens, decay, 2.0e-5, ccdef, cp, u1, u2, u3, name);
+        description_copy(out);
+    }
+    section_end(out, "PRJ read error");
+}
+
+// The 2.1 filters as constant-efficiency filter elements.
+void filters_21(FILE* out) {
+    int32_t n = count_read();
+    file_printf(out, "%d ! filter elements:\n", (int)n);
+    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+        int number = read_int(1);
+        int count = read_int(0);
+        char name[16] = "";
+        if (!read_token(name, 0, sizeof name)) name[0] = '\0';
+        file_printf(out, "%d %s 1 0.1 100 0 0 %s\n", number, "cef", name);
+        description_copy(out);
+        file_printf(out, "%3d\n", count);
+        for (int k = 0; k < count && !errors_counted(); k++) {
+            char species[16] = "";
+            if (!read_token(species, 1, sizeof species)) species[0] = '\0';
+            float efficiency = read_float(0);
+            file_printf(out, " %s %g\n", species, efficiency);
+        }
+    }
+    section_end(out, "PRJ read error; see LOG file");
+}
+
+// The frame of a library step: scratch output, input through the token reader, the header,
+// the sections, the end line, and the copy to LIBRARY.BKP. 0 done, 1 failed.
+template <class Body>
+int library_step(char* path, const char* header, Body body) {
+    FILE* out = std::fopen(project_temp_path, "w");
+    if (!out) {
+        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
+        return 1;
+    }
+    std::vector<char> buffer(bigbuf_size);
+    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+    if (reader_open(path, 1, __FILE__, __LINE__) != 0) {
+        std::fclose(out);
+        return 1;
+    }
+    error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
+    std::fputs(header, out);
+    std::fputc('\n', out);
+    body(out);
+    char rest[LINE_SIZE];
+    if (!errors_counted()) read_token(rest, 2, sizeof rest);
+    reader_close();
+    std::fputs("end project file.\n", out);
+    bool written = std::fflush(out) == 0 && !std::ferror(out);
+    if (std::fclose(out) != 0) written = false;
+    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
+    if (errors_counted()) {
+        ERR_REPORT(SEV_ERROR, "Could not read library file");
+        return 1;
+    }
+    if (file_copy(project_temp_path, library_backup_path) != 0) return 1;
+    std::snprintf(path, LIBRARY_PATH_SIZE, "%s", library_backup_path);
+    return 0;
+}
+
+}  // namespace
+
+int library_convert_10_20(char* path, int kind) {
+    if (kind < 1 || kind > 4) {
+        char text[64];
+        text_printf(text, sizeof text, "Not a VorodiD %s library", prj_versions[prj_version_index]);
+        ERR_REPORT(SEV_ERROR, path, text);
+        return 1;
+    }
+    char header[64];
+    text_printf(header, sizeof header, "%s VorodiD 2.0", library_kind_names[kind]);
+    return library_step(path, header, [kind](FILE* out) {
+        description_copy(out);
+        char line[LINE_SIZE];
+        read_token(line, 3, sizeof line);  // the second line of the old form
+        if (kind == 1) {
+            int32_t days = day_schedules_10(out);
+            if (!errors_counted()) week_schedules_10(out, days);
+        } else if (kind == 2) {
+            wind_profiles_10(out);
+        } else {
+            elements_10(out);
+        }
+    });
+}
+
+int library_convert_20_21(char* path, int kind) {
+    char header[64];
+    text_printf(header, sizeof header, "%s VorodiD 2.1", library_kind_names[kind]);
+    return library_step(path, header, [](FILE* out) {
+        char line[LINE_SIZE];
+        read_token(line, 3, sizeof line);  // the old header
+        description_copy(out);
+        species_20(out);
+        for (int k = 0; k < 4 && !errors_counted(); k++) copy_checked(out);
+    });
+}
+
+int library_convert_21_22(char* path, int kind) {
+    char header[64];
+    text_printf(header, sizeof header, "%s VorodiD %s%c", library_kind_names[kind],
+                prj_versions[prj_version_index], program_revision);
+    return library_step(path, header, [](FILE* out) {
+        char line[LINE_SIZE];
+        read_token(line, 3, sizeof line);
+        description_copy(out);
+        species_21(out);
+        if (!errors_counted()) copy_checked(out);  // exposure limits
+        if (!errors_counted()) filters_21(out);
+        if (!errors_counted()) copy_checked(out);  // kinetic reactions
+        if (!errors_counted()) copy_checked(out);  // source/sink elements
+    });
+}
+
+void library_convert_install() {
+    library_convert_steps[0] = library_convert_10_20;
+    library_convert_steps[1] = library_convert_20_21;
+    library_convert_steps[2] = library_convert_21_22;
+}

@@ -1,0 +1,135 @@
+#include <windows.h>
+
+#include "shell/ProjDlg.h"
+
+#include <commdlg.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "VORODID.h"
+#include "core/Error.h"
+#include "core/Utils.h"
+
+namespace {
+
+constexpr int LINE_SIZE = 512;
+
+void text_set(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text); }
+
+// Word n (0 first) of a line split at blanks, commas and tabs; "" when there are fewer.
+void word_of(const char* line, int n, char* out, size_t size) {
+    out[0] = '\0';
+    const char* p = line;
+    for (int i = 0;; ++i) {
+        p += std::strspn(p, " ,\t");
+        if (!*p) return;
+        const size_t len = std::strcspn(p, " ,\t");
+        if (i == n) {
+            std::snprintf(out, size, "%.*s", (int)len, p);
+            return;
+        }
+        p += len;
+    }
+}
+
+// Reads a line without its line end; "" at the end of the file.
+void line_read(FILE* f, char* line) {
+    line[0] = '\0';
+    if (!std::fgets(line, LINE_SIZE, f)) return;
+    line[std::strcspn(line, "\r\n")] = '\0';
+}
+
+bool contains_nocase(const char* text, const char* part) {
+    for (; *text; ++text) {
+        size_t i = 0;
+        while (part[i] && std::tolower((unsigned char)text[i]) == std::tolower((unsigned char)part[i])) ++i;
+        if (!part[i]) return true;
+    }
+    return false;
+}
+
+// A line whose first token is the whole number 5 (version 1.0 project files).
+bool begins_with_five(const char* line) {
+    char* end = nullptr;
+    const long n = std::strtol(line, &end, 10);
+    return end != line && n == 5;
+}
+
+}  // namespace
+
+void file_preview_texts(const char* path, const char* extension, char* version, char* description,
+                        size_t size) {
+    version[0] = description[0] = '\0';
+    if (!path || !extension) return;
+    char ext[FILE_PREVIEW_TEXT_SIZE];
+    PathSplit(path, nullptr, 0, nullptr, 0, nullptr, 0, ext, sizeof ext);
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, ".%s", extension);
+    if (!str_equal_nocase(ext, wanted)) return;
+
+    FILE* f = std::fopen(path, "r");
+    if (!f) return;
+    char line1[LINE_SIZE], line2[LINE_SIZE];
+    line_read(f, line1);
+    line_read(f, line2);
+    std::fclose(f);
+
+    char first[LINE_SIZE], second[LINE_SIZE];
+    word_of(line1, 0, first, sizeof first);
+    word_of(line1, 1, second, sizeof second);
+
+    text_set(version, size, line1);
+    text_set(description, size, line2);
+    if (str_equal_nocase(ext, ".prj")) {
+        if (std::strcmp(first, "VorodiD") == 0) {
+            std::snprintf(version, size, "%s %s", first, second);
+        } else if (str_equal_nocase(first, "Quelmo") || str_equal_nocase(first, "QPRV")) {
+            // Project files of the sibling programs: shown as they are.
+        } else if (begins_with_five(line2)) {
+            text_set(version, size, "VorodiD 1.0");
+            text_set(description, size, line1);
+        } else {
+            text_set(version, size, "Unknown PRJ format");
+        }
+    } else if (str_equal_nocase(ext, ".wth")) {
+        if (std::strcmp(first, "WeatherFile") != 0) {
+            text_set(version, size, "WeatherFile VorodiD 1.0");
+            text_set(description, size, line1);
+        }
+    } else if (contains_nocase(ext, "lb") && std::strcmp(second, "VorodiD") != 0) {
+        text_set(version, size, "ZEFRIN 1.0 Library");
+        text_set(description, size, line1);
+    }
+}
+
+UINT_PTR CALLBACK FilePreviewHookProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            // The record's default extension stays valid while the dialog runs.
+            auto* record = reinterpret_cast<OPENFILENAMEA*>(lparam);
+            SetWindowLongPtrA(dialog, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(record ? record->lpstrDefExt : nullptr));
+            SetDlgItemTextA(dialog, IDC_PREVIEW_VERSION, "");
+            SetDlgItemTextA(dialog, IDC_PREVIEW_DESCRIPTION, "");
+            return 0;
+        }
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lparam);
+            if (!header || header->code != CDN_SELCHANGE) return 0;
+            char path[MAX_PATH] = "";
+            if (SendMessageA(GetParent(dialog), CDM_GETFILEPATH, sizeof path,
+                             reinterpret_cast<LPARAM>(path)) <= 0)
+                path[0] = '\0';
+            const char* extension = reinterpret_cast<const char*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+            char version[FILE_PREVIEW_TEXT_SIZE], description[FILE_PREVIEW_TEXT_SIZE];
+            file_preview_texts(path, extension, version, description, sizeof version);
+            SetDlgItemTextA(dialog, IDC_PREVIEW_VERSION, version);
+            SetDlgItemTextA(dialog, IDC_PREVIEW_DESCRIPTION, description);
+            return 0;
+        }
+    }
+    return 0;
+}

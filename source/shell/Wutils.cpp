@@ -1,0 +1,398 @@
+// Window helpers of the core: the platform side of the message box, dialog fields, placement,
+// the shell, the Color Picker, modeless windows, the status bar and caption flashing.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <initializer_list>
+#include <new>
+#include <string>
+
+#include "shell/EditRules.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "core/Parse.h"
+#include "core/Units.h"
+#include "shell/Wutils.h"
+#include "zaroredaz/Glyphs.h"
+#include "zaroredaz/Layers.h"
+#include "core/Palette.h"
+
+HWND status_bar = nullptr;
+HWND find_window = nullptr;
+HWND replace_window = nullptr;
+HWND results_display_window = nullptr;
+HWND check_window = nullptr;
+HWND navigator_window = nullptr;
+HWND zaroredaz_window = nullptr;
+int16_t color_picker_object_mode = 0;
+
+void wutils_reset() {
+    status_bar = find_window = replace_window = results_display_window = check_window = navigator_window =
+        nullptr;
+    color_picker_object_mode = 0;
+    shell_execute_set(nullptr);
+}
+
+// Modal box owned by the window that has the keyboard focus.
+static int windows_box(const char* text, const char* caption, unsigned style) {
+    return MessageBoxA(GetFocus(), text, caption, style | MB_SETFOREGROUND);
+}
+
+static void windows_beep() { MessageBeep(MB_ICONEXCLAMATION); }
+
+void message_box_use_windows() {
+    message_box_set_platform(windows_box);
+    message_beep_set_platform(windows_beep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialog fields
+
+enum { SHOWN_SIZE = 64 };
+
+// The field's text; a text of EDIT_TEXT_MAX characters or more comes back cut to that length,
+// which the rules refuse before parsing.
+static void field_text(HWND edit, char (&text)[EDIT_TEXT_MAX + 1]) {
+    text[0] = '\0';
+    if (GetWindowTextLengthA(edit) > 0) GetWindowTextA(edit, text, sizeof text);
+}
+
+int edit_read_real(EditBinding* binding, float minimum, float maximum, float none) {
+    char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
+    field_text(binding->edit, text);
+    edit_rule_real(text, binding->real, binding->unit, binding->category, minimum, maximum, none, shown,
+                   sizeof shown);
+    SetWindowTextA(binding->edit, shown);
+    return 0;
+}
+
+void edit_show_real(EditBinding* binding, const float* value) {
+    float shown = units_convert(*value, 1, binding->category, binding->unit);
+    EnableWindow(binding->edit, TRUE);
+    SetWindowTextA(binding->edit, fmt_real(shown, 6));
+}
+
+int units_field_show(HWND dialog, UnitsField* field, int16_t unit) {
+    float shown = units_convert(*field->value, 1, field->category, unit);
+    if (units_error) {
+        SendDlgItemMessageA(dialog, field->combo_id, CB_SETCURSEL, (WPARAM)*field->unit, 0);
+        return 0;
+    }
+    *field->unit = unit;
+    SetDlgItemTextA(dialog, field->edit_id, fmt_float_width(shown, 6));
+    return 0;
+}
+
+int edit_read_short(EditBinding* binding, int16_t minimum, int16_t maximum, int16_t none) {
+    char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
+    field_text(binding->edit, text);
+    int refused = edit_rule_short(text, binding->short_value, minimum, maximum, none, shown, sizeof shown);
+    SetWindowTextA(binding->edit, shown);
+    return refused;
+}
+
+void edit_show_short(EditBinding* binding, const int16_t* value) {
+    EnableWindow(binding->edit, TRUE);
+    SetWindowTextA(binding->edit, fmt_long(*value));
+}
+
+int edit_read_int(EditBinding* binding, int32_t minimum, int32_t maximum, int32_t none) {
+    char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
+    field_text(binding->edit, text);
+    edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
+    SetWindowTextA(binding->edit, shown);
+    return 0;
+}
+
+void edit_show_int(EditBinding* binding, const int32_t* value) {
+    EnableWindow(binding->edit, TRUE);
+    SetWindowTextA(binding->edit, fmt_long(*value));
+}
+
+int edit_read_date(EditBinding* binding, int32_t first, int32_t last) {
+    char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
+    field_text(binding->edit, text);
+    int refused = edit_rule_date(text, binding->int_value, first, last, shown, sizeof shown);
+    edit_show_date(binding, binding->int_value);
+    return !refused;
+}
+
+void edit_show_date(EditBinding* binding, const int32_t* day) {
+    SetWindowTextA(binding->edit, edit_date_text(*day));
+    EnableWindow(binding->edit, TRUE);
+}
+
+int date_combos_read(DateCombos* combos, int32_t first, int32_t last) {
+    int month = (int)SendMessageA(combos->month, CB_GETCURSEL, 0, 0);
+    int index = (int)SendMessageA(combos->day, CB_GETCURSEL, 0, 0);
+    date_combos_rule(month, index, combos->value, first, last);
+    date_combos_fill(combos->month, combos->day, *combos->value, 1);
+    return 0;
+}
+
+void date_combos_fill(HWND month, HWND day, int32_t day_of_year, int enable) {
+    int m = date_month(day_of_year) - 1;
+    SendMessageA(month, CB_RESETCONTENT, 0, 0);
+    for (const char* name : month_names) SendMessageA(month, CB_ADDSTRING, 0, (LPARAM)name);
+    SendMessageA(month, CB_SETCURSEL, (WPARAM)m, 0);
+    SendMessageA(day, CB_RESETCONTENT, 0, 0);
+    for (int d = 1; d <= month_days[m]; d++) {
+        char text[8];
+        wsprintfA(text, "%d", d);
+        SendMessageA(day, CB_ADDSTRING, 0, (LPARAM)text);
+    }
+    SendMessageA(day, CB_SETCURSEL, (WPARAM)(date_day_of_month(day_of_year) - 1), 0);
+    EnableWindow(month, enable ? TRUE : FALSE);
+    EnableWindow(day, enable ? TRUE : FALSE);
+}
+
+int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, int part) {
+    char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
+    field_text(binding->edit, text);
+    int refused = edit_rule_time_part(text, binding->int_value, earliest, latest, part, shown, sizeof shown);
+    SetWindowTextA(binding->edit, shown);
+    return refused;
+}
+
+void edit_show_time(EditBinding* binding) {
+    SetWindowTextA(binding->edit, fmt_time_hms(*binding->int_value));
+    EnableWindow(binding->edit, TRUE);
+}
+
+void time_edits_set(HWND hours, HWND minutes, HWND seconds, int32_t time, int enable) {
+    int16_t parts[3];
+    time_split_hms(time, &parts[0], &parts[1], &parts[2]);
+    HWND edits[3] = {hours, minutes, seconds};
+    for (int i = 0; i < 3; i++) {
+        SetWindowTextA(edits[i], time_part_text(parts[i]));
+        EnableWindow(edits[i], enable ? TRUE : FALSE);
+    }
+}
+
+void edit_show_na(HWND edit, int disable) {
+    if (disable) SetWindowTextA(edit, " N/A");
+    EnableWindow(edit, disable ? FALSE : TRUE);
+}
+
+void edits_show_dash(HWND edit1, HWND edit2, HWND edit3, int disable) {
+    for (HWND edit : {edit1, edit2, edit3}) {
+        if (disable) SetWindowTextA(edit, "--");
+        EnableWindow(edit, disable ? FALSE : TRUE);
+    }
+}
+
+void combo_edit_show_dash(HWND combo, HWND edit, int disable) {
+    if (disable) {
+        SendMessageA(combo, CB_SETCURSEL, (WPARAM)-1, 0);
+        SetWindowTextA(edit, "--");
+    }
+    EnableWindow(combo, disable ? FALSE : TRUE);
+    EnableWindow(edit, disable ? FALSE : TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+
+static ScreenRect screen_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Work area of the primary monitor, or the whole screen when the system cannot tell it.
+static ScreenRect work_area_primary() {
+    RECT r;
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0)) return screen_rect(r);
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+static int monitor_work_area(int32_t x, int32_t y, int nearest, ScreenRect* work) {
+    POINT p{x, y};
+    HMONITOR monitor = MonitorFromPoint(p, nearest ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTONULL);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info)) {
+        *work = screen_rect(info.rcWork);
+        return 1;
+    }
+    if (!nearest) return 0;
+    *work = work_area_primary();
+    return 1;
+}
+
+static void window_move(HWND window, ScreenPoint at) {
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void window_center_on_owner(HWND window, HWND owner) {
+    RECT w, o;
+    GetWindowRect(window, &w);
+    if (!owner || !GetWindowRect(owner, &o)) GetWindowRect(GetDesktopWindow(), &o);
+    window_move(window,
+                place_centered(screen_rect(o), w.right - w.left, w.bottom - w.top, work_area_primary()));
+}
+
+void window_place_beside(HWND window, HWND parent, int left, int top, int right, int bottom) {
+    POINT lt{left, top}, rb{right, bottom};
+    ClientToScreen(parent, &lt);
+    ClientToScreen(parent, &rb);
+    ScreenRect work;
+    monitor_work_area(rb.x, rb.y, 1, &work);
+    RECT w;
+    GetWindowRect(window, &w);
+    window_move(window,
+                place_beside_cell({lt.x, lt.y, rb.x, rb.y}, w.right - w.left, w.bottom - w.top, work));
+}
+
+void window_place_beside_sketch(HWND window) {
+    RECT s, w;
+    if (!zaroredaz_window || !GetWindowRect(zaroredaz_window, &s)) return;
+    GetWindowRect(window, &w);
+    window_move(window,
+                place_beside_sketch(screen_rect(s), w.right - w.left, w.bottom - w.top, monitor_work_area));
+}
+
+void window_place_pair(HWND window, HWND second) {
+    RECT w;
+    GetWindowRect(window, &w);
+    ScreenRect first, other;
+    place_pair(work_area_primary(), w.right - w.left, w.bottom - w.top, &first, &other);
+    SetWindowPos(window, nullptr, first.left, first.top, first.right - first.left, first.bottom - first.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(second, nullptr, other.left, other.top, other.right - other.left, other.bottom - other.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void main_window_fit_grid(HWND main_window) {
+    RECT w;
+    GetWindowRect(main_window, &w);
+    ScreenRect work;
+    monitor_work_area(w.right, w.top, 1, &work);
+    int32_t menu_height = 0;
+    RECT item;
+    HMENU menu = GetMenu(main_window);
+    if (menu && GetMenuItemRect(main_window, menu, 0, &item)) menu_height = item.bottom - item.top;
+    ScreenRect r = main_window_rect(w.left, w.top, grid_cols, grid_rows, cell_size, menu_height, work);
+    MoveWindow(main_window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shell
+
+static ShellExecuteFn shell_execute = ShellExecuteA;
+
+void shell_execute_set(ShellExecuteFn fn) { shell_execute = fn ? fn : ShellExecuteA; }
+
+int shell_open(const char* path, const char* expected_extension) {
+    if (shell_open_check(path, expected_extension)) return SHELL_OPEN_REFUSED;
+    int result = (int)(INT_PTR)shell_execute(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
+    if (result > 32) return result;
+    if (result == SE_ERR_NOASSOC) {
+        // The Open With dialog, started from the system folder and never searched for on PATH.
+        char folder[MAX_PATH];
+        UINT n = GetSystemDirectoryA(folder, sizeof folder);
+        if (n == 0 || n >= sizeof folder) {
+            ERR_REPORT(SEV_ERROR, "The specified path was not found.");
+            return result;
+        }
+        std::string program = std::string(folder) + "\\rundll32.exe";
+        std::string parameters = std::string("shell32.dll,OpenAs_RunDLL ") + path;
+        return (int)(INT_PTR)shell_execute(nullptr, "Open", program.c_str(), parameters.c_str(), folder,
+                                           SW_SHOWNORMAL);
+    }
+    const char* text = shell_open_error_text(result);
+    if (text) ERR_REPORT(SEV_ERROR, text);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Color Picker
+
+namespace {
+struct ColorPicker {
+    int16_t* colors;
+    HBRUSH brushes[palette_size];
+};
+}  // namespace
+
+INT_PTR CALLBACK ColorPickerDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* picker = reinterpret_cast<ColorPicker*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG: {
+            picker = new (std::nothrow) ColorPicker{};
+            if (!picker) {
+                EndDialog(dialog, 0);
+                return TRUE;
+            }
+            picker->colors = reinterpret_cast<int16_t*>(lparam);
+            for (int n = 0; n < palette_size; n++) picker->brushes[n] = CreateSolidBrush(palette[n]);
+            SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)picker);
+            HWND owner = GetWindow(dialog, GW_OWNER);
+            window_center_on_owner(dialog, owner ? owner : GetParent(dialog));
+            CheckRadioButton(dialog, COLOR_PICKER_DEFAULT_ID, COLOR_PICKER_RADIO_ID + palette_size - 1,
+                             color_picker_button_id(picker->colors[0]));
+            for (int id = COLOR_PICKER_DEFAULT_ID; id < COLOR_PICKER_RADIO_ID + palette_size; id++)
+                EnableWindow(
+                    GetDlgItem(dialog, id),
+                    color_picker_button_enabled(id, picker->colors, color_picker_object_mode) ? TRUE : FALSE);
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC: {
+            int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+            if (picker && id >= COLOR_PICKER_SQUARE_ID && id < COLOR_PICKER_SQUARE_ID + palette_size)
+                return (INT_PTR)picker->brushes[id - COLOR_PICKER_SQUARE_ID];
+            return FALSE;
+        }
+        case WM_COMMAND: {
+            int id = LOWORD(wparam);
+            if (id >= COLOR_PICKER_DEFAULT_ID && id < COLOR_PICKER_RADIO_ID + palette_size) {
+                if (HIWORD(wparam) == BN_CLICKED && picker) {
+                    picker->colors[0] = (int16_t)(id - COLOR_PICKER_RADIO_ID);
+                    CheckRadioButton(dialog, COLOR_PICKER_DEFAULT_ID,
+                                     COLOR_PICKER_RADIO_ID + palette_size - 1, id);
+                }
+                return TRUE;
+            }
+            if (id == IDOK || id == IDCANCEL) {
+                EndDialog(dialog, id == IDOK ? 1 : 0);
+                return TRUE;
+            }
+            return FALSE;
+        }
+        case WM_DESTROY:
+            if (picker) {
+                for (HBRUSH brush : picker->brushes) DeleteObject(brush);
+                delete picker;
+                SetWindowLongPtrA(dialog, DWLP_USER, 0);
+            }
+            return FALSE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modeless windows, status bar, flashing
+
+void modeless_windows_close() {
+    // Each window clears its own handle when it closes.
+    if (find_window) SendMessageA(find_window, WM_CLOSE, 0, 0);
+    if (replace_window) SendMessageA(replace_window, WM_CLOSE, 0, 0);
+    if (results_display_window) SendMessageA(results_display_window, WM_CLOSE, 0, 0);
+    if (check_window) SendMessageA(check_window, WM_CLOSE, 0, 0);
+    if (navigator_window) SendMessageA(navigator_window, WM_CLOSE, 0, 0);
+}
+
+void status_set_text(const char* text, int part) {
+    if (!status_bar) return;
+    SendMessageA(status_bar, SB_SETTEXTA, (WPARAM)(part & 0xFF), (LPARAM)text);
+    // A cell description is often longer than its part: its tooltip shows all of it.
+    if ((part & 0xFF) == 0) SendMessageA(status_bar, SB_SETTIPTEXTA, 0, (LPARAM)text);
+}
+
+void window_flash(HWND window) {
+    if (!window) return;
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = window;
+    flash.dwFlags = FLASHW_CAPTION;
+    flash.uCount = 2;
+    flash.dwTimeout = 100;
+    FlashWindowEx(&flash);
+}

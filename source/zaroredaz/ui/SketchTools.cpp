@@ -1,0 +1,165 @@
+#include <windows.h>
+
+#include "zaroredaz/ui/SketchTools.h"
+
+#include "shell/Shell.h"
+#include "shell/AppState.h"
+#include "core/Error.h"
+#include "shell/Wutils.h"
+#include "model/Levelw.h"
+#include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/DelDraw.h"
+#include "zaroredaz/DuctDraw.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/ui/Sketch.h"
+#include "zaroredaz/ui/SketchWindow.h"
+#include "shell/StatusText.h"
+#include "zaroredaz/Walldraw.h"
+#include "zaroredaz/Walls.h"
+
+namespace {
+
+void caret_send_pos() {
+    if (zaroredaz_window)
+        SendMessageA(zaroredaz_window, SKETCH_CARET_POS,
+                     MAKEWPARAM(cursor_view_row() * cell_size, cursor_view_col() * cell_size), 0);
+}
+
+void pointer_show(bool on) {
+    if (on)
+        while (ShowCursor(TRUE) < 0) {
+        }
+    else
+        while (ShowCursor(FALSE) >= 0) {
+        }
+}
+
+void pointer_to_cursor(HWND window) {
+    POINT p{cursor_view_col() * cell_size, cursor_view_row() * cell_size};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+}
+
+void mark_cursor() {
+    color_layer[cursor_row][cursor_col] = (uint8_t)color_draw_line;
+    sketch_layers_touched_cell(0, cursor_row, cursor_col);
+}
+
+// Captured, pointer hidden and confined, cursor inverted and marked; the drag starts here.
+void drag_begin(HWND window, int32_t step) {
+    sketch_dragging = 1;
+    pointer_show(false);
+    SetCapture(window);
+    status_show_cursor();
+    drag_step = step;
+    sketch_clip_cursor(1);
+    sketch_cursor_draw(1);
+    drag_start_row = cursor_row;
+    drag_start_col = cursor_col;
+    mark_cursor();
+}
+
+// The drag ended with its result: marks cleared, pointer freed on the cursor cell.
+void drag_end(HWND window) {
+    sketch_dragging = 0;
+    sketch_marks_reset();
+    InvalidateRect(window, nullptr, FALSE);
+    sketch_clip_cursor(0);
+    pointer_to_cursor(window);
+    pointer_show(true);
+    ReleaseCapture();
+    caret_send_pos();
+    status_show_cursor();
+    if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
+}
+
+void box_redraw() { sketch_redraw_box(1); }
+
+}  // namespace
+
+int sketch_tool_click(HWND window) {
+    if (!color_layer) return 0;
+    wall_box_redraw_hook = box_redraw;
+    if (mode_draw_walls || mode_draw_boxes) {
+        if (!sketch_dragging) {
+            sketch_cursor_draw(0);
+            wall_cursor_snap();
+            drag_begin(window, 2);
+        } else if (wall_recompute_codes() == 0) {
+            drag_end(window);
+            sketch_walls_complete(0);
+            sketch_zones_fill(0, 1);
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 1;
+    }
+    if (mode_draw_ducts) {
+        if (!sketch_dragging) {
+            sketch_cursor_draw(0);
+            duct_snap_start_cell();
+            if (object_layer[cursor_row][cursor_col]) {
+                sketch_cursor_draw(0);
+                ERR_REPORT(SEV_ERROR, "New duct may not begin at a defined duct.");
+                return 1;
+            }
+            drag_begin(window, 2);
+        } else if (object_layer[cursor_row][cursor_col]) {
+            ERR_REPORT(SEV_ERROR, "New duct may not end at a defined duct.");
+        } else if (duct_run_lay() == 0) {
+            drag_end(window);
+            // The layers again from the level's key cells, as the next load shows them.
+            sketch_layers_store(level_current);
+            sketch_level_load(level_current, 0);
+        } else {
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 1;
+    }
+    if (mode_delete_region || mode_delete_box) {
+        if (!sketch_dragging) {
+            for (int32_t r = 0; r < grid_rows; ++r)
+                for (int32_t c = 0; c < grid_cols; ++c) select_layer[r][c] = 0;
+            InvalidateRect(window, nullptr, FALSE);
+            drag_begin(window, 1);
+            region_outline_start();
+        } else if (region_validate_outline() == 0) {
+            drag_end(window);
+        } else {
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void sketch_tool_step(HWND window, int32_t prev_row, int32_t prev_col) {
+    if (!sketch_dragging || !color_layer) return;
+    wall_box_redraw_hook = box_redraw;
+    if (mode_draw_boxes || mode_delete_box) {
+        wall_draw_box(drag_start_col, drag_start_row);
+        return;
+    }
+    if (mode_draw_walls || mode_draw_ducts) {
+        wall_draw_segment(drag_start_col, drag_start_row, mode_draw_ducts ? 1 : 0);
+    } else if (mode_delete_region) {
+        region_track_mouse(prev_col, prev_row);
+        sketch_redraw_box(1);
+    } else {
+        return;
+    }
+    drag_start_row = cursor_row;
+    drag_start_col = cursor_col;
+    (void)window;
+}
+
+void sketch_tool_cancel(HWND window) {
+    sketch_dragging = 0;
+    sketch_marks_reset();
+    sketch_cursor_draw(1);
+    InvalidateRect(window, nullptr, FALSE);
+    sketch_clip_cursor(0);
+    pointer_show(true);
+    ReleaseCapture();
+    if (main_window) SetFocus(main_window);
+}
