@@ -251,3 +251,6 @@
 #include "RunCtl.h"
 #include "Exports.h"
 #include "Control.h"
+#include "Schedules.h"
+#include "Species.h"
+#include "SourceSink.h"

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "VORODID.h"
 #include "app/AppMain.h"
 #include "shell/AppState.h"
@@ -26,6 +28,8 @@
 #include "results/ui/RnCtlDlg.h"
 #include "results/ui/SimWindow.h"
 #include "elements/ui/LibDlg.h"
+#include "contaminants/ui/SpcsDlg.h"
+#include "model/Contssw.h"
 #include "model/ModelList.h"
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/ui/CheckDlg.h"
@@ -197,6 +201,21 @@ void cmd_library(HWND w, int32_t id, HWND, int32_t) {
     }
 }
 
+// Data > Contaminants: Project Species; a changed simulation set closes the Results Display.
+void cmd_contaminants(HWND w, int32_t, HWND, int32_t) {
+    int32_t count = 0;
+    Species** order = species_sim_order_build(&count, nullptr, nullptr, 1);
+    std::vector<Species*> before(order, order + (order ? count : 0));
+    floating_status_hide();
+    project_species_dialog(w);
+    floating_status_resume();
+    order = species_sim_order_build(&count, nullptr, nullptr, 1);
+    std::vector<Species*> after(order, order + (order ? count : 0));
+    species_sim_order_build(nullptr, nullptr, nullptr, 0);
+    if (results_available && view_mode == VIEW_RESULTS && before != after && results_display_window)
+        SendMessageA(results_display_window, WM_CLOSE, 0, 0);
+}
+
 void cmd_about(HWND w, int32_t, HWND, int32_t) {
     floating_status_hide();
     DialogBoxParamA(app_instance, "AboutBox", w, AboutDlgProc, 0);
@@ -341,7 +360,7 @@ const CommandEntry command_table[] = {
     {IDM_DAY_DIMENSIONLESS, cmd_library},
     {IDM_DAY_TEMPERATURE, cmd_library},
     {IDM_OCCUPANCY_SCHEDULES, cmd_library},
-    {IDM_CONTAMINANTS, nullptr},
+    {IDM_CONTAMINANTS, cmd_contaminants},
     {IDM_SPECIES, cmd_library},
     {IDM_SOURCE_SINKS, cmd_library},
     {IDM_FILTERS, cmd_library},

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Zone;
@@ -15,6 +17,8 @@ struct DuctSegment;
 struct FlowElement;
 struct Filter;
 struct WeekSchedule;
+struct SourceSinkElement;
+struct OccupantExposure;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -90,13 +94,24 @@ struct PressureSystemCache {
     ~PressureSystemCache();
 };
 
+// State of the sources that remember: per placed source/sink number and element, the
+// concentration of a boundary-layer element's surface (kg/kg) and the schedule value a burst
+// element saw last.
+using SourceKey = std::pair<int32_t, const SourceSinkElement*>;
+struct SourceState {
+    std::map<SourceKey, double> surface;
+    std::map<SourceKey, double> burst_last;
+};
+
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
     SolverWeather weather;
     AirflowSettings settings;
+    SourceState sources;
     int32_t species = 0;
     int32_t day_type = 1;
+    int32_t time = 0;  // time of day of the conditions, s
     int32_t newton_iterations = 0;  // of the last airflow solution
     int32_t jacobians = 0;          // Newton steps among them, each with a new factorisation
     bool converged = true;
@@ -153,6 +168,20 @@ int restart_file_write(const std::string& path, const std::vector<RestartState>&
 // Takes the pressures and concentrations of the day's state from the restart file. An empty
 // message when done, else what is wrong (a missing file, another model, no such day).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
+
+// Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed
+// source/sink of the zone node and of the occupants in it, for an implicit step of dt seconds
+// (dt <= 0: steady state) ending at t seconds since the start; mass is the node's air mass.
+void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
+                          std::vector<double>& G, std::vector<double>& R);
+// After a step: the surfaces of boundary-layer sources take the zones' new concentrations.
+void network_sources_advance(Network* net, double dt);
+// Writes a WARNING line to the log for every placed source/sink, element or occupant
+// emission that the run cannot simulate (steady: 1 for a steady contaminant solution).
+// Returns the number of lines.
+int solver_sources_check(FILE* log, int steady);
+// Zone of an occupant at a time of day of a day type: none when absent or unscheduled.
+const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type, int32_t time);
 
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {

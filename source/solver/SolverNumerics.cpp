@@ -478,6 +478,7 @@ static double wind_pressure(uint16_t wind_flag_set, const WindProfile* profile, 
 
 void network_conditions(Network* net, int32_t day_type, int32_t time) {
     net->day_type = day_type;
+    net->time = time;
     const SolverWeather& w = net->weather;
     const int h2o = h2o_index;
     for (SolverNode& n : net->nodes) {
@@ -910,7 +911,9 @@ bool network_contaminant_step(Network* net, double dt, double t) {
         if (unknown[i] < 0) continue;
         const SolverNode& d = net->nodes[i];
         const double mass = node_mass(d);
-        network_node_sources(*net, i, t, G, R);
+        std::fill(G.begin(), G.end(), 0.0);
+        std::fill(R.begin(), R.end(), 0.0);
+        network_source_terms(net, d, mass, dt, t, G, R);
         const KineticReaction* kr = d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
         for (int k = 0; k < ns; k++) {
             int row = unknown[i] * ns + k;
@@ -953,6 +956,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)
             for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
+    network_sources_advance(net, dt);
     for (double v : x)
         if (!std::isfinite(v)) return false;
     return true;

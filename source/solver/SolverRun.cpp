@@ -494,6 +494,7 @@ int solver_run(const char* project_file, FILE* log) {
         if (!why.empty()) return fault(log, why);
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
+    if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
     Run run(net, period, log);
     if (period.layout == DATES_CYCLIC) {
         // The cyclic day again, from relaxed start concentrations, until they repeat.

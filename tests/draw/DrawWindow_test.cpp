@@ -3,6 +3,7 @@
 // and ducts, deletion by coordinates and by region with the options dialog, then the drawing
 // saved and opened again.
 #include "TestSupport.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
@@ -38,18 +39,8 @@ namespace {
 int beeps = 0;
 void beep_count() { ++beeps; }
 
-// Holds the window on the screen for a few seconds when VORODID_DRAW_SHOTS is set, so that a
-// picture can be taken from outside (for people to look at; nothing is asserted on it).
-void shot(HWND window, const char*) {
-    if (!std::getenv("VORODID_DRAW_SHOTS")) return;
-    ShowWindow(window, SW_SHOWNORMAL);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    for (int i = 0; i < 120; ++i) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-        Sleep(25);
-    }
-}
+// Holds the window on the screen when VORODID_DRAW_SHOTS is set.
+void shot(HWND window, const char*) { window_shot(window, "VORODID_DRAW_SHOTS"); }
 
 struct BeepsHeard {
     BeepsHeard() { message_box_set_unattended(false); }

@@ -441,9 +441,9 @@ TEST_F(LibraryManager, ElementsInUseCannotBeDeleted) {
     select(IDC_LIB_LIST, {"H2O"});
     refresh();
     EXPECT_FALSE(enabled(IDC_LIB_DELETE));  // the kinetic reaction's product
-    // Species have no dialog here: no New, no Edit.
-    EXPECT_FALSE(enabled(IDC_LIB_NEW));
-    EXPECT_FALSE(enabled(IDC_LIB_EDIT));
+    // Species are made and edited in the library through Species Properties.
+    EXPECT_TRUE(enabled(IDC_LIB_NEW));
+    EXPECT_TRUE(enabled(IDC_LIB_EDIT));
 
     select(IDC_LIB_LIST, {"CO2", "VOC"});
     click(IDC_LIB_COPY_TO_PROJECT);

@@ -36,6 +36,7 @@
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/SuperElement.h"
+#include "library/SpeciesEdit.h"
 #include "core/Error.h"
 #include "core/OList.h"
 #include "core/Reader.h"
@@ -100,6 +101,7 @@ enum OpKind : int {
     OP_CTRL_NODE,    // a click with Draw Links on a free cell, the node defined through the chooser
     OP_CTRL_LINK,    // a straight link from a node, an icon or a free cell, its new ends defined
     OP_CTRL_DELETE,  // Delete on a control cell, the questions answered by the choice
+    OP_DATA,         // a species, schedule or source/sink element made or renamed from the Data menu
     OP_KIND_COUNT
 };
 
@@ -109,7 +111,8 @@ const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "def
                                              "copy_level",  "paste_above",  "paste_below",  "rename",
                                              "define_here", "partition",    "level_data",   "riser",
                                              "box",         "duct_lay",     "wall_delete",  "clipboard",
-                                             "region",      "ctrl_node",    "ctrl_link",    "ctrl_delete"};
+                                             "region",      "ctrl_node",    "ctrl_link",    "ctrl_delete",
+                                             "data"};
 // clang-format on
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
@@ -161,7 +164,7 @@ long env_number(const char* name, long fallback) {
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2, 5, 10, 5};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2, 5, 10, 5, 6};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
@@ -489,6 +492,142 @@ bool valid_duct_sheet(void*, DuctSegment* duct, int) {
     duct->unit_length = typed_unit(UNITS_LENGTH);
     project_modified = 1;
     return filter_sheet_answer(had, duct->filter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Data menu's dialogs answered by OK on valid data
+
+// A name "<prefix><n>" that no element of the list carries yet.
+template <class T>
+void unused_name(T* first, const char* prefix, char* out) {
+    for (int n = 1;; n++) {
+        std::snprintf(out, ELMT_NAME_SIZE, "%s%d", prefix, n);
+        if (!elmt_find_quiet(first, out)) return;
+    }
+}
+
+int data_species(void*, Species* sp, Species** list) {
+    if (!sp->name[0]) unused_name(*list, "sp", sp->name);
+    else unused_name(*list, "rn", sp->name);
+    sp->molwt = typed_value(10.0f, 100.0f);
+    sp->CCdef = typed_value(0.0f, 1e-3f);
+    sp->sim_use = (int16_t)(sheet_choice++ % 2);
+    sp->decay = sheet_choice % 5 == 0 ? typed_value(0.0f, 1e-4f) : 0.0f;
+    return species_conc_unit_update(sp) ? 2 : 1;
+}
+
+int data_day(void*, DaySchedule* w) {
+    unused_name(day_schedule_list, w->name[0] ? "rd" : "day", w->name);
+    const float v = w->unit_category == UNITS_TEMPERATURE ? typed_value(280.0f, 300.0f) : typed_value(0.0f, 1.0f);
+    day_schedule_point_insert(w, (int32_t)(sheet_choice++ % 86400), v, nullptr);
+    w->values[0] = v;
+    w->flags = (int16_t)(sheet_choice % 2);
+    return 1;
+}
+
+int data_week(void*, WeekSchedule* w) {
+    DaySchedule* days[DAY_TYPE_COUNT];
+    for (auto& d : days) {
+        d = nullptr;
+        for (int tries = 0; tries < 8 && !d; tries++) {
+            DaySchedule* pick = list_pick(day_schedule_list);
+            if (pick && pick->unit_category == w->unit_category) d = pick;
+        }
+        if (!d) return 0;
+    }
+    unused_name(week_schedule_list, w->name[0] ? "rw" : "week", w->name);
+    std::memcpy(w->days, days, sizeof days);
+    return 1;
+}
+
+int data_occupancy(void*, OccupancySchedule* w) {
+    unused_name(occupancy_schedule_list, w->name[0] ? "ro" : "occ", w->name);
+    Zone* zone = nullptr;
+    if (zone_count > 0 && sheet_choice % 4 != 0) zone = ZnLst[1 + (int32_t)(sheet_choice % (uint32_t)zone_count)];
+    if (sheet_choice % 4 == 1) zone = &ambient_zone;
+    occupancy_schedule_point_insert(w, (int32_t)(sheet_choice++ % 86399), zone, typed_value(0.0f, 3.0f), 0.0f,
+                                    0.0f, nullptr);
+    occupancy_schedule_day_close(w, nullptr);
+    return 1;
+}
+
+int data_cse_model(void*) {
+    const int kind = (int)(sheet_choice++ % (uint32_t)CSE_HANDLED);
+    if (kind == CSE_SUP && cse_nested_new) return CSE_CHOICE_BASE;
+    return CSE_CHOICE_BASE + kind;
+}
+
+int data_cse_dialog(int kind, SourceSinkElement* e, SourceSinkElement** list, void*) {
+    if (!species_list) return 2;
+    if (!e->species) e->species = list_pick(species_list);
+    unused_name(*list, e->name[0] ? "re" : "src", e->name);
+    float* values = static_cast<float*>(e->data);
+    const int floats = kind == CSE_BRS || kind == CSE_DRS ? 1 : kind == CSE_BLS ? 4 : kind >= CSE_PLM ? 3 : 2;
+    for (int i = 0; i < floats; i++) values[i] = typed_value(1e-7f, 1e-3f);
+    return 1;
+}
+
+int data_cse_super(SourceSinkElement* e, SourceSinkElement** list, void*) {
+    SourceSinkPart** tail = reinterpret_cast<SourceSinkPart**>(&e->data);
+    while (*tail) tail = &(*tail)->next;
+    int parts = 0;
+    for (SourceSinkElement* x = *list; x && parts < 2; x = x->next) {
+        if (x->kind == CSE_SUP) continue;
+        SourceSinkPart* p = source_sink_part_scratch_alloc();
+        p->element = x;
+        *tail = p;
+        tail = &p->next;
+        parts++;
+    }
+    unused_name(*list, e->name[0] ? "re" : "sup", e->name);
+    return parts >= 2 ? 1 : 2;
+}
+
+void data_hooks_install() {
+    species_properties_hook = data_species;
+    day_schedule_dialog_hook = data_day;
+    week_schedule_dialog_hook = data_week;
+    occupancy_schedule_dialog_hook = data_occupancy;
+    cse_models_hook = data_cse_model;
+    cse_model_dialog_hook = data_cse_dialog;
+    cse_super_dialog_hook = data_cse_super;
+}
+
+// One Data menu operation: make or rename a species, a schedule or a source/sink element.
+void data_operation(uint32_t a) {
+    data_hooks_install();
+    switch (a % 8) {
+        case 0:
+            species_new(nullptr);
+            species_sim_set_build();
+            break;
+        case 1:
+            library_unit_category = (int16_t)(a % 3 == 0 ? UNITS_TEMPERATURE : UNITS_DIMENSIONLESS);
+            library_unit_index = 0;
+            day_schedule_new(nullptr);
+            break;
+        case 2:
+            library_unit_category = (int16_t)(a % 3 == 0 ? UNITS_TEMPERATURE : UNITS_DIMENSIONLESS);
+            library_unit_index = 0;
+            week_schedule_new(nullptr);
+            break;
+        case 3:
+            occupancy_schedule_new(nullptr);
+            break;
+        case 4:
+            cse_new(nullptr);
+            break;
+        case 5:
+            if (DaySchedule* d = list_pick(day_schedule_list)) day_schedule_edit(nullptr, d);
+            break;
+        case 6:
+            if (Species* sp = list_pick(species_list)) species_edit(nullptr, sp);
+            species_sim_set_build();
+            break;
+        default:
+            if (SourceSinkElement* e = list_pick(cse_list)) cse_edit(nullptr, e);
+            break;
+    }
 }
 
 // The program's own sheets (the stand-ins of the sheets not built yet) in place of the test's.
@@ -1056,6 +1195,9 @@ void op_run(const Op& op) {
                 message_box_reset();
             }
             break;
+        case OP_DATA:
+            data_operation(op.a);
+            break;
         case OP_DEFINE_HERE:
             cursor_row = last_row;
             cursor_col = last_col;
@@ -1278,7 +1420,16 @@ struct PropertyHooks {
     decltype(junction_sheet_hook) junction = junction_sheet_hook;
     decltype(duct_sheet_hook) duct = duct_sheet_hook;
     decltype(filter_properties_hook) filter = filter_properties_hook;
+    decltype(species_properties_hook) species = species_properties_hook;
+    decltype(cse_models_hook) models = cse_models_hook;
+    decltype(cse_model_dialog_hook) model = cse_model_dialog_hook;
+    decltype(cse_super_dialog_hook) super = cse_super_dialog_hook;
     ~PropertyHooks() {
+        species_properties_hook = species;
+        cse_models_hook = models;
+        cse_model_dialog_hook = model;
+        cse_super_dialog_hook = super;
+        schedule_hooks_reset();
         zone_sheet_hook = zone;
         path_sheet_hook = path;
         ahs_sheet_hook = ahs;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WeekFixture.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -531,12 +532,9 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
     // A source that runs from 08:00 to 18:00.
     int32_t times[4] = {0, 28800, 64800, 86400};
     float values[4] = {0, 1, 0, 0};
-    DaySchedule day{};
-    day.count = 4;
-    day.times = times;
-    day.values = values;
-    WeekSchedule week{};
-    for (auto& d : week.days) d = &day;
+    SameEveryDay every(4, times, values);
+    DaySchedule& day = every.day;
+    WeekSchedule& week = every.week;
     EXPECT_EQ(week_schedule_value(&week, 3, 3600), 0.0);
     EXPECT_EQ(week_schedule_value(&week, 3, 43200), 1.0);
     EXPECT_EQ(week_schedule_value(&week, 3, 86400), 0.0);
@@ -547,11 +545,16 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
     SweptZone z(0);
     SourceListOf source(&z.zone, &z.species.co2, (float)G, 0);
     source.css.schedule = &week;
-    network_contaminant_step(&z.net, 0, 3600);
+    // The schedule is read at the time of day of the conditions, not at the time since the start.
+    auto at = [&](int32_t day_type, int32_t time, double since_start) {
+        network_conditions(&z.net, day_type, time);
+        network_contaminant_step(&z.net, 0, since_start);
+    };
+    at(1, 3600, 43200);
     EXPECT_EQ(z.C(), 0.0);
-    network_contaminant_step(&z.net, 0, 43200);
+    at(1, 43200, 3600);
     EXPECT_NEAR(z.C(), G / z.F(), 1e-7 * z.C());
-    network_contaminant_step(&z.net, 0, 86400 + 3600);  // the next day at 01:00
+    at(2, 3600, 86400 + 3600);  // the next day at 01:00
     EXPECT_EQ(z.C(), 0.0);
 }
 

@@ -339,6 +339,18 @@ void element_dialog_end(HWND dialog, INT_PTR result) {
     EndDialog(dialog, result);
 }
 
+int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name) {
+    SetFocus(dialog);
+    char typed[64] = "";
+    GetDlgItemTextA(dialog, id, typed, sizeof typed);
+    if (elmt_check_new_name(first, typed, old_name)) {
+        SetDlgItemTextA(dialog, id, old_name);
+        return 0;
+    }
+    std::snprintf(name, ELMT_NAME_SIZE, "%s", typed);
+    return 1;
+}
+
 INT_PTR element_dialog_result(HWND dialog) {
     if (!GetPropA(dialog, ENDED_PROP)) return -2;
     return reinterpret_cast<INT_PTR>(GetPropA(dialog, RESULT_PROP));
