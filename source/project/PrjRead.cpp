@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
@@ -345,9 +346,22 @@ void project_backup_copy(const char* file) {
     if (!project_backup_path[0] || std::strcmp(file, project_backup_path) == 0) return;
     std::error_code ec;
     if (fs::equivalent(file, project_backup_path, ec)) return;
-    ec.clear();
-    fs::copy_file(file, project_backup_path, fs::copy_options::overwrite_existing, ec);
-    if (!ec) return;
+    bool copied = false;
+    if (FILE* from = std::fopen(file, "rb")) {
+        if (FILE* to = std::fopen(project_backup_path, "wb")) {
+            std::vector<char> block((size_t)1 << 16);
+            copied = true;
+            for (size_t got; (got = std::fread(block.data(), 1, block.size(), from)) > 0;)
+                if (std::fwrite(block.data(), 1, got, to) != got) {
+                    copied = false;
+                    break;
+                }
+            if (std::ferror(from) || std::fflush(to) != 0 || std::ferror(to)) copied = false;
+            if (std::fclose(to) != 0) copied = false;
+        }
+        std::fclose(from);
+    }
+    if (copied) return;
     std::error_code ignored;
     if (fs::is_regular_file(fs::symlink_status(project_backup_path, ignored)))
         fs::remove(project_backup_path, ignored);
