@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: package installation, timing, display and Wine server.
 
 PACKAGES="cmake ninja-build g++ googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools \
-wine wine64 xvfb xauth x11-utils imagemagick ccache clang libclang-rt-14-dev"
+wine wine64 xvfb xauth x11-utils imagemagick ccache clang libclang-rt-14-dev libeigen3-dev"
 
 # Runs a command and prints how long it took.
 stage() {

@@ -1,6 +1,10 @@
 #include <windows.h>
 
 #include "app/AppMain.h"
+#include "contaminants/ui/SpcsDlg.h"
+#include "contaminants/ui/SsDlg2.h"
+#include "schedules/ui/GrphSch.h"
+#include "schedules/ui/WkSchDlg.h"
 #include "model/ui/NoteDlg.h"
 #include "model/ui/DuctDlg.h"
 #include "model/ui/OccupantDlg.h"
@@ -156,6 +160,9 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     junction_sheet_install();
     zone_sheet_install();
     path_sheet_install();
+    schedule_dialogs_install();
+    species_dialogs_install();
+    source_sink_dialogs_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 
@@ -174,6 +181,8 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     if (!register_main_class(instance)) return 0;
     register_zaroredaz_class(instance);
     register_tooltip_class(instance);
+    register_dsched_class(instance);
+    register_wsched_class(instance);
 
     if (maximize_at_start) show = SW_SHOWMAXIMIZED;
     if (!main_window_create(instance, show, command_line)) return 0;

@@ -108,7 +108,7 @@ INT_PTR CALLBACK UnitsPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lp
                 w.units = id == IDC_OPT_IP ? 1 : 0;
             } else if (id >= IDC_OPT_FLOW_FIRST && id <= IDC_OPT_FLOW_FIRST + 8) {
                 w.flow_units = (int16_t)(id - IDC_OPT_FLOW_FIRST);
-            } else if (id == IDC_OPT_TEMPERATURE && code == EN_KILLFOCUS) {
+            } else if (id == IDC_OPT_TEMPERATURE && field_left(page, code)) {
                 // Only a temperature the configuration file accepts at the next start.
                 EditBinding binding{GetDlgItem(page, id)};
                 binding.real = &w.temperature;
@@ -161,7 +161,7 @@ INT_PTR CALLBACK SketchSizePageProc(HWND page, UINT message, WPARAM wparam, LPAR
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (code == EN_KILLFOCUS) {
+            if (field_left(page, code)) {
                 if (id == IDC_OPT_WIDTH)
                     short_read(page, id, &w.cols, (int16_t)options_width_min(), NO_SHORT_LIMIT);
                 if (id == IDC_OPT_HEIGHT)
@@ -253,7 +253,7 @@ INT_PTR CALLBACK CellSizePageProc(HWND page, UINT message, WPARAM wparam, LPARAM
                 changed(page);
                 return TRUE;
             }
-            if (id == IDC_OPT_CELL_JUMP && code == EN_KILLFOCUS) {
+            if (id == IDC_OPT_CELL_JUMP && field_left(page, code)) {
                 short_read(page, id, &w.cell_jump, 2, NO_SHORT_LIMIT);
                 return TRUE;
             }
@@ -372,7 +372,7 @@ INT_PTR CALLBACK ResultsDisplayPageProc(HWND page, UINT message, WPARAM wparam, 
                 changed(page);
                 return TRUE;
             }
-            if (id == IDC_OPT_TIME_JUMP && code == EN_KILLFOCUS) {
+            if (id == IDC_OPT_TIME_JUMP && field_left(page, code)) {
                 short_read(page, id, &w.time_jump, 2, NO_SHORT_LIMIT);
                 return TRUE;
             }
@@ -426,7 +426,7 @@ INT_PTR config_properties_run(HWND parent, DWORD extra_flags) {
     header.nStartPage = 0;
     header.ppsp = sheet_pages;
     header.pfnCallback = ConfigSheetProc;
-    return PropertySheetA(&header);
+    return property_sheet_run(&header);
 }
 
 INT_PTR config_properties_show(HWND parent) { return config_properties_run(parent, 0); }

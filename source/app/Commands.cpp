@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "VORODID.h"
 #include "app/AppMain.h"
 #include "shell/AppState.h"
@@ -14,6 +16,7 @@
 #include "shell/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/Options.h"
+#include "app/ResultCmds.h"
 #include "shell/Startup.h"
 #include "app/ToolCmds.h"
 #include "app/WndProc.h"
@@ -22,8 +25,11 @@
 #include "shell/Wutils.h"
 #include "model/ui/SrchDlg.h"
 #include "model/ui/DuctColorDlg.h"
+#include "results/ui/RnCtlDlg.h"
 #include "results/ui/SimWindow.h"
 #include "elements/ui/LibDlg.h"
+#include "contaminants/ui/SpcsDlg.h"
+#include "model/Contssw.h"
 #include "model/ModelList.h"
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/ui/CheckDlg.h"
@@ -195,6 +201,21 @@ void cmd_library(HWND w, int32_t id, HWND, int32_t) {
     }
 }
 
+// Data > Contaminants: Project Species; a changed simulation set closes the Results Display.
+void cmd_contaminants(HWND w, int32_t, HWND, int32_t) {
+    int32_t count = 0;
+    Species** order = species_sim_order_build(&count, nullptr, nullptr, 1);
+    std::vector<Species*> before(order, order + (order ? count : 0));
+    floating_status_hide();
+    project_species_dialog(w);
+    floating_status_resume();
+    order = species_sim_order_build(&count, nullptr, nullptr, 1);
+    std::vector<Species*> after(order, order + (order ? count : 0));
+    species_sim_order_build(nullptr, nullptr, nullptr, 0);
+    if (results_available && view_mode == VIEW_RESULTS && before != after && results_display_window)
+        SendMessageA(results_display_window, WM_CLOSE, 0, 0);
+}
+
 void cmd_about(HWND w, int32_t, HWND, int32_t) {
     floating_status_hide();
     DialogBoxParamA(app_instance, "AboutBox", w, AboutDlgProc, 0);
@@ -316,7 +337,7 @@ const CommandEntry command_table[] = {
     {IDM_DRAW_WALLS, command_tool_toggle},
     {IDM_DRAW_BOXES, command_tool_toggle},
     {IDM_DRAW_DUCTS, command_tool_toggle},
-    {IDM_DRAW_LINKS, nullptr},
+    {IDM_DRAW_LINKS, command_tool_toggle},
     {IDM_DELETE_REGION, command_tool_toggle},
     {IDM_DELETE_BOX, command_tool_toggle},
     {IDM_DELETE_BY_COORDS, command_delete_by_coords},
@@ -339,7 +360,7 @@ const CommandEntry command_table[] = {
     {IDM_DAY_DIMENSIONLESS, cmd_library},
     {IDM_DAY_TEMPERATURE, cmd_library},
     {IDM_OCCUPANCY_SCHEDULES, cmd_library},
-    {IDM_CONTAMINANTS, nullptr},
+    {IDM_CONTAMINANTS, cmd_contaminants},
     {IDM_SPECIES, cmd_library},
     {IDM_SOURCE_SINKS, cmd_library},
     {IDM_FILTERS, cmd_library},
@@ -351,14 +372,14 @@ const CommandEntry command_table[] = {
     {IDM_WEATHER_DATA, nullptr},
     {IDM_CREATE_WPC, nullptr},
     {IDM_RUN_SIMULATION, command_simulation_start},
-    {IDM_SIM_PARAMETERS, nullptr},
+    {IDM_SIM_PARAMETERS, command_simulation_parameters},
     {IDM_PLOT_AIRFLOW, nullptr},
     {IDM_PLOT_CONTAMINANTS, nullptr},
     {IDM_PLOT_EXPOSURE, nullptr},
-    {IDM_EXPORT_RESULTS, nullptr},
-    {IDM_SHAFT_REPORT, nullptr},
+    {IDM_EXPORT_RESULTS, command_export_results},
+    {IDM_SHAFT_REPORT, command_shaft_report},
     {IDM_CREATE_INPUT_FILE, command_simulation_start},
-    {IDM_CREATE_TRNSYS, nullptr},
+    {IDM_CREATE_TRNSYS, command_create_trnsys},
     // Help
     {IDM_HELP_CONTENTS, cmd_help},
     {IDM_ABOUT, cmd_about},

@@ -11,6 +11,7 @@
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "zaroredaz/CtrlDelete.h"
 #include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walldraw.h"
@@ -20,9 +21,14 @@ int command_delete_at_cursor() {
     const int32_t r = cursor_row, c = cursor_col;
     const CellCode icon = icon_layer[r][c], duct = duct_layer[r][c];
     const uint16_t icon_kind = icon_attributes[icon], duct_kind = icon_attributes[duct];
-    // Control links have their own deletion.
     int done = -1;
     if (link_layer[r][c]) {
+        // Whether anything went shows in the change flag.
+        const int32_t modified = project_modified;
+        project_modified = 0;
+        ctrl_node_delete_at_cursor(1);
+        done = project_modified ? 1 : 0;
+        if (!done) project_modified = modified;
     } else if (icon_kind & ATTR_ZONE) {
         done = zone_delete_at_cursor(1);
     } else if (duct) {

@@ -29,6 +29,7 @@
 #include "model/ModelList.h"
 #include "model/ui/NoteDlg.h"
 #include "model/Notes.h"
+#include "project/PrjRead.h"
 #include "project/PrjSave.h"
 #include "project/PrjSave10.h"
 #include "project/PrjSave20.h"
@@ -279,7 +280,8 @@ void command_open_project(HWND window) {
 
     const int chosen = file_open_dialog(window, file_path_buffer, file_title_buffer, "PRJ");
     UpdateWindow(window);
-    if (chosen != FILE_OPEN_CHOSEN) {
+    // A file that is no project is refused before the open project is released.
+    if (chosen != FILE_OPEN_CHOSEN || project_file_check(file_path_buffer) != 0) {
         text_copy(file_title_buffer, sizeof file_title_buffer, saved_title);
         text_copy(file_path_buffer, sizeof file_path_buffer, saved_path);
     } else {
@@ -394,6 +396,13 @@ void recent_project_open(int index, HWND window, char* title, char* path) {
 
     char entry[RECENT_PATH_SIZE];
     text_copy(entry, sizeof entry, recent_projects[index]);
+    // The open project's names, kept for a file that turns out to be no project.
+    char held_path[sizeof project_path], held_drive[PROJECT_DRIVE_SIZE], held_dir[PROJECT_DIR_SIZE],
+        held_name[PROJECT_NAME_SIZE];
+    text_copy(held_path, sizeof held_path, project_path);
+    text_copy(held_drive, sizeof held_drive, project_drive);
+    text_copy(held_dir, sizeof held_dir, project_dir);
+    text_copy(held_name, sizeof held_name, project_name);
     project_path_split(entry);
     if (log_file) {
         std::fprintf(log_file, "Recent Project: %s\n", entry);
@@ -416,6 +425,13 @@ void recent_project_open(int index, HWND window, char* title, char* path) {
         }
     }
     path_make(project_path, project_drive, project_dir, project_name, ".prj");
+    if (project_file_check(project_path) != 0) {
+        text_copy(project_path, sizeof project_path, held_path);
+        text_copy(project_drive, sizeof project_drive, held_drive);
+        text_copy(project_dir, sizeof project_dir, held_dir);
+        text_copy(project_name, sizeof project_name, held_name);
+        return;
+    }
 
     modeless_windows_close();
     project_new();

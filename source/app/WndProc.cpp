@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "VORODID.h"
 #include "app/AppMain.h"
@@ -14,6 +15,7 @@
 #include "app/FileCmds.h"
 #include "app/FrameRules.h"
 #include "app/MenuState.h"
+#include "app/ResultCmds.h"
 #include "shell/Startup.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
@@ -178,6 +180,33 @@ static void level_loaded() {
     if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
 }
 
+// Some platforms draw a popup's shortcut column right at the end of its widest label: two blanks
+// after every label that has a shortcut keep the two apart (the blanks themselves are not seen).
+static void menu_shortcut_gaps(HMENU menu) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        char text[256] = "";
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_SUBMENU | MIIM_FTYPE;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        if (!GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
+        if (info.hSubMenu) {
+            menu_shortcut_gaps(info.hSubMenu);
+            continue;
+        }
+        char* tab = std::strchr(text, '\t');
+        if (!tab || tab == text || tab[-1] == ' ' || std::strlen(text) + 3 > sizeof text) continue;
+        std::memmove(tab + 2, tab, std::strlen(tab) + 1);
+        tab[0] = tab[1] = ' ';
+        MENUITEMINFOA changed{};
+        changed.cbSize = sizeof changed;
+        changed.fMask = MIIM_STRING;
+        changed.dwTypeData = text;
+        SetMenuItemInfoA(menu, i, TRUE, &changed);
+    }
+}
+
 static void main_on_create(HWND window) {
     cursor_col = cursor_row = 1;
     sketch_dragging = 0;
@@ -186,6 +215,8 @@ static void main_on_create(HWND window) {
     shaft_pick_state = -1;
     level_copy_source = nullptr;
 
+    if (HMENU menu = GetMenu(window)) menu_shortcut_gaps(menu);
+    dialog_leave_watch(true);
     toolbar = toolbar_create(window);
     status_bar = status_bar_create(window);
 
@@ -202,6 +233,7 @@ static void main_on_create(HWND window) {
     sketch_level_loaded_hook = level_loaded;
     building_check_install();
     results_window_install();
+    result_commands_install();
     level_insert(nullptr, 0.0f);
 
     toggle_reapply(window, floating_status_on, IDM_FLOATING_STATUS);
@@ -283,6 +315,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             main_on_create(window);
             return 0;
         case WM_DESTROY:
+            dialog_leave_watch(false);
             if (log_file) std::fclose(log_file);
             log_file = nullptr;
             toolbar = nullptr;

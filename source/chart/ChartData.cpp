@@ -92,9 +92,14 @@ bool is_list_id(int id) {
 
 void value_set(Chart* c, int id, va_list* ap) {
     switch (xrt_value_kind(id)) {
-        case XRT_VALUE_DOUBLE:
-            c->doubles[id] = va_arg(*ap, double);
+        case XRT_VALUE_DOUBLE: {
+            double v = va_arg(*ap, double);
+            if (v >= XRT_HOLE && id >= XRTN_AXIS_X_MAX && id <= XRTN_AXIS_Y_MIN)
+                c->doubles.erase(id);
+            else
+                c->doubles[id] = v;
             return;
+        }
         case XRT_VALUE_INT:
             c->ints[id] = va_arg(*ap, int);
             return;

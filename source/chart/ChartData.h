@@ -12,6 +12,7 @@
 // an int otherwise; XrtGetValues takes the address of a variable of that kind. Ids without a
 // role here are kept and read back unchanged.
 // A y value of XRT_HOLE or more is no value: lines break there and no marker is drawn.
+// An axis minimum or maximum set to XRT_HOLE is the chart's own choice again.
 // Data are copied in; destroying data takes them out of every chart that shows them.
 #pragma once
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "contaminants/ControlNode.h"
+#include "core/Cycles.h"
 #include "core/Error.h"
 #include "model/Levelw.h"
 #include "zaroredaz/Layers.h"
@@ -219,4 +221,18 @@ int super_element_check(SuperElement* element, int report) {
     if (std::strcmp(element->output->name, "<none>") != 0) return 0;
     if (report) ERR_REPORT(SEV_WARNING, "Invalid Output node name.");
     return 1;
+}
+
+int super_node_element_allowed(const SuperElement* edited, const SuperElement* chosen) {
+    if (!edited || !chosen) return 1;
+    const bool cycle = cycle_reaches(chosen, edited, [](const SuperElement* e, auto visit) {
+        for (int32_t k = 1; e->nodes && k <= e->count; k++) {
+            const ControlNode* node = e->nodes[k];
+            if (node && node->kind == CTRL_SUP && node->data)
+                visit(static_cast<const ControlSuperNodeData*>(node->data)->element);
+        }
+    });
+    if (!cycle) return 1;
+    ERR_REPORT(SEV_ERROR, "A super element cannot contain itself: ", edited->name);
+    return 0;
 }

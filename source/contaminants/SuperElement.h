@@ -72,6 +72,12 @@ SuperElement* super_element_new(int first);
 // subnodes." without a level.
 void super_element_pack(SuperElement* element);
 
+// Whether a super node inside `edited` may stand for `chosen`: not when chosen is edited itself
+// or contains it through its own super nodes, directly or through others (ERROR "A super
+// element cannot contain itself: " + name). 1 allowed, 0 refused. The Super Node dialog asks
+// this before it sets the element of a super node drawn while a super element is edited.
+int super_node_element_allowed(const SuperElement* edited, const SuperElement* chosen);
+
 // Forgets every traced input of nodes 1..count: both input pointers, and the input lists of
 // kinds 23-26.
 void control_nodes_clear_links(ControlNode** nodes, int32_t count);

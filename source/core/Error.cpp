@@ -148,8 +148,7 @@ static void part_copy(char* out, int size, const char* src, size_t n, const char
     if (!out) return;
     if (size <= 0) return;
     if (n >= (size_t)size) {
-        std::memcpy(out, src, size - 1);
-        out[size - 1] = '\0';
+        out[0] = '\0';  // a part cut short would name another file
         error_report_plain(SEV_ERROR, overrun);
         return;
     }
@@ -191,7 +190,7 @@ void PathSplit(const char* path, char* drive, int drive_size, char* folder, int 
     part_copy(ext, ext_size, e, std::strlen(e), "PathSplit: file extension overrun");
 }
 
-void path_make(char* out, const char* drive, const char* folder, const char* name, const char* ext) {
+int path_make(char* out, const char* drive, const char* folder, const char* name, const char* ext) {
     std::string p;
     if (drive && *drive) {
         p += drive[0];
@@ -207,8 +206,13 @@ void path_make(char* out, const char* drive, const char* folder, const char* nam
         if (ext[0] != '.') p += '.';
         p += ext;
     }
-    std::strncpy(out, p.c_str(), 259);
-    out[259] = '\0';
+    if (p.size() >= (size_t)PATH_MAKE_SIZE) {
+        out[0] = '\0';
+        error_report(SEV_ERROR, __FILE__, __LINE__, "Path too long: ", p.c_str(), "");
+        return 1;
+    }
+    std::memcpy(out, p.c_str(), p.size() + 1);
+    return 0;
 }
 
 void console_set_key_source(KeySource source) { key_source = source; }

@@ -35,9 +35,15 @@ void fp_signal_handler(int sig, int subcode);
 // Text of a floating-point signal sub-code.
 const char* fp_signal_text(int subcode);
 
-void path_make(char* out, const char* drive, const char* folder, const char* name, const char* ext);
+// Joins drive, folder, name and extension into out (260 characters with the terminator). A
+// path that does not fit is never cut, which could name another file: ERROR "Path too long: "
+// with the path, out emptied, and 1. Otherwise 0.
+int path_make(char* out, const char* drive, const char* folder, const char* name, const char* ext);
+// Splits a path into its parts (null parts are skipped). A part that does not fit its buffer
+// is reported and left empty, never cut.
 void PathSplit(const char* path, char* drive, int drive_size, char* folder, int folder_size, char* name,
                int name_size, char* ext, int ext_size);
+enum { PATH_MAKE_SIZE = 260 };
 
 // Console key: 0 when none waits and wait is 0; extended keys give 128 + second code.
 int console_read_key(int wait);

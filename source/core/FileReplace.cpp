@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <system_error>
-#ifndef _WIN32
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -45,13 +48,36 @@ static bool read_only(const fs::path& p) {
     return false;
 }
 
+int file_data_flush(const char* path) {
+#ifdef _WIN32
+    int fd = _open(path, _O_RDWR | _O_BINARY);
+    if (fd < 0) return 1;
+    int failed = _commit(fd) != 0;
+    if (_close(fd) != 0) failed = 1;
+#else
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) return 1;
+    int failed = fsync(fd) != 0;
+    if (close(fd) != 0) failed = 1;
+#endif
+    return failed;
+}
+
+// A scratch file left by a save that was killed; only a plain file is taken away.
+static void leftover_remove(const fs::path& scratch) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(scratch, ec))) fs::remove(scratch, ec);
+}
+
 int file_replace_prepare(const char* path, FileReplace* r) {
     r->path = path;
     r->target.clear();
     r->scratch.clear();
     r->stream = nullptr;
     fs::path target;
-    if (!link_target(fs::path(path), &target) || read_only(target)) return 1;
+    if (!link_target(fs::path(path), &target)) return 1;
+    leftover_remove(target.string() + ".tmp");
+    if (read_only(target)) return 1;
     r->target = target.string();
     r->scratch = r->target + ".tmp";
     return 0;
@@ -68,6 +94,12 @@ int file_replace_commit(FileReplace* r) {
     fs::file_status st = fs::status(r->target, ec);
     if (!ec && fs::exists(st)) fs::permissions(r->scratch, st.permissions(), ec);
     ec.clear();
+    // The data reaches the disk before the name does, so a crash leaves the old file or the new.
+    if (file_data_flush(r->scratch.c_str()) != 0) {
+        file_replace_abandon(r);
+        ERR_REPORT(SEV_ERROR, " Failed to write ", r->path.c_str());
+        return 1;
+    }
     fs::rename(r->scratch, r->target, ec);
     if (ec) {
         file_replace_abandon(r);

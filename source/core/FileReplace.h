@@ -12,14 +12,17 @@ struct FileReplace {
     FILE* stream = nullptr;
 };
 
-// Finds the real file behind path and the scratch name beside it. 0, or 1 (nothing reported)
-// when the real file exists and may not be written, or the links lead nowhere.
+// Finds the real file behind path and the scratch name beside it, and removes a scratch file
+// an earlier save left there. 0, or 1 (nothing reported) when the real file exists and may not
+// be written, or the links lead nowhere.
 int file_replace_prepare(const char* path, FileReplace* r);
-// Renames the written scratch over the target, which keeps its permissions. 0 replaced; 1 not
-// (ERROR " Failed to write " + path, the scratch removed).
+// Flushes the written scratch to the disk and renames it over the target, which keeps its
+// permissions. 0 replaced; 1 not (ERROR " Failed to write " + path, the scratch removed).
 int file_replace_commit(FileReplace* r);
 // Removes the scratch file.
 void file_replace_abandon(FileReplace* r);
+// Writes what the system holds of the closed file at path to the disk. 0 done, 1 not.
+int file_data_flush(const char* path);
 
 // Prepares and opens the scratch for writing in the given mode; nullptr (nothing reported) when
 // the file may not be written or the scratch cannot be opened.

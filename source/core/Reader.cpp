@@ -109,6 +109,17 @@ void reader_close() {
 
 int reader_is_open() { return reader_active ? 1 : 0; }
 
+int reader_at_end() {
+    if (!reader_active) return 1;
+    if (reader_in_memory) return reader_pos >= reader_size ? 1 : 0;
+    int c;
+    do c = std::fgetc(fg_unxt);
+    while (c == '\r');
+    if (c == EOF) return 1;
+    std::ungetc(c, fg_unxt);
+    return 0;
+}
+
 int reader_getc() {
     require_open();
     int c;
@@ -361,9 +372,11 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
     if (size > 0) buffer[0] = '\0';
 
     if (mode == 2) {
-        if (reader_at_line_start) return buffer;
+        if (reader_at_line_start) return reader_at_end() ? nullptr : buffer;
         reader_at_line_start = 1;
-        if (line_take(buffer, size, nullptr) > line_max(size)) {
+        int64_t n = line_take(buffer, size, nullptr);
+        if (n < 0) return nullptr;
+        if (n > line_max(size)) {
             overflow_report(buffer, size);
             return nullptr;
         }
@@ -377,7 +390,11 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
         for (;;) {
             int first;
             int64_t n = line_take(buffer, size, &first);
-            if (n < 0) break;
+            if (n < 0) {
+                // The end of the data is no line, so that loops over lines end.
+                reader_at_line_start = 1;
+                return nullptr;
+            }
             if (mode == 3 && first == '!') {
                 if (size > 0) buffer[0] = '\0';
                 continue;

@@ -28,6 +28,8 @@ int reader_open(const char* path, int mode, const char* source, int line);
 void reader_close();
 // 1 while a data file is open.
 int reader_is_open();
+// 1 when no file is open or no character is left to read.
+int reader_at_end();
 // Next character, or -1 at the end of the data. FATAL when no file is open.
 int reader_getc();
 void reader_rewind();
@@ -41,7 +43,8 @@ int reader_seek(int64_t offset, int origin);
 char* read_line(char* buffer, int size);
 // Mode < 0 marks the start of a line; 0 next token; 1 first token of the next line; 2 rest of
 // the current line; 3 next line not beginning with "!"; above 3 next line. Returns the buffer,
-// or nullptr at the end of the data, after "*", with no file open, or after an ERROR
+// or nullptr at the end of the data (in every mode: no line is left to give), after "*", with
+// no file open, or after an ERROR
 // "Buffer overflow: " (token longer than size - 1; the buffer is then empty).
 char* read_token(char* buffer, int mode, int size);
 // Mode 0 or 1 of read_token in place on a memory copy, for a plain token: no echo, no comment or

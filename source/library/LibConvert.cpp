@@ -16,6 +16,8 @@
 #include "library/Library.h"
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
+#include "project/Sections.h"
+#include "project/Zconvert.h"
 
 namespace {
 
@@ -29,12 +31,6 @@ void number_mismatch(const char* message, int32_t i, const char* tail = "") {
     ERR_REPORT(SEV_ERROR, message, text, tail);
 }
 
-// The rest of a section's records end with the line -999; the end marker is written always.
-void section_end(FILE* out, const char* message) {
-    if (read_int(1) != -999) ERR_REPORT(SEV_ERROR, message);
-    std::fputs("-999\n", out);
-}
-
 // A description line of the old file (lines beginning with "!" passed over), written whole.
 void description_copy(FILE* out) {
     char line[LINE_SIZE];
@@ -43,10 +39,15 @@ void description_copy(FILE* out) {
     std::fputc('\n', out);
 }
 
-// A count read as the first token of the next line; a negative or impossible count is 0.
+// A count read as the first token of the next line; a negative count, or one larger than the
+// rest of the file can hold, is ERROR "Invalid number: " and 0.
 int32_t count_read() {
     int32_t n = read_int(1);
-    return n < 0 || n > 1000000 ? 0 : n;
+    if (n < 0 || n > section_count_limit()) {
+        number_mismatch("Invalid number: ", n);
+        return 0;
+    }
+    return n;
 }
 
 // Copies one section: every character up to and with a line that begins with "-999"; the
@@ -87,7 +88,7 @@ int32_t day_schedules_10(FILE* out) {
     int32_t n = count_read();
     file_printf(out, "%d ! day-schedules:\n", (int)n);
     if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", out);
-    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+    for (int32_t i = 1; i <= n && records_go_on("day schedules"); i++) {
         int32_t number = read_int(1);
         if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
         int points = read_int(0);
@@ -98,7 +99,7 @@ int32_t day_schedules_10(FILE* out) {
         if (!read_token(name, 0, 13)) name[0] = '\0';
         file_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape, 1, conversion, name);
         description_copy(out);
-        for (int k = 0; k < points && !errors_counted(); k++) {
+        for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t time = read_time(1);
             float value = read_float(0);
             file_printf(out, " %s %g\n", fmt_time_hms(time), value);
@@ -112,7 +113,7 @@ void week_schedules_10(FILE* out, int32_t days) {
     int32_t n = count_read();
     file_printf(out, "%d ! week-schedules:\n", (int)n);
     if (n > 0) std::fputs("! # utyp ucnv name\n", out);
-    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+    for (int32_t i = 1; i <= n && records_go_on("week schedules"); i++) {
         int32_t number = read_int(1);
         if (number != i) number_mismatch("Week-schedule number mis-match: ", i);
         char name[16] = "";
@@ -136,7 +137,7 @@ void week_schedules_10(FILE* out, int32_t days) {
 void wind_profiles_10(FILE* out) {
     int32_t n = count_read();
     file_printf(out, "%d ! wind pressure profiles:\n", (int)n);
-    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+    for (int32_t i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int32_t number = read_int(1);
         if (number != i) number_mismatch("Wind number mis-match: ", i);
         int points = read_int(0);
@@ -145,7 +146,7 @@ void wind_profiles_10(FILE* out) {
         if (!read_token(name, 0, 13)) name[0] = '\0';
         file_printf(out, "%d %d %d %s\n", (int)i, points, type, name);
         description_copy(out);
-        for (int k = 0; k < points && !errors_counted(); k++) {
+        for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
             float azimuth = read_float(1);
             float cp = read_float(0);
             file_printf(out, " %5.1f %6.3f\n", azimuth, cp);
@@ -176,7 +177,7 @@ void elements_10(FILE* out) {
 // written as 0, which is all the library reader takes (a library has no simulation set).
 void contaminants_drop(FILE* out) {
     int32_t m = count_read();
-    for (int32_t k = 0; k < m && !errors_counted(); k++) read_int(k == 0 ? 1 : 0);
+    for (int32_t k = 0; k < m && records_go_on("contaminants"); k++) read_int(k == 0 ? 1 : 0);
     std::fputs("0 ! contaminants:\n", out);
 }
 
@@ -188,7 +189,7 @@ void species_20(FILE* out) {
     if (n > 0)
         std::fputs("! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n",
                    out);
-    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+    for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
         int s = read_int(0);
         int t = read_int(0);
@@ -216,7 +217,7 @@ void species_21(FILE* out) {
             "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  "
             "name\n",
             out);
-    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+    for (int32_t i = 1; i <= n && records_go_on("species"); i++) {
         int number = read_int(1);
         int s = read_int(0);
         int t = read_int(0);
@@ -242,7 +243,7 @@ void species_21(FILE* out) {
 void filters_21(FILE* out) {
     int32_t n = count_read();
     file_printf(out, "%d ! filter elements:\n", (int)n);
-    for (int32_t i = 1; i <= n && !errors_counted(); i++) {
+    for (int32_t i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
         int count = read_int(0);
         char name[16] = "";
@@ -250,7 +251,7 @@ void filters_21(FILE* out) {
         file_printf(out, "%d %s 1 0.1 100 0 0 %s\n", number, "cef", name);
         description_copy(out);
         file_printf(out, "%3d\n", count);
-        for (int k = 0; k < count && !errors_counted(); k++) {
+        for (int k = 0; k < count && records_go_on("filters"); k++) {
             char species[16] = "";
             if (!read_token(species, 1, sizeof species)) species[0] = '\0';
             float efficiency = read_float(0);

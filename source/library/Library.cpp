@@ -95,6 +95,24 @@ void not_a_library(const char* path) {
     ERR_REPORT(SEV_ERROR, path, text);
 }
 
+// What each kind holds, for the messages.
+const char* const kind_contents[LIBRARY_KIND_COUNT] = {"a contaminant library",   "a schedule library",
+                                                      "a wind pressure profile library",
+                                                      "an airflow element library", "a duct element library",
+                                                      "a controls library"};
+
+// A first line of another kind of file (another library, or a project) is refused by name,
+// never taken for the older form without a header. 1 refused (reported).
+int other_kind_refuse(const char* path, char* const words[3], int n, int kind) {
+    const char* holds = nullptr;
+    for (int k = 0; k < LIBRARY_KIND_COUNT && n >= 1; k++)
+        if (k != kind && std::strcmp(words[0], library_kind_names[k]) == 0) holds = kind_contents[k];
+    if (!holds && n >= 1 && std::strcmp(words[0], "VorodiD") == 0) holds = "a project";
+    if (!holds) return 0;
+    ERR_REPORT(SEV_ERROR, path, "\n holds ", holds, ", not ", kind_contents[kind]);
+    return 1;
+}
+
 // Runs conversion step k on path; a missing step refuses the file.
 int convert(int k, char* path, int kind) {
     LibraryConvertStep step = library_convert_steps[k];
@@ -122,6 +140,7 @@ int library_version_settle(char* path, int kind) {
         int n = header_words(line, words);
         if (n < 2 || std::strcmp(words[0], library_kind_names[kind]) != 0 ||
             std::strcmp(words[1], "VorodiD") != 0) {
+            if (other_kind_refuse(path, words, n, kind)) return 1;
             // Only schedule, profile and element libraries had a form without a header.
             if (kind < 1 || kind > 4) {
                 not_a_library(path);

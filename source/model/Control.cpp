@@ -7,6 +7,8 @@
 
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "core/MsgBox.h"
+#include "core/OList.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -494,6 +496,29 @@ int control_link_at_cell(int32_t row, int32_t col) {
     }
     if (code == CELL_SUPER_NODE) super_node_sensors_place(node, row, col);
     return 0;
+}
+
+int control_name_check(char* name, const ControlNode* node) {
+    if (!name[0]) {
+        std::strcpy(name, "<none>");
+        return 1;
+    }
+    // Blanks and commas, and what would not read back from the project file, are refused.
+    if (name_check_rules(name, 16)) return 0;
+    if (std::strcmp(name, "<none>") == 0) return 1;
+    // While a super node's sub-nodes are shown the building's names are the ones to avoid.
+    const ModelList<ControlNode> list = super_node_mode == 1 ? control_list : control_list_current();
+    const int32_t count = super_node_mode == 2 ? *list.count : control_node_count;
+    for (int32_t i = 1; i <= count; i++) {
+        const ControlNode* other = model_list_at(list, i);
+        if (!other || other->kind == CTRL_SUP || (node && other->number == node->number)) continue;
+        if (std::strcmp(other->name, name) == 0) {
+            message_box("The control name must be unique or <none>.\nYou can either enter a different name or CANCEL.",
+                        "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 void control_node_arrays_free(ControlNode* node) {

@@ -90,6 +90,11 @@ void control_links_clear();
 // The building check's test of one control-layer cell of the current level: 1 on a problem.
 int control_link_at_cell(int32_t row, int32_t col);
 
+// The name test of a node dialog's OK: an empty name becomes "<none>"; a blank or comma is
+// reported, a name another node of the searched list already has is refused with a box.
+// 1 accepted, 0 refused. `name` holds at least 16 bytes.
+int control_name_check(char* name, const ControlNode* node);
+
 // Releases the heap arrays that hang off a control node's data block (the input list of a
 // sum, average, maximum or minimum node with its number vector, a super node's member
 // array) and empties their fields. The node and its block stay.

@@ -1,5 +1,6 @@
 // Species carried by the simulation: the order of Ctm and the per-species arrays.
 #include "model/Contssw.h"
+#include "model/Jctns.h"
 
 #include <cmath>
 #include <cstring>
@@ -102,6 +103,12 @@ static void species_arrays_renew() {
     for (int32_t i = 1; i <= zone_count; i++) {
         Zone* z = model_list_at(zone_list, i);
         if (z) z->CC0 = any ? defaults_array("CC0") : nullptr;
+    }
+    // Junctions and terminals hold arrays of the same pool: without new ones they would point
+    // into the pool just freed.
+    for (int32_t i = 1; i <= junction_count; i++) {
+        Junction* j = model_list_at(junction_list, i);
+        if (j) j->CC0 = any ? defaults_array("CC0") : nullptr;
     }
     if (junction_species_arrays_hook) junction_species_arrays_hook();
     for (int32_t i = 1; i <= exposure_count; i++) {

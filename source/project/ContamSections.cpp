@@ -9,6 +9,7 @@
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "core/Cycles.h"
 #include "core/Error.h"
 #include "core/OList.h"
 #include "core/Parse.h"
@@ -80,6 +81,17 @@ struct PendingMembers {
         for (int k = 0; k < m; k++) numbers[i][k] = read_short(0);
     }
 };
+
+// Refuses a super element that contains itself, directly or through others: ERROR message +
+// the name of an element on the cycle.
+template <class T>
+void members_cycle_check(const PendingMembers& members, T** numbers, const char* message) {
+    int32_t at = cycle_first(members.n, [&](int32_t i, auto visit) {
+        for (int k = 0; members.numbers && members.numbers[i] && k < members.counts[i]; k++)
+            visit(members.numbers[i][k]);
+    });
+    if (at > 0 && numbers[at]) ERR_REPORT(SEV_ERROR, message, numbers[at]->name);
+}
 
 }  // namespace
 
@@ -326,6 +338,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
             }
             e->data = first;
         }
+        members_cycle_check(members, filter_element_numbers, "Super filter contains itself: ");
     }
     return n;
 }
@@ -705,5 +718,6 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         }
         e->data = first;
     }
+    members_cycle_check(parts, cse_numbers, "Super source/sink contains itself: ");
     return n;
 }

@@ -7,6 +7,7 @@
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
+#include "core/Cycles.h"
 #include "core/Error.h"
 #include "core/OList.h"
 #include "core/Parse.h"
@@ -490,6 +491,34 @@ int32_t write_flow_elements(FlowElement* first, FILE* f, int duct) {
     return n;
 }
 
+// Refuses a super element that contains itself, directly or through others (ERROR with its
+// name).
+static void super_afe_cycle_check(FlowElement** numbers, int32_t n) {
+    int32_t at = cycle_first(n, [&](int32_t i, auto visit) {
+        FlowElement* e = numbers[i];
+        if (!e || e->type != FE_SUP_AFE || !e->data) return;
+        for (SuperAfeNode* node = static_cast<SuperAfeHead*>(e->data)->first; node; node = node->next)
+            visit(node->element_number);
+    });
+    if (at > 0 && numbers[at]) ERR_REPORT(SEV_ERROR, "Super element contains itself: ", numbers[at]->name);
+}
+
+// Refuses a control super element that contains itself through its super nodes, directly or
+// through others (ERROR with its name).
+static void control_super_cycle_check(SuperElement** numbers, int32_t n) {
+    int32_t at = cycle_first(n, [&](int32_t i, auto visit) {
+        SuperElement* e = numbers[i];
+        for (int32_t k = 1; e && e->nodes && k <= e->count; k++) {
+            ControlNode* node = e->nodes[k];
+            if (node && node->kind == CTRL_SUP && node->data)
+                if (SuperElement* inner = static_cast<ControlSuperNodeData*>(node->data)->element)
+                    visit(inner->number);
+        }
+    });
+    if (at > 0 && numbers[at])
+        ERR_REPORT(SEV_ERROR, "Control super element contains itself: ", numbers[at]->name);
+}
+
 int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
     FlowElement**& numbers = duct ? duct_element_numbers : flow_element_numbers;
     int32_t& numbers_count = duct ? duct_element_numbers_count : flow_element_numbers_count;
@@ -524,7 +553,7 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         if (section_errors()) break;
     }
     section_end_read();
-    if (!duct && !section_errors())
+    if (!duct && !section_errors()) {
         for (int32_t i = 1; i <= n; i++) {
             FlowElement* e = numbers[i];
             if (!e || e->type != FE_SUP_AFE || !e->data) continue;
@@ -532,6 +561,8 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
                 if (node->element_number >= 1 && node->element_number <= n)
                     node->element = numbers[node->element_number];
         }
+        super_afe_cycle_check(numbers, n);
+    }
     return n;
 }
 
@@ -605,6 +636,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         if (section_errors()) break;
     }
     section_end_read();
+    if (!section_errors()) control_super_cycle_check(super_element_numbers, n);
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
@@ -95,6 +96,47 @@ int convert_step(int k, const char** path) {
     return 0;
 }
 
+// What the first two lines of a project file say about its version.
+enum HeaderKind { HEADER_UNREADABLE, HEADER_NOT_CONVERTIBLE, HEADER_VERSION_10, HEADER_VERSION };
+
+// Reads the header of the file at `path`. For HEADER_VERSION, `version` holds the version
+// word (cut to three characters) and `index` its index in prj_versions (-1 when unknown).
+HeaderKind header_read(const char* path, char* version, size_t size, int* index) {
+    FILE* f = std::fopen(path, "r");
+    if (!f) return HEADER_UNREADABLE;
+    char line[HEADER_LINE_SIZE] = "";
+    if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
+    char* rest = nullptr;
+    const char* word = header_word(line, &rest);
+    if (std::strcmp(word, "VorodiD") != 0) {
+        char second[HEADER_LINE_SIZE] = "";
+        if (!std::fgets(second, sizeof second, f)) second[0] = '\0';
+        std::fclose(f);
+        char* end = nullptr;
+        long value = std::strtol(second, &end, 0);
+        return end == second || value != 5 ? HEADER_NOT_CONVERTIBLE : HEADER_VERSION_10;
+    }
+    std::fclose(f);
+    char* ignored = nullptr;
+    std::snprintf(version, size, "%s", header_word(rest, &ignored));
+    *index = version_index(version);
+    return HEADER_VERSION;
+}
+
+// The ERROR of a header that cannot be read or converted; the file's name and the text are
+// kept apart by a line end.
+void header_refused(const char* path, HeaderKind kind, const char* version) {
+    if (kind == HEADER_UNREADABLE) {
+        ERR_REPORT(SEV_ERROR, "Could not open file: ", path);
+    } else if (kind == HEADER_NOT_CONVERTIBLE) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Cannot convert to VorodiD %s", prj_versions[prj_version_index]);
+        ERR_REPORT(SEV_ERROR, path, "\n", text);
+    } else {
+        ERR_REPORT(SEV_ERROR, path, " is a VorodiD ", version, " file");
+    }
+}
+
 // Step 1: converts the file *path until it is of the current version; *path then names the
 // file to read. 0 ready, 1 failed.
 int version_recognise(const char** path) {
@@ -102,38 +144,16 @@ int version_recognise(const char** path) {
     char version[HEADER_LINE_SIZE] = "";
     // Every step brings the file one version up, so the loop ends after five steps at most.
     for (int round = 0; round <= prj_version_index; round++) {
-        FILE* f = std::fopen(*path, "r");
-        if (!f) {
-            ERR_REPORT(SEV_ERROR, "Could not open file: ", *path);
-            return 1;
-        }
-        log_line("\nTesting project file: %s\n", *path);
-        char line[HEADER_LINE_SIZE] = "";
-        if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
-        char* rest = nullptr;
-        const char* word = header_word(line, &rest);
-        if (std::strcmp(word, "VorodiD") != 0) {
-            char second[HEADER_LINE_SIZE] = "";
-            if (!std::fgets(second, sizeof second, f)) second[0] = '\0';
-            std::fclose(f);
-            char* end = nullptr;
-            long value = std::strtol(second, &end, 0);
-            if (end == second || value != 5) {
-                char text[64];
-                std::snprintf(text, sizeof text, "Cannot convert to VorodiD %s", prj_versions[prj_version_index]);
-                ERR_REPORT(SEV_ERROR, *path, text);
-                return 1;
-            }
+        int k = -1;
+        const HeaderKind kind = header_read(*path, version, sizeof version, &k);
+        if (kind != HEADER_UNREADABLE) log_line("\nTesting project file: %s\n", *path);
+        if (kind == HEADER_VERSION_10) {
             std::snprintf(version, sizeof version, "%s", prj_versions[0]);
             if (convert_step(0, path) != 0) return 1;
             continue;
         }
-        std::fclose(f);
-        char* ignored = nullptr;
-        std::snprintf(version, sizeof version, "%s", header_word(rest, &ignored));
-        int k = version_index(version);
-        if (k < 1) {
-            ERR_REPORT(SEV_ERROR, *path, " is a VorodiD ", version, " file");
+        if (kind != HEADER_VERSION || k < 1) {
+            header_refused(*path, kind, version);
             return 1;
         }
         if (k == prj_version_index) return 0;
@@ -211,6 +231,25 @@ void zone_sensors_fix() {
     }
 }
 
+}  // namespace
+
+int project_file_check(const char* path) {
+    char version[HEADER_LINE_SIZE] = "";
+    int k = -1;
+    const HeaderKind kind = header_read(path, version, sizeof version, &k);
+    if (kind == HEADER_VERSION_10) k = 0;
+    else if (kind != HEADER_VERSION || k < 1) k = -1;
+    if (k >= 0 && (k == prj_version_index || project_convert_steps[k])) return 0;
+    if (k >= 0) {
+        ERR_REPORT(SEV_ERROR, path, " is a VorodiD ", prj_versions[k], " file");
+        return 1;
+    }
+    header_refused(path, kind, version);
+    return 1;
+}
+
+namespace {
+
 // Step 2: the file of the current version into the model. 0 read, 1 failed.
 int project_file_read(const char* path) {
     if (reader_open(path, 1, __FILE__, __LINE__) != 0) return 1;
@@ -220,7 +259,7 @@ int project_file_read(const char* path) {
     char text[64];
     if (!read_token(token, 1, (int)sizeof token) || std::strcmp(token, "VorodiD") != 0) {
         std::snprintf(text, sizeof text, "Not a VorodiD %s file", prj_versions[prj_version_index]);
-        ERR_REPORT(SEV_ERROR, path, text);
+        ERR_REPORT(SEV_ERROR, *path, "\n", text);
         reader_close();
         return 1;
     }
@@ -296,6 +335,28 @@ void path_icons_fix() {
         }
 }
 
+namespace {
+
+// The copy of the file read in the data folder. A copy that cannot be made (a full or
+// read-only data folder) does not keep a good project from opening: WARNING, and no partial
+// copy is left behind.
+void project_backup_copy(const char* file) {
+    namespace fs = std::filesystem;
+    if (!project_backup_path[0] || std::strcmp(file, project_backup_path) == 0) return;
+    std::error_code ec;
+    if (fs::equivalent(file, project_backup_path, ec)) return;
+    ec.clear();
+    fs::copy_file(file, project_backup_path, fs::copy_options::overwrite_existing, ec);
+    if (!ec) return;
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(project_backup_path, ignored)))
+        fs::remove(project_backup_path, ignored);
+    ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", project_backup_path,
+               "; the project is read from its own file");
+}
+
+}  // namespace
+
 int project_read(const char* path, const char** read_path) {
     const char* file = path;
     const int recognised = version_recognise(&file);
@@ -305,5 +366,6 @@ int project_read(const char* path, const char** read_path) {
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();
-    return file_copy(file, project_backup_path) != 0 ? 1 : 0;
+    project_backup_copy(file);
+    return 0;
 }

@@ -17,6 +17,10 @@ extern ProjectConvertStep project_convert_steps[5];
 // when the read fails later. 0 read; 1 failed (reported as ERROR), the model then holds a
 // partial read that the caller frees (project_open_model does).
 int project_read(const char* path, const char** read_path);
+// Tests the header of the project file at `path` before anything is released for it: 0 when
+// the file is of a version that can be read or converted; otherwise the ERROR that reading
+// would give is reported and the result is 1.
+int project_file_check(const char* path);
 
 // Path icons (codes 23 .. 31) of every level take the icon code of their path (23 .. 25),
 // and the fan icons (28 and up) the code of the path's orientation.

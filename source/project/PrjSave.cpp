@@ -86,6 +86,10 @@ int project_file_replace() {
 }  // namespace
 
 int project_save() {
+    {
+        FileReplace leftover;  // takes away the scratch file of a save that was killed
+        file_replace_prepare(project_path, &leftover);
+    }
     FILE* f = std::fopen(project_temp_path, "w");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);

@@ -164,7 +164,7 @@ void run_control_convert(Conv* c, const std::string& description) {
 void species(Conv* c) {
     FILE* out = c->out;
     int n = section_count();
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on("species"); i++) {
         Ctm s;
         char name[NAME];
         token_read(name, 1, NAME);
@@ -188,7 +188,7 @@ void species(Conv* c) {
         for (int k = 1; k <= n; k++) std::fprintf(out, " %d", k);
         std::fprintf(out, "\n%d ! species:\n", n);
         std::fputs("! # s t   molwt    decay       CCdef        Cp    u name\n", out);
-        for (int k = 0; k < n; k++) {
+        for (int k = 0; k < n && records_go_on("species"); k++) {
             const Ctm& s = c->ctm[(size_t)c->order[(size_t)k]];
             std::fprintf(out, "%3d %d %d %8.4f %11.4e %11.4e %8.3f %d %s\n\n", k + 1, 1, 0, s.molwt, s.decay,
                          s.ccdef, 1000.0, s.unit, s.name.c_str());
@@ -202,7 +202,7 @@ void levels(Conv* c) {
     int n = c->levels = section_count();
     std::fprintf(out, "%d ! levels plus icon data:\n", n);
     std::fputs("! #  refHt   delHt  ni  u  name\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("levels"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Level number mis-match: ");
         double ref = read_float(0), height = read_float(0);
@@ -210,7 +210,7 @@ void levels(Conv* c) {
         std::string name = name_read();
         std::fprintf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name.c_str());
         std::fputs("!icn col row  #\n", out);
-        for (int k = 0; k < icons; k++) {
+        for (int k = 0; k < icons && records_go_on("levels"); k++) {
             int code = read_short(1), col = read_short(0), row = read_short(0), object = read_short(0);
             std::fprintf(out, " %3d %3d %3d %3d\n", code, col, row, object);
         }
@@ -223,7 +223,7 @@ void day_schedules(Conv* c) {
     int n = c->days = section_count();
     std::fprintf(out, "%d ! day-schedules:\n", n);
     if (n > 0) std::fputs("! # npts shap utyp ucnv name\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("day schedules"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Day-schedule number mis-match: ");
         int points = read_short(0), shape = read_short(0);
@@ -232,7 +232,7 @@ void day_schedules(Conv* c) {
         std::string name = name_read(), text = text_read();
         std::fprintf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape, 1, ucnv, name.c_str(),
                      text.c_str());
-        for (int k = 0; k < points; k++) {
+        for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t t = read_time(1);
             double v = read_float(0);
             std::fprintf(out, " %s %g\n", time_text(t), v);
@@ -246,7 +246,7 @@ void week_schedules(Conv* c) {
     int n = c->weeks = section_count();
     std::fprintf(out, "%d ! week-schedules:\n", n);
     if (n > 0) std::fputs("! # utyp ucnv name\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("week schedules"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Week-schedule number mis-match: ");
         std::string name = name_read(), text = text_read();
@@ -265,13 +265,13 @@ void wind_profiles(Conv* c) {
     FILE* out = c->out;
     int n = c->profiles = section_count();
     std::fprintf(out, "%d ! wind pressure profiles:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("wind profiles"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Wind number mis-match: ");
         int points = read_short(0), type = read_short(0);
         std::string name = name_read(), text = text_read();
         std::fprintf(out, "%d %d %d %s\n%s\n", number, points, type, name.c_str(), text.c_str());
-        for (int k = 0; k < points; k++) {
+        for (int k = 0; k < points && records_go_on("wind profiles"); k++) {
             double az = read_float(1), cp = read_float(0);
             std::fprintf(out, " %5.1f %6.3f\n", az, cp);
         }
@@ -285,7 +285,7 @@ void kinetic_reactions(Conv* c) {
     int m = (int)c->ctm.size();
     std::fprintf(out, "%d ! kinetic reactions:\n", n);
     std::vector<double> krc((size_t)m * (size_t)m);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("kinetic reactions"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Reaction number mis-match: ");
         std::string name = name_read(), text = text_read();
@@ -314,7 +314,7 @@ void filters(Conv* c) {
     int m = (int)c->ctm.size();
     std::fprintf(out, "%d ! filters:\n", n);
     std::vector<double> e((size_t)m);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Filter number mis-match: ", "; call Dravik");
         std::string name = name_read(), text = text_read();
@@ -334,7 +334,7 @@ void source_sink_elements(Conv* c) {
     FILE* out = c->out;
     int n = c->cses = section_count();
     std::fprintf(out, "%d ! source/sink elements:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("source/sink elements"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "S/S element number mis-match: ");
         int species = read_short(0);
@@ -374,7 +374,7 @@ void systems(Conv* c) {
     int n = c->systems = section_count();
     std::fprintf(out, "%d ! simple AHS:\n", n);
     if (n > 0) std::fputs("! # zr# zs# pr# ps# px# name\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("systems"); i++) {
         int v[6];
         for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
         record_number_check(v[0], i, "System number mis-match: ");
@@ -412,7 +412,7 @@ void zones(Conv* c) {
     std::vector<std::vector<double>> cc;
     std::fprintf(out, "%d ! zones:\n", n);
     if (n > 0) std::fputs("! Z#  f  s#  c#  k#  l#  relHt    Vol  T0       P0  name u..\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Zone number mis-match: ");
         unsigned flags = (uint16_t)read_short(0) & 0x0Bu;
@@ -438,7 +438,7 @@ void paths(Conv* c) {
     int n = section_head(out, "flow paths:",
                          "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#  relHt  mult wPset wPmod wazm Fahs "
                          "Xmax Xmin icn dir u..\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("paths"); i++) {
         int v[9];
         for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
         record_number_check(v[0], i, "Path number mis-match: ");
@@ -472,7 +472,7 @@ void junctions(Conv* c) {
     std::vector<std::vector<double>> cc;
     std::fprintf(out, "%d ! duct junctions:\n", n);
     if (n > 0) std::fputs("! J#  f t  z#  w# dct  k#  s#  c#  l#  relHt  T0 P0 wPset wPmod wazm u..\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("junctions"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Junction number mis-match: ", "; call Dravik");
         unsigned f = (uint16_t)read_short(0), t = (uint16_t)read_short(0);
@@ -500,7 +500,7 @@ void ducts(Conv* c) {
     FILE* out = c->out;
     int n =
         section_head(out, "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("ducts"); i++) {
         int v[7];
         for (int k = 0; k < 7; k++) v[k] = read_short(k == 0 ? 1 : 0);
         record_number_check(v[0], i, "Duct number mis-match: ", "; call Dravik");
@@ -522,7 +522,7 @@ void ducts(Conv* c) {
 void sources(Conv* c) {
     FILE* out = c->out;
     int n = section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult  CC0\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("source/sinks"); i++) {
         int v[4];
         for (int k = 0; k < 4; k++) v[k] = read_short(k == 0 ? 1 : 0);
         record_number_check(v[0], i, "S/S number mis-match");
@@ -539,13 +539,13 @@ void occupancy_schedules(Conv* c) {
     FILE* out = c->out;
     int n = c->occupancy = section_count();
     std::fprintf(out, "%d ! occupancy schedules:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("occupancy schedules"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Occpancy-schedule number mis-match: ");
         int points = read_short(0);
         std::string name = name_read(), text = text_read();
         std::fprintf(out, "%d %d %s\n%s\n", number, points, name.c_str(), text.c_str());
-        for (int k = 0; k < points; k++) {
+        for (int k = 0; k < points && records_go_on("occupancy schedules"); k++) {
             int32_t t = read_time(1);
             int zone = read_short(0);
             ref_check(zone, -1, c->zones, "Invalid zone number, Occ ", number, "; call Dravik");
@@ -560,7 +560,7 @@ void exposures(Conv* c) {
     int n = section_count();
     int m = (int)c->ctm.size();
     std::fprintf(out, "%d ! exposures:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("exposures"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "pexp number mis-match: ", "; call Dravik");
         int x1 = read_short(0), week = read_short(0);
@@ -603,7 +603,7 @@ void annotations(Conv* c) {
     FILE* out = c->out;
     int n = section_count();
     std::fprintf(out, "%d ! annotations:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("annotations"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Note number mis-match: ");
         char text[TEXT];

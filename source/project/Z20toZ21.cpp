@@ -71,7 +71,7 @@ void species(FILE* out) {
     int m = section_head(
         out,
         "species:", "! # s t   molwt    mdiam       edens       decay       CCdef        Cp    u...  name\n");
-    for (int i = 0; i < m && !convert_failed(); i++) {
+    for (int i = 0; i < m && records_go_on("species"); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double molwt = read_float(0), decay = read_float(0), ccdef = read_float(0), cp = read_float(0);
         int unit = read_short(0);
@@ -88,7 +88,7 @@ void paths(FILE* out) {
     int n = section_head(out, "flow paths:",
                          "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset "
                          "wPmod wazm Fahs Xmax Xmin icn dir u..\n");
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on("paths"); i++) {
         int v[11];
         for (int k = 0; k < 11; k++) v[k] = read_short(k == 0 ? 1 : 0);
         unsigned old = (uint16_t)v[1];
@@ -110,7 +110,7 @@ void junctions(FILE* out) {
     int n = section_head(
         out, "duct junctions:",
         "! J#  f t  z#  w# dct  k#  s#  c#  l#    X       Y      relHt  T0 P0 wPset wPmod wazm u..\n");
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on("junctions"); i++) {
         int v[10];
         for (int k = 0; k < 10; k++) v[k] = read_short(k == 0 ? 1 : 0);
         double r[6];

@@ -24,10 +24,10 @@ struct FilterUse {
 };
 
 // Reads the sixth number of each record of a one-line-per-record section.
-void sixth_numbers(std::vector<int>* table, int* used) {
+void sixth_numbers(std::vector<int>* table, int* used, const char* section) {
     int n = section_count();
     table->assign((size_t)n, 0);
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on(section); i++) {
         for (int k = 0; k < 5; k++) read_int(k == 0 ? 1 : 0);
         (*table)[(size_t)i] = read_short(0);
         if ((*table)[(size_t)i] != 0) (*used)++;
@@ -42,10 +42,10 @@ int first_pass(FilterUse* use, const char* path) {
     if (reader_open(path, 1, __FILE__, __LINE__) != 0) return 1;
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
     for (int k = 0; k < 15; k++) section_skip();
-    sixth_numbers(&use->paths, &use->used);
+    sixth_numbers(&use->paths, &use->used, "paths");
     section_skip();
     section_skip();
-    sixth_numbers(&use->ducts, &use->used);
+    sixth_numbers(&use->ducts, &use->used, "ducts");
     reader_close();
     // A table read wrong would send filters to the wrong paths: the step stops here.
     if (convert_failed()) {
@@ -106,7 +106,7 @@ void species(FILE* out) {
     int m = section_head(
         out, "species:",
         "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n");
-    for (int i = 0; i < m && !convert_failed(); i++) {
+    for (int i = 0; i < m && records_go_on("species"); i++) {
         int number = read_short(1), s = read_short(0), t = read_short(0);
         double r[6];
         for (double& x : r) x = read_float(0);
@@ -125,7 +125,7 @@ void species(FILE* out) {
 void filter_elements(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! filter elements:\n", n);
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on("filter elements"); i++) {
         int number = read_short(1), count = read_short(0);
         char name[64], description[256];
         token_read(name, 0, (int)sizeof name);
@@ -167,7 +167,7 @@ void paths(FILE* out, const std::vector<int>& filter) {
             "! P#  f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm "
             "Fahs Xmax Xmin icn dir u..\n",
             out);
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on("paths"); i++) {
         int v[11];
         for (int k = 0; k < 11; k++) v[k] = k == 1 ? read_int(0) : read_short(k == 0 ? 1 : 0);
         v[5] = filter[(size_t)i];
@@ -192,7 +192,7 @@ void ducts(FILE* out, const std::vector<int>& filter) {
     }
     std::fprintf(out, "%d ! duct segments:\n", n);
     if (n > 0) std::fputs("! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc u..\n", out);
-    for (int i = 0; i < n && !convert_failed(); i++) {
+    for (int i = 0; i < n && records_go_on("ducts"); i++) {
         int v[9];
         for (int k = 0; k < 9; k++) v[k] = read_short(k == 0 ? 1 : 0);
         v[5] = filter[(size_t)i];

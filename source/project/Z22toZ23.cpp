@@ -72,7 +72,7 @@ Group control_group(int k) {
 }
 
 void control_nodes(FILE* out, int n) {
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("control nodes"); i++) {
         int number = read_short(1);
         char kind[64], name[64], description[256];
         token_read(kind, 0, (int)sizeof kind);
@@ -96,7 +96,7 @@ void control_nodes(FILE* out, int n) {
             case LIST: {
                 int names = read_short(1);
                 std::fprintf(out, "%d", names);
-                for (int k = 0; k < names; k++) {
+                for (int k = 0; k < names && records_go_on("control nodes"); k++) {
                     char node[64];
                     token_read(node, 0, (int)sizeof node);
                     std::fprintf(out, " %s", node);
@@ -124,7 +124,7 @@ void super_elements(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! control super elements:\n", n);
     if (n != 0) std::fputs("! #   f  in out  nn  ni name\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("super elements"); i++) {
         int v[6];
         for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
         char name[64], description[256];
@@ -136,7 +136,7 @@ void super_elements(FILE* out) {
         std::fprintf(out, "%d ! sub-nodes:\n", nodes);
         if (nodes > 0) std::fputs("! # typ seq f n  c1  c2  s# data\n", out);
         control_nodes(out, nodes);
-        for (int k = 0; k < v[5]; k++) {
+        for (int k = 0; k < v[5] && records_go_on("super elements"); k++) {
             int code = read_short(1), col = read_short(0), row = read_short(0), number = read_short(0);
             std::fprintf(out, " %3d %3d %3d %3d\n", code, col, row, number);
         }
@@ -153,7 +153,7 @@ void project_control_nodes(FILE* out) {
 void zones(FILE* out) {
     int n = section_head(
         out, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0   P0 name u..  axs  1-D data:\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int v[6];
         for (int k = 0; k < 6; k++) v[k] = read_short(k == 0 ? 1 : 0);
         double relHt = read_float(0), vol = read_float(0), T = read_float(0), P = read_float(0);
@@ -187,6 +187,7 @@ bool junctions_ducts(FILE* out) {
     int n = section_count();
     std::vector<Jct> jct((size_t)n);
     for (Jct& j : jct) {
+        if (!records_go_on("junctions")) break;
         for (int k = 0; k < 10; k++) j.v[k] = read_short(k == 0 ? 1 : 0);
         for (double& x : j.r) x = read_float(0);
         for (int& x : j.u) x = read_short(0);
@@ -210,6 +211,7 @@ bool junctions_ducts(FILE* out) {
     int m = section_count();
     std::vector<Dct> dct((size_t)m);
     for (Dct& d : dct) {
+        if (!records_go_on("ducts")) break;
         for (int k = 0; k < 9; k++) d.v[k] = read_short(k == 0 ? 1 : 0);
         for (double& x : d.r) x = read_float(0);
         for (int& x : d.u) x = read_short(0);
@@ -265,7 +267,7 @@ bool junctions_ducts(FILE* out) {
 void sources(FILE* out) {
     int n =
         section_head(out, "source/sinks:", "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("source/sinks"); i++) {
         int v[5];
         for (int k = 0; k < 5; k++) v[k] = read_short(k == 0 ? 1 : 0);
         double mult = read_float(0), cc0 = read_float(0);
@@ -278,14 +280,14 @@ void sources(FILE* out) {
 void occupancy_schedules(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! occupancy schedules:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("occupancy schedules"); i++) {
         int number = read_short(1), points = read_short(0);
         char name[64], line[256];
         token_read(name, 0, (int)sizeof name);
         std::fprintf(out, "%d %d %d %s\n", number, points, 0, name);
         line_read(line, (int)sizeof line);
         std::fprintf(out, "%s\n", line);
-        for (int k = 0; k < points; k++) {
+        for (int k = 0; k < points && records_go_on("occupancy schedules"); k++) {
             line_read(line, (int)sizeof line);
             std::fprintf(out, "%s %7.3f %7.3f %7.3f\n", line, 0.0, 0.0, 0.0);
         }

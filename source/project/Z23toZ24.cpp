@@ -74,7 +74,7 @@ void levels(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! levels plus icon data:\n", n);
     std::fputs("! #  refHt   delHt  ni  u  name\n", out);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("levels"); i++) {
         int number = read_int(0);
         record_number_check(number, i, "Level number mis-match: ");
         double ref = read_float(0), height = read_float(0);
@@ -83,7 +83,7 @@ void levels(FILE* out) {
         token_read(name, 0, (int)sizeof name);
         std::fprintf(out, "%3d %7.3f %7.3f %d %d %d %s\n", number, ref, height, icons, u1, u2, name);
         std::fputs("!icn col row  #\n", out);
-        for (int k = 0; k < icons; k++) {
+        for (int k = 0; k < icons && records_go_on("levels"); k++) {
             int code = read_short(1), col = read_short(0), row = read_short(0), object = read_int(0);
             if (code == 7) object = -1;
             std::fprintf(out, " %3d %3d %3d %3d\n", code, col, row, object);
@@ -96,7 +96,7 @@ void filter_elements(FILE* out) {
     static const char* const kinds[] = {"cef", "pf0", "gf0", "spf", ""};
     int n = section_count();
     std::fprintf(out, "%d ! filter elements:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("filter elements"); i++) {
         int number = read_int(0);
         record_number_check(number, i, "Filter element number mis-match: ");
         char kind[64], name[64], description[256];
@@ -114,19 +114,19 @@ void filter_elements(FILE* out) {
         } else if (k == 1) {
             int count = read_short(1), unit = read_short(0);
             std::fprintf(out, " %d %d\n", count, unit);
-            for (int j = 0; j < count; j++) {
+            for (int j = 0; j < count && records_go_on("filter elements"); j++) {
                 double x = read_float(1), y = read_float(0);
                 std::fprintf(out, "  %g %g\n", x, y);
             }
         } else if (k == 2) {
             int count = read_short(1);
             std::fprintf(out, " %d\n", count);
-            for (int j = 0; j < count; j++) {
+            for (int j = 0; j < count && records_go_on("filter elements"); j++) {
                 char species[64];
                 token_read(species, 1, (int)sizeof species);
                 int points = read_short(0);
                 std::fprintf(out, "  %s %g %d\n", species, 0.0, points);
-                for (int p = 0; p < points; p++) {
+                for (int p = 0; p < points && records_go_on("filter elements"); p++) {
                     double x = read_float(1), y = read_float(0);
                     std::fprintf(out, "  %g %g\n", x, y);
                 }
@@ -141,7 +141,7 @@ void filter_elements(FILE* out) {
 void filters(FILE* out) {
     int n = section_count();
     std::fprintf(out, "%d ! filters:\n", n);
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("filters"); i++) {
         int number = read_int(1);
         record_number_check(number, i, "Filter number mis-match: ");
         int element = read_int(0);
@@ -158,7 +158,7 @@ void zones(FILE* out) {
     int n = section_head(
         out, "zones:", "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
     bool six = file_revision >= 'a' && file_revision <= 'z';
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("zones"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Zone number mis-match: ");
         unsigned flags = (uint16_t)read_short(0) & 0x1F;
@@ -196,7 +196,7 @@ void junctions(FILE* out) {
     int n = section_head(
         out, "duct junctions:",
         "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. Terminal:\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("junctions"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Junction number mis-match: ");
         unsigned flags = (uint16_t)read_short(0), type = (uint16_t)read_short(0);
@@ -231,7 +231,7 @@ void junctions(FILE* out) {
 void ducts(FILE* out) {
     int n = section_head(out,
                          "duct segments:", "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
-    for (int i = 1; i <= n && !convert_failed(); i++) {
+    for (int i = 1; i <= n && records_go_on("ducts"); i++) {
         int number = read_short(1);
         record_number_check(number, i, "Duct number mis-match: ");
         unsigned flags = (uint16_t)read_short(0);

@@ -9,6 +9,7 @@
 #include "core/Reader.h"
 #include "core/Utils.h"
 #include "project/Prjinout.h"
+#include "project/Sections.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ int convert_open(ConvertStep* s, bool input_first) {
 }
 
 bool convert_failed() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0; }
+
+bool records_go_on(const char* section) {
+    if (convert_failed()) return false;
+    if (!reader_at_end()) return true;
+    ERR_REPORT(SEV_ERROR, "PRJ read error: end of data in ", section);
+    return false;
+}
 
 int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
     if (all_done && reader_is_open()) {
@@ -129,7 +137,8 @@ int section_count() {
         ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
         return 0;
     }
-    if (n < 0 || n > 1000000) {
+    // Every record takes at least two characters of what is left.
+    if (n < 0 || n > 1000000 || n > section_count_limit()) {
         ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
         return 0;
     }

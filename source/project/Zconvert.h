@@ -18,6 +18,9 @@ struct ConvertStep {
 int convert_open(ConvertStep* s, bool input_first);
 // 1 when an ERROR was counted since the step began.
 bool convert_failed();
+// Whether a loop over the records of a section goes on: false after an ERROR, and at the end
+// of the data, which is then an ERROR "PRJ read error: end of data in " + section.
+bool records_go_on(const char* section);
 // Ends the step: the rest of the current input line when every section was done, the end
 // line, the output closed (a write that failed is an ERROR). With no ERROR the scratch file is
 // copied to s->converted: 0. Otherwise ERROR "Could not read project file" and 1, the working

@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "model/ValuesFile.h"
 #include "model/RunControl.h"
+#include "results/SimParams.h"
 
 namespace {
 
@@ -18,37 +19,7 @@ bool file_exists(const char* path) {
 
 bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
 
-// 1 stopped: the file is missing or its header does not read.
-int input_file_check(const char* path, int kind, const char* missing, const char* bad_header) {
-    if (!file_exists(path)) {
-        ERR_REPORT(SEV_ERROR, missing);
-        return 1;
-    }
-    if (!read_wth_ctm_header(path, kind)) {
-        ERR_REPORT(SEV_ERROR, bad_header);
-        return 1;
-    }
-    return 0;
-}
-
 }  // namespace
-
-int read_wth_ctm_header(const char* path, int kind) {
-    FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char line[512];
-    bool found = false;
-    while (std::fgets(line, sizeof line, f)) {
-        const char* p = line;
-        while (*p == ' ' || *p == '\t') p++;
-        if (*p == '\0' || *p == '\n' || *p == '\r') continue;
-        found = true;
-        break;
-    }
-    std::fclose(f);
-    (void)kind;
-    return found ? 1 : 0;
-}
 
 int simulation_wpc_check() {
     if (std::strcmp(wpc_settings.wpc_path, "null") != 0 && !file_exists(wpc_settings.wpc_path)) {
@@ -61,11 +32,11 @@ int simulation_wpc_check() {
 int simulation_files_check() {
     const RunControl& rc = run_control;
     if (named(weather_file) && rc.sim_af == 1 &&
-        input_file_check(weather_file, 0, "The weather file path given is not valid.",
+        wth_ctm_file_refused(weather_file, 0, "The weather file path given is not valid.",
                          "The weather file header is not valid."))
         return 1;
     if (named(contaminant_file) && rc.sim_mf > 1 &&
-        input_file_check(contaminant_file, 1, "The contaminant file path given is not valid.",
+        wth_ctm_file_refused(contaminant_file, 1, "The contaminant file path given is not valid.",
                          "The contaminant file header is not valid."))
         return 1;
     const bool values_read = rc.sim_af > 0 || rc.sim_mf > 1;

@@ -10,9 +10,6 @@ int simulation_wpc_check();
 // The weather, contaminant and values files the run will read (each only when the run's
 // methods read it). 0 go on; 1 stopped after its ERROR.
 int simulation_files_check();
-// The first line of a weather (kind 0) or contaminant (kind 1) file reads as a header. 1 it
-// does, 0 not.
-int read_wth_ctm_header(const char* path, int kind);
 
 // The size question is asked from this estimate (megabytes) on.
 constexpr float SIMFILE_SIZE_QUESTION_MB = 4096.0f;

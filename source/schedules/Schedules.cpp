@@ -1,7 +1,11 @@
 // Day, occupancy and week schedules: lists, defaults and point operations.
 #include "schedules/Schedules.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "core/Parse.h"
+#include "core/Units.h"
 
 #include "core/Heap.h"
 #include "elements/FlowElement.h"
@@ -394,4 +398,36 @@ int occupant_week_schedule_edit(void* owner, OccupancySchedule** days) {
     if (!occupant_week_schedule_dialog_hook(owner, work)) return 0;
     std::memcpy(days, work, sizeof work);
     return 1;
+}
+
+void day_schedule_line(const DaySchedule* schedule, int i, char* out, size_t size) {
+    float shown = units_convert(schedule->values[i], 1, schedule->unit_category, schedule->unit);
+    std::snprintf(out, size, "%s     %.2f", fmt_time_hms(schedule->times[i]), shown);
+}
+
+int day_schedule_plot_count(const DaySchedule* schedule) {
+    if (!schedule || schedule->count < 2) return 0;
+    return (schedule->flags & DAY_SHAPE_TRAPEZOIDAL) ? schedule->count : 2 * schedule->count - 2;
+}
+
+int day_schedule_plot_points(const DaySchedule* schedule, int category, int unit, double shift, double* x,
+                             double* y) {
+    int n = 0;
+    if (!schedule || schedule->count < 2) return 0;
+    auto value = [&](int i) { return (double)units_convert(schedule->values[i], 1, category, unit); };
+    if (schedule->flags & DAY_SHAPE_TRAPEZOIDAL) {
+        for (int i = 0; i < schedule->count; i++, n++) {
+            x[n] = schedule->times[i] + shift;
+            y[n] = value(i);
+        }
+        return n;
+    }
+    for (int i = 0; i + 1 < schedule->count; i++) {
+        double v = value(i);
+        x[n] = schedule->times[i] + shift;
+        y[n++] = v;
+        x[n] = schedule->times[i + 1] + shift;
+        y[n++] = v;
+    }
+    return n;
 }

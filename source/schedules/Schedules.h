@@ -151,3 +151,13 @@ int week_schedule_days_complete(const WeekSchedule* schedule);
 // Runs the Occupant Week Schedule dialog on a copy of the twelve pointers and copies the
 // copy back on OK. 1 on OK, 0 on Cancel.
 int occupant_week_schedule_edit(void* owner, OccupancySchedule** days);
+
+// Line i of the Day Schedule dialog's list: "hh:mm:ss     v.vv", the value in the schedule's unit.
+void day_schedule_line(const DaySchedule* schedule, int i, char* out, size_t size);
+
+// Points a plot draws of a day schedule: the points themselves when trapezoidal, else a flat
+// step from each point to the next (2n - 2 points; the last point's value is not drawn).
+int day_schedule_plot_count(const DaySchedule* schedule);
+// Fills x (s, plus `shift`) and y (the values in `unit` of `category`); returns the count.
+int day_schedule_plot_points(const DaySchedule* schedule, int category, int unit, double shift, double* x,
+                             double* y);

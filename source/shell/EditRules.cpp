@@ -162,6 +162,8 @@ int edit_rule_time_part(const char* text, int32_t* seconds, int32_t earliest, in
     int16_t hms[3];
     time_split_hms(*seconds, &hms[0], &hms[1], &hms[2]);
     char ignored[32];
+    // The fields show two digits ("09"): a leading zero is no octal prefix here.
+    while (text[0] == '0' && text[1] >= '0' && text[1] <= '9') text++;
     int refused =
         edit_rule_short(text, &hms[part - 1], 0, part == 1 ? 24 : 59, -999, ignored, sizeof ignored);
     // The sum may pass the end of the day (24:30:00); the latest limit refuses it.

@@ -3,6 +3,7 @@
 #include "shell/FileDialog.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,31 @@ FileDialogShow dialog_show = system_dialog;
 OPENFILENAMEA shared{};
 char filter_text[128];
 char initial_folder[FILE_BUFFER_SIZE];
+// The folder of the last file chosen in a dialog that starts in the project's folder.
+char last_folder[FILE_BUFFER_SIZE];
+
+// Where a dialog for the project's files starts: the project's folder; for a project that has
+// none yet (a new one), the folder last used, else the user's documents.
+void project_folder_initial() {
+    std::snprintf(initial_folder, sizeof initial_folder, "%s%s", project_drive, project_dir);
+    if (initial_folder[0]) return;
+    if (last_folder[0]) {
+        std::snprintf(initial_folder, sizeof initial_folder, "%s", last_folder);
+        return;
+    }
+    char documents[MAX_PATH] = "";
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+        std::snprintf(initial_folder, sizeof initial_folder, "%s", documents);
+}
+
+void last_folder_keep(const FileType& type, const char* path) {
+    if (type.program_folder) return;
+    const char* cut = std::strrchr(path, '\\');
+    const char* slash = std::strrchr(path, '/');
+    if (slash && (!cut || slash > cut)) cut = slash;
+    if (!cut) return;
+    std::snprintf(last_folder, sizeof last_folder, "%.*s", (int)(cut - path + 1), path);
+}
 
 // "description\0pattern\0" [+ "All Files (*.*)\0*.*\0"] + "\0"
 void filter_make(const FileType& type) {
@@ -77,7 +103,7 @@ void record_fill(HWND owner, char* path, char* title, const FileType& type) {
     if (type.program_folder)
         std::snprintf(initial_folder, sizeof initial_folder, "%s%s", program_drive, program_dir);
     else
-        std::snprintf(initial_folder, sizeof initial_folder, "%s%s", project_drive, project_dir);
+        project_folder_initial();
     shared.lpstrInitialDir = initial_folder[0] ? initial_folder : nullptr;
     shared.Flags = OFN_HIDEREADONLY;
     shared.lpfnHook = nullptr;
@@ -93,6 +119,8 @@ BOOL dialog_run(int save) {
 }
 
 }  // namespace
+
+void file_dialog_reset() { last_folder[0] = '\0'; }
 
 void file_dialog_set_platform(FileDialogShow show) { dialog_show = show ? show : system_dialog; }
 
@@ -141,6 +169,7 @@ int file_open_dialog(HWND owner, char* path, char* title, const char* keyword) {
         shared.lpfnHook = FilePreviewHookProc;
     }
     if (!dialog_run(0)) return FILE_OPEN_CANCELLED;
+    last_folder_keep(type, path);
     if (file_exists(path)) return FILE_OPEN_CHOSEN;
     char text[FILE_BUFFER_SIZE + 32];
     std::snprintf(text, sizeof text, "Could not find file: %s", path);
@@ -166,5 +195,7 @@ int file_save_dialog(HWND owner, char* path, char* title, const char* keyword) {
         path_make(path, project_drive, project_dir, project_name, extension);
     }
     shared.Flags |= OFN_OVERWRITEPROMPT;
-    return dialog_run(1) ? 1 : 0;
+    if (!dialog_run(1)) return 0;
+    last_folder_keep(*type, path);
+    return 1;
 }

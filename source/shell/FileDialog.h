@@ -48,6 +48,8 @@ int file_exists(const char* path);
 // Cancel. Null restores the system's.
 using FileDialogShow = BOOL (*)(OPENFILENAMEA* record, int save);
 void file_dialog_set_platform(FileDialogShow show);
+// Forgets the folder last used, where a new project's dialogs start (tests start clean).
+void file_dialog_reset();
 
 // Prepares the shared record of the open and save dialogs with its owner window.
 void file_dialog_init(HWND owner);

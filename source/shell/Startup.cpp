@@ -118,6 +118,12 @@ int startup_project_path(const char* command_line, const char* current_dir, char
     std::string tail = command_line;
     if (tail.size() >= 2 && tail.front() == '"' && tail.back() == '"') tail = tail.substr(1, tail.size() - 2);
     if (tail.empty()) return 0;
+    // A path cut to fit would name another file.
+    if (tail.size() >= (size_t)STARTUP_PATH_SIZE) {
+        log_line("Project by parameter: %s%s\n", command_line, "");
+        ERR_REPORT(SEV_ERROR, "Path too long: ", tail.c_str());
+        return 0;
+    }
 
     PathSplit(tail.c_str(), drive, STARTUP_DRIVE_SIZE, folder, STARTUP_DIR_SIZE, name, STARTUP_DIR_SIZE,
               nullptr, 0);
@@ -127,11 +133,19 @@ int startup_project_path(const char* command_line, const char* current_dir, char
         std::string joined = current_dir ? current_dir : "";
         if (!ends_with_separator(joined)) joined += separator_of(joined);
         joined += folder;
+        if (joined.size() + std::strlen(name) + 4 >= (size_t)STARTUP_PATH_SIZE) {
+            ERR_REPORT(SEV_ERROR, "Path too long: ", (joined + name + ".prj").c_str());
+            drive[0] = folder[0] = name[0] = '\0';
+            return 0;
+        }
         PathSplit(joined.c_str(), drive, STARTUP_DRIVE_SIZE, folder, STARTUP_DIR_SIZE, nullptr, 0, nullptr,
                   0);
         log_line("Working directory: %s%s\n", drive, folder);
     }
-    path_make(path, drive, folder, name, ".prj");
+    if (path_make(path, drive, folder, name, ".prj") != 0) {
+        drive[0] = folder[0] = name[0] = '\0';
+        return 0;
+    }
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "shell/EditRules.h"
 #include "core/Error.h"
@@ -40,6 +41,106 @@ static int windows_box(const char* text, const char* caption, unsigned style) {
 }
 
 static void windows_beep() { MessageBeep(MB_ICONEXCLAMATION); }
+
+namespace {
+
+const char* const SHEET_LEAVING_PROP = "VorodiD.SheetLeaving";
+PFNPROPSHEETCALLBACK sheet_callback_pending = nullptr;
+
+// The windows whose Cancel, Esc or close box is being handled just now (a dialog ends inside
+// that handling: EndDialog moves the focus out of its field there).
+std::vector<HWND> leaving_roots;
+// The same for a posted Cancel (the close box of a dialog posts it): from its retrieval to the
+// next message taken.
+HWND posted_leaving_root = nullptr;
+HHOOK leave_call_hook = nullptr, leave_return_hook = nullptr, leave_get_hook = nullptr;
+
+bool leave_message(UINT message, WPARAM wparam) {
+    return (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL && HIWORD(wparam) == BN_CLICKED) ||
+           (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) || message == WM_CLOSE;
+}
+
+LRESULT CALLBACK leave_call(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* c = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && leave_message(c->message, c->wParam))
+        leaving_roots.push_back(GetAncestor(c->hwnd, GA_ROOT));
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK leave_get(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const MSG*>(lparam);
+    if (code == HC_ACTION && wparam == PM_REMOVE)
+        posted_leaving_root =
+            m->hwnd && leave_message(m->message, m->wParam) ? GetAncestor(m->hwnd, GA_ROOT) : nullptr;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK leave_return(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* c = reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+    if (code == HC_ACTION && leave_message(c->message, c->wParam) && !leaving_roots.empty())
+        leaving_roots.pop_back();
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Marks a property sheet that is being cancelled (Cancel, Esc or the close box): the fields
+// that lose the focus while it goes are not checked.
+LRESULT CALLBACK sheet_leave_proc(HWND sheet, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                  DWORD_PTR) {
+    if ((message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) || message == WM_CLOSE ||
+        (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL))
+        SetPropA(sheet, SHEET_LEAVING_PROP, reinterpret_cast<HANDLE>(1));
+    if (message == WM_NCDESTROY) {
+        RemovePropA(sheet, SHEET_LEAVING_PROP);
+        RemoveWindowSubclass(sheet, sheet_leave_proc, id);
+    }
+    return DefSubclassProc(sheet, message, wparam, lparam);
+}
+
+int CALLBACK sheet_run_callback(HWND sheet, UINT message, LPARAM lparam) {
+    PFNPROPSHEETCALLBACK chained = sheet_callback_pending;
+    if (message == PSCB_INITIALIZED) {
+        sheet_callback_pending = nullptr;
+        SetWindowSubclass(sheet, sheet_leave_proc, 1, 0);
+    }
+    return chained ? chained(sheet, message, lparam) : 0;
+}
+
+}  // namespace
+
+INT_PTR property_sheet_run(PROPSHEETHEADERA* header) {
+    sheet_callback_pending = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
+    header->dwFlags |= PSH_USECALLBACK;
+    header->pfnCallback = sheet_run_callback;
+    return PropertySheetA(header);
+}
+
+void dialog_leave_watch(bool on) {
+    if (on && !leave_call_hook) {
+        leave_call_hook = SetWindowsHookExA(WH_CALLWNDPROC, leave_call, nullptr, GetCurrentThreadId());
+        leave_return_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, leave_return, nullptr, GetCurrentThreadId());
+        leave_get_hook = SetWindowsHookExA(WH_GETMESSAGE, leave_get, nullptr, GetCurrentThreadId());
+    } else if (!on && leave_call_hook) {
+        UnhookWindowsHookEx(leave_call_hook);
+        UnhookWindowsHookEx(leave_return_hook);
+        UnhookWindowsHookEx(leave_get_hook);
+        leave_call_hook = leave_return_hook = leave_get_hook = nullptr;
+        leaving_roots.clear();
+        posted_leaving_root = nullptr;
+    }
+}
+
+bool dialog_leaving(HWND window) {
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    if (!root) return false;
+    if (GetPropA(root, SHEET_LEAVING_PROP) || root == posted_leaving_root) return true;
+    for (HWND w : leaving_roots)
+        if (w == root) return true;
+    HWND focus = GetFocus();
+    if (!focus) return false;
+    return GetDlgCtrlID(focus) == IDCANCEL && GetAncestor(focus, GA_ROOT) == root && GetKeyState(VK_LBUTTON) < 0;
+}
+
+bool field_left(HWND window, int code) { return code == EN_KILLFOCUS && !dialog_leaving(window); }
 
 void message_box_use_windows() {
     message_box_set_platform(windows_box);

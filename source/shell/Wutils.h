@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <prsht.h>
+
 #include <cstdint>
 
 // Makes message_box show real Windows message boxes (with the warning beep).
@@ -59,6 +61,20 @@ struct UnitsField {
 };
 
 // Limits in SI. Writes "%6g" of the value in the field's unit. Returns 0.
+// PropertySheetA for every sheet of the program: the sheet is also marked while it is being
+// cancelled, so that dialog_leaving knows it (a callback the header names still runs).
+INT_PTR property_sheet_run(PROPSHEETHEADERA* header);
+// Watches this thread's windows for Cancel, Esc and the close box (on at the main window's
+// creation, off at its end), for dialog_leaving.
+void dialog_leave_watch(bool on);
+// The dialog or property page is being left: its Cancel, Esc or close box is being handled
+// (a sheet stays marked until it is gone), or the mouse is pressing its Cancel button, which
+// has just taken the focus.
+bool dialog_leaving(HWND window);
+// A field's notification that asks for its check: EN_KILLFOCUS, unless the dialog is being
+// left (Cancel and the close box never check what was typed).
+bool field_left(HWND window, int code);
+
 int edit_read_real(EditBinding* binding, float minimum, float maximum, float none);
 // Enables the edit and writes the SI value in the binding's unit ("%.*g", 6 digits).
 void edit_show_real(EditBinding* binding, const float* value);

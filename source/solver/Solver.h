@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Zone;
@@ -15,6 +17,8 @@ struct DuctSegment;
 struct FlowElement;
 struct Filter;
 struct WeekSchedule;
+struct SourceSinkElement;
+struct OccupantExposure;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -30,6 +34,7 @@ struct SolverNode {
     double z;       // m, elevation of the node's reference point
     double T;       // K
     double rho;     // kg/m3
+    double mu;      // Pa s, dynamic viscosity at T
     double P;       // Pa at z, relative to the barometric pressure at the ground
     double volume;  // m3; 0 for junctions and terminals
     bool variable_pressure;
@@ -68,14 +73,50 @@ struct SolverWeather {
     double w;   // humidity ratio, kg/kg
 };
 
+// Limits of the airflow solution (the run control's airflow solver settings).
+struct AirflowSettings {
+    int32_t max_iterations = 30;   // Newton steps
+    double rel_tolerance = 1e-5;   // of the largest flow through a link
+    double abs_tolerance = 1e-6;   // kg/s, largest mass imbalance of a node
+    int32_t linear = 0;            // 0 sparse direct factorisation, 1 preconditioned conjugate gradients
+    int32_t linear_max_iterations = 100;
+    double linear_tolerance = 1e-6;  // relative residual of the conjugate gradients
+};
+
+class PressureSystem;
+// The pressure system's factorisation kept between Newton steps; a copy starts empty.
+struct PressureSystemCache {
+    PressureSystem* system = nullptr;
+    bool reusable = false;  // the factorisation may start the next solution
+    PressureSystemCache() = default;
+    PressureSystemCache(const PressureSystemCache&) {}
+    PressureSystemCache& operator=(const PressureSystemCache&);
+    ~PressureSystemCache();
+};
+
+// State of the sources that remember: per placed source/sink number and element, the
+// concentration of a boundary-layer element's surface (kg/kg) and the schedule value a burst
+// element saw last.
+using SourceKey = std::pair<int32_t, const SourceSinkElement*>;
+struct SourceState {
+    std::map<SourceKey, double> surface;
+    std::map<SourceKey, double> burst_last;
+};
+
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
     SolverWeather weather;
+    AirflowSettings settings;
+    SourceState sources;
     int32_t species = 0;
     int32_t day_type = 1;
+    int32_t time = 0;  // time of day of the conditions, s
     int32_t newton_iterations = 0;  // of the last airflow solution
+    int32_t jacobians = 0;          // Newton steps among them, each with a new factorisation
     bool converged = true;
+    int32_t worst_node = -1;        // node of the largest imbalance after the last solution
+    PressureSystemCache linear;
 };
 
 // Density of moist air, kg/m3.
@@ -92,28 +133,69 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
 void network_build(Network* net);
 // Temperatures, densities, wind pressures and schedule factors for a time of a day type.
 void network_conditions(Network* net, int32_t day_type, int32_t time);
-// Pressures by Newton's method; flows of every link. Returns the largest mass imbalance
-// of a variable-pressure node, kg/s.
+// Pressures by Newton's method within the network's settings; flows of every link. Returns
+// the largest mass imbalance of a variable-pressure node, kg/s; `converged` tells whether it
+// meets the settings' tolerances, `worst_node` where it is.
 double network_airflow(Network* net);
 // Sum of the flows into node i, kg/s.
 double network_node_imbalance(const Network& net, int32_t i);
+// Pressure difference, flow and derivative of one link from the node pressures.
+void network_link_flow(const Network& net, SolverLink& l);
+// The element a path acts through: a super element's first sub-element; null for none.
+const FlowElement* element_acting(const FlowElement* e);
+// Generation (kg/s) and removal (kg air/s) per species of node i at the absolute time t.
+void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G,
+                          std::vector<double>& R);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
-// the absolute time t (s since the start of the run).
-void network_contaminant_step(Network* net, double dt, double t);
+// the absolute time t (s since the start of the run). False when the balance has no sound
+// solution (a singular system, sweeps that do not settle, values that are not finite).
+bool network_contaminant_step(Network* net, double dt, double t);
+
+// Writes a WARNING line to the log for every setting of the run control and the project that
+// changes a run and that the solver does not simulate. Returns how many were written.
+int solver_settings_warn(FILE* log);
+
+// The state of the network at the end of a day, kept in the restart file.
+struct RestartState {
+    int32_t day;
+    std::vector<double> P;  // per node, ambient last
+    std::vector<double> C;  // per node and species
+};
+RestartState restart_state_of(const Network& net, int32_t day);
+// Writes the restart file: its header (the model's counts, the first and last day) and the
+// states of the days in order. 0 written, 1 not.
+int restart_file_write(const std::string& path, const std::vector<RestartState>& states);
+// Takes the pressures and concentrations of the day's state from the restart file. An empty
+// message when done, else what is wrong (a missing file, another model, no such day).
+std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
+
+// Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed
+// source/sink of the zone node and of the occupants in it, for an implicit step of dt seconds
+// (dt <= 0: steady state) ending at t seconds since the start; mass is the node's air mass.
+void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
+                          std::vector<double>& G, std::vector<double>& R);
+// After a step: the surfaces of boundary-layer sources take the zones' new concentrations.
+void network_sources_advance(Network* net, double dt);
+// Writes a WARNING line to the log for every placed source/sink, element or occupant
+// emission that the run cannot simulate (steady: 1 for a steady contaminant solution).
+// Returns the number of lines.
+int solver_sources_check(FILE* log, int steady);
+// Zone of an occupant at a time of day of a day type: none when absent or unscheduled.
+const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type, int32_t time);
 
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {
     int32_t exit_code = -1;  // >= 0: end with this code without results
     int32_t delay_ms = 0;
     std::string damage;  // "version", "record", "zone-record", "time", "truncate"
+    int64_t free_bytes = -1;  // >= 0: the free space of the results' disk, in place of asking it
 };
 SolverTestRequest solver_test_request_read(const std::string& path);
 
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
-// Systems up to this size are solved directly; larger ones by conjugate gradients (pressures)
-// and Gauss-Seidel sweeps (concentrations).
+// Contaminant systems up to this size are solved directly; larger ones by Gauss-Seidel sweeps.
 extern int32_t solver_dense_limit;
 // Set from a signal handler: the run stops at the next step with exit code 1.
 extern volatile int solver_stop_requested;

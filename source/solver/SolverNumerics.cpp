@@ -20,6 +20,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverLinear.h"
 
 namespace {
 
@@ -37,12 +38,21 @@ double power_flow(double laminar, double coef, double expt, double k, double dP,
         *dflow = 0;
         return 0;
     }
-    double turb_slope_at = [&] {
-        double at = DP_LINEAR;
-        return coef * k * std::pow(at, expt) / at;
-    }();
+    const bool root = expt == 0.5;  // the common orifice law, without pow
+    auto power = [&](double x) { return root ? std::sqrt(x) : std::pow(x, expt); };
+    double ft = a > 0 ? coef * k * power(a) : 0;
+    const double turb_slope_at = laminar > 0 && expt < 1 ? 0 : coef * k * power(DP_LINEAR) / DP_LINEAR;
+    if (expt >= 1) {
+        // Above 1 the law is steeper than any line through 0: linear only below DP_LINEAR.
+        double fl = turb_slope_at * a;
+        if (a == 0 || fl >= ft) {
+            *dflow = turb_slope_at;
+            return s * fl;
+        }
+        *dflow = expt * ft / a;
+        return s * ft;
+    }
     double lam = laminar > 0 ? laminar * rho / mu : turb_slope_at;
-    double ft = a > 0 ? coef * k * std::pow(a, expt) : 0;
     double fl = lam * a;
     if (a == 0 || fl <= ft) {
         *dflow = lam;
@@ -90,32 +100,43 @@ double quadratic_flow(double a, double b, double dP, double* dx) {
 }
 
 // Fan curve: mass flow for a pressure rise, along the fitted cubic between 0 and free
-// delivery; no flow above the shut-off pressure.
-double fan_flow(const FanData* f, double dP, double* dflow) {
-    double rise = -dP;
+// delivery and along its tangents beyond both ends (backflow above the shut-off pressure).
+// The curve holds at the reference density; at the density rho of the air the fan moves it
+// keeps its volume flow and its pressure rise scales with the density.
+double fan_flow(const FanData* f, double dP, double rho, double* dflow) {
     auto poly = [f](double x) { return f->a[0] + x * (f->a[1] + x * (f->a[2] + x * f->a[3])); };
-    auto slope = [f](double x) { return f->a[1] + x * (2 * f->a[2] + x * 3 * f->a[3]); };
     double hi = f->max_flow > 0 ? f->max_flow : 0;
-    if (hi <= 0 || rise >= poly(0)) {
-        *dflow = 0;
-        return 0;
+    *dflow = 0;
+    if (hi <= 0 || !(poly(0) > poly(hi))) return 0;
+    const double r = f->density > 0 && rho > 0 ? rho / f->density : 1.0;
+    const double rise = -dP / r;
+    // The tangent at an end, or the secant where the cubic is flat there.
+    const double secant = (poly(hi) - poly(0)) / hi;
+    auto slope = [&](double x) {
+        double s = f->a[1] + x * (2 * f->a[2] + x * 3 * f->a[3]);
+        return s < 0 ? s : secant;
+    };
+    double x, sl;
+    if (rise >= poly(0)) {
+        sl = slope(0);
+        x = (rise - poly(0)) / sl;
+    } else if (rise <= poly(hi)) {
+        sl = slope(hi);
+        x = hi + (rise - poly(hi)) / sl;
+    } else {
+        double lo = 0, up = hi;
+        x = hi / 2;
+        for (int i = 0; i < 60; i++) {
+            if (poly(x) - rise > 0)
+                lo = x;
+            else
+                up = x;
+            x = (lo + up) / 2;
+        }
+        sl = slope(x);
     }
-    if (rise <= poly(hi)) {
-        *dflow = 0;
-        return hi;
-    }
-    double lo = 0, x = hi / 2;
-    for (int i = 0; i < 60; i++) {
-        double v = poly(x) - rise;
-        if (v > 0)
-            lo = x;
-        else
-            hi = x;
-        x = (lo + hi) / 2;
-    }
-    double sl = slope(x);
-    *dflow = sl < 0 ? 1.0 / -sl : 0;  // d flow / d dP = -1 / (d rise / d flow)
-    return x;
+    *dflow = 1.0 / -sl;  // d flow / d dP = -1 / (d rise / d flow), the scales cancel
+    return x * r;
 }
 
 // Piecewise-linear table y(x), extended by its end segments.
@@ -210,15 +231,16 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
         case FE_FAN_CMF:
             return static_cast<const ForcedFlowData*>(d)->flow;
         case FE_FAN_CVF:
+            // rho: the density of the air entering the fan
             return static_cast<const ForcedFlowData*>(d)->flow * rho;
         case FE_DCT_CMF:
             return static_cast<const DuctForcedData*>(d)->forced.flow;
         case FE_DCT_CVF:
             return static_cast<const DuctForcedData*>(d)->forced.flow * rho;
         case FE_FAN_FAN:
-            return fan_flow(static_cast<const FanData*>(d), dP, dflow);
+            return fan_flow(static_cast<const FanData*>(d), dP, rho, dflow);
         case FE_DCT_FAN:
-            return fan_flow(&static_cast<const DuctFanData*>(d)->fan, dP, dflow);
+            return fan_flow(&static_cast<const DuctFanData*>(d)->fan, dP, rho, dflow);
         case FE_CSF_FSP:
         case FE_CSF_QSP:
         case FE_CSF_PSF:
@@ -231,12 +253,36 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
             return spline_flow(type - FE_DCT_FSP, &static_cast<const DuctSplineData*>(d)->spline, dP, rho,
                                dflow);
         case FE_SUP_AFE: {
-            const SuperAfeHead* h = static_cast<const SuperAfeHead*>(d);
-            if (!h->first || !h->first->element || h->first->element->type == FE_SUP_AFE) return 0;
-            return element_flow(h->first->element, dP, rho, mu, dflow);
+            const FlowElement* first = element_acting(e);
+            return first ? element_flow(first, dP, rho, mu, dflow) : 0;
         }
         default:
             return 0;
+    }
+}
+
+const FlowElement* element_acting(const FlowElement* e) {
+    if (!e || !e->data || e->type != FE_SUP_AFE) return e;
+    const SuperAfeHead* h = static_cast<const SuperAfeHead*>(e->data);
+    if (!h->first || !h->first->element || !h->first->element->data || h->first->element->type == FE_SUP_AFE)
+        return nullptr;
+    return h->first->element;
+}
+
+// Fans move the air of their from-side, whatever the sign of the pressure difference.
+static bool element_moves_air(const FlowElement* e) {
+    e = element_acting(e);
+    if (!e) return false;
+    switch (e->type) {
+        case FE_FAN_CMF:
+        case FE_FAN_CVF:
+        case FE_FAN_FAN:
+        case FE_DCT_FAN:
+        case FE_DCT_CMF:
+        case FE_DCT_CVF:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -432,6 +478,7 @@ static double wind_pressure(uint16_t wind_flag_set, const WindProfile* profile, 
 
 void network_conditions(Network* net, int32_t day_type, int32_t time) {
     net->day_type = day_type;
+    net->time = time;
     const SolverWeather& w = net->weather;
     const int h2o = h2o_index;
     for (SolverNode& n : net->nodes) {
@@ -450,6 +497,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             hum = x < 1 ? x / (1 - x) : w.w;
         }
         n.rho = moist_air_density(n.T, w.Pb, hum);
+        n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
     const double rho_a = net->nodes.back().rho;
     for (SolverLink& l : net->links) {
@@ -481,36 +529,41 @@ static double link_dp(const Network& net, const SolverLink& l) {
     return pa - pb + l.wind;
 }
 
-static void link_flow(const Network& net, SolverLink& l) {
+// Flow of a link's law at a pressure difference, with its derivative.
+static double link_law(const SolverLink& l, double dP, double rho, double mu, double* d) {
+    *d = 0;
+    switch (l.kind) {
+        case LINK_PATH:
+            // A path of an air-handling system without element carries its design flow.
+            return l.element ? element_flow(l.element, dP, rho, mu, d) : l.design_flow;
+        case LINK_DUCT:
+            if (l.element && l.element->type == FE_DCT_DWC)
+                return duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, dP, rho,
+                                     d);
+            return element_flow(l.element, dP, rho, mu, d);
+        case LINK_TERMINAL:
+            // F = A sqrt(2 rho |dP| / K)
+            return power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), dP, rho, mu, d);
+        case LINK_LEAK:
+            if (l.loss > 0 && l.leak_dp > 0)
+                return power_flow(0, l.loss * rho / std::pow(l.leak_dp, LEAK_EXPONENT), LEAK_EXPONENT, 1.0, dP, rho,
+                                  mu, d);
+            return 0;
+    }
+    return 0;
+}
+
+void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = 0;
     l.flow = 0;
     l.dflow = 0;
     if (l.from < 0 || l.to < 0 || l.from == l.to) return;
     l.dP = link_dp(net, l);
-    const SolverNode& up = l.dP >= 0 ? net.nodes[l.from] : net.nodes[l.to];
-    double rho = up.rho, mu = air_viscosity(up.T), d = 0, f = 0;
-    switch (l.kind) {
-        case LINK_PATH:
-            // A path of an air-handling system without element carries its design flow.
-            f = l.element ? element_flow(l.element, l.dP, rho, mu, &d) : l.design_flow;
-            break;
-        case LINK_DUCT:
-            if (l.element && l.element->type == FE_DCT_DWC)
-                f = duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, l.dP,
-                                  rho, &d);
-            else
-                f = element_flow(l.element, l.dP, rho, mu, &d);
-            break;
-        case LINK_TERMINAL:
-            // F = A sqrt(2 rho |dP| / K)
-            f = power_flow(0, l.area * std::sqrt(2.0 / l.loss), 0.5, std::sqrt(rho), l.dP, rho, mu, &d);
-            break;
-        case LINK_LEAK:
-            if (l.loss > 0 && l.leak_dp > 0)
-                f = power_flow(0, l.loss * rho / std::pow(l.leak_dp, LEAK_EXPONENT), LEAK_EXPONENT, 1.0, l.dP,
-                               rho, mu, &d);
-            break;
-    }
+    const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+    const SolverNode& up = l.dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
+    const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
+    double d = 0;
+    const double f = link_law(l, l.dP, rho, mu, &d);
     l.flow = f * l.mult * l.factor;
     l.dflow = d * l.mult * l.factor;
 }
@@ -586,47 +639,13 @@ struct SparseSystem {
         }
         return dense_solve(a, b, n);
     }
-    // Conjugate gradients with the diagonal as preconditioner (symmetric positive systems).
-    bool conjugate_gradients(std::vector<double>& b) const {
-        std::vector<double> x(n, 0.0), r = b, z(n), p(n), q(n);
-        double bmax = 0;
-        for (double v : b) bmax = std::max(bmax, std::fabs(v));
-        if (bmax == 0) {
-            b = x;
-            return true;
-        }
-        for (int i = 0; i < n; i++) z[i] = r[i] / diag[i];
-        p = z;
-        double rz = 0;
-        for (int i = 0; i < n; i++) rz += r[i] * z[i];
-        for (int it = 0; it < 20 * n + 100; it++) {
-            multiply(p, q);
-            double pq = 0;
-            for (int i = 0; i < n; i++) pq += p[i] * q[i];
-            if (!(pq > 0)) break;
-            double alpha = rz / pq, rmax = 0;
-            for (int i = 0; i < n; i++) {
-                x[i] += alpha * p[i];
-                r[i] -= alpha * q[i];
-                rmax = std::max(rmax, std::fabs(r[i]));
-            }
-            if (rmax <= 1e-14 * bmax) break;
-            double rz_next = 0;
-            for (int i = 0; i < n; i++) {
-                z[i] = r[i] / diag[i];
-                rz_next += r[i] * z[i];
-            }
-            double beta = rz_next / rz;
-            rz = rz_next;
-            for (int i = 0; i < n; i++) p[i] = z[i] + beta * p[i];
-        }
-        b = x;
-        return true;
-    }
-    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x.
-    void gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
+    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x. False when
+    // the sweeps end without settling.
+    bool gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
+        double change = 0, size = 0;
         for (int sweep = 0; sweep < 100000; sweep++) {
-            double change = 0, size = 0;
+            change = 0;
+            size = 0;
             for (int r = 0; r < n; r++) {
                 double s = b[r];
                 for (const auto& e : rows[r]) s -= e.second * x[e.first];
@@ -637,80 +656,127 @@ struct SparseSystem {
             }
             if (change <= 1e-15 * size || size == 0) break;
         }
+        return std::isfinite(size) && change <= 1e-10 * size;
     }
 };
 
 }  // namespace
 
 double network_airflow(Network* net) {
+    const AirflowSettings& set = net->settings;
     std::vector<int32_t> unknown(net->nodes.size(), -1);
     int n = 0;
     for (size_t i = 0; i < net->nodes.size(); i++)
         if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) unknown[i] = n++;
+    // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
+    double merit = 0;
     auto residual = [&](std::vector<double>& r) {
-        for (SolverLink& l : net->links) link_flow(*net, l);
+        for (SolverLink& l : net->links) network_link_flow(*net, l);
         r.assign(n, 0.0);
         double worst = 0;
         for (const SolverLink& l : net->links) {
             if (l.to >= 0 && unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
             if (l.from >= 0 && unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
         }
-        for (double v : r) worst = std::max(worst, std::fabs(v));
+        merit = 0;
+        for (double v : r) {
+            worst = std::max(worst, std::fabs(v));
+            merit += v * v;
+        }
         return worst;
     };
+    auto largest_flow = [&] {
+        double scale = 0;
+        for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
+        return scale;
+    };
     std::vector<double> r, step;
-    SparseSystem a;
     double worst = residual(r);
     net->newton_iterations = 0;
     net->converged = true;
+    net->worst_node = -1;
     if (n == 0) return 0;
-    const int max_iterations = 200;
-    for (int it = 0; it < max_iterations; it++) {
-        double scale = 0;
-        for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-        if (worst <= 1e-11 + 1e-9 * scale) return worst;
-        a.reset(n);
-        // A node without links keeps its pressure instead of making the system singular.
-        for (int i = 0; i < n; i++) a.add(i, i, MIN_SLOPE);
-        for (const SolverLink& l : net->links) {
-            if (l.from < 0 || l.to < 0) continue;
-            double d = std::max(l.dflow, MIN_SLOPE);
-            int f = unknown[l.from], t = unknown[l.to];
-            // r_to += flow, r_from -= flow; d flow/d P_from = d, d flow/d P_to = -d
-            if (t >= 0) {
-                a.add(t, t, d);
-                if (f >= 0) a.add(t, f, -d);
+    if (!net->linear.system) net->linear.system = new PressureSystem;
+    PressureSystem& a = *net->linear.system;
+    {
+        std::vector<int32_t> from(net->links.size()), to(net->links.size());
+        for (size_t k = 0; k < net->links.size(); k++) {
+            const SolverLink& l = net->links[k];
+            bool both = l.from >= 0 && l.to >= 0;
+            from[k] = both ? unknown[l.from] : -1;
+            to[k] = both ? unknown[l.to] : -1;
+        }
+        a.pattern(n, from, to);
+    }
+    // Newton steps count against the run control's limit; between them, steps by the last
+    // factorisation (chord steps) are taken while each quarters the imbalance at least.
+    const int max_iterations = std::max(1, set.max_iterations);
+    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
+    bool reuse = set.linear == 0 && net->linear.reusable;
+    int jacobians = 0;
+    for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
+        // Beyond the run control's limits the solution is polished down to round-off.
+        if (worst <= 1e-12 + 1e-10 * largest_flow()) break;
+        step = r;
+        if (!reuse || !a.solve_again(step)) {
+            reuse = false;
+            a.zero();
+            // A node without links keeps its pressure instead of making the system singular.
+            for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
+            for (size_t k = 0; k < net->links.size(); k++) {
+                const SolverLink& l = net->links[k];
+                if (l.from >= 0 && l.to >= 0) a.add_link(k, std::max(l.dflow, MIN_SLOPE));
             }
-            if (f >= 0) {
-                a.add(f, f, d);
-                if (t >= 0) a.add(f, t, -d);
+            // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
+            jacobians++;
+            if (!a.solve(step, set)) break;
+        }
+        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        // A pressure whose correction turns back on the last one is relaxed: square-root
+        // laws near no flow make plain Newton steps swing about the solution.
+        bool relaxed = false;
+        for (int i = 0; i < n; i++) {
+            const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
+            if (ratio < -0.5) {
+                step[i] /= 1 - ratio;
+                relaxed = true;
             }
         }
-        // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
-        step = r;
-        if (n <= solver_dense_limit ? !a.dense(step) : !a.conjugate_gradients(step)) break;
-        std::vector<double> saved(net->nodes.size());
-        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        previous = step;
         double lambda = 1.0, next = worst;
-        for (int tries = 0; tries < 30; tries++) {
+        for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
             for (size_t i = 0; i < net->nodes.size(); i++)
                 if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
             next = residual(r);
-            if (next < worst || tries == 29) break;
+            if (next < worst) break;
             lambda *= 0.5;
         }
         net->newton_iterations = it + 1;
-        // No step length lowers the imbalance: round-off has the last word.
-        if (next >= worst) {
+        if (!(next < worst)) {
             for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
             worst = residual(r);
-            break;
+            // A chord or relaxed step that fails gives way to a plain Newton step; when that
+            // fails no step length lowers the imbalance: round-off has the last word.
+            if (!reuse && !relaxed) break;
+            reuse = false;
+            std::fill(previous.begin(), previous.end(), 0.0);
+            continue;
         }
+        const bool quartered = next <= 0.25 * worst && lambda == 1.0;
         worst = next;
+        reuse = set.linear == 0 && (reuse ? quartered : true);
     }
-    double scale = 0;
-    for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-    net->converged = worst <= 1e-9 + 1e-6 * scale;
+    net->linear.reusable = set.linear == 0;
+    net->jacobians = jacobians;
+    double largest = 0;
+    for (size_t i = 0; i < net->nodes.size(); i++)
+        if (unknown[i] >= 0 && std::fabs(r[unknown[i]]) >= largest) {
+            largest = std::fabs(r[unknown[i]]);
+            net->worst_node = (int32_t)i;
+        }
+    net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow();
+    for (const SolverNode& d : net->nodes)
+        if (!std::isfinite(d.P)) net->converged = false;
     return worst;
 }
 
@@ -808,9 +874,25 @@ static void source_terms(const SourceSinkElement* e, double scale, double t, con
     }
 }
 
-void network_contaminant_step(Network* net, double dt, double t) {
+// Junctions and terminals hold a token volume so that a node without flow keeps its value.
+static double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
+
+void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G, std::vector<double>& R) {
+    const SolverNode& d = net.nodes[i];
+    G.assign(net.species, 0.0);
+    R.assign(net.species, 0.0);
+    if (d.kind != NODE_ZONE) return;
+    for (int32_t s = 1; s <= css_count; s++) {
+        const Css* c = CssLst ? CssLst[s] : nullptr;
+        if (!c || c->zone != d.zone || !c->element) continue;
+        double scale = c->mult * week_schedule_value(c->schedule, net.day_type, (int32_t)std::fmod(t, 86400.0));
+        source_terms(c->element, scale, t, d, node_mass(d), G, R, 0);
+    }
+}
+
+bool network_contaminant_step(Network* net, double dt, double t) {
     const int ns = net->species;
-    if (ns <= 0) return;
+    if (ns <= 0) return true;
     const int nn = (int)net->nodes.size();
     std::vector<int32_t> unknown(nn, -1);
     int n = 0;
@@ -819,7 +901,7 @@ void network_contaminant_step(Network* net, double dt, double t) {
         if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) continue;
         unknown[i] = n++;
     }
-    if (n == 0) return;
+    if (n == 0) return true;
     const int m = n * ns;
     SparseSystem a;
     a.reset(m);
@@ -828,18 +910,10 @@ void network_contaminant_step(Network* net, double dt, double t) {
     for (int i = 0; i < nn; i++) {
         if (unknown[i] < 0) continue;
         const SolverNode& d = net->nodes[i];
-        // Junctions and terminals hold a token volume so that a node without flow keeps its value.
-        double mass = d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6);
+        const double mass = node_mass(d);
         std::fill(G.begin(), G.end(), 0.0);
         std::fill(R.begin(), R.end(), 0.0);
-        if (d.kind == NODE_ZONE)
-            for (int32_t s = 1; s <= css_count; s++) {
-                const Css* c = CssLst ? CssLst[s] : nullptr;
-                if (!c || c->zone != d.zone || !c->element) continue;
-                double scale =
-                    c->mult * week_schedule_value(c->schedule, net->day_type, (int32_t)std::fmod(t, 86400.0));
-                source_terms(c->element, scale, t, d, mass, G, R, 0);
-            }
+        network_source_terms(net, d, mass, dt, t, G, R);
         const KineticReaction* kr = d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
         for (int k = 0; k < ns; k++) {
             int row = unknown[i] * ns + k;
@@ -871,15 +945,19 @@ void network_contaminant_step(Network* net, double dt, double t) {
     }
     std::vector<double> x(m);
     if (m <= solver_dense_limit) {
-        if (!a.dense(b)) return;
+        if (!a.dense(b)) return false;
         x = b;
     } else {
         for (int i = 0; i < nn; i++)
             if (unknown[i] >= 0)
                 for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
-        a.gauss_seidel(b, x);
+        if (!a.gauss_seidel(b, x)) return false;
     }
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)
             for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
+    network_sources_advance(net, dt);
+    for (double v : x)
+        if (!std::isfinite(v)) return false;
+    return true;
 }

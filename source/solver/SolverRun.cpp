@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/MoistAir.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -22,7 +23,10 @@
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
 #include "results/SimFormat.h"
+#include "results/SimParams.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
+#include "solver/SolverBalance.h"
 
 volatile int solver_stop_requested = 0;
 
@@ -37,6 +41,8 @@ SolverTestRequest solver_test_request_read(const std::string& path) {
             in >> r.delay_ms;
         else if (word == "damage")
             in >> r.damage;
+        else if (word == "free")
+            in >> r.free_bytes;
     }
     return r;
 }
@@ -62,17 +68,51 @@ struct Writer {
 struct Period {
     SimHeader h;
     int32_t calc_step;
+    int32_t layout;  // SimDateLayout
 };
 
+int32_t gcd(int32_t a, int32_t b) { return b == 0 ? a : gcd(b, a % b); }
+
 // The header's period and steps from the run control; an empty message when they are valid.
+// Transient runs cover the start to the stop date and time; a steady run is the one instant of
+// the steady date and time; a cyclic run is the whole cyclic day.
 std::string period_from_run_control(Period* p) {
     const RunControl& rc = run_control;
     SimHeader& h = p->h;
+    if (rc.sim_af == 1 && rc.sim_mf == 1)
+        return "invalid combination of flow/contaminant simulation methods: transient airflow with steady "
+               "contaminants";
+    p->layout = simulation_date_layout(rc.sim_af, rc.sim_mf);
+    // The duct balance and the pressurization test are solved at the steady date and time.
+    if (p->layout == DATES_NONE) p->layout = DATES_STEADY;
+    if (p->layout == DATES_STEADY) {
+        if (rc.date_st < 1 || rc.date_st > 365) return "the steady simulation date must lie in 1..365";
+        if (rc.time_st < 0 || rc.time_st > SIM_DAY_SECONDS) return "the steady simulation time must lie within the day";
+        h.start_day = rc.date_st;
+        h.start_time = rc.time_st;
+        if (h.start_time == SIM_DAY_SECONDS) {  // the same instant as 0:00 of the next day
+            h.start_day = sim_next_day(h.start_day);
+            h.start_time = 0;
+        }
+        h.end_day = h.start_day;
+        h.end_time = h.start_time;
+        h.dt = rc.t_list > 0 && SIM_DAY_SECONDS % rc.t_list == 0 && h.start_time % rc.t_list == 0
+                   ? rc.t_list
+                   : gcd(SIM_DAY_SECONDS, h.start_time);
+        p->calc_step = h.dt;
+        return "";
+    }
     h.dt = rc.t_list;
-    h.start_day = rc.date_0;
-    h.start_time = rc.time_0;
-    h.end_day = rc.date_1;
-    h.end_time = rc.time_1;
+    if (p->layout == DATES_CYCLIC) {
+        h.start_day = h.end_day = rc.date_st;
+        h.start_time = 0;
+        h.end_time = SIM_DAY_SECONDS;
+    } else {
+        h.start_day = rc.date_0;
+        h.start_time = rc.time_0;
+        h.end_day = rc.date_1;
+        h.end_time = rc.time_1;
+    }
     if (h.dt <= 0 || SIM_DAY_SECONDS % h.dt != 0)
         return "the output time step must be above 0 and divide 24 hours";
     if (h.start_day < 1 || h.start_day > 365 || h.end_day < 1 || h.end_day > 365)
@@ -83,7 +123,9 @@ std::string period_from_run_control(Period* p) {
         return "the start and end times must be multiples of the output time step";
     if (h.start_day == h.end_day && h.end_time < h.start_time)
         return "the end time lies before the start time";
-    p->calc_step = rc.t_step > 0 && h.dt % rc.t_step == 0 ? rc.t_step : h.dt;
+    if (rc.t_step <= 0 || h.dt % rc.t_step != 0)
+        return "the output time step must be a multiple of the calculation time step";
+    p->calc_step = rc.t_step;
     return "";
 }
 
@@ -104,14 +146,18 @@ class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
 
-    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 when a
-    // written value is not finite (its day and time in bad_day and bad_time).
+    // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 on a fault
+    // (an airflow or contaminant problem without a sound solution, a written value that is
+    // not finite), its text in `fault`.
     int pass(Writer* w);
-    int32_t bad_day = 0, bad_time = 0;
+    std::string fault;
+    // States at the end of each whole day of the last pass, for the restart file.
+    std::vector<RestartState> day_states;
 
 private:
-    void advance(double seconds, int32_t day_type, int32_t time_end);
-    void at_output(int32_t day_type, int32_t time);
+    bool airflow(int32_t day, int32_t day_type, int32_t time);
+    bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
+    bool at_output(int32_t day, int32_t day_type, int32_t time);
     void write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
@@ -119,6 +165,7 @@ private:
     FILE* log_;
     double t_ = 0;  // s since the start of the run
     DayMaxima max_;
+    MassFractionWatch watch_;
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -128,29 +175,62 @@ int32_t day_type_of(int32_t day, int32_t start_day) {
     return (first - 1 + k) % 7 + 1;
 }
 
-void Run::advance(double seconds, int32_t day_type, int32_t time_end) {
-    if (seconds <= 0) return;
+std::string step_text(int32_t day, int32_t time) {
+    return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
+}
+
+// The airflow of a step; false with `fault` set when the network cannot balance or the
+// solution does not converge within the run control's limits.
+bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+    network_conditions(&net_, day_type, time);
+    std::string bad = network_pose_check(net_);
+    if (!bad.empty()) {
+        fault = bad + " " + step_text(day, time);
+        return false;
+    }
+    double worst = network_airflow(&net_);
+    if (!net_.converged) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%g", worst);
+        fault = "airflow not converged " + step_text(day, time) + " after " +
+                std::to_string(net_.newton_iterations) + " iterations: imbalance " + b + " kg/s at " +
+                network_node_name(net_, net_.worst_node);
+        return false;
+    }
+    return true;
+}
+
+bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_end) {
+    if (seconds <= 0) return true;
     const int mf = run_control.sim_mf;
     int32_t steps = (int32_t)std::lround(seconds / p_.calc_step);
     for (int32_t s = 1; s <= steps; s++) {
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
-        if (mf == 2 || mf == 3) {
-            network_conditions(&net_, day_type, time);
-            network_airflow(&net_);
-            network_contaminant_step(&net_, p_.calc_step, t_);
+        if (mf != 2 && mf != 3) continue;
+        if (!airflow(day, day_type, time)) return false;
+        if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
         }
     }
-    if (mf != 2 && mf != 3) t_ += 0;
+    return true;
 }
 
-void Run::at_output(int32_t day_type, int32_t time) {
-    network_conditions(&net_, day_type, time);
-    network_airflow(&net_);
-    if (!net_.converged && log_)
-        std::fprintf(log_, "airflow not converged at day type %d, %d s (%d iterations)\n", day_type, time,
-                     net_.newton_iterations);
-    if (run_control.sim_mf == 1) network_contaminant_step(&net_, 0, t_);
+bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
+    if (!airflow(day, day_type, time)) return false;
+    if (run_control.sim_mf == 1) {
+        std::string bad = network_steady_contaminant_check(net_, t_);
+        if (!bad.empty()) {
+            fault = bad + " " + step_text(day, time);
+            return false;
+        }
+        if (!network_contaminant_step(&net_, 0, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
+        }
+    }
+    return true;
 }
 
 void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima) {
@@ -204,6 +284,7 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = 0;
+    day_states.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
@@ -217,21 +298,24 @@ int Run::pass(Writer* w) {
             if (solver_stop_requested) return 1;
             time = t0 + ti * h.dt;
             // Step 0 of a later day is the instant of the day before's last step.
-            if (!first && !(ti == 0 && day != h.start_day)) advance(time - last_time, day_type, time);
+            if (!first && !(ti == 0 && day != h.start_day) && !advance(time - last_time, day, day_type, time))
+                return 2;
             first = false;
-            at_output(day_type, time);
-            if (w) write_step(w, day, day_type, time, false);
+            if (!at_output(day, day_type, time)) return 2;
+            if (w) {
+                watch_.check(net_, day, time, log_);
+                write_step(w, day, day_type, time, false);
+            }
             if (w && !w->finite) {
-                bad_day = day;
-                bad_time = time;
+                fault = "a result is not finite " + step_text(day, time);
                 return 2;
             }
             last_time = time;
         }
+        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
-            bad_day = day;
-            bad_time = time;
+            fault = "a result is not finite " + step_text(day, time);
             return 2;
         }
         last_time = 0;
@@ -288,20 +372,40 @@ void damage_apply(const std::string& path, const std::string& how, const SimHead
     if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
 }
 
-void restart_header_write(const std::string& path, const SimHeader& h) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    int32_t v[10] = {1,          zone_count, path_count,         ctm_count,   junction_count,
-                     duct_count, css_count,  control_node_count, h.start_day, h.end_day};
-    std::fwrite(v, 4, 10, f);
-    std::fclose(f);
-}
-
 void exposure_header_write(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return;
     std::fprintf(f, "%d %d\n", exposure_count, ctm_count);
     std::fclose(f);
+}
+
+void airflow_settings_from_run_control(AirflowSettings* s) {
+    const RunControl& rc = run_control;
+    if (rc.afmaxi >= 1) s->max_iterations = rc.afmaxi;
+    if (rc.afrcnvg >= 0) s->rel_tolerance = rc.afrcnvg;
+    if (rc.afacnvg >= 0) s->abs_tolerance = rc.afacnvg;
+    // Skyline (0) is served by the sparse direct factorisation.
+    s->linear = rc.afslae == 1 ? 1 : 0;
+    if (rc.aflmaxi >= 1) s->linear_max_iterations = rc.aflmaxi;
+    if (rc.aflcnvg > 0) s->linear_tolerance = rc.aflcnvg;
+}
+
+// Why the disk of the results file cannot take the whole file; empty when it can, or when
+// its free space cannot be asked. free_bytes >= 0 stands for the disk's answer.
+std::string results_space_refusal(const std::string& sim, const SimHeader& h, int64_t free_bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::path(sim).parent_path();
+    fs::space_info info = fs::space(folder.empty() ? fs::path(".") : folder, ec);
+    if (free_bytes >= 0) {
+        ec.clear();
+        info.available = (uintmax_t)free_bytes;
+    }
+    const int64_t need = sim_file_length(h);
+    if (ec || need <= 0 || (uint64_t)need <= (uint64_t)info.available) return "";
+    const auto mb = [](uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
+    return "not enough free disk space for the results: " + mb((uint64_t)need) + " MB needed, " +
+           mb((uint64_t)info.available) + " MB free";
 }
 
 int fault(FILE* log, const std::string& text) {
@@ -315,6 +419,7 @@ int solver_run(const char* project_file, FILE* log) {
     namespace fs = std::filesystem;
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
+    if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
     std::string base = prj;
     {
         size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
@@ -322,8 +427,12 @@ int solver_run(const char* project_file, FILE* log) {
     }
     const std::string sim = base + ".sim", tmp = base + ".sim.tmp";
     std::error_code ec;
-    // Results of an earlier run never pass for this run's.
+    // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
     fs::remove(sim, ec);
+    fs::remove(base + ".bal", ec);
+}
+
+    if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
     if (request.exit_code >= 0) {
@@ -345,9 +454,14 @@ int solver_run(const char* project_file, FILE* log) {
     Period period{};
     std::string bad = period_from_run_control(&period);
     if (!bad.empty()) return fault(log, bad);
+    bad = solver_model_check();
+    if (!bad.empty()) return fault(log, bad);
     SimHeader& h = period.h;
     Network net;
     network_build(&net);
+    airflow_settings_from_run_control(&net.settings);
+    solver_settings_warn(log);
+    network_terminal_balance(&net);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
     h.npaths = path_count;
@@ -369,23 +483,50 @@ int solver_run(const char* project_file, FILE* log) {
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
 
+    if (run_control.sim_af == 2) {
+        // The period is simulated with the balanced network.
+        network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
+        if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
+    }
+    // A restart begins from the state its file holds at the end of the restart day.
+    if (run_control.restart && period.layout != DATES_STEADY) {
+        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net);
+        if (!why.empty()) return fault(log, why);
+        if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
+    }
+    if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
     Run run(net, period, log);
-    if (run_control.sim_mf == 3) {
-        // Cyclic: the period again until its start concentrations repeat.
-        int maxi = std::max(1, run_control.cyclic_maxi);
-        for (int i = 0; i < maxi; i++) {
+    if (period.layout == DATES_CYCLIC) {
+        // The cyclic day again, from relaxed start concentrations, until they repeat.
+        const int maxi = std::max(1, run_control.cyclic_maxi);
+        const double relax = run_control.cyclic_relax > 0 ? run_control.cyclic_relax : 1.0;
+        bool repeated = false;
+        for (int i = 0; i < maxi && !repeated; i++) {
             std::vector<std::vector<double>> before;
             for (const SolverNode& n : net.nodes) before.push_back(n.C);
-            if (run.pass(nullptr)) return 1;
+            int ended = run.pass(nullptr);
+            if (ended == 2) return fault(log, run.fault);
+            if (ended) {
+                if (log) std::fprintf(log, "simulation stopped by the user\n");
+                return 1;
+            }
             double change = 0, scale = 0;
             for (size_t j = 0; j < net.nodes.size(); j++)
                 for (size_t k = 0; k < before[j].size(); k++) {
                     change = std::max(change, std::fabs(net.nodes[j].C[k] - before[j][k]));
                     scale = std::max(scale, std::fabs(net.nodes[j].C[k]));
                 }
-            if (change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg) break;
+            repeated = change <= run_control.cyclic_relcnvg * scale + run_control.cyclic_abscnvg;
+            if (!repeated)
+                for (size_t j = 0; j + 1 < net.nodes.size(); j++)
+                    for (size_t k = 0; k < before[j].size(); k++)
+                        net.nodes[j].C[k] =
+                            std::max(0.0, before[j][k] + relax * (net.nodes[j].C[k] - before[j][k]));
         }
+        if (!repeated)
+            return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
+    if (std::string full = results_space_refusal(sim, h, request.free_bytes); !full.empty()) return fault(log, full);
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
     if (!w.f) return fault(log, "cannot write " + tmp);
@@ -397,17 +538,22 @@ int solver_run(const char* project_file, FILE* log) {
     bool closed = std::fclose(w.f) == 0;
     if (stopped == 2) {
         fs::remove(tmp, ec);
-        return fault(log, "a result is not finite on day " + std::to_string(run.bad_day) + " at " +
-                              std::to_string(run.bad_time) + " s");
+        return fault(log, run.fault);
     }
     if (stopped) {
         fs::remove(tmp, ec);
         if (log) std::fprintf(log, "simulation stopped by the user\n");
         return 1;
     }
-    if (!w.ok || !closed) {
+    if (!w.ok || !closed || file_data_flush(tmp.c_str()) != 0) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + tmp);
+    }
+    if (run.day_states.empty()) {
+        fs::remove(base + ".rst", ec);
+    } else if (restart_file_write(base + ".rst", run.day_states)) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".rst");
     }
     if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
     fs::rename(tmp, sim, ec);
@@ -415,7 +561,6 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + sim);
     }
-    restart_header_write(base + ".rst", h);
     exposure_header_write(base + ".ebw");
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;

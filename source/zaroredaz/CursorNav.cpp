@@ -345,10 +345,11 @@ int32_t view_cell_at(int32_t pixel, int32_t cell) {
 
 int32_t drag_mouse_code(const SketchView& v, int32_t c, int32_t r, int32_t step) {
     int64_t h = (int64_t)v.cursor_col - v.view_col, vr = (int64_t)v.cursor_row - v.view_row;
-    if (r > vr + step) return CURSOR_DOWN;
-    if (r < vr - step) return CURSOR_UP;
-    if (c > h + step) return CURSOR_RIGHT;
-    if (c < h - step) return CURSOR_LEFT;
+    if (step < 1) step = 1;
+    if (r >= vr + step) return CURSOR_DOWN;
+    if (r <= vr - step) return CURSOR_UP;
+    if (c >= h + step) return CURSOR_RIGHT;
+    if (c <= h - step) return CURSOR_LEFT;
     return 0;
 }
 

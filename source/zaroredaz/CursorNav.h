@@ -73,8 +73,8 @@ int32_t scroll_bar_max(int32_t grid, int32_t view);
 int32_t view_cell_at(int32_t pixel, int32_t cell);
 
 // A drag that follows the mouse: with (c, r) the view cell under the mouse, the cursor
-// message of the one step to take, tested down, up, right, left (the mouse has to be more
-// than `step` cells away), or 0 for none.
+// message of the next step towards it, tested down, up, right, left, or 0 once the cursor is
+// on that cell or on the nearest cell its `step` reaches (the mouse is less than a step away).
 int32_t drag_mouse_code(const SketchView& v, int32_t c, int32_t r, int32_t step);
 // After that step: 2 when the view should scroll two lines on (down / right), -2 two lines
 // back (up / left), 0 not at all.

@@ -18,6 +18,7 @@
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "zaroredaz/CtrlDelete.h"
 #include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walldraw.h"
@@ -150,6 +151,15 @@ int region_delete_cell(int32_t row, int32_t col, int pass, int walls_too) {
     int result = 0;
     const CellCode icon = icon_layer[row][col], duct = duct_layer[row][col], wall = wall_layer[row][col];
     const int32_t number = object_layer[row][col];
+    if (delete_control && link_layer[row][col] > CELL_ACTUATOR_LEFT) {
+        auto link = [](int32_t r, int32_t c) { return sketch_cell_on_grid(r, c) ? link_layer[r][c] : 0; };
+        const bool fed = link(row, col - 1) == CELL_ACTUATOR_RIGHT || link(row, col + 1) == CELL_ACTUATOR_LEFT ||
+                         link(row - 1, col) == CELL_ACTUATOR_DOWN || link(row + 1, col) == CELL_ACTUATOR_UP;
+        if (!fed)
+            ctrl_node_delete_at_cursor(0);
+        else if (pass == 0)
+            defer(row, col);
+    }
     if (delete_zone && (icon_attributes[icon] & ATTR_ZONE)) {
         result = zone_delete_at_cursor(0);
     } else if (delete_duct && duct) {

@@ -10,6 +10,7 @@
 #include "core/Heap.h"
 #include "model/Levelw.h"
 #include "model/ModelList.h"
+#include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/Walls.h"
 
 int32_t grid_cols = 66;
@@ -45,7 +46,7 @@ LevelIcon* icon_free_list = nullptr;
 bool sketch_extent_check = false;
 int32_t sketch_extent_misses = 0;
 
-void (*ctrl_links_retrace_hook)() = nullptr;
+void (*ctrl_links_retrace_hook)() = ctrl_links_retrace;
 void (*sketch_level_loaded_hook)() = nullptr;
 
 // Indexed by cell code, eight codes a line.

@@ -1,6 +1,8 @@
 #include "zaroredaz/LevelCheck.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "contaminants/ControlNode.h"
 #include "core/Error.h"
@@ -24,6 +26,56 @@ void problem(int32_t row, int32_t col, const char* text) { check_problem_add(lev
 bool zone_volume_empty(int32_t number) {
     const Zone* z = model_list_at(zone_list, number);
     return z && z->Vol <= 0.0f;
+}
+
+// The cell that shows the undefined area holding (row, col): its zone icon when it has one,
+// else the cell nearest its middle whose eight neighbours all lie in the area (so that the
+// ring round it stays inside the room), else the cell nearest its middle.
+void undefined_area_cell(int32_t* row, int32_t* col) {
+    const int32_t value = zone_layer[*row][*col];
+    const int32_t last_row = grid_rows - 2, last_col = grid_cols - 1;
+    auto inside = [&](int32_t r, int32_t c) { return r >= 1 && r <= last_row && c >= 1 && c <= last_col; };
+    std::vector<uint8_t> seen((size_t)grid_rows * grid_cols, 0);
+    std::vector<std::pair<int32_t, int32_t>> area{{*row, *col}};
+    seen[(size_t)*row * grid_cols + *col] = 1;
+    for (size_t i = 0; i < area.size(); ++i) {
+        static const int step[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : step) {
+            const int32_t r = area[i].first + d[0], c = area[i].second + d[1];
+            if (!inside(r, c) || seen[(size_t)r * grid_cols + c] || zone_layer[r][c] != value) continue;
+            seen[(size_t)r * grid_cols + c] = 1;
+            area.emplace_back(r, c);
+        }
+    }
+    int64_t sum_r = 0, sum_c = 0;
+    for (const auto& cell : area) {
+        if (icon_layer[cell.first][cell.second] == CELL_ZONE) {
+            *row = cell.first;
+            *col = cell.second;
+            return;
+        }
+        sum_r += cell.first;
+        sum_c += cell.second;
+    }
+    const double mid_r = (double)sum_r / area.size(), mid_c = (double)sum_c / area.size();
+    auto ringed = [&](int32_t r, int32_t c) {
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc)
+                if (!inside(r + dr, c + dc) || !seen[(size_t)(r + dr) * grid_cols + c + dc]) return false;
+        return true;
+    };
+    double best = -1.0;
+    bool best_ringed = false;
+    for (const auto& cell : area) {
+        const double d = (cell.first - mid_r) * (cell.first - mid_r) + (cell.second - mid_c) * (cell.second - mid_c);
+        const bool r = ringed(cell.first, cell.second);
+        if (best < 0.0 || (r && !best_ringed) || (r == best_ringed && d < best)) {
+            best = d;
+            best_ringed = r;
+            *row = cell.first;
+            *col = cell.second;
+        }
+    }
 }
 
 // Two sides of a wall or floor hold the same zone (ambient counts; 0 and -2 do not).
@@ -131,10 +183,13 @@ int check_level_icons() {
             const int32_t z = zone_layer[r][c];
             if (z == 0 || z == ZONE_UNDEFINED) {
                 failed = 1;
-                if (!undefined_listed)
-                    problem(r, c,
+                if (!undefined_listed) {
+                    int32_t shown_row = r, shown_col = c;
+                    undefined_area_cell(&shown_row, &shown_col);
+                    problem(shown_row, shown_col,
                             (std::string("At least one zone is not defined on level: ") + level_current->name)
                                 .c_str());
+                }
                 undefined_listed = true;
             }
             if (!volumes || object_layer[r][c] < 1) continue;

@@ -90,13 +90,25 @@ TEST_F(DeleteCmd, AnUndefinedDuctRunGoesAfterTheQuestion) {
 }
 
 TEST_F(DeleteCmd, CellsWithoutADeletionHereBeep) {
-    link_layer[4][4] = 185;
-    at(4, 4);
-    EXPECT_EQ(command_delete_at_cursor(), 0);
     at(20, 20);
     EXPECT_EQ(command_delete_at_cursor(), 0);
-    EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(link_layer[4][4], 185);
+    EXPECT_EQ(beeps, 1);
+}
+
+// A lone undefined control node goes after its question; No keeps it.
+TEST_F(DeleteCmd, AControlNodeGoesAfterItsQuestion) {
+    link_layer[4][4] = CELL_CONTROL_NODE;
+    at(4, 4);
+    message_box_script({ANSWER_NO});
+    EXPECT_EQ(command_delete_at_cursor(), 0);
+    EXPECT_EQ(link_layer[4][4], CELL_CONTROL_NODE);
+    EXPECT_EQ(project_modified, 0);
+    message_box_script({ANSWER_YES});
+    EXPECT_EQ(command_delete_at_cursor(), 1);
+    EXPECT_EQ(message_box_history().back().text, "Delete control node and links indicated?");
+    EXPECT_EQ(link_layer[4][4], 0);
+    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(beeps, 0);
 }
 
 // A wall cell deletes the traced run after its question; a path on the wall goes first.

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +90,25 @@ TEST_F(FileCmds, SaveAsCancelledLeavesCaptionPathAndListAlone) {
     EXPECT_EQ(file_dialogs_seen()[1].proposed, path);
     EXPECT_EQ(file_dialogs_seen()[1].initial_dir + "house.prj", path);
     EXPECT_TRUE(file_dialogs_seen()[1].flags & OFN_OVERWRITEPROMPT);
+}
+
+// Save As of a new project starts in the folder last used, or else in the user's documents,
+// not in the program's data folder.
+TEST_F(FileCmds, SaveAsOfANewProjectStartsInTheLastFolderOrTheDocuments) {
+    char documents[MAX_PATH] = "";
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    file_dialog_answers().push_back("");
+    command(IDM_SAVE_PROJECT_AS);
+    ASSERT_FALSE(file_dialogs_seen().empty());
+    EXPECT_EQ(file_dialogs_seen().back().initial_dir, documents);
+
+    const std::string path = in_dir("house.prj");
+    file_dialog_answers().push_back(path);
+    command(IDM_SAVE_PROJECT_AS);
+    command(IDM_NEW_PROJECT);
+    file_dialog_answers().push_back("");
+    command(IDM_SAVE_PROJECT_AS);
+    EXPECT_EQ(file_dialogs_seen().back().initial_dir + "house.prj", path);
 }
 
 // A failed Save As keeps the new name and path (the next Save tries that file again) but the
@@ -360,11 +381,46 @@ TEST_F(FileCmds, OpenOfAMissingFileChangesNothing) {
     EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
 }
 
-// A file that does not read leaves an empty untitled project, out of the list.
+// A file that is no project is refused before anything is released: the open project, its
+// name and its changes stay; the message keeps the file's name apart from its text.
+TEST_F(FileCmds, OpenOfAFileThatIsNoProjectKeepsTheOpenProject) {
+    const std::string path = project_saved("house");
+    std::snprintf(project_description, sizeof project_description, "changed, not saved");
+    project_modified = 1;
+    struct Case {
+        std::string name, text, message;
+    } cases[] = {
+        {"notes.prj", "not a project file\nat all\n", "\nCannot convert to VorodiD 2.4"},
+        {"newer.prj", "VorodiD 3.0a 0\nfrom later\n", " is a VorodiD 3.0 file"},
+        {"empty.prj", "", "\nCannot convert to VorodiD 2.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = in_dir(c.name);
+        write_text_file(bad, c.text);
+        // a modified project is offered for saving first: No keeps it in memory only
+        message_box_script({ANSWER_NO});
+        file_dialog_answers().push_back(bad);
+        command(IDM_OPEN_PROJECT);
+        EXPECT_NE(log.text().find(bad + c.message), std::string::npos) << log.text();
+        EXPECT_EQ(level_count, 2);
+        EXPECT_EQ(zone_count, 1);
+        EXPECT_STREQ(project_description, "changed, not saved");
+        EXPECT_EQ(project_modified, 1);
+        EXPECT_STREQ(project_name, "house");
+        EXPECT_STREQ(project_path, path.c_str());
+        EXPECT_STREQ(file_path_buffer, path.c_str());
+        EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+        EXPECT_EQ(recent(), std::vector<std::string>{path});
+    }
+}
+
+// A file that passes its header but does not read leaves an empty untitled project, out of
+// the list.
 TEST_F(FileCmds, OpenThatFailsLeavesAnUntitledEmptyProject) {
     const std::string path = project_saved("house");
     const std::string bad = in_dir("bad.prj");
-    write_text_file(bad, "not a project file\n");
+    write_text_file(bad, "VorodiD 2.4c 0\nbroken\nnot a run control\n");
     file_dialog_answers().push_back(bad);
     command(IDM_OPEN_PROJECT);
     EXPECT_GT(errors(), 0);
@@ -378,7 +434,7 @@ TEST_F(FileCmds, OpenThatFailsLeavesAnUntitledEmptyProject) {
     file_dialog_answers().push_back("");
     command(IDM_SAVE_PROJECT);
     EXPECT_EQ(file_dialogs_seen().back().save, 1);
-    EXPECT_EQ(read_text_file(bad), "not a project file\n");
+    EXPECT_EQ(read_text_file(bad), "VorodiD 2.4c 0\nbroken\nnot a run control\n");
 }
 
 TEST_F(FileCmds, ReadOnlyProjectOpensUntitledAndModified) {
@@ -496,15 +552,33 @@ TEST_F(FileCmds, RecentEntryOpensAndBecomesNewest) {
     EXPECT_NE(log.text().find("Recent Project: " + paths[0] + "\n"), std::string::npos);
 }
 
+// An entry whose file is gone drops out of the list; the open project stays as it was.
 TEST_F(FileCmds, RecentEntryThatNoLongerReadsDropsOut) {
     const std::string path = project_saved("house");
-    recent_projects_add(in_dir("gone.prj").c_str());
+    const std::string gone = in_dir("gone.prj");
+    recent_projects_add(gone.c_str());
     command(IDM_RECENT_FIRST + 1);
-    EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
-    EXPECT_STREQ(project_name, "");
-    EXPECT_STREQ(file_path_buffer, "");
+    EXPECT_NE(log.text().find("Could not open file: " + gone), std::string::npos) << log.text();
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_STREQ(file_path_buffer, path.c_str());
     EXPECT_EQ(recent(), std::vector<std::string>{path});
-    EXPECT_EQ(level_count, 1);
+    EXPECT_EQ(level_count, 2);
+}
+
+// An entry that turns out to be no project is refused the same way.
+TEST_F(FileCmds, RecentEntryThatIsNoProjectKeepsTheOpenProject) {
+    const std::string path = project_saved("house");
+    const std::string notes = in_dir("notes.prj");
+    write_text_file(notes, "some notes\n");
+    recent_projects_add(notes.c_str());
+    command(IDM_RECENT_FIRST + 1);
+    EXPECT_NE(log.text().find(notes + "\nCannot convert to VorodiD 2.4"), std::string::npos) << log.text();
+    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+    EXPECT_STREQ(project_name, "house");
+    EXPECT_EQ(level_count, 2);
+    EXPECT_EQ(zone_count, 1);
 }
 
 // The list reaches Projects.txt in the data folder when the program ends.

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,15 @@ inline std::string dialog_text(HWND dialog, int id) {
     return text;
 }
 
+// The solver is looked for beside the program: the tree that built this test.
+inline void solver_beside_test_program() {
+    char module_path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module_path, sizeof module_path);
+    const std::string tree = std::filesystem::path(module_path).parent_path().parent_path().string() + "\\";
+    PathSplit((tree + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir, nullptr,
+              0, nullptr, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 inline void file_world_reset() {
@@ -165,6 +175,7 @@ inline void file_world_reset() {
     for (ProjectConvertStep& step : project_convert_steps) step = nullptr;
     level_copy_source = nullptr;
     file_dialog_set_platform(nullptr);
+    file_dialog_reset();
     file_dialog_answers().clear();
     file_dialogs_seen().clear();
     dialog_actions().clear();

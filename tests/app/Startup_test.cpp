@@ -164,6 +164,38 @@ TEST_F(StartupTest, CommandLineProject) {
     }
 }
 
+// A project named on the command line by a path of 259 characters opens; one of 260 or 400
+// characters (given whole, or made so by the current directory) is refused, never cut.
+TEST_F(StartupTest, CommandLinePathThatDoesNotFitIsRefused) {
+    struct Case {
+        size_t length;
+        bool relative;
+    };
+    for (const Case c : {Case{259, false}, Case{260, false}, Case{400, false}, Case{259, true}, Case{260, true},
+                         Case{400, true}}) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.relative ? " under the current directory" : ""));
+        ReporterReset reset;
+        LogCapture log;
+        const std::string cur = "C:\\" + std::string(100, 'c');
+        std::string line = c.relative ? std::string(c.length - cur.size() - 1 - 4, 'n')
+                                        : "C:\\" + std::string(c.length - 3 - 4, 'n');
+        line += ".prj";
+        const std::string whole = c.relative ? cur + "\\" + line : line;
+        ASSERT_EQ(whole.size(), c.length);
+        char drive[3], folder[256], name[256], path[260];
+        int named = startup_project_path(line.c_str(), cur.c_str(), drive, folder, name, path);
+        if (c.length < 260) {
+            EXPECT_EQ(named, 1) << log.text();
+            EXPECT_EQ(std::string(path), whole);
+        } else {
+            EXPECT_EQ(named, 0);
+            EXPECT_STREQ(path, "");
+            EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 1);
+            EXPECT_NE(log.text().find("Path too long: "), std::string::npos) << log.text();
+        }
+    }
+}
+
 // The real current directory, written with the platform's separators.
 TEST_F(StartupTest, CommandLineProjectUnderTheCurrentDirectory) {
     char cur[260];

@@ -107,6 +107,40 @@ TEST_F(CheckWindow, CheckCurrentLevelFillsTheListAndAClickFindsTheCell) {
     EXPECT_EQ(highlight_row, -1);
 }
 
+// Locating an undefined zone rings a cell inside the room, clear of its walls, or the room's
+// zone icon when it has one.
+TEST_F(CheckWindow, AClickOnAnUndefinedZoneRingsACellOfTheRoom) {
+    wall_layer[20][20] = CELL_WALL_RD;
+    wall_layer[20][30] = CELL_WALL_DL;
+    wall_layer[28][30] = CELL_WALL_UL;
+    wall_layer[28][20] = CELL_WALL_UR;
+    sketch_layers_touched(0);
+    command(IDM_CHECK_LEVEL);
+    ASSERT_TRUE(check_window);
+    ASSERT_EQ(items(), 1);
+    ShowWindow(window, SW_SHOW);
+    click(0);
+    EXPECT_EQ(highlight_row, 24);
+    EXPECT_EQ(highlight_col, 25);
+    for (int32_t r = highlight_row - 1; r <= highlight_row + 1; r++)
+        for (int32_t c = highlight_col - 1; c <= highlight_col + 1; c++) {
+            EXPECT_EQ(wall_layer[r][c], 0) << r << " " << c;
+            EXPECT_EQ(zone_layer[r][c], 0) << r << " " << c;
+        }
+    SendMessageA(check_window, WM_COMMAND, IDOK, 0);
+
+    // a zone icon without its record: the icon's cell
+    icon_layer[26][22] = CELL_ZONE;
+    object_layer[26][22] = -2;
+    sketch_layers_touched(0);
+    command(IDM_CHECK_LEVEL);
+    ASSERT_TRUE(check_window);
+    for (int i = 0; i < items(); i++)
+        if (item(i).find("At least one zone") == 0) click(i);
+    EXPECT_EQ(highlight_row, 26);
+    EXPECT_EQ(highlight_col, 22);
+}
+
 TEST_F(CheckWindow, AnEmptyLevelCheckEmptiesTheOpenWindow) {
     faults();
     command(IDM_CHECK_LEVEL);

@@ -275,3 +275,62 @@ TEST_F(SuperCheckTest, OutputSubnodeDecides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Super elements built by hand: element k holds one super node per element it names.
+struct SuperNodeCycles : ::testing::Test {
+    ReporterReset reporter;
+    LogCapture log;
+    SuperElement elements[4]{};
+    ControlNode nodes[4][2]{};
+    ControlNode* node_lists[4][2]{};
+    ControlSuperNodeData data[4]{};
+
+    void SetUp() override {
+        for (int k = 0; k < 4; k++) {
+            std::snprintf(elements[k].name, sizeof elements[k].name, "SE_%d", k + 1);
+            nodes[k][1].kind = CTRL_SUP;
+            nodes[k][1].data = &data[k];
+            node_lists[k][1] = &nodes[k][1];
+            elements[k].nodes = node_lists[k];
+        }
+    }
+    // Element a gets a super node standing for element b.
+    void holds(int a, int b) {
+        data[a].element = &elements[b];
+        elements[a].count = 1;
+    }
+};
+
+// A super node may not make the element it is drawn in contain itself: directly, or through one
+// or two other elements; an element that does not lead back is allowed.
+TEST_F(SuperNodeCycles, ElementThatWouldContainItselfIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> before;  // super nodes already there
+        int edited, chosen;
+        int allowed;
+    };
+    const Case cases[] = {
+        {"itself", {}, 0, 0, 0},
+        {"through one", {{1, 0}}, 0, 1, 0},
+        {"through two", {{1, 2}, {2, 0}}, 0, 1, 0},
+        {"a chain", {{1, 2}, {2, 3}}, 0, 1, 1},
+        {"an element of its own", {}, 0, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int k = 0; k < 4; k++) elements[k].count = 0, data[k].element = nullptr;
+        for (auto [a, b] : c.before) holds(a, b);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(super_node_element_allowed(&elements[c.edited], &elements[c.chosen]), c.allowed);
+        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), c.allowed ? 0 : 1);
+        if (!c.allowed) {
+            EXPECT_NE(log.text().find("A super element cannot contain itself: SE_1"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace

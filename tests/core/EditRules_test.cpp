@@ -377,6 +377,9 @@ TEST(EditRuleTimePart, PartsLimitsAndTheDaysEnd) {
          {"Value must not be greater than 59."}},
         {"negative hours", "-1", 1, T10_30, 0, 86400, 1, T10_30, "10", {"Value must not be less than 0."}},
         {"not a number", "ab", 3, T10_30, 0, 86400, 1, T10_30, "00", {"Not a valid number: \"ab\""}},
+        // The fields show two digits: "09" as shown is nine hours, not a bad octal number.
+        {"two digits as shown", "09", 1, T10_30, 0, 86400, 0, 9 * 3600 + 30 * 60, "09", {}},
+        {"zero as shown", "00", 2, T10_30, 0, 86400, 0, 10 * 3600, "00", {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -110,12 +110,13 @@ TEST(PathSplitTest, SplitsIntoParts) {
     }
 }
 
-TEST(PathSplitTest, CutsPartsThatDoNotFit) {
+// A part that does not fit is reported and left empty: cut short it would name another file.
+TEST(PathSplitTest, PartsThatDoNotFitAreLeftEmpty) {
     ReporterReset reset;
     LogCapture log;
     char name[4];
     PathSplit("abcd.x", nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0);
-    EXPECT_STREQ(name, "abc");
+    EXPECT_STREQ(name, "");
     EXPECT_EQ(log.text(), "ERROR PathSplit: file name overrun\n");
     PathSplit("abc.x", nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0);
     EXPECT_STREQ(name, "abc");
@@ -141,6 +142,32 @@ TEST(PathMake, JoinsParts) {
         char out[260];
         path_make(out, c.drive, c.folder, c.name, c.ext);
         EXPECT_STREQ(out, c.path);
+    }
+}
+
+// A joined path of 259 characters fits its 260 bytes; one of 260 or 400 is refused with its
+// whole text and leaves the buffer empty, never cut.
+TEST(PathMake, PathThatDoesNotFitIsRefusedNeverCut) {
+    for (size_t length : {259u, 260u, 400u}) {
+        SCOPED_TRACE(length);
+        ReporterReset reset;
+        LogCapture log;
+        const std::string folder = "/" + std::string(length - 1 - 6, 'd') + "/";  // with "/" + "a.prj"
+        char out[PATH_MAKE_SIZE];
+        std::memset(out, 'x', sizeof out);
+        int result = path_make(out, "", folder.c_str(), "a", ".prj");
+        const std::string whole = folder + "a.prj";
+        ASSERT_EQ(whole.size(), length);
+        if (length < PATH_MAKE_SIZE) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(std::string(out), whole);
+            EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_STREQ(out, "");
+            EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 1);
+            EXPECT_NE(log.text().find("Path too long: " + whole.substr(0, 200)), std::string::npos);  // messages hold 255
+        }
     }
 }
 

@@ -57,6 +57,32 @@ TEST_F(FileReplaceTest, ReadOnlyFileIsRefusedAndKept) {
     expect_no_scratch();
 }
 
+// The scratch file of a save that was killed is removed by the next save, even one that is
+// refused; anything but a plain file of that name is left alone.
+TEST_F(FileReplaceTest, ScratchOfAKilledSaveGoesAtTheNextSave) {
+    const std::string path = dir.file("p.prj");
+    write_text_file(path, "old\n");
+    write_text_file(path + ".tmp", "half a save");
+    EXPECT_EQ(replace(path, "new\n"), 0);
+    EXPECT_EQ(read_text_file(path), "new\n");
+    expect_no_scratch();
+
+    write_text_file(path + ".tmp", "half a save");
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(replace(path, "lost\n"), -1);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    expect_no_scratch();
+
+    fs::create_directory(path + ".tmp");
+    FileReplace r;
+    EXPECT_EQ(file_replace_prepare(path.c_str(), &r), 0);
+    EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+    fs::remove(path + ".tmp");
+    EXPECT_EQ(file_data_flush(path.c_str()), 0);
+    EXPECT_EQ(file_data_flush(dir.file("missing").c_str()), 1);
+}
+
 TEST_F(FileReplaceTest, FailedWriteKeepsTheOldFile) {
     const std::string path = dir.file("full.cfg");
     write_text_file(path, "kept\n");

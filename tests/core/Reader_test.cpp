@@ -94,8 +94,8 @@ TEST_F(ReaderTest, LineModes) {
          {"3", "  line one ! not comment", "x"}},
         // above 3: the next line whatever it begins with
         {"a\n! heading\nb\n", {{0, 256}, {4, 256}, {0, 256}}, {"a", "! heading", "b"}},
-        // mode 3 on an empty line gives the empty text; at the end the empty text
-        {"a\n\nb", {{0, 256}, {3, 256}, {3, 256}, {3, 256}}, {"a", "", "b", ""}},
+        // mode 3 on an empty line gives the empty text; at the end of the data none
+        {"a\n\nb", {{0, 256}, {3, 256}, {3, 256}, {3, 256}}, {"a", "", "b", "<none>"}},
         // "!" starting a token comments out the rest of the line only
         {"1 !c 2\n3\n", {{0, 256}, {0, 256}}, {"1", "3"}},
     };
@@ -244,7 +244,7 @@ TEST_F(ReaderTest, EmptyFileAndEndOfData) {
         open_text("", stream);
         EXPECT_EQ(take(0), "<none>");
         EXPECT_EQ(take(1), "<none>");
-        EXPECT_EQ(take(3), "");
+        EXPECT_EQ(take(3), "<none>");
         char buf[8];
         EXPECT_EQ(read_line(buf, 8), nullptr);
         EXPECT_EQ(reader_getc(), -1);
@@ -255,6 +255,60 @@ TEST_F(ReaderTest, EmptyFileAndEndOfData) {
         open_text("  \n\t, \n", stream);
         EXPECT_EQ(take(0), "<none>");
         reader_close();
+    }
+    EXPECT_EQ(error_count, 0);
+}
+
+// The end of the data is none in every mode, however it is reached, so that no loop over lines
+// or tokens can go on past it.
+TEST_F(ReaderTest, EndOfDataIsNoneInEveryMode) {
+    struct Case {
+        const char* text;
+        std::vector<int> before;  // modes read first
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\n", {0}},
+        {"a", {0}},
+        {"a b\n", {0}},
+        {"line\n", {3}},
+        {"line", {3}},
+        {"! only a comment\n", {}},
+        {"x\n! trailing comment\n", {0}},
+        {"x\n\n\n", {3, 3, 3}},
+        {"a\nb\n", {4, 4}},
+        {"a\nb", {4}},
+    };
+    for (bool stream : kStreams) {
+        for (const Case& c : cases) {
+            for (int mode : {0, 1, 3, 4, 5}) {
+                SCOPED_TRACE(std::string(stream ? "stream: " : "memory: ") + c.text + " mode " +
+                             std::to_string(mode));
+                open_text(c.text, stream);
+                for (int m : c.before) take(m);
+                // At most the one line or token left, then none however often it is asked.
+                if (take(mode) != "<none>") {
+                    EXPECT_EQ(take(mode), "<none>");
+                }
+                for (int k = 0; k < 3; k++) EXPECT_EQ(take(mode), "<none>");
+                EXPECT_EQ(reader_at_end(), 1);
+                reader_close();
+            }
+        }
+    }
+    // Mode 2 gives the rest of a line, the empty text at a line start, and none at the end.
+    const Case rests[] = {{"a", {0}}, {"a\n", {0}}, {"a b", {0}}, {"a b\n", {0}}, {"a\nb", {0, 3}}};
+    for (bool stream : kStreams) {
+        for (const Case& c : rests) {
+            SCOPED_TRACE(std::string(stream ? "stream: " : "memory: ") + c.text);
+            open_text(c.text, stream);
+            for (int m : c.before) take(m);
+            if (take(2) != "<none>") {
+                EXPECT_EQ(take(2), "<none>");
+            }
+            EXPECT_EQ(take(2), "<none>");
+            reader_close();
+        }
     }
     EXPECT_EQ(error_count, 0);
 }

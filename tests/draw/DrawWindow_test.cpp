@@ -3,6 +3,7 @@
 // and ducts, deletion by coordinates and by region with the options dialog, then the drawing
 // saved and opened again.
 #include "TestSupport.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
@@ -19,6 +20,8 @@
 #include "shell/MenuRules.h"
 #include "app/MenuState.h"
 #include "app/WndProc.h"
+#include "contaminants/ControlNode.h"
+#include "model/Control.h"
 #include "model/DuctColor.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -27,6 +30,7 @@
 #include "zaroredaz/ui/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
+#include "shell/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/ui/SketchWindow.h"
 
@@ -35,18 +39,8 @@ namespace {
 int beeps = 0;
 void beep_count() { ++beeps; }
 
-// Holds the window on the screen for a few seconds when VORODID_DRAW_SHOTS is set, so that a
-// picture can be taken from outside (for people to look at; nothing is asserted on it).
-void shot(HWND window, const char*) {
-    if (!std::getenv("VORODID_DRAW_SHOTS")) return;
-    ShowWindow(window, SW_SHOWNORMAL);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    for (int i = 0; i < 120; ++i) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-        Sleep(25);
-    }
-}
+// Holds the window on the screen when VORODID_DRAW_SHOTS is set.
+void shot(HWND window, const char*) { window_shot(window, "VORODID_DRAW_SHOTS"); }
 
 struct BeepsHeard {
     BeepsHeard() { message_box_set_unattended(false); }
@@ -71,6 +65,11 @@ struct DrawWindow : FileWindow {
     // A click on the cell (the view starts at the grid's corner).
     void click(int32_t row, int32_t col) {
         SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM(col * cell_size + cell_size / 2, row * cell_size + cell_size / 2));
+    }
+    // The mouse moved onto the cell, as the system reports it.
+    void move(int32_t row, int32_t col) {
+        SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0,
                      MAKELPARAM(col * cell_size + cell_size / 2, row * cell_size + cell_size / 2));
     }
     void right_click() {
@@ -112,7 +111,7 @@ TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
     EXPECT_EQ(cursor_col, 13);
     EXPECT_EQ(cursor_row, 11);
     EXPECT_EQ(count_cells(wall_layer), 0);  // only marked while dragging
-    click(20, 20);                          // the second click finishes where the cursor is
+    click(0, 0);  // a click on the border finishes where the cursor is
     EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
     EXPECT_EQ(wall_layer[11][13], CELL_WALL_UL);
@@ -137,23 +136,135 @@ TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
     EXPECT_EQ(wall_layer[8][9], CELL_WALL_V);
     EXPECT_EQ(wall_layer[11][9], CELL_WALL_TEE_URL);
 
-    // a lone wall is refused at the finish and the drag stays open; a right click cancels it
+    // a lone wall is refused at the finish, which ends the drag; the tool stays on
     click(15, 5);
     steps(CURSOR_RIGHT, 2);
     click(0, 0);
-    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(wall_layer[15][7], 0);
-    EXPECT_EQ(color_layer[15][5], (uint8_t)color_errors);
+    EXPECT_EQ(color_layer[15][5], (uint8_t)color_background);
     EXPECT_NE(log.text().find("Invalid wall position(s)"), std::string::npos);
+    EXPECT_EQ(mode_draw_walls, 1);
+    // a right click during a drag cancels it
+    click(15, 5);
+    steps(CURSOR_RIGHT, 2);
     right_click();
     EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(mode_draw_walls, 1);
-    EXPECT_EQ(color_layer[15][5], (uint8_t)color_background);
-    // a second right click leaves the tool
+    EXPECT_EQ(color_layer[15][7], (uint8_t)color_background);
+    // a right click without a drag leaves the tool
     right_click();
     EXPECT_EQ(mode_draw_walls, 0);
     EXPECT_FALSE(pressed(IDTB_DRAW_WALLS));
     EXPECT_EQ(wall_layer[15][7], 0);
+}
+
+// A user's drag: one mouse move to a far cell and a click there draw the whole box, wall or
+// duct run; a refused shape ends the drag.
+TEST_F(DrawWindow, BoxesWallsAndDuctsFollowTheMouseInOneMove) {
+    command(IDM_DRAW_BOXES);
+    move(4, 4);
+    click(4, 4);
+    ASSERT_EQ(sketch_dragging, 1);
+    move(17, 25);
+    EXPECT_EQ(cursor_row, 17);
+    EXPECT_EQ(cursor_col, 25);
+    // the outline reaches the pointer's cell before the click
+    EXPECT_EQ(color_layer[17][25], (uint8_t)color_draw_line);
+    EXPECT_EQ(color_layer[5][25], (uint8_t)color_draw_line);
+    EXPECT_EQ(color_layer[17][5], (uint8_t)color_draw_line);
+    click(17, 25);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_EQ(wall_layer[5][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[17][25], CELL_WALL_UL);
+    EXPECT_EQ(wall_layer[17][15], CELL_WALL_H);
+    EXPECT_EQ(wall_layer[11][25], CELL_WALL_V);
+    shot(window, "mouse box");
+
+    // a second box whose finishing click lands on another cell than the last move: it ends there
+    click(21, 5);
+    move(25, 9);
+    click(29, 15);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[21][5], CELL_WALL_RD);
+    EXPECT_EQ(wall_layer[29][15], CELL_WALL_UL);
+    EXPECT_EQ(wall_layer[25][9], 0);
+
+    // an inner wall across the first box in one move
+    command(IDM_DRAW_WALLS);
+    click(5, 15);
+    move(17, 15);
+    click(17, 15);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(wall_layer[5][15], CELL_WALL_TEE_RDL);
+    EXPECT_EQ(wall_layer[11][15], CELL_WALL_V);
+    EXPECT_EQ(wall_layer[17][15], CELL_WALL_TEE_URL);
+
+    // a lone wall: refused, the drag is over and nothing stays marked
+    click(33, 5);
+    move(33, 21);
+    click(33, 21);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_NE(log.text().find("Invalid wall position(s)"), std::string::npos);
+    EXPECT_EQ(wall_layer[33][13], 0);
+    EXPECT_EQ(color_layer[33][13], (uint8_t)color_background);
+    EXPECT_EQ(mode_draw_walls, 1);
+
+    // ducts: a straight run, then an L-shaped one from one move across rows and columns
+    command(IDM_DRAW_DUCTS);
+    click(38, 4);
+    move(38, 30);
+    click(38, 30);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(duct_layer[38][4], CELL_TERMINAL);
+    EXPECT_EQ(duct_layer[38][17], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[38][30], CELL_TERMINAL);
+    click(42, 4);
+    move(50, 20);
+    click(50, 20);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(duct_layer[42][4], CELL_TERMINAL);
+    EXPECT_EQ(duct_layer[46][4], CELL_DUCT_V);
+    EXPECT_EQ(duct_layer[50][4], CELL_DUCT_UR);
+    EXPECT_EQ(duct_layer[50][12], CELL_DUCT_H);
+    EXPECT_EQ(duct_layer[50][20], CELL_TERMINAL);
+    shot(window, "mouse ducts");
+    // a run along the first one is refused: beep, the drag is over
+    {
+        BeepsHeard heard;
+        const int before = beeps;
+        click(36, 10);
+        move(38, 10);
+        move(38, 20);
+        click(38, 20);
+        EXPECT_EQ(sketch_dragging, 0);
+        EXPECT_GT(beeps, before);
+        EXPECT_EQ(duct_layer[36][10], 0);
+        EXPECT_EQ(color_layer[38][16], (uint8_t)color_background);
+    }
+    EXPECT_EQ(mode_draw_ducts, 1);
+}
+
+// While the cursor follows the mouse, the pointer stays where the user put it. (The pointer is
+// the desktop's: the case runs alone, its name holds "Focus".)
+TEST_F(DrawWindow, FocusThePointerStaysWhereTheUserPutsItDuringADrag) {
+    ShowWindow(window, SW_SHOW);
+    command(IDM_DRAW_BOXES);
+    click(4, 4);
+    ASSERT_EQ(sketch_dragging, 1);
+    POINT spot{25 * cell_size + cell_size / 2, 17 * cell_size + cell_size / 2};
+    ClientToScreen(zaroredaz_window, &spot);
+    SetCursorPos(spot.x, spot.y);
+    move(17, 25);
+    EXPECT_EQ(cursor_row, 17);
+    EXPECT_EQ(cursor_col, 25);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(pointer.x, spot.x);
+    EXPECT_EQ(pointer.y, spot.y);
+    click(17, 25);
+    EXPECT_EQ(sketch_dragging, 0);
 }
 
 TEST_F(DrawWindow, ATwiceChosenToolIsOffAgain) {
@@ -189,17 +300,17 @@ TEST_F(DrawWindow, DuctsDrawnJoinedAndDeleted) {
     EXPECT_EQ(duct_layer[4][8], CELL_JUNCTION);
     EXPECT_EQ(duct_layer[7][8], CELL_DUCT_V);
     EXPECT_EQ(duct_layer[10][8], CELL_TERMINAL);
-    // a run along the first one is refused and stays open
+    // a run along the first one is refused, which ends the drag
     std::optional<BeepsHeard> heard;
     heard.emplace();
     click(2, 4);
     steps(CURSOR_DOWN, 1);
     steps(CURSOR_RIGHT, 2);
     click(0, 0);
-    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(sketch_dragging, 0);
     EXPECT_EQ(duct_layer[2][4], 0);
+    EXPECT_EQ(color_layer[4][6], (uint8_t)color_background);
     EXPECT_GT(beeps, 0);
-    right_click();
     right_click();
     heard.reset();
     EXPECT_EQ(mode_draw_ducts, 0);
@@ -213,6 +324,96 @@ TEST_F(DrawWindow, DuctsDrawnJoinedAndDeleted) {
     // the run it ended on passes through: the junction stays
     EXPECT_EQ(duct_layer[4][8], CELL_JUNCTION);
     EXPECT_EQ(duct_layer[4][5], CELL_DUCT_H);
+}
+
+TEST_F(DrawWindow, ControlLinksDrawnDefinedAndDeleted) {
+    command(IDM_DRAW_LINKS);
+    EXPECT_EQ(mode_draw_links, 1);
+    EXPECT_TRUE(pressed(IDTB_DRAW_LINKS));
+    EXPECT_EQ(show_control_links, 1);
+    // Two clicks on one cell place an undefined node.
+    click(20, 20);
+    EXPECT_EQ(sketch_dragging, 1);
+    click(20, 20);
+    EXPECT_EQ(sketch_dragging, 0);
+    EXPECT_EQ(link_layer[20][20], CELL_CONTROL_NODE);
+    // A link from it six cells to the right ends at a new node.
+    click(20, 20);
+    steps(CURSOR_RIGHT, 6);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 0) << log.text();
+    EXPECT_EQ(link_layer[20][21], CELL_LINK_H_KEY);
+    EXPECT_EQ(link_layer[20][23], CELL_LINK_H);
+    EXPECT_EQ(link_layer[20][25], CELL_ACTUATOR_RIGHT);
+    EXPECT_EQ(link_layer[20][26], CELL_CONTROL_NODE);
+    // Too short: refused, the drag stays open until a right click.
+    click(24, 20);
+    steps(CURSOR_RIGHT, 2);
+    click(0, 0);
+    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_NE(log.text().find("Need longer link to show link icons"), std::string::npos);
+    right_click();
+    right_click();
+    EXPECT_EQ(mode_draw_links, 0);
+
+    // A double click on the first node: the chooser offers every kind and preselects Constant;
+    // "Signal split" opens the Generic Control dialog.
+    dialog_actions().push_back([](HWND d) {
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_CTRL_TYPE_FIRST + CTRL_SET), BST_CHECKED);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_CTRL_TYPE_FIRST + CTRL_ADD)));
+        shot(d, "chooser");
+        dialog_click(d, IDC_CTRL_TYPE_FIRST + CTRL_PAS);
+        dialog_click(d, IDOK);
+    });
+    dialog_actions().push_back([](HWND d) {
+        dialog_type(d, IDC_CTRL_NAME, "start");
+        dialog_type(d, IDC_CTRL_DESCRIPTION, "first node");
+        shot(d, "generic");
+        dialog_click(d, IDOK);
+    });
+    click(20, 20);
+    SendMessageA(zaroredaz_window, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(20 * cell_size + cell_size / 2, 20 * cell_size + cell_size / 2));
+    ASSERT_GE(dialogs_met().size(), 2u);
+    EXPECT_EQ(dialogs_met()[dialogs_met().size() - 2], "Control Element Types");
+    EXPECT_EQ(dialogs_met().back(), "Split (or pass) input");
+    const int32_t first = link_data_layer[20][20];
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(CtLst[first]->kind, CTRL_PAS);
+    EXPECT_STREQ(CtLst[first]->name, "start");
+    EXPECT_STREQ(CtLst[first]->description, "first node");
+    EXPECT_EQ(link_data_layer[20][23], first);
+
+    // The second node has one link in: Constant is greyed, Report preselected; NOT chosen.
+    dialog_actions().push_back([](HWND d) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_CTRL_TYPE_FIRST + CTRL_SET)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_CTRL_TYPE_FIRST + CTRL_SUM)));
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_CTRL_TYPE_FIRST + CTRL_LOG), BST_CHECKED);
+        dialog_click(d, IDC_CTRL_TYPE_FIRST + CTRL_INV);
+        dialog_click(d, IDOK);
+    });
+    dialog_actions().push_back([](HWND d) {
+        dialog_type(d, IDC_CTRL_NAME, "start");  // taken: refused, the dialog stays open
+        dialog_click(d, IDOK);
+        EXPECT_EQ(dialog_text(d, IDC_CTRL_NAME), "<none>");
+        dialog_click(d, IDOK);
+    });
+    click(20, 26);
+    SendMessageA(zaroredaz_window, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(26 * cell_size + cell_size / 2, 20 * cell_size + cell_size / 2));
+    const int32_t second = link_data_layer[20][26];
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(CtLst[second]->kind, CTRL_INV);
+    EXPECT_EQ(CtLst[second]->input1, CtLst[first]);
+    EXPECT_NE(message_box_history().back().text.find("The control name must be unique"), std::string::npos);
+
+    // Delete on the link takes it, and the second node loses its input.
+    cursor_row = 20, cursor_col = 23;
+    command(IDM_DELETE);
+    EXPECT_EQ(message_box_history().back().text, "Delete this control link?");
+    EXPECT_EQ(link_layer[20][23], 0);
+    EXPECT_EQ(link_layer[20][26], CELL_CONTROL_NODE);
+    EXPECT_EQ(CtLst[second]->input1, nullptr);
 }
 
 TEST_F(DrawWindow, DrawIconPlacesOrBeeps) {

@@ -21,25 +21,8 @@
 
 namespace {
 
-class LibConvertTest : public ::testing::Test {
+class LibConvertTest : public LibraryFileWorld {
 protected:
-    ReporterReset reporter;
-    LogCapture log;
-    TempDir dir;
-    char path[LIBRARY_PATH_SIZE] = "";
-    char description[LIBRARY_DESC_SIZE] = "";
-    void SetUp() override {
-        reader_reset();
-        library_lists_start();
-        library_convert_install();
-        std::snprintf(library_backup_path, sizeof library_backup_path, "%s", dir.file("LIBRARY.BKP").c_str());
-        std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("PROJECT.TMP").c_str());
-    }
-    void TearDown() override {
-        reader_reset();
-        library_lists_free();
-        project_temp_path[0] = '\0';
-    }
     // Reads a copy of the fixture; the user's copy must stay as it was.
     int read_copy(const char* fixture, int kind) {
         std::string file = dir.file(fixture);

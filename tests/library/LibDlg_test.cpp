@@ -245,6 +245,30 @@ TEST_F(LibraryManager, ProjectElementsGoIntoTheLibraryAndAreSaved) {
     EXPECT_EQ(library_mode, 0);
 }
 
+// A Close button below the lists closes the manager as Esc and the close box do (a window
+// manager may draw no close box).
+TEST_F(LibraryManager, TheCloseButtonClosesTheManager) {
+    remember("walls.lb2", 2);
+    open(3);
+    HWND close = GetDlgItem(dialog, IDCANCEL);
+    ASSERT_TRUE(close);
+    char label[32] = "";
+    GetWindowTextA(close, label, sizeof label);
+    EXPECT_STREQ(label, "Close");
+    RECT button, client, lists;
+    GetWindowRect(close, &button);
+    GetWindowRect(GetDlgItem(dialog, IDC_LIB_GROUP_LIBRARY), &lists);
+    GetClientRect(dialog, &client);
+    MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_GE(button.top, lists.bottom);
+    EXPECT_LE(button.bottom, client.bottom);
+    EXPECT_LE(button.right, client.right);
+    EXPECT_NE(wind_profile_lib_list, nullptr);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)close);
+    EXPECT_EQ(wind_profile_lib_list, nullptr);
+    EXPECT_EQ(library_mode, 0);
+}
+
 TEST_F(LibraryManager, EditingALibraryElementUsesTheElementDialogInLibraryMode) {
     remember("openings.lb3", 3);
     afe_edit_handlers[FE_PLR_ORFC] = orifice_edit;
@@ -417,9 +441,9 @@ TEST_F(LibraryManager, ElementsInUseCannotBeDeleted) {
     select(IDC_LIB_LIST, {"H2O"});
     refresh();
     EXPECT_FALSE(enabled(IDC_LIB_DELETE));  // the kinetic reaction's product
-    // Species have no dialog here: no New, no Edit.
-    EXPECT_FALSE(enabled(IDC_LIB_NEW));
-    EXPECT_FALSE(enabled(IDC_LIB_EDIT));
+    // Species are made and edited in the library through Species Properties.
+    EXPECT_TRUE(enabled(IDC_LIB_NEW));
+    EXPECT_TRUE(enabled(IDC_LIB_EDIT));
 
     select(IDC_LIB_LIST, {"CO2", "VOC"});
     click(IDC_LIB_COPY_TO_PROJECT);

@@ -133,6 +133,27 @@ TEST_F(SpeciesSimTest, UnchangedSetKeepsEnteredConcentrationsAndReorderResetsThe
     EXPECT_EQ(junction_renewals, 1);
 }
 
+// A changed set gives the junctions and terminals new arrays with the rest: an array left in the
+// freed pool would be read by the next save.
+TEST_F(SpeciesSimTest, JunctionsTakeNewArraysWhenTheSetChanges) {
+    species("A", 0, 2e-4f);
+    ASSERT_EQ(species_sim_set_build(), 0);
+    Junction j;
+    junction_init(&j);
+    const int32_t n = junction_add(&j);
+    ASSERT_NE(JctLst[n]->CC0, nullptr);
+    species("B", 0, 3e-4f);
+    ASSERT_EQ(species_sim_set_build(), 0);
+    ASSERT_EQ(ctm_count, 2);
+    ASSERT_NE(JctLst[n]->CC0, nullptr);
+    EXPECT_EQ(JctLst[n]->CC0[0], 2e-4f);  // read from the new pool (ASan: no use after free)
+    EXPECT_EQ(JctLst[n]->CC0[1], 3e-4f);
+    species_list->sim_use = 0;
+    species_list->next->sim_use = 0;
+    ASSERT_EQ(species_sim_set_build(), 0);
+    EXPECT_EQ(JctLst[n]->CC0, nullptr);
+}
+
 TEST_F(SpeciesSimTest, AReplacedSpeciesRecordIsAChangedSet) {
     species("A", 0, 0.0f);
     ASSERT_EQ(species_sim_set_build(), 0);

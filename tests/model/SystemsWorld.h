@@ -12,6 +12,7 @@
 #include "core/Reader.h"
 #include "model/Contssw.h"
 #include "model/Notes.h"
+#include "model/Jctns.h"
 #include "model/Occupants.h"
 #include "model/RunControl.h"
 #include "model/Sources.h"
@@ -24,6 +25,7 @@ inline void systems_world_reset() {
     ahs_reset();
     css_reset();
     exposures_reset();
+    junctions_reset();
     annotations_reset();
     values_files_reset();
     reader_reset();

@@ -415,3 +415,53 @@ TEST_F(ContamSectionsTest, MalformedSectionsReportTheirMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Super filters and super sources/sinks that contain themselves, directly or through one or two
+// others, are refused with the name of one on the cycle; a chain without a cycle reads.
+TEST_F(ContamSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
+    enum Reader { FILTER_R, CSE_R };
+    // k elements of the record line's form, each containing the next; the last contains the
+    // first when cycle is set.
+    auto section = [](const char* record, int k, bool cycle) {
+        std::string t = std::to_string(k) + " ! section:\n";
+        for (int i = 1; i <= k; i++) {
+            int next = i < k ? i + 1 : (cycle ? 1 : 0);
+            t += std::to_string(i) + record + std::to_string(i) + "\n\n";
+            t += next ? "1\n " + std::to_string(next) + "\n" : "0\n";
+        }
+        return t + "-999\n";
+    };
+    auto filters = [&](int k, bool cycle) { return section(" spf 1 0.1 100 0 0 s", k, cycle); };
+    auto sources = [&](int k, bool cycle) { return section(" null sup s", k, cycle); };
+    for (Reader reader : {FILTER_R, CSE_R}) {
+        for (int k : {1, 2, 3}) {
+            for (bool cycle : {true, false}) {
+                SCOPED_TRACE((reader == FILTER_R ? "filters " : "sources ") + std::to_string(k) +
+                             (cycle ? " in a cycle" : " in a chain"));
+                clean();
+                species_make();
+                error_report(ERR_COUNT_RESET, "", 0, "");
+                LogCapture case_log;
+                if (reader == FILTER_R) {
+                    open_text(filters(k, cycle));
+                    read_filter_elements(&filter_element_list, species, &project_pool);
+                } else {
+                    open_text(sources(k, cycle));
+                    read_source_sink_elements(&cse_list, species, &project_pool);
+                }
+                const char* message =
+                    reader == FILTER_R ? "Super filter contains itself: s" : "Super source/sink contains itself: s";
+                if (cycle) {
+                    EXPECT_GT(errors(), 0);
+                    EXPECT_NE(case_log.text().find(message), std::string::npos) << case_log.text();
+                } else {
+                    EXPECT_EQ(errors(), 0) << case_log.text();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

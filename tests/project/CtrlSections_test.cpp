@@ -497,3 +497,50 @@ TEST_F(CtrlSectionsTest, EmptySectionsOfBothForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control super element whose super node names itself is refused by name; one that names a
+// later element (a cycle of two or three) is refused as it is read; one that names an earlier
+// element reads.
+TEST_F(CtrlSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
+    // Element i of k with one super node naming element `names`.
+    auto element = [](int i, int names) {
+        return "  " + std::to_string(i) + "   0   0   0   1   0 SE_" + std::to_string(i) +
+               "\nd\n1 ! sub-nodes:\n! # typ seq f n  c1  c2 name\n  1 sup   1 0 0   0   0 sn\nSuper node\n 0 " +
+               std::to_string(names) + " 0 0\n";
+    };
+    auto plain = [](int i) {
+        return "  " + std::to_string(i) + "   0   0   0   0   0 SE_" + std::to_string(i) + "\nd\n0 ! sub-nodes:\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // nullptr: reads clean
+    };
+    const Case cases[] = {
+        {"one", "1 ! control super elements:\n" + element(1, 1) + "-999\n",
+         "Control super element contains itself: SE_1"},
+        {"two", "2 ! control super elements:\n" + element(1, 2) + element(2, 1) + "-999\n",
+         "Invalid super element number, node 1"},
+        {"three", "3 ! control super elements:\n" + element(1, 2) + element(2, 3) + element(3, 1) + "-999\n",
+         "Invalid super element number, node 1"},
+        {"chain", "3 ! control super elements:\n" + plain(1) + element(2, 1) + element(3, 1) + "-999\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        open_text(c.text);
+        read_super_elements(&super_element_list, &co2, &project_pool);
+        reader_close();
+        std::vector<std::string> lines = error_lines();
+        if (c.message) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0], c.message);
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines[0];
+        }
+    }
+}
+
+}  // namespace

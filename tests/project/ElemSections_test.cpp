@@ -324,3 +324,35 @@ TEST_F(ElemSectionsTest, EmptySectionsWriteOnlyCountAndEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Super elements that contain themselves, directly or through one or two others, are refused
+// with the name of one on the cycle; a chain without a cycle reads.
+TEST_F(ElemSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
+    for (int k : {1, 2, 3}) {
+        for (bool cycle : {true, false}) {
+            SCOPED_TRACE(std::to_string(k) + (cycle ? " in a cycle" : " in a chain"));
+            elem_world_reset();
+            errors_reset();
+            LogCapture case_log;
+            std::string t = std::to_string(k + 1) + " ! flow elements:\n";
+            for (int i = 1; i <= k; i++) {
+                int next = i < k ? i + 1 : (cycle ? 1 : k + 1);
+                t += std::to_string(i) + " 23 sup_afe s" + std::to_string(i) + "\nd\n  1 0 0\n  " +
+                     std::to_string(next) + " 0 0\n";
+            }
+            t += std::to_string(k + 1) + " 23 plr_qcn z\nd\n 0 0.001 0.65\n-999\n";
+            read_elements(t);
+            if (cycle) {
+                EXPECT_GT(errors(), 0);
+                EXPECT_NE(case_log.text().find("Super element contains itself: s"), std::string::npos)
+                    << case_log.text();
+            } else {
+                EXPECT_EQ(errors(), 0) << case_log.text();
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -60,7 +60,7 @@ TEST_F(OlderCopy, HouseAs21ReadsBack) {
     const char* const lines[] = {
         "VorodiD 2.1  0\nTwo-storey house with a stairwell and a transfer duct",
         "null ! no EWC file\nWPC description",
-        "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n     0      1     30   1e-05   1e-06    0.75   0",
+        "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac\n     1      1     30   1e-05   1e-06    0.75   0",
         "!   afslae aflmaxi aflcnvg afrseq aflinit Tadj\n        0     100   1e-06      1       1    0",
         "            0   100  1.00e-06  1.00e-15 1.100 1.000   0 ! (trace)",
         "!sim_vt tsdens relax tsmaxi\n     0      0   0.75    20",
@@ -216,7 +216,7 @@ TEST_F(OlderCopy, HouseAs10ReadsBack) {
         "Two-storey house with a stairwell and a transfer duct\n5 58 66 0 0 3\n293.15 2 0 10 0 0.6 0.28\n"
         "-999 run control:\n293.15 2 101325 0 0 0 0 1 1 null\n293.15 2 101325 0 1 0 270 1 1\n40 90 0 6 0 1 2 "
         "0",
-        "1 0 0 100 1e-06 30 0.75 1e-05 1e-06 0 0\n0 0 100 1.1 1e-06 1e-15 30 1.25 0.0001 1e-15 0\n"
+        "1 1 0 100 1e-06 30 0.75 1e-05 1e-06 0 0\n0 0 100 1.1 1e-06 1e-15 30 1.25 0.0001 1e-15 0\n"
         "1 1 1 0 0 86400 300 3600 3600",
         "-999 contaminants:\n1\nCO2 44 0 0.000608 0\n-999 sketch data:\n2\n1 0 3 0 0 22 Ground ! level",
         "1 4 0 1 0 daytime\nOpen from 7:00 to 22:00\n 0 0\n 25200 1\n 79200 0\n 86400 0",

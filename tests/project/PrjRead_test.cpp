@@ -3,9 +3,14 @@
 // with the driver's messages and leaving a clean new project, the working copy, and the path
 // icon fix-up.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
@@ -63,11 +68,17 @@ TEST_F(PrjRead, HeadersThatAreRefused) {
         {"1.0 after the header word", "VorodiD 1.0 0" + body, " is a VorodiD 1.0 file"},
         {"older version without converter", "VorodiD 2.3 0" + body, " is a VorodiD 2.3 file"},
         {"1.0 form without converter", "first line of a 1.0 file\n5\n", " is a VorodiD 1.0 file"},
-        {"unknown form", "first line\n7\n", "Cannot convert to VorodiD 2.4"},
-        {"header word on a line of its own", "VorodiD\n", "Cannot convert to VorodiD 2.4"},
+        {"unknown form", "first line\n7\n", "\nCannot convert to VorodiD 2.4"},
+        {"header word on a line of its own", "VorodiD\n", "\nCannot convert to VorodiD 2.4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // the check before anything is released finds the same fault with the same message
+        const std::string checked = dir.file("checked.prj");
+        write_text_file(checked, c.text);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(project_file_check(checked.c_str()), 1);
+        EXPECT_TRUE(logged(checked + c.message)) << log.text();
         error_report(ERR_COUNT_RESET, "", 0, "");
         EXPECT_EQ(open_text(c.text), 0);
         EXPECT_TRUE(logged(dir.file("input.prj") + c.message)) << log.text();
@@ -75,7 +86,23 @@ TEST_F(PrjRead, HeadersThatAreRefused) {
     }
 }
 
+// The check passes a current file and one its converter takes, without a message.
+TEST_F(PrjRead, HeadersThatPassTheCheck) {
+    const std::string current = dir.file("current.prj");
+    write_text_file(current, whole_fixture("new_project.prj"));
+    EXPECT_EQ(project_file_check(current.c_str()), 0);
+    const std::string older = dir.file("older.prj");
+    write_text_file(older, "VorodiD 2.3 0\ndescription\n");
+    project_convert_steps[4] = [](const char*, const char*) { return 0; };
+    EXPECT_EQ(project_file_check(older.c_str()), 0);
+    project_convert_steps[4] = nullptr;
+    EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+}
+
 TEST_F(PrjRead, MissingFile) {
+    EXPECT_EQ(project_file_check(dir.file("nowhere.prj").c_str()), 1);
+    EXPECT_TRUE(logged("Could not open file: " + dir.file("nowhere.prj")));
+    error_report(ERR_COUNT_RESET, "", 0, "");
     EXPECT_EQ(open_file(dir.file("nowhere.prj")), 0);
     EXPECT_TRUE(logged("Could not open file: " + dir.file("nowhere.prj")));
     expect_new_project();
@@ -110,6 +137,33 @@ TEST_F(PrjRead, CurrentFileIsNotConvertedAndIsCopied) {
     EXPECT_EQ(read_text_file(project_backup_path), text);
     EXPECT_TRUE(logged("\nTesting project file: " + dir.file("input.prj") + "\n"));
     EXPECT_TRUE(logged("\nReading project file: " + dir.file("input.prj") + "\n"));
+}
+
+// A data folder that cannot take the backup copy (gone, full, or a folder in the copy's place)
+// does not keep a good project from opening: a WARNING, no ERROR, the project keeps its name.
+TEST_F(PrjRead, BackupCopyThatCannotBeMadeOnlyWarns) {
+    const std::string text = edited("VorodiD 2.4c 0\n\n", "VorodiD 2.4c 0\nplain\n");
+    std::vector<std::string> backups = {dir.file("gone/PROJECT.BKP"), dir.file("folder.bkp")};
+#ifndef _WIN32
+    backups.push_back("/dev/full");
+#endif
+    std::filesystem::create_directory(dir.file("folder.bkp"));
+    for (const std::string& backup : backups) {
+        SCOPED_TRACE(backup);
+        std::snprintf(project_backup_path, sizeof project_backup_path, "%s", backup.c_str());
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_text(text), 1) << log.text();
+        EXPECT_EQ(errors(), 0) << log.text();
+        EXPECT_STREQ(project_path, dir.file("input.prj").c_str());
+        EXPECT_TRUE(logged("Could not make the backup copy " + backup)) << log.text();
+        EXPECT_STREQ(project_description, "plain");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.bkp")));
+#ifndef _WIN32
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device is never removed";
+#endif
 }
 
 TEST_F(PrjRead, NewerRevisionOnlyWarns) {

@@ -35,12 +35,15 @@
 #include "shell/MenuRules.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
+#include "contaminants/SuperElement.h"
+#include "library/SpeciesEdit.h"
 #include "core/Error.h"
 #include "core/OList.h"
 #include "core/Reader.h"
 #include "core/Units.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
+#include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -57,6 +60,9 @@
 #include "model/Prjpack.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/CtrlDelete.h"
+#include "zaroredaz/CtrlDraw.h"
+#include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/ui/Clipboard.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DuctDraw.h"
@@ -92,6 +98,10 @@ enum OpKind : int {
     OP_WALL_DELETE,  // Delete on a wall: the run traced from it, every question answered Yes
     OP_CLIPBOARD,    // Copy or Cut on an object, then Paste on a cell that takes it
     OP_REGION,       // deletion of chosen kinds inside a rectangle on the current level
+    OP_CTRL_NODE,    // a click with Draw Links on a free cell, the node defined through the chooser
+    OP_CTRL_LINK,    // a straight link from a node, an icon or a free cell, its new ends defined
+    OP_CTRL_DELETE,  // Delete on a control cell, the questions answered by the choice
+    OP_DATA,         // a species, schedule or source/sink element made or renamed from the Data menu
     OP_KIND_COUNT
 };
 
@@ -101,7 +111,8 @@ const char* const op_names[OP_KIND_COUNT] = {"room",        "place",        "def
                                              "copy_level",  "paste_above",  "paste_below",  "rename",
                                              "define_here", "partition",    "level_data",   "riser",
                                              "box",         "duct_lay",     "wall_delete",  "clipboard",
-                                             "region"};
+                                             "region",      "ctrl_node",    "ctrl_link",    "ctrl_delete",
+                                             "data"};
 // clang-format on
 
 // One operation: its kind, the level it works on (index from the lowest, modulo the count) and
@@ -153,7 +164,7 @@ long env_number(const char* name, long fallback) {
 std::vector<Op> ops_generate(uint64_t seed, long index, int count) {
     std::mt19937_64 rng(seed * 1000003u + (uint64_t)index);
     // Weights: drawing and defining dominate, level operations are rarer.
-    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2};
+    const int weights[OP_KIND_COUNT] = {10, 22, 16, 10, 6, 2, 2, 2, 2, 2, 2, 2, 0, 5, 2, 4, 4, 4, 3, 8, 2, 5, 10, 5, 6};
     std::vector<Op> ops;
     while ((int)ops.size() < count) {
         int total = 0;
@@ -481,6 +492,142 @@ bool valid_duct_sheet(void*, DuctSegment* duct, int) {
     duct->unit_length = typed_unit(UNITS_LENGTH);
     project_modified = 1;
     return filter_sheet_answer(had, duct->filter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Data menu's dialogs answered by OK on valid data
+
+// A name "<prefix><n>" that no element of the list carries yet.
+template <class T>
+void unused_name(T* first, const char* prefix, char* out) {
+    for (int n = 1;; n++) {
+        std::snprintf(out, ELMT_NAME_SIZE, "%s%d", prefix, n);
+        if (!elmt_find_quiet(first, out)) return;
+    }
+}
+
+int data_species(void*, Species* sp, Species** list) {
+    if (!sp->name[0]) unused_name(*list, "sp", sp->name);
+    else unused_name(*list, "rn", sp->name);
+    sp->molwt = typed_value(10.0f, 100.0f);
+    sp->CCdef = typed_value(0.0f, 1e-3f);
+    sp->sim_use = (int16_t)(sheet_choice++ % 2);
+    sp->decay = sheet_choice % 5 == 0 ? typed_value(0.0f, 1e-4f) : 0.0f;
+    return species_conc_unit_update(sp) ? 2 : 1;
+}
+
+int data_day(void*, DaySchedule* w) {
+    unused_name(day_schedule_list, w->name[0] ? "rd" : "day", w->name);
+    const float v = w->unit_category == UNITS_TEMPERATURE ? typed_value(280.0f, 300.0f) : typed_value(0.0f, 1.0f);
+    day_schedule_point_insert(w, (int32_t)(sheet_choice++ % 86400), v, nullptr);
+    w->values[0] = v;
+    w->flags = (int16_t)(sheet_choice % 2);
+    return 1;
+}
+
+int data_week(void*, WeekSchedule* w) {
+    DaySchedule* days[DAY_TYPE_COUNT];
+    for (auto& d : days) {
+        d = nullptr;
+        for (int tries = 0; tries < 8 && !d; tries++) {
+            DaySchedule* pick = list_pick(day_schedule_list);
+            if (pick && pick->unit_category == w->unit_category) d = pick;
+        }
+        if (!d) return 0;
+    }
+    unused_name(week_schedule_list, w->name[0] ? "rw" : "week", w->name);
+    std::memcpy(w->days, days, sizeof days);
+    return 1;
+}
+
+int data_occupancy(void*, OccupancySchedule* w) {
+    unused_name(occupancy_schedule_list, w->name[0] ? "ro" : "occ", w->name);
+    Zone* zone = nullptr;
+    if (zone_count > 0 && sheet_choice % 4 != 0) zone = ZnLst[1 + (int32_t)(sheet_choice % (uint32_t)zone_count)];
+    if (sheet_choice % 4 == 1) zone = &ambient_zone;
+    occupancy_schedule_point_insert(w, (int32_t)(sheet_choice++ % 86399), zone, typed_value(0.0f, 3.0f), 0.0f,
+                                    0.0f, nullptr);
+    occupancy_schedule_day_close(w, nullptr);
+    return 1;
+}
+
+int data_cse_model(void*) {
+    const int kind = (int)(sheet_choice++ % (uint32_t)CSE_HANDLED);
+    if (kind == CSE_SUP && cse_nested_new) return CSE_CHOICE_BASE;
+    return CSE_CHOICE_BASE + kind;
+}
+
+int data_cse_dialog(int kind, SourceSinkElement* e, SourceSinkElement** list, void*) {
+    if (!species_list) return 2;
+    if (!e->species) e->species = list_pick(species_list);
+    unused_name(*list, e->name[0] ? "re" : "src", e->name);
+    float* values = static_cast<float*>(e->data);
+    const int floats = kind == CSE_BRS || kind == CSE_DRS ? 1 : kind == CSE_BLS ? 4 : kind >= CSE_PLM ? 3 : 2;
+    for (int i = 0; i < floats; i++) values[i] = typed_value(1e-7f, 1e-3f);
+    return 1;
+}
+
+int data_cse_super(SourceSinkElement* e, SourceSinkElement** list, void*) {
+    SourceSinkPart** tail = reinterpret_cast<SourceSinkPart**>(&e->data);
+    while (*tail) tail = &(*tail)->next;
+    int parts = 0;
+    for (SourceSinkElement* x = *list; x && parts < 2; x = x->next) {
+        if (x->kind == CSE_SUP) continue;
+        SourceSinkPart* p = source_sink_part_scratch_alloc();
+        p->element = x;
+        *tail = p;
+        tail = &p->next;
+        parts++;
+    }
+    unused_name(*list, e->name[0] ? "re" : "sup", e->name);
+    return parts >= 2 ? 1 : 2;
+}
+
+void data_hooks_install() {
+    species_properties_hook = data_species;
+    day_schedule_dialog_hook = data_day;
+    week_schedule_dialog_hook = data_week;
+    occupancy_schedule_dialog_hook = data_occupancy;
+    cse_models_hook = data_cse_model;
+    cse_model_dialog_hook = data_cse_dialog;
+    cse_super_dialog_hook = data_cse_super;
+}
+
+// One Data menu operation: make or rename a species, a schedule or a source/sink element.
+void data_operation(uint32_t a) {
+    data_hooks_install();
+    switch (a % 8) {
+        case 0:
+            species_new(nullptr);
+            species_sim_set_build();
+            break;
+        case 1:
+            library_unit_category = (int16_t)(a % 3 == 0 ? UNITS_TEMPERATURE : UNITS_DIMENSIONLESS);
+            library_unit_index = 0;
+            day_schedule_new(nullptr);
+            break;
+        case 2:
+            library_unit_category = (int16_t)(a % 3 == 0 ? UNITS_TEMPERATURE : UNITS_DIMENSIONLESS);
+            library_unit_index = 0;
+            week_schedule_new(nullptr);
+            break;
+        case 3:
+            occupancy_schedule_new(nullptr);
+            break;
+        case 4:
+            cse_new(nullptr);
+            break;
+        case 5:
+            if (DaySchedule* d = list_pick(day_schedule_list)) day_schedule_edit(nullptr, d);
+            break;
+        case 6:
+            if (Species* sp = list_pick(species_list)) species_edit(nullptr, sp);
+            species_sim_set_build();
+            break;
+        default:
+            if (SourceSinkElement* e = list_pick(cse_list)) cse_edit(nullptr, e);
+            break;
+    }
 }
 
 // The program's own sheets (the stand-ins of the sheets not built yet) in place of the test's.
@@ -845,8 +992,8 @@ void region_delete(uint32_t a, uint32_t b) {
     region_mark_box(r0, c0, r1, c1);
     int16_t* const kinds[] = {&delete_wall,     &delete_zone,       &delete_path,       &delete_duct,
                               &delete_ahs,      &delete_ahs_supply, &delete_ahs_return, &delete_annotation,
-                              &delete_occupant, &delete_source_sink};
-    for (int k = 0; k < 10; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
+                              &delete_occupant, &delete_source_sink, &delete_control};
+    for (int k = 0; k < 11; k++) *kinds[k] = (int16_t)((b >> (8 + k)) & 1);
     if (delete_wall && level_has_zone_icons()) delete_wall = 0;
     if (delete_wall) delete_zone = 1;
     if (delete_ahs) delete_ahs_supply = delete_ahs_return = 1;
@@ -858,6 +1005,83 @@ void region_delete(uint32_t a, uint32_t b) {
     deletion_reset();
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++) select_layer[r][c] = 0;
+}
+
+// Kinds the chooser offers whose parameters need nothing of the project's lists.
+const int plain_kinds[] = {CTRL_SET, CTRL_PAS, CTRL_MOD, CTRL_HYS, CTRL_ABS, CTRL_BIN, CTRL_DLX, CTRL_INT,
+                           CTRL_RAV, CTRL_INV, CTRL_AND, CTRL_OR,  CTRL_XOR, CTRL_ADD, CTRL_SUB, CTRL_MUL,
+                           CTRL_DIV, CTRL_SUM, CTRL_AVG, CTRL_MAX, CTRL_MIN, CTRL_LLS, CTRL_ULS, CTRL_LBS,
+                           CTRL_UBS, CTRL_LLC, CTRL_ULC, CTRL_PC1, CTRL_PI1, CTRL_EXP, CTRL_LGN, CTRL_LG1,
+                           CTRL_POW, CTRL_SQT, CTRL_PLY, CTRL_SIN, CTRL_COS, CTRL_TAN, CTRL_MDU, CTRL_CEL,
+                           CTRL_FLR, CTRL_LOG};
+
+// The chooser's choice for an undefined node cell with `links` arriving.
+int chooser_kind(uint32_t choice, int links) {
+    std::vector<int> offered;
+    for (int k : plain_kinds)
+        if (control_chooser_enabled(k, links, super_node_mode)) offered.push_back(k);
+    return offered.empty() ? CTRL_SET : offered[choice % offered.size()];
+}
+
+// A cell the link tool may start or end a new node on: nothing on it or beside it in the
+// control layer, no wall.
+bool link_free(int32_t r, int32_t c) {
+    if (!interior(r, c) || wall_layer[r][c] || icon_layer[r][c] || duct_layer[r][c]) return false;
+    for (int32_t y = r - 1; y <= r + 1; y++)
+        for (int32_t x = c - 1; x <= c + 1; x++)
+            if (link_layer[y][x]) return false;
+    return true;
+}
+
+// Draw Links: a click on a free cell, then the chooser and the node's dialog answered OK.
+void ctrl_node_place(uint32_t a, uint32_t b) {
+    if (!pick_cell(a, link_free)) return;
+    sketch_marks_reset();
+    box_min_row = box_max_row = cursor_row;
+    box_min_col = box_max_col = cursor_col;
+    sketch_cell_mark(cursor_row, cursor_col, color_draw_line);
+    const int laid = ctrl_link_lay(cursor_row, cursor_col, cursor_row, cursor_col);
+    sketch_marks_reset();
+    if (laid == 0 && b % 4 != 0) ctrl_node_define(cursor_row, cursor_col, chooser_kind(b / 4, 0), nullptr);
+}
+
+// Draw Links: a straight drag of 4 to 9 cells from a node, an icon or a free cell; a new node
+// at either end and a new sensor glyph are defined as their dialogs would on OK (now and then
+// left undefined).
+void ctrl_link_draw(uint32_t a, uint32_t b) {
+    auto startable = [](int32_t r, int32_t c) {
+        const CellCode l = link_layer[r][c];
+        if (l) return l >= CELL_CONTROL_NODE && l <= CELL_PHANTOM_NODE;
+        return icon_layer[r][c] != 0 || link_free(r, c);
+    };
+    if (!pick_cell(a, startable)) return;
+    const int32_t r0 = cursor_row, c0 = cursor_col;
+    static const int dr[4] = {-1, 0, 1, 0}, dc[4] = {0, 1, 0, -1};
+    const int k = (int)(b % 4), len = 4 + (int)((b / 4) % 6);
+    const int32_t r1 = r0 + dr[k] * len, c1 = c0 + dc[k] * len;
+    if (!interior(r1, c1)) return;
+    const bool new_start = link_layer[r0][c0] == 0 && icon_layer[r0][c0] == 0;
+    const bool new_end = link_free(r1, c1);
+    sketch_marks_reset();
+    box_min_row = box_max_row = r0;
+    box_min_col = box_max_col = c0;
+    for (int32_t s = 0; s <= len; s++) {
+        sketch_cell_mark(r0 + dr[k] * s, c0 + dc[k] * s, color_draw_line);
+        sketch_box_add(r0 + dr[k] * s, c0 + dc[k] * s);
+    }
+    const int laid = ctrl_link_lay(r0, c0, r1, c1);
+    sketch_marks_reset();
+    if (laid != 0) return;
+    const uint32_t choice = b / 24;
+    if (choice % 5 == 4) return;  // the new ends stay undefined
+    if (new_start && link_data_layer[r0][c0] == 0)
+        ctrl_node_define(r0, c0, chooser_kind(choice, 0), nullptr);
+    else if (!new_start && link_layer[r0][c0] == 0) {
+        const int32_t gr = r0 + dr[k], gc = c0 + dc[k];
+        if (link_data_layer[gr][gc] == 0) sensor_define(gr, gc, nullptr);
+    }
+    if (new_end && link_data_layer[r1][c1] == 0)
+        ctrl_node_define(r1, c1, chooser_kind(choice / 5, control_links_into_node(r1, c1)), nullptr);
 }
 
 // The cell the last operation worked on, and its level.
@@ -956,6 +1180,23 @@ void op_run(const Op& op) {
             break;
         case OP_REGION:
             region_delete(op.a, op.b);
+            break;
+        case OP_CTRL_NODE:
+            ctrl_node_place(op.a, op.b);
+            break;
+        case OP_CTRL_LINK:
+            ctrl_link_draw(op.a, op.b);
+            break;
+        case OP_CTRL_DELETE:
+            if (pick_cell(op.a, [](int32_t r, int32_t c) { return link_layer[r][c] != 0; })) {
+                static const int answers[3] = {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL};
+                message_box_script({answers[op.b % 3], answers[(op.b / 3) % 3], answers[(op.b / 9) % 3]});
+                ctrl_node_delete_at_cursor(1);
+                message_box_reset();
+            }
+            break;
+        case OP_DATA:
+            data_operation(op.a);
             break;
         case OP_DEFINE_HERE:
             cursor_row = last_row;
@@ -1179,7 +1420,16 @@ struct PropertyHooks {
     decltype(junction_sheet_hook) junction = junction_sheet_hook;
     decltype(duct_sheet_hook) duct = duct_sheet_hook;
     decltype(filter_properties_hook) filter = filter_properties_hook;
+    decltype(species_properties_hook) species = species_properties_hook;
+    decltype(cse_models_hook) models = cse_models_hook;
+    decltype(cse_model_dialog_hook) model = cse_model_dialog_hook;
+    decltype(cse_super_dialog_hook) super = cse_super_dialog_hook;
     ~PropertyHooks() {
+        species_properties_hook = species;
+        cse_models_hook = models;
+        cse_model_dialog_hook = model;
+        cse_super_dialog_hook = super;
+        schedule_hooks_reset();
         zone_sheet_hook = zone;
         path_sheet_hook = path;
         ahs_sheet_hook = ahs;

@@ -360,7 +360,8 @@ TEST_F(InputFiles, EachFileIsCheckedOnlyWhenTheRunReadsIt) {
             const std::string p = dir.file(name);
             std::filesystem::remove(p);
             if (std::strcmp(kind, "empty") == 0) write_text_file(p, "\n  \n");
-            if (std::strcmp(kind, "good") == 0) write_text_file(p, "WeatherFile header\n");
+            if (std::strcmp(kind, "good") == 0)
+                write_text_file(p, "WeatherFile VorodiD 2.0\nA year of weather\n1/1 12/31\n");
             std::snprintf(path, PROJECT_PATH_SIZE, "%s", p.c_str());
         };
         place(weather_file, c.weather, "w.wth");

@@ -266,6 +266,10 @@ TEST_F(SimReader, RunOverTheYearsEndFromNoonReadsEveryDay) {
     at = text.find("    0             30");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 5, "    2");
+    // Airflows to round-off, so that no mass imbalance moves the concentrations below.
+    at = text.find("   1e-05   1e-06");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 16, "   1e-05   1e-12");
     write_text_file(prj, text);
     solve();
     ASSERT_EQ(sim_file_open("house", 1), 0) << last_box() << log.text();

@@ -34,13 +34,7 @@ struct RunWindow : FileWindow {
 
     void SetUp() override {
         FileWindow::SetUp();
-        // The solver is looked for beside the program: the tree that built this test.
-        char module_path[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, module_path, sizeof module_path);
-        const std::string tree =
-            std::filesystem::path(module_path).parent_path().parent_path().string() + "\\";
-        PathSplit((tree + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir,
-                  nullptr, 0, nullptr, 0);
+        solver_beside_test_program();
         folder = dir.file("my house");
         std::filesystem::create_directories(folder);
         prj = folder + "\\house.prj";
@@ -176,7 +170,12 @@ TEST_F(RunWindow, TheSampleHouseRunsAndShowsItsResults) {
     EXPECT_EQ(dialogs_met()[0], "Go To Date/Time");
     EXPECT_EQ(results_ti, 15);
     EXPECT_EQ(status_text(1), "Jan01/15:00:00 ");
-    dialog_actions().push_back([](HWND d) { dialog_click(d, IDCANCEL); });
+    // it opens on the step shown
+    dialog_actions().push_back([](HWND d) {
+        EXPECT_EQ(dialog_text(d, IDC_GOTO_HOUR), "15");
+        EXPECT_EQ(dialog_text(d, IDC_GOTO_MINUTE), "00");
+        dialog_click(d, IDCANCEL);
+    });
     command(IDM_GO_TO_DATE);
     EXPECT_EQ(results_ti, 15);
     EXPECT_EQ(errors(), 0) << log.text();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WeekFixture.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -293,6 +294,35 @@ TEST_F(SampleHouse, SideFileAsksForAnExitCodeAndLeavesNoResults) {
     EXPECT_EQ(solver_run(prj.c_str(), nullptr), 1);
 }
 
+// A disk without room for the whole results file refuses the run before anything is written;
+// the scratch file a killed run left is removed by the next run, whatever its end.
+TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
+    struct Case {
+        const char* request;
+        int code;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"free 1000\n", 2, "error: not enough free disk space for the results: 1 MB needed, 1 MB free"},
+        {"free 0\n", 2, "error: not enough free disk space for the results"},
+        {"free 100000000\n", 0, "results written to"},
+        {"", 0, "results written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        write_text_file(dir.file("house.stest"), c.request);
+        write_text_file(dir.file("house.sim"), "stale results");
+        write_text_file(dir.file("house.sim.tmp"), "scratch of a killed run");
+        FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
+        EXPECT_EQ(solver_run(prj.c_str(), runlog), c.code);
+        std::fclose(runlog);
+        const std::string text = read_text_file(dir.file("run.log"));
+        EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        EXPECT_EQ(std::filesystem::exists(dir.file("house.sim")), c.code == 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
+    }
+}
+
 TEST_F(SampleHouse, FaultsEndWithCodeTwo) {
     EXPECT_EQ(solver_run(dir.file("missing.prj").c_str(), nullptr), 2);
     std::string text = read_text_file(prj);
@@ -306,8 +336,8 @@ TEST_F(SampleHouse, FaultsEndWithCodeTwo) {
     EXPECT_NE(read_text_file(dir.file("run.log")).find("output time step"), std::string::npos);
 }
 
-// A volume-flow fan beyond the single-precision range: its flow cannot be written as a real, so
-// the run ends as a fault that the log names, and leaves no results.
+// A volume-flow fan beyond the single-precision range: the network cannot balance such a flow
+// within a float's range, so the run ends as a fault that the log names, and leaves no results.
 TEST_F(SampleHouse, ResultBeyondTheFileRangeIsAFault) {
     std::string text = read_text_file(prj);
     size_t at = text.find("dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0");
@@ -318,7 +348,7 @@ TEST_F(SampleHouse, ResultBeyondTheFileRangeIsAFault) {
     FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
     EXPECT_EQ(solver_run(prj.c_str(), runlog), 2);
     std::fclose(runlog);
-    EXPECT_NE(read_text_file(dir.file("run.log")).find("error: a result is not finite on day 1 at 0 s"),
+    EXPECT_NE(read_text_file(dir.file("run.log")).find("error: airflow not converged on day 1 at 0 s"),
               std::string::npos)
         << read_text_file(dir.file("run.log"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
@@ -502,12 +532,9 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
     // A source that runs from 08:00 to 18:00.
     int32_t times[4] = {0, 28800, 64800, 86400};
     float values[4] = {0, 1, 0, 0};
-    DaySchedule day{};
-    day.count = 4;
-    day.times = times;
-    day.values = values;
-    WeekSchedule week{};
-    for (auto& d : week.days) d = &day;
+    SameEveryDay every(4, times, values);
+    DaySchedule& day = every.day;
+    WeekSchedule& week = every.week;
     EXPECT_EQ(week_schedule_value(&week, 3, 3600), 0.0);
     EXPECT_EQ(week_schedule_value(&week, 3, 43200), 1.0);
     EXPECT_EQ(week_schedule_value(&week, 3, 86400), 0.0);
@@ -518,11 +545,16 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
     SweptZone z(0);
     SourceListOf source(&z.zone, &z.species.co2, (float)G, 0);
     source.css.schedule = &week;
-    network_contaminant_step(&z.net, 0, 3600);
+    // The schedule is read at the time of day of the conditions, not at the time since the start.
+    auto at = [&](int32_t day_type, int32_t time, double since_start) {
+        network_conditions(&z.net, day_type, time);
+        network_contaminant_step(&z.net, 0, since_start);
+    };
+    at(1, 3600, 43200);
     EXPECT_EQ(z.C(), 0.0);
-    network_contaminant_step(&z.net, 0, 43200);
+    at(1, 43200, 3600);
     EXPECT_NEAR(z.C(), G / z.F(), 1e-7 * z.C());
-    network_contaminant_step(&z.net, 0, 86400 + 3600);  // the next day at 01:00
+    at(2, 3600, 86400 + 3600);  // the next day at 01:00
     EXPECT_EQ(z.C(), 0.0);
 }
 
@@ -612,6 +644,8 @@ TEST(SolverLargeModels, IterativeSolutionsAgreeWithTheDirectOnes) {
     Network direct = zone_row(n, &inner.element, &outer.element, &fan.element);
     Network iterative = direct;
     const int32_t saved = solver_dense_limit;
+    iterative.settings.linear = 1;
+    iterative.settings.max_iterations = 500;
     for (Network* net : {&direct, &iterative}) {
         solver_dense_limit = net == &direct ? 100000 : 0;
         network_conditions(net, 1, 0);

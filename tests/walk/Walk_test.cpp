@@ -75,13 +75,7 @@ std::string caption_of(HWND w) {
 struct Walk : FileWindow {
     void SetUp() override {
         FileWindow::SetUp();
-        // The solver is looked for beside the program: the tree that built this test.
-        char module_path[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, module_path, sizeof module_path);
-        const std::string tree =
-            std::filesystem::path(module_path).parent_path().parent_path().string() + "\\";
-        PathSplit((tree + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir,
-                  nullptr, 0, nullptr, 0);
+        solver_beside_test_program();
         // The real sheets and dialogs, as the program's start installs them.
         note_dialog_install();
         element_dialogs_install();

@@ -140,15 +140,16 @@ TEST(ScrollBar, StepsClampToTheRange) {
     EXPECT_EQ(scroll_bar_max(66, 80), 0);
 }
 
-TEST(DragMouse, FollowsOnlyWhenMoreThanAStepAway) {
+TEST(DragMouse, StepsTowardsTheCellUnderTheMouseUntilLessThanAStepAway) {
     SketchView v = view_of(58, 66, 58, 66, 0, 0, 10, 10);
     struct Case {
         int32_t c, r, step, want;
     } cases[] = {
-        {10, 12, 2, 0},  // two cells below: not yet
-        {10, 13, 2, CURSOR_DOWN}, {10, 7, 2, CURSOR_UP},     {13, 10, 2, CURSOR_RIGHT},
-        {7, 10, 2, CURSOR_LEFT},  {13, 13, 2, CURSOR_DOWN},  // down is tested first
-        {11, 10, 1, 0},           {12, 10, 1, CURSOR_RIGHT},
+        {10, 11, 2, 0},  // one cell below: the nearest cell a step of two reaches is the cursor's
+        {10, 12, 2, CURSOR_DOWN}, {10, 8, 2, CURSOR_UP},     {12, 10, 2, CURSOR_RIGHT},
+        {8, 10, 2, CURSOR_LEFT},  {13, 13, 2, CURSOR_DOWN},  // down is tested first
+        {11, 11, 2, 0},           {10, 10, 1, 0},
+        {11, 10, 1, CURSOR_RIGHT}, {10, 30, 2, CURSOR_DOWN},  // far away: one step at a time
     };
     for (const auto& c : cases) EXPECT_EQ(drag_mouse_code(v, c.c, c.r, c.step), c.want) << c.c << " " << c.r;
 

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "model/Levelw.h"
 #include "model/ModelList.h"
+#include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
@@ -192,7 +193,7 @@ struct LayersFixture : ::testing::Test {
     void TearDown() override {
         sketch_layers_reset();
         project_pool_release();
-        ctrl_links_retrace_hook = nullptr;
+        ctrl_links_retrace_hook = ctrl_links_retrace;
         sketch_level_loaded_hook = nullptr;
     }
     int occurrences(const std::string& text) {

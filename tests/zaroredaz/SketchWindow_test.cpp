@@ -422,7 +422,7 @@ TEST_F(SketchWindowTest, RightClickMovesTheCursorAndOffersTheIconMenu) {
     EXPECT_FALSE(GetMenuState(sketch_popup_menus[0], 0, MF_BYPOSITION) & MF_GRAYED);
 }
 
-TEST_F(SketchWindowTest, InAToolModeTheCursorFollowsTheMouseAndDragsStepTwoCells) {
+TEST_F(SketchWindowTest, InAToolModeTheCursorFollowsTheMouseAndDragsStepTwoCellsToTheMouse) {
     client_size(600, 500);
     mode_draw_walls = 1;
     drag_step = 2;
@@ -435,16 +435,18 @@ TEST_F(SketchWindowTest, InAToolModeTheCursorFollowsTheMouseAndDragsStepTwoCells
     SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(0, 7));
     EXPECT_EQ(cursor_col, 9);
 
-    // during a wall drag the mouse must be more than two cells away; each message steps two
+    // during a wall drag the cursor goes two cells a step, as far as the cell under the mouse
+    // in one message; one cell short of a step it stays
     sketch_dragging = 1;
-    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(11, 7));
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(10, 7));
     EXPECT_EQ(cursor_col, 9);
     SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(14, 7));
-    EXPECT_EQ(cursor_col, 11);
-    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(14, 7));
     EXPECT_EQ(cursor_col, 13);
     SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(14, 7));
     EXPECT_EQ(cursor_col, 13);
+    SendMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, cell_point(7, 12));
+    EXPECT_EQ(cursor_row, 11);
+    EXPECT_EQ(cursor_col, 7);
     EXPECT_EQ(drag_step, 2);
 
     // right click: cancels the drag, then leaves the mode (the tool's command, not built yet,

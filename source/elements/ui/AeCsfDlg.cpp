@@ -177,7 +177,7 @@ INT_PTR command(HWND dialog, SplineDialog* s, int id, int code) {
             return TRUE;
         case IDC_CSF_X:
         case IDC_CSF_Y:
-            if (code == EN_KILLFOCUS) {
+            if (field_left(dialog, code)) {
                 const bool is_x = id == IDC_CSF_X;
                 EditBinding b = binding(dialog, id, is_x ? &s->x : &s->y, is_x ? d->unit_x : d->unit_y,
                                         is_x ? spline_x_category(s->type) : spline_y_category(s->type));
@@ -185,7 +185,7 @@ INT_PTR command(HWND dialog, SplineDialog* s, int id, int code) {
             }
             return TRUE;
         case IDC_CSF_DESC:
-            if (code == EN_KILLFOCUS) {
+            if (field_left(dialog, code)) {
                 char text[ELMT_DESC_SIZE] = "";
                 GetDlgItemTextA(dialog, IDC_CSF_DESC, text, sizeof text);
                 std::snprintf(s->param.element->description, sizeof s->param.element->description, "%s",

@@ -119,11 +119,11 @@ INT_PTR flow_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, int
     const int id = LOWORD(wparam), code = HIWORD(wparam);
     switch (id) {
         case IDC_FAN_FLOW:
-            if (code == EN_KILLFOCUS)
+            if (field_left(dialog, code))
                 real_read(dialog, IDC_FAN_FLOW, &s->data->flow, s->data->unit, category, 1e-4f, NONE);
             return TRUE;
         case IDC_FAN_DESC:
-            if (code == EN_KILLFOCUS) description_read(dialog, IDC_FAN_DESC, s->param.element);
+            if (field_left(dialog, code)) description_read(dialog, IDC_FAN_DESC, s->param.element);
             return TRUE;
         case IDC_FAN_FLOW_UNITS:
             if (code == CBN_SELCHANGE) {
@@ -237,11 +237,11 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             }
             return TRUE;
         case IDC_FANP_FLOW:
-            if (code == EN_KILLFOCUS)
+            if (field_left(dialog, code))
                 real_read(dialog, IDC_FANP_FLOW, &s->flow, s->unit_flow, UNITS_MASS_FLOW_RATE, NONE, NONE);
             return TRUE;
         case IDC_FANP_PRESSURE:
-            if (code == EN_KILLFOCUS) {
+            if (field_left(dialog, code)) {
                 real_read(dialog, IDC_FANP_PRESSURE, &s->pressure, s->unit_pressure,
                           UNITS_PRESSURE_DIFFERENCE, NONE, NONE);
                 s->revised = s->pressure;
@@ -249,7 +249,7 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             }
             return TRUE;
         case IDC_FANP_REVISED:
-            if (code == EN_KILLFOCUS)
+            if (field_left(dialog, code))
                 real_read(dialog, IDC_FANP_REVISED, &s->revised, s->unit_pressure, UNITS_PRESSURE_DIFFERENCE,
                           NONE, NONE);
             return TRUE;
@@ -312,11 +312,11 @@ INT_PTR curve_command(HWND dialog, CurveDialog* s, int id, int code) {
     FanData* d = s->data;
     switch (id) {
         case IDC_FAN_CUTOFF:
-            if (code == EN_KILLFOCUS)
+            if (field_left(dialog, code))
                 real_read(dialog, IDC_FAN_CUTOFF, &d->cutoff, 0, UNITS_DIMENSIONLESS, 0.001f, 0.95f);
             return TRUE;
         case IDC_FAN_AREA:
-            if (code == EN_KILLFOCUS)
+            if (field_left(dialog, code))
                 real_read(dialog, IDC_FAN_AREA, &d->area, d->unit_area, UNITS_AREA, 1e-4f, NONE);
             return TRUE;
         case IDC_FAN_AREA_UNITS:
@@ -326,7 +326,7 @@ INT_PTR curve_command(HWND dialog, CurveDialog* s, int id, int code) {
             }
             return TRUE;
         case IDC_FAN_DESC:
-            if (code == EN_KILLFOCUS) description_read(dialog, IDC_FAN_DESC, s->param.element);
+            if (field_left(dialog, code)) description_read(dialog, IDC_FAN_DESC, s->param.element);
             return TRUE;
         case IDC_FAN_PERFORMANCE:
             if (code == BN_CLICKED) fan_performance_edit(d, dialog);

@@ -241,7 +241,7 @@ INT_PTR afe_model_dialog_proc(const AfeDialogForm* form, HWND dialog, UINT messa
                     element_dialog_end(dialog, 2);
                     return TRUE;
                 case IDC_EMD_DESC:
-                    if (code == EN_KILLFOCUS)
+                    if (field_left(dialog, code))
                         GetDlgItemTextA(dialog, IDC_EMD_DESC, s->element->description, ELMT_DESC_SIZE - 1);
                     return TRUE;
                 case IDC_EMD_SMALL:
@@ -262,7 +262,7 @@ INT_PTR afe_model_dialog_proc(const AfeDialogForm* form, HWND dialog, UINT messa
             }
             int index = field_index_of_edit(s, id);
             if (index >= 0) {
-                if (code == EN_KILLFOCUS) on_field_left(dialog, s, index);
+                if (field_left(dialog, code)) on_field_left(dialog, s, index);
                 return TRUE;
             }
             index = field_index_of_combo(s, id);

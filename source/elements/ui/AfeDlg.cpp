@@ -284,7 +284,7 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
                     if (code == LBN_SELCHANGE) super_list_chosen(dialog);
                     return TRUE;
                 case IDC_SUP_ELEV:
-                    if (code == EN_KILLFOCUS) {
+                    if (field_left(dialog, code)) {
                         EditBinding b = elev_binding(dialog);
                         edit_read_real(&b, -999.0f, -999.0f, -999.0f);
                     }
@@ -302,7 +302,7 @@ INT_PTR CALLBACK SuperAfeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
                     }
                     return TRUE;
                 case IDC_EMD_DESC:
-                    if (code == EN_KILLFOCUS)
+                    if (field_left(dialog, code))
                         GetDlgItemTextA(dialog, IDC_EMD_DESC, super_state.element->description,
                                         ELMT_DESC_SIZE - 1);
                     return TRUE;
@@ -339,6 +339,18 @@ void element_dialog_end(HWND dialog, INT_PTR result) {
     EndDialog(dialog, result);
 }
 
+int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name) {
+    SetFocus(dialog);
+    char typed[64] = "";
+    GetDlgItemTextA(dialog, id, typed, sizeof typed);
+    if (elmt_check_new_name(first, typed, old_name)) {
+        SetDlgItemTextA(dialog, id, old_name);
+        return 0;
+    }
+    std::snprintf(name, ELMT_NAME_SIZE, "%s", typed);
+    return 1;
+}
+
 INT_PTR element_dialog_result(HWND dialog) {
     if (!GetPropA(dialog, ENDED_PROP)) return -2;
     return reinterpret_cast<INT_PTR>(GetPropA(dialog, RESULT_PROP));
@@ -346,7 +358,7 @@ INT_PTR element_dialog_result(HWND dialog) {
 
 INT_PTR element_property_sheet(PROPSHEETHEADERA* header) {
     if (sheet_runner) return sheet_runner(header);
-    return PropertySheetA(header);
+    return property_sheet_run(header);
 }
 
 void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet) {

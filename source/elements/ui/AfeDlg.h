@@ -5,6 +5,7 @@
 
 #include <prsht.h>
 
+#include "core/OList.h"
 #include "elements/FlowElement.h"
 
 // Chooser; the creation parameter is the element whose type to check, or null. Ends with
@@ -39,6 +40,11 @@ using ElementDialogRunner = INT_PTR (*)(int template_id, HWND owner, DLGPROC pro
 using ElementSheetRunner = INT_PTR (*)(PROPSHEETHEADERA* header);
 // Null puts back DialogBoxParamA / PropertySheetA.
 void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet);
+// OK's name check of an element dialog: the focus moves to the dialog (so that the field being
+// typed in is read first), the name of edit `id` is tested against the list from `first` (the old
+// name is always accepted). Accepted: copied into `name` (16 bytes), 1. Refused: the edit shows
+// the old name again, 0.
+int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name);
 // The result a dialog ended with (for runners), or -2 while it has not ended.
 INT_PTR element_dialog_result(HWND dialog);
 

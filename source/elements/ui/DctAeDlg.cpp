@@ -251,7 +251,7 @@ INT_PTR model_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (id == IDC_EMD_DESC) {
-                if (code == EN_KILLFOCUS)
+                if (field_left(page, code))
                     GetDlgItemTextA(page, IDC_EMD_DESC, sheet.element->description, ELMT_DESC_SIZE - 1);
                 return TRUE;
             }
@@ -262,7 +262,7 @@ INT_PTR model_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
             const PageForm& form = page_form();
             for (int i = 0; i < form.count; ++i) {
                 if (form.fields[i].edit == id) {
-                    if (code == EN_KILLFOCUS) model_field_left(page, i);
+                    if (field_left(page, code)) model_field_left(page, i);
                     return TRUE;
                 }
                 if (form.fields[i].combo && form.fields[i].combo == id) {
@@ -409,7 +409,7 @@ INT_PTR shape_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
                     return TRUE;
                 case IDC_SHP_E1:
                 case IDC_SHP_E2:
-                    if (code == EN_KILLFOCUS) shape_row_left(page, id == IDC_SHP_E1 ? 0 : 1);
+                    if (field_left(page, code)) shape_row_left(page, id == IDC_SHP_E1 ? 0 : 1);
                     return TRUE;
                 case IDC_SHP_U1:
                 case IDC_SHP_U2:
@@ -418,7 +418,7 @@ INT_PTR shape_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
                 case IDC_SHP_RATE:
                 case IDC_SHP_DP:
                 case IDC_SHP_CLASS:
-                    if (code == EN_KILLFOCUS) shape_leak_left(page, id);
+                    if (field_left(page, code)) shape_leak_left(page, id);
                     return TRUE;
                 case IDC_SHP_SI:
                 case IDC_SHP_IP:

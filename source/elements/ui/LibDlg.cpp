@@ -16,6 +16,7 @@
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "library/SpeciesEdit.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -90,8 +91,8 @@ LibraryDataType data_type_row(int type) {
                     heads(&species_free_list),
                     heads(&species_lib_list),
                     heads(&species_lib_free_list),
-                    nullptr,
-                    nullptr,
+                    make_of<Species, species_new>,
+                    edit_of<Species, species_edit>,
                     copy_of<Species, species_copy>,
                     compare_of<Species, species_compare>};
         case 2:
@@ -637,7 +638,7 @@ void command(HWND dialog, int id, int code) {
             side_delete(dialog, false);
             break;
         case IDC_LIB_DESCRIPTION:
-            if (code != EN_KILLFOCUS) return;
+            if (!field_left(dialog, code)) return;
             description_take(dialog);
             break;
         case IDC_LIB_LIST:

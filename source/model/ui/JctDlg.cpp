@@ -449,7 +449,7 @@ INT_PTR CALLBACK TerminalDataPageProc(HWND page, UINT message, WPARAM wparam, LP
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (id == IDC_JCT_BALANCE_COEF) {
-                if (code == EN_KILLFOCUS) balance_read(page, s, &fields[4]);
+                if (field_left(page, code)) balance_read(page, s, &fields[4]);
                 return TRUE;
             }
             if (sheet_reals_command(page, fields, 4, wparam, nullptr)) {

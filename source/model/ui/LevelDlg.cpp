@@ -255,11 +255,11 @@ INT_PTR CALLBACK LevelDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                     if (code == LBN_SELCHANGE) on_select(dialog);
                     return TRUE;
                 case IDC_LEVEL_NAME:
-                    if (code == EN_KILLFOCUS) on_name_left(dialog);
+                    if (field_left(dialog, code)) on_name_left(dialog);
                     return TRUE;
                 case IDC_LEVEL_ELEVATION:
                 case IDC_LEVEL_HEIGHT:
-                    if (code == EN_KILLFOCUS) {
+                    if (field_left(dialog, code)) {
                         const bool elevation = id == IDC_LEVEL_ELEVATION;
                         EditBinding b =
                             binding_of(dialog, id, elevation ? &values.elevation : &values.height);

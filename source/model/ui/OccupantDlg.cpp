@@ -88,7 +88,7 @@ INT_PTR CALLBACK OccupantDataPageProc(HWND page, UINT message, WPARAM wparam, LP
             }
             const int id = LOWORD(wparam);
             if (id == IDC_OCC_DESC) {
-                if (HIWORD(wparam) == EN_KILLFOCUS)
+                if (field_left(page, HIWORD(wparam)))
                     GetDlgItemTextA(page, IDC_OCC_DESC, o->description, EXPOSURE_DESC_SIZE - 1);
                 return TRUE;
             }
@@ -251,7 +251,7 @@ INT_PTR CALLBACK OccupantGenerationPageProc(HWND page, UINT message, WPARAM wpar
                 return TRUE;
             }
             if (id == IDC_OCC_RATE) {
-                if (code == EN_KILLFOCUS && IsWindowEnabled(GetDlgItem(page, id))) rate_read(page, s);
+                if (field_left(page, code) && IsWindowEnabled(GetDlgItem(page, id))) rate_read(page, s);
                 return TRUE;
             }
             if (id == IDC_OCC_RATE_UNITS) {

@@ -209,5 +209,5 @@ INT_PTR page_sheet_run(HWND parent, const char* caption, const PageSheetDef* def
     h.nStartPage = 0;
     h.ppsp = pages;
     h.pfnCallback = page_sheet_proc;
-    return PropertySheetA(&h);
+    return property_sheet_run(&h);
 }

@@ -686,7 +686,7 @@ void data_command(HWND page, int id, int code) {
             return;
         }
     }
-    if (code == EN_KILLFOCUS) page_field_read(page, &data_fields, id);
+    if (field_left(page, code)) page_field_read(page, &data_fields, id);
 }
 
 bool data_leave(HWND page) { return page_fields_settle(page, &data_fields) == 0; }
@@ -788,7 +788,7 @@ void wind_command(HWND page, int id, int code) {
         case IDC_PW_PRESSURE:
         case IDC_PW_MODIFIER:
         case IDC_PW_AZIMUTH:
-            if (code == EN_KILLFOCUS) wind_read(page, id);
+            if (field_left(page, code)) wind_read(page, id);
             return;
         case IDC_PW_PRESSURE_UNITS:
             if (code == CBN_SELCHANGE) {

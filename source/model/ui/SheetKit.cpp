@@ -70,10 +70,10 @@ INT_PTR sheet_run(PROPSHEETHEADERA* h) {
         h->pfnCallback = sheet_hidden_callback;
     }
     if (sheet_kit_modeless) {
-        sheet_kit_window = (HWND)PropertySheetA(h);
+        sheet_kit_window = (HWND)property_sheet_run(h);
         return -1;
     }
-    return PropertySheetA(h);
+    return property_sheet_run(h);
 }
 
 }  // namespace
@@ -91,6 +91,21 @@ INT_PTR sheet_kit_run(HWND parent, const char* caption, const SheetPageDef* page
     return sheet_run(&h);
 }
 
+INT_PTR sheet_kit_run_help(HWND parent, const char* caption, const SheetPageDef* pages, int count, LPARAM param) {
+    PROPSHEETPAGEA p[MAX_PAGES];
+    if (count > MAX_PAGES) count = MAX_PAGES;
+    for (int i = 0; i < count; i++) {
+        page_fill(&p[i], &pages[i], param);
+        p[i].dwFlags |= PSP_HASHELP;
+    }
+    PROPSHEETHEADERA h{};
+    h.dwFlags = PSH_PROPSHEETPAGE | PSH_HASHELP;
+    h.hwndParent = parent;
+    h.pszCaption = caption;
+    h.nPages = (UINT)count;
+    h.ppsp = p;
+    return sheet_run(&h);
+}
 INT_PTR sheet_kit_run_pages(HWND parent, const char* caption, HPROPSHEETPAGE* pages, int count) {
     PROPSHEETHEADERA h{};
     h.hwndParent = parent;
@@ -187,7 +202,7 @@ int sheet_reals_command(HWND page, const SheetReal* fields, int count, WPARAM wp
     int handled = 0;
     for (int i = 0; i < count; i++) {
         const SheetReal* f = &fields[i];
-        if (id == f->edit && code == EN_KILLFOCUS) {
+        if (id == f->edit && field_left(page, code)) {
             if (!IsWindowEnabled(GetDlgItem(page, f->edit))) return 1;
             float before = *f->value;
             sheet_real_read(page, f);

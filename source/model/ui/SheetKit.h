@@ -28,6 +28,8 @@ extern bool sheet_kit_hidden;
 // A property sheet without Apply button, with the program's icon, every page given `param`.
 // The result of the sheet: nonzero for OK.
 INT_PTR sheet_kit_run(HWND parent, const char* caption, const SheetPageDef* pages, int count, LPARAM param);
+// The same with a Help button on every page.
+INT_PTR sheet_kit_run_help(HWND parent, const char* caption, const SheetPageDef* pages, int count, LPARAM param);
 // The same on pages made by sheet_kit_page_create (a sheet that adds and removes pages).
 INT_PTR sheet_kit_run_pages(HWND parent, const char* caption, HPROPSHEETPAGE* pages, int count);
 // A page of a sheet, as sheet_kit_run makes it (for pages added and removed later).

@@ -220,7 +220,7 @@ INT_PTR CALLBACK FindDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
                     return TRUE;
                 case IDC_FIND_NUMBER:
                     if (code == EN_SETFOCUS) find_mode_check(dialog, FIND_MODE_NUMBER);
-                    if (code == EN_KILLFOCUS) {
+                    if (field_left(dialog, code)) {
                         EditBinding binding{item(dialog, IDC_FIND_NUMBER)};
                         binding.int_value = &find_number;
                         edit_read_int(&binding, 1, find_kind_count, -999);
@@ -606,13 +606,13 @@ BOOL replace_command(HWND dialog, int id, int code) {
                 units_field_show(dialog, &value_field, (int16_t)combo_selection(dialog, id));
             return TRUE;
         case IDC_REPLACE_LOWER:
-            if (code == EN_KILLFOCUS) bound_read(dialog, id, &replace_lower);
+            if (field_left(dialog, code)) bound_read(dialog, id, &replace_lower);
             return TRUE;
         case IDC_REPLACE_UPPER:
-            if (code == EN_KILLFOCUS) bound_read(dialog, id, &replace_upper);
+            if (field_left(dialog, code)) bound_read(dialog, id, &replace_upper);
             return TRUE;
         case IDC_REPLACE_NEW_NUMBER:
-            if (code == EN_KILLFOCUS) {
+            if (field_left(dialog, code)) {
                 const NumericProp prop = replace_target_numeric(
                     replace_kind, combo_selection(dialog, IDC_REPLACE_NEW_NUMBER_PROP));
                 EditBinding binding{item(dialog, id)};

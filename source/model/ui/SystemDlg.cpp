@@ -89,7 +89,7 @@ INT_PTR CALLBACK AhsPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lpar
         case WM_COMMAND:
             if (sheet_reals_command(page, fields, 4, wparam, nullptr)) return TRUE;
             if (LOWORD(wparam) == IDC_AHS_DESC) {
-                if (HIWORD(wparam) == EN_KILLFOCUS)
+                if (field_left(page, HIWORD(wparam)))
                     GetDlgItemTextA(page, IDC_AHS_DESC, s->ahs->description, ELMT_DESC_SIZE - 1);
                 return TRUE;
             }
@@ -195,7 +195,7 @@ INT_PTR zone_page(HWND page, UINT message, WPARAM wparam, LPARAM lparam, int whi
                 if (!f.value) return TRUE;
                 int changed = 0;
                 sheet_reals_command(page, &f, 1, wparam, &changed);
-                if (id == IDC_ZONE_CONC_EDIT && code == EN_KILLFOCUS) {
+                if (id == IDC_ZONE_CONC_EDIT && field_left(page, code)) {
                     sum_show(page, z);
                     float sum;
                     if (zone_mass_fraction_check(z, &sum))

@@ -222,16 +222,16 @@ void data_command(HWND page, int id, int code) {
             break;
         case IDC_ZS_TEMPERATURE:
         case IDC_ZS_PRESSURE:
-            if (code == EN_KILLFOCUS) page_field_read(page, &data_fields, id);
+            if (field_left(page, code)) page_field_read(page, &data_fields, id);
             break;
         case IDC_ZS_VOLUME:
-            if (code == EN_KILLFOCUS && page_field_read(page, &data_fields, id) == 0) {
+            if (field_left(page, code) && page_field_read(page, &data_fields, id) == 0) {
                 area_compute(false);
                 page_field_show(page, &data_fields, IDC_ZS_AREA);
             }
             break;
         case IDC_ZS_AREA:
-            if (code == EN_KILLFOCUS && page_field_read(page, &data_fields, id) == 0) {
+            if (field_left(page, code) && page_field_read(page, &data_fields, id) == 0) {
                 // Without a usable height the area says nothing about the volume.
                 if (level_height() > 0.01f) zone->Vol = floor_area * level_height();
                 area_compute(false);
@@ -342,7 +342,7 @@ void contaminant_command(HWND page, int id, int code) {
             if (code == LBN_SELCHANGE) species_select(page);
             break;
         case IDC_ZC_CONC:
-            if (code == EN_KILLFOCUS && species_shown >= 0) {
+            if (field_left(page, code) && species_shown >= 0) {
                 units_species = Ctm[species_shown];
                 page_field_read(page, &conc_fields, id);
                 sum_show(page);
@@ -503,7 +503,7 @@ void axis_command(HWND page, int id, int code) {
             }
             return;
     }
-    if (code == EN_KILLFOCUS) page_field_read(page, &axis_fields, id);
+    if (field_left(page, code)) page_field_read(page, &axis_fields, id);
 }
 
 bool axis_leave_result(HWND page) {

@@ -20,6 +20,7 @@
 #include "model/Azimuth.h"
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
+#include "results/Balance.h"
 #include "results/ui/Resultsw.h"
 #include "results/SimFile.h"
 #include "results/SimRun.h"
@@ -134,6 +135,7 @@ void simulation_start(HWND window, int32_t command) {
         std::fprintf(log_file, "\nTime to check/save/simulate: %6.2f s\n\n", elapsed_seconds(start));
         std::fflush(log_file);
     }
+    if (code == 0 && run_control.sim_af == 2) balance_apply_results(zaroredaz_window);
     results_mode_leave();
     SendMessageA(window, WM_COMMAND, IDM_RESULTS_MODE, 0);
 }
@@ -220,6 +222,13 @@ void go_to_init(HWND dialog) {
     const RunControl& rc = run_control;
     go_to.day = rc.date_0;
     go_to.time = rc.time_0;
+    // The step shown now, when results are open: the user moves on from where he is.
+    if (results_step_times && results_ti >= 0 && results_ti <= results_day_steps) {
+        go_to.day = results_day;
+        go_to.time = results_step_times[results_ti];
+        if (go_to.day == rc.date_1 && go_to.time > rc.time_1) go_to.time = rc.time_1;
+        if (go_to.day == rc.date_0 && go_to.time < rc.time_0) go_to.time = rc.time_0;
+    }
     date_combos_fill(GetDlgItem(dialog, IDC_GOTO_FROM_MONTH), GetDlgItem(dialog, IDC_GOTO_FROM_DAY),
                      rc.date_0, 0);
     time_edits_set(GetDlgItem(dialog, IDC_GOTO_FROM_HOUR), GetDlgItem(dialog, IDC_GOTO_FROM_MINUTE),
@@ -282,14 +291,14 @@ INT_PTR CALLBACK GoToDateTimeDlgProc(HWND dialog, UINT message, WPARAM wparam, L
                 case IDC_GOTO_DAY:
                     if (code == CBN_SELCHANGE) {
                         go_to_day_changed(dialog);
-                    } else if (code == CBN_KILLFOCUS) {
+                    } else if (code == CBN_KILLFOCUS && !dialog_leaving(dialog)) {
                         go_to_day_typed(dialog);
                     }
                     return TRUE;
                 case IDC_GOTO_HOUR:
                 case IDC_GOTO_MINUTE:
                 case IDC_GOTO_SECOND:
-                    if (code == EN_KILLFOCUS) go_to_time_read(id - IDC_GOTO_HOUR + 1);
+                    if (field_left(dialog, code)) go_to_time_read(id - IDC_GOTO_HOUR + 1);
                     return TRUE;
                 case IDOK:
                     SetFocus(GetDlgItem(dialog, IDOK));

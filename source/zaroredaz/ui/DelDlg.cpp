@@ -95,7 +95,7 @@ INT_PTR CALLBACK DeleteByCoordsDlgProc(HWND dialog, UINT message, WPARAM wparam,
         }
         case WM_COMMAND: {
             const int id = LOWORD(wparam);
-            if (HIWORD(wparam) == EN_KILLFOCUS) {
+            if (field_left(dialog, HIWORD(wparam))) {
                 for (int i = 0; i < 4; ++i)
                     if (coord_ids[i] == id) coord_read(dialog, i);
                 return TRUE;

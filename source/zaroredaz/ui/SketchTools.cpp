@@ -8,6 +8,7 @@
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DuctDraw.h"
@@ -60,7 +61,14 @@ void drag_begin(HWND window, int32_t step) {
     mark_cursor();
 }
 
-// The drag ended with its result: marks cleared, pointer freed on the cursor cell.
+// Pointer shown and free, mouse released: a message about the drag's result can be answered.
+void drag_release() {
+    sketch_clip_cursor(0);
+    pointer_show(true);
+    ReleaseCapture();
+}
+
+// The drag ended, with its result or refused: marks cleared, pointer freed on the cursor cell.
 void drag_end(HWND window) {
     sketch_dragging = 0;
     sketch_marks_reset();
@@ -86,11 +94,16 @@ int sketch_tool_click(HWND window) {
             sketch_cursor_draw(0);
             wall_cursor_snap();
             drag_begin(window, 2);
-        } else if (wall_recompute_codes() == 0) {
+        } else {
+            // A refused outline ends the drag too, once its error cells have been shown.
+            drag_release();
+            const int refused = wall_recompute_codes();
             drag_end(window);
-            sketch_walls_complete(0);
-            sketch_zones_fill(0, 1);
-            InvalidateRect(window, nullptr, FALSE);
+            if (!refused) {
+                sketch_walls_complete(0);
+                sketch_zones_fill(0, 1);
+                InvalidateRect(window, nullptr, FALSE);
+            }
         }
         return 1;
     }
@@ -104,9 +117,32 @@ int sketch_tool_click(HWND window) {
                 return 1;
             }
             drag_begin(window, 2);
-        } else if (object_layer[cursor_row][cursor_col]) {
-            ERR_REPORT(SEV_ERROR, "New duct may not end at a defined duct.");
-        } else if (duct_run_lay() == 0) {
+        } else {
+            // A refused run ends the drag too.
+            drag_release();
+            if (object_layer[cursor_row][cursor_col]) {
+                ERR_REPORT(SEV_ERROR, "New duct may not end at a defined duct.");
+                drag_end(window);
+            } else if (duct_run_lay() == 0) {
+                drag_end(window);
+                // The layers again from the level's key cells, as the next load shows them.
+                sketch_layers_store(level_current);
+                sketch_level_load(level_current, 0);
+            } else {
+                drag_end(window);
+            }
+        }
+        return 1;
+    }
+    if (mode_draw_links) {
+        if (!sketch_dragging) {
+            sketch_cursor_draw(0);
+            drag_begin(window, 1);
+            link_start_row = cursor_row;
+            link_start_col = cursor_col;
+            box_min_row = box_max_row = cursor_row;
+            box_min_col = box_max_col = cursor_col;
+        } else if (ctrl_link_lay(link_start_row, link_start_col, cursor_row, cursor_col) == 0) {
             drag_end(window);
             // The layers again from the level's key cells, as the next load shows them.
             sketch_layers_store(level_current);
@@ -142,6 +178,8 @@ void sketch_tool_step(HWND window, int32_t prev_row, int32_t prev_col) {
     }
     if (mode_draw_walls || mode_draw_ducts) {
         wall_draw_segment(drag_start_col, drag_start_row, mode_draw_ducts ? 1 : 0);
+    } else if (mode_draw_links) {
+        ctrl_link_track_mouse(prev_col, prev_row);
     } else if (mode_delete_region) {
         region_track_mouse(prev_col, prev_row);
         sketch_redraw_box(1);

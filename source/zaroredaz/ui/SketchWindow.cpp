@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "shell/AppState.h"
 #include "shell/Config.h"
+#include "contaminants/ui/CtrlDlg.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
@@ -46,11 +47,15 @@ int32_t drag_start_row = 0, drag_start_col = 0;
 int32_t link_start_row = 0, link_start_col = 0;
 int32_t hscroll_pos = 0, hscroll_max = 0, vscroll_pos = 0, vscroll_max = 0;
 HMENU sketch_popup_menus[4] = {nullptr, nullptr, nullptr, nullptr};
+int32_t (*sketch_shaft_pick_hook)(int32_t state) = nullptr;
+int32_t (*sketch_shaft_finish_hook)() = nullptr;
 
 namespace {
 
 HMENU popup_menus_loaded[4] = {nullptr, nullptr, nullptr, nullptr};
 HCURSOR kept_pointer = nullptr;
+// Cursor steps taken to follow the mouse leave the pointer where it is.
+bool pointer_follows_mouse = false;
 
 // Middle-button pan: the pointer shown before it, the last remembered pixel and the pixels
 // left over from the last step in each direction (negative after a move the other way).
@@ -262,6 +267,36 @@ void pan_step(HWND window, int bar, int now, int& last, int& rest) {
     }
 }
 
+// During a drag: steps the cursor towards the view cell (c, r) under the mouse until it is
+// there (or on the nearest cell its step reaches), so that the outline follows the pointer on
+// every move. A step the tool refuses, or the border, stops it. Near the view's edge the view
+// then scrolls on, and the pointer is put back on the cursor cell.
+void drag_follow(HWND window, int32_t c, int32_t r) {
+    drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
+    const int32_t target_row = std::clamp(view_row + r, (int32_t)1, std::max((int32_t)1, grid_rows - 2));
+    const int32_t target_col = std::clamp(view_col + c, (int32_t)1, std::max((int32_t)1, grid_cols - 2));
+    int32_t last = 0;
+    pointer_follows_mouse = true;
+    for (int32_t guard = grid_rows + grid_cols; guard > 0; --guard) {
+        const SketchView v = sketch_view_get();
+        const int32_t code = drag_mouse_code(v, target_col - v.view_col, target_row - v.view_row, drag_step);
+        if (!code) break;
+        const int32_t row = cursor_row, col = cursor_col;
+        SendMessageA(window, SKETCH_CURSOR, code, drag_step);
+        if (!sketch_dragging || (cursor_row == row && cursor_col == col)) break;
+        last = code;
+    }
+    pointer_follows_mouse = false;
+    if (last) {
+        const int32_t lines = drag_scroll_lines(sketch_view_get(), last);
+        const bool vertical = last == CURSOR_UP || last == CURSOR_DOWN;
+        for (int i = 0; i < (lines > 0 ? lines : -lines); ++i)
+            SendMessageA(window, vertical ? WM_VSCROLL : WM_HSCROLL, lines > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        if (lines) pointer_to_cursor(window);
+    }
+    status_show_cursor();
+}
+
 void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
     const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
     if (tool_mode_active() && !sketch_dragging) {
@@ -273,18 +308,7 @@ void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
             sketch_status_update();
         }
     } else if (sketch_dragging) {
-        drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
-        const SketchView v = sketch_view_get();
-        const int32_t code = drag_mouse_code(v, c, r, drag_step);
-        if (code) {
-            SendMessageA(window, SKETCH_CURSOR, code, drag_step);
-            const int32_t lines = drag_scroll_lines(sketch_view_get(), code);
-            const bool vertical = code == CURSOR_UP || code == CURSOR_DOWN;
-            const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-            for (int i = 0; i < (lines > 0 ? lines : -lines); ++i)
-                SendMessageA(window, msg, lines > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
-        }
-        status_show_cursor();
+        drag_follow(window, c, r);
     }
     if (!(keys & MK_MBUTTON)) {
         if (pan_pointer) {
@@ -310,8 +334,10 @@ void sketch_on_click(HWND window, int x, int y) {
         caret_send_pos();
         cursor_text_unless_step();
         sketch_status_update();
-        // A shaft-report pick in progress takes the cell here (results unit).
+        if (shaft_pick_state > 0 && sketch_shaft_pick_hook) shaft_pick_state = sketch_shaft_pick_hook(shaft_pick_state);
     }
+    // The second click finishes the drag on the clicked cell, as if the mouse had moved there.
+    if (sketch_dragging && cell_inside_grid(c, r, view_cols, view_rows)) drag_follow(window, c, r);
     sketch_tool_click(window);
     if (floating_status_suppressed && !sketch_dragging && !tool_mode_active()) {
         floating_status_resume();
@@ -330,7 +356,11 @@ void sketch_on_double_click(HWND window) {
     cursor_cell_rect(&rect);
     if (marked) cursor_redraw(window, &rect);
     floating_status_hide();
-    const int todo = sketch_open_record(owner);
+    int todo = 0;
+    if (link_layer[row][col] && show_control_links)
+        todo = control_cell_open(owner) ? ICON_DO_REPAINT : ICON_DO_BEEP;
+    else
+        todo = sketch_open_record(owner);
     if (todo & ICON_DO_BEEP) message_beep();
     if (todo & ICON_DO_REPAINT) repaint();
     floating_status_resume();
@@ -342,7 +372,11 @@ void sketch_on_right_click(HWND window, int x, int y) {
     if (!tool_mode_active()) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         if (shaft_pick_state >= 0) {
-            shaft_pick_state = shaft_pick_state == 3 ? 0 : -1;
+            // Step 3 ends without a second path: the report of the first path alone.
+            if (shaft_pick_state == 3 && sketch_shaft_finish_hook)
+                shaft_pick_state = sketch_shaft_finish_hook();
+            else
+                shaft_pick_state = shaft_pick_state == 3 ? 0 : -1;
             return;
         }
         if (super_node_sketch) return;
@@ -431,7 +465,8 @@ void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
     const int32_t prev_row = cursor_row, prev_col = cursor_col;
     sketch_cursor_move(code, count);
     sketch_tool_step(window, prev_row, prev_col);
-    pointer_to_cursor(window);
+    // While the cursor follows the mouse the pointer stays where the user put it.
+    if (!pointer_follows_mouse) pointer_to_cursor(window);
 }
 
 void sketch_pointer(HWND window, WPARAM which) {
@@ -500,6 +535,14 @@ void popup_icon_greyed(bool g[14]) {
 }
 
 void sketch_on_key(int32_t key) {
+    // Esc during a shaft-report pick: steps 1 and 2 cancel it, step 3 goes on without a second path.
+    if (key == KEY_ESC && shaft_pick_state > 0) {
+        if (shaft_pick_state == 3 && sketch_shaft_finish_hook)
+            shaft_pick_state = sketch_shaft_finish_hook();
+        else
+            shaft_pick_state = -1;
+        return;
+    }
     HWND window = zaroredaz_window;
     if (!window) return;
     POINT p{0, 0};

@@ -19,6 +19,10 @@ extern int32_t link_start_row, link_start_col;
 extern int32_t hscroll_pos, hscroll_max, vscroll_pos, vscroll_max;
 // First submenus of "POPMENU1" .. "POPMENU4", loaded at creation.
 extern HMENU sketch_popup_menus[4];
+// The shaft report's pick: given the state, returns the next (installed by the results side;
+// null: no pick). The finish ends step 3 without a second path.
+extern int32_t (*sketch_shaft_pick_hook)(int32_t state);
+extern int32_t (*sketch_shaft_finish_hook)();
 
 // Window messages of the ZaroreDaz.
 enum : UINT {

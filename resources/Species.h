@@ -1,0 +1,52 @@
+// "Project Species" and "Species Properties".
+#pragma once
+
+#define IDD_PROJECT_SPECIES 142
+#define IDC_PS_LIST 3400
+#define IDC_PS_NEW 3401
+#define IDC_PS_EDIT 3402
+#define IDC_PS_DELETE 3403
+#define IDC_PS_LIBRARY 3404
+#define IDC_PS_MOLWT 3410
+#define IDC_PS_DIAM 3411
+#define IDC_PS_DIAM_U 3412
+#define IDC_PS_DENS 3413
+#define IDC_PS_DENS_U 3414
+#define IDC_PS_DECAY 3415
+#define IDC_PS_CONC 3416
+#define IDC_PS_CONC_U 3417
+#define IDC_PS_DIFF 3418
+#define IDC_PS_DIFF_U 3419
+#define IDC_PS_CP 3420
+#define IDC_PS_CP_U 3421
+#define IDC_PS_TRACE 3422
+#define IDC_PS_USE 3423
+#define IDC_PS_DESC 3424
+#define IDC_PS_GVALUE 3425
+#define IDC_PS_GUNITS 3426
+#define IDC_PS_GDESC 3427
+#define IDC_PS_SUMMARY 3430
+#define IDC_PS_TOTAL 3431
+#define IDC_PS_NONTRACE 3432
+#define IDC_PS_SUM 3433
+
+#define IDD_SPECIES_PROPERTIES 144
+#define IDC_SP_NAME 3440
+#define IDC_SP_MOLWT 3441
+#define IDC_SP_DIAM 3442
+#define IDC_SP_DIAM_U 3443
+#define IDC_SP_DENS 3444
+#define IDC_SP_DENS_U 3445
+#define IDC_SP_DECAY 3446
+#define IDC_SP_CONC 3447
+#define IDC_SP_CONC_U 3448
+#define IDC_SP_DIFF 3449
+#define IDC_SP_DIFF_U 3450
+#define IDC_SP_CP 3451
+#define IDC_SP_CP_U 3452
+#define IDC_SP_NONTRACE 3453
+#define IDC_SP_USE 3454
+#define IDC_SP_DESC 3455
+#define IDC_SP_GVALUE 3456
+#define IDC_SP_GUNITS 3457
+#define IDC_SP_GDESC 3458

@@ -1,0 +1,377 @@
+// The solver's checks of the model, of the network of a step and of its contaminants.
+#include "solver/SolverChecks.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "contaminants/Kinetic.h"
+#include "contaminants/Species.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Paths.h"
+#include "model/RunControl.h"
+#include "model/Zones.h"
+#include "solver/Solver.h"
+
+namespace {
+
+std::string number_text(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// The exponents and coefficients of one element against its dialog's ranges.
+struct ElementCheck {
+    const FlowElement* e;
+    std::string fault;
+    std::string who() const { return std::string("flow element ") + e->name; }
+    void exponent(double n, double lo, double hi) {
+        if (!fault.empty()) return;
+        if (!std::isfinite(n) || n < lo || n > hi)
+            fault = who() + ": exponent " + number_text(n) + " outside " + number_text(lo) + ".." + number_text(hi);
+    }
+    void exponent_positive(double n) {
+        if (fault.empty() && !(std::isfinite(n) && n > 0))
+            fault = who() + ": exponent " + number_text(n) + " not above 0";
+    }
+    void not_negative(double v, const char* what) {
+        if (fault.empty() && !(std::isfinite(v) && v >= 0))
+            fault = who() + ": negative " + what + " " + number_text(v);
+    }
+    void head(const PlrData& h, double lo, double hi) {
+        not_negative(h.coef, "flow coefficient");
+        not_negative(h.laminar, "laminar coefficient");
+        if (hi > 0)
+            exponent(h.expt, lo, hi);
+        else
+            exponent_positive(h.expt);
+    }
+    void damper(const PlrDamperData& d) {
+        head(d.head, 0.001, 1.5);
+        not_negative(d.coef_neg, "flow coefficient");
+        exponent(d.expt_neg, 0.001, 1.5);
+    }
+};
+
+std::string element_check(const FlowElement* e) {
+    if (!e || !e->data) return "";
+    ElementCheck c{e, ""};
+    const void* d = e->data;
+    switch (e->type) {
+        case FE_PLR_ORFC:
+        case FE_PLR_LEAK1:
+        case FE_PLR_LEAK2:
+        case FE_PLR_LEAK3:
+        case FE_PLR_CONN:
+        case FE_PLR_QCN:
+        case FE_PLR_FCN:
+        case FE_PLR_TEST1:
+        case FE_PLR_CRACK:
+        case FE_PLR_STAIR:
+        case FE_DOR_DOOR:
+        case FE_DOR_PL2:
+        case FE_DCT_PLR:
+        case FE_DCT_FCN:
+        case FE_DCT_QCN:
+            c.head(*static_cast<const PlrData*>(d), 0.5, 1.0);
+            break;
+        case FE_PLR_TEST2:
+        case FE_PLR_SHAFT:
+            // Exponents derived from two points: any finite value above 0.
+            c.head(*static_cast<const PlrData*>(d), 0, 0);
+            break;
+        case FE_PLR_BDQ:
+        case FE_PLR_BDF:
+            c.damper(*static_cast<const PlrDamperData*>(d));
+            break;
+        case FE_DCT_BDQ:
+        case FE_DCT_BDF:
+            c.damper(static_cast<const DuctDamperData*>(d)->damper);
+            break;
+        case FE_QFR_QAB:
+        case FE_QFR_FAB:
+        case FE_QFR_CRACK:
+        case FE_QFR_TEST2: {
+            const QfrData* q = static_cast<const QfrData*>(d);
+            c.not_negative(q->a, "coefficient a");
+            c.not_negative(q->b, "coefficient b");
+            break;
+        }
+        case FE_FAN_CMF:
+        case FE_FAN_CVF:
+            c.not_negative(static_cast<const ForcedFlowData*>(d)->flow, "flow rate");
+            break;
+        case FE_DCT_CMF:
+        case FE_DCT_CVF:
+            c.not_negative(static_cast<const DuctForcedData*>(d)->forced.flow, "flow rate");
+            break;
+        default:
+            break;
+    }
+    return c.fault;
+}
+
+std::string temperature_fault(const std::string& who, double T) {
+    if (std::isfinite(T) && T > 0) return "";
+    return who + ": temperature " + number_text(T) + " K at or below 0 K";
+}
+
+struct UnionFind {
+    std::vector<int32_t> parent;
+    explicit UnionFind(size_t n) : parent(n) {
+        for (size_t i = 0; i < n; i++) parent[i] = (int32_t)i;
+    }
+    int32_t root(int32_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    }
+    void join(int32_t a, int32_t b) { parent[root(a)] = root(b); }
+};
+
+// Whether the link's flow depends on its pressure difference; `laws` keeps the answer of each
+// element.
+bool link_pressure_driven(const SolverLink& l, std::map<const FlowElement*, bool>& laws) {
+    if (l.from < 0 || l.to < 0 || l.from == l.to || !(l.mult * l.factor > 0)) return false;
+    switch (l.kind) {
+        case LINK_TERMINAL:
+            return l.area > 0;
+        case LINK_LEAK:
+            return l.loss > 0 && l.leak_dp > 0;
+        default:
+            break;
+    }
+    const FlowElement* e = element_acting(l.element);
+    if (!e || !e->data) return false;
+    auto known = laws.find(e);
+    if (known != laws.end()) return known->second;
+    bool& driven = laws[e];
+    if (e->type == FE_DCT_DWC) {
+        const DuctDwcData* w = static_cast<const DuctDwcData*>(e->data);
+        driven = (w->shape.hydraulic_diameter > 0 || w->diameter > 0) && (w->shape.flow_area > 0 || w->area > 0);
+        return driven;
+    }
+    double d;
+    driven = false;
+    for (double dp : {1.0, 100.0})
+        if (element_flow(e, dp, 1.2, 1.8e-5, &d) > element_flow(e, -dp, 1.2, 1.8e-5, &d)) driven = true;
+    return driven;
+}
+
+std::string name_list(const Network& net, const std::vector<int32_t>& nodes) {
+    std::string s;
+    const size_t shown = std::min<size_t>(nodes.size(), 5);
+    for (size_t i = 0; i < shown; i++) {
+        if (i) s += i + 1 == nodes.size() ? " and " : ", ";
+        s += network_node_name(net, nodes[i]);
+    }
+    if (nodes.size() > shown) s += " and " + std::to_string(nodes.size() - shown) + " more";
+    return s;
+}
+
+}  // namespace
+
+std::string network_node_name(const Network& net, int32_t i) {
+    if (i < 0 || i >= (int32_t)net.nodes.size()) return "node " + std::to_string(i);
+    const SolverNode& n = net.nodes[i];
+    switch (n.kind) {
+        case NODE_ZONE:
+            return n.zone ? std::string("zone ") + n.zone->name : "zone " + std::to_string(n.number);
+        case NODE_JUNCTION:
+            return "junction " + std::to_string(n.number);
+        case NODE_TERMINAL:
+            return "terminal " + std::to_string(n.number);
+        default:
+            return "ambient";
+    }
+}
+
+std::string network_link_name(const SolverLink& l) {
+    switch (l.kind) {
+        case LINK_PATH:
+            return "path " + std::to_string(l.number);
+        case LINK_DUCT:
+            return "duct " + std::to_string(l.number);
+        case LINK_TERMINAL:
+            return "terminal " + std::to_string(l.number);
+        default:
+            return "leakage of junction " + std::to_string(l.number);
+    }
+}
+
+std::string solver_model_check() {
+    std::set<const FlowElement*> seen;
+    auto element = [&](const FlowElement* e) -> std::string {
+        if (!e || !seen.insert(e).second) return "";
+        if (e->type == FE_SUP_AFE) {
+            const FlowElement* first = element_acting(e);
+            return first ? element_check(first) : "";
+        }
+        return element_check(e);
+    };
+    for (int32_t i = 1; i <= path_count; i++) {
+        const FlowPath* p = PthLst ? PthLst[i] : nullptr;
+        std::string f = p ? element(p->element) : "";
+        if (!f.empty()) return f + " (path " + std::to_string(i) + ")";
+    }
+    for (int32_t i = 1; i <= duct_count; i++) {
+        const DuctSegment* s = DctLst ? DctLst[i] : nullptr;
+        std::string f = s ? element(s->element) : "";
+        if (!f.empty()) return f + " (duct " + std::to_string(i) + ")";
+    }
+    for (int32_t i = 1; i <= zone_count; i++) {
+        const Zone* z = ZnLst ? ZnLst[i] : nullptr;
+        std::string f = z ? temperature_fault(std::string("zone ") + z->name, z->T0) : "";
+        if (!f.empty()) return f;
+    }
+    for (int32_t i = 1; i <= junction_count; i++) {
+        const Junction* j = JctLst ? JctLst[i] : nullptr;
+        std::string f = j ? temperature_fault("junction " + std::to_string(i), j->T0) : "";
+        if (!f.empty()) return f;
+    }
+    std::string f = temperature_fault("steady weather", steady_weather.Ta);
+    if (!f.empty()) return f;
+    if (!(std::isfinite(steady_weather.Pb) && steady_weather.Pb > 0))
+        return "steady weather: barometric pressure " + number_text(steady_weather.Pb) + " Pa not above 0";
+    return "";
+}
+
+std::string network_pose_check(const Network& net) {
+    const size_t nn = net.nodes.size();
+    UnionFind groups(nn);
+    std::vector<char> driven(net.links.size(), 0);
+    std::map<const FlowElement*, bool> laws;
+    for (size_t k = 0; k < net.links.size(); k++) {
+        const SolverLink& l = net.links[k];
+        driven[k] = link_pressure_driven(l, laws);
+        if (driven[k]) groups.join(l.from, l.to);
+    }
+    std::vector<char> known(nn, 0);
+    std::vector<double> inflow(nn, 0.0), moved(nn, 0.0);
+    for (size_t i = 0; i < nn; i++)
+        if (net.nodes[i].kind == NODE_AMBIENT || !net.nodes[i].variable_pressure) known[groups.root((int32_t)i)] = 1;
+    for (size_t k = 0; k < net.links.size(); k++) {
+        const SolverLink& l = net.links[k];
+        if (driven[k] || l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        SolverLink fixed = l;
+        network_link_flow(net, fixed);
+        const int32_t a = groups.root(l.from), b = groups.root(l.to);
+        if (a == b) continue;
+        inflow[b] += fixed.flow;
+        inflow[a] -= fixed.flow;
+        moved[a] += std::fabs(fixed.flow);
+        moved[b] += std::fabs(fixed.flow);
+    }
+    for (size_t r = 0; r < nn; r++) {
+        if (groups.root((int32_t)r) != (int32_t)r || known[r]) continue;
+        if (std::fabs(inflow[r]) <= 1e-12 + 1e-9 * moved[r]) continue;
+        std::vector<int32_t> members;
+        for (size_t i = 0; i < nn; i++)
+            if (groups.root((int32_t)i) == (int32_t)r) members.push_back((int32_t)i);
+        std::vector<std::string> fixed_links;
+        for (const SolverLink& l : net.links)
+            if (l.from >= 0 && l.to >= 0 && (groups.root(l.from) == (int32_t)r) != (groups.root(l.to) == (int32_t)r))
+                fixed_links.push_back(network_link_name(l));
+        std::string links;
+        for (size_t i = 0; i < fixed_links.size() && i < 5; i++) links += (i ? ", " : "") + fixed_links[i];
+        if (fixed_links.size() > 5) links += " and " + std::to_string(fixed_links.size() - 5) + " more";
+        std::string who = network_node_name(net, members[0]);
+        if (members.size() > 1) who += " and the " + std::to_string(members.size() - 1) + " nodes joined to it";
+        return who + " (no path to a node of known pressure): the fixed flows of " + links + " bring in " +
+               number_text(inflow[r]) + " kg/s that cannot be balanced";
+    }
+    return "";
+}
+
+std::string network_steady_contaminant_check(const Network& net, double t) {
+    const int ns = net.species;
+    const int32_t nn = (int32_t)net.nodes.size();
+    if (ns <= 0) return "";
+    std::vector<char> unknown(nn, 0);
+    for (int32_t i = 0; i < nn; i++) {
+        const SolverNode& d = net.nodes[i];
+        unknown[i] = !(d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc));
+    }
+    std::vector<std::vector<double>> G(nn), R(nn);
+    for (int32_t i = 0; i < nn; i++)
+        if (unknown[i]) network_node_sources(net, i, t, G[i], R[i]);
+    // Flow edges between unknown nodes, src -> dst.
+    std::vector<std::vector<int32_t>> into(nn), out_of(nn);
+    std::vector<char> leaves(nn, 0), filtered(nn, 0);
+    for (const SolverLink& l : net.links) {
+        if (l.from < 0 || l.to < 0 || l.from == l.to || l.flow == 0) continue;
+        const int32_t src = l.flow > 0 ? l.from : l.to, dst = l.flow > 0 ? l.to : l.from;
+        if (!unknown[src]) continue;
+        if (l.filter) filtered[src] = 1;
+        if (!unknown[dst])
+            leaves[src] = 1;
+        else {
+            into[dst].push_back(src);
+            out_of[src].push_back(dst);
+        }
+    }
+    for (int k = 0; k < ns; k++) {
+        const Species* sp = Ctm ? Ctm[k] : nullptr;
+        std::vector<char> drains(nn, 0);
+        std::vector<int32_t> queue;
+        for (int32_t i = 0; i < nn; i++) {
+            if (!unknown[i]) continue;
+            bool reacts = false;
+            const SolverNode& d = net.nodes[i];
+            const KineticReaction* kr = d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
+            for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next)
+                if (p->reactant == sp && p->coefficient != 0) reacts = true;
+            if (leaves[i] || filtered[i] || R[i][k] > 0 || (sp && sp->decay > 0) || reacts) {
+                drains[i] = 1;
+                queue.push_back(i);
+            }
+        }
+        while (!queue.empty()) {
+            const int32_t j = queue.back();
+            queue.pop_back();
+            for (int32_t src : into[j])
+                if (!drains[src]) {
+                    drains[src] = 1;
+                    queue.push_back(src);
+                }
+        }
+        for (int32_t i = 0; i < nn; i++) {
+            if (!unknown[i] || drains[i] || !(G[i][k] > 0)) continue;
+            // The closed set the source feeds, following the flows.
+            std::vector<int32_t> reached{i};
+            std::vector<char> in(nn, 0);
+            in[i] = 1;
+            for (size_t q = 0; q < reached.size(); q++)
+                for (int32_t dst : out_of[reached[q]])
+                    if (!in[dst]) {
+                        in[dst] = 1;
+                        reached.push_back(dst);
+                    }
+            return "steady contaminants without removal: " + std::string(sp ? sp->name : "a species") +
+                   " from a source in " + network_node_name(net, i) + " reaches no way out of " +
+                   name_list(net, reached);
+        }
+    }
+    return "";
+}
+
+void MassFractionWatch::check(const Network& net, int32_t day, int32_t time, FILE* log) {
+    const int ns = net.species;
+    seen.resize(net.nodes.size() * (size_t)std::max(ns, 0), 0);
+    for (size_t i = 0; i < net.nodes.size(); i++)
+        for (int k = 0; k < ns && k < (int)net.nodes[i].C.size(); k++) {
+            const double c = net.nodes[i].C[k];
+            char& flag = seen[i * ns + k];
+            if (!(c > 1) || flag) continue;
+            flag = 1;
+            if (log)
+                std::fprintf(log, "WARNING: mass fraction %g kg/kg of %s in %s above 1 on day %d at %d s\n", c,
+                             Ctm && Ctm[k] ? Ctm[k]->name : "a species", network_node_name(net, (int32_t)i).c_str(),
+                             day, time);
+        }
+}

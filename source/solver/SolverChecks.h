@@ -1,0 +1,36 @@
+// Checks that keep the solver from results it cannot vouch for: model data outside the
+// ranges of the element, zone and junction dialogs, networks whose mass balance cannot hold,
+// steady contaminant problems without removal, and mass fractions above 1.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct Network;
+struct SolverLink;
+
+// The model read into memory: "" when every element of a path or duct, every zone and
+// junction temperature and the steady weather lie in range; else the first fault, its
+// element, zone or junction named.
+std::string solver_model_check();
+
+// "zone Kitchen", "junction 3", "terminal 2", "ambient".
+std::string network_node_name(const Network& net, int32_t i);
+// "path 4", "duct 2", "terminal 1", "leakage of junction 5".
+std::string network_link_name(const SolverLink& l);
+
+// A group of nodes joined by pressure-driven links and none of known pressure whose fixed
+// flows (fans, design flows) do not balance: the message naming its first node and the
+// fixed flows; "" when every group can balance. For the conditions of the current step.
+std::string network_pose_check(const Network& net);
+
+// Steady contaminants: a node with a source of a species from which that species reaches no
+// removal (outflow to a node of known concentration, a sink, decay, a reaction or a filter);
+// the message naming the zones; "" when none. Uses the flows of the last airflow solution.
+std::string network_steady_contaminant_check(const Network& net, double t);
+
+// Writes one WARNING line per node and species whose mass fraction first exceeds 1.
+struct MassFractionWatch {
+    std::string seen;  // one flag per node and species
+    void check(const Network& net, int32_t day, int32_t time, FILE* log);
+};

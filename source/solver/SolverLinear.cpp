@@ -1,0 +1,134 @@
+// The pressure system on Eigen's sparse matrices: a simplicial LDL^T factorisation with an
+// approximate minimum degree ordering, or conjugate gradients with a diagonal preconditioner.
+#include "solver/SolverLinear.h"
+
+#include <algorithm>
+
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+
+#include "solver/Solver.h"
+
+using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+
+struct PressureSystem::Impl {
+    int n = -1;
+    std::vector<int32_t> from, to;
+    SparseMatrix a;  // lower triangle
+    std::vector<int> diag;          // value index of each diagonal entry
+    std::vector<int> off;           // value index of each link's entry between its ends, -1 none
+    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
+    bool analysed = false;
+    bool factored = false;  // ldlt holds a factorisation of this pattern
+    int analyses = 0;
+
+    int index_of(int r, int c) {
+        const int* outer = a.outerIndexPtr();
+        const int* inner = a.innerIndexPtr();
+        const int* at = std::lower_bound(inner + outer[c], inner + outer[c + 1], r);
+        return (int)(at - inner);
+    }
+
+    void build() {
+        std::vector<Eigen::Triplet<double, int>> t;
+        t.reserve(n + from.size());
+        for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
+        for (size_t k = 0; k < from.size(); k++) {
+            int f = from[k], g = to[k];
+            if (f >= 0 && g >= 0 && f != g) t.emplace_back(std::max(f, g), std::min(f, g), 0.0);
+        }
+        a.resize(n, n);
+        a.setFromTriplets(t.begin(), t.end());
+        a.makeCompressed();
+        diag.resize(n);
+        for (int i = 0; i < n; i++) diag[i] = index_of(i, i);
+        off.assign(from.size(), -1);
+        for (size_t k = 0; k < from.size(); k++) {
+            int f = from[k], g = to[k];
+            if (f >= 0 && g >= 0 && f != g) off[k] = index_of(std::max(f, g), std::min(f, g));
+        }
+        analysed = false;
+        factored = false;
+    }
+};
+
+PressureSystem::PressureSystem() : impl_(new Impl) {}
+PressureSystem::~PressureSystem() = default;
+
+void PressureSystem::pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
+    Impl& s = *impl_;
+    if (n != s.n || from != s.from || to != s.to) {
+        s.n = n;
+        s.from = from;
+        s.to = to;
+        s.build();
+    }
+}
+
+void PressureSystem::zero() { std::fill(impl_->a.valuePtr(), impl_->a.valuePtr() + impl_->a.nonZeros(), 0.0); }
+
+void PressureSystem::add_link(size_t k, double d) {
+    Impl& s = *impl_;
+    double* v = s.a.valuePtr();
+    int f = s.from[k], g = s.to[k];
+    if (f >= 0) v[s.diag[f]] += d;
+    if (g >= 0) v[s.diag[g]] += d;
+    if (s.off[k] >= 0) v[s.off[k]] -= d;
+}
+
+void PressureSystem::add_diagonal(int i, double d) { impl_->a.valuePtr()[impl_->diag[i]] += d; }
+
+int PressureSystem::analyses() const { return impl_->analyses; }
+
+bool PressureSystem::solve(std::vector<double>& b, const AirflowSettings& settings) {
+    Impl& s = *impl_;
+    if (s.n <= 0) return true;
+    Eigen::Map<Eigen::VectorXd> rhs(b.data(), s.n);
+    if (settings.linear == 1) {
+        s.factored = false;
+        Eigen::ConjugateGradient<SparseMatrix, Eigen::Lower, Eigen::DiagonalPreconditioner<double>> cg;
+        cg.setMaxIterations(std::max(1, settings.linear_max_iterations));
+        cg.setTolerance(settings.linear_tolerance > 0 ? settings.linear_tolerance : 1e-6);
+        cg.compute(s.a);
+        if (cg.info() != Eigen::Success) return false;
+        Eigen::VectorXd x = cg.solve(rhs);
+        if (!x.allFinite()) return false;
+        rhs = x;
+        return true;
+    }
+    if (!s.analysed) {
+        s.ldlt.analyzePattern(s.a);
+        s.analysed = true;
+        s.analyses++;
+    }
+    s.factored = false;
+    s.ldlt.factorize(s.a);
+    if (s.ldlt.info() != Eigen::Success) return false;
+    s.factored = true;
+    Eigen::VectorXd x = s.ldlt.solve(rhs);
+    if (!x.allFinite()) return false;
+    rhs = x;
+    return true;
+}
+
+bool PressureSystem::solve_again(std::vector<double>& b) {
+    Impl& s = *impl_;
+    if (!s.factored || s.n <= 0) return false;
+    Eigen::Map<Eigen::VectorXd> rhs(b.data(), s.n);
+    Eigen::VectorXd x = s.ldlt.solve(rhs);
+    if (!x.allFinite()) return false;
+    rhs = x;
+    return true;
+}
+
+PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& other) {
+    if (this != &other) {
+        delete system;
+        system = nullptr;
+        reusable = false;
+    }
+    return *this;
+}
+
+PressureSystemCache::~PressureSystemCache() { delete system; }

@@ -1,0 +1,33 @@
+// The linear system of a Newton step of the pressures: minus the Jacobian of the nodes' mass
+// balances, symmetric and positive definite, on the pattern of the links between unknown
+// nodes. The pattern's ordering and symbolic factorisation are kept while it holds.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct AirflowSettings;
+
+class PressureSystem {
+public:
+    PressureSystem();
+    ~PressureSystem();
+    // Sets the pattern: n unknowns and, per link, the unknowns at its two ends (-1 none).
+    // The symbolic analysis is redone only when the pattern changed.
+    void pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to);
+    void zero();
+    // Adds d to the diagonal of both ends of link k and -d between them.
+    void add_link(size_t k, double d);
+    void add_diagonal(int i, double d);
+    // Solves A x = b in place by the settings' method. False when the factorisation fails.
+    bool solve(std::vector<double>& b, const AirflowSettings& settings);
+    // Solves by the last factorisation of a matrix of this pattern (the matrix given since is
+    // not used). False when there is none.
+    bool solve_again(std::vector<double>& b);
+    // Symbolic analyses done so far (one per pattern).
+    int analyses() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,254 @@
+// Sources and sinks of the solver: the placed source/sinks with their models, schedules and
+// multipliers, and the contaminants occupants emit in the zone their occupancy puts them in.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "model/Occupants.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
+#include "schedules/Schedules.h"
+#include "solver/Solver.h"
+
+namespace {
+
+int species_at(const Species* sp) {
+    for (int k = 0; k < ctm_count; k++)
+        if (Ctm[k] == sp) return k;
+    return -1;
+}
+
+double seconds_since_start(double t) { return t > 0 ? t : 0; }
+
+// Rising edges of a burst's schedule within (t0, t1] of a day type: the sum of the schedule
+// values where it turns from 0 or less to more than 0. `last` is the value seen before t0.
+double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t t1, double* last) {
+    std::vector<int32_t> times = {t0};
+    const DaySchedule* d = s && day_type >= 1 && day_type <= DAY_TYPE_COUNT ? s->days[day_type - 1] : nullptr;
+    if (d)
+        for (int i = 0; i < d->count; i++)
+            if (d->times[i] > t0 && d->times[i] < t1) times.push_back(d->times[i]);
+    times.push_back(t1);
+    double sum = 0;
+    for (int32_t time : times) {
+        double v = week_schedule_value(s, day_type, time);
+        if (*last <= 0 && v > 0) sum += v;
+        *last = v;
+    }
+    return sum;
+}
+
+struct SourceCall {
+    Network* net;
+    const SolverNode* node;
+    const Css* css;
+    double mass, dt, t, sched;
+    std::vector<double>* G;
+    std::vector<double>* R;
+};
+
+void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
+    if (!e || depth > 8) return;
+    if (e->kind == CSE_SUP) {
+        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+            element_terms(c, p->element, depth + 1);
+        return;
+    }
+    const int k = species_at(e->species);
+    if (k < 0 || !e->data) return;
+    const double mult = c.css->mult, s = mult * c.sched;
+    const double C = c.node->C[k], rho = c.node->rho;
+    std::vector<double>& G = *c.G;
+    std::vector<double>& R = *c.R;
+    const double age = seconds_since_start(c.t);
+    const SourceKey key{c.css->number, e};
+    switch (e->kind) {
+        case CSE_CCF: {
+            auto* d = static_cast<const CcfData*>(e->data);
+            G[k] += s * d->G;
+            R[k] += s * d->D;
+            break;
+        }
+        case CSE_PRS: {
+            // Driven by the zone's depressurisation against the outdoors at its elevation.
+            auto* d = static_cast<const PrsData*>(e->data);
+            const SolverNode& amb = c.net->nodes.back();
+            double dP = -amb.rho * SOLVER_G * c.node->z - c.node->P;
+            if (dP > 0) G[k] += s * d->G * std::pow(dP, (double)d->n);
+            break;
+        }
+        case CSE_CUT: {
+            auto* d = static_cast<const CutData*>(e->data);
+            if (d->Ccut <= 0) break;
+            G[k] += s * d->G;
+            R[k] += s * d->G / d->Ccut;
+            break;
+        }
+        case CSE_EDS: {
+            auto* d = static_cast<const EdsData*>(e->data);
+            G[k] += s * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
+            break;
+        }
+        case CSE_BLS: {
+            // The surface of area `mult` holds surface mass x mult of adsorbent at Cs; both sides
+            // are stepped implicitly together, so the exchange conserves mass.
+            auto* d = static_cast<const BlsData*>(e->data);
+            if (c.dt <= 0 || d->k <= 0 || d->mass <= 0) break;
+            auto it = c.net->sources.surface.find(key);
+            const double Cs = it != c.net->sources.surface.end() ? it->second : c.css->CC0;
+            const double a = c.sched * d->h * d->d, Mdt = d->mass / c.dt;
+            const double den = d->k * Mdt + a;
+            if (den <= 0) break;
+            G[k] += mult * a * Mdt * Cs / den;
+            R[k] += mult * a * d->k * Mdt / den;
+            break;
+        }
+        case CSE_BRS: {
+            auto* d = static_cast<const BrsData*>(e->data);
+            if (c.dt <= 0 || !c.css->schedule) break;
+            double& last = c.net->sources.burst_last.emplace(key, 0.0).first->second;
+            const int32_t t1 = c.net->time, t0 = std::max(0, t1 - (int32_t)std::lround(c.dt));
+            G[k] += mult * d->mass * burst_rises(c.css->schedule, c.net->day_type, t0, t1, &last) / c.dt;
+            break;
+        }
+        case CSE_DVS: {
+            auto* d = static_cast<const DvsData*>(e->data);
+            R[k] += s * d->Vd * d->As * rho;
+            break;
+        }
+        case CSE_DRS:
+            R[k] += s * static_cast<const DrsData*>(e->data)->Kd * c.mass;
+            break;
+        case CSE_PLM: {
+            // E(t) = a (t / 1 h)^-b from the model time tp on, Ep before it.
+            auto* d = static_cast<const PlmData*>(e->data);
+            const double tp = std::max(1.0f, d->tp);
+            G[k] += s * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
+            break;
+        }
+        case CSE_PKM: {
+            auto* d = static_cast<const PkmData*>(e->data);
+            if (age <= 0 || d->b <= 0 || d->tp <= 0) break;
+            const double x = std::log(age / d->tp) / d->b;
+            G[k] += s * d->a * std::exp(-0.5 * x * x);
+            break;
+        }
+        default:
+            break;  // sxd and dxd: named in the log by solver_sources_check
+    }
+    (void)C;
+}
+
+// Surfaces of the boundary-layer parts of an element after a step.
+void element_advance(Network* net, const Css* css, const SolverNode& node, const SourceSinkElement* e,
+                     double dt, int depth) {
+    if (!e || depth > 8) return;
+    if (e->kind == CSE_SUP) {
+        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+            element_advance(net, css, node, p->element, dt, depth + 1);
+        return;
+    }
+    if (e->kind != CSE_BLS || !e->data) return;
+    const int k = species_at(e->species);
+    auto* d = static_cast<const BlsData*>(e->data);
+    if (k < 0 || d->k <= 0 || d->mass <= 0) return;
+    const SourceKey key{css->number, e};
+    auto it = net->sources.surface.find(key);
+    const double Cs = it != net->sources.surface.end() ? it->second : css->CC0;
+    const double sched = week_schedule_value(css->schedule, net->day_type, net->time);
+    const double a = sched * d->h * d->d, Mdt = d->mass / dt;
+    const double C = node.C[k];
+    net->sources.surface[key] = (Mdt * Cs + a * C) / (Mdt + a / d->k);
+}
+
+}  // namespace
+
+const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_t time) {
+    if (!o || day_type < 1 || day_type > DAY_TYPE_COUNT) return nullptr;
+    const OccupancySchedule* s = o->occupancy[day_type - 1];
+    if (!s || s->count < 1) return nullptr;
+    int i = 0;
+    while (i + 1 < s->count - 1 && s->times[i + 1] <= time) i++;
+    return s->zones[i];
+}
+
+void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
+                          std::vector<double>& G, std::vector<double>& R) {
+    if (node.kind != NODE_ZONE || !node.zone) return;
+    for (int32_t i = 1; i <= css_count; i++) {
+        const Css* css = CssLst ? CssLst[i] : nullptr;
+        if (!css || css->zone != node.zone || !css->element) continue;
+        SourceCall c{net, &node, css, mass, dt, t, 1.0, &G, &R};
+        c.sched = css->schedule ? week_schedule_value(css->schedule, net->day_type, net->time) : 1.0;
+        element_terms(c, css->element, 0);
+    }
+    for (int32_t i = 1; i <= exposure_count; i++) {
+        const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
+        if (!o || !o->generate || occupant_zone_at(o, net->day_type, net->time) != node.zone) continue;
+        for (const OccupantGeneration* g = o->generation; g; g = g->next) {
+            const int k = species_at(g->species);
+            if (k < 0) continue;
+            G[k] += o->mult * g->rate * week_schedule_value(g->schedule, net->day_type, net->time);
+        }
+    }
+}
+
+void network_sources_advance(Network* net, double dt) {
+    if (dt <= 0) return;
+    for (const SolverNode& n : net->nodes) {
+        if (n.kind != NODE_ZONE || !n.zone) continue;
+        for (int32_t i = 1; i <= css_count; i++) {
+            const Css* css = CssLst ? CssLst[i] : nullptr;
+            if (css && css->zone == n.zone) element_advance(net, css, n, css->element, dt, 0);
+        }
+    }
+}
+
+namespace {
+int element_check(FILE* log, const Css* css, const SourceSinkElement* e, int steady, int depth) {
+    if (!e || depth > 8) return 0;
+    int lines = 0;
+    auto warn = [&](const char* why) {
+        if (log)
+            std::fprintf(log, "WARNING: source/sink %d, element %s (model %s): %s\n", (int)css->number,
+                         e->name, e->kind >= 0 && e->kind < CSE_KIND_COUNT ? cse_keywords[e->kind] : "?",
+                         why);
+        lines++;
+    };
+    if (e->kind == CSE_SUP) {
+        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+            lines += element_check(log, css, p->element, steady, depth + 1);
+        return lines;
+    }
+    if (e->kind == CSE_SXD || e->kind == CSE_DXD || e->kind < 0 || e->kind >= CSE_KIND_COUNT)
+        warn("this model is not simulated");
+    else if (!e->species || species_at(e->species) < 0)
+        warn("its species is not simulated; it has no effect");
+    else if (e->kind == CSE_BRS && steady)
+        warn("a burst is not simulated in a steady contaminant solution");
+    else if (e->kind == CSE_BRS && !css->schedule)
+        warn("a burst without a schedule releases nothing");
+    else if (e->kind == CSE_BLS && steady)
+        warn("a boundary layer source has no effect in a steady contaminant solution");
+    return lines;
+}
+}  // namespace
+
+int solver_sources_check(FILE* log, int steady) {
+    int lines = 0;
+    for (int32_t i = 1; i <= css_count; i++) {
+        const Css* css = CssLst ? CssLst[i] : nullptr;
+        if (!css) continue;
+        if (!css->element || !css->zone) {
+            if (log)
+                std::fprintf(log, "WARNING: source/sink %d has no %s and is not simulated\n",
+                             (int)css->number, css->element ? "zone" : "element");
+            lines++;
+            continue;
+        }
+        lines += element_check(log, css, css->element, steady, 0);
+    }
+    return lines;
+}

@@ -1,0 +1,339 @@
+// Control links laid on the sample house and traced on every load: the numbers of the link
+// cells, the control references they make, the building check and the file saved and opened
+// again; and the refusals of the laying on small drawings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contaminants/ControlNode.h"
+#include "core/MsgBox.h"
+#include "model/Control.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
+#include "project/PrjWorld.h"
+#include "zaroredaz/Bsketch.h"
+#include "zaroredaz/CheckList.h"
+#include "zaroredaz/CtrlDelete.h"
+#include "zaroredaz/CtrlDraw.h"
+#include "zaroredaz/DelDraw.h"
+#include "zaroredaz/Walldraw.h"
+#include "zaroredaz/Walls.h"
+
+namespace {
+
+std::string house() { return std::string(VORODID_FIXTURES) + "/property/start.prj"; }
+
+// Marks the straight path of cells from (r0, c0) to (r1, c1) as the mouse draws it.
+void mark_path(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
+    sketch_marks_reset();
+    box_min_row = box_max_row = r0;
+    box_min_col = box_max_col = c0;
+    const int32_t dr = (r1 > r0) - (r1 < r0), dc = (c1 > c0) - (c1 < c0);
+    for (int32_t r = r0, c = c0;; r += dr, c += dc) {
+        sketch_cell_mark(r, c, color_draw_line);
+        sketch_box_add(r, c);
+        if (r == r1 && c == c1) break;
+    }
+}
+
+// Lays the drawn path from its first to its last cell; the marks are cleared after it.
+int lay(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
+    mark_path(r0, c0, r1, c1);
+    const int result = ctrl_link_lay(r0, c0, r1, c1);
+    if (result == 0) sketch_marks_reset();
+    return result;
+}
+
+// A node of the kind for the undefined node cell at (row, col), as its dialog defines it.
+int32_t define_node(int32_t row, int32_t col, int kind) {
+    ControlNode node;
+    control_node_init(&node, kind);
+    if (control_kind_has_block(kind)) {
+        std::vector<char> scratch((size_t)control_type_sizes[kind]);
+        control_data_defaults(kind, scratch.data());
+        node.data = control_data_store(kind, scratch.data(), &project_pool);
+    }
+    const int32_t n = control_node_add(&node);
+    link_data_layer[row][col] = n;
+    ctrl_node_trace_links(row, col, n);
+    return n;
+}
+
+struct ControlLinks : ProjectWorld {
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        check_problems_release();
+        ASSERT_EQ(open_file(house()), 1) << log.text();
+        ASSERT_EQ(level_current, level_lowest);
+    }
+    void TearDown() override {
+        check_problems_release();
+        ProjectWorld::TearDown();
+    }
+    std::vector<std::string> problems() {
+        std::vector<std::string> out;
+        for (CheckProblem* p = check_problems; p; p = p->next) out.push_back(p->text);
+        return out;
+    }
+};
+
+// Path 5 stands on the outer wall of the ground level at row 5, column 33; a constant node
+// below it at row 9 acts on it through a link straight up.
+TEST_F(ControlLinks, ANodeLinkedToAPathKeepsItsControlThroughCheckSaveAndOpen) {
+    ASSERT_EQ(icon_layer[5][33], CELL_PATH_SMALL);
+    ASSERT_EQ(object_layer[5][33], 5);
+    ASSERT_EQ(lay(9, 33, 9, 33), 0);  // a click places an undefined node
+    EXPECT_EQ(link_layer[9][33], CELL_CONTROL_NODE);
+    const int32_t n = define_node(9, 33, CTRL_SET);
+    ASSERT_EQ(lay(9, 33, 5, 33), 0) << log.text();
+    EXPECT_EQ(link_layer[8][33], CELL_LINK_V);
+    EXPECT_EQ(link_layer[7][33], CELL_LINK_V);
+    EXPECT_EQ(link_layer[6][33], CELL_ACTUATOR_UP);
+    for (int32_t r = 6; r <= 8; r++) EXPECT_EQ(link_data_layer[r][33], n) << r;
+    EXPECT_EQ(PthLst[5]->control, CtLst[n]);
+
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    EXPECT_EQ(PthLst[5]->control, CtLst[1]);
+    ASSERT_EQ(save_as("linked.prj"), 0) << log.text();
+    EXPECT_NE(text_of("linked.prj").find("   5    0  -1   3   5   0   0   0   1   1"), std::string::npos)
+        << text_of("linked.prj");
+
+    // Opened again: the runs rebuilt by the load carry the node's number, and the check passes.
+    ASSERT_EQ(open_file(dir.file("linked.prj")), 1) << log.text();
+    EXPECT_EQ(link_data_layer[7][33], 1);
+    EXPECT_EQ(link_data_layer[8][33], 1);
+    ASSERT_NE(PthLst[5]->control, nullptr);
+    EXPECT_EQ(PthLst[5]->control->number, 1);
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    ASSERT_EQ(save_as("again.prj"), 0);
+    EXPECT_EQ(text_of("linked.prj"), text_of("again.prj"));
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
+    ASSERT_EQ(lay(12, 36, 12, 36), 0);
+    const int32_t source = define_node(12, 36, CTRL_SET);
+    ASSERT_EQ(lay(18, 36, 18, 36), 0);
+    const int32_t target = define_node(18, 36, CTRL_PAS);
+    ASSERT_EQ(lay(12, 36, 18, 36), 0) << log.text();
+    EXPECT_EQ(link_layer[17][36], CELL_ACTUATOR_DOWN);
+    EXPECT_EQ(CtLst[target]->input1, CtLst[source]);
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    ASSERT_EQ(save_as("chain.prj"), 0);
+    ASSERT_EQ(open_file(dir.file("chain.prj")), 1) << log.text();
+    ASSERT_EQ(control_node_count, 2);
+    EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+}
+
+TEST_F(ControlLinks, NodeNamesAreUniqueAndReadBackFromTheFile) {
+    ASSERT_EQ(lay(12, 36, 12, 36), 0);
+    const int32_t n = define_node(12, 36, CTRL_SET);
+    std::snprintf(CtLst[n]->name, sizeof CtLst[n]->name, "fan");
+    struct Case {
+        const char* typed;
+        int accepted;
+        const char* kept;  // the name after the test
+    };
+    const Case cases[] = {
+        {"", 1, "<none>"},     {"<none>", 1, "<none>"}, {"fan2", 1, "fan2"},
+        {"fan", 0, "fan"},     {"a b", 0, "a b"},       {"a,b", 0, "a,b"},
+        {"!cut", 0, "!cut"},   {"*cut", 0, "*cut"},
+    };
+    ControlNode other;
+    control_node_init(&other, CTRL_PAS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        char name[16];
+        std::snprintf(name, sizeof name, "%s", c.typed);
+        EXPECT_EQ(control_name_check(name, &other), c.accepted);
+        EXPECT_STREQ(name, c.kept);
+    }
+    // The node itself may keep its own name.
+    char own[16] = "fan";
+    EXPECT_EQ(control_name_check(own, CtLst[n]), 1);
+}
+
+TEST_F(ControlLinks, LayingRefusesWhatThePartsForbid) {
+    struct Case {
+        const char* what;
+        int32_t r0, c0, r1, c1;
+        const char* message;  // "" for a silent refusal
+    };
+    // Path 6's icon is at (9, 25), zone 3's at (9, 31); the outer wall runs along row 5.
+    const Case cases[] = {
+        {"two cells", 14, 36, 14, 37, "Need longer link to show link icons"},
+        {"three cells", 14, 36, 14, 38, "Need longer link to show link icons"},
+        {"path icon to zone icon", 9, 25, 9, 31, "May not link two non-control icons"},
+        {"start on a wall", 5, 30, 9, 30, "Invalid control position"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(lay(c.r0, c.c0, c.r1, c.c1), 1);
+        EXPECT_TRUE(logged(c.message)) << log.text();
+        for (int32_t r = 1; r < grid_rows - 1; r++)
+            for (int32_t k = 1; k < grid_cols - 1; k++) ASSERT_EQ(link_layer[r][k], 0) << r << " " << k;
+    }
+}
+
+TEST_F(ControlLinks, ALinkThatTurnsBesideItsIconIsRefused) {
+    // From zone 3's icon right one cell, then down: the turn is next to the sensed icon.
+    sketch_marks_reset();
+    box_min_row = box_max_row = 9;
+    box_min_col = box_max_col = 31;
+    for (auto cell : std::vector<std::pair<int32_t, int32_t>>{{9, 31}, {9, 32}, {10, 32}, {11, 32}, {12, 32}, {13, 32}}) {
+        sketch_cell_mark(cell.first, cell.second, color_draw_line);
+        sketch_box_add(cell.first, cell.second);
+    }
+    EXPECT_EQ(ctrl_link_lay(9, 31, 13, 32), 1);
+    EXPECT_TRUE(logged("Link may not turn next to sensed icon")) << log.text();
+}
+
+TEST_F(ControlLinks, ASensorLinkCrossesAnotherLinkAndBothKeepTheirNumbers) {
+    // A node at (14, 36) feeds a node at (14, 44); a sensor link from zone 3's icon crosses
+    // that link on its way down.
+    ASSERT_EQ(lay(14, 36, 14, 36), 0);
+    const int32_t a = define_node(14, 36, CTRL_SET);
+    ASSERT_EQ(lay(14, 44, 14, 44), 0);
+    define_node(14, 44, CTRL_PAS);
+    ASSERT_EQ(lay(14, 36, 14, 44), 0) << log.text();
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_H);
+    // A sensor link from a zone icon down across it to a new node.
+    ASSERT_EQ(icon_layer[9][31], CELL_ZONE);
+    sketch_marks_reset();
+    box_min_row = box_max_row = 9;
+    box_min_col = box_max_col = 31;
+    const std::vector<std::pair<int32_t, int32_t>> cells = {{9, 31},  {10, 31}, {11, 31}, {12, 31}, {13, 31},
+                                                            {13, 32}, {13, 33}, {13, 34}, {13, 35}, {13, 36},
+                                                            {13, 37}, {13, 38}, {13, 39}, {13, 40}, {14, 40},
+                                                            {15, 40}, {16, 40}, {17, 40}};
+    for (auto cell : cells) {
+        sketch_cell_mark(cell.first, cell.second, color_draw_line);
+        sketch_box_add(cell.first, cell.second);
+    }
+    ASSERT_EQ(ctrl_link_lay(9, 31, 17, 40), 0) << log.text();
+    EXPECT_EQ(link_layer[10][31], CELL_SENSOR_UP);
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_CROSS);
+    EXPECT_EQ(link_layer[17][40], CELL_CONTROL_NODE);
+    EXPECT_EQ(link_layer[16][40], CELL_ACTUATOR_DOWN);
+    sketch_marks_reset();
+    // Stored and loaded: the horizontal link's cells still carry node a beside the crossing.
+    sketch_layers_store(level_current);
+    sketch_level_load(level_current, 0);
+    EXPECT_EQ(link_data_layer[14][39], a);
+    EXPECT_EQ(link_data_layer[14][41], a);
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_CROSS);
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// A constant node at (9, 33) acting on path 5 (as in the first test) and a second network: a
+// constant node at (14, 36) feeding a pass node at (14, 44) across which a sensor link from
+// zone 3 runs to a node at (17, 40).
+struct ControlDeletion : ControlLinks {
+    int32_t set_node = 0, a = 0, b = 0;
+    void SetUp() override {
+        ControlLinks::SetUp();
+        ASSERT_EQ(lay(9, 33, 9, 33), 0);
+        set_node = define_node(9, 33, CTRL_SET);
+        ASSERT_EQ(lay(9, 33, 5, 33), 0);
+        ASSERT_EQ(lay(14, 36, 14, 36), 0);
+        a = define_node(14, 36, CTRL_SET);
+        ASSERT_EQ(lay(14, 44, 14, 44), 0);
+        b = define_node(14, 44, CTRL_PAS);
+        ASSERT_EQ(lay(14, 36, 14, 44), 0);
+        sketch_marks_reset();
+        box_min_row = box_max_row = 9;
+        box_min_col = box_max_col = 31;
+        auto mark = [](int32_t r, int32_t c) {
+            sketch_cell_mark(r, c, color_draw_line);
+            sketch_box_add(r, c);
+        };
+        for (int32_t r = 9; r <= 13; r++) mark(r, 31);
+        for (int32_t c = 32; c <= 40; c++) mark(13, c);
+        for (int32_t r = 14; r <= 17; r++) mark(r, 40);
+        ASSERT_EQ(ctrl_link_lay(9, 31, 17, 40), 0) << log.text();
+        sketch_marks_reset();
+        ASSERT_EQ(link_layer[14][40], CELL_LINK_CROSS);
+        message_box_reset();
+    }
+    static int links_on_row(int32_t row, int32_t c0, int32_t c1) {
+        int n = 0;
+        for (int32_t c = c0; c <= c1; c++) n += link_layer[row][c] != 0;
+        return n;
+    }
+};
+
+TEST_F(ControlDeletion, DeletingOneLinkOfACrossingLeavesTheOtherWhole) {
+    cursor_row = 15, cursor_col = 40;  // on the sensor link below the crossing
+    message_box_script({ANSWER_YES});
+    ctrl_node_delete_at_cursor(1);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "Delete this control link?");
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_H);
+    EXPECT_EQ(link_data_layer[14][40], a);
+    EXPECT_EQ(links_on_row(14, 37, 43), 7);
+    EXPECT_EQ(link_layer[15][40], 0);
+    EXPECT_EQ(link_layer[10][31], 0);  // the sensor glyph went with its link
+    // The undefined node at its end had no other link: it went too.
+    EXPECT_EQ(link_layer[17][40], 0);
+    EXPECT_EQ(CtLst[b]->input1, CtLst[a]);
+}
+
+TEST_F(ControlDeletion, DeletingANodeUnlinksItsTargetAndAnsweringNoChangesNothing) {
+    cursor_row = 9, cursor_col = 33;
+    message_box_script({ANSWER_NO, ANSWER_NO});
+    ctrl_node_delete_at_cursor(1);
+    EXPECT_EQ(link_layer[9][33], CELL_CONTROL_NODE);
+    EXPECT_EQ(PthLst[5]->control, CtLst[set_node]);
+    message_box_script({ANSWER_NO, ANSWER_YES});
+    ctrl_node_delete_at_cursor(1);
+    for (int32_t r = 6; r <= 9; r++) EXPECT_EQ(link_layer[r][33], 0) << r;
+    EXPECT_EQ(PthLst[5]->control, nullptr);
+    EXPECT_EQ(CtLst[set_node], nullptr);
+}
+
+TEST_F(ControlDeletion, UndefiningANodeKeepsItsLinksDrawnWithoutNumbers) {
+    cursor_row = 14, cursor_col = 36;
+    message_box_script({ANSWER_YES});
+    ctrl_node_delete_at_cursor(1);
+    EXPECT_EQ(link_layer[14][36], CELL_CONTROL_NODE);
+    EXPECT_EQ(link_data_layer[14][36], 0);
+    EXPECT_EQ(link_layer[14][37], CELL_LINK_H_KEY);
+    EXPECT_EQ(link_data_layer[14][38], 0);
+    EXPECT_EQ(link_layer[14][43], CELL_ACTUATOR_RIGHT);
+    EXPECT_EQ(CtLst[b]->input1, nullptr);
+    // The crossing takes the sensor link's number: none, as its glyph is undefined.
+    EXPECT_EQ(link_layer[14][40], CELL_LINK_CROSS);
+    ASSERT_EQ(save_as("undefined.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("undefined.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+TEST_F(ControlDeletion, TheRegionDeletionsControlChoiceKeepsNodesFedFromOutside) {
+    // A box around the second network's pass node only: its input comes from outside.
+    delete_control = 1;
+    int32_t position = level_count - level_current->number;
+    deletion_levels = &position;
+    deletion_level_count = 1;
+    ASSERT_TRUE(region_box_valid(12, 42, 16, 46));
+    region_mark_box(12, 42, 16, 46);
+    region_delete_icons();
+    EXPECT_EQ(link_layer[14][44], CELL_CONTROL_NODE);
+    EXPECT_NE(CtLst[b], nullptr);
+    // Around the constant node at (9, 33): it goes with its link and path 5 loses its control.
+    region_mark_box(8, 32, 10, 34);
+    region_delete_icons();
+    EXPECT_EQ(link_layer[9][33], 0);
+    EXPECT_EQ(PthLst[5]->control, nullptr);
+    deletion_levels = nullptr;
+    deletion_reset();
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The "Export Data" and "Shaft Report" dialogs driven in-process on results our solver wrote for
+// the sample house: every choice with its fields and "Save As..." (each file compared with the
+// writers' expected files), a cancelled save, "Done", results holding only concentrations, and
+// the menu commands that start them.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <regex>
+
+#include "ExportWorld.h"
+// After TestSupport.h: windows.h declares a FatalExit of its own.
+#include <windows.h>
+
+#include "WindowSupport.h"
+#include "VORODID.h"
+#include "shell/AppState.h"
+#include "shell/FileDialog.h"
+#include "app/ResultCmds.h"
+#include "model/Levelw.h"
+#include "results/ui/ExportDlg.h"
+#include "results/Shaft.h"
+#include "results/ui/ShaftDlg.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/ui/SketchWindow.h"
+
+namespace {
+
+std::deque<std::string> file_answers;
+int file_dialogs_shown = 0;
+
+BOOL scripted_file_dialog(OPENFILENAMEA* record, int) {
+    file_dialogs_shown++;
+    if (file_answers.empty()) return FALSE;
+    std::string path = file_answers.front();
+    file_answers.pop_front();
+    if (path.empty()) return FALSE;
+    std::snprintf(record->lpstrFile, record->nMaxFile, "%s", path.c_str());
+    if (record->lpstrFileTitle) record->lpstrFileTitle[0] = '\0';
+    return TRUE;
+}
+
+void house_with_co2(std::string& text) {
+    text = std::regex_replace(text, std::regex("\\n    0             30"), "\n    2             30");
+    text = std::regex_replace(text, std::regex("\\n   3  6.080e-04"), "\n   3  2.000e-03");
+}
+
+struct DialogWorld : ExportWorld {
+    HWND dialog = nullptr;
+
+    void SetUp() override {
+        ExportWorld::SetUp();
+        classes_register();
+        file_dialog_set_platform(scripted_file_dialog);
+        file_answers.clear();
+        file_dialogs_shown = 0;
+    }
+    void TearDown() override {
+        if (dialog) DestroyWindow(dialog);
+        file_dialog_set_platform(nullptr);
+        shaft_dialog_hook = nullptr;
+        ExportWorld::TearDown();
+    }
+    void open_export() {
+        dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr, ExportDataDlgProc, 0);
+        ASSERT_TRUE(dialog);
+    }
+    void notify(int id, int code) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(dialog, id));
+    }
+    void click(int id) { notify(id, BN_CLICKED); }
+    // Types hh:mm:ss into three time edits, each read as its focus leaves.
+    void type_time(int hour_id, const char* h, const char* m, const char* s) {
+        const char* parts[3] = {h, m, s};
+        for (int k = 0; k < 3; k++) {
+            SetDlgItemTextA(dialog, hour_id + k, parts[k]);
+            notify(hour_id + k, EN_KILLFOCUS);
+        }
+    }
+    void period(const char* h0, const char* h1) {
+        type_time(IDC_EXPORT_TO_HOUR, "24", "00", "00");
+        type_time(IDC_EXPORT_FROM_HOUR, h0, "00", "00");
+        type_time(IDC_EXPORT_TO_HOUR, h1, "00", "00");
+    }
+    std::string text(int id) {
+        char t[256] = "";
+        GetDlgItemTextA(dialog, id, t, sizeof t);
+        return t;
+    }
+    // With VORODID_EXPORTS_SHOTS=1 the dialog stays on the screen for a few seconds, for a
+    // screenshot taken from outside.
+    void show_for_shot() {
+        if (!std::getenv("VORODID_EXPORTS_SHOTS")) return;
+        ShowWindow(dialog, SW_SHOW);
+        for (int i = 0; i < 60; i++) {
+            pump();
+            Sleep(50);
+        }
+    }
+    bool checked(int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+    bool enabled(int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+    // Save As into a file of the test folder; its text.
+    std::string save_as(const std::string& name) {
+        file_answers.push_back(dir.file(name));
+        click(IDC_EXPORT_SAVE_AS);
+        return output(name);
+    }
+};
+
+TEST_F(DialogWorld, OpeningShowsTheResultsPeriodAndChoosesTheLevelReport) {
+    place_house(house_with_co2);
+    solve_and_open();
+    open_export();
+    EXPECT_TRUE(checked(IDC_EXPORT_LEVEL_REPORT));
+    EXPECT_EQ(text(IDC_EXPORT_AVAILABLE_DATE0), "Jan01");
+    EXPECT_EQ(text(IDC_EXPORT_AVAILABLE_TIME0), "00:00:00");
+    EXPECT_EQ(text(IDC_EXPORT_AVAILABLE_DATE1), "Jan01");
+    EXPECT_EQ(text(IDC_EXPORT_AVAILABLE_TIME1), "24:00:00");
+    EXPECT_EQ(text(IDC_EXPORT_PATH_NUMBER), "1");
+    EXPECT_EQ(text(IDC_EXPORT_PATH_COUNT), "10");
+    EXPECT_EQ(text(IDC_EXPORT_TO_HOUR), "24");
+    // One day: the period's days and the instants' days cannot change.
+    EXPECT_FALSE(enabled(IDC_EXPORT_FROM_MONTH));
+    EXPECT_FALSE(enabled(IDC_EXPORT_LR_MONTH));
+    EXPECT_TRUE(enabled(IDC_EXPORT_LR_HOUR));
+    EXPECT_EQ(text(IDC_EXPORT_LEVEL), "Ground");
+    EXPECT_EQ(text(IDC_EXPORT_ZONE), "Kitchen");
+    show_for_shot();
+    // Focus entering the zone list leaves only its choice set.
+    notify(IDC_EXPORT_ZONE, CBN_SETFOCUS);
+    EXPECT_TRUE(checked(IDC_EXPORT_CONC_ZONE));
+    EXPECT_FALSE(checked(IDC_EXPORT_LEVEL_REPORT));
+    // "Done" ends the dialog.
+    click(IDCANCEL);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
+// Every choice with its fields, saved through "Save As...", gives the writer's expected text.
+TEST_F(DialogWorld, EveryChoiceSavesItsExport) {
+    place_house(house_with_co2);
+    solve_and_open();
+    open_export();
+    struct Case {
+        int radio;
+        std::function<void(DialogWorld*)> fields;
+        const char* expected;
+    } cases[] = {
+        {IDC_EXPORT_LEVEL_REPORT, [](DialogWorld* w) { w->type_time(IDC_EXPORT_LR_HOUR, "12", "30", "00"); },
+         "level_si.txt"},
+        {IDC_EXPORT_FLOW_MATRIX, [](DialogWorld* w) { w->type_time(IDC_EXPORT_FM_HOUR, "12", "00", "00"); },
+         "matrix_si.txt"},
+        {IDC_EXPORT_PATH_FLOW,
+         [](DialogWorld* w) {
+             SetDlgItemTextA(w->dialog, IDC_EXPORT_PATH_NUMBER, "5");
+             w->notify(IDC_EXPORT_PATH_NUMBER, EN_KILLFOCUS);
+             w->period("05", "09");
+         },
+         "path_si.txt"},
+        {IDC_EXPORT_FLOW_AVERAGE, [](DialogWorld* w) { w->period("06", "18"); }, "average_si.txt"},
+        {IDC_EXPORT_CONC_REPORT_AT, [](DialogWorld* w) { w->type_time(IDC_EXPORT_CR_HOUR, "12", "00", "00"); },
+         "conc_at.txt"},
+        {IDC_EXPORT_CONC_REPORT, [](DialogWorld* w) { w->period("20", "24"); }, "conc_period.txt"},
+        {IDC_EXPORT_CONC_ALL, [](DialogWorld* w) { w->period("00", "04"); }, "conc_all.txt"},
+        {IDC_EXPORT_CONC_ZONE,
+         [](DialogWorld* w) {
+             SendDlgItemMessageA(w->dialog, IDC_EXPORT_ZONE, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "Kitchen");
+             w->notify(IDC_EXPORT_ZONE, CBN_SELCHANGE);
+             w->period("21", "24");
+         },
+         "conc_zone.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        click(c.radio);
+        c.fields(this);
+        EXPECT_EQ(export_dialog_request().choice, c.radio);
+        EXPECT_EQ(save_as(c.expected), read_text_file(exports_fixture(c.expected)));
+    }
+    EXPECT_EQ(file_dialogs_shown, 8);
+    EXPECT_EQ(errors(), 0) << log.text();
+    // A cancelled save writes nothing and keeps the dialog.
+    click(IDC_EXPORT_SAVE_AS);
+    EXPECT_EQ(file_dialogs_shown, 9);
+    EXPECT_TRUE(IsWindow(dialog));
+}
+
+// Results that hold only concentrations: the concentration report is chosen and the airflow
+// group is off.
+TEST_F(DialogWorld, OnlyConcentrationsSaved) {
+    place_house([](std::string& t) {
+        house_with_co2(t);
+        t = std::regex_replace(t, std::regex("\\n   1     1      1      1      1"), "\n   1     1      0      0      1");
+    });
+    solve_and_open();
+    open_export();
+    EXPECT_TRUE(checked(IDC_EXPORT_CONC_REPORT_AT));
+    EXPECT_FALSE(checked(IDC_EXPORT_LEVEL_REPORT));
+    for (int id : {IDC_EXPORT_LEVEL_REPORT, IDC_EXPORT_FLOW_MATRIX, IDC_EXPORT_PATH_FLOW, IDC_EXPORT_FLOW_AVERAGE})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(IDC_EXPORT_CONC_ALL));
+    EXPECT_EQ(text(IDC_EXPORT_PATH_NUMBER), " N/A");
+    EXPECT_EQ(text(IDC_EXPORT_LR_HOUR), "--");
+}
+
+TEST_F(DialogWorld, ExportCommandWithoutZonesOrPaths) {
+    message_box_reset();
+    command_export_results(nullptr, IDM_EXPORT_RESULTS, nullptr, 0);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "There are no zones or paths to export.");
+}
+
+// The command shows the steps and arms the ZaroreDaz; its clicks reach the pick tool.
+TEST_F(DialogWorld, ShaftCommandAndTheDialog) {
+    place_house();
+    solve_and_open();
+    sketch_level_load(level_current, 0);
+    result_commands_install();
+    EXPECT_EQ(sketch_shaft_pick_hook, &shaft_report_pick);
+    mode_draw_walls = 1;
+    shaft_pick_state = -1;
+    message_box_reset();
+    command_shaft_report(nullptr, IDM_SHAFT_REPORT, nullptr, 0);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].caption, "Steps to Creating a Shaft Report");
+    EXPECT_EQ(shaft_pick_state, 1);
+    EXPECT_EQ(mode_draw_walls, 0);
+    // While picking, the command does nothing.
+    command_shaft_report(nullptr, IDM_SHAFT_REPORT, nullptr, 0);
+    EXPECT_EQ(message_box_history().size(), 1u);
+
+    results_ti = 12;
+    int shown = 0;
+    static int* counter;
+    counter = &shown;
+    shaft_dialog_hook = [] { ++*counter; };
+    for (auto cell : {std::pair<int, int>{31, 21}, {25, 21}, {33, 15}}) {
+        cursor_col = cell.first;
+        cursor_row = cell.second;
+        shaft_pick_state = sketch_shaft_pick_hook(shaft_pick_state);
+    }
+    EXPECT_EQ(shaft_pick_state, 0);
+    EXPECT_EQ(shown, 1);
+    // Esc cancels steps 1 and 2 and ends step 3 without a second path.
+    for (int32_t step : {1, 2}) {
+        shaft_pick_state = step;
+        sketch_on_key(KEY_ESC);
+        EXPECT_EQ(shaft_pick_state, -1);
+    }
+    shaft_pick_state = 3;
+    sketch_on_key(KEY_ESC);
+    EXPECT_EQ(shaft_pick_state, 0);
+    EXPECT_EQ(shown, 2);
+    shaft_pick_state = -1;
+
+    dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_SHAFT_REPORT), nullptr, ShaftReportDlgProc, 0);
+    ASSERT_TRUE(dialog);
+    std::string picture = read_text_file(exports_fixture("shaft_picture.txt"));
+    picture = std::regex_replace(picture, std::regex("\n"), "\r\n");
+    char got[2048] = "";
+    GetDlgItemTextA(dialog, IDC_SHAFT_PICTURE, got, sizeof got);
+    EXPECT_EQ(std::string(got), picture);
+    show_for_shot();
+    file_answers.push_back(dir.file("shaft.txt"));
+    click(IDC_SHAFT_SAVE_AS);
+    EXPECT_EQ(output("shaft.txt"), read_text_file(exports_fixture("shaft_report.txt")));
+    // Another flow unit is the program's from now on and changes the picture.
+    SendDlgItemMessageA(dialog, IDC_SHAFT_FLOW_UNITS, CB_SETCURSEL, 1, 0);
+    notify(IDC_SHAFT_FLOW_UNITS, CBN_SELCHANGE);
+    EXPECT_EQ(default_flow_units, 1);
+    GetDlgItemTextA(dialog, IDC_SHAFT_PICTURE, got, sizeof got);
+    EXPECT_NE(std::string(got).find("2.07"), std::string::npos) << got;
+    click(IDOK);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
+}  // namespace

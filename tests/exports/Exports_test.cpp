@@ -1,0 +1,208 @@
+// The exports and reports of the Export Data dialog on results our solver writes for the sample
+// house, each compared with a hand-checked expected file (writers x units); the period rules,
+// the 250-step limit, refused periods and failed writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "core/Parse.h"
+
+#include "ExportWorld.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
+#include "results/FlowsOut.h"
+#include "results/Summary.h"
+#include "results/ZonesOut.h"
+
+namespace {
+
+const int32_t NOON = 12 * 3600, DAY_END = 86400;
+
+struct WriterCase {
+    const char* expected;  // file of tests/fixtures/exports
+    int16_t units, flow_units;
+    std::function<void(FILE*)> write;
+};
+
+const WriterCase writer_cases[] = {
+    {"level_si.txt", 0, 0, [](FILE* f) { level_report_write(f, 1, NOON + 1800); }},
+    {"level_ip.txt", 1, 1, [](FILE* f) { level_report_write(f, 1, NOON); }},
+    {"matrix_si.txt", 0, 0, [](FILE* f) { flow_matrix_export_at(f, 1, NOON); }},
+    {"matrix_lps.txt", 0, 2, [](FILE* f) { flow_matrix_export_at(f, 1, NOON); }},
+    {"average_si.txt", 0, 0, [](FILE* f) { flow_matrix_export_average(f, 1, 6 * 3600, 1, 18 * 3600); }},
+    {"average_kgh.txt", 1, 8, [](FILE* f) { flow_matrix_export_average(f, 1, 6 * 3600, 1, 18 * 3600); }},
+    {"path_si.txt", 0, 0, [](FILE* f) { path_flow_export(5, f, 1, 5 * 3600, 1, 9 * 3600); }},
+    {"path_ip.txt", 1, 1, [](FILE* f) { path_flow_export(5, f, 1, 5 * 3600, 1, 9 * 3600); }},
+    {"conc_at.txt", 0, 0, [](FILE* f) { conc_report_at(f, 1, NOON); }},
+    {"conc_period.txt", 0, 0, [](FILE* f) { conc_report_period(f, 1, 20 * 3600, 1, DAY_END); }},
+    {"conc_all.txt", 0, 0, [](FILE* f) { conc_export_all(f, 1, 0, 1, 4 * 3600); }},
+    {"conc_zone.txt", 0, 0, [](FILE* f) { conc_export_zone(3, f, 1, 21 * 3600, 1, DAY_END); }},
+};
+
+// The house with a transient contaminant simulation and more CO2 in the kitchen at the start.
+void house_with_co2(std::string& text) {
+    text = std::regex_replace(text, std::regex("\\n    0             30"), "\n    2             30");
+    text = std::regex_replace(text, std::regex("\\n   3  6.080e-04"), "\n   3  2.000e-03");
+}
+
+using Writers = ExportWorld;
+
+TEST_F(Writers, EachWriterAndUnitsGiveTheExpectedText) {
+    place_house(house_with_co2);
+    solve_and_open();
+    for (const WriterCase& c : writer_cases) {
+        SCOPED_TRACE(c.expected);
+        default_units = c.units;
+        default_flow_units = c.flow_units;
+        FILE* f = out(c.expected);
+        ASSERT_NE(f, nullptr);
+        c.write(f);
+        const std::string got = output(c.expected);
+        if (std::getenv("VORODID_EXPORTS_DUMP")) write_text_file(std::string(std::getenv("VORODID_EXPORTS_DUMP")) + "/" + c.expected, got);
+        EXPECT_EQ(got, read_text_file(exports_fixture(c.expected)));
+    }
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+}  // namespace
+
+namespace {
+
+// Times of day of the rows of a path flow export (third column).
+std::vector<long> export_times(const std::string& text) {
+    std::vector<long> times;
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; std::getline(in, line); i++) {
+        if (i < 3) continue;
+        std::istringstream fields(line);
+        std::string date, hms;
+        long t;
+        if (fields >> date >> hms >> t) times.push_back(t);
+    }
+    return times;
+}
+
+using Periods = ExportWorld;
+
+// Two days of hourly steps: a period over midnight visits 24:00 of the first day and then 01:00
+// of the next, never its step 0.
+TEST_F(Periods, PeriodOverMidnightSkipsStepZeroOfTheNextDay) {
+    place_house([](std::string& t) { t = std::regex_replace(t, std::regex("Jan01 24:00:00"), "Jan02 24:00:00"); });
+    solve_and_open();
+    path_flow_export(5, out("night.txt"), 1, 22 * 3600, 2, 2 * 3600);
+    EXPECT_EQ(export_times(output("night.txt")), (std::vector<long>{79200, 82800, 86400, 3600, 7200}));
+    const std::string text = output("night.txt");
+    EXPECT_NE(text.find("Jan02\t01:00:00\t3600"), std::string::npos) << text;
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// A single instant averages to the step itself (weight 0.5, factor 2); two steps weigh 0.5 each.
+TEST_F(Periods, AveragesOfOneAndTwoInstants) {
+    place_house();
+    solve_and_open();
+    flow_matrix_export_at(out("at7.txt"), 1, 7 * 3600);
+    flow_matrix_export_average(out("avg7.txt"), 1, 7 * 3600, 1, 7 * 3600);
+    auto body = [](const std::string& s) { return s.substr(s.find("level\t")); };
+    EXPECT_EQ(body(output("avg7.txt")), body(output("at7.txt")));
+    EXPECT_NE(output("avg7.txt").find("Average flow From Jan01 07:00:00 to Jan01 07:00:00\n"), std::string::npos);
+    // Paths 5 (window, schedule) is shut at 06:00 and open at 07:00: the mean of the two.
+    SimPathRecord r6{}, r7{};
+    ASSERT_EQ(read_path_flow_day(PthLst[5]->sim_path, 1, 6, &r6), 1);
+    ASSERT_EQ(read_path_flow_day(PthLst[5]->sim_path, 1, 7, &r7), 1);
+    flow_matrix_export_average(out("avg67.txt"), 1, 6 * 3600, 1, 7 * 3600);
+    const std::string text = output("avg67.txt");
+    const std::string kitchen = text.substr(text.find("Ground\tKitchen"));
+    const std::string mean = fmt_real_sig((std::fabs(r6.flow0) + std::fabs(r7.flow0)) / 2, 4);
+    EXPECT_NE(kitchen.substr(0, kitchen.find('\n')).find("\t" + mean + "\t48"), std::string::npos)
+        << kitchen << " mean " << mean;
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// The step of an instant is the last step at or before it.
+TEST_F(Periods, InstantTakesTheLastStepAtOrBeforeIt) {
+    place_house();
+    solve_and_open();
+    struct Case {
+        int32_t time, step;
+    } cases[] = {{0, 0}, {3599, 0}, {3600, 1}, {NOON + 1800, 12}, {DAY_END, 24}};
+    for (const Case& c : cases) EXPECT_EQ(export_step_of(1, c.time), c.step) << c.time;
+}
+
+// Five-minute steps over a day: the export of all zones keeps 250 time columns and warns only
+// when the period holds more.
+TEST_F(Periods, ConcentrationExportStopsAt250Steps) {
+    place_house([](std::string& t) {
+        house_with_co2(t);
+        t = std::regex_replace(t, std::regex("00:05:00 01:00:00 01:00:00"), "00:05:00 00:05:00 01:00:00");
+    });
+    solve_and_open();
+    auto columns = [&](const std::string& name) {
+        std::istringstream in(output(name));
+        std::string line;
+        std::vector<size_t> counts;
+        while (std::getline(in, line)) counts.push_back((size_t)std::count(line.begin(), line.end(), '\t'));
+        return counts;
+    };
+    struct Case {
+        const char* name;
+        int32_t last;
+        bool warned;
+    } cases[] = {{"c250.txt", 249 * 300, false}, {"c251.txt", 250 * 300, true}, {"c289.txt", DAY_END, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        conc_export_all(out(c.name), 1, 0, 1, c.last);
+        const auto counts = columns(c.name);
+        ASSERT_EQ(counts.size(), 7u);
+        EXPECT_EQ(counts[1], 3u + 250u);  // level, zone, ctm, units and the times
+        for (size_t i = 2; i < counts.size(); i++) EXPECT_EQ(counts[i], 3u + 250u);
+        EXPECT_EQ(logged("Output limited to 250 time steps"), c.warned);
+        std::remove(log.name.c_str());
+        log_file = std::freopen(log.name.c_str(), "w", log_file);
+    }
+}
+
+TEST_F(Periods, PeriodsOutsideTheResultsAreRefusedBeforeWriting) {
+    place_house();
+    solve_and_open();
+    struct Case {
+        int32_t d0, t0, d1, t1;
+        int refused;
+    } cases[] = {{1, 0, 1, DAY_END, 0}, {1, 3600, 1, 3600, 0}, {2, 0, 2, 3600, 1},
+                 {1, 7200, 1, 3600, 1}, {365, 0, 1, 3600, 1}, {1, 0, 2, 0, 1}};
+    for (const Case& c : cases) {
+        message_box_reset();
+        EXPECT_EQ(export_period_check(c.d0, c.t0, c.d1, c.t1), c.refused) << c.d0 << " " << c.t0;
+        EXPECT_EQ(message_box_history().size(), (size_t)c.refused);
+        if (c.refused) EXPECT_EQ(message_box_history()[0].text, "Export period lies outside the results.");
+    }
+}
+
+// A disk that takes no more: the export reports the file and leaves no file looking complete.
+TEST_F(Periods, FailedWritesAreReportedNamingTheFile) {
+    place_house();
+    solve_and_open();
+    const std::string path = dir.file("full.txt");
+    FILE* f = export_file_open(path.c_str());
+    ASSERT_NE(f, nullptr);
+    // The same stream, open for reading only: every write fails.
+    ASSERT_EQ(std::freopen(path.c_str(), "r", f), f);
+    flow_matrix_export_at(f, 1, NOON);
+    EXPECT_EQ(errors(), 1);
+    EXPECT_TRUE(logged("Could not write file: " + path)) << log.text();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(Periods, AFileThatCannotBeCreatedIsAnError) {
+    EXPECT_EQ(export_file_open(dir.file("missing/folder/out.txt").c_str()), nullptr);
+    EXPECT_EQ(errors(), 1);
+    EXPECT_TRUE(logged("Could not open file: ")) << log.text();
+}
+
+}  // namespace

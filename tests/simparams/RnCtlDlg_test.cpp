@@ -1,0 +1,499 @@
+// The Simulation Parameters sheet on the real main window with the sample house: its pages,
+// the fields with their limits and messages, the groups the methods enable, the date layouts,
+// the leave checks, the reset choice, the restart controls against a restart file our solver
+// wrote, OK and Cancel, and a run started from the Run button whose results follow the sheet.
+#include "app/FileWindow.h"
+// After the test support that FileWindow.h brings.
+#include "modelsheets/SheetDriver.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "VORODID.h"
+#include "app/Commands.h"
+#include "core/Reader.h"
+#include "model/ui/SheetKit.h"
+#include "model/Zones.h"
+#include "model/RunControl.h"
+#include "results/ui/Resultsw.h"
+#include "results/ui/RnCtlDlg.h"
+#include "results/SimFile.h"
+#include "results/SimParams.h"
+
+namespace {
+
+enum { RUN_CONTROL = 0, WEATHER = 1, OUTPUT = 2, AIRFLOW = 3, CONTAMINANT = 4 };
+
+struct SimSheet : FileWindow {
+    std::string folder, prj;
+    SheetDriver s;
+    size_t seen = 0;
+
+    void SetUp() override {
+        FileWindow::SetUp();
+        solver_beside_test_program();
+        folder = dir.file("sim params");
+        std::filesystem::create_directories(folder);
+        prj = folder + "\\house.prj";
+        std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj", prj);
+        file_dialog_answers().push_back(prj);
+        command(IDM_OPEN_PROJECT);
+        ASSERT_STREQ(project_name, "house");
+        message_box_history().clear();
+        sheet_kit_modeless = true;
+        sheet_kit_hidden = true;
+        errors_logged();
+    }
+    void TearDown() override {
+        s.close();
+        sheet_kit_modeless = false;
+        sheet_kit_hidden = false;
+        simulation_run_request = 0;
+        results_mode_leave();
+        FileWindow::TearDown();
+    }
+    void open() {
+        command(IDM_SIM_PARAMETERS);
+        s.take();
+    }
+    RunControl& w() { return simulation_working; }
+    // The log since the last call.
+    std::string errors_logged() {
+        std::fflush(log_file);
+        const std::string all = log.text();
+        const std::string out = all.substr(std::min(seen, all.size()));
+        seen = all.size();
+        return out;
+    }
+    // OK, and what the command does after a sheet that ended with OK.
+    bool ok() {
+        if (!s.ok()) return false;
+        simulation_parameters_end(window, 1);
+        return true;
+    }
+    void click_sheet(int id) {
+        SendMessageA(s.sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(s.sheet, id));
+        SheetDriver::pump();
+    }
+};
+
+TEST_F(SimSheet, PagesInOrderWithTheRunButton) {
+    open();
+    ASSERT_EQ(s.page_count(), 5);
+    const char* titles[] = {"Run Control", "Weather", "Output", "Airflow Numerics", "Contaminant Numerics"};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(s.page_title(i), titles[i]);
+    EXPECT_EQ(s.page_index(), RUN_CONTROL);
+    char text[32] = "";
+    GetDlgItemTextA(s.sheet, IDHELP, text, sizeof text);
+    EXPECT_STREQ(text, "Run");
+    GetWindowTextA(s.sheet, text, sizeof text);
+    EXPECT_NE(std::string(text).find("Simulation Parameters"), std::string::npos);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(s.sheet, 0x3021)));  // no Apply button
+
+    // The house: transient airflow without contaminants, a day of five-minute steps.
+    EXPECT_TRUE(s.checked(IDC_RC_AF_TRANSIENT));
+    EXPECT_TRUE(s.checked(IDC_RC_MF_NONE));
+    EXPECT_EQ(s.combo(IDC_RC_START_MONTH), "Jan");
+    EXPECT_EQ(s.combo(IDC_RC_START_DAY), "1");
+    EXPECT_EQ(s.text(IDC_RC_STOP_HOUR), "24");
+    EXPECT_EQ(s.text(IDC_RC_STEP_MINUTE), "05");
+    EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "01");
+    EXPECT_FALSE(s.enabled(IDC_RC_ST_MONTH));
+    EXPECT_EQ(s.text(IDC_RC_ST_DAY), "--");
+    EXPECT_EQ(s.text(IDC_RC_ST_HOUR), "--");
+    EXPECT_FALSE(s.enabled(IDC_RC_RESTART));  // no restart file yet
+    s.cancel();
+}
+
+TEST_F(SimSheet, FieldsReadTheirValuesWithinTheirLimits) {
+    open();
+    s.click(IDC_RC_MF_TRANSIENT);  // the contaminant solvers' groups enabled
+    struct Case {
+        int page, id;
+        const char* typed;
+        const char* message;  // "" accepted
+        const char* shown;    // the text afterwards
+    };
+    const Case cases[] = {
+        {RUN_CONTROL, IDC_RC_STEP_MINUTE, "10", "", "10"},
+        {RUN_CONTROL, IDC_RC_LIST_HOUR, "2", "Time too late; > 01:00:00", "01"},
+        {RUN_CONTROL, IDC_RC_START_HOUR, "25", "Value must not be greater than 24.", "00"},
+        {RUN_CONTROL, IDC_RC_SCRN_MINUTE, "61", "Value must not be greater than 59.", "00"},
+        {RUN_CONTROL, IDC_RC_STOP_HOUR, "12", "", "12"},
+        {AIRFLOW, IDC_AN_MAXI, "0", "Value must not be less than 1.", "30"},
+        {AIRFLOW, IDC_AN_MAXI, "50", "", "50"},
+        {AIRFLOW, IDC_AN_RELAX, "0.4", "Value must not be less than 0.5", "0.75"},
+        {AIRFLOW, IDC_AN_RELAX, "0.9", "", "0.9"},
+        {AIRFLOW, IDC_AN_RCNVG, "-1", "Value must not be less than 0", "1e-05"},
+        {AIRFLOW, IDC_AN_LMAXI, "0", "Value must not be less than 1.", "100"},
+        {AIRFLOW, IDC_AN_TSMAXI, "0", "Value must not be less than 1.", "20"},
+        {CONTAMINANT, IDC_CN_TRACE + IDC_CN_RELAX, "2.5", "Value must not be greater than 2", "1.1"},
+        {CONTAMINANT, IDC_CN_TRACE + IDC_CN_RELAX, "2.0", "", "2"},
+        {CONTAMINANT, IDC_CN_NONTRACE + IDC_CN_RELAX, "1.0", "", "1"},
+        {CONTAMINANT, IDC_CN_NONTRACE + IDC_CN_MAXI, "0", "Value must not be less than 1.", "100"},
+        {CONTAMINANT, IDC_CN_CYC_MAXI, "0", "Value must not be less than 1.", "30"},
+        {CONTAMINANT, IDC_CN_TRACE + IDC_CN_GAMMA, "0.5", "", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (s.page_index() != c.page) s.turn(c.page);
+        ASSERT_EQ(s.page_index(), c.page);
+        errors_logged();
+        s.type(c.id, c.typed);
+        const std::string added = errors_logged();
+        if (*c.message)
+            EXPECT_NE(added.find(c.message), std::string::npos) << added;
+        else
+            EXPECT_EQ(added.find("ERROR"), std::string::npos) << added;
+        std::string shown = s.text(c.id);
+        shown.erase(0, shown.find_first_not_of(' '));
+        EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(w().t_step, 600);
+    EXPECT_EQ(w().t_list, 3600);
+    EXPECT_EQ(w().time_1, 12 * 3600);
+    EXPECT_EQ(w().afmaxi, 50);
+    EXPECT_FLOAT_EQ(w().afrelax, 0.9f);
+    EXPECT_FLOAT_EQ(w().trace.relax, 2.0f);
+    EXPECT_FLOAT_EQ(w().nontrace.relax, 1.0f);
+    EXPECT_FLOAT_EQ(w().trace.gamma, 0.5f);
+    // Nothing reaches the project before OK.
+    EXPECT_EQ(run_control.afmaxi, 30);
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(run_control.afmaxi, 50);
+    EXPECT_EQ(run_control.t_step, 600);
+    EXPECT_EQ(run_control.sim_mf, 2);
+    EXPECT_EQ(project_modified, 1);
+}
+
+TEST_F(SimSheet, NumericsChoicesEnableTheirFields) {
+    open();
+    s.turn(AIRFLOW);
+    EXPECT_TRUE(s.checked(IDC_AN_STR));
+    EXPECT_FALSE(s.enabled(IDC_AN_RELAX));  // Simple Trust Region
+    s.click(IDC_AN_SUR);
+    EXPECT_TRUE(s.enabled(IDC_AN_RELAX));
+    EXPECT_EQ(w().afcalc, 0);
+    EXPECT_FALSE(s.enabled(IDC_AN_LMAXI));
+    s.click(IDC_AN_PCG);
+    EXPECT_TRUE(s.enabled(IDC_AN_LMAXI));
+    EXPECT_TRUE(s.enabled(IDC_AN_LRCNVG));
+    EXPECT_EQ(w().afslae, 1);
+    s.click(IDC_AN_DENSITY);
+    EXPECT_EQ(w().flags[RC_FLAG_VARY_DENSITY], 1);
+    EXPECT_EQ(w().flags[RC_FLAG_HYDROSTATIC], 1);
+    s.click(IDC_AN_STEADY_INIT);
+    EXPECT_EQ(w().flags[RC_FLAG_STEADY_INIT], 0);
+    // Another unit shows the absolute convergence factor in it.
+    const std::string before = s.text(IDC_AN_ACNVG);
+    s.choose(IDC_AN_ACNVG_UNIT, nullptr, 1);
+    EXPECT_EQ(w().uac, 1);
+    EXPECT_FLOAT_EQ(w().afacnvg, 1e-6f);
+
+    // Contaminant numerics: the short time step method switches the solver groups for the 1D ones.
+    s.turn(RUN_CONTROL);
+    s.click(IDC_RC_MF_TRANSIENT);
+    s.turn(CONTAMINANT);
+    EXPECT_TRUE(s.enabled(IDC_CN_TRACE + IDC_CN_MAXI));
+    EXPECT_TRUE(s.enabled(IDC_CN_NONTRACE + IDC_CN_BCG));
+    EXPECT_FALSE(s.enabled(IDC_CN_CYC_MAXI));  // not cyclic
+    EXPECT_FALSE(s.enabled(IDC_CN_1DZ));
+    s.click(IDC_CN_TRACE + IDC_CN_SOR);
+    EXPECT_EQ(w().trace.slae, 2);
+    s.turn(RUN_CONTROL);
+    s.click(IDC_RC_STS);
+    EXPECT_EQ(w().sim_sts, 1);
+    s.turn(CONTAMINANT);
+    EXPECT_FALSE(s.enabled(IDC_CN_TRACE + IDC_CN_MAXI));
+    EXPECT_FALSE(s.enabled(IDC_CN_NONTRACE + IDC_CN_MAXI));
+    EXPECT_TRUE(s.enabled(IDC_CN_1DZ));
+    EXPECT_EQ(s.checked(IDC_CN_1DD), false);
+    EXPECT_FALSE(s.enabled(IDC_CN_CELLDX));
+    s.click(IDC_CN_1DD);
+    EXPECT_TRUE(s.enabled(IDC_CN_CELLDX));
+    EXPECT_TRUE(s.enabled(IDC_CN_CELLDX_UNIT));
+    EXPECT_EQ(w().sim_1dd, 1);
+    s.cancel();
+    EXPECT_EQ(run_control.sim_1dd, 0);  // Cancel leaves the project as it was
+    EXPECT_EQ(run_control.afcalc, 1);
+}
+
+TEST_F(SimSheet, MethodsEnableTheirGroupsAndDateLayouts) {
+    // Steady airflow and no contaminants: only the airflow outputs.
+    const int32_t species = ctm_count;
+    ctm_count = 0;
+    open();
+    s.click(IDC_RC_AF_STEADY);
+    EXPECT_EQ(w().sim_af, 0);
+    for (int id : {IDC_RC_MF_NONE, IDC_RC_MF_STEADY, IDC_RC_MF_TRANSIENT, IDC_RC_RESET_ZERO, IDC_RC_STS,
+                   IDC_RC_PBLDG})
+        EXPECT_FALSE(s.enabled(id)) << id;
+    // The steady layout: the steady date and time, no period, steps or restart.
+    EXPECT_TRUE(s.enabled(IDC_RC_ST_MONTH));
+    EXPECT_TRUE(s.enabled(IDC_RC_ST_HOUR));
+    EXPECT_FALSE(s.enabled(IDC_RC_START_MONTH));
+    EXPECT_EQ(s.text(IDC_RC_STEP_HOUR), "--");
+    EXPECT_FALSE(s.enabled(IDC_RC_RST_MONTH));
+    s.turn(OUTPUT);
+    for (int id : {IDC_OUT_PFSAVE, IDC_OUT_ACH, IDC_OUT_VOL, IDC_OUT_AGE}) EXPECT_TRUE(s.enabled(id)) << id;
+    for (int id : {IDC_OUT_ACH_BW, IDC_OUT_AGE_BW, IDC_OUT_ZCSAVE, IDC_OUT_CBW, IDC_OUT_EXP, IDC_OUT_EXP_BW,
+                   IDC_OUT_VALZ, IDC_OUT_RZF, IDC_OUT_RXR})
+        EXPECT_FALSE(s.enabled(id)) << id;
+    s.cancel();
+    ctm_count = species;
+
+    open();
+    // Transient airflow with steady contaminants shows None.
+    s.click(IDC_RC_AF_STEADY);
+    s.click(IDC_RC_MF_STEADY);
+    EXPECT_TRUE(s.checked(IDC_RC_MF_STEADY));
+    s.click(IDC_RC_AF_TRANSIENT);
+    EXPECT_TRUE(s.checked(IDC_RC_MF_NONE));
+    EXPECT_EQ(w().sim_mf, 0);
+    EXPECT_FALSE(s.enabled(IDC_RC_MF_STEADY));
+    // Duct balance: every date, time and restart control disabled.
+    s.click(IDC_RC_AF_BALANCE);
+    for (int id : {IDC_RC_ST_MONTH, IDC_RC_ST_HOUR, IDC_RC_START_MONTH, IDC_RC_STOP_SECOND, IDC_RC_STEP_HOUR,
+                   IDC_RC_LIST_MINUTE, IDC_RC_SCRN_SECOND, IDC_RC_RESTART, IDC_RC_RST_MONTH})
+        EXPECT_FALSE(s.enabled(id)) << id;
+    EXPECT_FALSE(s.enabled(IDC_RC_PBLDG));
+    // The pressurization test asks for the building pressure.
+    s.click(IDC_RC_AF_PRESSURE_TEST);
+    EXPECT_TRUE(s.enabled(IDC_RC_PBLDG));
+    EXPECT_TRUE(s.enabled(IDC_RC_PBLDG_UNIT));
+    s.type(IDC_RC_PBLDG, "75");
+    EXPECT_FLOAT_EQ(w().Pbldg, 75.0f);
+    // Cyclic: the cyclic day with the time 0 and the steps.
+    s.click(IDC_RC_AF_STEADY);
+    s.click(IDC_RC_MF_CYCLIC);
+    EXPECT_TRUE(s.enabled(IDC_RC_ST_MONTH));
+    EXPECT_FALSE(s.enabled(IDC_RC_ST_HOUR));
+    EXPECT_EQ(s.text(IDC_RC_ST_HOUR), "00");
+    EXPECT_TRUE(s.enabled(IDC_RC_STEP_MINUTE));
+    EXPECT_FALSE(s.enabled(IDC_RC_START_MONTH));
+    s.turn(CONTAMINANT);
+    EXPECT_TRUE(s.enabled(IDC_CN_CYC_MAXI));
+    s.turn(RUN_CONTROL);
+    // A date chosen from the combos; a typed day that is not in the list is replaced.
+    s.choose(IDC_RC_ST_MONTH, "Mar");
+    s.choose(IDC_RC_ST_DAY, "5");
+    EXPECT_EQ(w().date_st, 31 + 28 + 5);
+    SetDlgItemTextA(s.page(), IDC_RC_ST_DAY, "40");
+    SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(IDC_RC_ST_DAY, CBN_KILLFOCUS), (LPARAM)GetDlgItem(s.page(), IDC_RC_ST_DAY));
+    EXPECT_EQ(s.text(IDC_RC_ST_DAY), "5");
+    EXPECT_EQ(w().date_st, 31 + 28 + 5);
+    s.cancel();
+}
+
+TEST_F(SimSheet, LeavingTheRunControlPageChecksTheSteps) {
+    open();
+    struct Case {
+        const char* minute;
+        const char* second;
+        const char* list_minute;
+        const char* list_hour;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"00", "07", "00", "01", "There must be an integral number of time steps in one hour"},
+        {"10", "00", "15", "00", "The Output time step must be multiple of the Calculation time step"},
+        {"30", "00", "15", "00", "The Calculation time step must not be greater than the Output time step."},
+        {"05", "00", "00", "01", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        s.turn(RUN_CONTROL);
+        s.type(IDC_RC_LIST_HOUR, "00");
+        s.type(IDC_RC_LIST_MINUTE, c.list_minute);
+        s.type(IDC_RC_LIST_HOUR, c.list_hour);
+        s.type(IDC_RC_STEP_MINUTE, c.minute);
+        s.type(IDC_RC_STEP_SECOND, c.second);
+        errors_logged();
+        s.turn(OUTPUT);
+        const std::string added = errors_logged();
+        if (*c.message) {
+            EXPECT_EQ(s.page_index(), RUN_CONTROL);
+            EXPECT_NE(added.find(c.message), std::string::npos) << added;
+        } else {
+            EXPECT_EQ(s.page_index(), OUTPUT) << added;
+        }
+    }
+    // The time-step checks: a status step that is not a multiple of the calculation step.
+    s.turn(RUN_CONTROL);
+    s.type(IDC_RC_SCRN_HOUR, "00");
+    s.type(IDC_RC_SCRN_MINUTE, "07");
+    errors_logged();
+    s.turn(OUTPUT);
+    EXPECT_EQ(s.page_index(), RUN_CONTROL);
+    EXPECT_NE(errors_logged().find("The Status time step must be a multiple of\n the Calculation time step."),
+              std::string::npos);
+    // OK keeps the sheet open on a page that refuses to be left.
+    EXPECT_FALSE(ok());
+    s.cancel();
+}
+
+TEST_F(SimSheet, ResetChoiceMayBeEmpty) {
+    open();
+    s.click(IDC_RC_MF_TRANSIENT);
+    EXPECT_TRUE(s.enabled(IDC_RC_RESET_ZERO));
+    EXPECT_FALSE(s.enabled(IDC_RC_RESET_RESULTS));  // no results shown
+    s.click(IDC_RC_RESET_AMBIENT);
+    EXPECT_TRUE(s.checked(IDC_RC_RESET_AMBIENT));
+    s.click(IDC_RC_RESET_ZERO);
+    EXPECT_TRUE(s.checked(IDC_RC_RESET_ZERO));
+    EXPECT_FALSE(s.checked(IDC_RC_RESET_AMBIENT));
+    s.click(IDC_RC_RESET_ZERO);
+    EXPECT_FALSE(s.checked(IDC_RC_RESET_ZERO));
+    s.click(IDC_RC_RESET_AMBIENT);
+    s.click(IDC_RC_RESET_AMBIENT);
+    EXPECT_FALSE(s.checked(IDC_RC_RESET_AMBIENT));
+    // Ambient chosen and applied with OK: every zone starts at the outdoor concentration.
+    for (int32_t i = 1; i <= zone_count; i++) ZnLst[i]->CC0[0] = 0.5f;
+    s.click(IDC_RC_RESET_AMBIENT);
+    ASSERT_TRUE(ok());
+    for (int32_t i = 1; i <= zone_count; i++) EXPECT_FLOAT_EQ(ZnLst[i]->CC0[0], ambient_zone.CC0[0]) << i;
+}
+
+TEST_F(SimSheet, RestartControlsFollowTheSolversRestartFile) {
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(view_mode, VIEW_RESULTS) << log.text();
+    ASSERT_TRUE(std::filesystem::exists(folder + "\\house.rst"));
+    open();
+    EXPECT_TRUE(s.enabled(IDC_RC_RESTART));
+    EXPECT_FALSE(s.checked(IDC_RC_RESTART));
+    EXPECT_EQ(s.text(IDC_RC_RST_FIRST), "Jan01");
+    EXPECT_EQ(s.text(IDC_RC_RST_LAST), "Jan01");
+    EXPECT_EQ(s.text(IDC_RC_RST_HOUR), "00");
+    s.click(IDC_RC_RESTART);
+    EXPECT_TRUE(s.checked(IDC_RC_RESTART));
+    EXPECT_EQ(w().restart, 1);
+    EXPECT_EQ(w().rsttime, 86400);
+    EXPECT_EQ(s.text(IDC_RC_RST_HOUR), "24");
+    // A restart date outside the file's days is refused.
+    errors_logged();
+    s.choose(IDC_RC_RST_MONTH, "Feb");
+    EXPECT_NE(errors_logged().find("Date not in range"), std::string::npos);
+    EXPECT_EQ(w().rstdate, 1);
+    // Results are shown with concentrations: the current results may give the initial ones.
+    EXPECT_TRUE(s.enabled(IDC_RC_RESET_RESULTS));
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(run_control.restart, 1);
+    EXPECT_EQ(run_control.rsttime, 86400);
+
+    // A restart file of another model leaves the restart off.
+    results_mode_leave();
+    std::filesystem::resize_file(folder + "\\house.rst", 20);
+    open();
+    EXPECT_FALSE(s.enabled(IDC_RC_RESTART));
+    EXPECT_EQ(w().restart, 0);
+    EXPECT_FALSE(s.enabled(IDC_RC_RESET_RESULTS));
+    s.cancel();
+}
+
+TEST_F(SimSheet, WeatherPageShowsTheSteadyWeatherAndChecksTheFiles) {
+    open();
+    s.turn(WEATHER);
+    EXPECT_EQ(s.text(IDC_WP_STEADY_VALUES), "    20\n101325\n     1");  // the house shows degrees C
+    EXPECT_NE(s.text(IDC_WP_STEADY_UNITS).find("(1 - 12)"), std::string::npos);
+    EXPECT_EQ(s.text(IDC_WP_WIND_VALUES), "     0\n     0");
+    EXPECT_FALSE(s.enabled(IDC_WP_EDIT_WEATHER));  // the weather sheet is not here yet
+    s.turn(OUTPUT);
+    EXPECT_EQ(s.page_index(), OUTPUT);
+    s.cancel();
+
+    // A weather file with a contaminant file's header: transient airflow cannot leave the page.
+    const std::string wth = folder + "\\w.wth";
+    write_text_file(wth, "SpeciesFile VorodiD 2.0\nOutdoor air\n1/1 12/31\n");
+    std::snprintf(weather_file, sizeof weather_file, "%s", wth.c_str());
+    open();
+    s.turn(WEATHER);
+    errors_logged();
+    s.turn(OUTPUT);
+    EXPECT_EQ(s.page_index(), WEATHER);
+    EXPECT_NE(errors_logged().find("The weather file header is not valid."), std::string::npos);
+    s.cancel();
+    // A valid file that does not cover the days: Yes moves the simulation to its first day.
+    write_text_file(wth, "WeatherFile VorodiD 2.0\nA week in March\n3/1 3/7\n");
+    open();
+    s.turn(WEATHER);
+    message_box_script({ANSWER_YES});
+    s.turn(OUTPUT);
+    EXPECT_EQ(s.page_index(), OUTPUT);
+    EXPECT_EQ(w().date_0, 31 + 28 + 1);
+    EXPECT_EQ(w().date_1, 31 + 28 + 1);
+    // Start and stop dates now lie within the weather file's days.
+    s.turn(RUN_CONTROL);
+    errors_logged();
+    s.choose(IDC_RC_START_MONTH, "Apr");
+    EXPECT_NE(errors_logged().find("Date not in range"), std::string::npos);
+    s.choose(IDC_RC_START_DAY, "6");
+    EXPECT_EQ(w().date_0, 31 + 28 + 6);
+    s.cancel();
+}
+
+TEST_F(SimSheet, OutputPageMirrorsItsFields) {
+    open();
+    s.click(IDC_RC_MF_TRANSIENT);
+    s.turn(OUTPUT);
+    EXPECT_TRUE(s.checked(IDC_OUT_PFSAVE));
+    EXPECT_TRUE(s.checked(IDC_OUT_DIALOG));
+    EXPECT_TRUE(s.checked(IDC_OUT_LIST1));
+    s.click(IDC_OUT_PFSAVE);
+    EXPECT_EQ(w().flags[RC_FLAG_PFSAVE], 0);
+    s.click(IDC_OUT_CONSOLE);
+    s.click(IDC_OUT_LIST3);
+    EXPECT_EQ(w().list, 3);
+    s.click(IDC_OUT_ECHO);
+    EXPECT_FALSE(s.checked(IDC_OUT_RXR));
+    s.click(IDC_OUT_CBW);
+    EXPECT_EQ(w().flags[6], 1);
+    EXPECT_FALSE(s.enabled(IDC_OUT_EXP));  // no occupants
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(run_control.flags[RC_FLAG_PFSAVE], 0);
+    EXPECT_EQ(run_control.flags[RC_FLAG_ZFSAVE], 0);  // follows pfsave
+    EXPECT_EQ(solver_display_mode, 0);
+    EXPECT_EQ(log_echo, 1);
+    log_echo = 0;
+}
+
+TEST_F(SimSheet, RunButtonRunsWhatTheSheetSet) {
+    open();
+    // Half-hourly output over the morning of Jan 2.
+    s.choose(IDC_RC_START_DAY, "2");
+    s.choose(IDC_RC_STOP_DAY, "2");
+    s.type(IDC_RC_STOP_HOUR, "12");
+    s.type(IDC_RC_LIST_HOUR, "00");
+    s.type(IDC_RC_LIST_MINUTE, "30");
+    s.turn(AIRFLOW);
+    s.type(IDC_AN_MAXI, "60");
+    click_sheet(IDHELP);
+    EXPECT_EQ(s.page(), nullptr);  // the sheet ended
+    EXPECT_EQ(simulation_run_request, 1);
+    s.close();
+    simulation_parameters_end(window, 0);
+    EXPECT_EQ(simulation_run_request, 0);
+    EXPECT_TRUE(message_box_history().empty()) << message_box_history()[0].text;
+    ASSERT_EQ(view_mode, VIEW_RESULTS) << log.text();
+    EXPECT_EQ(run_control.t_list, 1800);
+    EXPECT_EQ(run_control.afmaxi, 60);
+    EXPECT_EQ(project_modified, 0);  // the run saved it
+    EXPECT_EQ(sim_dt, 1800);
+    EXPECT_EQ(sim_start_day, 2);
+    EXPECT_EQ(sim_end_day, 2);
+    EXPECT_EQ(sim_end_time, 12 * 3600);
+    EXPECT_NE(read_text_file(prj).find("Jan02 00:00:00  Jan02 12:00:00  00:05:00 00:30:00"), std::string::npos);
+
+    // A run request that a page refuses: the sheet stays open and nothing runs.
+    results_mode_leave();
+    open();
+    s.type(IDC_RC_STEP_SECOND, "07");
+    click_sheet(IDHELP);
+    EXPECT_NE(s.page(), nullptr);
+    EXPECT_EQ(simulation_run_request, 0);
+    s.cancel();
+}
+
+}  // namespace

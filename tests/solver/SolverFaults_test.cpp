@@ -1,0 +1,491 @@
+// What the solver may vouch for: fans at the density of the air they move against the
+// analytic flows, ill-posed networks and refused input ending the run with code 2, a named
+// error line and no results, steady contaminants without removal, mass fractions above 1, and
+// the sparse direct pressure solve against the iterative one on random networks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Zones.h"
+#include "project/PrjWorld.h"
+#include "solver/Solver.h"
+#include "solver/SolverChecks.h"
+#include "solver/SolverLinear.h"
+
+namespace {
+
+constexpr double PB = 101325.0;
+
+double dry_density(double T) { return PB / (SOLVER_R_AIR * T); }
+
+struct Elements {
+    std::vector<std::unique_ptr<FlowElement>> all;
+    std::vector<std::unique_ptr<char[]>> data;
+    template <class T>
+    FlowElement* add(int type, const T& value) {
+        data.emplace_back(new char[sizeof(T)]);
+        std::memcpy(data.back().get(), &value, sizeof(T));
+        all.emplace_back(new FlowElement{});
+        all.back()->type = type;
+        all.back()->data = data.back().get();
+        return all.back().get();
+    }
+    // F = 0.6 a sqrt(2 rho dP)
+    FlowElement* orifice(double a, double n = 0.5) {
+        PlrOrfcData d{};
+        d.head.coef = (float)(0.6 * a * std::sqrt(2.0));
+        d.head.expt = (float)n;
+        d.area = (float)a;
+        return add(FE_PLR_ORFC, d);
+    }
+    FlowElement* forced(int type, double flow) {
+        ForcedFlowData d{};
+        d.flow = (float)flow;
+        if (type == FE_DCT_CVF) {
+            DuctForcedData dd{};
+            dd.forced = d;
+            return add(type, dd);
+        }
+        return add(type, d);
+    }
+    // Pressure rise a0 + a1 F at the reference density 1.2041.
+    FlowElement* fan(double a0, double a1) {
+        FanData f{};
+        f.density = 1.2041f;
+        f.a[0] = (float)a0;
+        f.a[1] = (float)a1;
+        f.max_flow = (float)(-a0 / a1);
+        f.shutoff = (float)a0;
+        return add(FE_FAN_FAN, f);
+    }
+};
+
+TEST(SolverElementLaws, ExponentsAboveOneFollowTheirLaw) {
+    // A damper may have an exponent up to 1.5; it was once taken as linear above 1e-4 Pa.
+    PlrDamperData d{};
+    d.head.coef = 0.002f;
+    d.head.expt = 1.5f;
+    d.coef_neg = 0.001f;
+    d.expt_neg = 1.2f;
+    FlowElement e{};
+    e.type = FE_PLR_BDF;
+    e.data = &d;
+    double slope;
+    for (double dp : {0.5, 4.0, 30.0}) {
+        SCOPED_TRACE(dp);
+        const double C = (double)0.002f, Cn = (double)0.001f, n = 1.5, nn = (double)1.2f;
+        EXPECT_NEAR(element_flow(&e, dp, 1.2, 1.8e-5, &slope), C * std::pow(dp, n), 1e-12);
+        EXPECT_NEAR(slope, n * C * std::pow(dp, n - 1), 1e-12);
+        EXPECT_NEAR(element_flow(&e, -dp, 1.2, 1.8e-5, &slope), -Cn * std::pow(dp, nn), 1e-12);
+    }
+}
+
+// Zones named Z1, Z2 ... at temperatures given, all at height 0, ambient last.
+struct Rooms {
+    std::vector<Zone> zones;
+    Network net;
+    Rooms(std::vector<double> temperatures, double Ta) : zones(temperatures.size()) {
+        net.weather = SolverWeather{Ta, PB, 0, 0, 0};
+        for (size_t i = 0; i < temperatures.size(); i++) {
+            std::snprintf(zones[i].name, sizeof zones[i].name, "Z%zu", i + 1);
+            SolverNode n{};
+            n.kind = NODE_ZONE;
+            n.number = (int32_t)i + 1;
+            n.zone = &zones[i];
+            n.T = temperatures[i];
+            n.volume = 50;
+            n.variable_pressure = n.variable_conc = true;
+            net.nodes.push_back(n);
+        }
+        SolverNode amb{};
+        amb.kind = NODE_AMBIENT;
+        net.nodes.push_back(amb);
+    }
+    int ambient() const { return (int)net.nodes.size() - 1; }
+    void link(int from, int to, const FlowElement* e) {
+        SolverLink l{};
+        l.kind = LINK_PATH;
+        l.number = (int32_t)net.links.size() + 1;
+        l.from = from;
+        l.to = to;
+        l.element = e;
+        l.mult = 1;
+        net.links.push_back(l);
+    }
+    void solve() {
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+    }
+};
+
+TEST(SolverFans, FlowsAtTheDensityOfTheAirTheFanMoves) {
+    const double Tc = 273.15, Tw = 293.15, Q = 0.04, A = 0.01;
+    const double c = 0.6 * A * std::sqrt(2.0);
+    // Linear fan curve: rise = 100 - 1000 F at 1.2041 kg/m3.
+    const double a0 = 100, a1 = -1000, ref = 1.2041;
+    struct Case {
+        const char* name;
+        int kind;           // element type of the fan
+        bool supply;        // from outdoors (cold) into the room (warm); else the room's exhaust
+        bool dead_end;      // the room has no other opening
+        double flow;        // expected kg/s
+        double pressure;    // expected room pressure, Pa
+    };
+    auto orifice_dp = [&](double F, double rho) { return std::pow(F / (c * std::sqrt(rho)), 2); };
+    const double rc = dry_density(Tc), rw = dry_density(Tw);
+    // Curve fan: P = r a0 + a1 F with F = c sqrt(rw P), r = rc / ref.
+    const double k = a1 * c * std::sqrt(rw), r = rc / ref;
+    const double s = (k + std::sqrt(k * k + 4 * r * a0)) / 2;
+    const double curve_flow = c * std::sqrt(rw) * s;
+    const Case cases[] = {
+        {"constant volume supply", FE_FAN_CVF, true, false, Q * rc, orifice_dp(Q * rc, rw)},
+        {"constant volume exhaust", FE_FAN_CVF, false, false, Q * rw, -orifice_dp(Q * rw, rc)},
+        {"duct constant volume supply", FE_DCT_CVF, true, false, Q * rc, orifice_dp(Q * rc, rw)},
+        {"fan curve supply", FE_FAN_FAN, true, false, curve_flow, s * s},
+        {"fan curve with no way out: shut-off pressure", FE_FAN_FAN, true, true, 0.0, r * a0},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        Elements e;
+        Rooms room({Tw}, Tc);
+        FlowElement* fan = t.kind == FE_FAN_FAN ? e.fan(a0, a1) : e.forced(t.kind, Q);
+        if (t.supply)
+            room.link(room.ambient(), 0, fan);
+        else
+            room.link(0, room.ambient(), fan);
+        if (!t.dead_end) {
+            if (t.supply)
+                room.link(0, room.ambient(), e.orifice(A));
+            else
+                room.link(room.ambient(), 0, e.orifice(A));
+        }
+        EXPECT_EQ(network_pose_check(room.net), "");
+        room.solve();
+        ASSERT_TRUE(room.net.converged);
+        EXPECT_NEAR(room.net.links[0].flow, t.flow, 1e-7 * std::max(1e-3, t.flow));
+        EXPECT_NEAR(room.net.nodes[0].P, t.pressure, 1e-6 * std::fabs(t.pressure));
+        EXPECT_NEAR(network_node_imbalance(room.net, 0), 0.0, 1e-10);
+    }
+}
+
+TEST(SolverFans, NetworksThatCannotBalanceAreNamed) {
+    const double T = 293.15;
+    struct Case {
+        const char* name;
+        int zones;
+        std::vector<std::array<int, 3>> links;  // from, to (-1 ambient), kind: 0 orifice, 1 fan
+        const char* message;                    // "" when the network can balance
+    };
+    const Case cases[] = {
+        {"a fan into a zone with no way out", 1, {{-1, 0, 1}},
+         "zone Z1 (no path to a node of known pressure): the fixed flows of path 1 bring in 0.05 kg/s"},
+        {"a fan between zones with no other connection", 2, {{0, 1, 1}},
+         "zone Z1 (no path to a node of known pressure): the fixed flows of path 1 bring in -0.05 kg/s"},
+        {"a fan out of a chain with no inlet", 3, {{0, 1, 0}, {1, 2, 0}, {2, -1, 1}},
+         "zone Z1 and the 2 nodes joined to it (no path to a node of known pressure): the fixed flows of path 3 "
+         "bring in -0.05 kg/s"},
+        {"a fan into a zone with an opening", 1, {{-1, 0, 1}, {0, -1, 0}}, ""},
+        {"two fans that balance between floating zones", 2, {{0, 1, 1}, {1, 0, 1}, {0, 1, 0}}, ""},
+        {"a zone with no links at all", 1, {}, ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        Elements e;
+        Rooms rooms(std::vector<double>(t.zones, T), T);
+        for (const auto& l : t.links) {
+            int from = l[0] < 0 ? rooms.ambient() : l[0], to = l[1] < 0 ? rooms.ambient() : l[1];
+            rooms.link(from, to, l[2] ? e.forced(FE_FAN_CMF, 0.05) : e.orifice(0.01));
+        }
+        network_conditions(&rooms.net, 1, 0);
+        const std::string message = network_pose_check(rooms.net);
+        if (*t.message)
+            EXPECT_NE(message.find(t.message), std::string::npos) << message;
+        else
+            EXPECT_EQ(message, "");
+    }
+}
+
+TEST(SolverFans, LongChainFedByAFanWithNoExitIsNamedNotSolved) {
+    Elements e;
+    Rooms rooms(std::vector<double>(250, 293.15), 273.15);
+    const FlowElement* gap = e.orifice(0.01);
+    rooms.link(rooms.ambient(), 0, e.forced(FE_FAN_CMF, 0.05));
+    for (int i = 0; i + 1 < 250; i++) rooms.link(i, i + 1, gap);
+    network_conditions(&rooms.net, 1, 0);
+    EXPECT_NE(network_pose_check(rooms.net).find("zone Z1 and the 249 nodes joined to it"), std::string::npos);
+}
+
+// The sample house's text with some lines replaced, in a test folder.
+struct HouseVariant : ProjectWorld {
+    std::string prj, text;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        prj = dir.file("house.prj");
+        text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+        // Steady airflow, as these variants were made for.
+        const size_t at = text.find("     1      1     30   1e-05   1e-06");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 6, "     0");
+    }
+    void replace_section(const std::string& heading, const std::string& body) {
+        size_t a = text.find(heading);
+        ASSERT_NE(a, std::string::npos) << heading;
+        size_t b = text.find("-999", a);
+        text.replace(a, b - a, body);
+    }
+    // One level without icons, zones and paths as given, no ducts.
+    void small_building(const std::string& elements, const std::string& zones, const std::string& paths,
+                        int zone_count) {
+        replace_section("2 ! levels plus icon data:",
+                        "1 ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n  1   0.000   3.000 0 0 0 "
+                        "Ground\n");
+        replace_section("3 ! flow elements:", elements);
+        replace_section("5 ! zones:", std::to_string(zone_count) + " ! zones:\n" + zones);
+        std::string c0 = std::to_string(zone_count) + " ! initial zone concentrations:\n";
+        for (int i = 1; i <= zone_count; i++) c0 += "   " + std::to_string(i) + "  6.080e-04\n";
+        replace_section("5 ! initial zone concentrations:", c0);
+        replace_section("10 ! flow paths:", paths);
+        replace_section("2 ! duct junctions:", "0 ! duct junctions:\n");
+        replace_section("2 ! initial junction concentrations:", "0 ! initial junction concentrations:\n");
+        replace_section("1 ! duct segments:", "0 ! duct segments:\n");
+    }
+    void replace(const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    // Runs the solver on the text: its exit code; the log in `run_log`.
+    int run() {
+        write_text_file(prj, text);
+        write_text_file(dir.file("house.sim"), "stale results");
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        run_log = read_text_file(dir.file("run.log"));
+        return code;
+    }
+    bool results() { return std::filesystem::exists(dir.file("house.sim")); }
+    std::string run_log;
+};
+
+std::string zone_line(int n, const char* name, const char* T0) {
+    return "   " + std::to_string(n) + "  3   0   0   0   1   0.000    48 " + T0 + " 0 " + name + " -1 0 2 0 0 0\n";
+}
+std::string path_line(int n, int from, int to, int element, const char* height) {
+    return "   " + std::to_string(n) + "    0  " + std::to_string(from) + "  " + std::to_string(to) + "  " +
+           std::to_string(element) + "  0   0   0   0   0   1   0.000   0.000   " + height +
+           " 1 0 0 -1 0 0 0  23  4 0 0 0 0\n";
+}
+const char* const PATHS_HEADING =
+    "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod wazm Fahs Xmax Xmin "
+    "icn dir u..\n";
+// An opening of 0.01 m2 (1), a constant mass flow fan of 0.05 kg/s (2).
+const char* const ELEMENTS =
+    "2 ! flow elements:\n"
+    "1 23 plr_orfc hole\nOpening\n 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 0 0\n"
+    "2 23 fan_cmf fan\nSupply fan\n 0.05 0\n";
+
+TEST_F(HouseVariant, IllPosedNetworksEndWithCodeTwoAndANamedErrorLine) {
+    struct Case {
+        const char* name;
+        int zones;
+        std::string paths;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a fan into a zone with no way out", 1, "1 ! flow paths:\n" + std::string(PATHS_HEADING) + path_line(1, -1, 1, 2, "1.0"),
+         "error: zone Room1 (no path to a node of known pressure): the fixed flows of path 1 bring in 0.05 kg/s that "
+         "cannot be balanced on day 1 at 0 s"},
+        {"a fan between two zones with no other connection", 2,
+         "1 ! flow paths:\n" + std::string(PATHS_HEADING) + path_line(1, 1, 2, 2, "1.0"),
+         "error: zone Room1 (no path to a node of known pressure): the fixed flows of path 1 bring in -0.05 kg/s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::string zones;
+        for (int i = 1; i <= c.zones; i++) zones += zone_line(i, ("Room" + std::to_string(i)).c_str(), "293.15");
+        small_building(ELEMENTS, "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n" + zones,
+                       c.paths, c.zones);
+        EXPECT_EQ(run(), 2);
+        EXPECT_NE(run_log.find(c.line), std::string::npos) << run_log;
+        EXPECT_FALSE(results());
+        TearDown();
+    }
+}
+
+TEST_F(HouseVariant, AirflowBeyondTheRunControlsIterationLimitIsAFault) {
+    replace("     0      1     30   1e-05   1e-06", "     0      1      1   1e-05   1e-06");
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(run_log.find("error: airflow not converged on day 1 at 0 s after 1 iterations: imbalance "),
+              std::string::npos)
+        << run_log;
+    EXPECT_FALSE(results());
+}
+
+TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"exponent above 1", " 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 0 0",
+         " 2.70811e-05 0.00848528 1.5 0.01 0.112838 0.6 30 0 0",
+         "error: flow element crack: exponent 1.5 outside 0.5..1 (path 8)"},
+        {"negative flow coefficient", " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0",
+         " 0.0741669 -1.76494 0.5 0.01 2 0.8 0.78 0 0 0",
+         "error: flow element door: negative flow coefficient -1.76494 (path 3)"},
+        {"zone below 0 K", "   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
+         "   3  3   0   0   0   1   0.000    48 -50 0 Kitchen",
+         "error: zone Kitchen: temperature -50 K at or below 0 K"},
+        {"junction at 0 K", "   2  0 1   3   0   0   0   0   1   0.000   0.000   0.000 293.15",
+         "   2  0 1   3   0   0   0   0   1   0.000   0.000   0.000 0",
+         "error: junction 2: temperature 0 K at or below 0 K"},
+        {"negative fan flow", "dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0",
+         "dct_cmf transfer\nTransfer fan, 0.02 kg/s\n -0.02 0",
+         "error: flow element transfer: negative flow rate -0.02 (duct 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        replace(c.from, c.to);
+        EXPECT_EQ(run(), 2);
+        EXPECT_NE(run_log.find(c.line), std::string::npos) << run_log;
+        EXPECT_FALSE(results());
+        TearDown();
+    }
+}
+
+// Two zones in a loop: a fan from Room1 to Room2 and an opening back; a constant source in Room1.
+struct ClosedLoop : HouseVariant {
+    void SetUp() override {
+        HouseVariant::SetUp();
+        small_building(ELEMENTS,
+                       "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n" +
+                           zone_line(1, "Room1", "293.15") + zone_line(2, "Room2", "293.15"),
+                       "2 ! flow paths:\n" + std::string(PATHS_HEADING) + path_line(1, 1, 2, 2, "1.0") +
+                           path_line(2, 2, 1, 1, "1.0"),
+                       2);
+        replace_section("0 ! source/sink elements:",
+                        "1 ! source/sink elements:\n1 CO2 ccf src\nConstant source\n 1e-05 0 0 0\n");
+        replace_section("0 ! source/sinks:", "1 ! source/sinks:\n! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n"
+                                            "  1   1   1   0   0     1 0  0 0 0  0 0 0  0\n");
+    }
+};
+
+TEST_F(ClosedLoop, SteadyContaminantsWithoutRemovalAreRefused) {
+    replace("    0             30  1.00e-04", "    1             30  1.00e-04");
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(run_log.find("error: steady contaminants without removal: CO2 from a source in zone Room1 reaches no "
+                           "way out of zone Room1 and zone Room2 on day 1 at 0 s"),
+              std::string::npos)
+        << run_log;
+    EXPECT_FALSE(results());
+}
+
+TEST_F(ClosedLoop, TransientMassFractionsAboveOneAreWarnedOf) {
+    replace("    0             30  1.00e-04", "    2             30  1.00e-04");
+    replace(" 1e-05 0 0 0\n", " 0.01 0 0 0\n");
+    EXPECT_EQ(run(), 0) << run_log;
+    EXPECT_NE(run_log.find("WARNING: mass fraction "), std::string::npos) << run_log;
+    EXPECT_NE(run_log.find(" kg/kg of CO2 in zone Room1 above 1 on day 1 at "), std::string::npos) << run_log;
+    EXPECT_TRUE(results());
+}
+
+TEST_F(ClosedLoop, SteadyContaminantsWithAWayOutRun) {
+    replace("    0             30  1.00e-04", "    1             30  1.00e-04");
+    replace("2 ! flow paths:", "4 ! flow paths:");
+    replace(path_line(2, 2, 1, 1, "1.0"),
+            path_line(2, 2, 1, 1, "1.0") + path_line(3, 2, -1, 1, "1.0") + path_line(4, -1, 1, 1, "1.0"));
+    EXPECT_EQ(run(), 0) << run_log;
+    EXPECT_TRUE(results());
+}
+
+// A random connected network of n zones at random temperatures and heights with openings of
+// random exponents, some to outdoors, and a few fans.
+Network random_network(int n, unsigned seed, Elements& e, std::vector<Zone>& zones) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    Network net;
+    net.weather = SolverWeather{268.15, PB, 0, 0, 0};
+    zones.assign(n, Zone{});
+    for (int i = 0; i < n; i++) {
+        SolverNode d{};
+        d.kind = NODE_ZONE;
+        d.zone = &zones[i];
+        d.T = 288 + 10 * u(rng);
+        d.z = 3.0 * (int)(4 * u(rng));
+        d.variable_pressure = true;
+        net.nodes.push_back(d);
+    }
+    SolverNode amb{};
+    amb.kind = NODE_AMBIENT;
+    net.nodes.push_back(amb);
+    auto add = [&](int from, int to, const FlowElement* el) {
+        SolverLink l{};
+        l.kind = LINK_PATH;
+        l.from = from;
+        l.to = to;
+        l.z = std::max(net.nodes[from].z, net.nodes[to].z) + 2.5 * u(rng);
+        l.element = el;
+        l.mult = 1;
+        net.links.push_back(l);
+    };
+    for (int i = 1; i < n; i++) add((int)(u(rng) * i), i, e.orifice(0.001 + 0.02 * u(rng), 0.5 + 0.5 * u(rng)));
+    for (int k = 0; k < n; k++) add((int)(u(rng) * n), (int)(u(rng) * n), e.orifice(0.005 * u(rng) + 1e-4));
+    for (int k = 0; k < n / 4 + 1; k++) add((int)(u(rng) * n), n, e.orifice(0.002 + 0.01 * u(rng), 0.65));
+    for (int k = 0; k < n / 20 + 1; k++) add(n, (int)(u(rng) * n), e.forced(FE_FAN_CVF, 0.02 * u(rng)));
+    return net;
+}
+
+TEST(SolverLinearSolve, DirectAndIterativeAgreeOnRandomNetworks) {
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Elements e;
+        std::vector<Zone> zones;
+        Network direct = random_network(40 + 60 * (int)seed, seed, e, zones);
+        Network iterative = direct;
+        iterative.settings.linear = 1;
+        iterative.settings.max_iterations = 500;
+        for (Network* net : {&direct, &iterative}) {
+            network_conditions(net, 1, 0);
+            network_airflow(net);
+            EXPECT_TRUE(net->converged);
+        }
+        for (size_t i = 0; i + 1 < direct.nodes.size(); i++) {
+            EXPECT_NEAR(network_node_imbalance(direct, (int32_t)i), 0.0, 1e-10) << i;
+            EXPECT_NEAR(iterative.nodes[i].P, direct.nodes[i].P, 1e-6) << i;
+        }
+    }
+}
+
+TEST(SolverLinearSolve, OneSymbolicAnalysisServesEveryStep) {
+    Elements e;
+    std::vector<Zone> zones;
+    Network net = random_network(200, 11, e, zones);
+    int newton = 0;
+    for (int hour = 0; hour < 6; hour++) {
+        net.weather.Ta = 263.15 + 4 * hour;
+        network_conditions(&net, 1, hour * 3600);
+        network_airflow(&net);
+        ASSERT_TRUE(net.converged);
+        newton += net.jacobians;
+    }
+    ASSERT_NE(net.linear.system, nullptr);
+    EXPECT_GT(newton, 6);
+    EXPECT_EQ(net.linear.system->analyses(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// The solver follows the run control: the period and steps of the methods, the iteration
+// limits and linear methods of the airflow, the restart file it writes and reads, and a WARNING
+// for each setting it does not simulate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/Species.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Jctns.h"
+#include "model/Zones.h"
+#include "project/PrjWorld.h"
+#include "model/RunControl.h"
+#include "results/SimFormat.h"
+#include "results/SimParams.h"
+#include "solver/Solver.h"
+
+namespace {
+
+// The sample house saved with run-control changes, run by the solver.
+struct RunControlHouse : ProjectWorld {
+    std::string prj;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        prj = dir.file("house.prj");
+        std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj", prj);
+    }
+    // Opens the house, lets `change` set the run control and saves it again.
+    template <class F>
+    void set(F change) {
+        ASSERT_EQ(open_file(prj), 1) << log.text();
+        change(run_control);
+        ASSERT_EQ(save_as("house.prj"), 0) << log.text();
+    }
+    int run() {
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        return code;
+    }
+    std::string run_log() { return read_text_file(dir.file("run.log")); }
+    SimHeader header() {
+        SimHeader h{};
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (f) {
+            if (std::fread(&h, sizeof h, 1, f) != 1) h = SimHeader{};
+            std::fclose(f);
+        }
+        return h;
+    }
+    // Concentration of species 0 in node record `node` (0-based) at step ti of a day.
+    float conc(int32_t day, int32_t ti, int32_t node) {
+        const SimHeader h = header();
+        const SimLayout l = sim_layout(h);
+        const int64_t at = l.data_start + sim_day_offset_of(h, l, day) + ti * l.step + l.time_size +
+                           h.npathrec * l.path_size + (h.nnodes - 1) * l.zone_size + node * l.conc_size + 4;
+        float v = -1;
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (f) {
+            std::fseek(f, (long)at, SEEK_SET);
+            if (std::fread(&v, 4, 1, f) != 1) v = -1;
+            std::fclose(f);
+        }
+        return v;
+    }
+    // Flow of path record `rec` (0-based) at step ti of the first day.
+    float flow(int32_t ti, int32_t rec) {
+        const SimHeader h = header();
+        const SimLayout l = sim_layout(h);
+        const int64_t at = l.data_start + ti * l.step + l.time_size + rec * l.path_size + 8;
+        float v = 0;
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (f) {
+            std::fseek(f, (long)at, SEEK_SET);
+            if (std::fread(&v, 4, 1, f) != 1) v = 0;
+            std::fclose(f);
+        }
+        return v;
+    }
+};
+
+TEST_F(RunControlHouse, PeriodAndStepsFollowTheMethods) {
+    struct Case {
+        const char* what;
+        int af, mf;
+        int32_t date_st, time_st, date_0, time_0, date_1, time_1, step, list;
+        int code;
+        int32_t start_day, start_time, end_day, end_time, dt;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"steady: the one instant of the steady date and time", 0, 0, 45, 43200, 1, 0, 1, 86400, 300, 3600, 0,
+         45, 43200, 45, 43200, 3600, ""},
+        {"steady at an odd second", 0, 1, 45, 45001, 1, 0, 1, 86400, 300, 3600, 0, 45, 45001, 45, 45001, 1, ""},
+        {"steady at the end of the year's last day", 0, 0, 365, 86400, 1, 0, 1, 86400, 300, 3600, 0, 1, 0, 1, 0,
+         3600, ""},
+        {"transient airflow: start to stop", 1, 0, 45, 0, 10, 21600, 11, 64800, 300, 1800, 0, 10, 21600, 11,
+         64800, 1800, ""},
+        {"steady airflow, transient contaminants", 0, 2, 45, 0, 364, 0, 2, 3600, 600, 3600, 0, 364, 0, 2, 3600,
+         3600, ""},
+        {"cyclic: the whole cyclic day", 0, 3, 100, 5000, 10, 0, 11, 0, 300, 3600, 0, 100, 0, 100, 86400, 3600,
+         ""},
+        {"output step not a multiple of the calculation step", 1, 0, 1, 0, 1, 0, 1, 86400, 420, 3600, 2, 0, 0, 0,
+         0, 0, "the output time step must be a multiple of the calculation time step"},
+        {"transient airflow with steady contaminants", 1, 1, 1, 0, 1, 0, 1, 86400, 300, 3600, 2, 0, 0, 0, 0, 0,
+         "invalid combination of flow/contaminant simulation methods"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set([&](RunControl& rc) {
+            rc.sim_af = c.af;
+            rc.sim_mf = c.mf;
+            rc.date_st = c.date_st;
+            rc.time_st = c.time_st;
+            rc.date_0 = c.date_0;
+            rc.time_0 = c.time_0;
+            rc.date_1 = c.date_1;
+            rc.time_1 = c.time_1;
+            rc.t_step = c.step;
+            rc.t_list = c.list;
+        });
+        ASSERT_EQ(run(), c.code) << run_log();
+        if (*c.logged) EXPECT_NE(run_log().find(c.logged), std::string::npos) << run_log();
+        if (c.code != 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+            continue;
+        }
+        const SimHeader h = header();
+        EXPECT_EQ(h.start_day, c.start_day);
+        EXPECT_EQ(h.start_time, c.start_time);
+        EXPECT_EQ(h.end_day, c.end_day);
+        EXPECT_EQ(h.end_time, c.end_time);
+        EXPECT_EQ(h.dt, c.dt);
+        EXPECT_EQ((int64_t)std::filesystem::file_size(dir.file("house.sim")), sim_file_length(h));
+    }
+}
+
+TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
+    // Every setting that the solver does not simulate switched off: no warning.
+    auto quiet = [](RunControl& rc) {
+        rc.afrseq = rc.aflinit = rc.Tadj = 0;
+        rc.trace.rs = rc.nontrace.rs = 0;
+        rc.list = 0;
+        for (int i = 3; i < RC_FLAG_COUNT; i++)
+            if (i != RC_FLAG_STEADY_INIT) rc.flags[i] = 0;
+    };
+    set(quiet);
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("WARNING"), std::string::npos) << run_log();
+    struct Case {
+        void (*change)(RunControl&);
+        const char* warning;
+    };
+    const Case cases[] = {
+        {[](RunControl& rc) { rc.sim_af = 3; }, "WARNING: the building airflow test is not simulated"},
+        {[](RunControl& rc) { rc.sim_af = 4; }, "WARNING: the building pressurization test is not simulated"},
+        {[](RunControl& rc) { rc.afrseq = 1; }, "WARNING: resequencing of the linear airflow equations"},
+        {[](RunControl& rc) { rc.aflinit = 1; }, "WARNING: linear airflow initialization"},
+        {[](RunControl& rc) { rc.flags[RC_FLAG_VARY_DENSITY] = rc.flags[RC_FLAG_HYDROSTATIC] = 1; },
+         "WARNING: density varying with zone pressure"},
+        {[](RunControl& rc) { rc.flags[9] = 1; }, "WARNING: ages of air are not written"},
+        {[](RunControl& rc) {
+             rc.sim_mf = 2;
+             rc.sim_sts = 1;
+         },
+         "WARNING: the short time step method is not simulated"},
+        {[](RunControl& rc) { rc.list = 2; }, "WARNING: the log mode's dumps are not written"},
+        {[](RunControl& rc) { rc.afcalc = 0; }, "WARNING: SUR under-relaxation is not used"},
+        {[](RunControl& rc) {
+             rc.sim_mf = 2;
+             rc.trace.gamma = rc.nontrace.gamma = 0.5f;
+         },
+         "WARNING: the trapezoidal integration factor is not used"},
+    };
+    for (const Case& c : cases) {
+        set([&](RunControl& rc) {
+            quiet(rc);
+            c.change(rc);
+        });
+        ASSERT_EQ(run(), 0) << run_log();
+        EXPECT_NE(run_log().find(c.warning), std::string::npos) << c.warning << "\n" << run_log();
+    }
+}
+
+TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
+    set([](RunControl& rc) {
+        rc.afmaxi = 1;
+        rc.afacnvg = 1e-12f;
+        rc.afrcnvg = 1e-12f;
+    });
+    EXPECT_EQ(run(), 2) << run_log();
+    EXPECT_NE(run_log().find("airflow not converged"), std::string::npos) << run_log();
+    EXPECT_NE(run_log().find("after 1 iterations"), std::string::npos) << run_log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+
+    // The direct factorisation and conjugate gradients reach the same flows.
+    struct Case {
+        int afcalc;
+        float relax;
+        int slae;
+    };
+    const Case cases[] = {{1, 1.0f, 0}, {1, 0.75f, 1}};
+    std::vector<float> reference;
+    for (const Case& c : cases) {
+        set([&](RunControl& rc) {
+            rc.afmaxi = 200;
+            rc.afcalc = c.afcalc;
+            rc.afrelax = c.relax;
+            rc.afslae = c.slae;
+            rc.aflmaxi = 500;
+            rc.aflcnvg = 1e-12f;
+            rc.afacnvg = 1e-10f;
+            rc.afrcnvg = 1e-8f;
+        });
+        ASSERT_EQ(run(), 0) << run_log();
+        const SimHeader h = header();
+        std::vector<float> flows;
+        for (int32_t r = 0; r < h.npathrec; r++) flows.push_back(flow(0, r));
+        if (reference.empty()) reference = flows;
+        for (size_t r = 0; r < flows.size(); r++)
+            EXPECT_NEAR(flows[r], reference[r], 1e-7) << c.afcalc << " " << c.relax << " " << c.slae << " " << r;
+    }
+}
+
+TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
+    // Day 1 from initial concentrations well above the outdoor air: they fall during the day.
+    set([](RunControl& rc) {
+        rc.sim_af = 1;
+        rc.sim_mf = 2;
+        rc.date_0 = 1;
+        rc.time_0 = 0;
+        rc.date_1 = 2;
+        rc.time_1 = 86400;
+        for (int32_t i = 1; i <= zone_count; i++)
+            if (ZnLst[i] && ZnLst[i]->CC0) ZnLst[i]->CC0[0] = 0.01f;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    const float start = conc(1, 0, 0), end_day1 = conc(2, 0, 0), end_day2 = conc(2, 24, 0);
+    ASSERT_GT(start, end_day1 * 1.01f);
+    ASSERT_GT(end_day1, end_day2);
+    // The file holds the ends of days 1 and 2 for this model.
+    ASSERT_EQ(open_file(prj), 1);
+    int32_t first = 0, last = 0;
+    ASSERT_EQ(restart_header_read_file(dir.file("house.rst").c_str(), &first, &last), 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+
+    // Day 3 restarted from the end of day 1: its first step holds day 1's last concentrations.
+    set([](RunControl& rc) {
+        rc.date_0 = rc.date_1 = 3;
+        rc.restart = 1;
+        rc.rstdate = 1;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_NE(run_log().find("restart from the end of day 1"), std::string::npos);
+    EXPECT_FLOAT_EQ(conc(3, 0, 0), end_day1);
+    // The new file holds day 3 only: a restart from day 2 is refused.
+    set([](RunControl& rc) { rc.rstdate = 2; });
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(run_log().find("the restart file does not hold day 2"), std::string::npos) << run_log();
+    // Without the restart, day 3 begins from the initial concentrations again.
+    set([](RunControl& rc) {
+        rc.restart = 0;
+        rc.date_0 = rc.date_1 = 3;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_FLOAT_EQ(conc(3, 0, 0), start);
+    // A steady run leaves no restart file.
+    set([](RunControl& rc) {
+        rc.sim_af = 0;
+        rc.sim_mf = 1;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.rst")));
+}
+
+
+
+}  // namespace

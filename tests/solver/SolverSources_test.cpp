@@ -1,0 +1,290 @@
+// Every source/sink model of the solver against a hand calculation in one closed zone: the
+// emission or removal, the schedule and the multiplier, the surface of a boundary layer
+// source, bursts, occupants' emissions where their occupancy puts them, and the WARNING
+// lines of what the run leaves out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "TestSupport.h"
+#include "WeekFixture.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "model/Occupants.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
+#include "schedules/Schedules.h"
+#include "solver/Solver.h"
+
+namespace {
+
+// A closed zone of 50 m3 at 20 C with one simulated species and one placed source/sink.
+struct OneZone {
+    Species gas{};
+    Species* ctm[1] = {&gas};
+    Zone zone{};
+    Network net;
+    Css css{};
+    Css* slots[2] = {nullptr, &css};
+    SourceSinkElement element{};
+    double M = 0;
+    OneZone() {
+        Ctm = ctm;
+        ctm_count = 1;
+        net.weather = SolverWeather{293.15, 101325.0, 0, 0, 0};
+        net.species = 1;
+        SolverNode n{};
+        n.kind = NODE_ZONE;
+        n.zone = &zone;
+        n.T = 293.15;
+        n.volume = 50;
+        n.variable_conc = true;
+        n.C = {0.0};
+        net.nodes.push_back(n);
+        SolverNode a{};
+        a.kind = NODE_AMBIENT;
+        a.T = 293.15;
+        a.C = {0.0};
+        net.nodes.push_back(a);
+        network_conditions(&net, 1, 0);
+        M = net.nodes[0].rho * 50;
+        element.species = &gas;
+        css.number = 1;
+        css.zone = &zone;
+        css.element = &element;
+        css.mult = 1;
+        CssLst = slots;
+        css_count = 1;
+    }
+    ~OneZone() {
+        Ctm = nullptr;
+        ctm_count = 0;
+        CssLst = nullptr;
+        css_count = 0;
+    }
+    template <class T>
+    void model(int kind, T* data) {
+        element.kind = (int16_t)kind;
+        element.data = data;
+    }
+    double C() const { return net.nodes[0].C[0]; }
+    // Steps of dt from the start (day type 1, midnight) for `seconds`.
+    void run(double seconds, double dt) {
+        const int steps = (int)std::lround(seconds / dt);
+        for (int i = 1; i <= steps; i++) {
+            const double t = i * dt;
+            network_conditions(&net, 1, (int32_t)std::fmod(t, 86400.0));
+            network_contaminant_step(&net, dt, t);
+        }
+    }
+};
+
+::testing::AssertionResult within(double actual, double expected, double relative) {
+    if (std::fabs(actual - expected) <= relative * std::fabs(expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected << " within " << relative;
+}
+
+TEST(SolverSources, EveryModelAgainstItsHandCalculation) {
+    struct Case {
+        const char* name;
+        std::function<void(OneZone&)> setup;
+        double seconds, dt;
+        std::function<double(const OneZone&)> expected;  // the zone's concentration
+        double tolerance;
+    };
+    static CcfData ccf;
+    static PrsData prs;
+    static CutData cut;
+    static EdsData eds;
+    static DvsData dvs;
+    static DrsData drs;
+    static PlmData plm;
+    static PkmData pkm;
+    const double G = 1e-6;
+    const Case cases[] = {
+        {"ccf: G t / M",
+         [&](OneZone& z) {
+             ccf = {(float)G, 0, 0, 0};
+             z.model(CSE_CCF, &ccf);
+         },
+         3600, 60, [&](const OneZone& z) { return G * 3600 / z.M; }, 1e-6},
+        {"ccf with removal: G/D (1 - exp(-D t/M))",
+         [&](OneZone& z) {
+             ccf = {(float)G, 1e-3f, 0, 0};
+             z.model(CSE_CCF, &ccf);
+         },
+         36000, 10, [&](const OneZone& z) { return G / 1e-3 * (1 - std::exp(-1e-3 * 36000 / z.M)); }, 2e-3},
+        {"prs: G dP^n at 16 Pa under the outdoors",
+         [&](OneZone& z) {
+             prs = {(float)G, 0.5f, 0};
+             z.model(CSE_PRS, &prs);
+             z.net.nodes[0].P = -16;
+         },
+         3600, 60, [&](const OneZone& z) { return G * 4 * 3600 / z.M; }, 1e-6},
+        {"cut: Ccut (1 - exp(-G t / (M Ccut)))",
+         [&](OneZone& z) {
+             cut = {(float)G, 1e-4f, 0, 0};
+             z.model(CSE_CUT, &cut);
+         },
+         36000, 10, [&](const OneZone& z) { return 1e-4 * (1 - std::exp(-G * 36000 / (z.M * 1e-4))); }, 2e-3},
+        {"eds: G0 / k (1 - exp(-k t)) / M",
+         [&](OneZone& z) {
+             eds = {(float)G, 1e-4f, 0, 0};
+             z.model(CSE_EDS, &eds);
+         },
+         36000, 10, [&](const OneZone& z) { return G / 1e-4 * (1 - std::exp(-1e-4 * 36000)) / z.M; }, 2e-3},
+        {"dvs: C0 exp(-Vd As t / V)",
+         [&](OneZone& z) {
+             dvs = {1e-4f, 20, 0, 0};
+             z.model(CSE_DVS, &dvs);
+             z.net.nodes[0].C = {1e-3};
+         },
+         36000, 10, [&](const OneZone&) { return 1e-3 * std::exp(-1e-4 * 20 * 36000 / 50); }, 2e-3},
+        {"drs: C0 exp(-Kd t)",
+         [&](OneZone& z) {
+             drs = {1e-4f, 0};
+             z.model(CSE_DRS, &drs);
+             z.net.nodes[0].C = {1e-3};
+         },
+         36000, 10, [&](const OneZone&) { return 1e-3 * std::exp(-1e-4 * 36000); }, 2e-3},
+        {"plm: a for the model time, then a 3600/t: a 3600 (1 + ln 2) after 2 h",
+         [&](OneZone& z) {
+             plm = {(float)G, 1, 3600, 29, 2};
+             z.model(CSE_PLM, &plm);
+         },
+         7200, 1, [&](const OneZone& z) { return G * 3600 * (1 + std::log(2.0)) / z.M; }, 1e-3},
+        {"pkm: a tp b sqrt(2 pi) exp(b^2/2) in all",
+         [&](OneZone& z) {
+             pkm = {(float)G, 0.5f, 3600, 2, 29};
+             z.model(CSE_PKM, &pkm);
+         },
+         30 * 3600.0, 10,
+         [&](const OneZone& z) {
+             return G * 3600 * 0.5 * std::sqrt(2 * 3.14159265358979323846) * std::exp(0.125) / z.M;
+         },
+         2e-3},
+    };
+    for (const Case& c : cases) {
+        OneZone z;
+        c.setup(z);
+        z.run(c.seconds, c.dt);
+        EXPECT_TRUE(within(z.C(), c.expected(z), c.tolerance)) << c.name;
+    }
+}
+
+TEST(SolverSources, MultiplierScheduleAndSuperParts) {
+    // 3 x (G1 + G2), at full strength until noon and at half after it.
+    int32_t times[3] = {0, 43200, 86400};
+    float values[3] = {1, 0.5f, 0.5f};
+    SameEveryDay every(3, times, values);
+    WeekSchedule& week = every.week;
+    OneZone z;
+    CcfData one{1e-6f, 0, 0, 0}, two{2e-6f, 0, 0, 0};
+    SourceSinkElement a{}, b{};
+    a.kind = b.kind = CSE_CCF;
+    a.species = b.species = &z.gas;
+    a.data = &one;
+    b.data = &two;
+    SourceSinkPart second{nullptr, &b}, first{&second, &a};
+    z.model(CSE_SUP, &first);
+    z.element.species = nullptr;
+    z.css.mult = 3;
+    z.css.schedule = &week;
+    z.run(86400, 60);
+    EXPECT_TRUE(within(z.C(), 3 * 3e-6 * (43200 + 0.5 * 43200) / z.M, 1e-6));
+}
+
+TEST(SolverSources, BoundaryLayerSurfaceKeepsTheMassAndReachesEquilibrium) {
+    // 2 m2 of a surface holding 5 kg/m2 at 1e-4 kg/kg gives off into clean air until the air
+    // is at Cs / k.
+    OneZone z;
+    BlsData bls{2e-3f, 1.2f, 10.0f, 5.0f, 0, 0, 0};
+    z.model(CSE_BLS, &bls);
+    z.css.mult = 2;
+    z.css.CC0 = 1e-4f;
+    const double total = 2 * 5 * 1e-4;
+    double last = 0;
+    for (int i = 1; i <= 2000; i++) {
+        z.run(60, 60);
+        const double Cs = z.net.sources.surface.at({1, &z.element});
+        ASSERT_TRUE(within(z.M * z.C() + 2 * 5 * Cs, total, 1e-6)) << i;
+        ASSERT_GE(z.C(), last);
+        last = z.C();
+    }
+    EXPECT_TRUE(within(z.C(), total / (z.M + 2 * 5 * 10), 1e-3));
+}
+
+TEST(SolverSources, BurstReleasesItsMassWhereTheScheduleRises) {
+    // Off until 08:00, on until 08:00:30, off again: one burst of mult x mass.
+    int32_t times[4] = {0, 28800, 28830, 86400};
+    float values[4] = {0, 1, 0, 0};
+    SameEveryDay every(4, times, values);
+    WeekSchedule& week = every.week;
+    OneZone z;
+    BrsData brs{1e-3f, 0};
+    z.model(CSE_BRS, &brs);
+    z.css.mult = 2;
+    z.css.schedule = &week;
+    z.run(28800 - 600, 600);
+    EXPECT_EQ(z.C(), 0.0);
+    z.run(86400, 600);  // the pulse lies inside one step
+    EXPECT_TRUE(within(z.C(), 2e-3 / z.M, 1e-6));
+}
+
+TEST(SolverSources, OccupantsEmitWhereTheirOccupancyPutsThem) {
+    OneZone z;
+    Zone other{};
+    int32_t times[4] = {0, 28800, 61200, 86400};
+    Zone* where[4] = {nullptr, &z.zone, &other, &other};
+    OccupancySchedule day{};
+    day.count = 4;
+    day.times = times;
+    day.zones = where;
+    OccupantGeneration gen{nullptr, &z.gas, nullptr, 1e-7f, 0};
+    OccupantExposure person{};
+    person.number = 1;
+    person.generate = 1;
+    person.mult = 2;
+    person.generation = &gen;
+    for (auto& s : person.occupancy) s = &day;
+    OccupantExposure* px[2] = {nullptr, &person};
+    PxLst = px;
+    exposure_count = 1;
+    z.css.element = nullptr;
+    EXPECT_EQ(occupant_zone_at(&person, 1, 3600), nullptr);
+    EXPECT_EQ(occupant_zone_at(&person, 1, 28800), &z.zone);
+    EXPECT_EQ(occupant_zone_at(&person, 1, 86400), &other);
+    z.run(86400, 60);
+    EXPECT_TRUE(within(z.C(), 2 * 1e-7 * (61200 - 28800) / z.M, 1e-6));
+    PxLst = nullptr;
+    exposure_count = 0;
+}
+
+TEST(SolverSources, WhatIsLeftOutIsNamedInTheLog) {
+    TempDir dir;
+    OneZone z;
+    SxdData sxd{{1, 2}};
+    std::snprintf(z.element.name, sizeof z.element.name, "oddone");
+    z.model(CSE_SXD, &sxd);
+    const std::string path = dir.file("log.txt");
+    FILE* log = std::fopen(path.c_str(), "w");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(solver_sources_check(log, 0), 1);
+    BrsData brs{1e-3f, 0};
+    std::snprintf(z.element.name, sizeof z.element.name, "puff");
+    z.model(CSE_BRS, &brs);
+    EXPECT_EQ(solver_sources_check(log, 1), 1);
+    CcfData ccf{1e-6f, 0, 0, 0};
+    z.model(CSE_CCF, &ccf);
+    EXPECT_EQ(solver_sources_check(log, 1), 0);
+    std::fclose(log);
+    const std::string text = read_text_file(path);
+    EXPECT_NE(text.find("WARNING: source/sink 1, element oddone (model sxd): this model is not simulated"),
+              std::string::npos);
+    EXPECT_NE(text.find("WARNING: source/sink 1, element puff (model brs): a burst is not simulated"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// Project Species and Species Properties: a new species' defaults, the properties' refused
+// values and units, renames, delete with use counts, the summary, the mass-fraction checks at
+// OK, Cancel putting the species back as they were, and library mode.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include "contaminants/SourceSink.h"
+#include "contaminants/ui/SpcsDlg.h"
+#include "library/SpeciesEdit.h"
+#include "core/Units.h"
+#include "elemdlg/ElemDlgWorld.h"
+#include "library/Library.h"
+#include "model/Contssw.h"
+
+namespace {
+
+struct SpcsDlg : ElemDlgWorld {
+    void SetUp() override {
+        ElemDlgWorld::SetUp();
+        species_sim_reset();
+        species_lib_list = species_lib_free_list = nullptr;
+        species_dialogs_install();
+        units_reset();
+    }
+    void TearDown() override {
+        species_properties_hook = [](void*, Species*, Species**) { return 2; };
+        species_sim_reset();
+        species_lib_list = species_lib_free_list = nullptr;
+        ElemDlgWorld::TearDown();
+    }
+    // A species through Species Properties: name, flags and default concentration.
+    static Species* make(const char* name, bool use = false, bool nontrace = false,
+                         const char* conc = nullptr) {
+        then([=](HWND d) {
+            SetDlgItemTextA(d, IDC_SP_NAME, name);
+            if (use) click(d, IDC_SP_USE);
+            if (nontrace) click(d, IDC_SP_NONTRACE);
+            if (conc) type(d, IDC_SP_CONC, conc);
+            ok(d);
+        });
+        return species_new(nullptr);
+    }
+    static void open_project_species(Script s) {
+        then(std::move(s));
+        project_species_dialog(nullptr);
+    }
+};
+
+TEST_F(SpcsDlg, NewSpeciesDefaultsAndStore) {
+    then([this](HWND d) {
+        EXPECT_EQ(caption(d), "Species Properties");
+        EXPECT_EQ(text(d, IDC_SP_NAME), "");
+        EXPECT_EQ(text(d, IDC_SP_DIFF), "2e-05");
+        EXPECT_EQ(text(d, IDC_SP_CP), "1000");
+        EXPECT_EQ(text(d, IDC_SP_MOLWT), "0");
+        EXPECT_EQ(combo_text(d, IDC_SP_CONC_U), "kg/kg");
+        EXPECT_FALSE(checked(d, IDC_SP_NONTRACE));
+        EXPECT_FALSE(checked(d, IDC_SP_USE));
+        EXPECT_EQ(text(d, IDC_SP_GVALUE), " N/A");
+        EXPECT_FALSE(enabled(d, IDC_SP_GVALUE));
+        SetDlgItemTextA(d, IDC_SP_NAME, "CO2");
+        type(d, IDC_SP_MOLWT, "44");  // 0 before: no warning
+        click(d, IDC_SP_USE);
+        EXPECT_TRUE(checked(d, IDC_SP_USE));
+        ok(d);
+    });
+    Species* s = species_new(nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(species_list, s);
+    EXPECT_STREQ(s->name, "CO2");
+    EXPECT_FLOAT_EQ(s->molwt, 44.0f);
+    EXPECT_EQ(s->sim_use, 1);
+    EXPECT_FLOAT_EQ(s->conc_factor, 1.0f);
+    EXPECT_STREQ(s->conc_unit_name, "kg/kg");
+    EXPECT_TRUE(message_box_history().empty());
+}
+
+// Refused entries and the units that need a property the species lacks.
+TEST_F(SpcsDlg, PropertiesRefuseValuesNamesAndUnitsWithoutTheirProperty) {
+    make("taken");
+    struct Case {
+        std::function<void(HWND)> act;
+        const char* message;
+        int field;
+        const char* shown;
+    };
+    const int ppm = 1;  // needs the molecular weight
+    const Case cases[] = {
+        {[](HWND d) { type(d, IDC_SP_DECAY, "-1"); }, "Value must not be less than ", IDC_SP_DECAY, "0"},
+        {[](HWND d) { type(d, IDC_SP_CP, "abc"); }, "", IDC_SP_CP, "1000"},
+        {[&](HWND d) { units(d, IDC_SP_CONC_U, ppm); }, "", IDC_SP_CONC_U, nullptr},
+        {[](HWND d) {
+             SetDlgItemTextA(d, IDC_SP_NAME, "taken");
+             ok(d);
+         },
+         "May not use existing name", IDC_SP_NAME, ""},
+        {[](HWND d) {
+             SetDlgItemTextA(d, IDC_SP_NAME, "has blank");
+             ok(d);
+         },
+         "Blanks not permitted in name", IDC_SP_NAME, ""},
+    };
+    for (const Case& c : cases) {
+        then([&](HWND d) {
+            c.act(d);
+            EXPECT_EQ(element_dialog_result(d), -2);
+            if (c.shown)
+                EXPECT_EQ(value(d, c.field), c.shown) << c.message;
+            else
+                EXPECT_EQ(unit_selected(d, c.field), 0);  // back to kg/kg
+            cancel(d);
+        });
+        EXPECT_EQ(species_new(nullptr), nullptr);
+        if (*c.message) EXPECT_TRUE(logged(c.message)) << c.message;
+    }
+    // With a molecular weight ppm is taken; at OK a unit that lost its property keeps the
+    // dialog open.
+    then([&](HWND d) {
+        SetDlgItemTextA(d, IDC_SP_NAME, "CO");
+        type(d, IDC_SP_MOLWT, "28");
+        units(d, IDC_SP_CONC_U, ppm);
+        EXPECT_EQ(unit_selected(d, IDC_SP_CONC_U), ppm);
+        type(d, IDC_SP_MOLWT, "0");  // the warning: the stored value was not 0
+        EXPECT_EQ(message_box_history().size(), 1u);
+        type(d, IDC_SP_MOLWT, "0");  // 0 now: no warning
+        EXPECT_EQ(message_box_history().size(), 1u);
+        ok(d);
+        EXPECT_EQ(element_dialog_result(d), -2);
+        type(d, IDC_SP_MOLWT, "28");
+        ok(d);
+    });
+    Species* co = species_new(nullptr);
+    ASSERT_NE(co, nullptr);
+    EXPECT_EQ(co->conc_unit, ppm);
+    EXPECT_NEAR(co->conc_factor, 1e6 * 28.96 / 28, 1e3);
+    EXPECT_NE(message_box_history()[0].text.find("initial conentrations"), std::string::npos);
+}
+
+TEST_F(SpcsDlg, ProjectSpeciesNewEditDeleteAndSummary) {
+    make("CO2", true);
+    open_project_species([](HWND d) {
+        EXPECT_EQ(caption(d), "Project Species");
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"CO2"}));
+        EXPECT_EQ(text(d, IDC_PS_DIFF), "2e-05");
+        EXPECT_EQ(text(d, IDC_PS_DIFF_U), "m\xB2/s");
+        EXPECT_EQ(text(d, IDC_PS_TRACE), "Trace");
+        EXPECT_EQ(text(d, IDC_PS_USE), "Use");
+        EXPECT_EQ(list_items(d, IDC_PS_SUMMARY), (std::vector<std::string>{"CO2"}));
+        EXPECT_EQ(text(d, IDC_PS_TOTAL), "1");
+        // New: a second species, selected and shown.
+        then([](HWND p) {
+            SetDlgItemTextA(p, IDC_SP_NAME, "Ar");
+            ok(p);
+        });
+        click(d, IDC_PS_NEW);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"Ar", "CO2"}));
+        EXPECT_EQ(SendDlgItemMessageA(d, IDC_PS_LIST, LB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(text(d, IDC_PS_USE), "Don't use");
+        // Edit renames it; the list keeps it selected at its new place.
+        then([](HWND p) {
+            SetDlgItemTextA(p, IDC_SP_NAME, "Xe");
+            ok(p);
+        });
+        click(d, IDC_PS_EDIT);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"CO2", "Xe"}));
+        EXPECT_EQ(SendDlgItemMessageA(d, IDC_PS_LIST, LB_GETCURSEL, 0, 0), 1);
+        // Delete asks; No keeps it.
+        message_box_script({ANSWER_NO, ANSWER_YES});
+        click(d, IDC_PS_DELETE);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST).size(), 2u);
+        click(d, IDC_PS_DELETE);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"CO2"}));
+        EXPECT_EQ(text(d, IDC_PS_USE), "Use");  // the one before it became current
+        ok(d);
+    });
+    ASSERT_NE(species_list, nullptr);
+    EXPECT_EQ(species_list->next, nullptr);
+    EXPECT_EQ(message_box_history()[0].text, "Delete this species?");
+    EXPECT_EQ(ctm_count, 1);
+}
+
+TEST_F(SpcsDlg, SpeciesInUseCannotBeDeletedAndTheLastOneLeavesNoContaminants) {
+    Species* used = make("used");
+    make("free");
+    // A source/sink element of the project refers to "used".
+    SourceSinkElement e{};
+    std::snprintf(e.name, sizeof e.name, "src");
+    e.species = used;
+    static CcfData data{};
+    e.data = &data;
+    cse_list = &e;
+    open_project_species([&](HWND d) {
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"free", "used"}));
+        EXPECT_TRUE(enabled(d, IDC_PS_DELETE));
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
+        cse_list = nullptr;
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 0, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        message_box_script({ANSWER_YES});
+        click(d, IDC_PS_DELETE);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"used"}));
+        used->use_count = 0;
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        message_box_script({ANSWER_YES});
+        click(d, IDC_PS_DELETE);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST).size(), 0u);
+        EXPECT_EQ(text(d, IDC_PS_DIFF), "");
+        EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
+        EXPECT_FALSE(enabled(d, IDC_PS_EDIT));
+        EXPECT_EQ(list_items(d, IDC_PS_SUMMARY), (std::vector<std::string>{"No contaminants"}));
+        ok(d);
+    });
+    cse_list = nullptr;
+    EXPECT_EQ(species_list, nullptr);
+}
+
+// OK keeps the dialog open on a refused set; Cancel always ends it with the species as they were.
+TEST_F(SpcsDlg, RefusedSetKeepsOkOpenAndCancelRestores) {
+    make("N2", true, true, "0.98");
+    Species* o2 = make("O2");
+    const int32_t before = ctm_count;
+    open_project_species([&](HWND d) {
+        // O2 as a second non-trace species: the sum is 0.98, refused.
+        then([](HWND p) {
+            click(p, IDC_SP_USE);
+            click(p, IDC_SP_NONTRACE);
+            ok(p);
+        });
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        click(d, IDC_PS_EDIT);
+        EXPECT_EQ(list_items(d, IDC_PS_SUMMARY),
+                  (std::vector<std::string>{"N2 <non-trace>", "O2 <non-trace>"}));
+        then([](HWND p) {
+            SetDlgItemTextA(p, IDC_SP_NAME, "He");
+            ok(p);
+        });
+        click(d, IDC_PS_NEW);
+        ok(d);
+        EXPECT_TRUE(logged("Concentrations of non-trace contaminants should sum to 1"));
+        EXPECT_EQ(element_dialog_result(d), -2);
+        cancel(d);
+    });
+    EXPECT_EQ(o2->sim_use, 0);
+    EXPECT_EQ(o2->nontrace, 0);
+    EXPECT_EQ(elmt_find_quiet(species_list, "He"), nullptr);
+    EXPECT_EQ(ctm_count, before);
+    // 0.995 is accepted.
+    open_project_species([&](HWND d) {
+        then([](HWND p) {
+            click(p, IDC_SP_USE);
+            click(p, IDC_SP_NONTRACE);
+            type(p, IDC_SP_CONC, "0.015");
+            ok(p);
+        });
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        click(d, IDC_PS_EDIT);
+        ok(d);
+    });
+    EXPECT_EQ(ctm_count, 2);
+}
+
+TEST_F(SpcsDlg, LibraryModeMakesLibrarySpecies) {
+    library_mode = 1;
+    make("libgas");
+    library_mode = 0;
+    ASSERT_NE(species_lib_list, nullptr);
+    EXPECT_STREQ(species_lib_list->name, "libgas");
+    EXPECT_EQ(species_list, nullptr);
+}
+
+}  // namespace
