@@ -430,8 +430,6 @@ int solver_run(const char* project_file, FILE* log) {
     // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
     fs::remove(sim, ec);
     fs::remove(base + ".bal", ec);
-}
-
     if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
