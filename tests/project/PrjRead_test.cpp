@@ -88,7 +88,7 @@ TEST_F(PrjRead, HeadersThatPassTheCheck) {
     EXPECT_EQ(project_file_check(current.c_str()), 0);
     const std::string older = dir.file("older.prj");
     write_text_file(older, "VorodiD 2.3 0\ndescription\n");
-    project_convert_steps[4] = [] { return 0; };
+    project_convert_steps[4] = [](const char*, const char*) { return 0; };
     EXPECT_EQ(project_file_check(older.c_str()), 0);
     project_convert_steps[4] = nullptr;
     EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
