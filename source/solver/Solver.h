@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,7 @@ struct AirflowSettings {
 };
 
 class PressureSystem;
+class ControlRun;
 // The pressure system's factorisation kept between Newton steps; a copy starts empty.
 struct PressureSystemCache {
     PressureSystem* system = nullptr;
@@ -117,6 +119,7 @@ struct Network {
     bool converged = true;
     int32_t worst_node = -1;        // node of the largest imbalance after the last solution
     PressureSystemCache linear;
+    std::shared_ptr<ControlRun> controls;  // the control network, none without controls
 };
 
 // Density of moist air, kg/m3.

@@ -20,6 +20,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverControls.h"
 #include "solver/SolverLinear.h"
 
 namespace {
@@ -885,7 +886,8 @@ void network_node_sources(const Network& net, int32_t i, double t, std::vector<d
     for (int32_t s = 1; s <= css_count; s++) {
         const Css* c = CssLst ? CssLst[s] : nullptr;
         if (!c || c->zone != d.zone || !c->element) continue;
-        double scale = c->mult * week_schedule_value(c->schedule, net.day_type, (int32_t)std::fmod(t, 86400.0));
+        double scale = c->mult * control_css_factor(net, c, week_schedule_value(c->schedule, net.day_type,
+                                                                                (int32_t)std::fmod(t, 86400.0)));
         source_terms(c->element, scale, t, d, node_mass(d), G, R, 0);
     }
 }

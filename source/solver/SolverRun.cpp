@@ -26,6 +26,7 @@
 #include "results/SimParams.h"
 #include "solver/Solver.h"
 #include "solver/SolverChecks.h"
+#include "solver/SolverControls.h"
 #include "solver/SolverBalance.h"
 
 volatile int solver_stop_requested = 0;
@@ -183,7 +184,8 @@ std::string step_text(int32_t day, int32_t time) {
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     network_conditions(&net_, day_type, time);
-    std::string bad = network_pose_check(net_);
+    std::string bad = controls_step(&net_, t_, day, time);
+    if (bad.empty()) bad = network_pose_check(net_);
     if (!bad.empty()) {
         fault = bad + " " + step_text(day, time);
         return false;
@@ -459,6 +461,8 @@ int solver_run(const char* project_file, FILE* log) {
     network_build(&net);
     airflow_settings_from_run_control(&net.settings);
     solver_settings_warn(log);
+    bad = controls_prepare(&net, std::filesystem::path(prj).parent_path().string(), log);
+    if (!bad.empty()) return fault(log, bad);
     network_terminal_balance(&net);
     h.version = SIM_VERSION;
     h.nzones = zone_count;

@@ -11,6 +11,7 @@
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
+#include "solver/SolverControls.h"
 
 namespace {
 
@@ -157,7 +158,8 @@ void element_advance(Network* net, const Css* css, const SolverNode& node, const
     const SourceKey key{css->number, e};
     auto it = net->sources.surface.find(key);
     const double Cs = it != net->sources.surface.end() ? it->second : css->CC0;
-    const double sched = week_schedule_value(css->schedule, net->day_type, net->time);
+    const double sched =
+        control_css_factor(*net, css, week_schedule_value(css->schedule, net->day_type, net->time));
     const double a = sched * d->h * d->d, Mdt = d->mass / dt;
     const double C = node.C[k];
     net->sources.surface[key] = (Mdt * Cs + a * C) / (Mdt + a / d->k);
@@ -181,7 +183,8 @@ void network_source_terms(Network* net, const SolverNode& node, double mass, dou
         const Css* css = CssLst ? CssLst[i] : nullptr;
         if (!css || css->zone != node.zone || !css->element) continue;
         SourceCall c{net, &node, css, mass, dt, t, 1.0, &G, &R};
-        c.sched = css->schedule ? week_schedule_value(css->schedule, net->day_type, net->time) : 1.0;
+        c.sched = control_css_factor(
+            *net, css, css->schedule ? week_schedule_value(css->schedule, net->day_type, net->time) : 1.0);
         element_terms(c, css->element, 0);
     }
     for (int32_t i = 1; i <= exposure_count; i++) {

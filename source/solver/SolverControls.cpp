@@ -1,0 +1,616 @@
+// The solver's control network: values files, node kinds, sensors and actuators.
+#include "solver/SolverControls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/Species.h"
+#include "model/Control.h"
+#include "model/Ducts.h"
+#include "model/Jctns.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/RunControl.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
+#include "schedules/Schedules.h"
+#include "solver/Solver.h"
+
+namespace {
+
+constexpr double DAY = 86400.0;
+constexpr double YEAR = 365 * DAY;
+
+// Tokens of a line without its comment ("!" to the end); blanks, tabs and commas separate.
+std::vector<std::string> line_tokens(const std::string& line) {
+    std::vector<std::string> out;
+    std::string t;
+    for (char c : line) {
+        if (c == '!') break;
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
+            if (!t.empty()) out.push_back(t);
+            t.clear();
+        } else {
+            t += c;
+        }
+    }
+    if (!t.empty()) out.push_back(t);
+    return out;
+}
+
+bool parse_int(const std::string& s, long lo, long hi, long* v) {
+    if (s.empty() || s.size() > 9) return false;
+    char* end = nullptr;
+    long x = std::strtol(s.c_str(), &end, 10);
+    if (*end || x < lo || x > hi) return false;
+    *v = x;
+    return true;
+}
+
+// "mm/dd" as the day of the year 1..365; 0 when malformed.
+int32_t parse_date(const std::string& s) {
+    static const int first[12] = {1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    size_t slash = s.find('/');
+    long m = 0, d = 0;
+    if (slash == std::string::npos || !parse_int(s.substr(0, slash), 1, 12, &m) ||
+        !parse_int(s.substr(slash + 1), 1, 31, &d) || d > days[m - 1])
+        return 0;
+    return first[m - 1] + (int32_t)d - 1;
+}
+
+// "hh:mm:ss" or "hh:mm" as seconds 0..86400; -1 when malformed.
+int32_t parse_time(const std::string& s) {
+    long part[3] = {0, 0, 0};
+    int n = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t colon = s.find(':', start);
+        std::string p = s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (n == 3 || !parse_int(p, 0, n == 0 ? 24 : 59, &part[n])) return -1;
+        n++;
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    if (n < 2) return -1;
+    int32_t t = (int32_t)(part[0] * 3600 + part[1] * 60 + part[2]);
+    return t <= 86400 ? t : -1;
+}
+
+bool parse_real(const std::string& s, double* v) {
+    char* end = nullptr;
+    *v = std::strtod(s.c_str(), &end);
+    return !s.empty() && !*end && std::isfinite(*v);
+}
+
+// State of one node between steps.
+struct NodeState {
+    double out = 0;
+    bool started = false;
+    double a = 0, b = 0;  // kind-specific: lag value, integral, ramp ends
+    double since = 0;     // s, time of the last change of a delayed signal
+    int on = 0;           // switches
+    std::deque<std::pair<double, double>> samples;  // running average: (t, x)
+    WeekSchedule rise{}, fall{};                    // delay shapes as week schedules
+    int32_t column = -1;                            // values-file column
+};
+
+}  // namespace
+
+// The controls of one run.
+class ControlRun {
+public:
+    std::vector<ControlNode*> order;
+    std::map<const ControlNode*, size_t> index;
+    std::vector<NodeState> state;
+    ValuesTable cvf, dvf;
+    bool stepped = false;
+    double last_t = 0;
+};
+
+std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
+    *table = ValuesTable{};
+    table->discrete = discrete;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot open the values file " + path;
+    const char* type = discrete ? "DiscreteValuesFile" : "ContinuousValuesFile";
+    std::string line;
+    int stage = 0;  // 0 type line, 1 description, then tokens
+    std::vector<std::string> tokens;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        if (++lines > 10000000) return "the values file " + path + " is too long";
+        if (stage == 1) {
+            if (!line.empty() && line[0] == '!') continue;
+            stage = 2;
+            continue;
+        }
+        std::vector<std::string> t = line_tokens(line);
+        if (t.empty()) continue;
+        if (stage == 0) {
+            if (t.size() < 3 || t[0] != type || t[1] != "VorodiD" || t[2] != "2.1")
+                return "the values file " + path + " has no " + type + " header";
+            stage = 1;
+            continue;
+        }
+        tokens.insert(tokens.end(), t.begin(), t.end());
+    }
+    const std::string bad = "the values file " + path + " is malformed: ";
+    if (stage < 2 || tokens.size() < 3) return bad + "no dates and count";
+    long count = 0;
+    if (!parse_date(tokens[0]) || !parse_date(tokens[1])) return bad + "bad dates";
+    if (!parse_int(tokens[2], 1, 100000, &count)) return bad + "bad count of values";
+    size_t i = 3;
+    if (tokens.size() < i + (size_t)count) return bad + "fewer names than its count";
+    for (long k = 0; k < count; k++) table->names.push_back(tokens[i++]);
+    const size_t width = 2 + (size_t)count;
+    if ((tokens.size() - i) % width != 0) return bad + "a record without all its values";
+    double offset = 0;
+    for (; i < tokens.size(); i += width) {
+        int32_t day = parse_date(tokens[i]), time = parse_time(tokens[i + 1]);
+        if (!day || time < 0) return bad + "bad date or time \"" + tokens[i] + " " + tokens[i + 1] + "\"";
+        double key = (day - 1) * DAY + time + offset;
+        // Records that run over the end of the year continue in the next one.
+        if (!table->keys.empty() && key < table->keys.back()) {
+            offset += YEAR;
+            key += YEAR;
+        }
+        if (!table->keys.empty() && key <= table->keys.back())
+            return bad + "records out of time order at \"" + tokens[i] + " " + tokens[i + 1] + "\"";
+        std::vector<double> row(count);
+        for (long k = 0; k < count; k++)
+            if (!parse_real(tokens[i + 2 + k], &row[k])) return bad + "bad value \"" + tokens[i + 2 + k] + "\"";
+        table->keys.push_back(key);
+        table->rows.push_back(std::move(row));
+    }
+    if (table->keys.empty()) return bad + "no records";
+    return "";
+}
+
+bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value) {
+    if (table.keys.empty() || column < 0 || column >= (int32_t)table.names.size()) return false;
+    double key = (day - 1) * DAY + time;
+    if (key < table.keys.front()) key += YEAR;
+    if (key < table.keys.front() || key > table.keys.back()) return false;
+    size_t hi = (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), key) - table.keys.begin());
+    size_t lo = hi - 1;
+    if (table.discrete || hi >= table.keys.size()) {
+        *value = table.rows[lo][column];
+        return true;
+    }
+    const double f = (key - table.keys[lo]) / (table.keys[hi] - table.keys[lo]);
+    *value = table.rows[lo][column] + f * (table.rows[hi][column] - table.rows[lo][column]);
+    return true;
+}
+
+namespace {
+
+std::string node_text(const ControlNode* n) {
+    std::string s = "control node " + std::to_string((int)n->number);
+    if (std::strcmp(n->name, "<none>") != 0 && n->name[0]) s += std::string(" (") + n->name + ")";
+    return s;
+}
+
+int32_t node_of(const Network& net, int kind, int32_t number) {
+    for (size_t i = 0; i < net.nodes.size(); i++)
+        if (net.nodes[i].kind == kind && net.nodes[i].number == number) return (int32_t)i;
+    return -1;
+}
+
+int32_t link_of(const Network& net, int kind, int32_t number) {
+    for (size_t i = 0; i < net.links.size(); i++)
+        if (net.links[i].kind == kind && net.links[i].number == number) return (int32_t)i;
+    return -1;
+}
+
+int species_index_of(const Species* sp) {
+    for (int k = 0; k < ctm_count; k++)
+        if (Ctm && Ctm[k] == sp) return k;
+    return -1;
+}
+
+double node_quantity(const SolverNode& n, int quantity, const Species* species) {
+    switch (quantity) {
+        case SENSE_MASS_FRACTION: {
+            int k = species_index_of(species);
+            return k >= 0 && k < (int)n.C.size() ? n.C[k] : 0.0;
+        }
+        case SENSE_TEMPERATURE:
+            return n.T;
+        case SENSE_GAGE_PRESSURE:
+            return n.P;
+        default:
+            return 0.0;
+    }
+}
+
+double link_quantity(const SolverLink& l, int quantity) { return quantity == SENSE_PRESSURE_DROP ? l.dP : l.flow; }
+
+// The quantity a sensor reads from the network as it stands.
+double sensed(const Network& net, const ControlSensorData* d) {
+    const int q = d->quantity;
+    switch (d->object_kind) {
+        case SENSED_ZONE: {
+            if (d->object_number < 0 || d->object == &ambient_zone)
+                return node_quantity(net.nodes.back(), q, d->species);
+            const Zone* z = static_cast<const Zone*>(d->object);
+            const int32_t number = z ? z->number : d->object_number;
+            if (q == SENSE_OCCUPANCY) {
+                int count = 0;
+                for (int32_t i = 1; i <= exposure_count; i++) {
+                    const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
+                    const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
+                    if (at && at != &ambient_zone && at->number == number) count++;
+                }
+                return count;
+            }
+            int32_t i = node_of(net, NODE_ZONE, number);
+            return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
+        }
+        case SENSED_PATH: {
+            int32_t i = link_of(net, LINK_PATH, d->object_number);
+            return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
+        }
+        case SENSED_DUCT: {
+            int32_t i = link_of(net, LINK_DUCT, d->object_number);
+            return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
+        }
+        case SENSED_JUNCTION:
+        case SENSED_TERMINAL: {
+            if (q == SENSE_FLOW_RATE || q == SENSE_PRESSURE_DROP) {
+                int32_t i = link_of(net, LINK_TERMINAL, d->object_number);
+                return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
+            }
+            int32_t i = node_of(net, NODE_JUNCTION, d->object_number);
+            if (i < 0) i = node_of(net, NODE_TERMINAL, d->object_number);
+            return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
+        }
+        case SENSED_OCCUPANT: {
+            const OccupantExposure* o = PxLst && d->object_number >= 1 && d->object_number <= exposure_count
+                                            ? PxLst[d->object_number]
+                                            : nullptr;
+            const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
+            if (!at) return 0.0;
+            if (at == &ambient_zone) return node_quantity(net.nodes.back(), q, d->species);
+            int32_t i = node_of(net, NODE_ZONE, at->number);
+            return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
+        }
+        default:
+            return 0.0;
+    }
+}
+
+bool truth(double x) { return x != 0.0; }
+double clamp01(double x) { return std::min(1.0, std::max(0.0, x)); }
+
+}  // namespace
+
+double control_output(const Network& net, const ControlNode* node) {
+    if (!node || !net.controls) return 0.0;
+    auto it = net.controls->index.find(node);
+    return it == net.controls->index.end() ? 0.0 : net.controls->state[it->second].out;
+}
+
+double control_css_factor(const Network& net, const Css* css, double scheduled) {
+    if (!css || !css->control || !net.controls || !net.controls->stepped) return scheduled;
+    return std::max(0.0, control_output(net, css->control));
+}
+
+std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log) {
+    net->controls.reset();
+    if (control_node_count <= 0 || !CtLst) return "";
+    auto run = std::make_shared<ControlRun>();
+    std::vector<ControlNode*> nodes;
+    for (int32_t i = 1; i <= control_node_count; i++)
+        if (CtLst[i]) nodes.push_back(CtLst[i]);
+    // Sequence order; nodes the packing left unsequenced follow in number order and read
+    // the outputs their inputs had at the step before.
+    std::stable_sort(nodes.begin(), nodes.end(), [](const ControlNode* a, const ControlNode* b) {
+        const int32_t sa = a->seq > 0 ? a->seq : INT32_MAX, sb = b->seq > 0 ? b->seq : INT32_MAX;
+        return sa < sb;
+    });
+    run->order = nodes;
+    run->state.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;
+
+    auto resolve = [&](const char* name) {
+        std::filesystem::path p(name);
+        if (p.is_relative() && !project_folder.empty()) p = std::filesystem::path(project_folder) / p;
+        return p.string();
+    };
+    bool uses[2] = {false, false};
+    for (const ControlNode* n : nodes) {
+        if (n->kind == CTRL_CVF) uses[0] = true;
+        if (n->kind == CTRL_DVF) uses[1] = true;
+    }
+    for (int k = 0; k < 2; k++) {
+        if (!uses[k]) continue;
+        const char* name = k ? dvf_file : cvf_file;
+        const char* what = k ? "discrete values file" : "continuous values file";
+        if (!name[0] || std::strcmp(name, "null") == 0)
+            return std::string("the project names no ") + what + " (or it could not be read) for its " +
+                   (k ? "DVF" : "CVF") + " control nodes";
+        std::string why = values_table_read(resolve(name), k == 1, k ? &run->dvf : &run->cvf);
+        if (!why.empty()) return why;
+        if (log)
+            std::fprintf(log, "%s %s: %d values, %d records\n", what, name,
+                         (int)(k ? run->dvf : run->cvf).names.size(), (int)(k ? run->dvf : run->cvf).keys.size());
+    }
+    for (size_t i = 0; i < nodes.size(); i++) {
+        const ControlNode* n = nodes[i];
+        NodeState& s = run->state[i];
+        if ((n->kind == CTRL_CVF || n->kind == CTRL_DVF) && n->data) {
+            const ValuesTable& t = n->kind == CTRL_CVF ? run->cvf : run->dvf;
+            const char* name = static_cast<const ControlValueNameData*>(n->data)->name;
+            auto at = std::find(t.names.begin(), t.names.end(), std::string(name));
+            if (at == t.names.end())
+                return node_text(n) + ": the value \"" + name + "\" is not in the " +
+                       (n->kind == CTRL_CVF ? "continuous" : "discrete") + " values file";
+            s.column = (int32_t)(at - t.names.begin());
+        } else if (n->kind == CTRL_DLS && n->data) {
+            const auto* d = static_cast<const ControlDelayScheduleData*>(n->data);
+            for (auto& day : s.rise.days) day = d->rising;
+            for (auto& day : s.fall.days) day = d->falling;
+        }
+    }
+    if (log) std::fprintf(log, "controls: %d nodes evaluated at every calculation step\n", (int)nodes.size());
+    net->controls = run;
+    return "";
+}
+
+namespace {
+
+// Output of one node for the step of dt seconds ending at t.
+double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeState& s, double t, double dt,
+                int32_t day, int32_t time) {
+    auto value = [&](const ControlNode* in) { return control_output(net, in); };
+    const double x = value(n->input1 ? n->input1 : n->input2);
+    const double y = value(n->input2);
+    const double x1 = value(n->input1);
+    const void* data = n->data;
+    switch (n->kind) {
+        case CTRL_SNS: {
+            if (!data) return 0.0;
+            const auto* d = static_cast<const ControlSensorData*>(data);
+            const double v = (sensed(net, d) - d->offset) * d->gain;
+            if (d->time_constant <= 0 || !s.started) return v;
+            return s.out + (v - s.out) * (1.0 - std::exp(-dt / d->time_constant));
+        }
+        case CTRL_SCH:
+            return data ? week_schedule_value(static_cast<const ControlScheduleData*>(data)->schedule,
+                                              net.day_type, time)
+                        : 0.0;
+        case CTRL_SET:
+            return data ? static_cast<const ControlValueData*>(data)->value : 0.0;
+        case CTRL_CVF:
+        case CTRL_DVF: {
+            double v = 0;
+            const ValuesTable& table = n->kind == CTRL_CVF ? run.cvf : run.dvf;
+            if (!values_table_value(table, s.column, day, time, &v)) return NAN;
+            return v;
+        }
+        case CTRL_LOG: {
+            const auto* d = static_cast<const ControlReportData*>(data);
+            return d ? (x - d->offset) * d->gain : x;
+        }
+        case CTRL_MOD: {
+            const auto* d = static_cast<const ControlModifierData*>(data);
+            return d ? (x - d->offset) * d->gain : x;
+        }
+        case CTRL_HYS: {
+            // Backlash: the output of a 0..1 signal moves only once the input leaves the slack.
+            const auto* d = static_cast<const ControlHysteresisData*>(data);
+            const double slack = d ? d->slack : 0.0;
+            const double f = slack < 1 ? 1.0 / (1.0 - slack) : 1.0;
+            const double up = (x - slack) * f, down = x * f;
+            return clamp01(std::min(down, std::max(up, s.started ? s.out : 0.0)));
+        }
+        case CTRL_ABS:
+            return std::fabs(x);
+        case CTRL_BIN:
+            return truth(x) ? 1.0 : 0.0;
+        case CTRL_DLS:
+        case CTRL_DLX: {
+            if (!s.started) {
+                s.a = s.b = x;  // ramp start, target
+                s.since = t;
+                return x;
+            }
+            if (n->kind == CTRL_DLX) {
+                const auto* d = static_cast<const ControlDelayExpData*>(data);
+                const double tau = !d ? 0.0 : x > s.out ? d->rising : d->falling;
+                return tau <= 0 ? x : s.out + (x - s.out) * (1.0 - std::exp(-dt / tau));
+            }
+            if (x != s.b) {
+                s.a = s.out;
+                s.b = x;
+                s.since = t;
+            }
+            const int32_t elapsed = (int32_t)std::min(DAY, t - s.since);
+            if (s.b > s.a) return s.a + (s.b - s.a) * week_schedule_value(&s.rise, 1, elapsed);
+            return s.b + (s.a - s.b) * week_schedule_value(&s.fall, 1, elapsed);
+        }
+        case CTRL_INT:
+            // The integral of input 1 over time; input 2 other than 0 starts it again.
+            if (truth(y)) return 0.0;
+            return (s.started ? s.out : 0.0) + x1 * dt;
+        case CTRL_RAV: {
+            const auto* d = static_cast<const ControlRunAvgData*>(data);
+            const double span = d ? d->span : 0;
+            s.samples.emplace_back(t, x);
+            while (s.samples.size() > 1 && s.samples.front().first <= t - span) s.samples.pop_front();
+            double sum = 0;
+            for (const auto& p : s.samples) sum += p.second;
+            return sum / (double)s.samples.size();
+        }
+        case CTRL_INV:
+            return truth(x) ? 0.0 : 1.0;
+        case CTRL_AND:
+            return truth(x1) && truth(y) ? 1.0 : 0.0;
+        case CTRL_OR:
+            return truth(x1) || truth(y) ? 1.0 : 0.0;
+        case CTRL_XOR:
+            return truth(x1) != truth(y) ? 1.0 : 0.0;
+        case CTRL_ADD:
+            return x1 + y;
+        case CTRL_SUB:
+            return x1 - y;
+        case CTRL_MUL:
+            return x1 * y;
+        case CTRL_DIV:
+            return y != 0 ? x1 / y : NAN;
+        case CTRL_SUM:
+        case CTRL_AVG:
+        case CTRL_MAX:
+        case CTRL_MIN: {
+            const auto* list = static_cast<const ControlInputList*>(data);
+            std::vector<double> v;
+            for (int32_t k = 0; list && list->items && k < list->count && k <= list->capacity; k++)
+                if (list->items[k]) v.push_back(value(list->items[k]));
+            if (v.empty()) return 0.0;
+            double r = v[0];
+            for (size_t k = 1; k < v.size(); k++)
+                r = n->kind == CTRL_MAX ? std::max(r, v[k]) : n->kind == CTRL_MIN ? std::min(r, v[k]) : r + v[k];
+            return n->kind == CTRL_AVG ? r / (double)v.size() : r;
+        }
+        case CTRL_LLS:
+            return x1 < y ? 1.0 : 0.0;
+        case CTRL_ULS:
+            return x1 > y ? 1.0 : 0.0;
+        case CTRL_LBS:
+        case CTRL_UBS: {
+            // On beyond the limit (input 2), off again once the signal is back a band width
+            // inside it.
+            const auto* d = static_cast<const ControlBandData*>(data);
+            const double band = d ? d->width : 0.0;
+            if (n->kind == CTRL_LBS) {
+                if (x1 < y) s.on = 1;
+                else if (x1 > y + band) s.on = 0;
+            } else {
+                if (x1 > y) s.on = 1;
+                else if (x1 < y - band) s.on = 0;
+            }
+            return s.on;
+        }
+        case CTRL_LLC:
+            return std::max(x1, y);
+        case CTRL_ULC:
+            return std::min(x1, y);
+        case CTRL_PC1: {
+            const auto* d = static_cast<const ControlPropData*>(data);
+            return clamp01((d ? d->kp : 0.0) * x);
+        }
+        case CTRL_PI1: {
+            // Integral kept in a; it stops growing while the output is held at a limit.
+            const auto* d = static_cast<const ControlPiData*>(data);
+            if (!d) return 0.0;
+            const double integral = s.a + d->ki * x * dt;
+            const double u = d->kp * x + integral;
+            if (u >= 0 && u <= 1) s.a = integral;
+            return clamp01(d->kp * x + s.a);
+        }
+        case CTRL_SUP: {
+            const auto* d = static_cast<const ControlSuperNodeData*>(data);
+            return d && d->output_member ? value(d->output_member) : x;
+        }
+        case CTRL_EXP:
+            return std::exp(x);
+        case CTRL_LGN:
+            return x > 0 ? std::log(x) : NAN;
+        case CTRL_LG1:
+            return x > 0 ? std::log10(x) : NAN;
+        case CTRL_POW:
+            return std::pow(x1, y);
+        case CTRL_SQT:
+            return x >= 0 ? std::sqrt(x) : NAN;
+        case CTRL_PLY: {
+            const auto* d = static_cast<const ControlPolyData*>(data);
+            if (!d) return 0.0;
+            const int order = std::min(9, std::max(0, (int)d->order));
+            double r = 0;
+            for (int k = order; k >= 0; k--) r = r * x + d->coef[k];
+            return r;
+        }
+        case CTRL_SIN:
+            return std::sin(x);
+        case CTRL_COS:
+            return std::cos(x);
+        case CTRL_TAN:
+            return std::tan(x);
+        case CTRL_MDU:
+            return y != 0 ? std::fmod(x1, y) : NAN;
+        case CTRL_CEL:
+            return std::ceil(x);
+        case CTRL_FLR:
+            return std::floor(x);
+        case CTRL_SPH:
+            return value(n->input1);
+        default:  // split (pass)
+            return x;
+    }
+}
+
+// A node's temperature set by a control: the density follows at the same pressure.
+void temperature_set(SolverNode& n, double T) {
+    if (!(T > 0) || T == n.T) return;
+    n.rho *= n.T / T;
+    n.T = T;
+    n.mu = air_viscosity(T);
+}
+
+}  // namespace
+
+std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
+    if (!net->controls) return "";
+    ControlRun& run = *net->controls;
+    if (run.stepped && t < run.last_t) {
+        // A cyclic run's day again: the remembered times move back with it.
+        const double shift = t - run.last_t;
+        for (NodeState& s : run.state) {
+            s.since += shift;
+            for (auto& p : s.samples) p.first += shift;
+        }
+        run.last_t = t;
+    }
+    if (!run.stepped || t != run.last_t) {
+        const double dt = run.stepped ? t - run.last_t : 0.0;
+        for (size_t i = 0; i < run.order.size(); i++) {
+            const ControlNode* n = run.order[i];
+            NodeState& s = run.state[i];
+            const double v = evaluate(*net, run, n, s, t, dt, day, time);
+            if (!std::isfinite(v)) {
+                if (n->kind == CTRL_CVF || n->kind == CTRL_DVF)
+                    return node_text(n) + ": the values file does not cover the instant";
+                return node_text(n) + " gives a value that is not finite";
+            }
+            s.out = v;
+            s.started = true;
+        }
+        run.stepped = true;
+        run.last_t = t;
+    }
+    for (SolverNode& n : net->nodes) {
+        const ControlNode* c = n.kind == NODE_ZONE && n.zone                                    ? n.zone->control
+                               : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction ? n.junction->control
+                                                                                                    : nullptr;
+        if (c) temperature_set(n, control_output(*net, c));
+    }
+    for (SolverLink& l : net->links) {
+        const ControlNode* c = nullptr;
+        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
+            c = PthLst[l.number]->control;
+        else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
+            c = DctLst[l.number]->control;
+        if (c) l.factor = std::max(0.0, control_output(*net, c));
+    }
+    return "";
+}

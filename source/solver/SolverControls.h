@@ -1,0 +1,44 @@
+// The control network in the solver: the nodes of the building's control list evaluated in
+// their sequence order at every calculation step, sensors reading the network as the step
+// before left it, and the actuators setting what they act on (zone and junction
+// temperatures, path and duct flow factors, source/sink rates). Continuous and discrete
+// values files supply the signals of the "cvf" and "dvf" nodes.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct Css;
+struct ControlNode;
+struct Network;
+
+// A values file's data: after the header (type line, description, dates, count, names) one
+// record per line, "mm/dd hh:mm:ss" followed by one value per name. Continuous values are
+// interpolated in time between records, discrete ones hold until the next record.
+struct ValuesTable {
+    bool discrete = false;
+    std::vector<std::string> names;
+    std::vector<double> keys;  // s since the start of the year, ascending
+    std::vector<std::vector<double>> rows;
+};
+// Reads the values file; an empty message when read, else what is wrong with it.
+std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table);
+// Value of the column at the instant (day of year, time of day); false when the file does
+// not cover the instant.
+bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value);
+
+// Prepares the network's controls from the control list in memory: the evaluation order and
+// the values files the nodes use (a relative path is taken from the project's folder). An
+// empty message when ready (also without controls), else why the run cannot use them.
+std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log);
+// Evaluates every node at t seconds since the start (the instant day, time of day) and
+// applies the actuators to the network's conditions. A second call at the same t only
+// applies them again. An empty message, else the fault (a value that is not finite, a values
+// file that does not cover the instant).
+std::string controls_step(Network* net, double t, int32_t day, int32_t time);
+// Current output of a node of the control list; 0 before the first step or for none.
+double control_output(const Network& net, const ControlNode* node);
+// The factor a placed source/sink's rate takes: its control's output (not below 0) when it
+// has a control and the network evaluates controls, else the scheduled value.
+double control_css_factor(const Network& net, const Css* css, double scheduled);

@@ -1,0 +1,581 @@
+// The solver's control network: every node kind against its formula, the kinds that remember
+// over steps, the faults of a node (a value that is not finite, a values file that does not
+// cover the instant), the values files and their refusals, a thermostat-like loop and a
+// proportional control on a ventilated zone against the hand calculation, and the actuators
+// of a whole run read back from its results file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "TestSupport.h"
+#include "contaminants/ControlNode.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "elements/ElementData.h"
+#include "model/Control.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
+#include "project/PrjWorld.h"
+#include "results/SimFormat.h"
+#include "schedules/Schedules.h"
+#include "solver/Solver.h"
+#include "solver/SolverControls.h"
+
+namespace {
+
+// A closed zone of 50 m3 at 20 C with one species, a fan path 1 out of it and an opening
+// path 2 into it, a placed source/sink, and a control list of the nodes added.
+struct ControlWorld {
+    Species gas{};
+    Species* ctm[1] = {&gas};
+    Zone zone{};
+    Network net;
+    ForcedFlowData fan_data{};
+    FlowElement fan{};
+    PlrOrfcData hole_data{};
+    FlowElement hole{};
+    FlowPath paths[2]{};
+    FlowPath* path_slots[3] = {nullptr, &paths[0], &paths[1]};
+    SourceSinkElement element{};
+    CcfData ccf{};
+    Css css{};
+    Css* css_slots[2] = {nullptr, &css};
+    std::vector<std::unique_ptr<ControlNode>> nodes;
+    std::vector<ControlNode*> slots{nullptr};
+    std::vector<std::unique_ptr<char[]>> blocks;
+    double M = 0;
+
+    ControlWorld() {
+        Ctm = ctm;
+        ctm_count = 1;
+        zone.number = 1;
+        zone.T0 = 293.15f;
+        net.weather = SolverWeather{293.15, 101325.0, 0, 0, 0};
+        net.species = 1;
+        SolverNode n{};
+        n.kind = NODE_ZONE;
+        n.number = 1;
+        n.zone = &zone;
+        n.T = 293.15;
+        n.volume = 50;
+        n.variable_pressure = true;
+        n.variable_conc = true;
+        n.C = {0.0};
+        net.nodes.push_back(n);
+        SolverNode a{};
+        a.kind = NODE_AMBIENT;
+        a.zone = &ambient_zone;
+        a.T = 293.15;
+        a.C = {0.0};
+        net.nodes.push_back(a);
+        fan_data.flow = 0.05f;
+        fan.type = FE_FAN_CMF;
+        fan.data = &fan_data;
+        hole_data.head.coef = (float)(0.6 * 0.05 * std::sqrt(2.0));
+        hole_data.head.expt = 0.5f;
+        hole_data.area = 0.05f;
+        hole.type = FE_PLR_ORFC;
+        hole.data = &hole_data;
+        for (int i = 0; i < 2; i++) {
+            SolverLink l{};
+            l.kind = LINK_PATH;
+            l.number = i + 1;
+            l.from = i == 0 ? 0 : 1;
+            l.to = i == 0 ? 1 : 0;
+            l.element = i == 0 ? &fan : &hole;
+            l.mult = 1;
+            net.links.push_back(l);
+            paths[i].number = i + 1;
+        }
+        PthLst = path_slots;
+        path_count = 2;
+        network_conditions(&net, 1, 0);
+        M = net.nodes[0].rho * 50;
+        element.species = &gas;
+        element.kind = CSE_CCF;
+        element.data = &ccf;
+        css.number = 1;
+        css.zone = &zone;
+        css.element = &element;
+        css.mult = 1;
+        CssLst = css_slots;
+        css_count = 1;
+    }
+    ~ControlWorld() {
+        Ctm = nullptr;
+        ctm_count = 0;
+        PthLst = nullptr;
+        path_count = 0;
+        CssLst = nullptr;
+        css_count = 0;
+        CtLst = nullptr;
+        control_node_count = 0;
+    }
+    // A node of the kind with its inputs, sequenced after the nodes before it.
+    ControlNode* add(int kind, ControlNode* in1 = nullptr, ControlNode* in2 = nullptr) {
+        auto node = std::make_unique<ControlNode>();
+        control_node_init(node.get(), kind);
+        node->input1 = in1;
+        node->input2 = in2;
+        if (control_type_sizes[kind] > 0) {
+            blocks.emplace_back(new char[(size_t)control_type_sizes[kind]]());
+            node->data = blocks.back().get();
+            control_data_defaults(kind, node->data);
+        }
+        node->number = (int32_t)slots.size();
+        node->seq = node->number;
+        slots.push_back(node.get());
+        nodes.push_back(std::move(node));
+        CtLst = slots.data();
+        control_node_count = (int32_t)slots.size() - 1;
+        return slots.back();
+    }
+    ControlNode* constant(double v) {
+        ControlNode* n = add(CTRL_SET);
+        static_cast<ControlValueData*>(n->data)->value = (float)v;
+        return n;
+    }
+    template <class T>
+    T* data(ControlNode* n) {
+        return static_cast<T*>(n->data);
+    }
+    ControlNode* zone_sensor(int quantity) {
+        ControlNode* n = add(CTRL_SNS);
+        auto* d = data<ControlSensorData>(n);
+        d->gain = 1;
+        d->object = &zone;
+        d->object_number = 1;
+        d->object_kind = SENSED_ZONE;
+        d->quantity = (int16_t)quantity;
+        d->species = &gas;
+        return n;
+    }
+    std::string prepare() { return controls_prepare(&net, "", nullptr); }
+    double out(const ControlNode* n) const { return control_output(net, n); }
+    // One calculation step as the run takes it: conditions, controls, airflow, contaminants.
+    std::string step(double t, double dt) {
+        network_conditions(&net, 1, (int32_t)std::fmod(t, 86400.0));
+        std::string bad = controls_step(&net, t, 1, (int32_t)std::fmod(t, 86400.0));
+        if (!bad.empty()) return bad;
+        network_airflow(&net);
+        if (!net.converged) return "airflow not converged";
+        if (!network_contaminant_step(&net, dt, t)) return "contaminants";
+        return "";
+    }
+    double C() const { return net.nodes[0].C[0]; }
+};
+
+TEST(SolverControls, EveryKindAgainstItsFormula) {
+    struct Case {
+        const char* name;
+        int kind;
+        double x, y;
+        std::function<void(ControlWorld&, ControlNode*)> setup;
+        double expected;
+    };
+    auto none = [](ControlWorld&, ControlNode*) {};
+    const Case cases[] = {
+        {"split", CTRL_PAS, 2.5, 0, none, 2.5},
+        {"modify: (x - offset) gain", CTRL_MOD, 3, 0,
+         [](ControlWorld& w, ControlNode* n) { *w.data<ControlModifierData>(n) = {1, 2}; }, 4},
+        {"report: (x - offset) gain", CTRL_LOG, 300, 0,
+         [](ControlWorld& w, ControlNode* n) {
+             w.data<ControlReportData>(n)->offset = 273.15f;
+             w.data<ControlReportData>(n)->gain = 1;
+         },
+         300 - 273.15f},
+        {"absolute", CTRL_ABS, -2, 0, none, 2},
+        {"binary of 0.3", CTRL_BIN, 0.3, 0, none, 1},
+        {"binary of 0", CTRL_BIN, 0, 0, none, 0},
+        {"not", CTRL_INV, 1, 0, none, 0},
+        {"and", CTRL_AND, 1, 0, none, 0},
+        {"or", CTRL_OR, 1, 0, none, 1},
+        {"xor", CTRL_XOR, 1, 1, none, 0},
+        {"add", CTRL_ADD, 2, 3, none, 5},
+        {"subtract input 2 from input 1", CTRL_SUB, 2, 3, none, -1},
+        {"multiply", CTRL_MUL, 2, 3, none, 6},
+        {"divide input 1 by input 2", CTRL_DIV, 3, 2, none, 1.5},
+        {"lower limit switch on below the limit", CTRL_LLS, 1, 2, none, 1},
+        {"upper limit switch off below the limit", CTRL_ULS, 1, 2, none, 0},
+        {"lower limit control", CTRL_LLC, 1, 2, none, 2},
+        {"upper limit control", CTRL_ULC, 1, 2, none, 1},
+        {"lower band switch on below the limit", CTRL_LBS, 1, 2, none, 1},
+        {"upper band switch off below the limit", CTRL_UBS, 1, 2, none, 0},
+        {"proportional: Kp x", CTRL_PC1, 1.2, 0,
+         [](ControlWorld& w, ControlNode* n) { w.data<ControlPropData>(n)->kp = 0.5f; }, 0.6},
+        {"proportional held at 1", CTRL_PC1, 1, 0,
+         [](ControlWorld& w, ControlNode* n) { w.data<ControlPropData>(n)->kp = 2; }, 1},
+        {"proportional held at 0", CTRL_PC1, -1, 0,
+         [](ControlWorld& w, ControlNode* n) { w.data<ControlPropData>(n)->kp = 2; }, 0},
+        {"PI at the first step: Kp x", CTRL_PI1, 1, 0,
+         [](ControlWorld& w, ControlNode* n) { *w.data<ControlPiData>(n) = {0.25f, 0.01f, 0, 0}; }, 0.25},
+        {"exp", CTRL_EXP, 1, 0, none, std::exp(1.0)},
+        {"ln", CTRL_LGN, 2, 0, none, std::log(2.0)},
+        {"log10", CTRL_LG1, 1000, 0, none, 3},
+        {"pow", CTRL_POW, 2, 10, none, 1024},
+        {"sqrt", CTRL_SQT, 2.25, 0, none, 1.5},
+        {"polynomial 1 + 2x + 3x2 at 2", CTRL_PLY, 2, 0,
+         [](ControlWorld& w, ControlNode* n) { *w.data<ControlPolyData>(n) = {2, {1, 2, 3, 9, 9, 9, 9, 9, 9, 9}}; },
+         17},
+        {"sin", CTRL_SIN, 0.5, 0, none, std::sin(0.5)},
+        {"cos", CTRL_COS, 0.5, 0, none, std::cos(0.5)},
+        {"tan", CTRL_TAN, 0.5, 0, none, std::tan(0.5)},
+        {"mod", CTRL_MDU, 7, 3, none, 1},
+        {"ceiling", CTRL_CEL, 1.2, 0, none, 2},
+        {"floor", CTRL_FLR, -1.2, 0, none, -2},
+        {"hysteresis from rest: (x - slack) / (1 - slack)", CTRL_HYS, 0.5, 0,
+         [](ControlWorld& w, ControlNode* n) { w.data<ControlHysteresisData>(n)->slack = 0.1f; }, 0.4f / 0.9f},
+        {"integrate at the first step", CTRL_INT, 2, 0, none, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlWorld w;
+        ControlNode* a = w.constant(c.x);
+        ControlNode* b = w.constant(c.y);
+        ControlNode* n = w.add(c.kind, a, control_type_inputs[c.kind] == 2 ? b : nullptr);
+        c.setup(w, n);
+        ASSERT_EQ(w.prepare(), "");
+        ASSERT_EQ(controls_step(&w.net, 0, 1, 0), "");
+        EXPECT_NEAR(w.out(n), c.expected, 1e-6 * std::max(1.0, std::fabs(c.expected)));
+    }
+}
+
+TEST(SolverControls, ListNodesPhantomsAndSuperNodesTakeTheirInputs) {
+    ControlWorld w;
+    ControlNode* in[3] = {w.constant(2), w.constant(-1), w.constant(5)};
+    ControlNode* list[4] = {};
+    const int kinds[4] = {CTRL_SUM, CTRL_AVG, CTRL_MAX, CTRL_MIN};
+    const double expected[4] = {6, 2, 5, -1};
+    std::vector<ControlNode*> items(in, in + 3);
+    items.push_back(nullptr);
+    for (int k = 0; k < 4; k++) {
+        list[k] = w.add(kinds[k]);
+        auto* d = w.data<ControlInputList>(list[k]);
+        d->count = 3;
+        d->capacity = 3;
+        d->items = items.data();
+    }
+    ControlNode* phantom = w.add(CTRL_SPH, in[2]);
+    ControlNode* member = w.add(CTRL_MOD, in[0]);
+    *w.data<ControlModifierData>(member) = {0, 10};
+    ControlNode* super = w.add(CTRL_SUP, in[1]);
+    w.data<ControlSuperNodeData>(super)->output_member = member;
+    ASSERT_EQ(w.prepare(), "");
+    ASSERT_EQ(controls_step(&w.net, 0, 1, 0), "");
+    for (int k = 0; k < 4; k++) EXPECT_DOUBLE_EQ(w.out(list[k]), expected[k]) << control_type_names[kinds[k]];
+    EXPECT_DOUBLE_EQ(w.out(phantom), 5);
+    EXPECT_DOUBLE_EQ(w.out(super), 20);  // its output member's value
+}
+
+TEST(SolverControls, KindsThatRememberFollowTheirSteps) {
+    ControlWorld w;
+    ControlNode* x = w.constant(0);
+    auto& xv = w.data<ControlValueData>(x)->value;
+    ControlNode* reset = w.constant(0);
+    auto& rv = w.data<ControlValueData>(reset)->value;
+    ControlNode* integral = w.add(CTRL_INT, x, reset);
+    ControlNode* average = w.add(CTRL_RAV, x);
+    w.data<ControlRunAvgData>(average)->span = 30;
+    ControlNode* expo = w.add(CTRL_DLX, x);
+    *w.data<ControlDelayExpData>(expo) = {100, 50};
+    ControlNode* pi = w.add(CTRL_PI1, x);
+    *w.data<ControlPiData>(pi) = {0.1f, 0.01f, 0, 0};
+    ControlNode* hys = w.add(CTRL_HYS, x);
+    w.data<ControlHysteresisData>(hys)->slack = 0.1f;
+    ControlNode* limit = w.constant(1);
+    ControlNode* band = w.add(CTRL_UBS, x, limit);
+    w.data<ControlBandData>(band)->width = 0.5f;
+    ASSERT_EQ(w.prepare(), "");
+
+    struct Step {
+        double t, x, reset;
+        double integral, average, expo, pi, hys, band;
+    };
+    const double e = std::exp(-0.1);  // dt 10 s over tau 100 s
+    const Step steps[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {10, 1, 0, 10, 0.5, 1 - e, 0.1 + 0.1, 1, 0},
+        {20, 1, 0, 20, 2.0 / 3, 1 - e * e, 0.1 + 0.2, 1, 0},
+        {30, 1.2, 0, 32, (1 + 1 + 1.2) / 3, 1.2 - (1.2 - (1 - e * e)) * e, 0.12 + 0.32, 1, 1},
+        {40, 0.9, 1, 0, (1 + 1.2 + 0.9) / 3, 0, 0, 0, 1},
+        {50, 0.3, 0, 3, (1.2 + 0.9 + 0.3) / 3, 0, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.t);
+        xv = (float)s.x;
+        rv = (float)s.reset;
+        ASSERT_EQ(controls_step(&w.net, s.t, 1, (int32_t)s.t), "");
+        EXPECT_NEAR(w.out(integral), s.integral, 1e-5);
+        EXPECT_NEAR(w.out(average), s.average, 1e-6);
+        EXPECT_NEAR(w.out(band), s.band, 1e-12);
+        if (s.t <= 30) {
+            EXPECT_NEAR(w.out(expo), s.expo, 1e-6);
+            EXPECT_NEAR(w.out(pi), s.pi, 1e-6);
+            EXPECT_NEAR(w.out(hys), s.hys, 1e-6);
+        }
+    }
+    // The same instant again changes nothing that integrates.
+    ASSERT_EQ(controls_step(&w.net, 50, 1, 50), "");
+    EXPECT_NEAR(w.out(integral), 3, 1e-5);
+}
+
+TEST(SolverControls, DelayByScheduleFollowsTheRampsFromTheChange) {
+    ControlWorld w;
+    ControlNode* x = w.constant(0);
+    auto& xv = w.data<ControlValueData>(x)->value;
+    int32_t up_t[2] = {0, 100}, down_t[2] = {0, 200};
+    float up_v[2] = {0, 1}, down_v[2] = {1, 0};
+    DaySchedule up{}, down{};
+    up.count = down.count = 2;
+    up.flags = down.flags = DAY_SHAPE_TRAPEZOIDAL;
+    up.times = up_t;
+    up.values = up_v;
+    down.times = down_t;
+    down.values = down_v;
+    ControlNode* delay = w.add(CTRL_DLS, x);
+    *w.data<ControlDelayScheduleData>(delay) = {&up, &down};
+    ASSERT_EQ(w.prepare(), "");
+    const struct {
+        double t, x, out;
+    } steps[] = {{0, 0, 0}, {10, 2, 0}, {60, 2, 1}, {110, 2, 2}, {150, 2, 2}, {160, 0, 2}, {260, 0, 1}, {360, 0, 0}};
+    for (const auto& s : steps) {
+        xv = (float)s.x;
+        ASSERT_EQ(controls_step(&w.net, s.t, 1, (int32_t)s.t), "");
+        EXPECT_NEAR(w.out(delay), s.out, 1e-6) << s.t;
+    }
+}
+
+TEST(SolverControls, SensorLagsByItsTimeConstantAndScales) {
+    ControlWorld w;
+    ControlNode* T = w.zone_sensor(SENSE_TEMPERATURE);
+    auto* d = w.data<ControlSensorData>(T);
+    d->offset = 273.15f;
+    d->gain = 2;
+    d->time_constant = 120;
+    ASSERT_EQ(w.prepare(), "");
+    ASSERT_EQ(controls_step(&w.net, 0, 1, 0), "");
+    EXPECT_NEAR(w.out(T), (293.15 - 273.15) * 2, 1e-4);
+    w.net.nodes[0].T = 303.15;
+    ASSERT_EQ(controls_step(&w.net, 60, 1, 60), "");
+    EXPECT_NEAR(w.out(T), 40 + (60 - 40) * (1 - std::exp(-0.5)), 1e-4);
+}
+
+TEST(SolverControls, ANodeWithoutASoundValueIsAFaultNamingIt) {
+    const struct {
+        int kind;
+        double x, y;
+    } cases[] = {{CTRL_LGN, -1, 0}, {CTRL_LG1, 0, 0}, {CTRL_SQT, -4, 0}, {CTRL_DIV, 1, 0}, {CTRL_MDU, 1, 0}};
+    for (const auto& c : cases) {
+        ControlWorld w;
+        ControlNode* n = w.add(c.kind, w.constant(c.x), w.constant(c.y));
+        std::strcpy(n->name, "bad");
+        ASSERT_EQ(w.prepare(), "");
+        EXPECT_EQ(controls_step(&w.net, 0, 1, 0), "control node 3 (bad) gives a value that is not finite")
+            << control_type_names[c.kind];
+    }
+}
+
+// The fan of path 1 is switched by an upper band switch on the zone's concentration: on above
+// 2e-5 kg/kg, off again below 1e-5. Each step is implicit: M (C - C0) / dt = G - F f C, with
+// the fan factor f that the controls set from the concentration of the step before.
+TEST(SolverControls, ThermostatLikeLoopMatchesTheHandCalculation) {
+    ControlWorld w;
+    const double G = 1e-6, F = (double)0.2f, dt = 60;
+    w.ccf.G = (float)G;
+    w.fan_data.flow = 0.2f;
+    ControlNode* sensor = w.zone_sensor(SENSE_MASS_FRACTION);
+    ControlNode* on = w.add(CTRL_UBS, sensor, w.constant(2e-5));
+    w.data<ControlBandData>(on)->width = 1e-5f;
+    w.paths[0].control = on;
+    ASSERT_EQ(w.prepare(), "");
+    double C = 0;
+    int fan = 0, switches = 0;
+    for (int i = 1; i <= 200; i++) {
+        const double t = i * dt;
+        ASSERT_EQ(w.step(t, dt), "") << t;
+        // What the switch saw: the concentration of the step before.
+        const int was = fan;
+        if (C > 2e-5) fan = 1;
+        else if (C < 1e-5) fan = 0;
+        switches += fan != was;
+        C = (w.M * C + dt * G) / (w.M + dt * F * fan);
+        ASSERT_NEAR(w.C(), C, 1e-6 * C) << "step " << i;
+        EXPECT_NEAR(w.net.links[0].flow, F * fan, 1e-9);
+    }
+    EXPECT_GE(switches, 3);  // on, off and on again
+}
+
+// Proportional control of the fan: f = Kp (C - 1e-5), held within 0..1; the sensor's offset
+// gives the difference.
+TEST(SolverControls, ProportionalControlMatchesTheHandCalculation) {
+    ControlWorld w;
+    const double G = 1e-6, F = 0.05, dt = 60, Kp = 4e4;
+    w.ccf.G = (float)G;
+    ControlNode* sensor = w.zone_sensor(SENSE_MASS_FRACTION);
+    w.data<ControlSensorData>(sensor)->offset = 1e-5f;
+    ControlNode* p = w.add(CTRL_PC1, sensor);
+    w.data<ControlPropData>(p)->kp = (float)Kp;
+    w.paths[0].control = p;
+    ASSERT_EQ(w.prepare(), "");
+    double C = 0, f = 0;
+    for (int i = 1; i <= 120; i++) {
+        const double t = i * dt;
+        ASSERT_EQ(w.step(t, dt), "");
+        f = std::min(1.0, std::max(0.0, Kp * (C - (double)1e-5f)));
+        C = (w.M * C + dt * G) / (w.M + dt * F * f);
+        ASSERT_NEAR(w.C(), C, 1e-6 * C) << "step " << i;
+    }
+    // It settles where G = F f C with f = Kp (C - 1e-5).
+    EXPECT_GT(f, 0.0);
+    EXPECT_LT(f, 1.0);
+    EXPECT_NEAR(G, F * f * C, 1e-3 * G);
+}
+
+TEST(SolverControls, ActuatorsSetTemperaturesAndSourceRates) {
+    ControlWorld w;
+    const double G = 1e-6, dt = 60;
+    w.ccf.G = (float)G;
+    w.zone.control = w.constant(303.15);
+    w.css.control = w.constant(0.25);
+    w.paths[0].control = w.constant(0);  // the fan off: a closed zone
+    ASSERT_EQ(w.prepare(), "");
+    const double rho = w.net.nodes[0].rho;
+    ASSERT_EQ(w.step(dt, dt), "");
+    EXPECT_DOUBLE_EQ(w.net.nodes[0].T, (double)303.15f);
+    EXPECT_NEAR(w.net.nodes[0].rho, rho * 293.15 / (double)303.15f, 1e-12);
+    EXPECT_NEAR(w.C(), 0.25 * G * dt / (w.net.nodes[0].rho * 50), 1e-9 * G);
+}
+
+TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
+    TempDir dir;
+    const std::string head = "ContinuousValuesFile VorodiD 2.1\n! a comment\nOutdoor data\n01/01 01/03\n2\nTout\nRH\n";
+    write_text_file(dir.file("good.cvf"), head +
+                                              "01/01 00:00:00 270 0.5\n"
+                                              "01/01 12:00:00 282 0.7\n"
+                                              "01/03 24:00:00 282 0.7\n");
+    ValuesTable t;
+    ASSERT_EQ(values_table_read(dir.file("good.cvf"), false, &t), "");
+    ASSERT_EQ(t.names, (std::vector<std::string>{"Tout", "RH"}));
+    double v = 0;
+    ASSERT_TRUE(values_table_value(t, 0, 1, 6 * 3600, &v));
+    EXPECT_DOUBLE_EQ(v, 276);
+    ASSERT_TRUE(values_table_value(t, 1, 1, 12 * 3600, &v));
+    EXPECT_DOUBLE_EQ(v, 0.7);
+    EXPECT_FALSE(values_table_value(t, 0, 4, 3600, &v));
+    // The discrete file holds each value until the next record.
+    std::string discrete = head + "01/01 00:00:00 1 0\n01/01 12:00:00 2 0\n01/02 00:00:00 3 0\n";
+    discrete.replace(0, std::strlen("ContinuousValuesFile"), "DiscreteValuesFile");
+    write_text_file(dir.file("steps.dvf"), discrete);
+    ASSERT_EQ(values_table_read(dir.file("steps.dvf"), true, &t), "");
+    ASSERT_TRUE(values_table_value(t, 0, 1, 11 * 3600, &v));
+    EXPECT_DOUBLE_EQ(v, 1);
+    ASSERT_TRUE(values_table_value(t, 0, 1, 12 * 3600, &v));
+    EXPECT_DOUBLE_EQ(v, 2);
+    // Records over the year's end continue in the next year.
+    write_text_file(dir.file("wrap.cvf"), head + "12/31 12:00:00 0 0\n01/01 12:00:00 10 0\n");
+    ASSERT_EQ(values_table_read(dir.file("wrap.cvf"), false, &t), "");
+    ASSERT_TRUE(values_table_value(t, 0, 1, 0, &v));
+    EXPECT_DOUBLE_EQ(v, 5);
+
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } bad[] = {
+        {"a discrete file read as continuous", discrete, "has no ContinuousValuesFile header"},
+        {"no names", "ContinuousValuesFile VorodiD 2.1\nx\n01/01 01/02\n", "no dates and count"},
+        {"a count beyond the names", head.substr(0, head.find("2\n")) + "3\nTout\nRH\n", "fewer names than its count"},
+        {"a short record", head + "01/01 00:00:00 270\n", "a record without all its values"},
+        {"a bad date", head + "13/01 00:00:00 270 1\n", "bad date or time \"13/01 00:00:00\""},
+        {"a bad value", head + "01/01 00:00:00 warm 1\n", "bad value \"warm\""},
+        {"records out of order", head + "01/01 12:00:00 1 1\n01/01 12:00:00 2 2\n", "records out of time order"},
+        {"no records", head, "no records"},
+    };
+    for (const auto& b : bad) {
+        write_text_file(dir.file("bad.cvf"), b.text);
+        EXPECT_NE(values_table_read(dir.file("bad.cvf"), false, &t).find(b.message), std::string::npos) << b.name;
+    }
+    EXPECT_NE(values_table_read(dir.file("missing.cvf"), false, &t).find("cannot open"), std::string::npos);
+}
+
+// The sample house run with a control node section added: the window of path 5, which its
+// schedule keeps shut at midnight, opened by a constant 1 or by a continuous values file.
+struct ControlledHouse : ProjectWorld {
+    std::string prj, text;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        prj = dir.file("house.prj");
+        text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+    }
+    void replace(const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    int run(std::string* log_text) {
+        write_text_file(prj, text);
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        *log_text = read_text_file(dir.file("run.log"));
+        return code;
+    }
+    // Flow of the first step's path record (1-based) in the results.
+    double flow(int record) {
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (!f) return NAN;
+        SimHeader h{};
+        SimPathRecord r{};
+        bool ok = std::fread(&h, sizeof h, 1, f) == 1;
+        const SimLayout l = sim_layout(h);
+        ok = ok && std::fseek(f, (long)(l.data_start + l.time_size + (record - 1) * l.path_size), SEEK_SET) == 0 &&
+             std::fread(&r, sizeof r, 1, f) == 1;
+        std::fclose(f);
+        return ok ? r.flow0 : NAN;
+    }
+};
+
+const char* const PATH5 = "   5    0  -1   3   3   0   0   0   1   0   1";
+const char* const PATH5_CONTROLLED = "   5    0  -1   3   3   0   0   0   1   1   1";
+
+TEST_F(ControlledHouse, ARunOpensTheControlledPathAndReadsTheValuesFile) {
+    std::string log_text;
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    EXPECT_EQ(flow(5), 0.0);
+    replace("0 ! control nodes:\n", "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 shut\n"
+                                   "Constant value\n 1\n");
+    replace(PATH5, PATH5_CONTROLLED);
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    EXPECT_NE(log_text.find("controls: 1 nodes evaluated"), std::string::npos) << log_text;
+    const double open = flow(5);
+    EXPECT_GT(std::fabs(open), 1e-4);
+
+    // The same path driven by a continuous values file's value 1.
+    replace("  1 set   1 0 0   0   0 shut\nConstant value\n 1\n",
+            "  1 cvf   1 0 0   0   0 shut\nContinuous (CVF) value\n Shut\n");
+    replace("null ! no continuous values file", dir.file("house.cvf") + " ! continuous values file");
+    write_text_file(dir.file("house.cvf"),
+                    "ContinuousValuesFile VorodiD 2.1\nShutters\n01/01 12/31\n1\nShut\n"
+                    "01/01 00:00:00 1\n12/31 24:00:00 1\n");
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    EXPECT_EQ(flow(5), open);
+
+    // A values file that is gone, or lacks the name, ends the run with a named error line.
+    write_text_file(dir.file("house.cvf"),
+                    "ContinuousValuesFile VorodiD 2.1\nShutters\n01/01 12/31\n1\nOpen\n01/01 00:00:00 0\n");
+    ASSERT_EQ(run(&log_text), 2);
+    EXPECT_NE(log_text.find("error: control node 1 (shut): the value \"Shut\" is not in the continuous values file"),
+              std::string::npos)
+        << log_text;
+    std::filesystem::remove(dir.file("house.cvf"));
+    ASSERT_EQ(run(&log_text), 2);
+    EXPECT_NE(log_text.find("error: the project names no continuous values file"), std::string::npos) << log_text;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+}
+
+}  // namespace
