@@ -197,8 +197,9 @@ struct ControlSuperNodeData {  // kind 35 "sup"
     ControlNode* output_member;  // copy of the element's output sub-node
     ControlNode** members;       // 1-based, one per sub-node of the element
 };
+enum : int { CONTROL_POLY_MAX_ORDER = 9 };
 struct ControlPolyData {  // kind 42 "ply"
-    int32_t order;        // 1..9
+    int32_t order;        // 1..CONTROL_POLY_MAX_ORDER
     float coef[10];       // a0..a9
 };
 

@@ -32,7 +32,6 @@ int32_t control_week_schedules_absent = 0;
 
 namespace {
 
-enum : int { POLY_MAX_ORDER = 9 };
 
 // A zeroed block from the pool.
 void* pool_record(PoolBlock** pool, size_t size, const char* tag) {
@@ -172,7 +171,7 @@ void data_line_write(FILE* f, ControlNode* node) {
         case CTRL_PLY: {
             auto* d = static_cast<ControlPolyData*>(data);
             file_printf(f, " %d", (int)d->order);
-            int32_t last = d->order < POLY_MAX_ORDER ? d->order : POLY_MAX_ORDER;
+            int32_t last = d->order < CONTROL_POLY_MAX_ORDER ? d->order : CONTROL_POLY_MAX_ORDER;
             for (int32_t k = 0; k <= last; k++) file_printf(f, " %g", d->coef[k]);
             std::fputc('\n', f);
             break;
@@ -390,7 +389,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         case CTRL_PLY: {
             auto* d = static_cast<ControlPolyData*>(block);
             int32_t order = read_long(1);
-            if (order < 0 || order > POLY_MAX_ORDER) {
+            if (order < 0 || order > CONTROL_POLY_MAX_ORDER) {
                 section_invalid_report("Invalid polynomial order, node ", i);
                 break;
             }

@@ -2,13 +2,19 @@
 
 #include "contaminants/ui/CtrlDlg.h"
 
+#include <vector>
+
 #include <cstdio>
 #include <cstring>
 
 #include "VORODID.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
+#include "contaminants/ui/CtrlParamDlg.h"
 #include "core/Error.h"
+#include "elements/ui/AfeDlg.h"
+#include "shell/Shell.h"
+#include "shell/Startup.h"
 #include "shell/Wutils.h"
 #include "model/Control.h"
 #include "model/ModelFlags.h"
@@ -17,7 +23,7 @@
 
 namespace {
 
-HINSTANCE instance() { return GetModuleHandleA(nullptr); }
+constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 
 // The chooser's link count, 4 when no kind can be chosen.
 int chooser_links = 0;
@@ -27,37 +33,6 @@ int checked_kind(HWND dialog) {
     for (int k = 0; k < CONTROL_CHOOSER_KINDS; k++)
         if (IsDlgButtonChecked(dialog, IDC_CTRL_TYPE_FIRST + k) == BST_CHECKED) kind = k;
     return kind;
-}
-
-// Name and description of the node in the dialog's edits.
-void fields_show(HWND dialog, const ControlNode* node) {
-    SendDlgItemMessageA(dialog, IDC_CTRL_NAME, EM_LIMITTEXT, 15, 0);
-    SendDlgItemMessageA(dialog, IDC_CTRL_DESCRIPTION, EM_LIMITTEXT, 70, 0);
-    SetDlgItemTextA(dialog, IDC_CTRL_NAME, node->name);
-    SetDlgItemTextA(dialog, IDC_CTRL_DESCRIPTION, node->description);
-}
-
-// The name (tested) and description into the node: false when the name was refused.
-bool fields_read(HWND dialog, ControlNode* node) {
-    char name[16] = "";
-    GetDlgItemTextA(dialog, IDC_CTRL_NAME, name, sizeof name);
-    if (!control_name_check(name, node)) {
-        SetDlgItemTextA(dialog, IDC_CTRL_NAME, node->name);
-        return false;
-    }
-    std::snprintf(node->name, sizeof node->name, "%s", name);
-    char description[72] = "";
-    GetDlgItemTextA(dialog, IDC_CTRL_DESCRIPTION, description, 71);
-    std::snprintf(node->description, sizeof node->description, "%s", description);
-    return true;
-}
-
-// Runs the dialog of a kind without parameters on the node: 1 on OK.
-int generic_dialog(HWND owner, ControlNode* node) {
-    return DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_GENERIC_CONTROL), owner, GenericControlDlgProc,
-                           reinterpret_cast<LPARAM>(node)) == IDOK
-               ? 1
-               : 0;
 }
 
 }  // namespace
@@ -70,7 +45,7 @@ INT_PTR CALLBACK ControlTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, L
             if (super_node_mode == 1) {
                 ERR_REPORT(SEV_NOTE, "You can not create new elements when editing Super Nodes.");
                 chooser_links = 4;
-                EndDialog(dialog, IDCANCEL);
+                element_dialog_end(dialog, IDCANCEL);
                 return TRUE;
             }
             for (int k = 0; k < CONTROL_CHOOSER_KINDS; k++)
@@ -88,46 +63,18 @@ INT_PTR CALLBACK ControlTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, L
             }
             if (id == IDOK) {
                 const int kind = checked_kind(dialog);
-                EndDialog(dialog, chooser_links >= 4 || kind < 0 ? IDCANCEL : IDC_CTRL_TYPE_FIRST + kind);
+                element_dialog_end(dialog, chooser_links >= 4 || kind < 0 ? IDCANCEL : IDC_CTRL_TYPE_FIRST + kind);
                 return TRUE;
             }
             if (id == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
+                element_dialog_end(dialog, IDCANCEL);
                 return TRUE;
             }
             return FALSE;
         }
-        default:
-            return FALSE;
-    }
-}
-
-INT_PTR CALLBACK GenericControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG: {
-            auto* node = reinterpret_cast<ControlNode*>(lparam);
-            SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-            window_place_beside_sketch(dialog);
-            if (node) {
-                SetWindowTextA(dialog, control_type_names[node->kind]);
-                fields_show(dialog, node);
-            }
+        case WM_HELP:
+            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, 1708);
             return TRUE;
-        }
-        case WM_COMMAND: {
-            auto* node = reinterpret_cast<ControlNode*>(GetWindowLongPtrA(dialog, DWLP_USER));
-            if (LOWORD(wparam) == IDOK) {
-                SetFocus(dialog);
-                if (node && !fields_read(dialog, node)) return TRUE;
-                EndDialog(dialog, IDOK);
-                return TRUE;
-            }
-            if (LOWORD(wparam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            return FALSE;
-        }
         default:
             return FALSE;
     }
@@ -136,8 +83,7 @@ INT_PTR CALLBACK GenericControlDlgProc(HWND dialog, UINT message, WPARAM wparam,
 int control_node_new(HWND owner) {
     if (!link_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return 0;
     const int links = control_links_into_node(cursor_row, cursor_col);
-    const INT_PTR chosen = DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_CONTROL_TYPES), owner,
-                                           ControlTypesDlgProc, (LPARAM)links);
+    const INT_PTR chosen = element_dialog_box(IDD_CONTROL_TYPES, owner, ControlTypesDlgProc, (LPARAM)links);
     if (chosen == IDCANCEL || chosen < IDC_CTRL_TYPE_FIRST) return 0;
     const int kind = (int)chosen - IDC_CTRL_TYPE_FIRST;
     if (kind > CONTROL_CHOOSER_KINDS - 1) {
@@ -152,17 +98,23 @@ int control_node_new(HWND owner) {
         if (log_file) std::fputs(" Defining Sensor Node\n", log_file);
         return kind;
     }
-    // Kinds whose parameter dialogs are not available here end as a cancelled dialog.
-    if (kind == CTRL_SNS || control_type_forms[kind] != CTRL_FORM_GENERIC) return -1;
+    // Kinds whose dialogs are not available here end as a cancelled dialog.
+    if (kind == CTRL_SNS || !control_param_available(kind)) return -1;
     ControlNode node;
     control_node_init(&node, kind);
-    if (!generic_dialog(owner, &node)) return -1;
+    std::vector<uint64_t> scratch(((size_t)control_type_sizes[kind] + 7) / 8 + 1);
+    if (control_type_sizes[kind] > 0 && control_type_tags[kind][0]) {
+        control_data_defaults(kind, scratch.data());
+        node.data = scratch.data();
+    }
+    if (control_param_dialog(owner, &node) != 1) return -1;
     ControlNode* stored = nullptr;
-    const int32_t n = ctrl_node_define(cursor_row, cursor_col, kind, nullptr);
+    const int32_t n = ctrl_node_define(cursor_row, cursor_col, kind, node.data);
     if (n > 0) stored = model_list_at(control_list_current(), n);
     if (stored) {
         std::memcpy(stored->name, node.name, sizeof node.name);
         std::memcpy(stored->description, node.description, sizeof node.description);
+        stored->flags = node.flags;
     }
     return kind;
 }
@@ -176,11 +128,19 @@ int control_node_edit(HWND owner, int32_t number) {
         if (log_file) std::fputs(" Modifying Super Node\n", log_file);
         return kind;
     }
-    if (control_type_forms[kind] != CTRL_FORM_GENERIC) return kind;
+    if (!control_param_available(kind)) return kind;
     ControlNode copy = *node;
-    if (generic_dialog(owner, &copy)) {
+    const size_t size = node->data && control_type_sizes[kind] > 0 ? (size_t)control_type_sizes[kind] : 0;
+    std::vector<uint64_t> scratch(size / 8 + 1);
+    if (size) {
+        std::memcpy(scratch.data(), node->data, size);
+        copy.data = scratch.data();
+    }
+    if (control_param_dialog(owner, &copy) == 1) {
         std::memcpy(node->name, copy.name, sizeof copy.name);
         std::memcpy(node->description, copy.description, sizeof copy.description);
+        node->flags = copy.flags;
+        if (size) std::memcpy(node->data, scratch.data(), size);
         project_modified = 1;
     }
     return kind;

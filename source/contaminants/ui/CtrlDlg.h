@@ -19,4 +19,3 @@ int control_node_edit(HWND owner, int32_t number);
 int control_cell_open(HWND owner);
 
 INT_PTR CALLBACK ControlTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK GenericControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

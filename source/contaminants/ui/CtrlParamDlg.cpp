@@ -1,0 +1,432 @@
+#include <windows.h>
+
+#include "contaminants/ui/CtrlParamDlg.h"
+
+#include <commctrl.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "VORODID.h"
+#include "contaminants/ControlNode.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "core/Units.h"
+#include "elements/ui/AfeDlg.h"
+#include "model/Control.h"
+#include "model/RunControl.h"
+#include "model/ValuesFile.h"
+#include "shell/EditRules.h"
+#include "shell/Fillers.h"
+#include "shell/Shell.h"
+#include "shell/Startup.h"
+#include "shell/Wutils.h"
+
+namespace {
+
+constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
+constexpr int HELP_NODE = 1702;
+
+// A real of the kind's block shown and read in one edit (Dimensionless, SI as typed).
+struct NumberField {
+    int id;
+    size_t offset;
+    float lower, upper;  // EDIT_NO_LIMIT: none
+};
+// A time of the block (32-bit seconds) in three edits: hours at `hours`, minutes and seconds
+// after it.
+struct TimeField {
+    int hours;
+    size_t offset;
+    int32_t earliest, latest;
+};
+
+// What one node dialog adds to the shared behaviour.
+struct NodeForm {
+    bool kind_caption;  // the caption becomes the kind's description
+    const NumberField* numbers;
+    int number_count;
+    const TimeField* times;
+    int time_count;
+    // Further set-up; false ends the dialog as cancelled.
+    bool (*init)(HWND, ControlNode*);
+    // A command of the dialog's own; true when handled.
+    bool (*command)(HWND, ControlNode*, int id, int code);
+    // OK after the name test; false keeps the dialog open.
+    bool (*ok)(HWND, ControlNode*);
+    // Notifications of a list view.
+    void (*notify)(HWND, ControlNode*, const NMHDR*);
+};
+
+ControlNode* node_of(HWND dialog) { return reinterpret_cast<ControlNode*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
+
+char* block(ControlNode* node, size_t offset) { return static_cast<char*>(node->data) + offset; }
+
+void number_show(HWND dialog, ControlNode* node, const NumberField& f) {
+    EditBinding b{};
+    b.edit = GetDlgItem(dialog, f.id);
+    b.real = reinterpret_cast<float*>(block(node, f.offset));
+    b.category = UNITS_DIMENSIONLESS;
+    edit_show_real(&b, b.real);
+}
+
+void number_read(HWND dialog, ControlNode* node, const NumberField& f) {
+    EditBinding b{};
+    b.edit = GetDlgItem(dialog, f.id);
+    b.real = reinterpret_cast<float*>(block(node, f.offset));
+    b.category = UNITS_DIMENSIONLESS;
+    edit_read_real(&b, f.lower, f.upper, EDIT_NO_LIMIT);
+}
+
+int32_t* time_of(ControlNode* node, const TimeField& f) {
+    return reinterpret_cast<int32_t*>(block(node, f.offset));
+}
+
+void time_show(HWND dialog, ControlNode* node, const TimeField& f) {
+    for (int i = 0; i < 3; i++) SendDlgItemMessageA(dialog, f.hours + i, EM_LIMITTEXT, 2, 0);
+    time_edits_set(GetDlgItem(dialog, f.hours), GetDlgItem(dialog, f.hours + 1), GetDlgItem(dialog, f.hours + 2),
+                   *time_of(node, f), 1);
+}
+
+void time_read(HWND dialog, ControlNode* node, const TimeField& f, int part) {
+    EditBinding b{};
+    b.edit = GetDlgItem(dialog, f.hours + part - 1);
+    b.int_value = time_of(node, f);
+    edit_read_time_part(&b, f.earliest, f.latest, part);
+    time_show(dialog, node, f);
+}
+
+void fields_show(HWND dialog, const ControlNode* node) {
+    SendDlgItemMessageA(dialog, IDC_CTRL_NAME, EM_LIMITTEXT, 15, 0);
+    SendDlgItemMessageA(dialog, IDC_CTRL_DESCRIPTION, EM_LIMITTEXT, 70, 0);
+    SetDlgItemTextA(dialog, IDC_CTRL_NAME, node->name);
+    SetDlgItemTextA(dialog, IDC_CTRL_DESCRIPTION, node->description);
+}
+
+// The name (tested) and description into the node: false when the name was refused.
+bool fields_read(HWND dialog, ControlNode* node) {
+    char name[16] = "";
+    GetDlgItemTextA(dialog, IDC_CTRL_NAME, name, sizeof name);
+    if (!control_name_check(name, node)) {
+        SetDlgItemTextA(dialog, IDC_CTRL_NAME, node->name);
+        return false;
+    }
+    std::snprintf(node->name, sizeof node->name, "%s", name);
+    char description[72] = "";
+    GetDlgItemTextA(dialog, IDC_CTRL_DESCRIPTION, description, 71);
+    std::snprintf(node->description, sizeof node->description, "%s", description);
+    return true;
+}
+
+// The procedure every node dialog shares: the node in DWLP_USER, placement beside the cursor
+// cell, name and description, the numbers and times of the form read when their edit is left,
+// help, and OK (focus to the dialog, name test, the form's test) and Cancel.
+INT_PTR node_dialog(const NodeForm& form, HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            auto* node = reinterpret_cast<ControlNode*>(lparam);
+            SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+            window_place_beside_sketch(dialog);
+            if (!node) return TRUE;
+            if (form.kind_caption) SetWindowTextA(dialog, control_type_names[node->kind]);
+            fields_show(dialog, node);
+            if (node->data) {
+                for (int i = 0; i < form.number_count; i++) number_show(dialog, node, form.numbers[i]);
+                for (int i = 0; i < form.time_count; i++) time_show(dialog, node, form.times[i]);
+            }
+            if (form.init && !form.init(dialog, node)) element_dialog_end(dialog, 0);
+            return TRUE;
+        }
+        case WM_HELP:
+            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, HELP_NODE);
+            return TRUE;
+        case WM_NOTIFY:
+            if (form.notify && node_of(dialog))
+                form.notify(dialog, node_of(dialog), reinterpret_cast<const NMHDR*>(lparam));
+            return TRUE;
+        case WM_COMMAND: {
+            ControlNode* node = node_of(dialog);
+            const int id = LOWORD(wparam), code = HIWORD(wparam);
+            if (id == IDOK) {
+                SetFocus(dialog);
+                if (node && !fields_read(dialog, node)) return TRUE;
+                if (node && form.ok && !form.ok(dialog, node)) return TRUE;
+                element_dialog_end(dialog, 1);
+                return TRUE;
+            }
+            if (id == IDCANCEL) {
+                element_dialog_end(dialog, 0);
+                return TRUE;
+            }
+            if (!node || !node->data) return FALSE;
+            if (field_left(dialog, code)) {
+                for (int i = 0; i < form.number_count; i++)
+                    if (form.numbers[i].id == id) {
+                        number_read(dialog, node, form.numbers[i]);
+                        return TRUE;
+                    }
+                for (int i = 0; i < form.time_count; i++)
+                    if (id >= form.times[i].hours && id <= form.times[i].hours + 2) {
+                        time_read(dialog, node, form.times[i], id - form.times[i].hours + 1);
+                        return TRUE;
+                    }
+            }
+            return form.command && form.command(dialog, node, id, code) ? TRUE : FALSE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+// ---- the kinds
+
+const NumberField set_numbers[] = {{IDC_CTRL_VALUE, offsetof(ControlValueData, value), 0, EDIT_NO_LIMIT}};
+const NumberField modify_numbers[] = {
+    {IDC_CTRL_GAIN, offsetof(ControlModifierData, gain), 1e-16f, EDIT_NO_LIMIT},
+    {IDC_CTRL_OFFSET, offsetof(ControlModifierData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
+};
+const NumberField hysteresis_numbers[] = {{IDC_CTRL_VALUE, offsetof(ControlHysteresisData, slack), 0.0001f, 0.5f}};
+const NumberField band_numbers[] = {{IDC_CTRL_BAND, offsetof(ControlBandData, width), 0, EDIT_NO_LIMIT}};
+const NumberField p_numbers[] = {{IDC_CTRL_KP, offsetof(ControlPropData, kp), EDIT_NO_LIMIT, EDIT_NO_LIMIT}};
+const NumberField pi_numbers[] = {
+    {IDC_CTRL_KP, offsetof(ControlPiData, kp), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
+    {IDC_CTRL_KI, offsetof(ControlPiData, ki), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
+};
+const TimeField delay_times[] = {
+    {IDC_CTRL_RISE_HOURS, offsetof(ControlDelayExpData, rising), 0, 14400},
+    {IDC_CTRL_FALL_HOURS, offsetof(ControlDelayExpData, falling), 0, 14400},
+};
+const TimeField average_times[] = {{IDC_CTRL_SPAN_HOURS, offsetof(ControlRunAvgData, span), 10, 86400}};
+
+bool modify_ok(HWND, ControlNode* node) {
+    const auto* d = static_cast<const ControlModifierData*>(node->data);
+    node->flags = 0;
+    if (d->gain != 1.0f || d->offset != 0.0f) node->flags |= CTRL_FLAG_SCALED;
+    return true;
+}
+
+bool hysteresis_ok(HWND, ControlNode* node) {
+    auto* d = static_cast<ControlHysteresisData*>(node->data);
+    d->slack_factor = 1.0f / (1.0f - d->slack);
+    return true;
+}
+
+bool delay_ok(HWND, ControlNode* node) {
+    const auto* d = static_cast<const ControlDelayExpData*>(node->data);
+    if (d->rising > 0 && d->falling > 0) return true;
+    ERR_REPORT(SEV_ERROR, "Both time constants must be > 0");
+    return false;
+}
+
+bool inputs_init(HWND dialog, ControlNode* node) {
+    const auto* list = static_cast<const ControlInputList*>(node->data);
+    char text[40];
+    std::snprintf(text, sizeof text, "Number of inputs: %d", list ? (int)list->count : 0);
+    SetDlgItemTextA(dialog, IDC_CTRL_INPUT_COUNT, text);
+    return true;
+}
+
+// The values file of a "cvf" or "dvf" node.
+struct ValuesFileOf {
+    const char* path;
+    const ValuesFileInfo* info;
+};
+ValuesFileOf values_file_of(const ControlNode* node) {
+    return node->kind == CTRL_DVF ? ValuesFileOf{dvf_file, &dvf_info} : ValuesFileOf{cvf_file, &cvf_info};
+}
+
+bool values_init(HWND dialog, ControlNode* node) {
+    const ValuesFileOf file = values_file_of(node);
+    if (!file.path[0] || std::strcmp(file.path, "null") == 0 || file.info->count < 1) {
+        if (node->kind == CTRL_DVF)
+            ERR_REPORT(SEV_ERROR, "A Discrete Values File (DVF) is required.\n", " Define the DFV from the DATA menu.");
+        else
+            ERR_REPORT(SEV_ERROR, "A Continuous Values File (CVF) is required.\n",
+                       " Define the CFV from the DATA menu.");
+        return false;
+    }
+    char* name = static_cast<ControlValueNameData*>(node->data)->name;
+    if (name[0] && values_file_lacks_name(file.info, name)) name[0] = '\0';
+    if (!name[0]) std::snprintf(name, VALUES_NAME_SIZE, "%s", file.info->names[0]);
+    value_name_combo_fill(GetDlgItem(dialog, IDC_CTRL_VALUE_NAME), file.info, name);
+    SetDlgItemTextA(dialog, IDC_CTRL_VALUES_PATH, file.path);
+    SetDlgItemTextA(dialog, IDC_CTRL_VALUES_DESCRIPTION, file.info->description);
+    return true;
+}
+
+bool values_command(HWND dialog, ControlNode* node, int id, int code) {
+    if (id != IDC_CTRL_VALUE_NAME || code != CBN_SELCHANGE) return false;
+    char chosen[VALUES_NAME_SIZE] = "";
+    const LRESULT at = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR || SendDlgItemMessageA(dialog, id, CB_GETLBTEXTLEN, at, 0) >= (LRESULT)sizeof chosen)
+        return true;
+    SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(chosen));
+    std::snprintf(static_cast<ControlValueNameData*>(node->data)->name, VALUES_NAME_SIZE, "%s", chosen);
+    return true;
+}
+
+// ---- polynomial
+
+int poly_row = -1;  // coefficient chosen in the list
+
+void poly_list_fill(HWND dialog, const ControlPolyData* d) {
+    HWND list = GetDlgItem(dialog, IDC_CTRL_POLY_LIST);
+    ListView_DeleteAllItems(list);
+    for (int k = 0; k <= d->order && k < 10; k++) {
+        char label[8], value[32];
+        std::snprintf(label, sizeof label, "a%d", k);
+        std::snprintf(value, sizeof value, "%6g", (double)d->coef[k]);
+        fInsertListViewItem(list, k, 0, 0, label);
+        fInsertListViewItem(list, k, 1, 1, value);
+    }
+    poly_row = -1;
+    EnableWindow(GetDlgItem(dialog, IDC_CTRL_POLY_VALUE), FALSE);
+    EnableWindow(GetDlgItem(dialog, IDC_CTRL_POLY_REPLACE), FALSE);
+}
+
+bool poly_init(HWND dialog, ControlNode* node) {
+    auto* d = static_cast<ControlPolyData*>(node->data);
+    SetWindowTextA(dialog, "Polynomial");
+    if (d->order < 1 || d->order > CONTROL_POLY_MAX_ORDER) d->order = d->order < 1 ? 1 : CONTROL_POLY_MAX_ORDER;
+    HWND combo = GetDlgItem(dialog, IDC_CTRL_POLY_ORDER);
+    for (int k = 1; k <= CONTROL_POLY_MAX_ORDER; k++) {
+        char t[4];
+        std::snprintf(t, sizeof t, "%d", k);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    }
+    SendMessageA(combo, CB_SETCURSEL, d->order - 1, 0);
+    HWND list = GetDlgItem(dialog, IDC_CTRL_POLY_LIST);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    fInsertListViewColumn(list, 0, 30, "Coefficient");
+    fInsertListViewColumn(list, 1, 60, "Value");
+    poly_list_fill(dialog, d);
+    return true;
+}
+
+void poly_notify(HWND dialog, ControlNode* node, const NMHDR* header) {
+    if (header->idFrom != IDC_CTRL_POLY_LIST || header->code != NM_CLICK) return;
+    const int row = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
+    auto* d = static_cast<ControlPolyData*>(node->data);
+    if (row < 0 || row > d->order) return;
+    poly_row = row;
+    EditBinding b{};
+    b.edit = GetDlgItem(dialog, IDC_CTRL_POLY_VALUE);
+    b.real = &d->coef[row];
+    b.category = UNITS_DIMENSIONLESS;
+    edit_show_real(&b, b.real);
+    EnableWindow(GetDlgItem(dialog, IDC_CTRL_POLY_REPLACE), TRUE);
+}
+
+bool poly_command(HWND dialog, ControlNode* node, int id, int code) {
+    auto* d = static_cast<ControlPolyData*>(node->data);
+    if (id == IDC_CTRL_POLY_REPLACE && code == BN_CLICKED) {
+        if (poly_row < 0 || poly_row > d->order) return true;
+        EditBinding b{};
+        b.edit = GetDlgItem(dialog, IDC_CTRL_POLY_VALUE);
+        b.real = &d->coef[poly_row];
+        b.category = UNITS_DIMENSIONLESS;
+        edit_read_real(&b, EDIT_NO_LIMIT, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
+        poly_list_fill(dialog, d);
+        return true;
+    }
+    if (id == IDC_CTRL_POLY_ORDER && code == CBN_SELCHANGE) {
+        const int order = (int)SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0) + 1;
+        if (order < 1 || order > CONTROL_POLY_MAX_ORDER) return true;
+        for (int k = d->order + 1; k <= order; k++) d->coef[k] = 1.0f;
+        d->order = order;
+        poly_list_fill(dialog, d);
+        return true;
+    }
+    return false;
+}
+
+const NodeForm generic_form{true};
+const NodeForm set_form{false, set_numbers, 1};
+const NodeForm modify_form{false, modify_numbers, 2, nullptr, 0, nullptr, nullptr, modify_ok};
+const NodeForm hysteresis_form{false, hysteresis_numbers, 1, nullptr, 0, nullptr, nullptr, hysteresis_ok};
+const NodeForm band_form{true, band_numbers, 1};
+const NodeForm p_form{false, p_numbers, 1};
+const NodeForm pi_form{false, pi_numbers, 2};
+const NodeForm inputs_form{true, nullptr, 0, nullptr, 0, inputs_init};
+const NodeForm delay_form{false, nullptr, 0, delay_times, 2, nullptr, nullptr, delay_ok};
+const NodeForm average_form{false, nullptr, 0, average_times, 1};
+const NodeForm values_form{true, nullptr, 0, nullptr, 0, values_init, values_command};
+const NodeForm poly_form{false, nullptr, 0, nullptr, 0, poly_init, poly_command, nullptr, poly_notify};
+
+struct KindDialog {
+    int kind;
+    int template_id;
+    DLGPROC proc;
+};
+const KindDialog kind_dialogs[] = {
+    {CTRL_SET, IDD_SET_CONTROL, SetControlDlgProc},
+    {CTRL_CVF, IDD_VALUES_FILE_CONTROL, ValuesFileControlDlgProc},
+    {CTRL_DVF, IDD_VALUES_FILE_CONTROL, ValuesFileControlDlgProc},
+    {CTRL_MOD, IDD_MODIFY_CONTROL, ModifyControlDlgProc},
+    {CTRL_HYS, IDD_HYSTERESIS, HysteresisDlgProc},
+    {CTRL_DLX, IDD_EXPONENTIAL_DELAY, ExponentialDelayDlgProc},
+    {CTRL_RAV, IDD_RUNNING_AVERAGE, RunningAverageDlgProc},
+    {CTRL_SUM, IDD_MULTIPLE_INPUTS, MultipleInputsDlgProc},
+    {CTRL_AVG, IDD_MULTIPLE_INPUTS, MultipleInputsDlgProc},
+    {CTRL_MAX, IDD_MULTIPLE_INPUTS, MultipleInputsDlgProc},
+    {CTRL_MIN, IDD_MULTIPLE_INPUTS, MultipleInputsDlgProc},
+    {CTRL_LBS, IDD_BAND_SWITCH, BandSwitchDlgProc},
+    {CTRL_UBS, IDD_BAND_SWITCH, BandSwitchDlgProc},
+    {CTRL_PC1, IDD_PROPORTIONAL_CONTROL, ProportionalControlDlgProc},
+    {CTRL_PI1, IDD_PI_CONTROL, PiControlDlgProc},
+    {CTRL_PLY, IDD_POLYNOMIAL_CONTROL, PolynomialControlDlgProc},
+};
+
+const KindDialog* kind_dialog(int kind) {
+    static const KindDialog generic{0, IDD_GENERIC_CONTROL, GenericControlDlgProc};
+    if (!control_kind_valid(kind)) return nullptr;
+    if (control_type_forms[kind] == CTRL_FORM_GENERIC) return &generic;
+    for (const KindDialog& k : kind_dialogs)
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+#define NODE_DIALOG_PROC(name, form)                                                    \
+    INT_PTR CALLBACK name(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {    \
+        return node_dialog(form, dialog, message, wparam, lparam);                     \
+    }
+NODE_DIALOG_PROC(GenericControlDlgProc, generic_form)
+NODE_DIALOG_PROC(SetControlDlgProc, set_form)
+NODE_DIALOG_PROC(ModifyControlDlgProc, modify_form)
+NODE_DIALOG_PROC(HysteresisDlgProc, hysteresis_form)
+NODE_DIALOG_PROC(BandSwitchDlgProc, band_form)
+NODE_DIALOG_PROC(ProportionalControlDlgProc, p_form)
+NODE_DIALOG_PROC(PiControlDlgProc, pi_form)
+NODE_DIALOG_PROC(MultipleInputsDlgProc, inputs_form)
+NODE_DIALOG_PROC(ExponentialDelayDlgProc, delay_form)
+NODE_DIALOG_PROC(RunningAverageDlgProc, average_form)
+NODE_DIALOG_PROC(ValuesFileControlDlgProc, values_form)
+NODE_DIALOG_PROC(PolynomialControlDlgProc, poly_form)
+#undef NODE_DIALOG_PROC
+
+int value_name_combo_fill(HWND combo, const ValuesFileInfo* info, const char* current) {
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    int selected = 0, count = 0;
+    if (current[0] == ' ') {
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current));
+        count++;
+    }
+    for (int32_t i = 0; info->names && i < info->count; i++) {
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(info->names[i]));
+        if (std::strcmp(info->names[i], current) == 0) selected = count;
+        count++;
+    }
+    SendMessageA(combo, CB_SETCURSEL, selected, 0);
+    return count;
+}
+
+int control_param_available(int kind) { return kind_dialog(kind) ? 1 : 0; }
+
+int control_param_dialog(HWND owner, ControlNode* node) {
+    const KindDialog* k = node ? kind_dialog(node->kind) : nullptr;
+    if (!k) return -1;
+    return element_dialog_box(k->template_id, owner, k->proc, reinterpret_cast<LPARAM>(node)) == 1 ? 1 : 0;
+}

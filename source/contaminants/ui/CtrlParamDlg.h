@@ -1,0 +1,32 @@
+// The node dialogs of the control kinds: what every one shares (name, description, placement,
+// help, OK and Cancel) and the parameter dialogs of the kinds with numbers, times, a values
+// file's name or a polynomial.
+#pragma once
+#include <windows.h>
+
+struct ControlNode;
+
+// 1 when the kind has a dialog here (the generic one included).
+int control_param_available(int kind);
+// Runs the dialog of the node's kind on the node, whose data designates a scratch block the
+// dialog writes into: 1 OK, 0 Cancel, -1 no dialog for the kind.
+int control_param_dialog(HWND owner, ControlNode* node);
+
+INT_PTR CALLBACK GenericControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK SetControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK ModifyControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK HysteresisDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK BandSwitchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK ProportionalControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK PiControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK MultipleInputsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK ExponentialDelayDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK RunningAverageDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK ValuesFileControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK PolynomialControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Fills the combo with the values file's names in file order and selects the current name
+// (a name beginning with a blank is listed first); the first entry without a match. Returns
+// the number of entries.
+struct ValuesFileInfo;
+int value_name_combo_fill(HWND combo, const ValuesFileInfo* info, const char* current);

@@ -1,0 +1,326 @@
+// The parameter dialogs of the control kinds, run in-process on their templates and procedures
+// through the chooser at an undefined node cell of the sample house: the values each one
+// stores, the limits and messages of their fields, the values file's names, the polynomial's
+// order and coefficients, and every node saved, opened again and saved equal.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/ui/CtrlDlg.h"
+#include "contaminants/ui/CtrlParamDlg.h"
+#include "elemdlg/ElemDlgWorld.h"
+#include "model/Control.h"
+#include "model/RunControl.h"
+#include "model/ValuesFile.h"
+#include "project/PrjWorld.h"
+#include "shell/Shell.h"
+#include "zaroredaz/Layers.h"
+
+namespace {
+
+struct CtrlDlg : ProjectWorld {
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        message_box_set_unattended(true);
+        message_box_history().clear();
+        html_help_set(elemdlg::help_record);
+        elemdlg::scripts().clear();
+        elemdlg::unscripted() = 0;
+        elemdlg::help_topics().clear();
+        element_dialog_runners_set(elemdlg::dialog_run, elemdlg::sheet_run);
+        ASSERT_EQ(open_file(std::string(VORODID_FIXTURES) + "/property/start.prj"), 1) << log.text();
+    }
+    void TearDown() override {
+        element_dialog_runners_set(nullptr, nullptr);
+        EXPECT_EQ(elemdlg::unscripted(), 0) << "a dialog opened without a script";
+        EXPECT_TRUE(elemdlg::scripts().empty()) << "a script was not used";
+        html_help_set(nullptr);
+        message_box_set_unattended(false);
+        ProjectWorld::TearDown();
+    }
+    static void then(Script s) { elemdlg::scripts().push_back(std::move(s)); }
+    // An undefined node cell at (row, col) made a node of the kind through the chooser and the
+    // kind's dialog, which the script drives before OK (a script may end the dialog itself).
+    // The node's number, 0 when none was made.
+    int32_t make(int32_t row, int32_t col, int kind, Script fill) {
+        link_layer[row][col] = CELL_CONTROL_NODE;
+        link_data_layer[row][col] = 0;
+        cursor_row = row;
+        cursor_col = col;
+        then([kind](HWND d) {
+            choose(d, IDC_CTRL_TYPE_FIRST, IDC_CTRL_TYPE_LAST, IDC_CTRL_TYPE_FIRST + kind);
+            ok(d);
+        });
+        then([fill](HWND d) {
+            fill(d);
+            if (element_dialog_result(d) == -2) ok(d);
+        });
+        control_node_new(nullptr);
+        return link_data_layer[row][col];
+    }
+    template <class T>
+    static T* data(int32_t n) {
+        return static_cast<T*>(CtLst[n]->data);
+    }
+    bool said(const std::string& text) { return log.text().find(text) != std::string::npos; }
+};
+
+void poly_click(HWND d, int row) {
+    NMITEMACTIVATE a{};
+    a.hdr.hwndFrom = GetDlgItem(d, IDC_CTRL_POLY_LIST);
+    a.hdr.idFrom = IDC_CTRL_POLY_LIST;
+    a.hdr.code = NM_CLICK;
+    a.iItem = row;
+    SendMessageA(d, WM_NOTIFY, IDC_CTRL_POLY_LIST, reinterpret_cast<LPARAM>(&a));
+}
+
+void poly_order(HWND d, int order) {
+    SendDlgItemMessageA(d, IDC_CTRL_POLY_ORDER, CB_SETCURSEL, order - 1, 0);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_CTRL_POLY_ORDER, CBN_SELCHANGE),
+                 (LPARAM)GetDlgItem(d, IDC_CTRL_POLY_ORDER));
+}
+
+std::vector<std::string> list_view_rows(HWND d) {
+    HWND list = GetDlgItem(d, IDC_CTRL_POLY_LIST);
+    std::vector<std::string> out;
+    const int n = ListView_GetItemCount(list);
+    for (int i = 0; i < n; i++) {
+        char a[16] = "", b[32] = "";
+        ListView_GetItemText(list, i, 0, a, sizeof a);
+        ListView_GetItemText(list, i, 1, b, sizeof b);
+        std::string v = b;
+        out.push_back(std::string(a) + "=" + v.substr(v.find_first_not_of(' ')));
+    }
+    return out;
+}
+
+TEST_F(CtrlDlg, EveryParameterDialogStoresItsNodeAndTheFileKeepsIt) {
+    // A values file with two names for the CVF node.
+    const std::string cvf = dir.file("outdoor.cvf");
+    write_text_file(cvf, "ContinuousValuesFile VorodiD 2.1\nOutdoor data\n01/01 12/31\n2\nTout\nRH\n"
+                         "01/01 00:00:00 270 0.5\n12/31 24:00:00 270 0.5\n");
+    std::snprintf(cvf_file, sizeof cvf_file, "%s", cvf.c_str());
+    ASSERT_EQ(values_file_read(cvf_file, "CVF", &cvf_info, 2), 0) << log.text();
+
+    struct Case {
+        int kind;
+        const char* caption;
+        Script fill;
+        std::function<void(int32_t)> stored;
+    };
+    const Case cases[] = {
+        {CTRL_SET, "Set Control Signal",
+         [](HWND d) {
+             EXPECT_EQ(value(d, IDC_CTRL_VALUE), "1");
+             type(d, IDC_CTRL_VALUE, "21.5");
+             SetDlgItemTextA(d, IDC_CTRL_NAME, "setpoint");
+         },
+         [](int32_t n) {
+             EXPECT_FLOAT_EQ(data<ControlValueData>(n)->value, 21.5f);
+             EXPECT_STREQ(CtLst[n]->name, "setpoint");
+         }},
+        {CTRL_MOD, "Modify Control Signal", [](HWND d) { type(d, IDC_CTRL_OFFSET, "273.15"); },
+         [](int32_t n) {
+             EXPECT_FLOAT_EQ(data<ControlModifierData>(n)->offset, 273.15f);
+             EXPECT_EQ(CtLst[n]->flags & CTRL_FLAG_SCALED, CTRL_FLAG_SCALED);
+         }},
+        {CTRL_HYS, "Hysteresis Effects", [](HWND d) { type(d, IDC_CTRL_VALUE, "0.5"); },
+         [](int32_t n) { EXPECT_FLOAT_EQ(data<ControlHysteresisData>(n)->slack_factor, 2.0f); }},
+        {CTRL_UBS, "Upper band switch", [](HWND d) { type(d, IDC_CTRL_BAND, "2"); },
+         [](int32_t n) { EXPECT_FLOAT_EQ(data<ControlBandData>(n)->width, 2.0f); }},
+        {CTRL_PC1, "Proportional Control", [](HWND d) { type(d, IDC_CTRL_KP, "-3"); },
+         [](int32_t n) { EXPECT_FLOAT_EQ(data<ControlPropData>(n)->kp, -3.0f); }},
+        {CTRL_PI1, "Proportional-Integral Control",
+         [](HWND d) {
+             type(d, IDC_CTRL_KP, "0.5");
+             type(d, IDC_CTRL_KI, "0.01");
+         },
+         [](int32_t n) {
+             EXPECT_FLOAT_EQ(data<ControlPiData>(n)->kp, 0.5f);
+             EXPECT_FLOAT_EQ(data<ControlPiData>(n)->ki, 0.01f);
+         }},
+        {CTRL_AVG, "Average of all inputs",
+         [](HWND d) { EXPECT_EQ(text(d, IDC_CTRL_INPUT_COUNT), "Number of inputs: 0"); },
+         [](int32_t n) { EXPECT_EQ(data<ControlInputList>(n)->count, 0); }},
+        {CTRL_DLX, "Signal Delay by Exponential Decay",
+         [](HWND d) {
+             type(d, IDC_CTRL_RISE_HOURS + 1, "5");
+             type(d, IDC_CTRL_FALL_HOURS, "1");
+             type(d, IDC_CTRL_FALL_HOURS + 2, "30");
+         },
+         [](int32_t n) {
+             EXPECT_EQ(data<ControlDelayExpData>(n)->rising, 300);
+             EXPECT_EQ(data<ControlDelayExpData>(n)->falling, 3630);
+         }},
+        {CTRL_RAV, "Running Average of Input Signal",
+         [](HWND d) {
+             EXPECT_EQ(text(d, IDC_CTRL_SPAN_HOURS + 2), "10");
+             type(d, IDC_CTRL_SPAN_HOURS, "2");
+         },
+         [](int32_t n) { EXPECT_EQ(data<ControlRunAvgData>(n)->span, 7210); }},
+        {CTRL_CVF, "Continuous (CVF) value",
+         [](HWND d) {
+             EXPECT_EQ(combo_items(d, IDC_CTRL_VALUE_NAME), (std::vector<std::string>{"Tout", "RH"}));
+             EXPECT_EQ(combo_text(d, IDC_CTRL_VALUE_NAME), "Tout");
+             EXPECT_EQ(text(d, IDC_CTRL_VALUES_DESCRIPTION), "Outdoor data");
+             units(d, IDC_CTRL_VALUE_NAME, 1);
+         },
+         [](int32_t n) { EXPECT_STREQ(data<ControlValueNameData>(n)->name, "RH"); }},
+        {CTRL_PLY, "Polynomial",
+         [](HWND d) {
+             EXPECT_EQ(list_view_rows(d), (std::vector<std::string>{"a0=1", "a1=1"}));
+             EXPECT_FALSE(enabled(d, IDC_CTRL_POLY_REPLACE));
+             poly_order(d, 3);
+             EXPECT_EQ(list_view_rows(d), (std::vector<std::string>{"a0=1", "a1=1", "a2=1", "a3=1"}));
+             poly_click(d, 2);
+             EXPECT_TRUE(enabled(d, IDC_CTRL_POLY_REPLACE));
+             SetDlgItemTextA(d, IDC_CTRL_POLY_VALUE, "-2.5");
+             click(d, IDC_CTRL_POLY_REPLACE);
+             poly_order(d, 1);
+             EXPECT_EQ(list_view_rows(d), (std::vector<std::string>{"a0=1", "a1=1"}));
+             poly_order(d, 3);  // raised again: the new coefficients are 1 again
+             EXPECT_EQ(list_view_rows(d), (std::vector<std::string>{"a0=1", "a1=1", "a2=1", "a3=1"}));
+             poly_order(d, 2);
+             poly_click(d, 0);
+             SetDlgItemTextA(d, IDC_CTRL_POLY_VALUE, "0.25");
+             click(d, IDC_CTRL_POLY_REPLACE);
+         },
+         [](int32_t n) {
+             const auto* p = data<ControlPolyData>(n);
+             EXPECT_EQ(p->order, 2);
+             EXPECT_FLOAT_EQ(p->coef[0], 0.25f);
+             EXPECT_FLOAT_EQ(p->coef[2], 1.0f);
+         }},
+        {CTRL_ABS, "Absolute value of input", [](HWND d) { SetDlgItemTextA(d, IDC_CTRL_DESCRIPTION, "magnitude"); },
+         [](int32_t n) { EXPECT_STREQ(CtLst[n]->description, "magnitude"); }},
+    };
+    std::vector<std::pair<const Case*, int32_t>> made;
+    int32_t col = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(control_type_names[c.kind]);
+        std::string caption_seen;
+        const int32_t n = make(36, col, c.kind, [&](HWND d) {
+            caption_seen = caption(d);
+            c.fill(d);
+        });
+        col += 3;
+        ASSERT_GT(n, 0) << log.text();
+        EXPECT_EQ(caption_seen, c.caption);
+        EXPECT_EQ(CtLst[n]->kind, c.kind);
+        c.stored(n);
+        made.emplace_back(&c, n);
+    }
+    ASSERT_EQ(save_as("controls.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("controls.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+    for (const auto& m : made) {
+        SCOPED_TRACE(control_type_names[m.first->kind]);
+        ASSERT_NE(CtLst[m.second], nullptr);
+        EXPECT_EQ(CtLst[m.second]->kind, m.first->kind);
+        m.first->stored(m.second);
+    }
+    ASSERT_EQ(save_as("again.prj"), 0);
+    EXPECT_EQ(text_of("controls.prj"), text_of("again.prj"));
+}
+
+TEST_F(CtrlDlg, LimitsAndMessagesOfTheParameterDialogs) {
+    struct Case {
+        const char* name;
+        int kind;
+        Script fill;  // ends the dialog when the case means it
+        const char* message;
+        std::function<void(int32_t)> stored;  // null: no node made
+    };
+    const Case cases[] = {
+        {"a constant below 0 is refused", CTRL_SET,
+         [](HWND d) {
+             type(d, IDC_CTRL_VALUE, "-0.5");
+             EXPECT_EQ(value(d, IDC_CTRL_VALUE), "1");
+             type(d, IDC_CTRL_VALUE, "0");
+         },
+         "Value must not be less than 0",
+         [](int32_t n) { EXPECT_FLOAT_EQ(data<ControlValueData>(n)->value, 0.0f); }},
+        {"a slack above 0.5 is refused", CTRL_HYS, [](HWND d) { type(d, IDC_CTRL_VALUE, "0.6"); },
+         "Value must not be greater than 0.5",
+         [](int32_t n) { EXPECT_FLOAT_EQ(data<ControlHysteresisData>(n)->slack, 0.05f); }},
+        {"a modifier of gain 1 and offset 0 is not scaled", CTRL_MOD, [](HWND d) { type(d, IDC_CTRL_GAIN, "0"); },
+         "Value must not be less than 1e-16",
+         [](int32_t n) { EXPECT_EQ(CtLst[n]->flags & CTRL_FLAG_SCALED, 0); }},
+        {"a band width below 0 is refused", CTRL_LBS, [](HWND d) { type(d, IDC_CTRL_BAND, "-1"); },
+         "Value must not be less than 0",
+         [](int32_t n) { EXPECT_FLOAT_EQ(data<ControlBandData>(n)->width, 1.0f); }},
+        {"an exponential delay needs both time constants", CTRL_DLX,
+         [](HWND d) {
+             type(d, IDC_CTRL_RISE_HOURS + 2, "20");
+             ok(d);
+             EXPECT_EQ(element_dialog_result(d), -2);  // still open
+             type(d, IDC_CTRL_FALL_HOURS, "4");
+             type(d, IDC_CTRL_FALL_HOURS + 2, "1");  // 4 h 0 min 1 s: too late
+             type(d, IDC_CTRL_FALL_HOURS + 1, "1");
+         },
+         "Time too late; > ",
+         [](int32_t n) {
+             EXPECT_EQ(data<ControlDelayExpData>(n)->rising, 20);
+             EXPECT_EQ(data<ControlDelayExpData>(n)->falling, 4 * 3600);
+         }},
+        {"a running average of 5 s is refused", CTRL_RAV, [](HWND d) { type(d, IDC_CTRL_SPAN_HOURS + 2, "05"); },
+         "Time too early; < ", [](int32_t n) { EXPECT_EQ(data<ControlRunAvgData>(n)->span, 10); }},
+        {"a DVF node without a discrete values file is not made", CTRL_DVF,
+         [](HWND d) { EXPECT_EQ(element_dialog_result(d), 0); },
+         "A Discrete Values File (DVF) is required.\n Define the DFV from the DATA menu.", nullptr},
+        {"Cancel makes no node", CTRL_PC1,
+         [](HWND d) {
+             type(d, IDC_CTRL_KP, "5");
+             cancel(d);
+         },
+         "", nullptr},
+    };
+    int32_t col = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = control_node_count;
+        const int32_t n = make(36, col, c.kind, c.fill);
+        col += 3;
+        EXPECT_NE(log.text().find(c.message), std::string::npos) << log.text();
+        if (!c.stored) {
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(control_node_count, before);
+            continue;
+        }
+        ASSERT_GT(n, 0);
+        c.stored(n);
+    }
+    ASSERT_EQ(save_as("limits.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("limits.prj")), 1) << log.text();
+}
+
+TEST_F(CtrlDlg, EditingANodeChangesItOnlyOnOk) {
+    const int32_t n = make(36, 10, CTRL_PI1, [](HWND d) { type(d, IDC_CTRL_KP, "2"); });
+    ASSERT_GT(n, 0);
+    then([](HWND d) {
+        EXPECT_EQ(value(d, IDC_CTRL_KP), "2");
+        type(d, IDC_CTRL_KP, "7");
+        cancel(d);
+    });
+    EXPECT_EQ(control_node_edit(nullptr, n), CTRL_PI1);
+    EXPECT_FLOAT_EQ(data<ControlPiData>(n)->kp, 2.0f);
+    then([](HWND d) {
+        type(d, IDC_CTRL_KI, "0.5");
+        SendMessageA(d, WM_HELP, 0, 0);
+        ok(d);
+    });
+    control_node_edit(nullptr, n);
+    EXPECT_FLOAT_EQ(data<ControlPiData>(n)->ki, 0.5f);
+    EXPECT_EQ(elemdlg::help_topics(), (std::vector<DWORD>{1702}));
+}
+
+}  // namespace
