@@ -37,3 +37,24 @@
 #define IDC_CTRL_POLY_REPLACE 1420
 #define IDC_CTRL_POLY_VALUE 2343
 #define IDC_CTRL_POLY_ORDER 2344
+
+// Sensors: zone, junction or occupant; path or duct; the terminal's choice between the two.
+#define IDD_SENSOR_ZONE 236
+#define IDD_SENSOR_PATH 237
+#define IDD_TERMINAL_SENSOR_TYPE 282
+#define IDC_SNS_TEMPERATURE 1223
+#define IDC_SNS_MASS_FRACTION 1224
+#define IDC_SNS_GAGE_PRESSURE 1225
+#define IDC_SNS_OCCUPANCY 1226
+#define IDC_SNS_SPECIES 1880
+#define IDC_SNS_FLOW 1881
+#define IDC_SNS_DROP 1882
+#define IDC_SNS_TIME_CONSTANT 2267
+#define IDC_SNS_CELL 2069
+#define IDC_SNS_AVERAGE 2070
+#define IDC_SNS_X 1014
+#define IDC_SNS_Y 1015
+#define IDC_SNS_Z 1016
+#define IDC_SNS_UNITS 1439
+#define IDC_SNS_TERMINAL_NODE 2070
+#define IDC_SNS_TERMINAL_FLOW 2071

@@ -117,15 +117,19 @@ int sensor_target_at(int32_t row, int32_t col, SensorTarget* out) {
     return 0;
 }
 
+const char* sensor_description(int object_kind) {
+    static const char* const descriptions[7] = {"",          "zone sensor", "path sensor", "zone sensor",
+                                                "path sensor", "exposure sensor", "zone sensor"};
+    return object_kind >= 0 && object_kind < 7 ? descriptions[object_kind] : "";
+}
+
 int32_t sensor_define(int32_t row, int32_t col, const ControlSensorData* data) {
     SensorTarget target;
     if (sensor_target_at(row, col, &target)) return 0;
     if (link_data_layer[row][col] != 0) return 0;
     ControlNode node;
     control_node_init(&node, CTRL_SNS);
-    static const char* const descriptions[7] = {"",          "zone sensor", "path sensor", "zone sensor",
-                                                "path sensor", "exposure sensor", "zone sensor"};
-    std::snprintf(node.description, sizeof node.description, "%s", descriptions[target.object_kind]);
+    std::snprintf(node.description, sizeof node.description, "%s", sensor_description(target.object_kind));
     ControlSensorData d{};
     if (data) d = *data;
     else d.gain = 1.0f, d.quantity = target.quantity;

@@ -21,6 +21,9 @@ struct SensorTarget {
 // Finds what the glyph at (row, col) senses, as a new sensor would: 0, or 1 after the ERROR
 // that says why nothing can be sensed there.
 int sensor_target_at(int32_t row, int32_t col, SensorTarget* out);
+// Description of a new sensor of the sensed object kind: "zone sensor", "path sensor" or
+// "exposure sensor".
+const char* sensor_description(int object_kind);
 // Defines the undefined sensor glyph at (row, col) with the data (gain, offset, ...) given,
 // for what the glyph faces: the number, or 0 (reported) when nothing can be sensed there.
 int32_t sensor_define(int32_t row, int32_t col, const ControlSensorData* data);

@@ -3,6 +3,7 @@
 // stores, the limits and messages of their fields, the values file's names, the polynomial's
 // order and coefficients, and every node saved, opened again and saved equal.
 #include "TestSupport.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
@@ -211,6 +212,7 @@ TEST_F(CtrlDlg, EveryParameterDialogStoresItsNodeAndTheFileKeepsIt) {
         const int32_t n = make(36, col, c.kind, [&](HWND d) {
             caption_seen = caption(d);
             c.fill(d);
+            window_shot(d, "VORODID_CTRL_SHOTS");
         });
         col += 3;
         ASSERT_GT(n, 0) << log.text();
@@ -321,6 +323,83 @@ TEST_F(CtrlDlg, EditingANodeChangesItOnlyOnOk) {
     control_node_edit(nullptr, n);
     EXPECT_FLOAT_EQ(data<ControlPiData>(n)->ki, 0.5f);
     EXPECT_EQ(elemdlg::help_topics(), (std::vector<DWORD>{1702}));
+}
+
+}  // namespace
+
+namespace {
+
+// Path 5 stands on the outer wall at row 5, column 33 of the ground level; the cells below it
+// lie in its zone.
+TEST_F(CtrlDlg, SensorsAreDefinedAndEditedInTheirDialogs) {
+    ASSERT_EQ(object_layer[5][33], 5);
+    link_layer[6][33] = CELL_SENSOR_UP;
+    cursor_row = 6, cursor_col = 33;
+    then([](HWND d) {
+        EXPECT_EQ(caption(d), "Sensor (path or duct)");
+        EXPECT_TRUE(checked(d, IDC_SNS_FLOW));
+        EXPECT_EQ(text(d, IDC_CTRL_DESCRIPTION), "path sensor");
+        type(d, IDC_CTRL_GAIN, "0.00005");
+        type(d, IDC_SNS_TIME_CONSTANT, "86401");
+        type(d, IDC_CTRL_GAIN, "0.0001");
+        type(d, IDC_SNS_TIME_CONSTANT, "86400");
+        choose(d, IDC_SNS_FLOW, IDC_SNS_DROP, IDC_SNS_DROP);
+        ok(d);
+    });
+    EXPECT_EQ(sensor_edit_at_cursor(nullptr), 1);
+    EXPECT_TRUE(said("Value must not be less than 0.0001"));
+    EXPECT_TRUE(said("Value must not be greater than 86400"));
+    const int32_t path_sensor = link_data_layer[6][33];
+    ASSERT_GT(path_sensor, 0);
+    const auto* p = data<ControlSensorData>(path_sensor);
+    EXPECT_EQ(p->object_kind, SENSED_PATH);
+    EXPECT_EQ(p->object_number, 5);
+    EXPECT_EQ(p->quantity, SENSE_PRESSURE_DROP);
+    EXPECT_FLOAT_EQ(p->gain, 0.0001f);
+    EXPECT_EQ(CtLst[path_sensor]->flags, CTRL_FLAG_SCALED | CTRL_FLAG_TIME_CONSTANT);
+
+    // Cancel leaves the sensor as it was.
+    then([](HWND d) {
+        type(d, IDC_CTRL_OFFSET, "3");
+        cancel(d);
+    });
+    sensor_edit_at_cursor(nullptr);
+    EXPECT_FLOAT_EQ(data<ControlSensorData>(path_sensor)->offset, 0.0f);
+
+    // A zone sensor of the project's species switched to gage pressure.
+    link_layer[9][33] = CELL_SENSOR_DOWN;
+    cursor_row = 9, cursor_col = 33;
+    then([](HWND d) {
+        EXPECT_EQ(caption(d), "Sensor (zone, junction, or occupant)");
+        // With species a new zone sensor reads a mass fraction.
+        EXPECT_TRUE(checked(d, IDC_SNS_MASS_FRACTION));
+        EXPECT_EQ(combo_text(d, IDC_SNS_SPECIES), species_list->name);
+        EXPECT_TRUE(enabled(d, IDC_SNS_SPECIES));
+        EXPECT_TRUE(enabled(d, IDC_SNS_OCCUPANCY));
+        choose(d, IDC_SNS_TEMPERATURE, IDC_SNS_OCCUPANCY, IDC_SNS_GAGE_PRESSURE);
+        type(d, IDC_SNS_X, "2");
+        units(d, IDC_SNS_UNITS, 1);  // shown in the second length unit, kept in m
+        EXPECT_NE(value(d, IDC_SNS_X), "2");
+        type(d, IDC_CTRL_GAIN, "1e-16");
+        ok(d);
+    });
+    EXPECT_EQ(sensor_edit_at_cursor(nullptr), 1);
+    const int32_t zone_sensor = link_data_layer[9][33];
+    ASSERT_GT(zone_sensor, 0);
+    const auto* z = data<ControlSensorData>(zone_sensor);
+    EXPECT_EQ(z->object_kind, SENSED_ZONE);
+    EXPECT_EQ(z->quantity, SENSE_GAGE_PRESSURE);
+    EXPECT_FLOAT_EQ(z->x, 2.0f);
+    EXPECT_EQ(z->length_unit, 1);
+    EXPECT_FLOAT_EQ(z->gain, 1e-16f);
+
+    ASSERT_EQ(save_as("sensors.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("sensors.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+    ASSERT_EQ(save_as("again.prj"), 0);
+    EXPECT_EQ(text_of("sensors.prj"), text_of("again.prj"));
+    EXPECT_EQ(data<ControlSensorData>(path_sensor)->quantity, SENSE_PRESSURE_DROP);
+    EXPECT_EQ(data<ControlSensorData>(zone_sensor)->quantity, SENSE_GAGE_PRESSURE);
 }
 
 }  // namespace

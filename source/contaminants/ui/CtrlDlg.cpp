@@ -17,7 +17,9 @@
 #include "shell/Startup.h"
 #include "shell/Wutils.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/ModelFlags.h"
+#include "model/Zones.h"
 #include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/Layers.h"
 
@@ -146,10 +148,64 @@ int control_node_edit(HWND owner, int32_t number) {
     return kind;
 }
 
+int sensor_edit_at_cursor(HWND owner) {
+    const int32_t row = cursor_row, col = cursor_col;
+    if (!link_layer || !sketch_cell_on_grid(row, col)) return 0;
+    const CellCode glyph = link_layer[row][col];
+    if (glyph < CELL_SENSOR_UP || glyph > CELL_SENSOR_LEFT) return 0;
+    const int32_t n = link_data_layer[row][col];
+    if (n > 0) {
+        ControlNode* node = model_list_at(control_list_current(), n);
+        if (!node || node->kind != CTRL_SNS || !node->data) return 0;
+        ControlNode copy = *node;
+        ControlSensorData scratch = *static_cast<ControlSensorData*>(node->data);
+        copy.data = &scratch;
+        if (sensor_dialog(owner, &copy)) {
+            *static_cast<ControlSensorData*>(node->data) = scratch;
+            node->flags = copy.flags;
+            std::memcpy(node->description, copy.description, sizeof copy.description);
+            project_modified = 1;
+        }
+        return 1;
+    }
+    SensorTarget target;
+    if (sensor_target_at(row, col, &target)) return 0;
+    ControlSensorData d{};
+    d.gain = 1.0f;
+    d.quantity = target.quantity;
+    d.object = target.object;
+    d.object_number = target.object_number;
+    d.object_kind = target.object_kind;
+    if (target.object_kind == SENSED_TERMINAL) {
+        const int type = terminal_sensor_type(owner);
+        if (type == 2) return 0;
+        if (type == 1) d.quantity = SENSE_FLOW_RATE;
+    }
+    if (d.quantity == SENSE_MASS_FRACTION) d.species = species_list;
+    ControlNode node;
+    control_node_init(&node, CTRL_SNS);
+    std::snprintf(node.description, sizeof node.description, "%s", sensor_description(target.object_kind));
+    if (target.object_kind == SENSED_ZONE && species_list && target.object_number > 0 &&
+        static_cast<Zone*>(target.object)->axis > 0)
+        node.flags |= CTRL_FLAG_CELL;
+    node.data = &d;
+    if (!sensor_dialog(owner, &node)) return 0;
+    const int32_t made = sensor_define(row, col, &d);
+    ControlNode* stored = made > 0 ? model_list_at(control_list_current(), made) : nullptr;
+    if (!stored) return 0;
+    stored->flags = node.flags;
+    std::memcpy(stored->description, node.description, sizeof node.description);
+    return 1;
+}
+
 int control_cell_open(HWND owner) {
     const int32_t row = cursor_row, col = cursor_col;
     const CellCode code = link_layer[row][col];
     const int32_t n = link_data_layer[row][col];
+    if (code >= CELL_SENSOR_UP && code <= CELL_SENSOR_LEFT) {
+        sensor_edit_at_cursor(owner);
+        return 1;
+    }
     if (code >= CELL_CONTROL_NODE && code <= CELL_SUBNODE_IN && n != 0) {
         control_node_edit(owner, n);
         return 1;
@@ -173,6 +229,7 @@ int control_cell_open(HWND owner) {
             link_layer[row][col] = glyph;
             sketch_layers_touched_cell(0, row, col);
             project_modified = 1;
+            sensor_edit_at_cursor(owner);
         }
         return 1;
     }

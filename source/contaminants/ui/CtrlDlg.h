@@ -17,5 +17,8 @@ int control_node_edit(HWND owner, int32_t number);
 // A double click on a control cell at the cursor: a node is edited, an undefined node made
 // (a sensor choice turns the cell into the glyph facing its link). 0 for other control codes.
 int control_cell_open(HWND owner);
+// The sensor glyph at the cursor: its sensor edited in its dialog, or an undefined one defined
+// for what it faces (a terminal asks which kind first). 1 when a dialog ran, else 0.
+int sensor_edit_at_cursor(HWND owner);
 
 INT_PTR CALLBACK ControlTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -10,6 +10,11 @@
 
 #include "VORODID.h"
 #include "contaminants/ControlNode.h"
+#include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
+#include "core/OList.h"
+#include "model/Contssw.h"
+#include "model/Zones.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
@@ -341,6 +346,182 @@ bool poly_command(HWND dialog, ControlNode* node, int id, int code) {
     return false;
 }
 
+
+// ---- sensors
+
+const NumberField zone_sensor_numbers[] = {
+    {IDC_CTRL_GAIN, offsetof(ControlSensorData, gain), 1e-16f, EDIT_NO_LIMIT},
+    {IDC_CTRL_OFFSET, offsetof(ControlSensorData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
+    {IDC_SNS_TIME_CONSTANT, offsetof(ControlSensorData, time_constant), 0, 86400},
+};
+const NumberField path_sensor_numbers[] = {
+    {IDC_CTRL_GAIN, offsetof(ControlSensorData, gain), 0.0001f, EDIT_NO_LIMIT},
+    {IDC_CTRL_OFFSET, offsetof(ControlSensorData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
+    {IDC_SNS_TIME_CONSTANT, offsetof(ControlSensorData, time_constant), 0, 86400},
+};
+
+ControlSensorData* sensor_of(ControlNode* node) { return static_cast<ControlSensorData*>(node->data); }
+
+void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
+
+bool sensor_on_ambient(const ControlSensorData* d) {
+    return d->object_number < 0 || d->object == &ambient_zone;
+}
+
+// The zone of a zone sensor has one-dimensional cells to read.
+bool sensor_zone_cells(const ControlSensorData* d) {
+    if (d->object_kind != SENSED_ZONE || !d->object) return false;
+    if (sensor_on_ambient(d)) return super_node_mode != 0;
+    return static_cast<const Zone*>(d->object)->axis > 0;
+}
+
+UnitsField sensor_location(ControlSensorData* d, int i) {
+    float* values[3] = {&d->x, &d->y, &d->rel_height};
+    return UnitsField{IDC_SNS_UNITS, IDC_SNS_X + i, UNITS_LENGTH, values[i], &d->length_unit};
+}
+
+void sensor_species_take(HWND dialog, ControlSensorData* d) {
+    if (!species_list) return;
+    char name[ELMT_NAME_SIZE] = "";
+    GetDlgItemTextA(dialog, IDC_SNS_SPECIES, name, sizeof name);
+    d->species = elmt_find(species_list, name);
+}
+
+bool zone_sensor_init(HWND dialog, ControlNode* node) {
+    ControlSensorData* d = sensor_of(node);
+    units_combo_fill(GetDlgItem(dialog, IDC_SNS_UNITS), UNITS_LENGTH, units_names(UNITS_LENGTH),
+                     units_names(UNITS_LENGTH)[d->length_unit]);
+    for (int i = 0; i < 3; i++) {
+        UnitsField f = sensor_location(d, i);
+        units_field_show(dialog, &f, d->length_unit);
+    }
+    const bool species = species_count > 0;
+    enable(dialog, IDC_SNS_MASS_FRACTION, species);
+    const int q = d->quantity;
+    if ((q != SENSE_TEMPERATURE && q != SENSE_GAGE_PRESSURE && q != SENSE_OCCUPANCY && species) ||
+        d->object_kind == SENSED_OCCUPANT) {
+        d->quantity = SENSE_MASS_FRACTION;
+        CheckRadioButton(dialog, IDC_SNS_TEMPERATURE, IDC_SNS_OCCUPANCY, IDC_SNS_MASS_FRACTION);
+        enable(dialog, IDC_SNS_SPECIES, true);
+        const bool cells = sensor_zone_cells(d);
+        enable(dialog, IDC_SNS_AVERAGE, cells);
+        enable(dialog, IDC_SNS_CELL, cells);
+        if (d->object_kind == SENSED_OCCUPANT) {
+            enable(dialog, IDC_SNS_TEMPERATURE, false);
+            enable(dialog, IDC_SNS_GAGE_PRESSURE, false);
+        }
+    } else {
+        const int id = q == SENSE_TEMPERATURE ? IDC_SNS_TEMPERATURE
+                       : q == SENSE_OCCUPANCY ? IDC_SNS_OCCUPANCY
+                                              : IDC_SNS_GAGE_PRESSURE;
+        if (id == IDC_SNS_GAGE_PRESSURE) d->quantity = SENSE_GAGE_PRESSURE;
+        CheckRadioButton(dialog, IDC_SNS_TEMPERATURE, IDC_SNS_OCCUPANCY, id);
+        enable(dialog, IDC_SNS_SPECIES, false);
+        enable(dialog, IDC_SNS_AVERAGE, false);
+        enable(dialog, IDC_SNS_CELL, false);
+    }
+    const bool ambient = d->object_kind == SENSED_ZONE && sensor_on_ambient(d) && super_node_mode == 0;
+    if (ambient) {
+        enable(dialog, IDC_SNS_GAGE_PRESSURE, false);
+        enable(dialog, IDC_SNS_OCCUPANCY, false);
+    }
+    if (d->object_kind != SENSED_ZONE) enable(dialog, IDC_SNS_OCCUPANCY, false);
+    HWND combo = GetDlgItem(dialog, IDC_SNS_SPECIES);
+    if (species) {
+        combo_fill_named_list(combo, species_list, d->species ? d->species->name : "", 0);
+        sensor_species_take(dialog, d);
+    } else {
+        SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Species defined"));
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    }
+    CheckRadioButton(dialog, IDC_SNS_CELL, IDC_SNS_AVERAGE,
+                     node->flags & CTRL_FLAG_CELL ? IDC_SNS_CELL : IDC_SNS_AVERAGE);
+    const bool located = d->object_kind == SENSED_ZONE && !ambient;
+    for (int id : {IDC_SNS_X, IDC_SNS_Y, IDC_SNS_Z, IDC_SNS_UNITS}) enable(dialog, id, located);
+    return true;
+}
+
+bool zone_sensor_command(HWND dialog, ControlNode* node, int id, int code) {
+    ControlSensorData* d = sensor_of(node);
+    if ((id == IDC_SNS_TEMPERATURE || id == IDC_SNS_OCCUPANCY || id == IDC_SNS_GAGE_PRESSURE) && code == BN_CLICKED) {
+        d->quantity = id == IDC_SNS_TEMPERATURE ? SENSE_TEMPERATURE
+                      : id == IDC_SNS_OCCUPANCY ? SENSE_OCCUPANCY
+                                                : SENSE_GAGE_PRESSURE;
+        enable(dialog, IDC_SNS_SPECIES, false);
+        enable(dialog, IDC_SNS_AVERAGE, false);
+        enable(dialog, IDC_SNS_CELL, false);
+        return true;
+    }
+    if (id == IDC_SNS_MASS_FRACTION && code == BN_CLICKED) {
+        d->quantity = SENSE_MASS_FRACTION;
+        sensor_species_take(dialog, d);
+        enable(dialog, IDC_SNS_SPECIES, true);
+        if (d->object_kind == SENSED_ZONE && ((d->object && !sensor_on_ambient(d)) || super_node_mode != 0)) {
+            enable(dialog, IDC_SNS_AVERAGE, true);
+            enable(dialog, IDC_SNS_CELL, true);
+        }
+        return true;
+    }
+    if (id == IDC_SNS_SPECIES && code == CBN_SELCHANGE) {
+        sensor_species_take(dialog, d);
+        return true;
+    }
+    if ((id == IDC_SNS_AVERAGE || id == IDC_SNS_CELL) && code == BN_CLICKED) {
+        if (id == IDC_SNS_CELL)
+            node->flags |= CTRL_FLAG_CELL;
+        else
+            node->flags &= (uint16_t)~CTRL_FLAG_CELL;
+        return true;
+    }
+    if (id >= IDC_SNS_X && id <= IDC_SNS_Z && field_left(dialog, code)) {
+        UnitsField f = sensor_location(d, id - IDC_SNS_X);
+        EditBinding b{};
+        b.edit = GetDlgItem(dialog, id);
+        b.real = f.value;
+        b.unit = d->length_unit;
+        b.category = UNITS_LENGTH;
+        edit_read_real(&b, EDIT_NO_LIMIT, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
+        return true;
+    }
+    if (id == IDC_SNS_UNITS && code == CBN_SELCHANGE) {
+        const int16_t unit = (int16_t)SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+        if (unit < 0) return true;
+        for (int i = 0; i < 3; i++) {
+            UnitsField f = sensor_location(d, i);
+            units_field_show(dialog, &f, unit);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool path_sensor_init(HWND dialog, ControlNode* node) {
+    ControlSensorData* d = sensor_of(node);
+    if (d->quantity != SENSE_FLOW_RATE) d->quantity = SENSE_PRESSURE_DROP;
+    CheckRadioButton(dialog, IDC_SNS_FLOW, IDC_SNS_DROP, d->quantity == SENSE_FLOW_RATE ? IDC_SNS_FLOW : IDC_SNS_DROP);
+    return true;
+}
+
+bool path_sensor_command(HWND, ControlNode* node, int id, int code) {
+    if ((id != IDC_SNS_FLOW && id != IDC_SNS_DROP) || code != BN_CLICKED) return false;
+    sensor_of(node)->quantity = id == IDC_SNS_FLOW ? SENSE_FLOW_RATE : SENSE_PRESSURE_DROP;
+    return true;
+}
+
+bool sensor_ok(HWND, ControlNode* node) {
+    const ControlSensorData* d = sensor_of(node);
+    node->flags &= (uint16_t)~(CTRL_FLAG_SCALED | CTRL_FLAG_TIME_CONSTANT);
+    if (d->gain != 1.0f || d->offset != 0.0f) node->flags |= CTRL_FLAG_SCALED;
+    if (d->time_constant > 0) node->flags |= CTRL_FLAG_TIME_CONSTANT;
+    return true;
+}
+
+const NodeForm zone_sensor_form{false, zone_sensor_numbers, 3, nullptr, 0, zone_sensor_init, zone_sensor_command,
+                                sensor_ok};
+const NodeForm path_sensor_form{false, path_sensor_numbers, 3, nullptr, 0, path_sensor_init, path_sensor_command,
+                                sensor_ok};
+
 const NodeForm generic_form{true};
 const NodeForm set_form{false, set_numbers, 1};
 const NodeForm modify_form{false, modify_numbers, 2, nullptr, 0, nullptr, nullptr, modify_ok};
@@ -405,6 +586,8 @@ NODE_DIALOG_PROC(ExponentialDelayDlgProc, delay_form)
 NODE_DIALOG_PROC(RunningAverageDlgProc, average_form)
 NODE_DIALOG_PROC(ValuesFileControlDlgProc, values_form)
 NODE_DIALOG_PROC(PolynomialControlDlgProc, poly_form)
+NODE_DIALOG_PROC(SensorDlgProc, zone_sensor_form)
+NODE_DIALOG_PROC(PathSensorDlgProc, path_sensor_form)
 #undef NODE_DIALOG_PROC
 
 int value_name_combo_fill(HWND combo, const ValuesFileInfo* info, const char* current) {
@@ -429,4 +612,42 @@ int control_param_dialog(HWND owner, ControlNode* node) {
     const KindDialog* k = node ? kind_dialog(node->kind) : nullptr;
     if (!k) return -1;
     return element_dialog_box(k->template_id, owner, k->proc, reinterpret_cast<LPARAM>(node)) == 1 ? 1 : 0;
+}
+
+INT_PTR CALLBACK TerminalSensorTypeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            CheckRadioButton(dialog, IDC_SNS_TERMINAL_NODE, IDC_SNS_TERMINAL_FLOW, IDC_SNS_TERMINAL_NODE);
+            return TRUE;
+        case WM_HELP:
+            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, HELP_NODE);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wparam) == IDOK) {
+                element_dialog_end(dialog, IsDlgButtonChecked(dialog, IDC_SNS_TERMINAL_FLOW) == BST_CHECKED ? 1 : 0);
+                return TRUE;
+            }
+            if (LOWORD(wparam) == IDCANCEL) {
+                element_dialog_end(dialog, 2);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+int sensor_dialog(HWND owner, ControlNode* node) {
+    const ControlSensorData* d = node && node->data ? static_cast<const ControlSensorData*>(node->data) : nullptr;
+    if (!d) return 0;
+    const bool flow = d->object_kind == SENSED_PATH || d->object_kind == SENSED_DUCT ||
+                      (d->object_kind == SENSED_TERMINAL &&
+                       (d->quantity == SENSE_FLOW_RATE || d->quantity == SENSE_PRESSURE_DROP));
+    const INT_PTR r = flow ? element_dialog_box(IDD_SENSOR_PATH, owner, PathSensorDlgProc, reinterpret_cast<LPARAM>(node))
+                           : element_dialog_box(IDD_SENSOR_ZONE, owner, SensorDlgProc, reinterpret_cast<LPARAM>(node));
+    return r == 1 ? 1 : 0;
+}
+
+int terminal_sensor_type(HWND owner) {
+    return (int)element_dialog_box(IDD_TERMINAL_SENSOR_TYPE, owner, TerminalSensorTypeDlgProc, 0);
 }

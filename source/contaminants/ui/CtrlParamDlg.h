@@ -24,6 +24,17 @@ INT_PTR CALLBACK ExponentialDelayDlgProc(HWND dialog, UINT message, WPARAM wpara
 INT_PTR CALLBACK RunningAverageDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK ValuesFileControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK PolynomialControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK SensorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK PathSensorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK TerminalSensorTypeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The sensor dialog for what the node (kind 0, data designating a scratch sensor block) senses:
+// "Sensor (path or duct)" for paths, ducts and a terminal's flow, else "Sensor (zone,
+// junction, or occupant)". 1 OK, 0 Cancel.
+int sensor_dialog(HWND owner, ControlNode* node);
+// "Terminal Sensor Type": 0 mass fraction, temperature and gage pressure; 1 flow rate and
+// pressure drop; 2 Cancel.
+int terminal_sensor_type(HWND owner);
 
 // Fills the combo with the values file's names in file order and selects the current name
 // (a name beginning with a blank is listed first); the first entry without a match. Returns
