@@ -58,3 +58,13 @@
 #define IDC_SNS_UNITS 1439
 #define IDC_SNS_TERMINAL_NODE 2070
 #define IDC_SNS_TERMINAL_FLOW 2071
+
+// Select Continuous / Discrete Values File.
+#define IDD_SELECT_CVF 246
+#define IDD_SELECT_DVF 249
+#define IDC_VF_PATH 1131
+#define IDC_VF_DESCRIPTION 1279
+#define IDC_VF_LAST 1820
+#define IDC_VF_FIRST 1821
+#define IDC_VF_CLEAR 1945
+#define IDC_VF_BROWSE 1946

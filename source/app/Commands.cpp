@@ -28,6 +28,7 @@
 #include "results/ui/RnCtlDlg.h"
 #include "results/ui/SimWindow.h"
 #include "elements/ui/LibDlg.h"
+#include "contaminants/ui/ValuesFileDlg.h"
 #include "contaminants/ui/SpcsDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelList.h"
@@ -202,6 +203,8 @@ void cmd_library(HWND w, int32_t id, HWND, int32_t) {
 }
 
 // Data > Contaminants: Project Species; a changed simulation set closes the Results Display.
+void cmd_values_file(HWND w, int32_t id, HWND, int32_t) { values_file_dialog(w, id == IDM_SELECT_DVF ? 1 : 0); }
+
 void cmd_contaminants(HWND w, int32_t, HWND, int32_t) {
     int32_t count = 0;
     Species** order = species_sim_order_build(&count, nullptr, nullptr, 1);
@@ -365,8 +368,8 @@ const CommandEntry command_table[] = {
     {IDM_SOURCE_SINKS, cmd_library},
     {IDM_FILTERS, cmd_library},
     {IDM_KINETIC_REACTIONS, cmd_library},
-    {IDM_SELECT_CVF, nullptr},
-    {IDM_SELECT_DVF, nullptr},
+    {IDM_SELECT_CVF, cmd_values_file},
+    {IDM_SELECT_DVF, cmd_values_file},
     {IDM_SUPER_ELEMENTS, nullptr},
     // Weather and Simulation
     {IDM_WEATHER_DATA, nullptr},

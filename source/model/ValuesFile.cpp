@@ -126,3 +126,15 @@ int values_file_lacks_name(const ValuesFileInfo* info, const char* name) {
         if (std::strcmp(info->names[i], name) == 0) return 0;
     return 1;
 }
+
+int values_file_name_valid(const char* path, int size) {
+    const size_t n = std::strlen(path);
+    if (n == 0 || (int64_t)n >= size) return 0;
+    if (path[0] == ' ' || path[0] == '!' || path[n - 1] == ' ' || path[n - 1] == '\t') return 0;
+    for (size_t i = 0; i < n; i++) {
+        const unsigned char c = (unsigned char)path[i];
+        if (c < 32 || c == 127) return 0;
+        if (c == '!' && (path[i - 1] == ' ' || path[i - 1] == ',')) return 0;
+    }
+    return 1;
+}

@@ -31,3 +31,8 @@ void values_file_info_clear(ValuesFileInfo* info);
 int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth);
 // 1 when name is not one of the info's names (exact comparison), 0 when it is.
 int values_file_lacks_name(const ValuesFileInfo* info, const char* name);
+// 1 when the path can name the project's values file and be read back from the project file
+// as it was written: not empty, shorter than `size`, no control characters, no blank or
+// comment mark ("!") at its ends and no "!" after a blank (the line's comment would begin
+// there). 0 otherwise.
+int values_file_name_valid(const char* path, int size);

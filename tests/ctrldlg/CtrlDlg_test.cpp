@@ -16,6 +16,7 @@
 #include "contaminants/ControlNode.h"
 #include "contaminants/ui/CtrlDlg.h"
 #include "contaminants/ui/CtrlParamDlg.h"
+#include "contaminants/ui/ValuesFileDlg.h"
 #include "elemdlg/ElemDlgWorld.h"
 #include "model/Control.h"
 #include "model/RunControl.h"
@@ -400,6 +401,54 @@ TEST_F(CtrlDlg, SensorsAreDefinedAndEditedInTheirDialogs) {
     EXPECT_EQ(text_of("sensors.prj"), text_of("again.prj"));
     EXPECT_EQ(data<ControlSensorData>(path_sensor)->quantity, SENSE_PRESSURE_DROP);
     EXPECT_EQ(data<ControlSensorData>(zone_sensor)->quantity, SENSE_GAGE_PRESSURE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CtrlDlg, ValuesFileDialogShowsClearsAndTakesTheFile) {
+    const std::string cvf = dir.file("outdoor.cvf");
+    write_text_file(cvf, "ContinuousValuesFile VorodiD 2.1\nOutdoor data\n01/05 12/31\n2\nTout\nRH\n");
+    std::snprintf(cvf_file, sizeof cvf_file, "%s", cvf.c_str());
+    // Cancel keeps the project's file; its header is shown.
+    then([&](HWND d) {
+        EXPECT_EQ(caption(d), "Select Continuous Values File");
+        EXPECT_EQ(text(d, IDC_VF_PATH), cvf);
+        EXPECT_EQ(text(d, IDC_VF_FIRST), "Jan05");
+        EXPECT_EQ(text(d, IDC_VF_LAST), "Dec31");
+        EXPECT_EQ(text(d, IDC_VF_DESCRIPTION), "Outdoor data");
+        cancel(d);
+    });
+    EXPECT_EQ(values_file_dialog(nullptr, 0), 0);
+    EXPECT_EQ(std::string(cvf_file), cvf);
+    EXPECT_EQ(cvf_info.count, 0);
+    // OK reads its names into the project's header.
+    then([](HWND d) { ok(d); });
+    EXPECT_EQ(values_file_dialog(nullptr, 0), 1);
+    EXPECT_EQ(cvf_info.count, 2);
+    EXPECT_EQ(values_file_lacks_name(&cvf_info, "RH"), 0);
+    // Clear warns, empties the dialog, and OK leaves the project without a file.
+    then([](HWND d) {
+        click(d, IDC_VF_CLEAR);
+        EXPECT_EQ(text(d, IDC_VF_PATH), "");
+        ok(d);
+    });
+    EXPECT_EQ(values_file_dialog(nullptr, 0), 1);
+    EXPECT_TRUE(said("Clearing the existing file may\n require fixing some control nodes"));
+    EXPECT_STREQ(cvf_file, "null");
+    EXPECT_EQ(cvf_info.count, 0);
+    // A discrete file that is not one shows nothing and leaves "null".
+    std::snprintf(dvf_file, sizeof dvf_file, "%s", cvf.c_str());
+    then([](HWND d) {
+        EXPECT_EQ(caption(d), "Select Discrete Values File");
+        ok(d);
+    });
+    EXPECT_EQ(values_file_dialog(nullptr, 1), 1);
+    EXPECT_TRUE(said("Bad DVF: "));
+    EXPECT_STREQ(dvf_file, "null");
+    ASSERT_EQ(save_as("files.prj"), 0);
+    ASSERT_EQ(open_file(dir.file("files.prj")), 1) << log.text();
 }
 
 }  // namespace

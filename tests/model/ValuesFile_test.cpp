@@ -218,3 +218,26 @@ TEST_F(ValuesFileTest, ProjectInfosResetReleasesTheirNames) {
 }
 
 }  // namespace
+
+TEST(ValuesFileName, OnlyNamesTheProjectFileGivesBackAsWrittenAreValid) {
+    const struct {
+        const char* path;
+        int valid;
+    } cases[] = {
+        {"C:\\data\\outdoor.cvf", 1},
+        {"C:\\my data\\out door.cvf", 1},
+        {"C:\\data\\hi!.cvf", 1},
+        {"", 0},
+        {" C:\\data\\outdoor.cvf", 0},
+        {"C:\\data\\outdoor.cvf ", 0},
+        {"!outdoor.cvf", 0},
+        {"C:\\data !x\\outdoor.cvf", 0},  // the file line's comment would begin at the "!"
+        {"C:\\data,!x\\outdoor.cvf", 0},
+        {"C:\\data\\out\tdoor.cvf", 0},
+        {"C:\\data\\out\ndoor.cvf", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(values_file_name_valid(c.path, 260), c.valid) << c.path;
+    const std::string long_path(259, 'a'), too_long(260, 'a');
+    EXPECT_EQ(values_file_name_valid(long_path.c_str(), 260), 1);
+    EXPECT_EQ(values_file_name_valid(too_long.c_str(), 260), 0);
+}
