@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Error.h"
+#include "schedules/Schedules.h"
 
 const char* const control_type_keywords[CONTROL_KIND_COUNT + 1] = {
     "sns", "sch", "set", "cvf", "dvf", "log", "pas", "mod", "hys", "abs", "bin", "dls", "dlx",
@@ -240,4 +241,10 @@ int control_chooser_preselect(int link_count, int super_mode) {
     if (link_count >= 2) return CTRL_ADD;
     if (link_count == 1) return super_mode != 0 ? CTRL_PAS : CTRL_LOG;
     return CTRL_SET;
+}
+
+int day_schedule_is_ramp(const DaySchedule* s, int rising) {
+    if (!s || s->unit_category != 1 || s->flags != DAY_SHAPE_TRAPEZOIDAL || s->count < 1 || !s->values) return 0;
+    const float first = s->values[0], last = s->values[s->count - 1];
+    return rising ? first == 0.0f && last == 1.0f : first == 1.0f && last == 0.0f;
 }

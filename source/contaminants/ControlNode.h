@@ -248,3 +248,7 @@ int control_chooser_enabled(int kind, int link_count, int super_mode);
 // Kind of the preselected button: 19 for two or more links, 5 for one (6 while a super
 // element or node is edited), 2 for none.
 int control_chooser_preselect(int link_count, int super_mode);
+
+// A day schedule that shapes a delayed signal: Dimensionless, flags exactly trapezoidal, from 0
+// to 1 (rising) or from 1 to 0 (falling). 1 or 0.
+int day_schedule_is_ramp(const DaySchedule* schedule, int rising);

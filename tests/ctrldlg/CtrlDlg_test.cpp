@@ -452,3 +452,69 @@ TEST_F(CtrlDlg, ValuesFileDialogShowsClearsAndTakesTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The house with two ramps among its day schedules: "up" 0 -> 1 and "down" 1 -> 0, both
+// trapezoidal; "daytime" is rectangular.
+struct CtrlDlgRamps : CtrlDlg {
+    void SetUp() override {
+        CtrlDlg::SetUp();
+        std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/property/start.prj");
+        const std::string from = "1 ! day-schedules:\n";
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = text.find("-999\n", at);
+        ASSERT_NE(end, std::string::npos);
+        text.insert(end, "  2    2    1    1    0 down\nFalling ramp\n 00:00:00 1\n 00:10:00 0\n"
+                         "  3    2    1    1    0 up\nRising ramp\n 00:00:00 0\n 00:05:00 1\n");
+        text.replace(at, from.size(), "3 ! day-schedules:\n");
+        ASSERT_EQ(open_text(text), 1) << log.text();
+    }
+};
+
+TEST_F(CtrlDlgRamps, ScheduleNodesTakeWeekSchedulesAndRamps) {
+    // A scheduled value: a schedule must be chosen; Temperature lists no dimensionless one.
+    const int32_t sch = make(36, 4, CTRL_SCH, [](HWND d) {
+        EXPECT_EQ(caption(d), "Scheduled Control Signal");
+        EXPECT_TRUE(checked(d, IDC_SCH_NONE));
+        EXPECT_EQ(combo_items(d, 1375), (std::vector<std::string>{" <none>", "windows"}));
+        ok(d);
+        EXPECT_EQ(element_dialog_result(d), -2);
+        choose(d, IDC_SCH_NONE, IDC_SCH_TEMPERATURE, IDC_SCH_TEMPERATURE);
+        EXPECT_EQ(combo_items(d, 1375), (std::vector<std::string>{" <none>"}));
+        choose(d, IDC_SCH_NONE, IDC_SCH_TEMPERATURE, IDC_SCH_NONE);
+        units(d, 1375, 1);
+        EXPECT_TRUE(enabled(d, 1087));
+    });
+    EXPECT_NE(message_box_history().at(0).text.find("This control must have a schedule"), std::string::npos);
+    ASSERT_GT(sch, 0);
+    ASSERT_NE(data<ControlScheduleData>(sch)->schedule, nullptr);
+    EXPECT_STREQ(data<ControlScheduleData>(sch)->schedule->name, "windows");
+
+    // A delay by schedule: each side lists only its ramps; both must be chosen.
+    const int32_t dls = make(36, 8, CTRL_DLS, [](HWND d) {
+        EXPECT_EQ(caption(d), "Signal Delay by Schedule");
+        EXPECT_EQ(combo_items(d, IDC_RISE_COMBO), (std::vector<std::string>{" <required>", "up"}));
+        EXPECT_EQ(combo_items(d, IDC_FALL_COMBO), (std::vector<std::string>{" <required>", "down"}));
+        EXPECT_FALSE(enabled(d, IDC_RISE_EDIT));
+        units(d, IDC_RISE_COMBO, 1);
+        EXPECT_EQ(text(d, IDC_RISE_DESCRIPTION), "Rising ramp");
+        ok(d);
+        EXPECT_EQ(element_dialog_result(d), -2);
+        units(d, IDC_FALL_COMBO, 1);
+    });
+    EXPECT_NE(message_box_history().back().text.find("This control must have both schedules"), std::string::npos);
+    ASSERT_GT(dls, 0);
+    EXPECT_STREQ(data<ControlDelayScheduleData>(dls)->rising->name, "up");
+    EXPECT_STREQ(data<ControlDelayScheduleData>(dls)->falling->name, "down");
+
+    ASSERT_EQ(save_as("schedules.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("schedules.prj")), 1) << log.text();
+    EXPECT_STREQ(data<ControlDelayScheduleData>(dls)->falling->name, "down");
+    EXPECT_STREQ(data<ControlScheduleData>(sch)->schedule->name, "windows");
+    ASSERT_EQ(save_as("again.prj"), 0);
+    EXPECT_EQ(text_of("schedules.prj"), text_of("again.prj"));
+}
+
+}  // namespace

@@ -19,6 +19,9 @@
 #include "core/MsgBox.h"
 #include "core/Units.h"
 #include "elements/ui/AfeDlg.h"
+#include "elements/ui/LibDlg.h"
+#include "model/ui/SheetKit.h"
+#include "schedules/Schedules.h"
 #include "model/Control.h"
 #include "model/RunControl.h"
 #include "model/ValuesFile.h"
@@ -522,6 +525,121 @@ const NodeForm zone_sensor_form{false, zone_sensor_numbers, 3, nullptr, 0, zone_
 const NodeForm path_sensor_form{false, path_sensor_numbers, 3, nullptr, 0, path_sensor_init, path_sensor_command,
                                 sensor_ok};
 
+
+// ---- schedules
+
+int schedule_category = 1;  // unit category of the week schedules listed, kept across openings
+
+WeekSchedule** week_of(ControlNode* node) { return &static_cast<ControlScheduleData*>(node->data)->schedule; }
+
+bool schedule_init(HWND dialog, ControlNode* node) {
+    WeekSchedule* s = *week_of(node);
+    schedule_category = s ? s->unit_category : 1;
+    CheckRadioButton(dialog, IDC_SCH_NONE, IDC_SCH_TEMPERATURE,
+                     s && s->unit_category != 1 ? IDC_SCH_TEMPERATURE : IDC_SCH_NONE);
+    sheet_schedule_show(dialog, s, schedule_category, 1);
+    return true;
+}
+
+bool schedule_command(HWND dialog, ControlNode* node, int id, int code) {
+    if ((id == IDC_SCH_NONE || id == IDC_SCH_TEMPERATURE) && code == BN_CLICKED) {
+        schedule_category = id == IDC_SCH_NONE ? UNITS_DIMENSIONLESS : UNITS_TEMPERATURE;
+        *week_of(node) = nullptr;
+        sheet_schedule_show(dialog, nullptr, schedule_category, 1);
+        return true;
+    }
+    return sheet_schedule_command(dialog, week_of(node), schedule_category, MAKEWPARAM(id, code)) != 0;
+}
+
+bool schedule_ok(HWND, ControlNode* node) {
+    if (*week_of(node)) return true;
+    message_box("This control must have a schedule associated with it.\nYou can either select a schedule or CANCEL.",
+                "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+    return false;
+}
+
+// One side of the delay by schedule: its controls and its slot.
+struct RampSide {
+    bool rising;
+    int combo, edit, make, library, description;
+};
+const RampSide ramp_sides[2] = {
+    {true, IDC_RISE_COMBO, IDC_RISE_EDIT, IDC_RISE_NEW, IDC_RISE_LIBRARY, IDC_RISE_DESCRIPTION},
+    {false, IDC_FALL_COMBO, IDC_FALL_EDIT, IDC_FALL_NEW, IDC_FALL_LIBRARY, IDC_FALL_DESCRIPTION},
+};
+
+DaySchedule** ramp_of(ControlNode* node, const RampSide& side) {
+    auto* d = static_cast<ControlDelayScheduleData*>(node->data);
+    return side.rising ? &d->rising : &d->falling;
+}
+
+void ramp_show(HWND dialog, const RampSide& side, const DaySchedule* s) {
+    SetDlgItemTextA(dialog, side.description, s ? s->description : "");
+    EnableWindow(GetDlgItem(dialog, side.edit), s ? TRUE : FALSE);
+    ramp_schedule_combo_fill(GetDlgItem(dialog, side.combo), s ? s->name : " <required>", side.rising);
+}
+
+// A schedule made or picked for a side: taken when it is a ramp of the side, else the warning.
+void ramp_take(HWND dialog, ControlNode* node, const RampSide& side, DaySchedule* s) {
+    if (!s) return;
+    if (!day_schedule_is_ramp(s, side.rising)) {
+        ERR_REPORT(SEV_WARNING, "Schedule must be trapezoidal,\n",
+                   side.rising ? " start at 0, and end at 1.\nFix day schedule using the Data Menu."
+                               : " start at 1, and end at 0.\nFix day schedule using the Data Menu.");
+        return;
+    }
+    *ramp_of(node, side) = s;
+    ramp_show(dialog, side, s);
+}
+
+bool ramp_init(HWND dialog, ControlNode* node) {
+    for (const RampSide& side : ramp_sides) ramp_show(dialog, side, *ramp_of(node, side));
+    return true;
+}
+
+bool ramp_command(HWND dialog, ControlNode* node, int id, int code) {
+    for (const RampSide& side : ramp_sides) {
+        DaySchedule** ref = ramp_of(node, side);
+        if (id == side.combo && code == CBN_SELCHANGE) {
+            char name[ELMT_NAME_SIZE] = "";
+            GetDlgItemTextA(dialog, id, name, sizeof name);
+            *ref = name[0] == ' ' ? nullptr : reinterpret_cast<DaySchedule*>(elmt_find(elmt_cast(day_schedule_list), name));
+            ramp_show(dialog, side, *ref);
+            return true;
+        }
+        if (id == side.edit && code == BN_CLICKED) {
+            if (*ref) day_schedule_edit(dialog, *ref);
+            ramp_show(dialog, side, *ref);
+            return true;
+        }
+        if (id == side.make && code == BN_CLICKED) {
+            library_manager_setup(2, UNITS_DIMENSIONLESS, 0);
+            ramp_take(dialog, node, side, day_schedule_new(dialog));
+            return true;
+        }
+        if (id == side.library && code == BN_CLICKED) {
+            library_manager_setup(9, UNITS_DIMENSIONLESS, 0);
+            DaySchedule* pick = reinterpret_cast<DaySchedule*>(library_manager_dialog(dialog));
+            library_reference_keep(day_schedule_list, ref);
+            ramp_take(dialog, node, side, pick);
+            ramp_show(dialog, side, *ref);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ramp_ok(HWND, ControlNode* node) {
+    const auto* d = static_cast<const ControlDelayScheduleData*>(node->data);
+    if (d->rising && d->falling) return true;
+    message_box("This control must have both schedules associated with it.\nYou can either select both schedules or CANCEL.",
+                "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+    return false;
+}
+
+const NodeForm schedule_form{false, nullptr, 0, nullptr, 0, schedule_init, schedule_command, schedule_ok};
+const NodeForm ramp_form{false, nullptr, 0, nullptr, 0, ramp_init, ramp_command, ramp_ok};
+
 const NodeForm generic_form{true};
 const NodeForm set_form{false, set_numbers, 1};
 const NodeForm modify_form{false, modify_numbers, 2, nullptr, 0, nullptr, nullptr, modify_ok};
@@ -541,7 +659,9 @@ struct KindDialog {
     DLGPROC proc;
 };
 const KindDialog kind_dialogs[] = {
+    {CTRL_SCH, IDD_SCHEDULE_CONTROL, ScheduledControlDlgProc},
     {CTRL_SET, IDD_SET_CONTROL, SetControlDlgProc},
+    {CTRL_DLS, IDD_SCHEDULE_DELAY, ScheduleDelayDlgProc},
     {CTRL_CVF, IDD_VALUES_FILE_CONTROL, ValuesFileControlDlgProc},
     {CTRL_DVF, IDD_VALUES_FILE_CONTROL, ValuesFileControlDlgProc},
     {CTRL_MOD, IDD_MODIFY_CONTROL, ModifyControlDlgProc},
@@ -586,6 +706,8 @@ NODE_DIALOG_PROC(ExponentialDelayDlgProc, delay_form)
 NODE_DIALOG_PROC(RunningAverageDlgProc, average_form)
 NODE_DIALOG_PROC(ValuesFileControlDlgProc, values_form)
 NODE_DIALOG_PROC(PolynomialControlDlgProc, poly_form)
+NODE_DIALOG_PROC(ScheduledControlDlgProc, schedule_form)
+NODE_DIALOG_PROC(ScheduleDelayDlgProc, ramp_form)
 NODE_DIALOG_PROC(SensorDlgProc, zone_sensor_form)
 NODE_DIALOG_PROC(PathSensorDlgProc, path_sensor_form)
 #undef NODE_DIALOG_PROC
@@ -650,4 +772,21 @@ int sensor_dialog(HWND owner, ControlNode* node) {
 
 int terminal_sensor_type(HWND owner) {
     return (int)element_dialog_box(IDD_TERMINAL_SENSOR_TYPE, owner, TerminalSensorTypeDlgProc, 0);
+}
+
+int ramp_schedule_combo_fill(HWND combo, const char* current, int rising) {
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    int count = 0, selected = 0;
+    if (current[0] == ' ') {
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current));
+        count++;
+    }
+    for (DaySchedule* s = day_schedule_list; s; s = s->next) {
+        if (!day_schedule_is_ramp(s, rising)) continue;
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s->name));
+        if (std::strcmp(s->name, current) == 0) selected = count;
+        count++;
+    }
+    SendMessageA(combo, CB_SETCURSEL, selected, 0);
+    return count;
 }

@@ -24,6 +24,8 @@ INT_PTR CALLBACK ExponentialDelayDlgProc(HWND dialog, UINT message, WPARAM wpara
 INT_PTR CALLBACK RunningAverageDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK ValuesFileControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK PolynomialControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK ScheduledControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK ScheduleDelayDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK SensorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK PathSensorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK TerminalSensorTypeDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
@@ -41,3 +43,6 @@ int terminal_sensor_type(HWND owner);
 // the number of entries.
 struct ValuesFileInfo;
 int value_name_combo_fill(HWND combo, const ValuesFileInfo* info, const char* current);
+// Lists, in list order, the project's day schedules that are ramps of the side (a current name
+// beginning with a blank first) and selects the current one, else the first. Returns the count.
+int ramp_schedule_combo_fill(HWND combo, const char* current, int rising);
