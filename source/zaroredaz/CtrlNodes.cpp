@@ -6,6 +6,9 @@
 
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "schedules/Schedules.h"
+#include "contaminants/Species.h"
+#include "core/Units.h"
 #include "model/Contssw.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -141,4 +144,88 @@ int32_t sensor_define(int32_t row, int32_t col, const ControlSensorData* data) {
         node.flags |= CTRL_FLAG_CELL;
     if (d.quantity == SENSE_MASS_FRACTION && !d.species) d.species = species_list;
     return node_store(row, col, &node, &d);
+}
+
+int control_report_set_units(ControlNode* report, int32_t row, int32_t col) {
+    auto* d = static_cast<ControlReportData*>(report->data);
+    if (!d) return 0;
+    d->offset = 0.0f;
+    d->gain = 1.0f;
+    report->flags = 0;
+    if (!report->input1 && link_layer && sketch_cell_on_grid(row, col)) {
+        static const struct {
+            int dr, dc;
+            CellCode arrow;
+        } around[4] = {{-1, 0, CELL_ACTUATOR_DOWN}, {0, 1, CELL_ACTUATOR_LEFT}, {1, 0, CELL_ACTUATOR_UP},
+                       {0, -1, CELL_ACTUATOR_RIGHT}};
+        for (const auto& a : around) {
+            const int32_t r = row + a.dr, c = col + a.dc;
+            if (!sketch_cell_on_grid(r, c) || link_layer[r][c] != a.arrow) continue;
+            report->input1 = model_list_at(control_list_current(), link_data_layer[r][c]);
+            break;
+        }
+    }
+    int found = 0;
+    const ControlNode* source = nullptr;
+    for (const ControlNode* at = report->input1; at && !found; at = at->input1) {
+        if (at->input2 || (at->flags & CTRL_FLAG_SCALED)) break;
+        if (at->kind == CTRL_SNS) found = 1;
+        else if (at->kind == CTRL_SCH) found = 2;
+        if (found) source = at;
+    }
+    const char* header = "?";
+    int category = UNITS_DIMENSIONLESS, unit = 0;
+    if (found == 1 && source->data) {
+        const auto* s = static_cast<const ControlSensorData*>(source->data);
+        switch (s->quantity) {
+            case SENSE_MASS_FRACTION:
+                header = "MassFraction";
+                units_species = s->species;
+                category = UNITS_MASS_CONCENTRATION;
+                unit = s->species ? s->species->conc_unit : 0;
+                break;
+            case SENSE_TEMPERATURE: {
+                header = "Temperature";
+                category = UNITS_TEMPERATURE;
+                if (s->object && s->object_kind == SENSED_ZONE && s->object != &ambient_zone)
+                    unit = static_cast<const Zone*>(s->object)->unit_temperature;
+                else if (s->object && (s->object_kind == SENSED_JUNCTION || s->object_kind == SENSED_TERMINAL))
+                    unit = static_cast<const Junction*>(s->object)->unit_temperature;
+                break;
+            }
+            case SENSE_FLOW_RATE:
+                header = "FlowRate";
+                category = UNITS_MASS_FLOW_RATE;
+                unit = default_flow_units;
+                break;
+            case SENSE_PRESSURE_DROP:
+            case SENSE_GAGE_PRESSURE:
+                header = s->quantity == SENSE_PRESSURE_DROP ? "DiffPressure" : "GagePressure";
+                category = UNITS_PRESSURE_DIFFERENCE;
+                unit = default_units;
+                break;
+            default:
+                header = "Occupants";
+                break;
+        }
+        if (category == UNITS_TEMPERATURE) {
+            // Output = (K - offset) * gain.
+            if (unit == 1 || unit == 3) d->gain = 1.8f;
+            if (unit == 2) d->offset = 273.15f;
+            if (unit == 3) d->offset = 255.37222f;
+        } else if (unit > 0 && unit < units_count(category)) {
+            d->gain = units_convert(1.0, 1, category, unit);
+        }
+    } else if (found == 2) {
+        const auto* s = static_cast<const ControlScheduleData*>(source->data);
+        const bool temperature = s && s->schedule && s->schedule->unit_category == UNITS_TEMPERATURE;
+        header = temperature ? "Temperature" : "NoUnits";
+        if (temperature) category = UNITS_TEMPERATURE;
+    }
+    if (unit < 0 || unit >= units_count(category)) unit = 0;
+    const char* name = units_name_plain(category, unit);
+    std::snprintf(d->header, sizeof d->header, "%s", header);
+    std::snprintf(d->units, sizeof d->units, "%s", name && name[0] ? name : "n/a");
+    if (d->offset != 0.0f || d->gain != 1.0f) report->flags = CTRL_FLAG_SCALED;
+    return found;
 }

@@ -27,3 +27,12 @@ const char* sensor_description(int object_kind);
 // Defines the undefined sensor glyph at (row, col) with the data (gain, offset, ...) given,
 // for what the glyph faces: the number, or 0 (reported) when nothing can be sensed there.
 int32_t sensor_define(int32_t row, int32_t col, const ControlSensorData* data);
+
+// The report's defaults from what feeds it: the node's first input (when it has none, the node
+// whose arrow points at the cell (row, col), which becomes its first input) and on up the first
+// inputs, until a node with a second input or a scaled output, to a sensor (the header of its
+// quantity, the unit the quantity is shown in and the offset and gain that convert to it) or a
+// schedule node ("NoUnits" or "Temperature"). The node's data designates the ControlReportData
+// to fill; its flags become 1 when the conversion is not plain. 1 sensor, 2 schedule, 0 nothing
+// found (header "?", units "n/a").
+int control_report_set_units(ControlNode* report, int32_t row, int32_t col);

@@ -23,7 +23,9 @@
 #include "model/ValuesFile.h"
 #include "project/PrjWorld.h"
 #include "shell/Shell.h"
+#include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/Layers.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -515,6 +517,73 @@ TEST_F(CtrlDlgRamps, ScheduleNodesTakeWeekSchedulesAndRamps) {
     EXPECT_STREQ(data<ControlScheduleData>(sch)->schedule->name, "windows");
     ASSERT_EQ(save_as("again.prj"), 0);
     EXPECT_EQ(text_of("schedules.prj"), text_of("again.prj"));
+}
+
+}  // namespace
+
+namespace {
+
+// A report fed by a zone temperature sensor: the sensor at (20, 20), its link to the report at
+// (20, 26).
+TEST_F(CtrlDlg, ReportTakesTheUnitsOfTheSensorThatFeedsIt) {
+    ControlSensorData sensed{};
+    sensed.gain = 1;
+    sensed.quantity = SENSE_TEMPERATURE;
+    ControlNode sensor{};
+    control_node_init(&sensor, CTRL_SNS);
+    sensor.data = &sensed;
+    Zone zone{};
+    zone.unit_temperature = 2;  // degrees C
+    sensed.object = &zone;
+    sensed.object_kind = SENSED_ZONE;
+    sensed.object_number = 1;
+    // Portable: the defaults the report takes from the sensor, and from nothing.
+    ControlReportData block{};
+    ControlNode report{};
+    control_node_init(&report, CTRL_LOG);
+    report.data = &block;
+    report.input1 = &sensor;
+    EXPECT_EQ(control_report_set_units(&report, -1, -1), 1);
+    EXPECT_STREQ(block.header, "Temperature");
+    EXPECT_FLOAT_EQ(block.offset, 273.15f);
+    EXPECT_FLOAT_EQ(block.gain, 1.0f);
+    EXPECT_EQ(report.flags, CTRL_FLAG_SCALED);
+    zone.unit_temperature = 3;  // degrees F
+    EXPECT_EQ(control_report_set_units(&report, -1, -1), 1);
+    EXPECT_FLOAT_EQ(block.offset, 255.37222f);
+    EXPECT_FLOAT_EQ(block.gain, 1.8f);
+    // Through a node with two inputs nothing is found.
+    ControlNode adder{};
+    control_node_init(&adder, CTRL_ADD);
+    adder.input1 = &sensor;
+    adder.input2 = &sensor;
+    report.input1 = &adder;
+    EXPECT_EQ(control_report_set_units(&report, -1, -1), 0);
+    EXPECT_STREQ(block.units, "n/a");
+    EXPECT_EQ(report.flags, 0);
+
+    // The dialog on a new report without a source: Reset is greyed; a header with a blank is
+    // refused.
+    const int32_t n = make(36, 20, CTRL_LOG, [](HWND d) {
+        EXPECT_EQ(caption(d), "Report Control Signal");
+        EXPECT_FALSE(enabled(d, IDC_RPT_RESET));
+        EXPECT_EQ(text(d, IDC_RPT_UNITS), "n/a");
+        type(d, IDC_RPT_GAIN, "0.00001");
+        SetDlgItemTextA(d, IDC_RPT_HEADER, "Room temp");
+        ok(d);
+        EXPECT_EQ(element_dialog_result(d), -2);
+        SetDlgItemTextA(d, IDC_RPT_HEADER, "RoomTemp");
+        SetDlgItemTextA(d, IDC_RPT_UNITS, "");
+    });
+    EXPECT_TRUE(said("Blanks not permitted in header"));
+    EXPECT_TRUE(said("Value must not be less than 0.0001"));
+    ASSERT_GT(n, 0);
+    EXPECT_STREQ(data<ControlReportData>(n)->header, "RoomTemp");
+    EXPECT_STREQ(data<ControlReportData>(n)->units, "n/a");
+    EXPECT_EQ(data<ControlReportData>(n)->units_state, 0);
+    ASSERT_EQ(save_as("report.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("report.prj")), 1) << log.text();
+    EXPECT_STREQ(data<ControlReportData>(n)->header, "RoomTemp");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "core/OList.h"
 #include "model/Contssw.h"
 #include "model/Zones.h"
+#include "zaroredaz/CtrlNodes.h"
+#include "zaroredaz/Layers.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
@@ -172,6 +174,7 @@ INT_PTR node_dialog(const NodeForm& form, HWND dialog, UINT message, WPARAM wpar
                 for (int i = 0; i < form.number_count; i++)
                     if (form.numbers[i].id == id) {
                         number_read(dialog, node, form.numbers[i]);
+                        if (form.command) form.command(dialog, node, id, code);
                         return TRUE;
                     }
                 for (int i = 0; i < form.time_count; i++)
@@ -640,6 +643,98 @@ bool ramp_ok(HWND, ControlNode* node) {
 const NodeForm schedule_form{false, nullptr, 0, nullptr, 0, schedule_init, schedule_command, schedule_ok};
 const NodeForm ramp_form{false, nullptr, 0, nullptr, 0, ramp_init, ramp_command, ramp_ok};
 
+
+// ---- report
+
+const NumberField report_numbers[] = {
+    {IDC_RPT_GAIN, offsetof(ControlReportData, gain), 0.0001f, EDIT_NO_LIMIT},
+    {IDC_CTRL_OFFSET, offsetof(ControlReportData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
+};
+ControlReportData report_default{};  // what feeds the report, for the dialog open
+
+ControlReportData* report_of(ControlNode* node) { return static_cast<ControlReportData*>(node->data); }
+
+void report_show(HWND dialog, ControlNode* node) {
+    for (const NumberField& f : report_numbers) number_show(dialog, node, f);
+    SetDlgItemTextA(dialog, IDC_RPT_UNITS, report_of(node)->units);
+}
+
+bool report_init(HWND dialog, ControlNode* node) {
+    ControlReportData* d = report_of(node);
+    ControlNode scratch = *node;
+    report_default = *d;
+    scratch.data = &report_default;
+    if (control_report_set_units(&scratch, cursor_row, cursor_col)) {
+        if (d->units_state == 2) {
+            *d = report_default;
+            d->units_state = 1;
+        }
+    } else {
+        EnableWindow(GetDlgItem(dialog, IDC_RPT_RESET), FALSE);
+        if (d->units_state != 0) {
+            d->units_state = 0;
+            std::snprintf(d->units, sizeof d->units, "n/a");
+        }
+    }
+    SendDlgItemMessageA(dialog, IDC_RPT_HEADER, EM_LIMITTEXT, 31, 0);
+    SendDlgItemMessageA(dialog, IDC_RPT_UNITS, EM_LIMITTEXT, 15, 0);
+    SetDlgItemTextA(dialog, IDC_RPT_HEADER, d->header);
+    SetDlgItemTextA(dialog, IDC_RPT_DEFAULT_UNITS, report_default.units);
+    report_show(dialog, node);
+    return true;
+}
+
+bool report_command(HWND dialog, ControlNode* node, int id, int code) {
+    ControlReportData* d = report_of(node);
+    if ((id == IDC_RPT_GAIN || id == IDC_CTRL_OFFSET) && field_left(dialog, code)) {
+        if (d->gain != report_default.gain || d->offset != report_default.offset) d->units_state = 0;
+        return true;
+    }
+    if (id == IDC_RPT_HEADER && field_left(dialog, code)) {
+        GetDlgItemTextA(dialog, id, d->header, sizeof d->header);
+        return true;
+    }
+    if (id == IDC_RPT_UNITS && field_left(dialog, code)) {
+        GetDlgItemTextA(dialog, id, d->units, sizeof d->units);
+        if (std::strcmp(d->units, report_default.units) != 0) d->units_state = 0;
+        return true;
+    }
+    if (id == IDC_RPT_RESET && code == BN_CLICKED) {
+        // The header edit keeps its text.
+        *d = report_default;
+        d->units_state = 1;
+        report_show(dialog, node);
+        return true;
+    }
+    return false;
+}
+
+// A header or units text: no blank, no comma; empty takes the default. False after the ERROR.
+bool report_text_take(HWND dialog, int id, char* to, size_t size, const char* fallback, const char* what) {
+    char text[64] = "";
+    GetDlgItemTextA(dialog, id, text, (int)size);
+    if (std::strchr(text, ' ')) {
+        ERR_REPORT(SEV_ERROR, "Blanks not permitted in ", what);
+        return false;
+    }
+    if (std::strchr(text, ',')) {
+        ERR_REPORT(SEV_ERROR, "Commas not permitted in ", what);
+        return false;
+    }
+    std::snprintf(to, size, "%s", text[0] ? text : fallback);
+    return true;
+}
+
+bool report_ok(HWND dialog, ControlNode* node) {
+    ControlReportData* d = report_of(node);
+    node->flags = 0;
+    if (d->gain != 1.0f || d->offset != 0.0f) node->flags |= CTRL_FLAG_SCALED;
+    return report_text_take(dialog, IDC_RPT_HEADER, d->header, sizeof d->header, report_default.header, "header") &&
+           report_text_take(dialog, IDC_RPT_UNITS, d->units, sizeof d->units, report_default.units, "units");
+}
+
+const NodeForm report_form{false, report_numbers, 2, nullptr, 0, report_init, report_command, report_ok};
+
 const NodeForm generic_form{true};
 const NodeForm set_form{false, set_numbers, 1};
 const NodeForm modify_form{false, modify_numbers, 2, nullptr, 0, nullptr, nullptr, modify_ok};
@@ -664,6 +759,7 @@ const KindDialog kind_dialogs[] = {
     {CTRL_DLS, IDD_SCHEDULE_DELAY, ScheduleDelayDlgProc},
     {CTRL_CVF, IDD_VALUES_FILE_CONTROL, ValuesFileControlDlgProc},
     {CTRL_DVF, IDD_VALUES_FILE_CONTROL, ValuesFileControlDlgProc},
+    {CTRL_LOG, IDD_REPORT_CONTROL, ReportControlDlgProc},
     {CTRL_MOD, IDD_MODIFY_CONTROL, ModifyControlDlgProc},
     {CTRL_HYS, IDD_HYSTERESIS, HysteresisDlgProc},
     {CTRL_DLX, IDD_EXPONENTIAL_DELAY, ExponentialDelayDlgProc},
@@ -706,6 +802,7 @@ NODE_DIALOG_PROC(ExponentialDelayDlgProc, delay_form)
 NODE_DIALOG_PROC(RunningAverageDlgProc, average_form)
 NODE_DIALOG_PROC(ValuesFileControlDlgProc, values_form)
 NODE_DIALOG_PROC(PolynomialControlDlgProc, poly_form)
+NODE_DIALOG_PROC(ReportControlDlgProc, report_form)
 NODE_DIALOG_PROC(ScheduledControlDlgProc, schedule_form)
 NODE_DIALOG_PROC(ScheduleDelayDlgProc, ramp_form)
 NODE_DIALOG_PROC(SensorDlgProc, zone_sensor_form)
