@@ -587,3 +587,25 @@ TEST_F(CtrlDlg, ReportTakesTheUnitsOfTheSensorThatFeedsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CtrlDlg, APhantomStandsForANamedNode) {
+    const int32_t named = make(36, 4, CTRL_SET, [](HWND d) { SetDlgItemTextA(d, IDC_CTRL_NAME, "supply"); });
+    ASSERT_GT(make(36, 8, CTRL_SET, [](HWND) {}), 0);  // unnamed: not offered
+    const int32_t shown = make(36, 12, CTRL_SNS, [](HWND d) {
+        EXPECT_EQ(caption(d), "Phantom Control");
+        EXPECT_EQ(combo_items(d, IDC_PHANTOM_NODE), (std::vector<std::string>{"supply"}));
+        EXPECT_EQ(text(d, IDC_PHANTOM_KIND), "Constant value");
+    });
+    EXPECT_EQ(shown, named);
+    EXPECT_EQ(link_layer[36][12], CELL_PHANTOM_NODE);
+    EXPECT_EQ(CtLst[named]->phantom_count, 1);
+    ASSERT_EQ(save_as("phantom.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("phantom.prj")), 1) << log.text();
+    EXPECT_EQ(CtLst[named]->phantom_count, 1);
+    EXPECT_EQ(link_layer[36][12], CELL_PHANTOM_NODE);
+    EXPECT_EQ(link_data_layer[36][12], named);
+}
+
+}  // namespace

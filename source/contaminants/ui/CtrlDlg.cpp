@@ -20,6 +20,7 @@
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
 #include "model/Zones.h"
+#include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/Layers.h"
 
@@ -100,8 +101,25 @@ int control_node_new(HWND owner) {
         if (log_file) std::fputs(" Defining Sensor Node\n", log_file);
         return kind;
     }
+    if (kind == CTRL_SNS) {
+        // A phantom: the cell continues a named node of the building; no record of its own.
+        if (super_node_mode != 0) return -1;
+        ControlNode phantom;
+        control_node_init(&phantom, CTRL_SNS);
+        phantom.number = 0;
+        if (!phantom_dialog(owner, &phantom)) return -1;
+        ControlNode* shown = model_list_at(control_list, phantom.number);
+        if (!shown) return -1;
+        link_layer[cursor_row][cursor_col] = CELL_PHANTOM_NODE;
+        link_data_layer[cursor_row][cursor_col] = phantom.number;
+        shown->phantom_count++;
+        sketch_layers_touched_cell(0, cursor_row, cursor_col);
+        ctrl_node_trace_links(cursor_row, cursor_col, phantom.number);
+        project_modified = 1;
+        return 0;
+    }
     // Kinds whose dialogs are not available here end as a cancelled dialog.
-    if (kind == CTRL_SNS || !control_param_available(kind)) return -1;
+    if (!control_param_available(kind)) return -1;
     ControlNode node;
     control_node_init(&node, kind);
     std::vector<uint64_t> scratch(((size_t)control_type_sizes[kind] + 7) / 8 + 1);

@@ -887,3 +887,81 @@ int ramp_schedule_combo_fill(HWND combo, const char* current, int rising) {
     SendMessageA(combo, CB_SETCURSEL, selected, 0);
     return count;
 }
+
+namespace {
+
+// The building node a phantom may stand for: named, neither a super node nor a super phantom.
+bool phantom_candidate(const ControlNode* n) {
+    return n && std::strcmp(n->name, "<none>") != 0 && n->kind != CTRL_SUP && n->kind != CTRL_SPH;
+}
+
+// The entry chosen: its description and kind shown, the record pointed at it.
+void phantom_take(HWND dialog, ControlNode* node, bool opening) {
+    char name[ELMT_NAME_SIZE] = "";
+    GetDlgItemTextA(dialog, IDC_PHANTOM_NODE, name, sizeof name);
+    ControlNode* chosen = nullptr;
+    for (int32_t i = 1; CtLst && i <= control_node_count && !chosen; i++)
+        if (CtLst[i] && CtLst[i]->kind != CTRL_SUP && std::strcmp(CtLst[i]->name, name) == 0) chosen = CtLst[i];
+    if (!chosen) return;
+    SetDlgItemTextA(dialog, IDC_PHANTOM_DESCRIPTION, chosen->description);
+    SetDlgItemTextA(dialog, IDC_PHANTOM_KIND, control_type_names[chosen->kind]);
+    if (node->kind == CTRL_SPH) {
+        node->input1 = chosen;
+        if (opening) chosen->phantom_count++;
+    } else {
+        node->number = chosen->number;
+    }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK PhantomControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* node = reinterpret_cast<ControlNode*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG: {
+            node = reinterpret_cast<ControlNode*>(lparam);
+            SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+            window_place_beside_sketch(dialog);
+            HWND combo = GetDlgItem(dialog, IDC_PHANTOM_NODE);
+            int count = 0, selected = 0;
+            for (int32_t i = 1; CtLst && i <= control_node_count; i++) {
+                if (!phantom_candidate(CtLst[i])) continue;
+                SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CtLst[i]->name));
+                if (node && node->kind == CTRL_SPH && node->input1 &&
+                    std::strcmp(node->input1->name, CtLst[i]->name) == 0)
+                    selected = count;
+                count++;
+            }
+            if (count > 0 && node) {
+                SendMessageA(combo, CB_SETCURSEL, selected, 0);
+                phantom_take(dialog, node, true);
+            }
+            return TRUE;
+        }
+        case WM_HELP:
+            html_help(dialog, help_path, HELP_CONTEXT_COMMAND, HELP_NODE);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wparam) == IDC_PHANTOM_NODE && HIWORD(wparam) == CBN_SELCHANGE && node) {
+                phantom_take(dialog, node, false);
+                return TRUE;
+            }
+            if (LOWORD(wparam) == IDOK) {
+                element_dialog_end(dialog, node && node->number != 0 ? 1 : 0);
+                return TRUE;
+            }
+            if (LOWORD(wparam) == IDCANCEL) {
+                element_dialog_end(dialog, 0);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+int phantom_dialog(HWND owner, ControlNode* node) {
+    return element_dialog_box(IDD_PHANTOM_CONTROL, owner, PhantomControlDlgProc, reinterpret_cast<LPARAM>(node)) == 1
+               ? 1
+               : 0;
+}

@@ -47,3 +47,8 @@ int value_name_combo_fill(HWND combo, const ValuesFileInfo* info, const char* cu
 // Lists, in list order, the project's day schedules that are ramps of the side (a current name
 // beginning with a blank first) and selects the current one, else the first. Returns the count.
 int ramp_schedule_combo_fill(HWND combo, const char* current, int rising);
+
+INT_PTR CALLBACK PhantomControlDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// "Phantom Control" on the record: a plain phantom's number becomes the chosen node's, a super
+// phantom's input 1 the chosen node. 1 when OK ended with a node chosen, else 0.
+int phantom_dialog(HWND owner, ControlNode* node);
