@@ -35,6 +35,8 @@
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/ui/CheckDlg.h"
 #include "shell/DisplayMode.h"
+#include "zaroredaz/CtrlDelete.h"
+#include "model/Ducts.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/ui/NavWnd.h"
 #include "zaroredaz/ui/Output.h"
@@ -203,6 +205,21 @@ void cmd_library(HWND w, int32_t id, HWND, int32_t) {
 }
 
 // Data > Contaminants: Project Species; a changed simulation set closes the Results Display.
+// Edit > Delete Network: the duct network, else the control network, at the cursor cell.
+void cmd_delete_network(HWND, int32_t, HWND, int32_t) {
+    if (!link_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return;
+    const bool duct = duct_layer[cursor_row][cursor_col] != 0;
+    if (!duct && !link_layer[cursor_row][cursor_col]) return;
+    const char* question = duct ? "Delete this duct network?" : "Delete this control network?";
+    if (message_box(question, "VOZORAR2", BOX_YESNO | BOX_ICONQUESTION) != ANSWER_YES) return;
+    if (duct)
+        duct_system_delete_at_cursor();
+    else
+        control_network_delete();
+    project_modified = 1;
+    sketch_repaint_both();
+}
+
 void cmd_values_file(HWND w, int32_t id, HWND, int32_t) { values_file_dialog(w, id == IDM_SELECT_DVF ? 1 : 0); }
 
 void cmd_contaminants(HWND w, int32_t, HWND, int32_t) {
@@ -294,7 +311,7 @@ const CommandEntry command_table[] = {
     {IDM_COPY, command_copy},
     {IDM_PASTE, command_paste},
     {IDM_DELETE, command_delete},
-    {IDM_DELETE_NETWORK, nullptr},
+    {IDM_DELETE_NETWORK, cmd_delete_network},
     {IDM_FIND, cmd_find},
     {IDM_REPLACE, cmd_replace},
     // View

@@ -260,3 +260,139 @@ int32_t ctrl_super_node_free(int32_t number) {
     data_changed = 1;
     return number;
 }
+
+namespace {
+
+struct NetworkPoint {
+    Level* level;
+    int32_t row, col;
+};
+
+// The answers of one Delete Network: -1 not asked yet, else 1 Yes or 0 No.
+struct NetworkAnswers {
+    int phantoms = -1;  // delete the networks whose phantoms refer to a deleted node
+    int targets = -1;   // delete the networks that the deleted network's phantoms refer to
+};
+
+int asked(int* answer, const char* text) {
+    if (*answer < 0) *answer = ask_yes(text) ? 1 : 0;
+    return *answer;
+}
+
+// Queues every cell of the code carrying the node's number on every level and clears the
+// number there (the layers of the current level, the icon lists of the others).
+void network_cells_queue(CellCode code, int32_t node, std::vector<NetworkPoint>* queue) {
+    for (Level* lv = level_lowest; lv; lv = lv->next) {
+        if (lv == level_current) {
+            for (int32_t r = 0; link_layer && r < grid_rows; r++)
+                for (int32_t c = 0; c < grid_cols; c++)
+                    if (link_layer[r][c] == code && link_data_layer[r][c] == node) {
+                        link_data_layer[r][c] = 0;
+                        queue->push_back({lv, r, c});
+                    }
+            continue;
+        }
+        for (LevelIcon* icon = lv->icons; icon; icon = icon->next)
+            if (icon->code == code && icon->number == node) {
+                icon->number = 0;
+                queue->push_back({lv, icon->row, icon->col});
+            }
+    }
+}
+
+// The object an arrow points at loses the control reference the arrow made.
+void network_actuator_drop(int32_t row, int32_t col) {
+    if (!sketch_cell_on_grid(row, col)) return;
+    const CellCode code = duct_layer[row][col] ? duct_layer[row][col] : icon_layer[row][col];
+    const int32_t n = object_layer[row][col];
+    if (n < 1) return;
+    auto in = [&](int lo, int hi) { return code >= lo && code <= hi; };
+    if (in(CELL_ZONE, CELL_PHANTOM_ZONE))
+        zone_control_set(n, 0);
+    else if (in(CELL_PATH_SMALL, CELL_PATH_FAN_H_AMBIENT) || in(CELL_AHS_SUPPLY, CELL_AHS_RETURN))
+        path_control_set(n, 0);
+    else if (code == CELL_AHS)
+        ahs_control_set(n, 0);
+    else if (code == CELL_SOURCE)
+        css_control_set(n, 0);
+    else if (in(CELL_SEGMENT_UP, CELL_SEGMENT_LEFT))
+        duct_control_set(n, 0);
+    else if (in(CELL_JUNCTION, CELL_TERMINAL_DOWN))
+        junction_control_set(n, 0);
+}
+
+void network_delete_from(const NetworkPoint& p, NetworkAnswers* answers, std::vector<NetworkPoint>* queue) {
+    if (p.level != level_current) level_set_current(p.level);
+    if (!link_layer) return;
+    std::vector<std::pair<int32_t, int32_t>> stack{{p.row, p.col}};
+    while (!stack.empty()) {
+        const auto [r, c] = stack.back();
+        stack.pop_back();
+        if (!sketch_cell_on_grid(r, c)) continue;
+        const CellCode code = link_layer[r][c];
+        const int32_t n = link_data_layer[r][c];
+        if (!code) continue;
+        ControlNode* node = code >= CELL_CONTROL_NODE && code <= CELL_SUPER_NODE && n >= 1
+                                ? model_list_at(control_list, n)
+                                : nullptr;
+        if (node && code == CELL_CONTROL_NODE && node->phantom_count >= 1) {
+            if (asked(&answers->phantoms,
+                      "Do you want to delete the control networks that have phantoms that refer to this network?\n"
+                      "If not deleted then those phantom nodes will be undefined."))
+                network_cells_queue(CELL_PHANTOM_NODE, n, queue);
+            else
+                ctrl_node_undefine_phantoms(n, 0);
+        } else if (node && code == CELL_PHANTOM_NODE) {
+            if (node->phantom_count >= 1 &&
+                asked(&answers->targets,
+                      "Do you want to delete the control network(s) to which phantoms in the network being deleted refer?"))
+                network_cells_queue(CELL_CONTROL_NODE, n, queue);
+            if (node->phantom_count > 0) node->phantom_count--;
+        } else if (node && code == CELL_SUPER_NODE) {
+            ctrl_super_node_free(n);
+        } else if (node) {
+            control_node_free(n);
+        }
+        if (code >= CELL_ACTUATOR_UP && code <= CELL_ACTUATOR_LEFT) {
+            static const int dr[4] = {-1, 0, 1, 0}, dc[4] = {0, 1, 0, -1};
+            network_actuator_drop(r + dr[code - CELL_ACTUATOR_UP], c + dc[code - CELL_ACTUATOR_UP]);
+        }
+        if (code >= CELL_LINK_H && code <= CELL_SUPER_NODE) {
+            link_layer[r][c] = 0;
+            link_data_layer[r][c] = 0;
+            sketch_layers_touched_cell(0, r, c);
+        }
+        auto one_of = [&](std::initializer_list<int> codes) {
+            for (int k : codes)
+                if (k == code) return true;
+            return false;
+        };
+        const bool down = one_of({169, 171, 172, 173, 176, 177, 179, 181, 185, 186, 187});
+        const bool up = one_of({169, 171, 174, 175, 176, 177, 179, 183, 185, 186, 187});
+        const bool right = one_of({168, 170, 172, 175, 176, 178, 180, 184, 185, 186, 187});
+        const bool left = one_of({168, 170, 173, 174, 176, 178, 180, 182, 185, 186, 187});
+        auto push = [&](bool on, int32_t rr, int32_t cc) {
+            if (!on || !sketch_cell_on_grid(rr, cc) || !link_layer[rr][cc]) return;
+            if (code == CELL_CONTROL_NODE && link_layer[rr][cc] == CELL_CONTROL_NODE) return;
+            stack.push_back({rr, cc});
+        };
+        push(down, r + 1, c);
+        push(up, r - 1, c);
+        push(right, r, c + 1);
+        push(left, r, c - 1);
+    }
+}
+
+}  // namespace
+
+void control_network_delete() {
+    NetworkAnswers answers;
+    Level* start = level_current;
+    std::vector<NetworkPoint> queue{{level_current, cursor_row, cursor_col}};
+    for (size_t i = 0; i < queue.size(); i++) {
+        const NetworkPoint p = queue[i];
+        network_delete_from(p, &answers, &queue);
+    }
+    if (start && level_current != start) level_set_current(start);
+    project_modified = 1;
+}

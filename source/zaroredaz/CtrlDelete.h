@@ -18,3 +18,8 @@ void ctrl_node_delete_at_cursor(int ask);
 // Releases the super node and its sub-nodes: the node's number, or 1 when the user refused to
 // undefine the phantoms of a sub-node (nothing released then).
 int32_t ctrl_super_node_free(int32_t node);
+
+// Delete Network on a control cell: the whole network through the cursor cell, on this and (as
+// the questions about phantoms allow) other levels: its nodes freed, its cells erased, the
+// control references its arrows made dropped. The current level is current again after it.
+void control_network_delete();

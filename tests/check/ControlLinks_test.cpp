@@ -337,3 +337,67 @@ TEST_F(ControlDeletion, TheRegionDeletionsControlChoiceKeepsNodesFedFromOutside)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlDeletion, DeleteNetworkTakesEveryCellNodeAndControlOfTheNetwork) {
+    cursor_row = 9, cursor_col = 33;
+    control_network_delete();
+    for (int32_t r = 6; r <= 9; r++) EXPECT_EQ(link_layer[r][33], 0) << r;
+    EXPECT_EQ(PthLst[5]->control, nullptr);
+    EXPECT_EQ(CtLst[set_node], nullptr);
+    EXPECT_EQ(link_layer[14][36], CELL_CONTROL_NODE);  // another network stays
+
+    // Through the crossing the sensor's link belongs to the same network as a and b.
+    cursor_row = 14, cursor_col = 36;
+    control_network_delete();
+    EXPECT_TRUE(message_box_history().empty());
+    EXPECT_EQ(links_on_row(14, 30, 50), 0);
+    EXPECT_EQ(link_layer[10][31], 0);
+    EXPECT_EQ(link_layer[17][40], 0);
+    EXPECT_EQ(CtLst[a], nullptr);
+    EXPECT_EQ(CtLst[b], nullptr);
+    ASSERT_EQ(save_as("gone.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("gone.prj")), 1) << log.text();
+    EXPECT_EQ(control_node_count, 0);
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+TEST_F(ControlDeletion, DeleteNetworkAsksOnceAboutThePhantomsOfItsNodes) {
+    std::snprintf(CtLst[a]->name, sizeof CtLst[a]->name, "a");
+    for (int32_t col : {30, 46}) {
+        link_layer[20][col] = CELL_PHANTOM_NODE;
+        link_data_layer[20][col] = a;
+        CtLst[a]->phantom_count++;
+    }
+    // No: the phantoms are undefined, not deleted.
+    message_box_script({ANSWER_NO});
+    cursor_row = 14, cursor_col = 36;
+    control_network_delete();
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_NE(message_box_history()[0].text.find("Do you want to delete the control networks that have phantoms"),
+              std::string::npos);
+    for (int32_t col : {30, 46}) {
+        EXPECT_EQ(link_layer[20][col], CELL_CONTROL_NODE) << col;
+        EXPECT_EQ(link_data_layer[20][col], 0) << col;
+    }
+    ASSERT_EQ(save_as("undefined.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("undefined.prj")), 1) << log.text();
+}
+
+TEST_F(ControlDeletion, DeleteNetworkWithYesTakesThePhantomsToo) {
+    std::snprintf(CtLst[a]->name, sizeof CtLst[a]->name, "a");
+    link_layer[20][30] = CELL_PHANTOM_NODE;
+    link_data_layer[20][30] = a;
+    CtLst[a]->phantom_count = 1;
+    message_box_script({ANSWER_YES});
+    cursor_row = 14, cursor_col = 36;
+    control_network_delete();
+    EXPECT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(link_layer[20][30], 0);
+    ASSERT_EQ(save_as("both.prj"), 0) << log.text();
+    ASSERT_EQ(open_file(dir.file("both.prj")), 1) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+}  // namespace
