@@ -65,6 +65,7 @@ struct CtrlDlg : ProjectWorld {
             ok(d);
         });
         then([fill](HWND d) {
+            window_shot(d, "VORODID_CTRL_SHOTS");
             fill(d);
             if (element_dialog_result(d) == -2) ok(d);
         });
@@ -215,7 +216,6 @@ TEST_F(CtrlDlg, EveryParameterDialogStoresItsNodeAndTheFileKeepsIt) {
         const int32_t n = make(36, col, c.kind, [&](HWND d) {
             caption_seen = caption(d);
             c.fill(d);
-            window_shot(d, "VORODID_CTRL_SHOTS");
         });
         col += 3;
         ASSERT_GT(n, 0) << log.text();
@@ -339,6 +339,7 @@ TEST_F(CtrlDlg, SensorsAreDefinedAndEditedInTheirDialogs) {
     link_layer[6][33] = CELL_SENSOR_UP;
     cursor_row = 6, cursor_col = 33;
     then([](HWND d) {
+        window_shot(d, "VORODID_CTRL_SHOTS");
         EXPECT_EQ(caption(d), "Sensor (path or duct)");
         EXPECT_TRUE(checked(d, IDC_SNS_FLOW));
         EXPECT_EQ(text(d, IDC_CTRL_DESCRIPTION), "path sensor");
@@ -373,6 +374,7 @@ TEST_F(CtrlDlg, SensorsAreDefinedAndEditedInTheirDialogs) {
     link_layer[9][33] = CELL_SENSOR_DOWN;
     cursor_row = 9, cursor_col = 33;
     then([](HWND d) {
+        window_shot(d, "VORODID_CTRL_SHOTS");
         EXPECT_EQ(caption(d), "Sensor (zone, junction, or occupant)");
         // With species a new zone sensor reads a mass fraction.
         EXPECT_TRUE(checked(d, IDC_SNS_MASS_FRACTION));
