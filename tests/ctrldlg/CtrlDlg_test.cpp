@@ -26,6 +26,7 @@
 #include "zaroredaz/CtrlNodes.h"
 #include "zaroredaz/Layers.h"
 #include "model/Zones.h"
+#include "model/Contssw.h"
 
 namespace {
 
@@ -608,6 +609,35 @@ TEST_F(CtrlDlg, APhantomStandsForANamedNode) {
     EXPECT_EQ(CtLst[named]->phantom_count, 1);
     EXPECT_EQ(link_layer[36][12], CELL_PHANTOM_NODE);
     EXPECT_EQ(link_data_layer[36][12], named);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CtrlDlg, AZoneSensorWithoutSpeciesReadsTemperature) {
+    Species* const kept = species_list;
+    const int32_t count = species_count;
+    species_list = nullptr;
+    species_count = 0;
+    link_layer[9][33] = CELL_SENSOR_DOWN;
+    cursor_row = 9, cursor_col = 33;
+    then([](HWND d) {
+        EXPECT_FALSE(enabled(d, IDC_SNS_MASS_FRACTION));
+        EXPECT_TRUE(checked(d, IDC_SNS_TEMPERATURE));
+        EXPECT_EQ(combo_text(d, IDC_SNS_SPECIES), "No Species defined");
+        EXPECT_FALSE(enabled(d, IDC_SNS_SPECIES));
+        EXPECT_FALSE(enabled(d, IDC_SNS_CELL));
+        type(d, IDC_SNS_TIME_CONSTANT, "0");
+        ok(d);
+    });
+    EXPECT_EQ(sensor_edit_at_cursor(nullptr), 1);
+    species_list = kept;
+    species_count = count;
+    const int32_t n = link_data_layer[9][33];
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(data<ControlSensorData>(n)->quantity, SENSE_TEMPERATURE);
+    EXPECT_EQ(CtLst[n]->flags, 0);  // gain 1, offset 0, no time constant
 }
 
 }  // namespace
