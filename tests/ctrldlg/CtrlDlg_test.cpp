@@ -35,21 +35,12 @@ struct CtrlDlg : ProjectWorld {
         ProjectWorld::SetUp();
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        message_box_set_unattended(true);
         message_box_history().clear();
-        html_help_set(elemdlg::help_record);
-        elemdlg::scripts().clear();
-        elemdlg::unscripted() = 0;
-        elemdlg::help_topics().clear();
-        element_dialog_runners_set(elemdlg::dialog_run, elemdlg::sheet_run);
+        elemdlg::scripted_dialogs_begin();
         ASSERT_EQ(open_file(std::string(VORODID_FIXTURES) + "/property/start.prj"), 1) << log.text();
     }
     void TearDown() override {
-        element_dialog_runners_set(nullptr, nullptr);
-        EXPECT_EQ(elemdlg::unscripted(), 0) << "a dialog opened without a script";
-        EXPECT_TRUE(elemdlg::scripts().empty()) << "a script was not used";
-        html_help_set(nullptr);
-        message_box_set_unattended(false);
+        elemdlg::scripted_dialogs_end();
         ProjectWorld::TearDown();
     }
     static void then(Script s) { elemdlg::scripts().push_back(std::move(s)); }

@@ -131,6 +131,24 @@ inline HWND WINAPI help_record(HWND, LPCSTR, UINT, DWORD_PTR topic) {
     return nullptr;
 }
 
+// Dialogs of the element runner driven by scripts, help topics recorded, boxes answered.
+inline void scripted_dialogs_begin() {
+    message_box_set_unattended(true);
+    html_help_set(help_record);
+    scripts().clear();
+    unscripted() = 0;
+    help_topics().clear();
+    element_dialog_runners_set(dialog_run, sheet_run);
+}
+// Back to the real dialogs; every dialog had its script and every script was used.
+inline void scripted_dialogs_end() {
+    element_dialog_runners_set(nullptr, nullptr);
+    EXPECT_EQ(unscripted(), 0) << "a dialog opened without a script";
+    EXPECT_TRUE(scripts().empty()) << "a script was not used";
+    html_help_set(nullptr);
+    message_box_set_unattended(false);
+}
+
 }  // namespace elemdlg
 
 inline std::string text(HWND d, int id) {
@@ -250,19 +268,10 @@ struct ElemDlgWorld : ::testing::Test {
         reset();
         element_dialogs_install();
         element_dialogs_reset();
-        message_box_set_unattended(true);
-        html_help_set(elemdlg::help_record);
-        elemdlg::scripts().clear();
-        elemdlg::unscripted() = 0;
-        elemdlg::help_topics().clear();
-        element_dialog_runners_set(elemdlg::dialog_run, elemdlg::sheet_run);
+        elemdlg::scripted_dialogs_begin();
     }
     void TearDown() override {
-        element_dialog_runners_set(nullptr, nullptr);
-        EXPECT_EQ(elemdlg::unscripted(), 0) << "a dialog opened without a script";
-        EXPECT_TRUE(elemdlg::scripts().empty()) << "a script was not used";
-        html_help_set(nullptr);
-        message_box_set_unattended(false);
+        elemdlg::scripted_dialogs_end();
         reset();
     }
     static void reset() {
