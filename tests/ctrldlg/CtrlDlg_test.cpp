@@ -434,6 +434,16 @@ TEST_F(CtrlDlg, ValuesFileDialogShowsClearsAndTakesTheFile) {
     EXPECT_TRUE(said("Clearing the existing file may\n require fixing some control nodes"));
     EXPECT_STREQ(cvf_file, "null");
     EXPECT_EQ(cvf_info.count, 0);
+    // Without a file the dialog shows nothing and Clear warns no more.
+    const size_t warned = log.text().size();
+    then([](HWND d) {
+        EXPECT_EQ(text(d, IDC_VF_PATH), "");
+        EXPECT_EQ(text(d, IDC_VF_FIRST), "");
+        click(d, IDC_VF_CLEAR);
+        cancel(d);
+    });
+    values_file_dialog(nullptr, 0);
+    EXPECT_EQ(log.text().find("Clearing the existing file", warned), std::string::npos);
     // A discrete file that is not one shows nothing and leaves "null".
     std::snprintf(dvf_file, sizeof dvf_file, "%s", cvf.c_str());
     then([](HWND d) {
