@@ -16,6 +16,7 @@
 #include "model/Paths.h"
 #include "model/RunControl.h"
 #include "model/Zones.h"
+#include "schedules/Schedules.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -228,6 +229,16 @@ std::string solver_model_check() {
         const Zone* z = ZnLst ? ZnLst[i] : nullptr;
         std::string f = z ? temperature_fault(std::string("zone ") + z->name, z->T0) : "";
         if (!f.empty()) return f;
+        // A temperature schedule gives the zone's temperature itself at every point.
+        const WeekSchedule* s = z ? z->schedule : nullptr;
+        for (int d = 0; s && d < DAY_TYPE_COUNT; d++) {
+            const DaySchedule* day = s->days[d];
+            for (int k = 0; day && day->values && k < day->count; k++) {
+                f = temperature_fault(std::string("zone ") + z->name + ": temperature schedule " + s->name,
+                                      day->values[k]);
+                if (!f.empty()) return f + " (day schedule " + day->name + ")";
+            }
+        }
     }
     for (int32_t i = 1; i <= junction_count; i++) {
         const Junction* j = JctLst ? JctLst[i] : nullptr;

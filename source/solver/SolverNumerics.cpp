@@ -487,9 +487,10 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             n.P = 0;
             n.z = 0;
         } else if (n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
-            // A temperature schedule gives the temperature itself.
-            n.T = week_schedule_value(n.zone->schedule, day_type, time);
-            if (n.T <= 0) n.T = n.zone->T0;
+            // A temperature schedule gives the temperature itself (its values are checked above
+            // 0 K when the project is read); a day type without a day schedule keeps T0.
+            const DaySchedule* d = n.zone->schedule->days[day_type >= 1 && day_type <= DAY_TYPE_COUNT ? day_type - 1 : 0];
+            n.T = d && d->count > 0 && d->values ? week_schedule_value(n.zone->schedule, day_type, time) : n.zone->T0;
         }
         double hum = w.w;
         if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {
