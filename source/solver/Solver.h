@@ -143,9 +143,6 @@ double network_node_imbalance(const Network& net, int32_t i);
 void network_link_flow(const Network& net, SolverLink& l);
 // The element a path acts through: a super element's first sub-element; null for none.
 const FlowElement* element_acting(const FlowElement* e);
-// Generation (kg/s) and removal (kg air/s) per species of node i at the absolute time t.
-void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G,
-                          std::vector<double>& R);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
 // the absolute time t (s since the start of the run). False when the balance has no sound
 // solution (a singular system, sweeps that do not settle, values that are not finite).
@@ -174,6 +171,9 @@ std::string restart_state_apply(const std::string& path, int32_t day, Network* n
 // (dt <= 0: steady state) ending at t seconds since the start; mass is the node's air mass.
 void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
                           std::vector<double>& G, std::vector<double>& R);
+// The same terms without changing the sources' state (a burst counts from the value kept).
+void network_source_terms_peek(const Network& net, const SolverNode& node, double mass, double dt, double t,
+                               std::vector<double>& G, std::vector<double>& R);
 // After a step: the surfaces of boundary-layer sources take the zones' new concentrations.
 void network_sources_advance(Network* net, double dt);
 // Writes a WARNING line to the log for every placed source/sink, element or occupant

@@ -310,7 +310,12 @@ std::string network_steady_contaminant_check(const Network& net, double t) {
     }
     std::vector<std::vector<double>> G(nn), R(nn);
     for (int32_t i = 0; i < nn; i++)
-        if (unknown[i]) network_node_sources(net, i, t, G[i], R[i]);
+        if (unknown[i]) {
+            const SolverNode& d = net.nodes[i];
+            G[i].assign(ns, 0.0);
+            R[i].assign(ns, 0.0);
+            network_source_terms_peek(net, d, d.rho * d.volume, 0, t, G[i], R[i]);
+        }
     // Flow edges between unknown nodes, src -> dst.
     std::vector<std::vector<int32_t>> into(nn), out_of(nn);
     std::vector<char> leaves(nn, 0), filtered(nn, 0);

@@ -831,65 +831,8 @@ static int species_index(const Species* sp) {
     return -1;
 }
 
-// Generation (kg/s) and removal (kg air/s) of one element in a node.
-static void source_terms(const SourceSinkElement* e, double scale, double t, const SolverNode& n, double mass,
-                         std::vector<double>& G, std::vector<double>& R, int depth) {
-    if (!e || depth > 8) return;
-    if (e->kind == CSE_SUP) {
-        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
-            source_terms(p->element, scale, t, n, mass, G, R, depth + 1);
-        return;
-    }
-    int k = species_index(e->species);
-    if (k < 0 || !e->data) return;
-    switch (e->kind) {
-        case CSE_CCF: {
-            const CcfData* d = static_cast<const CcfData*>(e->data);
-            G[k] += scale * d->G;
-            R[k] += scale * d->D;
-            break;
-        }
-        case CSE_PRS:
-            G[k] += scale * static_cast<const PrsData*>(e->data)->G;
-            break;
-        case CSE_CUT: {
-            const CutData* d = static_cast<const CutData*>(e->data);
-            if (n.C[k] < d->Ccut) G[k] += scale * d->G;
-            break;
-        }
-        case CSE_EDS: {
-            const EdsData* d = static_cast<const EdsData*>(e->data);
-            G[k] += scale * d->G0 * std::exp(-std::max(0.0f, d->k) * t);
-            break;
-        }
-        case CSE_DVS: {
-            const DvsData* d = static_cast<const DvsData*>(e->data);
-            R[k] += scale * d->Vd * d->As * n.rho;
-            break;
-        }
-        case CSE_DRS:
-            R[k] += scale * static_cast<const DrsData*>(e->data)->Kd * mass;
-            break;
-        default:
-            break;
-    }
-}
-
 // Junctions and terminals hold a token volume so that a node without flow keeps its value.
 static double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
-
-void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G, std::vector<double>& R) {
-    const SolverNode& d = net.nodes[i];
-    G.assign(net.species, 0.0);
-    R.assign(net.species, 0.0);
-    if (d.kind != NODE_ZONE) return;
-    for (int32_t s = 1; s <= css_count; s++) {
-        const Css* c = CssLst ? CssLst[s] : nullptr;
-        if (!c || c->zone != d.zone || !c->element) continue;
-        double scale = c->mult * week_schedule_value(c->schedule, net.day_type, (int32_t)std::fmod(t, 86400.0));
-        source_terms(c->element, scale, t, d, node_mass(d), G, R, 0);
-    }
-}
 
 bool network_contaminant_step(Network* net, double dt, double t) {
     const int ns = net->species;
