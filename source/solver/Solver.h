@@ -75,6 +75,9 @@ struct SolverWeather {
 
 // Limits of the airflow solution (the run control's airflow solver settings).
 struct AirflowSettings {
+    int32_t method = 1;            // 0 under-relaxed Newton steps (SUR), 1 steps chosen by a line search
+    double relax = 0.75;           // SUR: the share of each Newton step taken
+    bool linear_init = false;      // the first solution starts from the network's linear laws
     int32_t max_iterations = 30;   // Newton steps
     double rel_tolerance = 1e-5;   // of the largest flow through a link
     double abs_tolerance = 1e-6;   // kg/s, largest mass imbalance of a node
@@ -88,6 +91,7 @@ class PressureSystem;
 struct PressureSystemCache {
     PressureSystem* system = nullptr;
     bool reusable = false;  // the factorisation may start the next solution
+    bool solved = false;    // a solution was found: the next one starts from it
     PressureSystemCache() = default;
     PressureSystemCache(const PressureSystemCache&) {}
     PressureSystemCache& operator=(const PressureSystemCache&);

@@ -554,19 +554,25 @@ static double link_law(const SolverLink& l, double dP, double rho, double mu, do
     return 0;
 }
 
+// Flow of a link at a pressure difference, with the air of its upstream side (a fan's
+// from-side), and its derivative.
+static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow) {
+    const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+    const SolverNode& up = dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
+    const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
+    double d = 0;
+    const double f = link_law(l, dP, rho, mu, &d);
+    *dflow = d * l.mult * l.factor;
+    return f * l.mult * l.factor;
+}
+
 void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = 0;
     l.flow = 0;
     l.dflow = 0;
     if (l.from < 0 || l.to < 0 || l.from == l.to) return;
     l.dP = link_dp(net, l);
-    const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
-    const SolverNode& up = l.dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
-    const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
-    double d = 0;
-    const double f = link_law(l, l.dP, rho, mu, &d);
-    l.flow = f * l.mult * l.factor;
-    l.dflow = d * l.mult * l.factor;
+    l.flow = link_flow_at(net, l, l.dP, &l.dflow);
 }
 
 double network_node_imbalance(const Network& net, int32_t i) {
@@ -709,11 +715,42 @@ double network_airflow(Network* net) {
         }
         a.pattern(n, from, to);
     }
+    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
+    // Linear initialization of a first solution: every law replaced by the line through its
+    // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
+    if (set.linear_init && !net->linear.solved) {
+        a.zero();
+        for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
+        std::vector<double> rl(n, 0.0);
+        for (size_t k = 0; k < net->links.size(); k++) {
+            const SolverLink& l = net->links[k];
+            if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+            double d;
+            const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
+            const double slope = std::max(0.5 * (up - down), MIN_SLOPE);
+            const double f = 0.5 * (up + down) + slope * link_dp(*net, l);
+            if (unknown[l.to] >= 0) rl[unknown[l.to]] += f;
+            if (unknown[l.from] >= 0) rl[unknown[l.from]] -= f;
+            a.add_link(k, slope);
+        }
+        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        const double before = worst;
+        if (a.solve(rl, set)) {
+            for (size_t i = 0; i < net->nodes.size(); i++)
+                if (unknown[i] >= 0) net->nodes[i].P += rl[unknown[i]];
+            worst = residual(r);
+        }
+        if (!(worst < before)) {
+            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            worst = residual(r);
+        }
+    }
     // Newton steps count against the run control's limit; between them, steps by the last
     // factorisation (chord steps) are taken while each quarters the imbalance at least.
+    // Under-relaxation (SUR) takes a share of every Newton step instead.
+    const bool sur = set.method == 0;
     const int max_iterations = std::max(1, set.max_iterations);
-    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
-    bool reuse = set.linear == 0 && net->linear.reusable;
+    bool reuse = !sur && set.linear == 0 && net->linear.reusable;
     int jacobians = 0;
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off.
@@ -736,7 +773,7 @@ double network_airflow(Network* net) {
         // A pressure whose correction turns back on the last one is relaxed: square-root
         // laws near no flow make plain Newton steps swing about the solution.
         bool relaxed = false;
-        for (int i = 0; i < n; i++) {
+        for (int i = 0; i < n && !sur; i++) {
             const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
             if (ratio < -0.5) {
                 step[i] /= 1 - ratio;
@@ -744,7 +781,7 @@ double network_airflow(Network* net) {
             }
         }
         previous = step;
-        double lambda = 1.0, next = worst;
+        double lambda = sur ? set.relax : 1.0, next = worst;
         for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
             for (size_t i = 0; i < net->nodes.size(); i++)
                 if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
@@ -765,9 +802,9 @@ double network_airflow(Network* net) {
         }
         const bool quartered = next <= 0.25 * worst && lambda == 1.0;
         worst = next;
-        reuse = set.linear == 0 && (reuse ? quartered : true);
+        reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
     }
-    net->linear.reusable = set.linear == 0;
+    net->linear.reusable = !sur && set.linear == 0;
     net->jacobians = jacobians;
     double largest = 0;
     for (size_t i = 0; i < net->nodes.size(); i++)
@@ -778,6 +815,7 @@ double network_airflow(Network* net) {
     net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow();
     for (const SolverNode& d : net->nodes)
         if (!std::isfinite(d.P)) net->converged = false;
+    net->linear.solved = net->converged;
     return worst;
 }
 
