@@ -117,6 +117,28 @@ TEST(SolverAirflow, NoTemperatureDifferenceNoFlow) {
     EXPECT_NEAR(net.links[1].flow, 0.0, 1e-12);
 }
 
+TEST(SolverAirflow, TemperatureScheduleGivesTheZoneTemperatureAndADayWithoutOneKeepsT0) {
+    int32_t times[3] = {0, 43200, 86400};
+    float values[3] = {280.15f, 300.15f, 300.15f};
+    SameEveryDay every(3, times, values);
+    every.week.days[1] = nullptr;  // day type 2 has no day schedule
+    Zone zone{};
+    zone.T0 = 293.15f;
+    zone.schedule = &every.week;
+    Network net = weather_network(293.15);
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes.back().zone = &zone;
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    const struct {
+        int32_t day_type, time;
+        double T;
+    } cases[] = {{1, 3600, 280.15}, {1, 50000, 300.15}, {2, 3600, 293.15}, {3, 50000, 300.15}};
+    for (const auto& c : cases) {
+        network_conditions(&net, c.day_type, c.time);
+        EXPECT_NEAR(net.nodes[0].T, c.T, 1e-4) << c.day_type << " " << c.time;
+    }
+}
+
 // A zone fed 0.1 kg/s by a fan with a linear opening to outdoors (exponent 1): one Newton
 // step solves it and SUR takes the relaxation coefficient's share of it. Through an orifice,
 // the linear initialization starts closer and saves Newton steps.
