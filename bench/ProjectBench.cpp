@@ -1,15 +1,18 @@
-// Speed and memory of the project files and the level steps on generated projects.
+// Speed and memory of the project files, the level steps and the results file on generated
+// projects.
 //
-//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...]    (default: 1 10 100)
+//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]
+//                                                                    (default sizes: 1 10 100)
 //   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
 //
 // For each size a project of rooms enclosed by walls, doors and orifices, duct systems of
 // terminals and junctions, and three species on several levels is built through the model
 // and saved. A child process then opens it, steps through its levels and saves it again;
-// the times are set against `wc -w` and `cp` of the same file and the peak memory against the
-// file size plus the model. Times are processor times (user and system), the best of three
-// runs; the model is what the process holds after the open. A last case puts a few hundred
-// rooms on a 4000 x 4000 grid.
+// the times are set against `wc -w` and `cp` of the same file and the peak memory of the open
+// against the model plus a read buffer. Times are processor times (user and system), the best
+// of three runs; the model is what the process holds after the open. Two-level projects fill
+// 1434 x 1434 and 2028 x 2028 grids; a small building sits on a grid that fits it and on a
+// 4000 x 4000 grid. A last case opens a large results file and loads its steps.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -332,8 +335,8 @@ double per_step_ms(int count, F step) {
     return (now() - t0) * 1000.0 / count;
 }
 
-// Child: opens the file, steps through its levels (set current, then up and down) and saves
-// it as saved_path.
+// Child: opens the file, steps through its levels (set current, then up and down, once every
+// level has been seen) and saves it as saved_path.
 Measure measure(const std::string& path, const std::string& saved_path) {
     Measure m{};
     sketch_arrays_alloc();
@@ -353,6 +356,8 @@ Measure measure(const std::string& path, const std::string& saved_path) {
     std::vector<Level*> levels;
     for (Level* lv = level_lowest; lv; lv = lv->next) levels.push_back(lv);
     int steps = std::max<int>(8, 2 * (int)levels.size());
+    // Each level seen once before the steps are timed.
+    for (size_t k = 1; k <= levels.size(); k++) level_set_current(levels[k % levels.size()]);
     m.step_ms =
         per_step_ms(steps, [&](int k) { level_set_current(levels[(size_t)(k + 1) % levels.size()]); });
     level_set_current(level_lowest);
