@@ -27,7 +27,8 @@ struct Picture {
     bool operator==(const Picture& o) const { return bytes == o.bytes && ints == o.ints && log == o.log; }
 };
 
-Picture picture(LogCapture& log, size_t log_from) {
+// Both sets, cell by cell.
+Picture sets_picture() {
     Picture p;
     for (int set = 0; set < 2; set++) {
         LayerSet s = sketch_layer_set(set);
@@ -37,6 +38,11 @@ Picture picture(LogCapture& log, size_t log_from) {
                 p.ints.insert(p.ints.end(), {s.zone[r][k], s.object[r][k], s.link_data[r][k]});
             }
     }
+    return p;
+}
+
+Picture picture(LogCapture& log, size_t log_from) {
+    Picture p = sets_picture();
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) p.bytes.push_back(color_layer[r][k]);
     p.ints.insert(p.ints.end(), {box_min_row, box_max_row, box_min_col, box_max_col, walls_changed});
@@ -348,20 +354,6 @@ TEST_F(LevelStep, SaveAfterStepsWritesTheSameFile) {
 }  // namespace
 
 namespace {
-
-// Both sets, cell by cell.
-Picture sets_picture() {
-    Picture p;
-    for (int set = 0; set < 2; set++) {
-        LayerSet s = sketch_layer_set(set);
-        for (int32_t r = 0; r < grid_rows; r++)
-            for (int32_t k = 0; k < grid_cols; k++) {
-                p.bytes.insert(p.bytes.end(), {s.icon[r][k], s.wall[r][k], s.duct[r][k], s.link[r][k]});
-                p.ints.insert(p.ints.end(), {s.zone[r][k], s.object[r][k], s.link_data[r][k]});
-            }
-    }
-    return p;
-}
 
 // Three levels of rooms with ducts, each level current in turn.
 struct KeptSets : LevelStep {
