@@ -433,8 +433,9 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
 }
 
 // The levels a layer set holds as a load left it, so that a level step can take a set that
-// holds the level instead of loading it again. Sets 0 and 1 live in the globals; up to two spare
-// sets keep the levels stepped away from (allocated for drawings that fill much of the grid).
+// holds the level instead of loading it again. Sets 0 and 1 live in the globals; up to four spare
+// sets keep the levels stepped away from (allocated one by one, for drawings that fill much of
+// the grid).
 struct IconKey {
     int16_t row, col;
     CellCode code;
@@ -462,7 +463,7 @@ struct SpareSet {
 };
 
 SetTag set_tag[2];
-SpareSet spares[2];
+SpareSet spares[4];
 uint64_t tag_clock = 0;
 
 void tag_drop(SetTag& t) {
@@ -654,29 +655,42 @@ static void spares_free() {
     }
 }
 
-// Spare sets pay for themselves where a load is long: on a drawing that covers a quarter of
-// the grid or more (the box of a loaded set). False when they are not wanted or cannot be had.
-static bool spares_ready(const Extent& loaded) {
-    if (spares[0].allocated) return true;
+static bool spare_alloc(SpareSet& v) {
+    void*** layers[7];
+    spare_layers(v, layers);
+    v.allocated = true;
+    for (int i = 0; i < 7; i++) {
+        *layers[i] = matrix_alloc_try(0, grid_rows - 1, 0, grid_cols - 1, spare_elems[i], "Spare");
+        if (!*layers[i]) {
+            for (int j = 0; j < i; j++)
+                *layers[j] = matrix_free(*layers[j], 0, grid_rows - 1, 0, grid_cols - 1, spare_elems[j], "Spare");
+            v.allocated = false;
+            return false;
+        }
+    }
+    v.fresh = true;
+    extent_whole(v.extent);  // fresh memory is not the cleared state
+    return true;
+}
+
+// The spare that is to take a set's level: one that holds nothing kept, a new one, else the
+// least recently used. Spares pay for themselves where a load is long: on a drawing that covers
+// a quarter of the grid or more (the box of a loaded set). Null when not wanted or not to be had.
+static SpareSet* spare_victim(const Extent& loaded) {
     const Extent& e = loaded;
     const int64_t area = e.r0 > e.r1 ? 0 : (int64_t)(e.r1 - e.r0 + 1) * (e.c1 - e.c0 + 1);
-    if (area * 4 < (int64_t)layer_cells) return false;
-    for (SpareSet& v : spares) {
-        void*** layers[7];
-        spare_layers(v, layers);
-        for (int i = 0; i < 7; i++) {
-            *layers[i] = matrix_alloc_try(0, grid_rows - 1, 0, grid_cols - 1, spare_elems[i], "Spare");
-            if (!*layers[i]) {
-                v.allocated = true;
-                spares_free();
-                return false;
-            }
+    if (!spares[0].allocated && area * 4 < (int64_t)layer_cells) return nullptr;
+    for (SpareSet& v : spares)
+        if (v.allocated && !v.tag.valid) return &v;
+    for (SpareSet& v : spares)
+        if (!v.allocated) {
+            if (spare_alloc(v)) return &v;
+            break;
         }
-        v.allocated = true;
-        v.fresh = true;
-        extent_whole(v.extent);  // fresh memory is not the cleared state
-    }
-    return true;
+    SpareSet* oldest = nullptr;
+    for (SpareSet& v : spares)
+        if (v.allocated && (!oldest || v.tag.used < oldest->tag.used)) oldest = &v;
+    return oldest;
 }
 
 void sketch_arrays_free() {
@@ -965,15 +979,9 @@ static void level_place(Level* level, int set, bool fixed) {
         }
     } else {
         {
-            if (set_tag[set].valid && spares_ready(extent_of(set))) {
-                // Keep what the set holds in place of the least worth spare.
-                SpareSet* victim = &spares[0];
-                for (SpareSet& v : spares) {
-                    if (!v.tag.valid && victim->tag.valid) victim = &v;
-                    if (v.tag.valid == victim->tag.valid && v.tag.used < victim->tag.used) victim = &v;
-                }
-                set_swap_spare(set, *victim);
-            }
+            // Keep what the set holds in place of the least worth spare.
+            SpareSet* victim = set_tag[set].valid ? spare_victim(extent_of(set)) : nullptr;
+            if (victim) set_swap_spare(set, *victim);
             level_load(level, set);
         }
     }
