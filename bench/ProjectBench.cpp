@@ -1,15 +1,18 @@
-// Speed and memory of the project files and the level steps on generated projects.
+// Speed and memory of the project files, the level steps and the results file on generated
+// projects.
 //
-//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...]    (default: 1 10 100)
+//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]
+//                                                                    (default sizes: 1 10 100)
 //   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
 //
 // For each size a project of rooms enclosed by walls, doors and orifices, duct systems of
 // terminals and junctions, and three species on several levels is built through the model
 // and saved. A child process then opens it, steps through its levels and saves it again;
-// the times are set against `wc -w` and `cp` of the same file and the peak memory against the
-// file size plus the model. Times are processor times (user and system), the best of three
-// runs; the model is what the process holds after the open. A last case puts a few hundred
-// rooms on a 4000 x 4000 grid.
+// the times are set against `wc -w` and `cp` of the same file and the peak memory of the open
+// against the model plus a read buffer. Times are processor times (user and system), the best
+// of three runs; the model is what the process holds after the open. Two-level projects fill
+// 1434 x 1434 and 2028 x 2028 grids; a small building sits on a grid that fits it and on a
+// 4000 x 4000 grid. A last case opens a large results file and loads its steps.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,16 +36,21 @@
 #include "model/Levelw.h"
 #include "model/ModelList.h"
 #include "model/Paths.h"
+#include "model/Prjpack.h"
 #include "model/Zones.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
-#include "model/Prjpack.h"
+#include "project/ProjectName.h"
+#include "results/SimFile.h"
+#include "solver/Solver.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
 namespace {
 
 constexpr int ROOM = 6;  // cells between wall lines
+// The read buffer an open may hold beside the model, in MB.
+constexpr double READ_BUFFER_MB = 4.0;
 
 // Processor time (user and system) of this process: the figures of other work on the machine
 // stay out of it.
@@ -315,11 +323,20 @@ int generate(const Shape& s, const std::string& dir, const std::string& path) {
 }
 
 struct Measure {
-    double open_s, save_s, pack_s, step_ms, rss_base_kb, model_kb, peak_kb;
+    double open_s, save_s, pack_s, step_ms, up_ms, down_ms, rss_base_kb, model_kb, open_peak_kb, peak_kb;
     int status;  // 0 good; else the step that failed
 };
 
-// Child: opens the file, steps through its levels and saves it as saved_path.
+// Milliseconds of processor time per call of step, over `count` calls.
+template <class F>
+double per_step_ms(int count, F step) {
+    double t0 = now();
+    for (int k = 0; k < count; k++) step(k);
+    return (now() - t0) * 1000.0 / count;
+}
+
+// Child: opens the file, steps through its levels (set current, then up and down, once every
+// level has been seen) and saves it as saved_path.
 Measure measure(const std::string& path, const std::string& saved_path) {
     Measure m{};
     sketch_arrays_alloc();
@@ -333,15 +350,28 @@ Measure measure(const std::string& path, const std::string& saved_path) {
     }
     m.open_s = now() - t0;
     m.model_kb = (double)status_kb("VmRSS") - m.rss_base_kb;
+    m.open_peak_kb = (double)status_kb("VmHWM") - m.rss_base_kb;
     if (error_report(ERR_COUNT_READ, "", 0, "") != 0) m.status = 2;
 
     std::vector<Level*> levels;
     for (Level* lv = level_lowest; lv; lv = lv->next) levels.push_back(lv);
     int steps = std::max<int>(8, 2 * (int)levels.size());
-    t0 = now();
-    for (int k = 1; k <= steps; k++) level_set_current(levels[(size_t)k % levels.size()]);
-    m.step_ms = (now() - t0) * 1000.0 / steps;
+    // Each level seen once before the steps are timed.
+    for (size_t k = 1; k <= levels.size(); k++) level_set_current(levels[k % levels.size()]);
+    m.step_ms =
+        per_step_ms(steps, [&](int k) { level_set_current(levels[(size_t)(k + 1) % levels.size()]); });
     level_set_current(level_lowest);
+    const int rounds = std::max<int>(4, 8 / (int)levels.size());
+    const int moves = (int)levels.size() - 1;
+    if (moves > 0) {
+        double up = 0, down = 0;
+        for (int k = 0; k < rounds; k++) {
+            up += per_step_ms(moves, [](int) { level_go_up(); });
+            down += per_step_ms(moves, [](int) { level_go_down(); });
+        }
+        m.up_ms = up / rounds;
+        m.down_ms = down / rounds;
+    }
 
     // The save command: the packing, then the writing.
     t0 = now();
@@ -414,9 +444,14 @@ bool files_equal(const std::string& a, const std::string& b) {
     return same;
 }
 
+// Kinds of cases: a size of the generated building (4 levels), a dense two-level grid, a small
+// building on a grid that fits it and the same building on a much larger grid.
+enum CaseKind { CASE_SIZE, CASE_DENSE, CASE_COMPACT, CASE_SPARSE };
+
 struct Case {
     std::string name;
     Shape shape;
+    CaseKind kind;
 };
 
 // Shape of about `mb` megabytes, from the bytes per room of a small calibration project.
@@ -427,13 +462,107 @@ Shape shape_for(double mb, double bytes_per_room, int levels) {
     return {cells, cells, levels, n, n};
 }
 
+// Rooms of a side that fill a grid of `cells` cells.
+Shape dense_shape(int cells, int levels) {
+    int n = (cells - 5) / ROOM;
+    return {cells, cells, levels, n, n};
+}
+
+std::string sim_path_of(const std::string& prj) { return prj.substr(0, prj.size() - 4) + ".sim"; }
+
+// Child: builds the project of the shape, runs the solver on it (a steady run: one step and
+// its maxima record) and makes of its results file one of hourly steps over as many days as
+// make about `mb` megabytes, every step a copy of the solved one. Exit status 0 when written.
+int results_generate(const Shape& s, const std::string& dir, const std::string& path, double mb) {
+    int st = generate(s, dir, path);
+    if (st != 0) return st;
+    project_new_model();
+    if (solver_run(path.c_str(), log_file) != 0) return 6;
+    std::string sim = sim_path_of(path);
+    FILE* f = std::fopen(sim.c_str(), "r+b");
+    if (!f) return 7;
+    SimHeader h{};
+    bool good = std::fread(&h, sizeof h, 1, f) == 1 && h.start_day == h.end_day && h.start_time == h.end_time;
+    SimLayout l = sim_layout(h);
+    std::vector<char> head((size_t)(good ? l.data_start : 0)), step((size_t)(good ? l.step : 0)),
+        maxima(step.size());
+    good = good && std::fseek(f, 0, SEEK_SET) == 0 &&
+           std::fread(head.data(), 1, head.size(), f) == head.size() &&
+           std::fread(step.data(), 1, step.size(), f) == step.size() &&
+           std::fread(maxima.data(), 1, maxima.size(), f) == maxima.size();
+    std::fclose(f);
+    if (!good) return 8;
+    h.dt = 3600;
+    h.start_day = 1;
+    h.start_time = 0;
+    h.end_time = SIM_DAY_SECONDS;
+    l = sim_layout(h);
+    h.end_day = (int32_t)std::min<double>(365, std::max(1.0, std::ceil(mb * 1e6 / (double)l.day)));
+    std::memcpy(head.data(), &h, sizeof h);
+    f = std::fopen(sim.c_str(), "wb");
+    good = f && std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    const int32_t n = SIM_DAY_SECONDS / h.dt;
+    for (int32_t day = h.start_day; good && day <= h.end_day; day++)
+        for (int32_t ti = 0; good && ti <= n + 1; ti++) {
+            std::vector<char>& r = ti <= n ? step : maxima;
+            SimTimeRecord t;
+            std::memcpy(&t, r.data(), sizeof t);
+            t.day = (int16_t)day;
+            t.time = ti <= n ? ti * h.dt : 0;
+            std::memcpy(r.data(), &t, sizeof t);
+            good = std::fwrite(r.data(), 1, r.size(), f) == r.size();
+        }
+    if (!f || std::fclose(f) != 0) good = false;
+    return good ? 0 : 9;
+}
+
+struct ResultsMeasure {
+    double open_s, step_ms, read_ms, step_bytes;
+    int status;
+};
+
+// Child: opens the project and its results file, then loads every step of the first day;
+// the same steps read plainly from the file give the measure of a step's bytes.
+ResultsMeasure results_measure(const std::string& dir, const std::string& name) {
+    ResultsMeasure m{};
+    sketch_arrays_alloc();
+    project_new_model();
+    std::snprintf(project_path, sizeof project_path, "%s/%s.prj", dir.c_str(), name.c_str());
+    if (project_open_model() != 1) {
+        m.status = 1;
+        return m;
+    }
+    std::snprintf(project_name, sizeof project_name, "%s", name.c_str());
+    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.c_str());
+    project_drive[0] = '\0';
+    double t0 = now();
+    if (sim_file_open(name.c_str(), 1) != 0) {
+        m.status = 2;
+        return m;
+    }
+    m.open_s = now() - t0;
+    const int steps = results_day_steps + 1, rounds = 20;
+    m.step_ms = per_step_ms(steps * rounds, [&](int k) { results_load_step(k % steps); });
+    m.step_bytes = (double)sim_step_size;
+    std::vector<char> buffer((size_t)sim_step_size);
+    int fd = open((dir + "/" + name + ".sim").c_str(), O_RDONLY);
+    m.read_ms = per_step_ms(steps * rounds, [&](int k) {
+        off_t at = (off_t)(sim_data_start + (int64_t)(k % steps) * sim_step_size);
+        if (pread(fd, buffer.data(), buffer.size(), at) != (ssize_t)buffer.size()) m.status = 3;
+    });
+    close(fd);
+    if (error_report(ERR_COUNT_READ, "", 0, "") != 0 && !m.status) m.status = 4;
+    sim_file_close();
+    return m;
+}
+
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = "bench-out";
-    bool keep = false, sparse = true;
+    bool keep = false, sparse = true, dense = true, results = true;
     std::vector<double> sizes;
     std::string profile;
     for (int i = 1; i < argc; i++) {
@@ -446,12 +575,17 @@ int main(int argc, char** argv) {
             keep = true;
         else if (a == "--no-sparse")
             sparse = false;
+        else if (a == "--no-dense")
+            dense = false;
+        else if (a == "--no-results")
+            results = false;
         else if (std::atof(a.c_str()) > 0)
             sizes.push_back(std::atof(a.c_str()));
         else {
             std::fprintf(
                 stderr,
-                "usage: %s [--dir DIR] [--keep] [--no-sparse] [SIZE_MB ...] | [--dir DIR] --profile FILE\n",
+                "usage: %s [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]"
+                " | [--dir DIR] --profile FILE\n",
                 argv[0]);
             return 2;
         }
@@ -465,8 +599,9 @@ int main(int argc, char** argv) {
 
     if (!profile.empty()) {
         Measure m = measure(profile, dir + "/profile.saved.prj");
-        std::printf("open %.4f s, save %.4f s (packing %.4f s), step %.2f ms, status %d\n", m.open_s,
-                    m.save_s, m.pack_s, m.step_ms, m.status);
+        std::printf(
+            "open %.4f s, save %.4f s (packing %.4f s), step %.2f ms (up %.2f, down %.2f), status %d\n",
+            m.open_s, m.save_s, m.pack_s, m.step_ms, m.up_ms, m.down_ms, m.status);
         return m.status;
     }
 
@@ -487,15 +622,24 @@ int main(int argc, char** argv) {
     for (double mb : sizes) {
         char name[32];
         std::snprintf(name, sizeof name, "%gMB", mb);
-        cases.push_back({name, shape_for(mb, per_room, levels)});
+        cases.push_back({name, shape_for(mb, per_room, levels), CASE_SIZE});
     }
-    if (sparse) cases.push_back({"sparse", {4000, 4000, 3, 17, 17}});
+    if (dense) {
+        cases.push_back({"d1434", dense_shape(1434, 2), CASE_DENSE});
+        cases.push_back({"d2028", dense_shape(2028, 2), CASE_DENSE});
+    }
+    if (sparse) {
+        // Three levels of 10 x 10 rooms on a grid that fits them, and on a 4000 x 4000 grid.
+        cases.push_back({"compact", {2 + 10 * ROOM + 3, 2 + 10 * ROOM + 3, 3, 10, 10}, CASE_COMPACT});
+        cases.push_back({"sparse", {4000, 4000, 3, 10, 10}, CASE_SPARSE});
+    }
 
-    std::printf("%-7s %6s %5s %7s %8s %8s %8s %8s %7s %7s %11s %8s %8s %9s %6s\n", "case", "grid", "lvls",
-                "file MB", "wc -w s", "cp s", "open s", "save s", "open/wc", "save/wc", "(o+s)/(wc+cp)",
-                "peak MB", "model MB", "step ms", "same");
+    std::printf("%-7s %6s %4s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %4s\n", "case", "grid", "lvl",
+                "file MB", "wc -w s", "cp s", "open s", "save s", "open/wc", "save/wc", "openpk", "peak MB",
+                "modelMB", "set ms", "up/dn ms", "same");
     bool all_met = true;
     std::vector<std::string> notes;
+    Measure compact{};
     for (const Case& c : cases) {
         std::string path = dir + "/bench_" + c.name + ".prj";
         std::string saved = dir + "/bench_" + c.name + ".saved.prj";
@@ -527,30 +671,49 @@ int main(int argc, char** argv) {
                 m.save_s = std::min(m.save_s, r.save_s);
                 m.pack_s = std::min(m.pack_s, r.pack_s);
                 m.step_ms = std::min(m.step_ms, r.step_ms);
+                m.up_ms = std::min(m.up_ms, r.up_ms);
+                m.down_ms = std::min(m.down_ms, r.down_ms);
             }
         }
         double file_mb = file_bytes(path) / 1e6;
         bool same = files_equal(path, saved);
         double peak_mb = m.peak_kb * 1024 / 1e6, model_mb = m.model_kb * 1024 / 1e6;
-        std::printf("%-7s %6d %5d %7.1f %8.4f %8.4f %8.4f %8.4f %7.2f %7.2f %11.2f %8.1f %8.1f %9.2f %6s\n",
-                    c.name.c_str(), c.shape.rows, c.shape.levels, file_mb, wc_s, cp_s, m.open_s, m.save_s,
-                    m.open_s / wc_s, m.save_s / wc_s, (m.open_s + m.save_s) / (wc_s + cp_s), peak_mb,
-                    model_mb, m.step_ms, same ? "yes" : "NO");
+        double open_peak_mb = m.open_peak_kb * 1024 / 1e6;
+        double step_ms = std::max(m.step_ms, std::max(m.up_ms, m.down_ms));
+        std::printf(
+            "%-7s %6d %4d %7.1f %7.4f %7.4f %7.4f %7.4f %7.2f %7.2f %7.1f %7.1f %7.1f %7.2f %3.2f/%.2f %4s\n",
+            c.name.c_str(), c.shape.rows, c.shape.levels, file_mb, wc_s, cp_s, m.open_s, m.save_s,
+            m.open_s / wc_s, m.save_s / wc_s, open_peak_mb, peak_mb, model_mb, m.step_ms, m.up_ms, m.down_ms,
+            same ? "yes" : "NO");
         char line[256];
         auto target = [&](const char* what, bool met, double value, double limit) {
-            std::snprintf(line, sizeof line, "%-7s %-44s %8.2f <= %-8.2f %s", c.name.c_str(), what, value,
+            std::snprintf(line, sizeof line, "%-7s %-46s %9.3f <= %-9.3f %s", c.name.c_str(), what, value,
                           limit, verdict(met));
             notes.push_back(line);
             all_met = all_met && met;
         };
-        if (c.name != "sparse") {
-            target("open / wc -w", m.open_s <= 2 * wc_s, m.open_s / wc_s, 2);
-            target("save / wc -w", m.save_s <= 3 * wc_s, m.save_s / wc_s, 3);
-            target("peak MB of open + save, file + model", peak_mb <= file_mb + model_mb, peak_mb,
-                   file_mb + model_mb);
+        if (c.kind == CASE_SIZE || c.kind == CASE_DENSE) {
+            target("open / wc -w", m.open_s <= 1.5 * wc_s, m.open_s / wc_s, 1.5);
+            target("save / wc -w", m.save_s <= 2 * wc_s, m.save_s / wc_s, 2);
+            target("peak MB of the open, model + read buffer", open_peak_mb <= model_mb + READ_BUFFER_MB,
+                   open_peak_mb, model_mb + READ_BUFFER_MB);
+            target("level step ms (set current, up, down)", step_ms < 16, step_ms, 16);
         }
-        target("level step ms", m.step_ms < 16, m.step_ms, 16);
-        std::snprintf(line, sizeof line, "%-7s %-44s %s", c.name.c_str(), "saved file byte-identical",
+        if (c.kind == CASE_COMPACT) compact = m;
+        if (c.kind == CASE_SPARSE) {
+            target("level step ms (set current, up, down)", step_ms < 1, step_ms, 1);
+            if (compact.open_s > 0) {
+                double compact_step = std::max(compact.step_ms, std::max(compact.up_ms, compact.down_ms));
+                double sparse_cost = m.open_s + step_ms / 1000,
+                       compact_cost = compact.open_s + compact_step / 1000;
+                target("open and step s, 2 x the compact twin's", sparse_cost <= 2 * compact_cost,
+                       sparse_cost, 2 * compact_cost);
+                double compact_peak = compact.peak_kb * 1024 / 1e6;
+                target("peak MB, 2 x the compact twin's + 32", peak_mb <= 2 * compact_peak + 32, peak_mb,
+                       2 * compact_peak + 32);
+            }
+        }
+        std::snprintf(line, sizeof line, "%-7s %-46s %s", c.name.c_str(), "saved file byte-identical",
                       verdict(same));
         notes.push_back(line);
         all_met = all_met && same;
@@ -559,6 +722,56 @@ int main(int argc, char** argv) {
             std::remove(saved.c_str());
         }
     }
+
+    if (results) {
+        // A building of about 4000 zones run for one day, its results repeated to about 550 MB.
+        const std::string name = "bench_results", path = dir + "/" + name + ".prj";
+        std::fflush(stdout);
+        gen_status = 1;
+        in_child(&gen_status, [&] { return results_generate({131, 131, 4, 21, 21}, dir, path, 550); });
+        if (gen_status != 0) {
+            std::fprintf(stderr, "results: generating failed (%d), see %s/bench.log\n", gen_status,
+                         dir.c_str());
+            return 1;
+        }
+        std::string sim = sim_path_of(path);
+        double cat_s = command_seconds({"cat", sim});
+        ResultsMeasure m{};
+        for (int run = 0; run < 3; run++) {
+            ResultsMeasure r{};
+            r.status = 9;
+            if (!in_child(&r, [&] { return results_measure(dir, name); }) || r.status != 0) {
+                std::fprintf(stderr, "results: open or step failed (%d), see %s/bench.log\n", r.status,
+                             dir.c_str());
+                return 1;
+            }
+            if (run == 0) {
+                m = r;
+            } else {
+                m.open_s = std::min(m.open_s, r.open_s);
+                m.step_ms = std::min(m.step_ms, r.step_ms);
+                m.read_ms = std::min(m.read_ms, r.read_ms);
+            }
+        }
+        std::printf(
+            "\nresults file %.1f MB: cat %.4f s, open %.4f s; step of %.0f kB: load %.4f ms, read %.4f ms\n",
+            file_bytes(sim) / 1e6, cat_s, m.open_s, m.step_bytes / 1e3, m.step_ms, m.read_ms);
+        char line[256];
+        std::snprintf(line, sizeof line, "%-7s %-46s %9.3f <= %-9.3f %s", "results", "open s / cat s",
+                      m.open_s / cat_s, 2.0, verdict(m.open_s <= 2 * cat_s));
+        notes.push_back(line);
+        all_met = all_met && m.open_s <= 2 * cat_s;
+        std::snprintf(line, sizeof line, "%-7s %-46s %9.3f <= %-9.3f %s", "results",
+                      "step load / plain read of its bytes", m.step_ms / m.read_ms, 2.0,
+                      verdict(m.step_ms <= 2 * m.read_ms));
+        notes.push_back(line);
+        all_met = all_met && m.step_ms <= 2 * m.read_ms;
+        if (!keep) {
+            for (const char* ext : {".prj", ".sim", ".rst", ".ebw", ".log"})
+                std::remove((dir + "/" + name + ext).c_str());
+        }
+    }
+
     std::printf("\n");
     for (const std::string& n : notes) std::printf("%s\n", n.c_str());
     std::printf("\n%s\n", all_met ? "every target met" : "some targets NOT MET");

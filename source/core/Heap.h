@@ -25,6 +25,7 @@ struct PoolBlock {
 constexpr int32_t POOL_HEAD = (int32_t)((sizeof(PoolBlock) + 7) & ~(size_t)7);
 
 PoolBlock* pool_create(int32_t block_size, const char* tag);
+// Zeroed room for a record: blocks are zeroed when allocated and their room is never handed out twice.
 void* pool_alloc(PoolBlock** pool, size_t size, const char* tag);
 // Releases every block; returns nullptr for the caller to store.
 PoolBlock* pool_free(PoolBlock* pool, const char* tag);

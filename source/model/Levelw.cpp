@@ -254,10 +254,9 @@ int level_go_up() {
         return 0;
     }
     sketch_layers_store(level_current);
-    sketch_layers_copy_down();
     level_below = level_current;
     level_current = level_current->next;
-    sketch_level_load(level_current, 0);
+    sketch_levels_step_up(level_current);
     return 1;
 }
 
@@ -267,10 +266,9 @@ int level_go_down() {
         return 0;
     }
     sketch_layers_store(level_current);
-    sketch_layers_copy_up();
     level_current = level_current->prev;
     level_below = level_current->prev;
-    sketch_level_load(level_below, 1);
+    sketch_levels_step_down(level_below);
     return 1;
 }
 
@@ -278,8 +276,7 @@ void level_set_current(Level* level) {
     if (level_current) sketch_layers_store(level_current);
     level_current = level;
     level_below = level ? level->prev : nullptr;
-    sketch_level_load(level_below, 1);
-    sketch_level_load(level, 0);
+    sketch_levels_show(level, level_below);
 }
 
 static void report_unrecognized(CellCode code) {

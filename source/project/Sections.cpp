@@ -14,9 +14,8 @@
 
 void* section_record_alloc(PoolBlock** pool, size_t size, const char* tag) {
     section_pool_ready(pool);
-    void* p = pool_alloc(pool, size, tag);
-    std::memset(p, 0, size);
-    return p;
+    // Pool room comes zeroed.
+    return pool_alloc(pool, size, tag);
 }
 
 void section_count_write(FILE* f, int32_t n, const char* title) {

@@ -133,9 +133,11 @@ int64_t step_record_offset(int32_t ti) {
 // Reads size bytes at target, keeping the tracked position.
 int64_t read_at(int64_t target, void* out, int64_t size) {
     sim_file_pos = sim_seek(sim_fd, sim_file_pos, target);
-    std::memset(out, 0, (size_t)size);
     int64_t got = file_read(sim_fd, out, size);
-    sim_file_pos = target + (got > 0 ? got : 0);
+    // What the file does not hold reads as zeros.
+    const int64_t kept = got > 0 ? got : 0;
+    if (kept < size) std::memset(static_cast<char*>(out) + kept, 0, (size_t)(size - kept));
+    sim_file_pos = target + kept;
     return got;
 }
 
@@ -357,17 +359,26 @@ int64_t sim_read_time(int32_t ti, void* out) {
     return read_at(step_record_offset(ti), out, sim_time_record_size);
 }
 
-int read_path_flow(int32_t nr, int32_t ti, SimPathRecord* out) {
-    int64_t target = step_record_offset(ti) + sim_time_record_size + (int64_t)(nr - 1) * sim_path_record_size;
-    read_at(target, out, sizeof *out);
-    if (out->nr == nr) return 1;
+// Offset of path record nr of step ti.
+static int64_t path_flow_offset(int32_t nr, int32_t ti) {
+    return step_record_offset(ti) + sim_time_record_size + (int64_t)(nr - 1) * sim_path_record_size;
+}
+
+// The ERROR of a path record that does not hold its own number.
+static void path_flow_fault(int32_t nr, int32_t ti, int32_t found) {
     ERR_REPORT(SEV_ERROR, ".SIM read error\nDelete ", sim_project_name.c_str(),
                ".SIM file to avoid this error.");
     if (log_file) {
-        std::fprintf(log_file, "read_path_flow: nr %d, ti %d, off %" PRId64 ", n %d\n\n", nr, ti, target,
-                     out->nr);
+        std::fprintf(log_file, "read_path_flow: nr %d, ti %d, off %" PRId64 ", n %d\n\n", nr, ti,
+                     path_flow_offset(nr, ti), found);
         std::fflush(log_file);
     }
+}
+
+int read_path_flow(int32_t nr, int32_t ti, SimPathRecord* out) {
+    read_at(path_flow_offset(nr, ti), out, sizeof *out);
+    if (out->nr == nr) return 1;
+    path_flow_fault(nr, ti, out->nr);
     return 0;
 }
 
@@ -459,10 +470,17 @@ int results_day_maxima(int32_t day) {
     }
     results_day = day;
     results_day_steps = n;
-    if (!sim_pfsave) return 0;
-    SimPathRecord r;
+    if (!sim_pfsave || sim_path_records < 1) return 0;
+    // The day's maxima record in one read.
+    static std::vector<SimPathRecord> records;
+    records.resize((size_t)sim_path_records);
+    read_at(path_flow_offset(1, n + 1), records.data(), (int64_t)records.size() * (int64_t)sizeof(SimPathRecord));
     for (int32_t nr = 1; nr <= sim_path_records; nr++) {
-        if (!read_path_flow(nr, n + 1, &r)) return 1;
+        const SimPathRecord& r = records[(size_t)nr - 1];
+        if (r.nr != nr) {
+            path_flow_fault(nr, n + 1, r.nr);
+            return 1;
+        }
         if (r.flow0 > results_max_flow) results_max_flow = r.flow0;
         if (r.dP > results_max_value) results_max_value = r.dP;
     }

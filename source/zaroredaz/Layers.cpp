@@ -129,6 +129,9 @@ struct Extent {
 Extent set_extent[2] = {{0, -1, 0, -1}, {0, -1, 0, -1}};
 Extent color_extent = {0, -1, 0, -1};
 int32_t color_clean = -1;  // the background outside color_extent; -1 unknown
+bool load_reported = false;  // the load under way reported a fault or filled the whole grid
+// Sets 0 and 1 as allocated (all zero): their first clear need only write what is not zero.
+bool set_fresh[2] = {false, false};
 
 Extent& extent_of(int set) { return set_extent[set == 1 ? 1 : 0]; }
 void extent_whole(Extent& e) { e = {0, grid_rows - 1, 0, grid_cols - 1}; }
@@ -161,6 +164,8 @@ bool cell_cleared(const LayerSet& s, int32_t r, int32_t k) {
            s.duct[r][k] == 0 && s.object[r][k] == object && s.icon[r][k] == icon;
 }
 
+void set_tag_lost(int set);
+
 // With sketch_extent_check: a cell outside the set's box (or the colour box) that is not in
 // the cleared state counts as a miss, and the box becomes the whole grid.
 void extent_verify(int set, bool colors) {
@@ -175,7 +180,10 @@ void extent_verify(int set, bool colors) {
                 color_layer[r][k] != (uint8_t)color_clean)
                 color_miss = true;
         }
-    if (miss) extent_whole(e);
+    if (miss) {
+        extent_whole(e);
+        set_tag_lost(set);
+    }
     if (color_miss) extent_whole(color_extent);
     if (miss || color_miss) sketch_extent_misses++;
 }
@@ -266,6 +274,7 @@ void runs_complete_keys(CellCode** codes, const std::vector<uint64_t>& keys, Cel
 // The zone fill on the whole grid, from the state the full wall completion leaves: 0 outside
 // the box b.
 void zones_fill_whole(int set, const Extent& b) {
+    load_reported = true;  // the fill sets more than the layers (the changed box): not kept
     LayerSet s = sketch_layer_set(set);
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++)
@@ -373,6 +382,7 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
                 std::snprintf(text, sizeof text, "Unidentified zone [%hd %d] at row %u, col %u",
                               (short)s.icon[r][k], (int)s.object[r][k], (unsigned)r, (unsigned)k);
                 ERR_REPORT(SEV_ERROR, text);
+                load_reported = true;
             }
         }
     };
@@ -422,6 +432,139 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     zones_fill_whole(set, b);
 }
 
+// The levels a layer set holds as a load left it, so that a level step can take a set that
+// holds the level instead of loading it again. Sets 0 and 1 live in the globals; up to four spare
+// sets keep the levels stepped away from (allocated one by one, for drawings that fill much of
+// the grid).
+struct IconKey {
+    int16_t row, col;
+    CellCode code;
+    int32_t number;
+    bool operator==(const IconKey& o) const {
+        return row == o.row && col == o.col && code == o.code && number == o.number;
+    }
+};
+
+struct SetTag {
+    bool valid = false;      // the set holds what loading `level` gives, untouched since
+    Level* level = nullptr;  // null: the cleared set
+    bool canonical = false;  // a store of the set gives `list` again
+    uint64_t used = 0;       // stamp of the last use, the least recently used spare goes first
+    std::vector<IconKey> list;  // the level's key cells when the set was loaded
+};
+
+struct SpareSet {
+    bool allocated = false;
+    CellCode **icon = nullptr, **wall = nullptr, **duct = nullptr, **link = nullptr;
+    int32_t **zone = nullptr, **object = nullptr, **link_data = nullptr;
+    Extent extent = {0, -1, 0, -1};
+    bool fresh = false;
+    SetTag tag;
+};
+
+SetTag set_tag[2];
+SpareSet spares[4];
+uint64_t tag_clock = 0;
+
+void tag_drop(SetTag& t) {
+    t.valid = false;
+    t.level = nullptr;
+    t.canonical = false;
+    t.list.clear();
+}
+
+// A write the set was not told of: it holds neither a load nor zeros.
+void set_tag_lost(int set) {
+    tag_drop(set_tag[set == 1 ? 1 : 0]);
+    set_fresh[set == 1 ? 1 : 0] = false;
+}
+
+bool list_equal(const Level* level, const std::vector<IconKey>& list) {
+    size_t i = 0;
+    for (const LevelIcon* p = level ? level->icons : nullptr; p; p = p->next, i++) {
+        if (i == list.size()) return false;
+        const IconKey& k = list[i];
+        if (k.row != p->row || k.col != p->col || k.code != p->code || k.number != p->number) return false;
+    }
+    return i == list.size();
+}
+
+// Whether the set holds the level as its load gives it.
+bool tag_holds(const SetTag& t, const Level* level) {
+    if (!t.valid || t.level != level) return false;
+    return !level || list_equal(level, t.list);
+}
+
+// Whether a set loaded with the level may be kept: its load reads nothing but the level's list
+// (no phantom zone takes its number from the level below, no control link is traced).
+bool level_cacheable(const Level* level) {
+    for (const LevelIcon* p = level->icons; p; p = p->next)
+        if (p->code == CELL_PHANTOM_ZONE || (icon_attributes[p->code] & ATTR_CONTROL_KEY)) return false;
+    return true;
+}
+
+void set_globals(int set, const SpareSet& v) {
+    if (set == 1) {
+        sublevel_icon_layer = v.icon;
+        sublevel_wall_layer = v.wall;
+        sublevel_duct_layer = v.duct;
+        sublevel_link_layer = v.link;
+        sublevel_zone_layer = v.zone;
+        sublevel_object_layer = v.object;
+        sublevel_link_data_layer = v.link_data;
+    } else {
+        icon_layer = v.icon;
+        wall_layer = v.wall;
+        duct_layer = v.duct;
+        link_layer = v.link;
+        zone_layer = v.zone;
+        object_layer = v.object;
+        link_data_layer = v.link_data;
+    }
+}
+
+SpareSet set_of(int set) {
+    SpareSet v;
+    LayerSet s = sketch_layer_set(set);
+    v.allocated = true;
+    v.icon = s.icon;
+    v.wall = s.wall;
+    v.duct = s.duct;
+    v.link = s.link;
+    v.zone = s.zone;
+    v.object = s.object;
+    v.link_data = s.link_data;
+    v.extent = extent_of(set);
+    return v;
+}
+
+// Exchanges the layers, box and tag of set `set` with the spare.
+void set_swap_spare(int set, SpareSet& spare) {
+    SpareSet held = set_of(set);
+    set_globals(set, spare);
+    extent_of(set) = spare.extent;
+    spare.icon = held.icon;
+    spare.wall = held.wall;
+    spare.duct = held.duct;
+    spare.link = held.link;
+    spare.zone = held.zone;
+    spare.object = held.object;
+    spare.link_data = held.link_data;
+    spare.extent = held.extent;
+    std::swap(set_tag[set == 1 ? 1 : 0], spare.tag);
+    std::swap(set_fresh[set == 1 ? 1 : 0], spare.fresh);
+}
+
+// Exchanges sets 0 and 1 (layers, boxes and tags).
+void sets_swap() {
+    SpareSet a = set_of(0), b = set_of(1);
+    set_globals(0, b);
+    set_globals(1, a);
+    std::swap(set_extent[0], set_extent[1]);
+    std::swap(set_tag[0], set_tag[1]);
+    std::swap(set_fresh[0], set_fresh[1]);
+}
+
 }  // namespace
 
 LayerSet sketch_layer_set(int set) {
@@ -440,12 +583,16 @@ static void extents_unknown() {
 }
 
 void sketch_layers_touched(int set) {
+    tag_drop(set_tag[set == 1 ? 1 : 0]);
+    set_fresh[set == 1 ? 1 : 0] = false;
     extent_whole(extent_of(set));
     if (set != 1) extent_whole(color_extent);
 }
 
 void sketch_layers_touched_cell(int set, int32_t row, int32_t col) {
     if (!sketch_cell_on_grid(row, col)) return;
+    tag_drop(set_tag[set == 1 ? 1 : 0]);
+    set_fresh[set == 1 ? 1 : 0] = false;
     extent_add(extent_of(set), row, col);
     if (set != 1) extent_add(color_extent, row, col);
 }
@@ -460,6 +607,7 @@ void sketch_arrays_alloc() {
     layer_int_bytes = 4 * layer_cells;
     for (const LayerSlot& s : layer_slots)
         *s.layer = matrix_alloc(0, grid_rows - 1, 0, grid_cols - 1, s.elem, s.tag);
+    set_fresh[0] = set_fresh[1] = true;
 }
 
 int sketch_arrays_try_alloc() {
@@ -477,10 +625,79 @@ int sketch_arrays_try_alloc() {
             return 1;
         }
     }
+    set_fresh[0] = set_fresh[1] = true;
     return 0;
 }
 
+// The seven layers of a spare, in the order of a LayerSet.
+static void spare_layers(SpareSet& v, void*** out[7]) {
+    out[0] = reinterpret_cast<void***>(&v.icon);
+    out[1] = reinterpret_cast<void***>(&v.wall);
+    out[2] = reinterpret_cast<void***>(&v.duct);
+    out[3] = reinterpret_cast<void***>(&v.link);
+    out[4] = reinterpret_cast<void***>(&v.zone);
+    out[5] = reinterpret_cast<void***>(&v.object);
+    out[6] = reinterpret_cast<void***>(&v.link_data);
+}
+static const size_t spare_elems[7] = {1, 1, 1, 1, 4, 4, 4};
+
+static void spares_free() {
+    for (SpareSet& v : spares) {
+        void*** layers[7];
+        spare_layers(v, layers);
+        for (int i = 0; i < 7; i++)
+            if (*layers[i])
+                *layers[i] = matrix_free(*layers[i], 0, grid_rows - 1, 0, grid_cols - 1, spare_elems[i], "Spare");
+        v.allocated = false;
+        v.fresh = false;
+        v.extent = {0, -1, 0, -1};
+        tag_drop(v.tag);
+    }
+}
+
+static bool spare_alloc(SpareSet& v) {
+    void*** layers[7];
+    spare_layers(v, layers);
+    v.allocated = true;
+    for (int i = 0; i < 7; i++) {
+        *layers[i] = matrix_alloc_try(0, grid_rows - 1, 0, grid_cols - 1, spare_elems[i], "Spare");
+        if (!*layers[i]) {
+            for (int j = 0; j < i; j++)
+                *layers[j] = matrix_free(*layers[j], 0, grid_rows - 1, 0, grid_cols - 1, spare_elems[j], "Spare");
+            v.allocated = false;
+            return false;
+        }
+    }
+    v.fresh = true;
+    extent_whole(v.extent);  // fresh memory is not the cleared state
+    return true;
+}
+
+// The spare that is to take a set's level: one that holds nothing kept, a new one, else the
+// least recently used. Spares pay for themselves where a load is long: on a drawing that covers
+// a quarter of the grid or more (the box of a loaded set). Null when not wanted or not to be had.
+static SpareSet* spare_victim(const Extent& loaded) {
+    const Extent& e = loaded;
+    const int64_t area = e.r0 > e.r1 ? 0 : (int64_t)(e.r1 - e.r0 + 1) * (e.c1 - e.c0 + 1);
+    if (!spares[0].allocated && area * 4 < (int64_t)layer_cells) return nullptr;
+    for (SpareSet& v : spares)
+        if (v.allocated && !v.tag.valid) return &v;
+    for (SpareSet& v : spares)
+        if (!v.allocated) {
+            if (spare_alloc(v)) return &v;
+            break;
+        }
+    SpareSet* oldest = nullptr;
+    for (SpareSet& v : spares)
+        if (v.allocated && (!oldest || v.tag.used < oldest->tag.used)) oldest = &v;
+    return oldest;
+}
+
 void sketch_arrays_free() {
+    spares_free();
+    tag_drop(set_tag[0]);
+    tag_drop(set_tag[1]);
+    set_fresh[0] = set_fresh[1] = false;
     for (const LayerSlot& s : layer_slots)
         if (*s.layer) *s.layer = matrix_free(*s.layer, 0, grid_rows - 1, 0, grid_cols - 1, s.elem, s.tag);
 }
@@ -502,6 +719,15 @@ void sketch_layers_reset() {
     walls_changed = 0;
 }
 
+// The colour marks back to the background, as every clear leaves them.
+static void colors_clear() {
+    if (!color_layer) return;
+    if (color_clean != color_background) extent_whole(color_extent);
+    box_fill<uint8_t>(color_layer, color_extent, (uint8_t)color_background);
+    color_clean = color_background;
+    extent_empty(color_extent);
+}
+
 // sketch_layers_clear; without zones the zone layer is left as it is in the box, which is
 // returned in *stale.
 static void layers_clear(int set, bool zones, Extent* stale) {
@@ -510,28 +736,30 @@ static void layers_clear(int set, bool zones, Extent* stale) {
     // Only the cells the set's box holds differ from the cleared state.
     extent_verify(set, color_layer != nullptr);
     Extent& e = extent_of(set);
-    box_fill<CellCode>(s.wall, e, 0);
+    bool& fresh = set_fresh[set == 1 ? 1 : 0];
     if (zones)
         box_fill<int32_t>(s.zone, e, ZONE_AMBIENT);
     else
         *stale = e;
-    box_fill<CellCode>(s.link, e, 0);
-    box_fill<int32_t>(s.link_data, e, 0);
-    box_fill<CellCode>(s.duct, e, 0);
-    box_fill<int32_t>(s.object, e, 0);
-    box_fill<CellCode>(s.icon, e, 0);
+    if (!fresh) {
+        box_fill<CellCode>(s.wall, e, 0);
+        box_fill<CellCode>(s.link, e, 0);
+        box_fill<int32_t>(s.link_data, e, 0);
+        box_fill<CellCode>(s.duct, e, 0);
+        box_fill<int32_t>(s.object, e, 0);
+        box_fill<CellCode>(s.icon, e, 0);
+    }
+    fresh = false;
     for (int32_t k = 0; k < 5 && k < grid_cols; k++) s.icon[0][k] = ambient_seed[k];
     s.object[0][0] = -1;
     extent_empty(e);
-    if (color_layer) {
-        if (color_clean != color_background) extent_whole(color_extent);
-        box_fill<uint8_t>(color_layer, color_extent, (uint8_t)color_background);
-        color_clean = color_background;
-        extent_empty(color_extent);
-    }
+    colors_clear();
 }
 
-void sketch_layers_clear(int set) { layers_clear(set, true, nullptr); }
+void sketch_layers_clear(int set) {
+    tag_drop(set_tag[set == 1 ? 1 : 0]);
+    layers_clear(set, true, nullptr);
+}
 
 // sketch_layers_fill; with keys, also lists the key cells by the layer they went to.
 static void layers_fill(Level* level, int set, LoadKeys* keys) {
@@ -593,7 +821,11 @@ static void layers_fill(Level* level, int set, LoadKeys* keys) {
     keys->zones.resize(kept);
 }
 
-void sketch_layers_fill(Level* level, int set) { layers_fill(level, set, nullptr); }
+void sketch_layers_fill(Level* level, int set) {
+    tag_drop(set_tag[set == 1 ? 1 : 0]);
+    set_fresh[set == 1 ? 1 : 0] = false;
+    layers_fill(level, set, nullptr);
+}
 
 void sketch_walls_complete(int set) {
     LayerSet s = sketch_layer_set(set);
@@ -667,12 +899,17 @@ void sketch_links_complete(int set) {
     if (set == 0 && ctrl_links_retrace_hook) ctrl_links_retrace_hook();
 }
 
-void sketch_level_load(Level* level, int set) {
+// sketch_level_load without the loaded hook; the set is tagged with the level when it may be kept.
+static void level_load(Level* level, int set) {
     LayerSet s = sketch_layer_set(set);
+    SetTag& tag = set_tag[set == 1 ? 1 : 0];
+    tag_drop(tag);
     // The zone passes give the zone layer its values: the clear leaves it to them.
     Extent stale = {0, -1, 0, -1};
     layers_clear(set, !level, &stale);
-    if (level && s.icon) {
+    if (!s.icon) return;
+    load_reported = false;
+    if (level) {
         // The passes of sketch_walls_complete, sketch_zones_fill, sketch_ducts_complete and
         // sketch_links_complete, driven by the level's key cells instead of a scan of the grid.
         static LoadKeys keys;
@@ -682,12 +919,96 @@ void sketch_level_load(Level* level, int set) {
         runs_complete_keys(s.duct, keys.ducts, CELL_DUCT_H, CELL_DUCT_V, true, e);
         for (uint64_t key : keys.ducts) segment_number_carry(s, key_row(key), key_col(key));
         runs_complete_keys(s.link, keys.links, CELL_LINK_H, CELL_LINK_V, false, e);
-        if (set == 0 && ctrl_links_retrace_hook) {
+        // Only a node or sensor with a number starts a trace.
+        bool traced = false;
+        for (uint64_t key : keys.links) {
+            int32_t r = key_row(key), k = key_col(key);
+            if (s.link[r][k] > CELL_ACTUATOR_LEFT && s.link_data[r][k] != 0) traced = true;
+        }
+        if (set == 0 && ctrl_links_retrace_hook && traced) {
             ctrl_links_retrace_hook();
             sketch_layers_touched(0);
         }
+        if (load_reported || !level_cacheable(level)) return;
+        tag.list.clear();
+        for (const LevelIcon* p = level->icons; p; p = p->next)
+            tag.list.push_back({p->row, p->col, p->code, p->number});
+    }
+    tag.valid = true;
+    tag.level = level;
+    tag.used = ++tag_clock;
+}
+
+void sketch_level_load(Level* level, int set) {
+    level_load(level, set);
+    if (sketch_level_loaded_hook) sketch_level_loaded_hook();
+}
+
+// Makes set `set` hold the level: the set itself, the other set (unless `fixed`) or a spare
+// that holds it, else a load. What the set held goes to a spare when there is one.
+static void level_place(Level* level, int set, bool fixed) {
+    set = set == 1 ? 1 : 0;
+    if (!icon_layer) return;
+    SpareSet* found = nullptr;
+    bool held = tag_holds(set_tag[set], level), other = !held && !fixed && tag_holds(set_tag[1 - set], level);
+    if (!held && !other)
+        for (SpareSet& v : spares)
+            if (v.allocated && tag_holds(v.tag, level)) found = &v;
+    if (held || other || found) {
+        if (other) sets_swap();
+        if (found) set_swap_spare(set, *found);
+        set_tag[set].used = ++tag_clock;
+        // What the load does besides the set's layers.
+        extent_verify(set, color_layer != nullptr);
+        colors_clear();
+        if (level) walls_changed = 0;
+        if (sketch_extent_check) {
+            // The set must be what loading the level gives.
+            std::vector<uint8_t> bytes[2];
+            std::vector<int32_t> ints[2];
+            for (int pass = 0; pass < 2; pass++) {
+                if (pass == 1) level_load(level, set);
+                LayerSet s = sketch_layer_set(set);
+                for (int32_t r = 0; r < grid_rows; r++)
+                    for (int32_t k = 0; k < grid_cols; k++) {
+                        bytes[pass].insert(bytes[pass].end(), {s.icon[r][k], s.wall[r][k], s.duct[r][k], s.link[r][k]});
+                        ints[pass].insert(ints[pass].end(), {s.zone[r][k], s.object[r][k], s.link_data[r][k]});
+                    }
+            }
+            if (bytes[0] != bytes[1] || ints[0] != ints[1]) sketch_extent_misses++;
+        }
+    } else {
+        {
+            // Keep what the set holds in place of the least worth spare.
+            SpareSet* victim = set_tag[set].valid ? spare_victim(extent_of(set)) : nullptr;
+            if (victim) set_swap_spare(set, *victim);
+            level_load(level, set);
+        }
     }
     if (sketch_level_loaded_hook) sketch_level_loaded_hook();
+}
+
+void sketch_levels_show(Level* current, Level* below) {
+    level_place(below, 1, false);
+    level_place(current, 0, true);
+}
+
+void sketch_levels_step_up(Level* current) {
+    if (!icon_layer) return;
+    // The set of the level left becomes the level below as it is (the copy down).
+    sets_swap();
+    level_place(current, 0, true);
+}
+
+void sketch_levels_step_down(Level* below) {
+    if (!icon_layer) return;
+    // The level below becomes current as its set holds it (the copy up).
+    sets_swap();
+    if (!set_tag[0].valid && ctrl_links_retrace_hook) {
+        ctrl_links_retrace_hook();
+        sketch_layers_touched(0);
+    }
+    level_place(below, 1, true);
 }
 
 // True when each of the eight wall codes packed in w is none or a plain run piece.
@@ -720,6 +1041,11 @@ LevelIcon* icon_node_alloc(LevelIcon* prev) {
 void sketch_layers_store(Level* level) {
     // Without layers there is no drawing to store, and the level keeps its list.
     if (!level || !icon_layer) return;
+    // A set that holds the level as loaded, whose store gave its list before, gives it again.
+    SetTag& tag = set_tag[0];
+    if (tag.valid && tag.level == level && tag.canonical && list_equal(level, tag.list)) return;
+    static std::vector<uint64_t> keyed;  // run pieces the store made keys of
+    keyed.clear();
     // The old list's nodes are taken first, in their order, as from the front of the free
     // chain; what is left of them goes there at the end.
     LevelIcon* reuse = nullptr;
@@ -780,10 +1106,14 @@ void sketch_layers_store(Level* level) {
                 int32_t n = object_layer[r][k];
                 append(d, r, k, n < 0 ? 0 : n);
                 if (da & ATTR_JUNCTION) {
-                    if (k + 1 < grid_cols && duct_layer[r][k + 1] == CELL_DUCT_H)
+                    if (k + 1 < grid_cols && duct_layer[r][k + 1] == CELL_DUCT_H) {
                         duct_layer[r][k + 1] = CELL_DUCT_H_KEY;
-                    if (r + 1 < grid_rows && duct_layer[r + 1][k] == CELL_DUCT_V)
+                        keyed.push_back(cell_key(r, k + 1));
+                    }
+                    if (r + 1 < grid_rows && duct_layer[r + 1][k] == CELL_DUCT_V) {
                         duct_layer[r + 1][k] = CELL_DUCT_V_KEY;
+                        keyed.push_back(cell_key(r + 1, k));
+                    }
                 }
             }
             CellCode l = link_layer[r][k];
@@ -796,6 +1126,17 @@ void sketch_layers_store(Level* level) {
         while (last->next) last = last->next;
         last->next = icon_free_list;
         icon_free_list = reuse;
+    }
+    if (!tag.valid) return;
+    if (tag.level != level || !list_equal(level, tag.list)) {
+        tag_drop(tag);
+        return;
+    }
+    // The set stays as the load gives it: the load turns those keys back into run pieces.
+    tag.canonical = true;
+    for (uint64_t key : keyed) {
+        CellCode& c = duct_layer[key_row(key)][key_col(key)];
+        c = c == CELL_DUCT_H_KEY ? CELL_DUCT_H : CELL_DUCT_V;
     }
 }
 
@@ -815,6 +1156,8 @@ static void layers_copy(int to, int from) {
     box_copy(t.link, f.link, u);
     box_copy(t.link_data, f.link_data, u);
     set_extent[to] = set_extent[from];
+    tag_drop(set_tag[to == 1 ? 1 : 0]);
+    set_fresh[to == 1 ? 1 : 0] = false;
 }
 
 void sketch_layers_copy_down() { layers_copy(1, 0); }

@@ -222,6 +222,16 @@ void sketch_layers_store(Level* level);
 void sketch_layers_copy_down();
 void sketch_layers_copy_up();
 
+// Level steps. Each gives the layers what the loads and copies named give them, taking a set
+// that still holds a level as its load left it (untouched since, the level's list unchanged)
+// instead of loading it again; each calls the loaded hook once per set it places.
+// Sets 1 and 0 as sketch_level_load(below, 1) then sketch_level_load(current, 0) give them.
+void sketch_levels_show(Level* current, Level* below);
+// As sketch_layers_copy_down then sketch_level_load(current, 0).
+void sketch_levels_step_up(Level* current);
+// As sketch_layers_copy_up then sketch_level_load(below, 1).
+void sketch_levels_step_down(Level* below);
+
 // Installed by the control-link code: traces every control link of set 0 again (writes node
 // numbers into the link data layer and links the actuated objects). Null: nothing to trace.
 extern void (*ctrl_links_retrace_hook)();

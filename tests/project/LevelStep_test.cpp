@@ -27,7 +27,8 @@ struct Picture {
     bool operator==(const Picture& o) const { return bytes == o.bytes && ints == o.ints && log == o.log; }
 };
 
-Picture picture(LogCapture& log, size_t log_from) {
+// Both sets, cell by cell.
+Picture sets_picture() {
     Picture p;
     for (int set = 0; set < 2; set++) {
         LayerSet s = sketch_layer_set(set);
@@ -37,6 +38,11 @@ Picture picture(LogCapture& log, size_t log_from) {
                 p.ints.insert(p.ints.end(), {s.zone[r][k], s.object[r][k], s.link_data[r][k]});
             }
     }
+    return p;
+}
+
+Picture picture(LogCapture& log, size_t log_from) {
+    Picture p = sets_picture();
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) p.bytes.push_back(color_layer[r][k]);
     p.ints.insert(p.ints.end(), {box_min_row, box_max_row, box_min_col, box_max_col, walls_changed});
@@ -346,3 +352,87 @@ TEST_F(LevelStep, SaveAfterStepsWritesTheSameFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three levels of rooms with ducts, each level current in turn.
+struct KeptSets : LevelStep {
+    std::vector<Level*> levels;
+    void build() {
+        grid(24, 30);  // the rooms fill much of it: spare sets are kept
+        while (level_count < 3) level_insert(level_highest, 3.0f);
+        int base = 1;
+        for (Level* lv = level_lowest; lv; lv = lv->next, base += 20) {
+            Rooms g{2, 2, 3, 4, 6, false, -1, -1, -1, base, true, false};
+            level_from_keys(*lv, rooms_keys(g));
+            levels.push_back(lv);
+        }
+        level_current = level_below = nullptr;
+        for (Level* lv : levels) level_set_current(lv);
+    }
+    // What the loads of the level below and of the current level give.
+    Picture loaded() {
+        Picture kept = sets_picture();
+        sketch_level_load(level_below, 1);
+        sketch_level_load(level_current, 0);
+        Picture fresh = sets_picture();
+        EXPECT_TRUE(kept == fresh) << "first difference: " << first_difference(kept, fresh);
+        return fresh;
+    }
+};
+
+}  // namespace
+
+// A step takes the set that still holds a level as its load left it, and loads again a level
+// drawn on or whose list changed since: the sets always show what the loads give.
+TEST_F(KeptSets, StepsTakeTheSetsOfLevelsSeenAndReloadWhatChanged) {
+    build();
+    ASSERT_EQ(level_count, 3);
+    int32_t misses = sketch_extent_misses;
+    CellCode** first = icon_layer;  // the top level's set
+    level_set_current(levels[0]);
+    loaded();
+    level_set_current(levels[2]);
+    EXPECT_EQ(icon_layer, first);
+    loaded();
+
+    struct Step {
+        const char* what;
+        int (*run)();
+    };
+    const Step steps[] = {{"down", level_go_down}, {"down", level_go_down}, {"up", level_go_up},
+                          {"up", level_go_up},     {"down", level_go_down}, {"up", level_go_up}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        CellCode** below = sublevel_icon_layer;
+        CellCode** current = icon_layer;
+        ASSERT_EQ(s.run(), 1);
+        // The copies become exchanges of the sets.
+        if (std::string(s.what) == "up") EXPECT_EQ(sublevel_icon_layer, current);
+        if (std::string(s.what) == "down") EXPECT_EQ(icon_layer, below);
+        loaded();
+    }
+
+    // A zone icon drawn on the current level is stored and shown after the steps.
+    level_set_current(levels[1]);
+    const int32_t r = 3, c = 4;
+    icon_layer[r][c] = CELL_PATH_SMALL;
+    object_layer[r][c] = 9;
+    sketch_layers_touched_cell(0, r, c);
+    level_set_current(levels[2]);
+    level_set_current(levels[1]);
+    EXPECT_EQ(icon_layer[r][c], CELL_PATH_SMALL);
+    EXPECT_EQ(object_layer[r][c], 9);
+    loaded();
+
+    // A number changed in a level's list (as the packing renumbers) is shown.
+    level_set_current(levels[0]);
+    LevelIcon* zone = levels[2]->icons;
+    while (zone && zone->code != CELL_ZONE) zone = zone->next;
+    ASSERT_NE(zone, nullptr);
+    zone->number = 33;
+    level_set_current(levels[2]);
+    EXPECT_EQ(object_layer[zone->row][zone->col], 33);
+    loaded();
+    EXPECT_EQ(sketch_extent_misses, misses);
+}
