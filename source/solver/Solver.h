@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ struct Filter;
 struct WeekSchedule;
 struct SourceSinkElement;
 struct OccupantExposure;
+struct SolverFilterState;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -117,6 +119,7 @@ struct Network {
     bool converged = true;
     int32_t worst_node = -1;        // node of the largest imbalance after the last solution
     PressureSystemCache linear;
+    std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
 };
 
 // Density of moist air, kg/m3.
