@@ -3,6 +3,7 @@
 // and refusals, the super filter's parts, "Filter Properties" with a loading per stage, the
 // reaction's pair order, and new elements in library mode.
 #include "TestSupport.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
@@ -181,10 +182,12 @@ TEST_F(FilterDlg, ElementShowsItsMassInTheDensityUnitAndNeedsData) {
             type(e, IDC_CEF_EFF, "0.75");
             click(e, IDC_CEF_REPLACE);
             EXPECT_EQ(list_items(e, IDC_CEF_LIST)[2], "             CO2        0.75");
+            window_shot(e, "VORODID_FILTER_SHOTS");
             type(e, IDC_CEF_EFF, "1.5");
             EXPECT_TRUE(logged("Value must not be greater than"));
             ok(e);
         });
+        window_shot(d, "VORODID_FILTER_SHOTS");
         click(d, IDC_FE_DATA);
         ok(d);
     });
@@ -251,6 +254,11 @@ TEST_F(FilterDlg, ParticleCurveIsPlottedAndRefusedUntilItFits) {
             EXPECT_EQ(chart_text(chart(e), XRTN_AXIS_X_TITLE),
                       std::string("Particle Mean Diameter [") + units_name(UNITS_LENGTH, 6) + "]");
             EXPECT_EQ(chart_text(chart(e), XRTN_AXIS_Y_TITLE), "Filtration Efficiency");
+            const ChartAxis sizes = chart_axis(chart(e), 0);
+            EXPECT_EQ(sizes.log, 1);
+            EXPECT_EQ(sizes.min, -2.0);
+            EXPECT_EQ(sizes.max, 2.0);
+            window_shot(e, "VORODID_FILTER_SHOTS");
             units(e, IDC_PFD_SIZE_U, 0);
             EXPECT_EQ(list_items(e, IDC_PFD_LIST)[0].substr(0, 10), " 1.000e-07");
             EXPECT_EQ(chart_text(chart(e), XRTN_AXIS_X_TITLE), "Particle Mean Diameter [m]");
@@ -308,6 +316,7 @@ TEST_F(FilterDlg, GaseousCurvesArePerGasAndMustFallWithLoading) {
             EXPECT_EQ(chart_data_series(data), 4);
             ok(e);
             EXPECT_TRUE(logged("Unacceptable curve fit.\n  seg   2: y' > 0"));
+            window_shot(e, "VORODID_FILTER_SHOTS");
             EXPECT_TRUE(still_open(e));
             // The gas falls after all.
             select_line(e, IDC_GF_LIST, 2);
@@ -357,6 +366,7 @@ TEST_F(FilterDlg, SuperFilterHoldsEachElementOnceAndAtLeastTwo) {
                   (std::vector<std::string>{"            b_pf  Simple Particle", "           a_cef  Constant Efficiency"}));
         EXPECT_FALSE(enabled(d, IDC_SF_UP));
         EXPECT_TRUE(enabled(d, IDC_SF_DOWN));
+        window_shot(d, "VORODID_FILTER_SHOTS");
         ok(d);
     });
     FilterElement* s = filter_element_new(nullptr);
@@ -405,6 +415,7 @@ TEST_F(FilterDlg, FilterPropertiesGivesEveryStageItsLoading) {
         type(d, IDC_FP_LOAD, "0.25");
         click(d, IDC_FP_REPLACE);
         EXPECT_EQ(list_items(d, IDC_FP_LOADS)[1], "           a_cef  0.25");
+        window_shot(d, "VORODID_FILTER_SHOTS");
         ok(d);
     });
     Filter* f = filter_new(nullptr);
@@ -462,6 +473,7 @@ TEST_F(FilterDlg, KineticPairsKeepTheirKeyOrder) {
         project_modified = 0;
         click(d, IDC_KR_REPLACE);
         EXPECT_EQ(project_modified, 0);
+        window_shot(d, "VORODID_FILTER_SHOTS");
         ok(d);
     });
     KineticReaction* r = kinetic_reaction_new(nullptr);

@@ -26,7 +26,6 @@ namespace {
 
 constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 enum { HELP_CEF = 1510, HELP_PARTICLE = 1512, HELP_GASEOUS = 1511 };
-enum { CHART_ATTR_X_LOG = 266 };
 
 HWND item(HWND d, int id) { return GetDlgItem(d, id); }
 
@@ -73,7 +72,7 @@ void filter_curve_show(CurveChart* c, HWND control, int failed, int drawn, const
         grid.point = XRT_POINT_NONE, grid.pcolor = grid.color;
         XrtSetValues(c->chart, XRTN_LEGEND_SHOW, 1, XRTN_FONT_FOOTER, c->chart_font, 20225, 2, 19200, 2, 19201, 1,
                      XRTN_AXIS_Y_MAX, 1.0, XRTN_GRID_Y_SHOW, 1, XRTN_GRID_Y_STYLE, &grid, XRTN_GRID_X_SHOW, 1,
-                     XRTN_GRID_X_STYLE, &grid, CHART_ATTR_X_LOG, particle ? 1 : 0, 0);
+                     XRTN_GRID_X_STYLE, &grid, XRTN_AXIS_X_LOG, particle ? 1 : 0, 0);
     }
     InvalidateRect(control, nullptr, FALSE);
 }
