@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
+#include "model/Jctns.h"
 #include "model/RunControl.h"
 #include "solver/SolverFilters.h"
 
@@ -159,6 +160,23 @@ TEST(SolverFilters, SpeciesLoadingOfTheFileStartsTheCurveAndSteadyRunsKeepIt) {
         LogCapture log;
         EXPECT_EQ(solver_filters_check(log_file, z.net), mf == 3 ? 1 : 0);
     }
+}
+
+TEST(SolverKinetics, ReactionsOfJunctionsAreNamedAsLeftOut) {
+    KineticReaction reaction{};
+    Junction junction{};
+    Junction* slots[2] = {nullptr, &junction};
+    JctLst = slots;
+    junction_count = 1;
+    Network net;
+    LogCapture log;
+    EXPECT_EQ(solver_filters_check(log_file, net), 0);
+    junction.reaction = &reaction;
+    EXPECT_EQ(solver_filters_check(log_file, net), 1);
+    EXPECT_NE(log.text().find("WARNING: kinetic reactions of junctions and terminals are not simulated"),
+              std::string::npos);
+    JctLst = nullptr;
+    junction_count = 0;
 }
 
 TEST(SolverKinetics, ReversibleReactionIsSolvedAsOneCoupledSystem) {

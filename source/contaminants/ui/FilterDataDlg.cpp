@@ -16,6 +16,7 @@
 #include "elements/ui/AfeDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
+#include "shell/DialogState.h"
 #include "shell/EditRules.h"
 #include "shell/Fillers.h"
 #include "shell/Shell.h"
@@ -24,15 +25,9 @@
 
 namespace {
 
-constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 enum { HELP_CEF = 1510, HELP_PARTICLE = 1512, HELP_GASEOUS = 1511 };
 
 HWND item(HWND d, int id) { return GetDlgItem(d, id); }
-
-template <class S>
-S* state_of(HWND d) {
-    return reinterpret_cast<S*>(GetWindowLongPtrA(d, DWLP_USER));
-}
 
 int selection(HWND d, int id) {
     LRESULT sel = SendDlgItemMessageA(d, id, LB_GETCURSEL, 0, 0);
@@ -447,75 +442,47 @@ INT_PTR gaseous_command(HWND d, GaseousState* s, int id, int code) {
     return FALSE;
 }
 
-template <class S>
-void state_end(HWND d) {
-    delete state_of<S>(d);
-    SetWindowLongPtrA(d, DWLP_USER, 0);
-}
+struct CefDialog {
+    using State = CefState;
+    static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterEfficiencyParam*>(p), 0, nullptr}; }
+    static void init(HWND d, State* s) { cef_init(d, s); }
+    static void end(State* s) {
+        if (s->font) DeleteObject(s->font);
+    }
+    static INT_PTR command(HWND d, State* s, int id, int code) { return cef_command(d, s, id, code); }
+    static constexpr DWORD help = HELP_CEF;
+};
+
+struct ParticleDialog {
+    using State = ParticleState;
+    static State* make(LPARAM p) { return new State{reinterpret_cast<FilterParticleWork*>(p), 0, 0, {}}; }
+    static void init(HWND d, State* s) { particle_init(d, s); }
+    static void end(State* s) { curve_chart_close(&s->c); }
+    static INT_PTR command(HWND d, State* s, int id, int code) { return particle_command(d, s, id, code); }
+    static constexpr DWORD help = HELP_PARTICLE;
+};
+
+struct GaseousDialog {
+    using State = GaseousState;
+    static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterGaseousParam*>(p), 0, 0, 0, {}}; }
+    static void init(HWND d, State* s) { gaseous_init(d, s); }
+    static void end(State* s) { curve_chart_close(&s->c); }
+    static INT_PTR command(HWND d, State* s, int id, int code) { return gaseous_command(d, s, id, code); }
+    static constexpr DWORD help = HELP_GASEOUS;
+};
 
 }  // namespace
 
 INT_PTR CALLBACK ConstantEfficiencyDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* s = state_of<CefState>(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = new CefState{*reinterpret_cast<const FilterEfficiencyParam*>(lparam), 0, nullptr};
-            SetWindowLongPtrA(d, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-            cef_init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            if (s && s->font) DeleteObject(s->font);
-            state_end<CefState>(d);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_CEF);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? cef_command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<CefDialog>(d, message, wparam, lparam);
 }
 
 INT_PTR CALLBACK ParticleFilterDataDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* s = state_of<ParticleState>(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = new ParticleState{reinterpret_cast<FilterParticleWork*>(lparam), 0, 0, {}};
-            SetWindowLongPtrA(d, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-            particle_init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            if (s) curve_chart_close(&s->c);
-            state_end<ParticleState>(d);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_PARTICLE);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? particle_command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<ParticleDialog>(d, message, wparam, lparam);
 }
 
 INT_PTR CALLBACK GaseousFilterDataDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* s = state_of<GaseousState>(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = new GaseousState{*reinterpret_cast<const FilterGaseousParam*>(lparam), 0, 0, 0, {}};
-            SetWindowLongPtrA(d, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-            gaseous_init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            if (s) curve_chart_close(&s->c);
-            state_end<GaseousState>(d);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_GASEOUS);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? gaseous_command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<GaseousDialog>(d, message, wparam, lparam);
 }
 
 int filter_element_data_edit(HWND owner, FilterElement* e, Species* species) {

@@ -17,6 +17,7 @@
 #include "library/Library.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
+#include "shell/DialogState.h"
 #include "shell/EditRules.h"
 #include "shell/Fillers.h"
 #include "shell/Shell.h"
@@ -31,23 +32,6 @@ enum { HELP_MODELS = 1513, HELP_ELEMENT = 1507, HELP_SUPER = 1514, HELP_PROPERTI
 HWND item(HWND d, int id) { return GetDlgItem(d, id); }
 
 Species* species_side() { return library_mode ? species_lib_list : species_list; }
-
-template <class S>
-S* state_of(HWND d) {
-    return reinterpret_cast<S*>(GetWindowLongPtrA(d, DWLP_USER));
-}
-
-// The dialog's state lives from WM_INITDIALOG to WM_DESTROY.
-template <class S>
-S* state_attach(HWND d, S* s) {
-    SetWindowLongPtrA(d, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-    return s;
-}
-template <class S>
-void state_detach(HWND d) {
-    delete state_of<S>(d);
-    SetWindowLongPtrA(d, DWLP_USER, 0);
-}
 
 int selection(HWND d, int id) {
     LRESULT sel = SendDlgItemMessageA(d, id, LB_GETCURSEL, 0, 0);
@@ -136,11 +120,7 @@ void element_init(HWND d, ElementState* s) {
     else
         std::snprintf(caption, sizeof caption, "UNKNOWN Filter Type");
     SetWindowTextA(d, caption);
-    SendDlgItemMessageA(d, IDC_FE_NAME, EM_LIMITTEXT, ELMT_NAME_SIZE - 1, 0);
-    SetDlgItemTextA(d, IDC_FE_NAME, e->name);
-    std::snprintf(s->old_name, sizeof s->old_name, "%s", e->name);
-    SendDlgItemMessageA(d, IDC_FE_DESC, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
-    SetDlgItemTextA(d, IDC_FE_DESC, e->description);
+    element_dialog_names_show(d, IDC_FE_NAME, IDC_FE_DESC, e->name, e->description, s->old_name);
     units_combo_fill(item(d, IDC_FE_AREA_U), UNITS_AREA, units_names(UNITS_AREA), units_name(UNITS_AREA, e->length_unit));
     units_combo_fill(item(d, IDC_FE_DEPTH_U), UNITS_LENGTH, units_names(UNITS_LENGTH),
                      units_name(UNITS_LENGTH, e->length_unit));
@@ -278,11 +258,7 @@ void super_init(HWND d, SuperState* s) {
     s->font = list_font_create(d);
     SendDlgItemMessageA(d, IDC_SF_PARTS, WM_SETFONT, (WPARAM)s->font, FALSE);
     FilterElement* e = s->p.element;
-    SendDlgItemMessageA(d, IDC_SF_NAME, EM_LIMITTEXT, ELMT_NAME_SIZE - 1, 0);
-    SetDlgItemTextA(d, IDC_SF_NAME, e->name);
-    std::snprintf(s->old_name, sizeof s->old_name, "%s", e->name);
-    SendDlgItemMessageA(d, IDC_SF_DESC, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
-    SetDlgItemTextA(d, IDC_SF_DESC, e->description);
+    element_dialog_names_show(d, IDC_SF_NAME, IDC_SF_DESC, e->name, e->description, s->old_name);
     parts_show(d, s, 0);
     EnableWindow(item(d, IDC_SF_UP), FALSE);
     EnableWindow(item(d, IDC_SF_DOWN), FALSE);
@@ -559,6 +535,39 @@ int properties_run(Filter* filter, void* owner) {
     return r == 1 ? 1 : 2;
 }
 
+struct ElementDialog {
+    using State = ElementState;
+    static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterDialogParam*>(p), {}}; }
+    static void init(HWND d, State* s) { element_init(d, s); }
+    static void end(State*) {}
+    static INT_PTR command(HWND d, State* s, int id, int code) { return element_command(d, s, id, code); }
+    static constexpr DWORD help = HELP_ELEMENT;
+};
+
+struct SuperDialog {
+    using State = SuperState;
+    static State* make(LPARAM p) {
+        return new State{*reinterpret_cast<const FilterDialogParam*>(p), {}, nullptr, nullptr};
+    }
+    static void init(HWND d, State* s) { super_init(d, s); }
+    static void end(State* s) {
+        if (s->font) DeleteObject(s->font);
+    }
+    static INT_PTR command(HWND d, State* s, int id, int code) { return super_command(d, s, id, code); }
+    static constexpr DWORD help = HELP_SUPER;
+};
+
+struct PropertiesDialog {
+    using State = PropertiesState;
+    static State* make(LPARAM p) { return new State{reinterpret_cast<Filter*>(p), 0, nullptr}; }
+    static void init(HWND d, State* s) { properties_init(d, s); }
+    static void end(State* s) {
+        if (s->font) DeleteObject(s->font);
+    }
+    static INT_PTR command(HWND d, State* s, int id, int code) { return properties_command(d, s, id, code); }
+    static constexpr DWORD help = HELP_PROPERTIES;
+};
+
 }  // namespace
 
 int filter_element_list_fill(HWND list, FilterElement* first, const char* name) {
@@ -597,62 +606,15 @@ INT_PTR CALLBACK FilterElementModelsDlgProc(HWND d, UINT message, WPARAM wparam,
 }
 
 INT_PTR CALLBACK FilterElementDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* s = state_of<ElementState>(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = state_attach(d, new ElementState{*reinterpret_cast<const FilterDialogParam*>(lparam), {}});
-            element_init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            state_detach<ElementState>(d);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_ELEMENT);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? element_command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<ElementDialog>(d, message, wparam, lparam);
 }
 
 INT_PTR CALLBACK SuperFilterElementDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* s = state_of<SuperState>(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = state_attach(d, new SuperState{*reinterpret_cast<const FilterDialogParam*>(lparam), {}, nullptr, nullptr});
-            super_init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            if (s && s->font) DeleteObject(s->font);
-            state_detach<SuperState>(d);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_SUPER);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? super_command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<SuperDialog>(d, message, wparam, lparam);
 }
 
 INT_PTR CALLBACK FilterPropertiesDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* s = state_of<PropertiesState>(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = state_attach(d, new PropertiesState{reinterpret_cast<Filter*>(lparam), 0, nullptr});
-            properties_init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            if (s && s->font) DeleteObject(s->font);
-            state_detach<PropertiesState>(d);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_PROPERTIES);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? properties_command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<PropertiesDialog>(d, message, wparam, lparam);
 }
 
 void filter_dialogs_install() {

@@ -14,6 +14,7 @@
 #include "library/Library.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
+#include "shell/DialogState.h"
 #include "shell/EditRules.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 enum { HELP_KINETIC = 1516 };
 
 struct KineticState {
@@ -33,8 +33,6 @@ struct KineticState {
 };
 
 HWND item(HWND d, int id) { return GetDlgItem(d, id); }
-
-KineticState* state_of(HWND d) { return reinterpret_cast<KineticState*>(GetWindowLongPtrA(d, DWLP_USER)); }
 
 void buttons_enable(HWND d, const KineticPair* first) {
     EnableWindow(item(d, IDC_KR_REPLACE), first != nullptr);
@@ -95,11 +93,7 @@ void init(HWND d, KineticState* s) {
     s->font = list_font_create(d);
     SendDlgItemMessageA(d, IDC_KR_PAIRS, WM_SETFONT, (WPARAM)s->font, FALSE);
     KineticReaction* r = s->p.reaction;
-    SendDlgItemMessageA(d, IDC_KR_NAME, EM_LIMITTEXT, ELMT_NAME_SIZE - 1, 0);
-    SetDlgItemTextA(d, IDC_KR_NAME, r->name);
-    std::snprintf(s->old_name, sizeof s->old_name, "%s", r->name);
-    SendDlgItemMessageA(d, IDC_KR_DESC, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
-    SetDlgItemTextA(d, IDC_KR_DESC, r->description);
+    element_dialog_names_show(d, IDC_KR_NAME, IDC_KR_DESC, r->name, r->description, s->old_name);
     for (int id : {IDC_KR_REACTANT, IDC_KR_PRODUCT})
         for (Species* sp = s->p.species; sp; sp = sp->next) SendDlgItemMessageA(d, id, CB_ADDSTRING, 0, (LPARAM)sp->name);
     pairs_show(d, s);
@@ -162,28 +156,23 @@ INT_PTR command(HWND d, KineticState* s, int id, int code) {
     return FALSE;
 }
 
+struct KineticDialog {
+    using State = KineticState;
+    static State* make(LPARAM p) {
+        return new State{*reinterpret_cast<const KineticDialogParam*>(p), {}, nullptr, {}, nullptr};
+    }
+    static void init(HWND d, State* s) { ::init(d, s); }
+    static void end(State* s) {
+        if (s->font) DeleteObject(s->font);
+    }
+    static INT_PTR command(HWND d, State* s, int id, int code) { return ::command(d, s, id, code); }
+    static constexpr DWORD help = HELP_KINETIC;
+};
+
 }  // namespace
 
 INT_PTR CALLBACK KineticReactionDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    KineticState* s = state_of(d);
-    switch (message) {
-        case WM_INITDIALOG:
-            s = new KineticState{*reinterpret_cast<const KineticDialogParam*>(lparam), {}, nullptr, {}, nullptr};
-            SetWindowLongPtrA(d, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-            init(d, s);
-            return TRUE;
-        case WM_DESTROY:
-            if (s && s->font) DeleteObject(s->font);
-            delete s;
-            SetWindowLongPtrA(d, DWLP_USER, 0);
-            return FALSE;
-        case WM_HELP:
-            html_help(d, help_path, HELP_CONTEXT_COMMAND, HELP_KINETIC);
-            return TRUE;
-        case WM_COMMAND:
-            return s ? command(d, s, LOWORD(wparam), HIWORD(wparam)) : FALSE;
-    }
-    return FALSE;
+    return dialog_with_state<KineticDialog>(d, message, wparam, lparam);
 }
 
 int kinetic_dialog_run(KineticReaction* scratch, KineticReaction** list, void* owner) {
