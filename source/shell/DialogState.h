@@ -3,7 +3,8 @@
 //   using State = ...;
 //   static State* make(LPARAM param);          // the state of a new dialog
 //   static void init(HWND dialog, State* s);   // fills the controls
-//   static void end(State* s);                 // releases what the state holds (deleted after)
+//   static void end(State* s);                 // releases what the state holds (deleted after);
+//                                              // DialogDefaults gives one that does nothing
 //   static INT_PTR command(HWND dialog, State* s, int id, int code);
 //   static constexpr DWORD help = topic;       // answered on the help request
 #pragma once
@@ -11,6 +12,11 @@
 
 #include "shell/Shell.h"
 #include "shell/Startup.h"
+
+struct DialogDefaults {
+    template <class S>
+    static void end(S*) {}
+};
 
 template <class W>
 INT_PTR dialog_with_state(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

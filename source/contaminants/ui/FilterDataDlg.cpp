@@ -18,6 +18,7 @@
 #include "model/ModelFlags.h"
 #include "shell/DialogState.h"
 #include "shell/EditRules.h"
+#include "shell/GdiGuard.h"
 #include "shell/Fillers.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
@@ -72,13 +73,36 @@ void filter_curve_show(CurveChart* c, HWND control, int failed, int drawn, const
     InvalidateRect(control, nullptr, FALSE);
 }
 
+// OK (when the curves pass `accept`) ends with 1, Cancel with 0; the chart's data go either way.
+template <class Work>
+INT_PTR curve_dialog_close(HWND d, CurveChart* c, bool ok, int (*accept)(const Work&), const Work& w) {
+    if (ok) {
+        SetFocus(d);
+        if (!accept(w)) return TRUE;
+        project_modified = 1;
+    }
+    curve_chart_data_free(c);
+    element_dialog_end(d, ok ? 1 : 0);
+    return TRUE;
+}
+
+// Deletes the list's selected point while more than `least` remain; the point before it
+// becomes the current one (*cx, *cy). Returns whether a point went.
+bool curve_point_delete(HWND d, int list, float* x, float* y, int* n, int least, float* cx, float* cy) {
+    int sel = selection(d, list);
+    if (sel < 0 || *n <= least) return false;
+    int next = points_delete(x, y, n, FILTER_CURVE_POINTS_MAX, sel);
+    if (next >= 0) *cx = x[next], *cy = y[next];
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Constant Efficiency Filter Data
 
 struct CefState {
     FilterEfficiencyParam p;
     float efficiency;
-    HFONT font;
+    GdiObject font{nullptr};  // the list font
 };
 
 Species* cef_combo_species(HWND d, CefState* s) {
@@ -122,8 +146,8 @@ void cef_list_fill(HWND d, CefState* s, int select) {
 
 void cef_init(HWND d, CefState* s) {
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
-    s->font = list_font_create(d);
-    SendDlgItemMessageA(d, IDC_CEF_LIST, WM_SETFONT, (WPARAM)s->font, FALSE);
+    s->font.object = list_font_create(d);
+    SendDlgItemMessageA(d, IDC_CEF_LIST, WM_SETFONT, (WPARAM)s->font.object, FALSE);
     HWND combo = item(d, IDC_CEF_SPECIES);
     for (Species* sp = s->p.species; sp; sp = sp->next) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)sp->name);
     SendMessageA(combo, CB_SETCURSEL, 0, 0);
@@ -274,26 +298,16 @@ INT_PTR particle_command(HWND d, ParticleState* s, int id, int code) {
             particle_points_show(d, s);
             particle_plot(d, s);
             return TRUE;
-        case IDC_PFD_DELETE: {
-            int sel = selection(d, IDC_PFD_LIST);
-            if (sel < 0 || w.count <= PARTICLE_POINTS_MIN) return TRUE;
-            int next = points_delete(w.size, w.efficiency, &w.count, FILTER_CURVE_POINTS_MAX, sel);
-            if (next >= 0) s->size = w.size[next], s->efficiency = w.efficiency[next];
-            particle_points_show(d, s);
-            particle_plot(d, s);
+        case IDC_PFD_DELETE:
+            if (curve_point_delete(d, IDC_PFD_LIST, w.size, w.efficiency, &w.count, PARTICLE_POINTS_MIN, &s->size,
+                                   &s->efficiency)) {
+                particle_points_show(d, s);
+                particle_plot(d, s);
+            }
             return TRUE;
-        }
         case IDOK:
-            SetFocus(d);
-            if (!filter_particle_accept(w)) return TRUE;
-            project_modified = 1;
-            curve_chart_data_free(&s->c);
-            element_dialog_end(d, 1);
-            return TRUE;
         case IDCANCEL:
-            curve_chart_data_free(&s->c);
-            element_dialog_end(d, 0);
-            return TRUE;
+            return curve_dialog_close(d, &s->c, id == IDOK, filter_particle_accept, w);
     }
     return FALSE;
 }
@@ -418,42 +432,31 @@ INT_PTR gaseous_command(HWND d, GaseousState* s, int id, int code) {
             return TRUE;
         }
         case IDC_GF_DELETE: {
-            int sel = selection(d, IDC_GF_LIST);
-            if (row < 0 || sel < 0 || w.rows[(size_t)row].count <= GASEOUS_POINTS_MIN) return TRUE;
+            if (row < 0) return TRUE;
             GaseousRow& g = w.rows[(size_t)row];
-            int next = points_delete(g.loading, g.efficiency, &g.count, FILTER_CURVE_POINTS_MAX, sel);
-            if (next >= 0) s->loading = g.loading[next], s->efficiency = g.efficiency[next];
-            gaseous_points_show(d, s);
-            gaseous_plot(d, s);
+            if (curve_point_delete(d, IDC_GF_LIST, g.loading, g.efficiency, &g.count, GASEOUS_POINTS_MIN, &s->loading,
+                                   &s->efficiency)) {
+                gaseous_points_show(d, s);
+                gaseous_plot(d, s);
+            }
             return TRUE;
         }
         case IDOK:
-            SetFocus(d);
-            if (!filter_gaseous_accept(w)) return TRUE;
-            project_modified = 1;
-            curve_chart_data_free(&s->c);
-            element_dialog_end(d, 1);
-            return TRUE;
         case IDCANCEL:
-            curve_chart_data_free(&s->c);
-            element_dialog_end(d, 0);
-            return TRUE;
+            return curve_dialog_close(d, &s->c, id == IDOK, filter_gaseous_accept, w);
     }
     return FALSE;
 }
 
-struct CefDialog {
+struct CefDialog : DialogDefaults {
     using State = CefState;
-    static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterEfficiencyParam*>(p), 0, nullptr}; }
+    static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterEfficiencyParam*>(p), 0}; }
     static void init(HWND d, State* s) { cef_init(d, s); }
-    static void end(State* s) {
-        if (s->font) DeleteObject(s->font);
-    }
     static INT_PTR command(HWND d, State* s, int id, int code) { return cef_command(d, s, id, code); }
     static constexpr DWORD help = HELP_CEF;
 };
 
-struct ParticleDialog {
+struct ParticleDialog : DialogDefaults {
     using State = ParticleState;
     static State* make(LPARAM p) { return new State{reinterpret_cast<FilterParticleWork*>(p), 0, 0, {}}; }
     static void init(HWND d, State* s) { particle_init(d, s); }
@@ -462,7 +465,7 @@ struct ParticleDialog {
     static constexpr DWORD help = HELP_PARTICLE;
 };
 
-struct GaseousDialog {
+struct GaseousDialog : DialogDefaults {
     using State = GaseousState;
     static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterGaseousParam*>(p), 0, 0, 0, {}}; }
     static void init(HWND d, State* s) { gaseous_init(d, s); }

@@ -19,6 +19,7 @@
 #include "model/ModelFlags.h"
 #include "shell/DialogState.h"
 #include "shell/EditRules.h"
+#include "shell/GdiGuard.h"
 #include "shell/Fillers.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
@@ -208,7 +209,7 @@ struct SuperState {
     FilterDialogParam p;
     char old_name[ELMT_NAME_SIZE];
     FilterElement* current;  // selected available element
-    HFONT font;
+    GdiObject font{nullptr};  // the list font
 };
 
 SuperFilterPart*& parts_of(SuperState* s) { return reinterpret_cast<SuperFilterPart*&>(s->p.element->data); }
@@ -255,8 +256,8 @@ void available_fill(HWND d, SuperState* s, const char* name) {
 
 void super_init(HWND d, SuperState* s) {
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
-    s->font = list_font_create(d);
-    SendDlgItemMessageA(d, IDC_SF_PARTS, WM_SETFONT, (WPARAM)s->font, FALSE);
+    s->font.object = list_font_create(d);
+    SendDlgItemMessageA(d, IDC_SF_PARTS, WM_SETFONT, (WPARAM)s->font.object, FALSE);
     FilterElement* e = s->p.element;
     element_dialog_names_show(d, IDC_SF_NAME, IDC_SF_DESC, e->name, e->description, s->old_name);
     parts_show(d, s, 0);
@@ -389,7 +390,7 @@ int super_run(FilterElement* scratch, FilterElement** list, void* owner) {
 struct PropertiesState {
     Filter* filter;
     float load;  // the loading edit's value
-    HFONT font;
+    GdiObject font{nullptr};  // the list font
 };
 
 void loads_show(HWND d, PropertiesState* s, int select) {
@@ -443,8 +444,8 @@ void name_apply(HWND d, PropertiesState* s) {
 
 void properties_init(HWND d, PropertiesState* s) {
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
-    s->font = list_font_create(d);
-    SendDlgItemMessageA(d, IDC_FP_LOADS, WM_SETFONT, (WPARAM)s->font, FALSE);
+    s->font.object = list_font_create(d);
+    SendDlgItemMessageA(d, IDC_FP_LOADS, WM_SETFONT, (WPARAM)s->font.object, FALSE);
     s->load = 0;
     SetDlgItemTextA(d, IDC_FP_NUMBER, fmt_long(s->filter->number));
     names_fill(d, s);
@@ -535,35 +536,28 @@ int properties_run(Filter* filter, void* owner) {
     return r == 1 ? 1 : 2;
 }
 
-struct ElementDialog {
+struct ElementDialog : DialogDefaults {
     using State = ElementState;
     static State* make(LPARAM p) { return new State{*reinterpret_cast<const FilterDialogParam*>(p), {}}; }
     static void init(HWND d, State* s) { element_init(d, s); }
-    static void end(State*) {}
     static INT_PTR command(HWND d, State* s, int id, int code) { return element_command(d, s, id, code); }
     static constexpr DWORD help = HELP_ELEMENT;
 };
 
-struct SuperDialog {
+struct SuperDialog : DialogDefaults {
     using State = SuperState;
     static State* make(LPARAM p) {
-        return new State{*reinterpret_cast<const FilterDialogParam*>(p), {}, nullptr, nullptr};
+        return new State{*reinterpret_cast<const FilterDialogParam*>(p), {}, nullptr};
     }
     static void init(HWND d, State* s) { super_init(d, s); }
-    static void end(State* s) {
-        if (s->font) DeleteObject(s->font);
-    }
     static INT_PTR command(HWND d, State* s, int id, int code) { return super_command(d, s, id, code); }
     static constexpr DWORD help = HELP_SUPER;
 };
 
-struct PropertiesDialog {
+struct PropertiesDialog : DialogDefaults {
     using State = PropertiesState;
-    static State* make(LPARAM p) { return new State{reinterpret_cast<Filter*>(p), 0, nullptr}; }
+    static State* make(LPARAM p) { return new State{reinterpret_cast<Filter*>(p), 0}; }
     static void init(HWND d, State* s) { properties_init(d, s); }
-    static void end(State* s) {
-        if (s->font) DeleteObject(s->font);
-    }
     static INT_PTR command(HWND d, State* s, int id, int code) { return properties_command(d, s, id, code); }
     static constexpr DWORD help = HELP_PROPERTIES;
 };

@@ -16,6 +16,7 @@
 #include "model/ModelFlags.h"
 #include "shell/DialogState.h"
 #include "shell/EditRules.h"
+#include "shell/GdiGuard.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "shell/Wutils.h"
@@ -29,7 +30,7 @@ struct KineticState {
     char old_name[ELMT_NAME_SIZE];
     KineticPair* selected;
     KineticPair scratch;
-    HFONT font;
+    GdiObject font{nullptr};  // the list font
 };
 
 HWND item(HWND d, int id) { return GetDlgItem(d, id); }
@@ -90,8 +91,8 @@ void pairs_show(HWND d, KineticState* s) {
 
 void init(HWND d, KineticState* s) {
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
-    s->font = list_font_create(d);
-    SendDlgItemMessageA(d, IDC_KR_PAIRS, WM_SETFONT, (WPARAM)s->font, FALSE);
+    s->font.object = list_font_create(d);
+    SendDlgItemMessageA(d, IDC_KR_PAIRS, WM_SETFONT, (WPARAM)s->font.object, FALSE);
     KineticReaction* r = s->p.reaction;
     element_dialog_names_show(d, IDC_KR_NAME, IDC_KR_DESC, r->name, r->description, s->old_name);
     for (int id : {IDC_KR_REACTANT, IDC_KR_PRODUCT})
@@ -156,15 +157,12 @@ INT_PTR command(HWND d, KineticState* s, int id, int code) {
     return FALSE;
 }
 
-struct KineticDialog {
+struct KineticDialog : DialogDefaults {
     using State = KineticState;
     static State* make(LPARAM p) {
-        return new State{*reinterpret_cast<const KineticDialogParam*>(p), {}, nullptr, {}, nullptr};
+        return new State{*reinterpret_cast<const KineticDialogParam*>(p), {}, nullptr, {}};
     }
     static void init(HWND d, State* s) { ::init(d, s); }
-    static void end(State* s) {
-        if (s->font) DeleteObject(s->font);
-    }
     static INT_PTR command(HWND d, State* s, int id, int code) { return ::command(d, s, id, code); }
     static constexpr DWORD help = HELP_KINETIC;
 };
