@@ -20,14 +20,19 @@
 #include "core/Units.h"
 #include "elemdlg/ElemDlgWorld.h"
 #include "library/Library.h"
+#include "elements/DctElmt.h"
 #include "model/Contssw.h"
+#include "model/Ducts.h"
+#include "model/ui/DuctDlg.h"
+#include "modelsheets/SheetDriver.h"
+#include "zaroredaz/Layers.h"
 
 namespace {
 
-struct FilterWorld : ElemDlgWorld {
+struct FilterWorld : SheetTest<ElemDlgWorld> {
     Species co2{}, pm{}, voc{};
     void SetUp() override {
-        ElemDlgWorld::SetUp();
+        SheetTest::SetUp();
         lists_reset();
         filter_dialogs_install();
         chart_class_register();
@@ -42,7 +47,9 @@ struct FilterWorld : ElemDlgWorld {
         species_count = 3;
     }
     void TearDown() override {
-        ElemDlgWorld::TearDown();
+        s.close();
+        dfe_list = nullptr;
+        SheetTest::TearDown();
         lists_reset();
         species_list = nullptr;
         species_lib_list = nullptr;
@@ -436,14 +443,51 @@ TEST_F(FilterDlg, FilterPropertiesGivesEveryStageItsLoading) {
     EXPECT_FLOAT_EQ(f->loading->next->relative_loading, 0.25f);
 }
 
+// The filter group of a duct segment's sheet opens "Filter Properties"; its OK gives the segment
+// a filter with its loading, the sheet's Cancel lets the new filter go.
+TEST_F(FilterDlg, DuctSheetFilterGroupOpensFilterProperties) {
+    stored("a_cef", FILTER_CONSTANT_EFFICIENCY);
+    alignas(8) unsigned char data[512] = {};
+    duct_element_defaults(FE_DCT_DWC, data);
+    FlowElement duct_element{};
+    std::strcpy(duct_element.name, "D1");
+    duct_element.type = FE_DCT_DWC;
+    duct_element.data = data;
+    dfe_list = &duct_element;
+    DuctSegment d{};
+    duct_init(&d, CELL_DUCT_V);
+    d.number = 1;
+    d.element = &duct_element;
+    duct_segment_sheet(nullptr, &d, 3);
+    s.take();
+    s.turn(2);
+    then([](HWND f) {
+        pick(f, IDC_FP_NAME, "a_cef");
+        type(f, IDC_FP_LOAD, "0.3");
+        click(f, IDC_FP_REPLACE);
+        ok(f);
+    });
+    s.click(IDC_SHEET_FILTER);
+    EXPECT_EQ(s.text(IDC_SHEET_FILTER_NAME), "a_cef");
+    EXPECT_EQ(s.text(IDC_SHEET_FILTER), "Edit Filter");
+    ASSERT_EQ(filter_count, 1);
+    Filter* made = filter_items[1];
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->element->name, "a_cef");
+    ASSERT_NE(made->loading, nullptr);
+    EXPECT_FLOAT_EQ(made->loading->relative_loading, 0.3f);
+    s.cancel();
+    EXPECT_EQ(filter_unless_released(made), nullptr);
+}
+
 TEST_F(FilterDlg, KineticPairsKeepTheirKeyOrder) {
-    Species s[5]{};
+    Species sp[5]{};
     const char* names[5] = {"A", "AB", "B", "BC", "C"};
     for (int i = 0; i < 5; i++) {
-        std::strcpy(s[i].name, names[i]);
-        s[i].next = i < 4 ? &s[i + 1] : nullptr;
+        std::strcpy(sp[i].name, names[i]);
+        sp[i].next = i < 4 ? &sp[i + 1] : nullptr;
     }
-    species_list = &s[0];
+    species_list = &sp[0];
     auto add = [](HWND d, const char* r, const char* p, const char* k) {
         pick(d, IDC_KR_REACTANT, r);
         pick(d, IDC_KR_PRODUCT, p);
