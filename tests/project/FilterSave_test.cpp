@@ -1,10 +1,11 @@
 // Filters with their loadings on a flow path, a duct segment and a terminal of the sample
 // house, filter elements of every model and a kinetic reaction of a zone: saved, opened again
 // without a message, the same objects, elements, loadings and pair order, and saved again
-// byte for byte.
+// byte for byte, and run by the solver.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "PrjWorld.h"
@@ -16,7 +17,9 @@
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Zones.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -87,6 +90,7 @@ TEST_F(FilterSave, FiltersOnPathDuctAndTerminalAndAReactionSurviveSaveAndOpen) {
     kinetic_pair_insert(&r.pairs, &loss);
     ZnLst[1]->reaction = elmt_insert(&kinetic_list, &kinetic_free_list, &r, sizeof r, pool);
 
+    run_control.sim_mf = 2;  // transient contaminants, for the solver's run below
     ASSERT_EQ(save_as("first.prj"), 0);
     ASSERT_EQ(errors(), 0) << log.text();
     ASSERT_EQ(open_file(dir.file("first.prj")), 1);
@@ -119,6 +123,16 @@ TEST_F(FilterSave, FiltersOnPathDuctAndTerminalAndAReactionSurviveSaveAndOpen) {
 
     ASSERT_EQ(save_as("second.prj"), 0);
     EXPECT_EQ(text_of("first.prj"), text_of("second.prj"));
+
+    // The solver runs the day with every filter model and the reaction.
+    FILE* run_log = std::fopen(dir.file("run.log").c_str(), "w");
+    ASSERT_NE(run_log, nullptr);
+    const int code = solver_run(dir.file("second.prj").c_str(), run_log);
+    std::fclose(run_log);
+    const std::string ran = read_text_file(dir.file("run.log"));
+    EXPECT_EQ(code, 0) << ran;
+    EXPECT_EQ(ran.find("error"), std::string::npos) << ran;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("second.sim")));
 }
 
 }  // namespace
