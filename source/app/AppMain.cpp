@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "contaminants/ui/SpcsDlg.h"
 #include "contaminants/ui/SsDlg2.h"
+#include "contaminants/ui/FilterDlg.h"
 #include "schedules/ui/GrphSch.h"
 #include "schedules/ui/WkSchDlg.h"
 #include "model/ui/NoteDlg.h"
@@ -163,6 +164,7 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     schedule_dialogs_install();
     species_dialogs_install();
     source_sink_dialogs_install();
+    filter_dialogs_install();
     char program_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program_path, sizeof program_path);
 

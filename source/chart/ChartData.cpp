@@ -396,8 +396,26 @@ double chart_double(const Chart* c, int id, double none) {
 }  // namespace
 
 ChartAxis chart_axis(const Chart* c, int axis) {
-    ChartAxis a{0.0, 1.0, 0.2, 0.2, 0};
+    ChartAxis a{0.0, 1.0, 0.2, 0.2, 0, 0};
     if (!chart_known(c) || axis < 0 || axis > 2) return a;
+    if (axis == 0 && chart_int(c, XRTN_AXIS_X_LOG, 0) == 1) {
+        Span decades;
+        for (int set = 0; set < 2; set++) {
+            const XrtData* d = c->data[set];
+            for (int s = 0; d && s < d->series; s++)
+                for (int i = 0; i < d->points; i++) {
+                    double x = chart_data_x(d, s, i);
+                    if (d->y[(size_t)data_index(d, s, i)] < XRT_HOLE && x > 0) decades.add(std::log10(x));
+                }
+        }
+        a.log = 1;
+        a.has_data = !decades.empty();
+        a.min = a.has_data ? std::floor(decades.lo + 1e-9) : 0.0;
+        a.max = a.has_data ? std::ceil(decades.hi - 1e-9) : 1.0;
+        if (a.max <= a.min) a.max = a.min + 1;
+        a.tick = a.grid = 1.0;
+        return a;
+    }
     Span span;
     for (int set = 0; set < 2; set++) {
         const XrtData* d = c->data[set];

@@ -53,6 +53,7 @@ struct XrtValueLabel {
 // Attribute ids.
 enum : int {
     XRTN_LEGEND_SHOW = 265,           // 1 shows the legend of the series labels
+    XRTN_AXIS_X_LOG = 266,            // 1: logarithmic x axis in whole decades (x values above 0)
     XRTN_DATA = 768,                  // XrtData* of the first set (y axis)
     XRTN_DATA2 = 769,                 // XrtData* of the second set (second y axis)
     XRTN_GRID_X_STYLE = 1026,         // XrtDataStyle* of the grid lines across the x axis
@@ -140,9 +141,11 @@ struct ChartAxis {
     double tick;      // label spacing
     double grid;      // grid spacing
     int has_data;     // 0: no finite value; the range is 0..1
+    int log;          // 1: a logarithmic x axis; min, max, tick and grid are in log10 of x
 };
 // Range of an axis: the values' range (x of both sets; y of set 0; y2 of set 1) made round
 // by axis_nice, or by the label step set on the chart; a min or max set on the chart is kept.
+// A logarithmic x axis spans the whole decades around its values above 0, a label a decade.
 ChartAxis chart_axis(const Chart* chart, int axis);
 // Round range around lo..hi with about `ticks` labels: step 1, 2 or 5 times a power of ten,
 // min and max on multiples of it. An empty or single-value range is widened.

@@ -194,6 +194,8 @@ struct Mapper {
     RECT p;
     ChartAxis x, y;
     int px(double v) const { return clamp(p.left + (v - x.min) / (x.max - x.min) * (p.right - p.left)); }
+    // x of a data value in the axis' terms (log10 on a logarithmic axis; left of it for x <= 0).
+    double ux(double v) const { return x.log ? (v > 0 ? std::log10(v) : x.min - 1) : v; }
     int py(double v) const { return clamp(p.bottom - (v - y.min) / (y.max - y.min) * (p.bottom - p.top)); }
     static int clamp(double v) { return (int)std::lround(std::max(-30000.0, std::min(30000.0, v))); }
 };
@@ -267,7 +269,7 @@ void series_draw(HDC dc, const Mapper& m, XrtData* d, int set, int s, const XrtD
                 flush();
                 continue;
             }
-            run.push_back(POINT{m.px(x), m.py(y)});
+            run.push_back(POINT{m.px(m.ux(x)), m.py(y)});
         }
         flush();
     }
@@ -280,7 +282,7 @@ void markers_draw(HDC dc, const Mapper& m, XrtData* d, int s, const XrtDataStyle
     for (int i = 0; i < n; i++) {
         double x = chart_data_x(d, s, i), y = chart_data_y(d, s, i);
         if (y >= XRT_HOLE || !std::isfinite(y) || !std::isfinite(x)) continue;
-        int px = m.px(x), py = m.py(y);
+        int px = m.px(m.ux(x)), py = m.py(y);
         if (px < m.p.left || px > m.p.right || py < m.p.top || py > m.p.bottom) continue;
         marker_draw(dc, px, py, style);
     }
@@ -391,7 +393,9 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
             if (v > m.x.max + m.x.tick * 1e-6) break;
             MoveToEx(dc, m.px(v), l.plot.bottom, nullptr);
             LineTo(dc, m.px(v), l.plot.bottom + 4);
-            text_out(dc, m.px(v), l.plot.bottom + 5, axis_label(v, m.x.tick, tf.c_str(), ""),
+            char decade[32];
+            if (m.x.log) std::snprintf(decade, sizeof decade, "%g", std::pow(10.0, std::round(v)));
+            text_out(dc, m.px(v), l.plot.bottom + 5, m.x.log ? decade : axis_label(v, m.x.tick, tf.c_str(), ""),
                      TA_CENTER | TA_TOP);
         }
     }

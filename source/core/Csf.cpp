@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/Parse.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -204,4 +208,102 @@ int CSFchk(const char* title, int n, SplinePoint** p, int type, int* flags, cons
         }
     }
     return bad;
+}
+
+void points_sort_by_x(float* x, float* y, int n) {
+    for (int i = 1; i < n; i++) {
+        float xi = x[i], yi = y[i];
+        int j = i;
+        for (; j > 0 && x[j - 1] > xi; j--) {
+            x[j] = x[j - 1];
+            y[j] = y[j - 1];
+        }
+        x[j] = xi;
+        y[j] = yi;
+    }
+}
+
+int points_add(float* x, float* y, int* n, int max, float px, float py) {
+    int i = 0;
+    while (i < *n && x[i] != px && reals_differ(x[i], px)) i++;
+    if (i == *n) {
+        if (*n >= max) return -1;
+        ++*n;
+    }
+    x[i] = px;
+    y[i] = py;
+    points_sort_by_x(x, y, *n);
+    for (i = 0; i < *n; i++)
+        if (x[i] == px && y[i] == py) return i;
+    return -1;
+}
+
+int points_delete(float* x, float* y, int* n, int max, int index) {
+    if (index < 0 || index >= *n) return -1;
+    for (int i = index; i < *n - 1; i++) {
+        x[i] = x[i + 1];
+        y[i] = y[i + 1];
+    }
+    --*n;
+    for (int i = *n; i < max; i++) x[i] = y[i] = 0.0f;
+    if (*n == 0) return -1;
+    return index > 0 ? index - 1 : 0;
+}
+
+SplineRows::SplineRows(int count) : n(count > 0 ? count : 1) {
+    p = reinterpret_cast<SplinePoint**>(matrix_new<double>(0, n - 1, 0, 4, "csf_fit"));
+}
+
+SplineRows::~SplineRows() { matrix_free(reinterpret_cast<void**>(p), 0, n - 1, 0, 4, sizeof(double), "csf_fit"); }
+
+int csf_curve_accept(const char* title, int n, SplinePoint** points, int type) {
+    std::vector<int> flags((size_t)n + 1, 0);
+    std::vector<const char*> messages((size_t)n + 1, nullptr);
+    if (!CSFchk(title, n, points, type, flags.data(), messages.data())) return 1;
+    std::string text = "Unacceptable curve fit.";
+    for (int i = 0; i <= n - 2; i++) {
+        if (!flags[i]) continue;
+        char piece[96];
+        std::snprintf(piece, sizeof piece, "\n  seg %3d: %s", i, messages[i] ? messages[i] : "");
+        if (text.size() + std::strlen(piece) > 256) break;
+        text += piece;
+    }
+    ERR_REPORT(SEV_ERROR, text.c_str());
+    return 0;
+}
+
+int csf_plot_fill(const char* title, int n, SplinePoint** p, int type, double lo, double hi, int pow10,
+                  CsfPlot* out) {
+    const double empty = 1e308;
+    std::vector<int> flags((size_t)n + 1, 0);
+    const int flagged = CSFchk(title, n, p, type, flags.data(), nullptr);
+    const double step = (hi - lo) / 1000.0;
+    int count = 0;
+    for (double s = lo; count < CSF_PLOT_MAX && (s < hi || !reals_differ(s, hi)); s += step) {
+        out->x[count++] = s;
+        if (step <= 0) break;
+    }
+    out->count = count;
+    out->series = flagged ? 4 : 2;
+    std::vector<int> at((size_t)n, -1);  // sample of each point
+    int hint = 0, k = 0;
+    for (int j = 0; j < count; j++) {
+        const double s = out->x[j];
+        out->y[1][j] = spline_eval(s, n, p, &hint, nullptr, nullptr);
+        out->y[0][j] = out->y[2][j] = out->y[3][j] = empty;
+        while (k < n && (s >= p[k]->x || !reals_differ(s, p[k]->x))) {
+            out->y[0][j] = p[k]->a;
+            at[k++] = j;
+        }
+    }
+    if (flagged)
+        for (int i = 0; i <= n - 2; i++) {
+            if (!flags[i] || at[i] < 0) continue;
+            out->y[2][at[i]] = p[i]->a;
+            int end = at[i + 1] >= 0 ? at[i + 1] : count - 1;
+            for (int j = at[i]; j <= end; j++) out->y[3][j] = out->y[1][j];
+        }
+    if (pow10)
+        for (int j = 0; j < count; j++) out->x[j] = std::pow(10.0, out->x[j]);
+    return flagged;
 }

@@ -1,5 +1,6 @@
 // Cubic spline through measured points: fit, evaluation and the shape check of element curves.
 #pragma once
+#include <cstdint>
 
 // One point of a curve. On segment i (point i to point i+1) the curve is
 // y = a + t (b + t (c + t d)) with t = x - x_i, from the coefficients of point i.
@@ -34,3 +35,44 @@ int CSFchk(const char* title, int n, SplinePoint** points, int type, int* flags,
 
 // Logs a failed segment and marks it. Returns 1.
 int csf_segment_report(const char* message, double x, int segment, int* flags, const char** messages);
+
+// Curve points held as two float arrays. Sorts by ascending x, moving y along.
+void points_sort_by_x(float* x, float* y, int n);
+// Add: a point whose x equals px (or does not differ by reals_differ) takes px and py, else
+// the point is appended while *n is below max. Sorts. Returns the index of (px, py), or -1
+// when the points are full.
+int points_add(float* x, float* y, int* n, int max, float px, float py);
+// Removes point `index`, zeroes the slots from the new count up to max - 1 and returns the
+// point to select next (the one before; the first stays first), -1 when none is left.
+int points_delete(float* x, float* y, int* n, int max, int index);
+
+// The rows of fitted points (a zeroed matrix of five doubles per point), freed on leaving.
+struct SplineRows {
+    int n;
+    SplinePoint** p;
+    explicit SplineRows(int count);
+    ~SplineRows();
+    SplineRows(const SplineRows&) = delete;
+    SplineRows& operator=(const SplineRows&) = delete;
+};
+
+// OK check of a fitted curve with CSFchk: 1 when no segment fails; else ERROR
+// "Unacceptable curve fit." followed by "\n  seg %3d: %s" for each failing segment while
+// the text stays within 256 characters, and 0.
+int csf_curve_accept(const char* title, int n, SplinePoint** points, int type);
+
+enum { CSF_PLOT_MAX = 1100 };
+// Samples of a fitted curve for a chart: series 0 the points (the y of each point at the
+// first sample that reaches its x, 1e308 elsewhere), series 1 the curve, and with a failing
+// segment series 2 (the points that start a failing segment) and 3 (the curve along it).
+struct CsfPlot {
+    int32_t count;   // samples
+    int32_t series;  // 2, or 4 with a failing segment
+    double x[CSF_PLOT_MAX];
+    double y[4][CSF_PLOT_MAX];  // 1e308: no value
+};
+// Samples from lo to hi in steps of a thousandth of the range (hi itself within
+// reals_differ); with pow10 set the sample's x is 10 raised to it. Returns 1 when any
+// segment fails the check of `type`.
+int csf_plot_fill(const char* title, int n, SplinePoint** points, int type, double lo, double hi, int pow10,
+                  CsfPlot* out);

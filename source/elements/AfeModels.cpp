@@ -600,44 +600,14 @@ void fan_curve_plot_data(const float* x, const float* y, int points, const doubl
     *count = n;
 }
 
-void spline_points_sort(SplineData* d) {
-    for (int i = 1; i < d->count; i++) {
-        float x = d->x[i], y = d->y[i];
-        int j = i;
-        for (; j > 0 && d->x[j - 1] > x; j--) {
-            d->x[j] = d->x[j - 1];
-            d->y[j] = d->y[j - 1];
-        }
-        d->x[j] = x;
-        d->y[j] = y;
-    }
-}
+void spline_points_sort(SplineData* d) { points_sort_by_x(d->x, d->y, d->count); }
 
 int spline_point_add(SplineData* d, float x, float y) {
-    int i = 0;
-    while (i < d->count && d->x[i] != x && reals_differ(d->x[i], x)) i++;
-    if (i == d->count) {
-        if (d->count >= SPLINE_POINTS_MAX) return -1;
-        d->count++;
-    }
-    d->x[i] = x;
-    d->y[i] = y;
-    spline_points_sort(d);
-    for (i = 0; i < d->count; i++)
-        if (d->x[i] == x && d->y[i] == y) return i;
-    return -1;
+    return points_add(d->x, d->y, &d->count, SPLINE_POINTS_MAX, x, y);
 }
 
 int spline_point_delete(SplineData* d, int index) {
-    if (index < 0 || index >= d->count) return -1;
-    for (int i = index; i < d->count - 1; i++) {
-        d->x[i] = d->x[i + 1];
-        d->y[i] = d->y[i + 1];
-    }
-    d->count--;
-    for (int i = d->count; i < SPLINE_POINTS_MAX; i++) d->x[i] = d->y[i] = 0.0f;
-    if (d->count == 0) return -1;
-    return index > 0 ? index - 1 : 0;
+    return points_delete(d->x, d->y, &d->count, SPLINE_POINTS_MAX, index);
 }
 
 int spline_x_category(int type) {
@@ -669,28 +639,14 @@ int spline_y_category(int type) {
 namespace {
 
 // The points in display units as fitted spline points (rows of a zeroed matrix).
-struct SplineFit {
-    int n = 0;
-    SplinePoint** p = nullptr;
-    int* flags = nullptr;
-    const char** messages = nullptr;
-    SplineFit(const SplineData* d, int type) : n(d->count) {
-        p = reinterpret_cast<SplinePoint**>(matrix_new<double>(0, n - 1, 0, 4, "csf_fit"));
-        flags = new int[n]();
-        messages = new const char*[n]();
+struct SplineFit : SplineRows {
+    SplineFit(const SplineData* d, int type) : SplineRows(d->count) {
         int xc = spline_x_category(type), yc = spline_y_category(type);
-        for (int i = 0; i < n; i++) {
+        for (int i = 0; i < d->count; i++) {
             p[i]->x = units_convert(d->x[i], 1, xc, d->unit_x);
             p[i]->a = units_convert(d->y[i], 1, yc, d->unit_y);
         }
     }
-    ~SplineFit() {
-        matrix_free(reinterpret_cast<void**>(p), 0, n - 1, 0, 4, sizeof(double), "csf_fit");
-        delete[] flags;
-        delete[] messages;
-    }
-    SplineFit(const SplineFit&) = delete;
-    SplineFit& operator=(const SplineFit&) = delete;
 };
 
 }  // namespace
@@ -699,16 +655,7 @@ int spline_data_check(const SplineData* d, int type) {
     if (d->count < 4) return refuse("Minimum of 4 points required.");
     SplineFit fit(d, type);
     if (spline_fit(fit.n, fit.p)) return 0;
-    if (!CSFchk("", fit.n, fit.p, CSF_RISING, fit.flags, fit.messages)) return 1;
-    std::string text = "Unacceptable curve fit.";
-    for (int i = 0; i <= fit.n - 2; i++) {
-        if (!fit.flags[i]) continue;
-        char piece[96];
-        std::snprintf(piece, sizeof piece, "\n  seg %3d: %s", i, fit.messages[i] ? fit.messages[i] : "");
-        if (text.size() + std::strlen(piece) > 256) break;
-        text += piece;
-    }
-    return refuse(text.c_str());
+    return csf_curve_accept("", fit.n, fit.p, CSF_RISING);
 }
 
 int spline_plot_data(const SplineData* d, int type, SplinePlotData* out) {
@@ -717,31 +664,7 @@ int spline_plot_data(const SplineData* d, int type, SplinePlotData* out) {
     if (d->count < 4) return 1;
     SplineFit fit(d, type);
     if (spline_fit(fit.n, fit.p)) return 1;
-    int flagged = CSFchk("", fit.n, fit.p, CSF_RISING, fit.flags, fit.messages);
-    const int n = fit.n;
-    double first = fit.p[0]->x, last = fit.p[n - 1]->x, step = (last - first) / 1000.0;
-    int count = 0;
-    for (double x = first; count < SPLINE_PLOT_MAX && (x < last || !reals_differ(x, last)); x += step)
-        out->x[count++] = x;
-    out->count = count;
-    std::vector<int> at(n, -1);  // grid index of each point
-    int hint = 0, k = 0;
-    for (int j = 0; j < count; j++) {
-        out->y[1][j] = spline_eval(out->x[j], n, fit.p, &hint, nullptr, nullptr);
-        out->y[0][j] = out->y[2][j] = out->y[3][j] = EMPTY;
-        while (k < n && (out->x[j] >= fit.p[k]->x || !reals_differ(out->x[j], fit.p[k]->x))) {
-            out->y[0][j] = fit.p[k]->a;
-            at[k++] = j;
-        }
-    }
-    if (!flagged) return 0;
-    out->series = 4;
-    for (int i = 0; i <= n - 2; i++) {
-        if (!fit.flags[i] || at[i] < 0) continue;
-        out->y[2][at[i]] = fit.p[i]->a;
-        int end = at[i + 1] >= 0 ? at[i + 1] : count - 1;
-        for (int j = at[i]; j <= end; j++) out->y[3][j] = out->y[1][j];
-    }
+    csf_plot_fill("", fit.n, fit.p, CSF_RISING, fit.p[0]->x, fit.p[fit.n - 1]->x, 0, out);
     return 0;
 }
 

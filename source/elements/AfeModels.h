@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Csf.h"
 #include "elements/ElementData.h"
 
 // Basis of a powerlaw coefficient: 0 volume flow (F = rho C dP^n), 1 sqrt(rho) C dP^n,
@@ -146,13 +147,7 @@ int spline_y_category(int type);
 // of the points in display units, and a rising curve ("Unacceptable curve fit." with
 // "\n  seg %3d: %s" per flagged segment, within 256 characters). Returns 1 accepted.
 int spline_data_check(const SplineData* d, int type);
-enum { SPLINE_PLOT_MAX = 1001 };
-struct SplinePlotData {
-    int32_t count;   // grid values
-    int32_t series;  // 2, or 4 when a segment is flagged
-    double x[SPLINE_PLOT_MAX];
-    double y[4][SPLINE_PLOT_MAX];  // 1e308 marks an empty entry
-};
+using SplinePlotData = CsfPlot;
 // Chart data of the points in display units: fit, check (type 1), the grid from the first
 // to the last x in steps of a thousandth of the range. Returns 0 filled; 1 when there are
 // fewer than 4 points or the fit fails (the chart is then empty).

@@ -497,3 +497,11 @@ void window_flash(HWND window) {
     flash.dwTimeout = 100;
     FlashWindowEx(&flash);
 }
+
+HFONT list_font_create(HWND window) {
+    HDC dc = GetDC(window);
+    const int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    ReleaseDC(window, dc);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+}

@@ -115,6 +115,9 @@ void combo_edit_show_dash(HWND combo, HWND edit, int disable);
 // Placement (screen pixels; size and z-order unchanged)
 
 void window_center_on_owner(HWND window, HWND owner);
+// The fixed-column list font: Courier New of 8 points at the window's resolution. The caller
+// deletes it.
+HFONT list_font_create(HWND window);
 // Just right of a rectangle in the parent's client coordinates (left of it near the edge).
 void window_place_beside(HWND window, HWND parent, int left, int top, int right, int bottom);
 // Beside the ZaroreDaz window.

@@ -20,6 +20,7 @@ struct Filter;
 struct WeekSchedule;
 struct SourceSinkElement;
 struct OccupantExposure;
+struct SolverFilterState;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -124,6 +125,7 @@ struct Network {
     int32_t worst_node = -1;        // node of the largest imbalance after the last solution
     PressureSystemCache linear;
     std::shared_ptr<ControlRun> controls;  // the control network, none without controls
+    std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
 };
 
 // Density of moist air, kg/m3.

@@ -20,6 +20,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverFilters.h"
 #include "solver/SolverLinear.h"
 
 namespace {
@@ -819,50 +820,6 @@ double network_airflow(Network* net) {
     return worst;
 }
 
-// Filter efficiency of one stage for a species, 0..1.
-static double filter_stage_efficiency(const FilterElement* e, const Species* sp, int depth) {
-    if (!e || !e->data || depth > 8) return 0;
-    switch (e->model) {
-        case FILTER_CONSTANT_EFFICIENCY: {
-            const FilterEfficiencyTable* t = static_cast<const FilterEfficiencyTable*>(e->data);
-            for (int i = 0; i < t->count; i++)
-                if (t->species && t->species[i] == sp) return t->efficiency[i];
-            return 0;
-        }
-        case FILTER_SIMPLE_PARTICLE: {
-            const FilterParticleCurve* c = static_cast<const FilterParticleCurve*>(e->data);
-            if (!sp || sp->mdiam <= 0 || c->count < 1) return 0;
-            double s;
-            double v = table_value(c->size, c->efficiency, c->count, sp->mdiam, &s);
-            if (sp->mdiam <= c->size[0]) v = c->efficiency[0];
-            if (sp->mdiam >= c->size[c->count - 1]) v = c->efficiency[c->count - 1];
-            return v;
-        }
-        case FILTER_SIMPLE_GASEOUS: {
-            const FilterGaseousCurves* g = static_cast<const FilterGaseousCurves*>(e->data);
-            for (int i = 0; i < g->count; i++)
-                if (g->species && g->species[i] == sp && g->point_count && g->point_count[i] > 0 &&
-                    g->efficiency)
-                    return g->efficiency[i][0];
-            return 0;
-        }
-        case FILTER_SUPER: {
-            double pass = 1;
-            for (const SuperFilterPart* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next)
-                pass *= 1 - filter_stage_efficiency(p->element, sp, depth + 1);
-            return 1 - pass;
-        }
-        default:
-            return 0;
-    }
-}
-
-static double filter_efficiency(const Filter* f, int k) {
-    if (!f || !f->element || k < 0 || k >= ctm_count) return 0;
-    double e = filter_stage_efficiency(f->element, Ctm[k], 0);
-    return std::min(1.0, std::max(0.0, e));
-}
-
 static int species_index(const Species* sp) {
     for (int k = 0; k < ctm_count; k++)
         if (Ctm[k] == sp) return k;
@@ -884,6 +841,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
         unknown[i] = n++;
     }
     if (n == 0) return true;
+    solver_filters_ready(net);
     const int m = n * ns;
     SparseSystem a;
     a.reset(m);
@@ -909,12 +867,13 @@ bool network_contaminant_step(Network* net, double dt, double t) {
             a.add(row, row, diag);
         }
     }
-    for (const SolverLink& l : net->links) {
+    for (size_t li = 0; li < net->links.size(); li++) {
+        const SolverLink& l = net->links[li];
         if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
         int src = l.flow > 0 ? l.from : l.to, dst = l.flow > 0 ? l.to : l.from;
         double F = std::fabs(l.flow);
         for (int k = 0; k < ns; k++) {
-            double pass = 1 - filter_efficiency(l.filter, k);
+            double pass = solver_filter_pass(*net, li, k);
             if (unknown[src] >= 0) a.add(unknown[src] * ns + k, unknown[src] * ns + k, F);
             if (unknown[dst] >= 0) {
                 int row = unknown[dst] * ns + k;
@@ -939,6 +898,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
         if (unknown[i] >= 0)
             for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
     network_sources_advance(net, dt);
+    solver_filters_advance(net, dt);
     for (double v : x)
         if (!std::isfinite(v)) return false;
     return true;

@@ -25,6 +25,7 @@
 #include "results/SimFormat.h"
 #include "results/SimParams.h"
 #include "solver/Solver.h"
+#include "solver/SolverFilters.h"
 #include "solver/SolverChecks.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverBalance.h"
@@ -510,6 +511,7 @@ int solver_run(const char* project_file, FILE* log) {
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
     if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
+    if (run_control.sim_mf != 0) solver_filters_check(log, net);
     Run run(net, period, log);
     if (period.layout == DATES_CYCLIC) {
         // The cyclic day again, from relaxed start concentrations, until they repeat.

@@ -166,6 +166,21 @@ TEST_F(ChartTest, AxisRangesFollowFixedEndsAndSteps) {
     EXPECT_EQ(xmax, 93600.0);
 }
 
+TEST_F(ChartTest, LogarithmicXAxisSpansTheDecadesOfItsPositiveValues) {
+    XrtData* d = make(XRT_DATA_SHARED_X, 1, 4);
+    const double x[] = {0, 0.03, 2.5, 400}, y[] = {0.1, 0.2, XRT_HOLE, 0.9};
+    XrtDataSetXData(d, 0, x, 4, 0);
+    XrtDataSetYData(d, 0, y, 4, 0);
+    XrtSetValues(chart, XRTN_DATA, d, XRTN_AXIS_X_LOG, 1, 0);
+    ChartAxis a = chart_axis(chart, 0);
+    EXPECT_EQ(a.log, 1);
+    EXPECT_EQ(a.min, -2.0);  // 0.01: the decade below 0.03; 0 has no place on the axis
+    EXPECT_EQ(a.max, 3.0);   // 1000
+    EXPECT_EQ(a.tick, 1.0);
+    XrtSetValues(chart, XRTN_AXIS_X_LOG, 0, 0);
+    EXPECT_EQ(chart_axis(chart, 0).log, 0);
+}
+
 TEST_F(ChartTest, SecondSetHasItsOwnAxis) {
     XrtData* flows = make(XRT_DATA_SHARED_X, 1, 2);
     XrtData* dp = make(XRT_DATA_SHARED_X, 1, 2);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -34,6 +35,8 @@
 #include "TestSupport.h"
 #include "shell/MenuRules.h"
 #include "contaminants/Filter.h"
+#include "contaminants/FilterData.h"
+#include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/SuperElement.h"
 #include "library/SpeciesEdit.h"
@@ -101,7 +104,7 @@ enum OpKind : int {
     OP_CTRL_NODE,    // a click with Draw Links on a free cell, the node defined through the chooser
     OP_CTRL_LINK,    // a straight link from a node, an icon or a free cell, its new ends defined
     OP_CTRL_DELETE,  // Delete on a control cell, the questions answered by the choice
-    OP_DATA,         // a species, schedule or source/sink element made or renamed from the Data menu
+    OP_DATA,         // a species, schedule, source/sink or filter element or reaction made or renamed
     OP_KIND_COUNT
 };
 
@@ -276,6 +279,7 @@ bool valid_zone_sheet(void*, Zone* zone) {
     zone->unit_pressure = typed_unit(UNITS_PRESSURE);
     zone->unit_dispersion = typed_unit(UNITS_MOLECULAR_DIFFUSIVITY);
     zone->unit_length = typed_unit(UNITS_LENGTH);
+    if (sheet_choice++ % 3 == 0) zone->reaction = list_pick(kinetic_list);
     if (sheet_choice++ % 4 == 0) {
         // A one-dimensional zone along an axis of its own.
         zone->axis = (int16_t)(1 + sheet_choice++ % 4);
@@ -295,10 +299,9 @@ bool valid_zone_sheet(void*, Zone* zone) {
 int valid_filter_sheet(Filter* filter, void*) {
     FilterElement* e = list_pick(filter_element_list);
     if (!e) return 2;
-    filter->element = e;
-    if (!filter->loading) filter->loading = filter_loading_alloc();
-    filter->loading->element = e;
-    filter->loading->relative_loading = typed_value(0.0f, 1.0f);
+    // A loading per stage, as the dialog builds them.
+    filter_loading_rebuild(filter, e);
+    for (FilterLoad* l = filter->loading; l; l = l->next) l->relative_loading = typed_value(0.0f, 1.0f);
     return answer_ok() ? 1 : 2;
 }
 
@@ -583,7 +586,96 @@ int data_cse_super(SourceSinkElement* e, SourceSinkElement** list, void*) {
     return parts >= 2 ? 1 : 2;
 }
 
+// "Filter Element Models": a super filter only when two simple elements exist to hold.
+int data_filter_models(FilterElement*, FilterElement** list, void*) {
+    int simple = 0;
+    for (FilterElement* e = *list; e; e = e->next) simple += e->model != FILTER_SUPER;
+    int model = (int)(sheet_choice++ % (simple >= 2 ? 4u : 3u));
+    if (model == FILTER_CONSTANT_EFFICIENCY && !species_list) model = FILTER_SIMPLE_PARTICLE;
+    if (model == FILTER_SIMPLE_GASEOUS && !filter_species_any_gaseous(species_list)) model = FILTER_SIMPLE_PARTICLE;
+    return FILTER_CHOICE_BASE + model;
+}
+
+// "Filter Element" with the model's data dialog answered by OK on a curve that fits.
+int data_filter_dialog(FilterElement* e, FilterElement** list, void*) {
+    unused_name(*list, e->name[0] ? "rf" : "flt", e->name);
+    e->area = typed_value(0.01f, 2.0f);
+    e->depth = typed_value(0.01f, 0.5f);
+    e->density = typed_value(1.0f, 500.0f);
+    e->length_unit = (int16_t)(sheet_choice++ % 3);
+    e->density_unit = (int16_t)(sheet_choice++ % 3);
+    PoolBlock** pool = element_pool_select();
+    const float high = typed_value(0.2f, 1.0f);
+    switch (e->model) {
+        case FILTER_CONSTANT_EFFICIENCY: {
+            FilterEfficiencyWork w;
+            if (Species* sp = list_pick(species_list)) filtered_species_insert(&w, sp, typed_value(0.0f, 1.0f));
+            if (w.entries.empty()) return 2;
+            e->data = filter_efficiency_store(w, pool);
+            return 1;
+        }
+        case FILTER_SIMPLE_PARTICLE: {
+            auto w = std::make_unique<FilterParticleWork>();
+            filter_particle_work(nullptr, w.get());
+            w->size_unit = (int16_t)(sheet_choice++ % 7);
+            const float sizes[4] = {1e-7f, 3e-7f, 3e-6f, 1e-5f}, effs[4] = {0.1f, 0.1f, high, high};
+            for (int i = 0; i < 4; i++)
+                points_add(w->size, w->efficiency, &w->count, FILTER_CURVE_POINTS_MAX, sizes[i], effs[i]);
+            e->data = filter_particle_store(*w, pool);
+            return 1;
+        }
+        case FILTER_SIMPLE_GASEOUS: {
+            FilterGaseousWork w;
+            for (Species* sp = species_list; sp; sp = sp->next)
+                if (sp->mdiam == 0.0f && sp->edens == 0.0f) {
+                    GaseousRow& row = w.rows[(size_t)gaseous_row_take(&w, sp)];
+                    row.breakthrough = typed_value(0.0f, 0.1f);
+                    const float loads[4] = {0, 0.01f, 0.02f, 0.03f}, effs[4] = {high, high, 0.1f, 0.1f};
+                    for (int i = 0; i < 4; i++)
+                        points_add(row.loading, row.efficiency, &row.count, FILTER_CURVE_POINTS_MAX, loads[i], effs[i]);
+                    break;
+                }
+            if (w.rows.empty()) return 2;
+            e->data = filter_gaseous_store(w, pool);
+            return 1;
+        }
+    }
+    return 2;
+}
+
+// "Super Filter Element": two distinct simple elements.
+int data_filter_super(FilterElement* e, FilterElement** list, void*) {
+    SuperFilterPart** tail = reinterpret_cast<SuperFilterPart**>(&e->data);
+    while (*tail) tail = &(*tail)->next;
+    for (FilterElement* x = *list; x && super_filter_parts_count(static_cast<SuperFilterPart*>(e->data)) < 2;
+         x = x->next) {
+        if (x->model == FILTER_SUPER || super_filter_parts_hold(static_cast<SuperFilterPart*>(e->data), x)) continue;
+        SuperFilterPart* p = super_filter_part_scratch_alloc();
+        p->element = x;
+        *tail = p;
+        tail = &p->next;
+    }
+    unused_name(*list, e->name[0] ? "rs" : "sf", e->name);
+    return super_filter_parts_count(static_cast<SuperFilterPart*>(e->data)) >= 2 ? 1 : 2;
+}
+
+// "Kinetic Reaction Data": a pair added.
+int data_kinetic(KineticReaction* r, KineticReaction** list, void*) {
+    if (!species_list) return 2;
+    unused_name(*list, r->name[0] ? "rk" : "kr", r->name);
+    KineticPair pair{};
+    pair.reactant = list_pick(species_list);
+    pair.product = list_pick(species_list);
+    pair.coefficient = typed_value(-1e-3f, 1e-3f);
+    kinetic_pair_insert(&r->pairs, &pair);
+    return 1;
+}
+
 void data_hooks_install() {
+    filter_element_models_hook = data_filter_models;
+    filter_element_dialog_hook = data_filter_dialog;
+    super_filter_element_dialog_hook = data_filter_super;
+    kinetic_reaction_dialog_hook = data_kinetic;
     species_properties_hook = data_species;
     day_schedule_dialog_hook = data_day;
     week_schedule_dialog_hook = data_week;
@@ -593,10 +685,11 @@ void data_hooks_install() {
     cse_super_dialog_hook = data_cse_super;
 }
 
-// One Data menu operation: make or rename a species, a schedule or a source/sink element.
+// One Data menu operation: make or rename a species, a schedule, a source/sink or filter
+// element or a kinetic reaction.
 void data_operation(uint32_t a) {
     data_hooks_install();
-    switch (a % 8) {
+    switch (a % 12) {
         case 0:
             species_new(nullptr);
             species_sim_set_build();
@@ -624,8 +717,20 @@ void data_operation(uint32_t a) {
             if (Species* sp = list_pick(species_list)) species_edit(nullptr, sp);
             species_sim_set_build();
             break;
-        default:
+        case 7:
             if (SourceSinkElement* e = list_pick(cse_list)) cse_edit(nullptr, e);
+            break;
+        case 8:
+            filter_element_new(nullptr);
+            break;
+        case 9:
+            if (FilterElement* e = list_pick(filter_element_list)) filter_element_edit(nullptr, e);
+            break;
+        case 10:
+            kinetic_reaction_new(nullptr);
+            break;
+        default:
+            if (KineticReaction* r = list_pick(kinetic_list)) kinetic_reaction_edit(nullptr, r);
             break;
     }
 }

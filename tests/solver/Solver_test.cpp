@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "SolverFixture.h"
 #include "WeekFixture.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -28,57 +29,6 @@
 #include "solver/Solver.h"
 
 namespace {
-
-// An orifice element of area a (m2) without laminar part: F = 0.6 a sqrt(2 rho dP).
-struct Orifice {
-    PlrOrfcData data{};
-    FlowElement element{};
-    explicit Orifice(float a) {
-        data.head.coef = (float)(0.6 * a * std::sqrt(2.0));
-        data.head.expt = 0.5f;
-        data.area = a;
-        element.type = FE_PLR_ORFC;
-        element.data = &data;
-    }
-};
-
-struct ConstantFlow {
-    ForcedFlowData data{};
-    FlowElement element{};
-    explicit ConstantFlow(float f) {
-        data.flow = f;
-        element.type = FE_FAN_CMF;
-        element.data = &data;
-    }
-};
-
-SolverNode node(int kind, double T, double z, bool variable) {
-    SolverNode n{};
-    n.kind = kind;
-    n.T = T;
-    n.z = z;
-    n.variable_pressure = variable;
-    n.variable_conc = variable;
-    return n;
-}
-
-SolverLink link(int from, int to, double z, const FlowElement* e) {
-    SolverLink l{};
-    l.kind = LINK_PATH;
-    l.number = 0;
-    l.from = from;
-    l.to = to;
-    l.z = z;
-    l.element = e;
-    l.mult = 1;
-    return l;
-}
-
-Network weather_network(double Ta) {
-    Network net;
-    net.weather = SolverWeather{Ta, 101325.0, 0, 0, 0};
-    return net;
-}
 
 TEST(SolverAirflow, TwoZoneStackEffectMatchesTheHandCalculation) {
     // A cold zone (fixed pressure) and a warm zone joined by equal openings 0 m and 3 m up.
@@ -191,19 +141,6 @@ TEST(SolverAirflow, RunControlMethodsShapeTheSteps) {
     ASSERT_TRUE(sur.converged);
     EXPECT_NEAR(sur.nodes[0].P, init.nodes[0].P, 1e-6);
 }
-
-struct OneSpecies {
-    Species co2{};
-    Species* list[1] = {&co2};
-    OneSpecies() {
-        Ctm = list;
-        ctm_count = 1;
-    }
-    ~OneSpecies() {
-        Ctm = nullptr;
-        ctm_count = 0;
-    }
-};
 
 TEST(SolverContaminants, OneZoneDecayFollowsTheAnalyticSolution) {
     OneSpecies species;
@@ -524,29 +461,6 @@ TEST(SolverAirflow, CrossWindThroughTwoOpeningsMatchesTheHandCalculation) {
 }
 
 // One zone of volume V swept by a fan of F kg/s from outdoors and an exhaust opening.
-struct SweptZone {
-    OneSpecies species;
-    Zone zone{};
-    ConstantFlow fan{0.05f};
-    Orifice exhaust{0.02f};
-    Network net = weather_network(293.15);
-    explicit SweptZone(double C_ambient, double C0 = 0) {
-        net.species = 1;
-        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
-        net.nodes[0].zone = &zone;
-        net.nodes[0].volume = 100;
-        net.nodes[0].C = {C0};
-        net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
-        net.nodes[1].C = {C_ambient};
-        net.links.push_back(link(1, 0, 1, &fan.element));
-        net.links.push_back(link(0, 1, 2, &exhaust.element));
-        network_conditions(&net, 1, 0);
-        network_airflow(&net);
-    }
-    double F() const { return net.links[0].flow; }
-    double C() const { return net.nodes[0].C[0]; }
-};
-
 struct SourceListOf {
     Css css{};
     SourceSinkElement element{};

@@ -180,11 +180,7 @@ void model_init(HWND d, const CseDialogParam* p) {
     model.form = form_of(p->element->kind);
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
     SourceSinkElement* e = model.element;
-    SendDlgItemMessageA(d, IDC_CSM_NAME, EM_LIMITTEXT, ELMT_NAME_SIZE - 1, 0);
-    SetDlgItemTextA(d, IDC_CSM_NAME, e->name);
-    std::snprintf(model.old_name, sizeof model.old_name, "%s", e->name);
-    SendDlgItemMessageA(d, IDC_CSM_DESC, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
-    SetDlgItemTextA(d, IDC_CSM_DESC, e->description);
+    element_dialog_names_show(d, IDC_CSM_NAME, IDC_CSM_DESC, e->name, e->description, model.old_name);
     // The species: the element's, else the one chosen at the last opening, else the first.
     char* remembered = last_species[e->kind];
     HWND combo = item(d, IDC_CSM_SPECIES);
@@ -321,17 +317,10 @@ void super_init(HWND d, const CseDialogParam* p) {
     sup.element = p->element;
     sup.list = p->list;
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
-    HDC dc = GetDC(d);
-    sup.font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, 400, 0, 0, 0,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           FIXED_PITCH | FF_MODERN, "Courier New");
-    ReleaseDC(d, dc);
+    sup.font = list_font_create(d);
     SendDlgItemMessageA(d, IDC_CSS_PARTS, WM_SETFONT, (WPARAM)sup.font, FALSE);
-    SendDlgItemMessageA(d, IDC_CSS_NAME, EM_LIMITTEXT, ELMT_NAME_SIZE - 1, 0);
-    SetDlgItemTextA(d, IDC_CSS_NAME, sup.element->name);
-    std::snprintf(sup.old_name, sizeof sup.old_name, "%s", sup.element->name);
-    SendDlgItemMessageA(d, IDC_CSS_DESC, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
-    SetDlgItemTextA(d, IDC_CSS_DESC, sup.element->description);
+    element_dialog_names_show(d, IDC_CSS_NAME, IDC_CSS_DESC, sup.element->name, sup.element->description,
+                              sup.old_name);
     cse_parts_list_fill(d, sup.element, 0);
     remove_enable(d);
     available_fill(d, "");

@@ -294,47 +294,56 @@ INT_PTR CALLBACK SplineDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
     }
 }
 
+void curve_chart_empty(XrtChart* chart, HWND control, XrtData** data) {
+    if (*data) XrtDataDestroy(*data);
+    *data = nullptr;
+    XrtDetachWindow(*chart);
+    XrtDestroy(*chart);
+    *chart = XrtCreate();
+    XrtAttachWindow(*chart, control);
+}
+
+void curve_plot_show(XrtChart chart, const CsfPlot* plot, XrtData** data, HFONT font, const char* x_title,
+                     const char* y_title) {
+    const int n = plot->count, series = plot->series;
+    if (*data) XrtDataDestroy(*data);
+    *data = XrtDataCreate(XRT_DATA_SHARED_X, series, n);
+    for (int j = 0; j < n; j++) XrtDataSetXElement(*data, 0, j, plot->x[j]);
+    for (int k = 0; k < series; k++) XrtDataSetYData(*data, k, plot->y[k], n, 0);
+    XrtDataStyle base = *XrtGetNthDataStyle(chart, 0);
+    XrtDataStyle st = base;
+    st.lpat = XRT_LPAT_NONE, st.point = 10, st.pcolor = xrt_rgb(0, 0, 255), st.psize = 7;
+    XrtSetNthDataStyle(chart, 0, &st);
+    st = base;
+    st.lpat = XRT_LPAT_SOLID, st.point = XRT_POINT_NONE, st.color = xrt_rgb(0, 0, 255), st.width = 1;
+    XrtSetNthDataStyle(chart, 1, &st);
+    if (series == 4) {
+        st = base;
+        st.lpat = XRT_LPAT_NONE, st.point = 13, st.pcolor = xrt_rgb(255, 0, 0), st.psize = 9;
+        XrtSetNthDataStyle(chart, 2, &st);
+        st = base;
+        st.lpat = XRT_LPAT_SOLID, st.point = XRT_POINT_NONE, st.color = xrt_rgb(255, 0, 0), st.width = 3;
+        XrtSetNthDataStyle(chart, 3, &st);
+    }
+    XrtSetValues(chart, XRTN_DATA, *data, XRTN_FONT_AXIS, font, XRTN_FONT_HEADER, font, XRTN_AXIS_X_TITLE, x_title,
+                 XRTN_AXIS_Y_TITLE, y_title, 0);
+}
+
 int spline_plot(XrtChart* chart, HWND control, const SplineData* spline, int type, XrtData** data,
                 HFONT font) {
     if (spline->count < 4) return 0;
     auto plot = std::make_unique<SplinePlotData>();
     if (spline_plot_data(spline, type, plot.get())) {
         // A failed fit leaves an empty chart on the control.
-        if (*data) XrtDataDestroy(*data);
-        *data = nullptr;
-        XrtDetachWindow(*chart);
-        XrtDestroy(*chart);
-        *chart = XrtCreate();
-        XrtAttachWindow(*chart, control);
+        curve_chart_empty(chart, control, data);
         return 0;
-    }
-    const int n = plot->count, series = plot->series;
-    if (*data) XrtDataDestroy(*data);
-    *data = XrtDataCreate(XRT_DATA_SHARED_X, series, n);
-    for (int j = 0; j < n; j++) XrtDataSetXElement(*data, 0, j, plot->x[j]);
-    for (int k = 0; k < series; k++) XrtDataSetYData(*data, k, plot->y[k], n, 0);
-    XrtDataStyle base = *XrtGetNthDataStyle(*chart, 0);
-    XrtDataStyle st = base;
-    st.lpat = XRT_LPAT_NONE, st.point = 10, st.pcolor = xrt_rgb(0, 0, 255), st.psize = 7;
-    XrtSetNthDataStyle(*chart, 0, &st);
-    st = base;
-    st.lpat = XRT_LPAT_SOLID, st.point = XRT_POINT_NONE, st.color = xrt_rgb(0, 0, 255), st.width = 1;
-    XrtSetNthDataStyle(*chart, 1, &st);
-    if (series == 4) {
-        st = base;
-        st.lpat = XRT_LPAT_NONE, st.point = 13, st.pcolor = xrt_rgb(255, 0, 0), st.psize = 9;
-        XrtSetNthDataStyle(*chart, 2, &st);
-        st = base;
-        st.lpat = XRT_LPAT_SOLID, st.point = XRT_POINT_NONE, st.color = xrt_rgb(255, 0, 0), st.width = 3;
-        XrtSetNthDataStyle(*chart, 3, &st);
     }
     const SplineAxes axes = spline_axes(type);
     const int xc = spline_x_category(type), yc = spline_y_category(type);
     char x_title[64], y_title[64];
     std::snprintf(x_title, sizeof x_title, axes.x_title, units_name(xc, spline->unit_x));
     std::snprintf(y_title, sizeof y_title, axes.y_title, units_name(yc, spline->unit_y));
-    XrtSetValues(*chart, XRTN_DATA, *data, XRTN_FONT_AXIS, font, XRTN_FONT_HEADER, font, XRTN_AXIS_X_TITLE,
-                 x_title, XRTN_AXIS_Y_TITLE, y_title, 0);
+    curve_plot_show(*chart, plot.get(), data, font, x_title, y_title);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "chart/ChartWnd.h"
+#include "core/Csf.h"
 #include "elements/ui/AePlrDlg.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
@@ -37,6 +38,14 @@ INT_PTR CALLBACK SplineDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
 // the cubic fit of the revised ones as a line, in the display units of the points. Replaces
 // *data (destroying the old data). Returns 1 drawn, 0 nothing new.
 int fan_curve_plot(XrtChart chart, const FanData* fan, XrtData** data, HFONT font);
+// An empty chart on the control in place of *chart (after a failed fit): the data are
+// destroyed and the chart is made anew.
+void curve_chart_empty(XrtChart* chart, HWND control, XrtData** data);
+// Draws curve samples: the points as blue markers, the curve as a blue line and, with four
+// series, the points that start failing segments as red diamonds and those segments in red.
+// Replaces *data.
+void curve_plot_show(XrtChart chart, const CsfPlot* plot, XrtData** data, HFONT font, const char* x_title,
+                     const char* y_title);
 // The spline chart of the dialog's type; a failed fit empties the chart (a new chart on the
 // same control, returned through *chart). Returns 1 drawn.
 int spline_plot(XrtChart* chart, HWND control, const SplineData* spline, int type, XrtData** data,

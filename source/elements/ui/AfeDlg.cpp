@@ -351,6 +351,15 @@ int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_n
     return 1;
 }
 
+void element_dialog_names_show(HWND dialog, int name_id, int desc_id, const char* name, const char* description,
+                               char* old_name) {
+    SendDlgItemMessageA(dialog, name_id, EM_LIMITTEXT, ELMT_NAME_SIZE - 1, 0);
+    SetDlgItemTextA(dialog, name_id, name);
+    std::snprintf(old_name, ELMT_NAME_SIZE, "%s", name);
+    SendDlgItemMessageA(dialog, desc_id, EM_LIMITTEXT, ELMT_DESC_SIZE - 2, 0);
+    SetDlgItemTextA(dialog, desc_id, description);
+}
+
 INT_PTR element_dialog_result(HWND dialog) {
     if (!GetPropA(dialog, ENDED_PROP)) return -2;
     return reinterpret_cast<INT_PTR>(GetPropA(dialog, RESULT_PROP));

@@ -45,6 +45,10 @@ void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner s
 // name is always accepted). Accepted: copied into `name` (16 bytes), 1. Refused: the edit shows
 // the old name again, 0.
 int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name);
+// The name and description edits of an element dialog: limited to 15 and 70 characters and
+// filled; the name is kept in old_name (16 bytes) for element_dialog_name_take.
+void element_dialog_names_show(HWND dialog, int name_id, int desc_id, const char* name, const char* description,
+                               char* old_name);
 // The result a dialog ended with (for runners), or -2 while it has not ended.
 INT_PTR element_dialog_result(HWND dialog);
 

@@ -1,0 +1,295 @@
+// Working copies of filter model data, their rules and the records made from them.
+#include "contaminants/FilterData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "core/Error.h"
+#include "core/Units.h"
+
+namespace {
+
+template <class T>
+T* pool_array(PoolBlock** pool, int32_t count, const char* tag) {
+    if (count <= 0) return nullptr;
+    return static_cast<T*>(pool_alloc(pool, sizeof(T) * (size_t)count, tag));
+}
+
+int refuse(const char* message) {
+    ERR_REPORT(SEV_ERROR, message);
+    return 0;
+}
+
+// log10 of a size in m, shown in the unit.
+double size_log(float size, int16_t unit) {
+    double v = units_convert(size, 1, UNITS_LENGTH, unit);
+    return std::log10(v > 0 ? v : 1e-30);
+}
+
+void particle_rows(const FilterParticleWork& w, SplineRows* r) {
+    for (int i = 0; i < w.count; i++) {
+        r->p[i]->x = size_log(w.size[i], w.size_unit);
+        r->p[i]->a = w.efficiency[i];
+    }
+}
+
+void gaseous_rows(const GaseousRow& row, SplineRows* r) {
+    for (int i = 0; i < row.count; i++) {
+        r->p[i]->x = row.loading[i];
+        r->p[i]->a = row.efficiency[i];
+    }
+}
+
+}  // namespace
+
+FilterEfficiencyWork filter_efficiency_work(const FilterEfficiencyTable* t) {
+    FilterEfficiencyWork w;
+    for (int32_t i = 0; t && i < t->count; i++) w.entries.push_back({t->species[i], t->efficiency[i]});
+    return w;
+}
+
+FilterEfficiencyTable* filter_efficiency_store(const FilterEfficiencyWork& w, PoolBlock** pool) {
+    auto* t = static_cast<FilterEfficiencyTable*>(pool_alloc(pool, sizeof(FilterEfficiencyTable), "cef"));
+    t->count = (int32_t)w.entries.size();
+    t->species = pool_array<Species*>(pool, t->count, "spcs");
+    t->efficiency = pool_array<float>(pool, t->count, "eff");
+    for (int32_t i = 0; i < t->count; i++) {
+        t->species[i] = w.entries[i].species;
+        t->efficiency[i] = w.entries[i].efficiency;
+    }
+    return t;
+}
+
+int filtered_species_insert(FilterEfficiencyWork* w, Species* species, float efficiency) {
+    size_t i = 0;
+    while (i < w->entries.size() && std::strcmp(w->entries[i].species->name, species->name) >= 0) i++;
+    w->entries.insert(w->entries.begin() + (long)i, FilteredSpecies{species, efficiency});
+    return (int)i;
+}
+
+void filtered_species_remove(FilterEfficiencyWork* w, int index) {
+    if (index >= 0 && index < (int)w->entries.size()) w->entries.erase(w->entries.begin() + index);
+}
+
+int filtered_species_find(const FilterEfficiencyWork& w, const Species* species) {
+    for (size_t i = 0; i < w.entries.size(); i++)
+        if (w.entries[i].species == species) return (int)i;
+    return -1;
+}
+
+void filter_particle_work(const FilterParticleCurve* c, FilterParticleWork* w) {
+    std::memset(w, 0, sizeof *w);
+    w->size_unit = FILTER_SIZE_UNIT_DEFAULT;
+    if (!c) return;
+    w->count = std::max(0, std::min<int32_t>(c->count, FILTER_CURVE_POINTS_MAX));
+    for (int i = 0; i < w->count; i++) {
+        w->size[i] = c->size[i];
+        w->efficiency[i] = c->efficiency[i];
+    }
+    w->size_unit = c->size_unit;
+}
+
+FilterParticleCurve* filter_particle_store(const FilterParticleWork& w, PoolBlock** pool) {
+    auto* c = static_cast<FilterParticleCurve*>(pool_alloc(pool, sizeof(FilterParticleCurve), "pf0"));
+    c->count = w.count;
+    c->size = pool_array<float>(pool, w.count, "size");
+    c->efficiency = pool_array<float>(pool, w.count, "eff");
+    for (int i = 0; i < w.count; i++) {
+        c->size[i] = w.size[i];
+        c->efficiency[i] = w.efficiency[i];
+    }
+    c->size_unit = w.size_unit;
+    return c;
+}
+
+int filter_particle_accept(const FilterParticleWork& w) {
+    // The spline needs four points: fewer would fit no curve at all.
+    if (w.count < PARTICLE_POINTS_MIN) return refuse("Particle filter element requires at least 4 data points.");
+    SplineRows rows(w.count);
+    particle_rows(w, &rows);
+    if (spline_fit(rows.n, rows.p)) return 0;
+    return csf_curve_accept("", rows.n, rows.p, CSF_FRACTION);
+}
+
+int filter_particle_plot(const FilterParticleWork& w, CsfPlot* out) {
+    out->count = 0;
+    out->series = 2;
+    if (w.count < PARTICLE_POINTS_MIN) return 1;
+    SplineRows rows(w.count);
+    particle_rows(w, &rows);
+    if (spline_fit(rows.n, rows.p)) return 1;
+    csf_plot_fill("", rows.n, rows.p, CSF_FRACTION, rows.p[0]->x - 1, rows.p[rows.n - 1]->x + 1, 1, out);
+    return 0;
+}
+
+void filter_gaseous_work(const FilterGaseousCurves* g, FilterGaseousWork* w) {
+    w->rows.clear();
+    for (int32_t i = 0; g && i < g->count; i++) {
+        GaseousRow row{};
+        row.species = g->species[i];
+        row.breakthrough = g->breakthrough[i];
+        row.count = std::max(0, std::min<int32_t>(g->point_count[i], FILTER_CURVE_POINTS_MAX));
+        for (int k = 0; k < row.count; k++) {
+            row.loading[k] = g->loading[i][k];
+            row.efficiency[k] = g->efficiency[i][k];
+        }
+        w->rows.push_back(row);
+    }
+}
+
+FilterGaseousCurves* filter_gaseous_store(const FilterGaseousWork& w, PoolBlock** pool) {
+    auto* g = static_cast<FilterGaseousCurves*>(pool_alloc(pool, sizeof(FilterGaseousCurves), "gf0"));
+    const int32_t n = (int32_t)w.rows.size();
+    g->count = n;
+    g->species = pool_array<Species*>(pool, n, "spcs");
+    g->breakthrough = pool_array<float>(pool, n, "bthru");
+    g->point_count = pool_array<int32_t>(pool, n, "npts");
+    g->loading = pool_array<float*>(pool, n, "load");
+    g->efficiency = pool_array<float*>(pool, n, "eff");
+    for (int32_t i = 0; i < n; i++) {
+        const GaseousRow& row = w.rows[(size_t)i];
+        g->species[i] = row.species;
+        g->breakthrough[i] = row.breakthrough;
+        g->point_count[i] = row.count;
+        g->loading[i] = pool_array<float>(pool, row.count, "load");
+        g->efficiency[i] = pool_array<float>(pool, row.count, "eff");
+        for (int k = 0; k < row.count; k++) {
+            g->loading[i][k] = row.loading[k];
+            g->efficiency[i][k] = row.efficiency[k];
+        }
+    }
+    return g;
+}
+
+int gaseous_row_of(const FilterGaseousWork& w, const Species* species) {
+    for (size_t i = 0; species && i < w.rows.size(); i++)
+        if (w.rows[i].species == species) return (int)i;
+    return -1;
+}
+
+int gaseous_row_take(FilterGaseousWork* w, Species* species) {
+    int row = gaseous_row_of(*w, species);
+    if (row >= 0) return row;
+    GaseousRow fresh{};
+    fresh.species = species;
+    w->rows.push_back(fresh);
+    return (int)w->rows.size() - 1;
+}
+
+int filter_gaseous_accept(const FilterGaseousWork& w) {
+    bool enough = !w.rows.empty();
+    for (const GaseousRow& row : w.rows)
+        if (row.count < GASEOUS_POINTS_MIN) enough = false;
+    if (!enough) return refuse("Minimum of 4 data points required.");
+    for (const GaseousRow& row : w.rows) {
+        SplineRows rows(row.count);
+        gaseous_rows(row, &rows);
+        if (spline_fit(rows.n, rows.p)) return 0;
+        if (!csf_curve_accept(row.species ? row.species->name : "", rows.n, rows.p, CSF_FRACTION_FALLING))
+            return 0;
+    }
+    return 1;
+}
+
+int filter_gaseous_plot(const FilterGaseousWork& w, int row, CsfPlot* out) {
+    out->count = 0;
+    out->series = 2;
+    if (row < 0 || row >= (int)w.rows.size() || w.rows[(size_t)row].count < GASEOUS_POINTS_MIN) return 1;
+    const GaseousRow& r = w.rows[(size_t)row];
+    SplineRows rows(r.count);
+    gaseous_rows(r, &rows);
+    if (spline_fit(rows.n, rows.p)) return 1;
+    csf_plot_fill(r.species ? r.species->name : "", rows.n, rows.p, CSF_FRACTION_FALLING, 0.0,
+                  rows.p[rows.n - 1]->x, 0, out);
+    return 0;
+}
+
+FilterCurve::FilterCurve(const float* xs, const float* ys, int count, int log_x) : n(count > 0 ? count : 0) {
+    x.resize((size_t)n);
+    y.resize((size_t)n);
+    bool rising = true;
+    for (int i = 0; i < n; i++) {
+        x[(size_t)i] = log_x ? std::log10(xs[i] > 0 ? (double)xs[i] : 1e-30) : (double)xs[i];
+        y[(size_t)i] = ys[i];
+        if (i > 0 && !(x[(size_t)i] > x[(size_t)i - 1])) rising = false;
+    }
+    // Points out of order (a damaged file) cannot be fitted: straight lines in their order.
+    if (n >= 4 && rising) {
+        rows = std::make_unique<SplineRows>(n);
+        for (int i = 0; i < n; i++) rows->p[i]->x = x[(size_t)i], rows->p[i]->a = y[(size_t)i];
+        if (spline_fit(n, rows->p)) rows.reset();
+    }
+}
+
+FilterCurve::~FilterCurve() = default;
+
+double FilterCurve::value(double at) const {
+    if (n <= 0) return 0;
+    double v;
+    if (at <= x[0]) {
+        v = y[0];
+    } else if (at >= x[(size_t)n - 1]) {
+        v = y[(size_t)n - 1];
+    } else if (rows) {
+        int hint = 0;
+        v = spline_eval(at, n, rows->p, &hint, nullptr, nullptr);
+    } else {
+        v = y[(size_t)n - 1];
+        for (size_t i = 0; i + 1 < (size_t)n; i++)
+            if (at <= x[i + 1]) {
+                double span = x[i + 1] - x[i];
+                v = span > 0 ? y[i] + (y[i + 1] - y[i]) * (at - x[i]) / span : y[i + 1];
+                break;
+            }
+    }
+    return std::min(1.0, std::max(0.0, v));
+}
+
+int super_filter_parts_count(const SuperFilterPart* p) {
+    int n = 0;
+    for (; p; p = p->next) n++;
+    return n;
+}
+
+int super_filter_parts_hold(const SuperFilterPart* p, const FilterElement* element) {
+    for (; p; p = p->next)
+        if (p->element == element) return 1;
+    return 0;
+}
+
+namespace {
+
+int reach(const SuperFilterPart* p, const FilterElement* target, int depth) {
+    if (depth > 64) return 1;  // deeper than any sound chain: a cycle among the parts
+    for (; p; p = p->next) {
+        if (!p->element) continue;
+        if (p->element == target) return 1;
+        if (p->element->model == FILTER_SUPER &&
+            reach(static_cast<const SuperFilterPart*>(p->element->data), target, depth + 1))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int super_filter_parts_reach(const SuperFilterPart* first, const FilterElement* target) {
+    return target ? reach(first, target, 0) : 0;
+}
+
+int super_filter_parts_accept(const SuperFilterPart* first, const FilterElement* self) {
+    if (super_filter_parts_count(first) < 2) return refuse("A super filter element requires at least 2 sub elements.");
+    for (const SuperFilterPart* p = first; p; p = p->next)
+        if (super_filter_parts_hold(p->next, p->element)) {
+            ERR_REPORT(SEV_ERROR, "A super filter element cannot hold the same sub element twice: ",
+                       p->element ? p->element->name : "");
+            return 0;
+        }
+    if (super_filter_parts_reach(first, self)) {
+        ERR_REPORT(SEV_ERROR, "A super filter element cannot contain itself: ", self->name);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,23 @@
+// The filters of the solver: the pass fraction of every filtered link per species, from each
+// filter model, and the loading of gaseous filter stages that grows with what they remove.
+#pragma once
+#include <cstdio>
+
+#include "solver/Solver.h"
+
+// Makes the filter state of the network's links when it is missing or the links changed:
+// each stage of a filter starts at its initial loadings (the stage's per-species loading from
+// the file, else its relative loading).
+void solver_filters_ready(Network* net);
+// Fraction of species k that passes the filter of link `link` (1 without a filter): the
+// product of 1 - efficiency of its stages in series.
+double solver_filter_pass(const Network& net, size_t link, int k);
+// After a transient step of dt seconds: every gaseous stage takes in what it removed (flow x
+// concentration reaching it x efficiency x dt, per filter of the link's multiplier) over its
+// mass. Nothing grows in a steady or cyclic contaminant run.
+void solver_filters_advance(Network* net, double dt);
+// Relative loading of a stage (0 first) of link `link` for species k; -1 when there is none.
+double solver_filter_loading(const Network& net, size_t link, int stage, int k);
+// WARNING lines for what of filters and reactions the run holds back: loadings of gaseous
+// filters in a cyclic run or after a restart, reactions of junctions. Returns their number.
+int solver_filters_check(FILE* log, const Network& net);
