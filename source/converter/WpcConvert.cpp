@@ -13,10 +13,10 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-bool num(const std::string& t, double* v) { return !t.empty() && parse_double(t.c_str(), v) && std::isfinite(*v); }
+bool num(const std::string& t, double* v) { return !t.empty() && !parse_double(t.c_str(), v) && std::isfinite(*v); }
 bool inum(const std::string& t, int* v) {
     int32_t x;
-    if (t.empty() || !parse_long(t.c_str(), &x)) return false;
+    if (t.empty() || parse_long(t.c_str(), &x)) return false;
     *v = x;
     return true;
 }

@@ -81,7 +81,7 @@ bool DataTokens::at_end() {
 
 int32_t wpc_date_parse(const std::string& text) {
     int32_t day = 0;
-    if (text.empty() || !parse_date_mmdd(text.c_str(), &day)) return 0;
+    if (text.empty() || parse_date_mmdd(text.c_str(), &day)) return 0;
     return day;
 }
 
@@ -92,20 +92,20 @@ int32_t wpc_time_parse(const std::string& text, bool seconds_too) {
         // Hours of one or two digits.
         size_t colon = text.find(':');
         if (colon < 1 || colon > 2) return -1;
-        return parse_time_hms(text.c_str(), &t) ? t : -1;
+        return parse_time_hms(text.c_str(), &t) ? -1 : t;
     }
     if (!seconds_too) return -1;
     double s = 0;
-    if (!parse_double(text.c_str(), &s) || !(s >= 0 && s <= 86400) || s != std::floor(s)) return -1;
+    if (parse_double(text.c_str(), &s) || !(s >= 0 && s <= 86400) || s != std::floor(s)) return -1;
     return (int32_t)s;
 }
 
 static bool number_of(const std::string& token, double* out) {
-    return !token.empty() && parse_double(token.c_str(), out) && std::isfinite(*out);
+    return !token.empty() && !parse_double(token.c_str(), out) && std::isfinite(*out);
 }
 
 static bool int_of(const std::string& token, int32_t* out) {
-    return !token.empty() && parse_long(token.c_str(), out);
+    return !token.empty() && !parse_long(token.c_str(), out);
 }
 
 // ---------------------------------------------------------------------------------------------
