@@ -252,5 +252,6 @@
 #include "Exports.h"
 #include "Control.h"
 #include "Schedules.h"
+#include "Wind.h"
 #include "Species.h"
 #include "SourceSink.h"

@@ -596,3 +596,42 @@ int wpc_building_check(const char* pld_path, WpcProblemFn problem) {
     pld_list_build(0);
     return problems;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Weather and wind formulas
+
+float wind_speed_modifier(float Ao, float wH, float a) {
+    const double v = Ao * std::pow(0.1 * wH, (double)a);
+    return (float)(v * v);
+}
+
+float altitude_pressure(float altd) { return (float)(101325.0 * std::pow(1.0 - 0.0000225569 * altd, 5.256)); }
+
+float azimuth_rotate(float wazm, float old_north, float new_north) {
+    float v = wazm + (old_north - new_north);
+    if (v < 0)
+        v += 360.0f;
+    else if (v >= 360.0f)
+        v -= 360.0f;
+    return v;
+}
+
+int time_zone_suspect(float tznr, float longtd) { return std::fabs(15.0f * tznr - longtd) > 7.5f; }
+
+void azimuths_rotate(float old_north, float new_north) {
+    for (int32_t i = 1; i <= path_count; i++)
+        if (FlowPath* p = model_list_at(path_list, i))
+            if (p->number > 0) p->wazm = azimuth_rotate(p->wazm, old_north, new_north);
+    for (int32_t i = 1; i <= junction_count; i++)
+        if (Junction* j = model_list_at(junction_list, i))
+            if (j->number > 0 && j->type != JUNCTION_TYPE_JUNCTION) j->wazm = azimuth_rotate(j->wazm, old_north, new_north);
+}
+
+void wind_modifiers_revise(float modifier) {
+    for (int32_t i = 1; i <= path_count; i++)
+        if (FlowPath* p = model_list_at(path_list, i))
+            if (p->number > 0 && (p->flags & 1) && p->wind_profile) p->wPmod = modifier;
+    for (int32_t i = 1; i <= junction_count; i++)
+        if (Junction* j = model_list_at(junction_list, i))
+            if (j->number > 0 && j->type == JUNCTION_TYPE_AMBIENT) j->wPmod = modifier;
+}

@@ -96,3 +96,17 @@ int check_wpc_locations();
 // problems.
 using WpcProblemFn = void (*)(int kind, int32_t number, const char* text);
 int wpc_building_check(const char* pld_path, WpcProblemFn problem);
+
+// Weather and wind formulas of the Weather and Wind Parameters sheet.
+// Wind speed modifier (Ao (wH / 10)^a)^2.
+float wind_speed_modifier(float Ao, float wH, float a);
+// Barometric pressure at an altitude, 101325 (1 - 0.0000225569 altd)^5.256 Pa.
+float altitude_pressure(float altd);
+// An azimuth turned by the change of relative north, brought into [0, 360).
+float azimuth_rotate(float wazm, float old_north, float new_north);
+// 1 when the time zone does not fit the longitude (|15 tz - longitude| above 7.5).
+int time_zone_suspect(float tznr, float longtd);
+// Every path (number above 0) and every duct terminal takes azimuth_rotate.
+void azimuths_rotate(float old_north, float new_north);
+// Every wind-exposed path with a wind profile and every ambient terminal takes the modifier.
+void wind_modifiers_revise(float modifier);
