@@ -11,6 +11,7 @@
 #include "core/MsgBox.h"
 #include "core/Parse.h"
 #include "core/Units.h"
+#include "elements/ui/AfeDlg.h"
 #include "model/ModelFlags.h"
 #include "model/Jctns.h"
 #include "model/Paths.h"
@@ -231,7 +232,7 @@ void on_ok(HWND d) {
     wpc_use_contaminants = species_box(d);
     wpc_in_use = named(wd.s->wpc_path) && (wpc_use_pressures || wpc_use_contaminants);
     std::snprintf(converter_path, sizeof converter_path, "%s", wd.program);
-    EndDialog(d, 1);
+    element_dialog_end(d, 1);
 }
 
 void path_browse(HWND d, char* path, size_t size, const char* kind) {
@@ -294,7 +295,7 @@ INT_PTR CALLBACK CreateWpcDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lp
                     on_ok(d);
                     return TRUE;
                 case IDCANCEL:
-                    EndDialog(d, 0);
+                    element_dialog_end(d, 0);
                     return TRUE;
                 case IDC_CW_X:
                 case IDC_CW_Y:
@@ -368,8 +369,7 @@ INT_PTR CALLBACK CreateWpcDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lp
 int create_wpc_file_dialog(HWND owner) {
     WpcSettings work = wpc_settings;
     const int32_t pressures = wpc_use_pressures, species = wpc_use_contaminants, in_use = wpc_in_use;
-    const INT_PTR r = DialogBoxParamA(app_instance ? app_instance : GetModuleHandleA(nullptr),
-                                      MAKEINTRESOURCEA(IDD_CREATE_WPC), owner, CreateWpcDlgProc, (LPARAM)&work);
+    const INT_PTR r = element_dialog_box(IDD_CREATE_WPC, owner, CreateWpcDlgProc, (LPARAM)&work);
     if (r == 1) {
         wpc_settings = work;
         return 1;
