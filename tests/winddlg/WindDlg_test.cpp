@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "WindowShot.h"
 #include "chart/ChartWnd.h"
 #include "model/Azimuth.h"
 #include "model/RunControl.h"
@@ -119,6 +120,8 @@ TEST_F(WindDialogs, ProfileDialogSortsRowsChecksSpacingAndStoresTheFit) {
         EXPECT_FALSE(enabled(d, IDC_WPF_FIT3));
         row(d, 1, "90", nullptr);
         click(d, IDC_WPF_REDRAW);
+        click(d, IDC_WPF_SHOW_ALL);
+        window_shot(d, "VORODID_WIND_SHOTS");
         click(d, IDC_WPF_FIT3);
         // A first point above 0 degrees is refused.
         row(d, 0, "10", nullptr);
@@ -156,6 +159,7 @@ TEST_F(WindDialogs, WeatherSheetStoresPagesAndTurnsAzimuths) {
     ASSERT_TRUE(sheet);
     elemdlg::pump();
     HWND p = page(sheet);
+    window_shot(sheet, "VORODID_WIND_SHOTS");
     type(p, IDC_AW_RH, "0.5");
     EXPECT_NE(text(p, IDC_AW_HUMIDITY), "0");
     type(p, IDC_AW_DAY_TYPE, "13");  // refused: 1 .. 12
