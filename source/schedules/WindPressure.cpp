@@ -229,13 +229,16 @@ float wind_pressure_max_weather() {
 }
 
 void wind_pressures_update(int32_t source, int load) {
+    bool wpc_bad = false;
     if (load && wpc_use_pressures && named(wpc_settings.wpc_path) && wpc_loaded.records.empty()) {
         std::ifstream exists(wpc_settings.wpc_path);
         if (exists) {
             WpcSettings copy = wpc_settings;
-            read_wpc_file(&copy, 3);
+            wpc_bad = read_wpc_file(&copy, 3) < 0;
         }
     }
+    // A WPC file that does not read leaves the user-set wind in use.
+    if (source == WIND_SOURCE_WPC && wpc_bad) source = WIND_SOURCE_USER;
     if (source == WIND_SOURCE_WEATHER) {
         if (!weather_loaded_ok) {
             weather_file_read_wind();

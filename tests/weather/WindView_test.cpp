@@ -122,6 +122,18 @@ TEST_F(TwoRooms, WpcFileSuppliesPressuresAndMarksUnmappedPaths) {
     EXPECT_EQ(lines[1].ring, 0);
 }
 
+TEST_F(TwoRooms, BadWpcFileFallsBackToTheUserWind) {
+    make_wpc("twozone.wpc");
+    std::string text = read_text_file(dir.file("twozone.wpc"));
+    text.replace(text.find("1.20"), 4, "0.05");  // an air density the reader refuses
+    write_text_file(dir.file("twozone.wpc"), text);
+    const size_t mark = log.text().size();
+    wind_pressures_update(WIND_SOURCE_WPC, 1);
+    EXPECT_NE(log.text().find("Check WPC air density value", mark), std::string::npos);
+    EXPECT_TRUE(wpc_loaded.records.empty());
+    EXPECT_NEAR(west->wP, 0.5 * 101325 / (287.055 * 293.15) * 0.5 * 0.6, 1e-5);
+}
+
 TEST_F(TwoRooms, BuildingCheckWpcStepListsLocationProblems) {
     make_wpc("twozone.wpc");
     std::vector<std::pair<int32_t, std::string>> problems;
