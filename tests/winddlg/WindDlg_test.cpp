@@ -3,6 +3,8 @@
 // converter program as the editor does.
 #include "elemdlg/ElemDlgWorld.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
