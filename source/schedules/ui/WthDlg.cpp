@@ -69,14 +69,7 @@ void day_type_show(HWND page) {
     edit_show_short(&b, &ws.ambient.day_type);
 }
 
-void ambient_init(HWND page) {
-    sheet_reals_show(page, ambient_fields, AMBIENT_COUNT);
-    day_type_show(page);
-    humidity_show(page);
-}
-
-void ambient_apply(HWND page) {
-    SetFocus(page);
+void ambient_apply(HWND) {
     const AmbientWeather& old = steady_weather;
     if (h2o_index >= 0 && ws.ambient.humidity_ratio != old.humidity_ratio && Ctm && h2o_index < ctm_count &&
         message_box("Update default H20 concentration based on humidity ratio (i.e. mass fraction of H2O)?",
@@ -90,49 +83,6 @@ void ambient_apply(HWND page) {
     project_modified = 1;
 }
 
-INT_PTR CALLBACK AmbientWeatherPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            ambient_init(page);
-            return TRUE;
-        case WM_HELP:
-            sheet_kit_help(page, 1906);
-            return TRUE;
-        case WM_COMMAND: {
-            int changed = 0;
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (id == IDC_AW_DAY_TYPE) {
-                if (field_left(page, code)) {
-                    EditBinding b{};
-                    b.edit = item(page, id);
-                    b.short_value = &ws.ambient.day_type;
-                    edit_read_short(&b, 1, 12, (int16_t)EDIT_NO_LIMIT);
-                }
-                return TRUE;
-            }
-            if (sheet_reals_command(page, ambient_fields, AMBIENT_COUNT, wparam, &changed)) {
-                if (changed && id != IDC_AW_WS && id != IDC_AW_WD) humidity_show(page);
-                return TRUE;
-            }
-            return FALSE;
-        }
-        case WM_NOTIFY:
-            switch (sheet_kit_code(lparam)) {
-                case PSN_SETACTIVE:
-                    ambient_init(page);
-                    return TRUE;
-                case PSN_KILLACTIVE:
-                    sheet_kit_keep(page, PSN_KILLACTIVE, sheet_reals_refused(page, ambient_fields, AMBIENT_COUNT));
-                    return TRUE;
-                case PSN_APPLY:
-                    ambient_apply(page);
-                    sheet_kit_keep(page, PSN_APPLY, 0);
-                    return TRUE;
-            }
-            return FALSE;
-    }
-    return FALSE;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Wind
@@ -150,8 +100,7 @@ void modifier_show(HWND page) {
     text_set(page, IDC_WN_MODIFIER, ws.modifier, 4);
 }
 
-void wind_apply(HWND page) {
-    SetFocus(page);
+void wind_apply(HWND) {
     if (ws.north != wind_north &&
         message_box("Rotate azimuth angles for existing paths?", "VOZORAR2", BOX_YESNOCANCEL | BOX_ICONQUESTION) ==
             IDYES)
@@ -170,37 +119,6 @@ void wind_apply(HWND page) {
     project_modified = 1;
 }
 
-INT_PTR CALLBACK WindPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            sheet_reals_show(page, wind_fields, WIND_COUNT);
-            modifier_show(page);
-            return TRUE;
-        case WM_HELP:
-            sheet_kit_help(page, 1907);
-            return TRUE;
-        case WM_COMMAND: {
-            int changed = 0;
-            if (sheet_reals_command(page, wind_fields, WIND_COUNT, wparam, &changed)) {
-                if (changed) modifier_show(page);
-                return TRUE;
-            }
-            return FALSE;
-        }
-        case WM_NOTIFY:
-            switch (sheet_kit_code(lparam)) {
-                case PSN_KILLACTIVE:
-                    sheet_kit_keep(page, PSN_KILLACTIVE, sheet_reals_refused(page, wind_fields, WIND_COUNT));
-                    return TRUE;
-                case PSN_APPLY:
-                    wind_apply(page);
-                    sheet_kit_keep(page, PSN_APPLY, 0);
-                    return TRUE;
-            }
-            return FALSE;
-    }
-    return FALSE;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Location
@@ -213,44 +131,6 @@ const SheetReal location_fields[] = {
 };
 constexpr int LOCATION_COUNT = sizeof location_fields / sizeof location_fields[0];
 
-INT_PTR CALLBACK LocationPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            sheet_reals_show(page, location_fields, LOCATION_COUNT);
-            return TRUE;
-        case WM_HELP:
-            sheet_kit_help(page, 1908);
-            return TRUE;
-        case WM_COMMAND: {
-            int changed = 0;
-            const int id = LOWORD(wparam), code = HIWORD(wparam);
-            if (!sheet_reals_command(page, location_fields, LOCATION_COUNT, wparam, &changed)) return FALSE;
-            if (code == EN_KILLFOCUS && !dialog_leaving(page)) {
-                if (id == IDC_LC_TIME_ZONE && time_zone_suspect(ws.site.tznr, ws.site.longtd))
-                    ERR_REPORT(SEV_WARNING, "Time zone may be incorrect for the longitude given");
-                if (id == IDC_LC_ALTITUDE) ws.ambient.Pb = altitude_pressure(ws.site.altd);
-            }
-            return TRUE;
-        }
-        case WM_NOTIFY:
-            switch (sheet_kit_code(lparam)) {
-                case PSN_KILLACTIVE:
-                    sheet_kit_keep(page, PSN_KILLACTIVE,
-                                   sheet_reals_refused(page, location_fields, LOCATION_COUNT));
-                    return TRUE;
-                case PSN_APPLY:
-                    SetFocus(page);
-                    ws.site.sin_lat = (float)std::sin(ws.site.latd * 0.0174532925);
-                    ws.site.cos_lat = (float)std::cos(ws.site.latd * 0.0174532925);
-                    site_location = ws.site;
-                    project_modified = 1;
-                    sheet_kit_keep(page, PSN_APPLY, 0);
-                    return TRUE;
-            }
-            return FALSE;
-    }
-    return FALSE;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Wind Pressure Display
@@ -263,33 +143,117 @@ const SheetReal display_fields[] = {
 };
 constexpr int DISPLAY_COUNT = sizeof display_fields / sizeof display_fields[0];
 
-INT_PTR CALLBACK WindDisplayPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+
+// ---------------------------------------------------------------------------------------------
+// The pages: their fields, read when left, and what each page adds.
+
+struct WeatherPageDef {
+    const SheetReal* fields;
+    int count;
+    DWORD topic;
+    void (*show)(HWND page);                          // after the fields, and again on activation
+    void (*changed)(HWND page, int id, int changed);  // after a field's command
+    bool (*command)(HWND page, int id, int code);     // a control of the page's own, or null
+    void (*apply)(HWND page);
+};
+
+void no_show(HWND) {}
+void no_change(HWND, int, int) {}
+
+bool day_type_command(HWND page, int id, int code) {
+    if (id != IDC_AW_DAY_TYPE) return false;
+    if (field_left(page, code)) {
+        EditBinding b{};
+        b.edit = item(page, id);
+        b.short_value = &ws.ambient.day_type;
+        edit_read_short(&b, 1, 12, (int16_t)EDIT_NO_LIMIT);
+    }
+    return true;
+}
+
+void ambient_show(HWND page) {
+    day_type_show(page);
+    humidity_show(page);
+}
+void ambient_changed(HWND page, int id, int changed) {
+    if (changed && id != IDC_AW_WS && id != IDC_AW_WD) humidity_show(page);
+}
+void wind_changed(HWND page, int, int changed) {
+    if (changed) modifier_show(page);
+}
+void location_changed(HWND page, int id, int) {
+    if (dialog_leaving(page)) return;
+    if (id == IDC_LC_TIME_ZONE && time_zone_suspect(ws.site.tznr, ws.site.longtd))
+        ERR_REPORT(SEV_WARNING, "Time zone may be incorrect for the longitude given");
+    if (id == IDC_LC_ALTITUDE) ws.ambient.Pb = altitude_pressure(ws.site.altd);
+}
+void location_apply(HWND) {
+    ws.site.sin_lat = (float)std::sin(ws.site.latd * 0.0174532925);
+    ws.site.cos_lat = (float)std::cos(ws.site.latd * 0.0174532925);
+    site_location = ws.site;
+    project_modified = 1;
+}
+void display_apply(HWND) {
+    wind_display_weather = ws.display;
+    project_modified = 1;
+}
+
+const WeatherPageDef page_defs[] = {
+    {ambient_fields, AMBIENT_COUNT, 1906, ambient_show, ambient_changed, day_type_command, ambient_apply},
+    {wind_fields, WIND_COUNT, 1907, modifier_show, wind_changed, nullptr, wind_apply},
+    {location_fields, LOCATION_COUNT, 1908, no_show, location_changed, nullptr, location_apply},
+    {display_fields, DISPLAY_COUNT, 1909, no_show, no_change, nullptr, display_apply},
+};
+
+INT_PTR weather_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam, const WeatherPageDef& def) {
     switch (message) {
         case WM_INITDIALOG:
-            sheet_reals_show(page, display_fields, DISPLAY_COUNT);
+            sheet_reals_show(page, def.fields, def.count);
+            def.show(page);
             return TRUE;
         case WM_HELP:
-            sheet_kit_help(page, 1909);
+            sheet_kit_help(page, def.topic);
             return TRUE;
         case WM_COMMAND: {
+            const int id = LOWORD(wparam), code = HIWORD(wparam);
+            if (def.command && def.command(page, id, code)) return TRUE;
             int changed = 0;
-            return sheet_reals_command(page, display_fields, DISPLAY_COUNT, wparam, &changed) ? TRUE : FALSE;
+            if (!sheet_reals_command(page, def.fields, def.count, wparam, &changed)) return FALSE;
+            if (field_left(page, code) || code == CBN_SELCHANGE) def.changed(page, id, changed);
+            return TRUE;
         }
         case WM_NOTIFY:
             switch (sheet_kit_code(lparam)) {
+                case PSN_SETACTIVE:
+                    // A pressure set by the Location page shows.
+                    sheet_reals_show(page, def.fields, def.count);
+                    def.show(page);
+                    return TRUE;
                 case PSN_KILLACTIVE:
-                    sheet_kit_keep(page, PSN_KILLACTIVE, sheet_reals_refused(page, display_fields, DISPLAY_COUNT));
+                    sheet_kit_keep(page, PSN_KILLACTIVE, sheet_reals_refused(page, def.fields, def.count));
                     return TRUE;
                 case PSN_APPLY:
                     SetFocus(page);
-                    wind_display_weather = ws.display;
-                    project_modified = 1;
+                    def.apply(page);
                     sheet_kit_keep(page, PSN_APPLY, 0);
                     return TRUE;
             }
             return FALSE;
     }
     return FALSE;
+}
+
+INT_PTR CALLBACK AmbientWeatherPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    return weather_page_proc(page, message, wparam, lparam, page_defs[0]);
+}
+INT_PTR CALLBACK WindPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    return weather_page_proc(page, message, wparam, lparam, page_defs[1]);
+}
+INT_PTR CALLBACK LocationPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    return weather_page_proc(page, message, wparam, lparam, page_defs[2]);
+}
+INT_PTR CALLBACK WindDisplayPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    return weather_page_proc(page, message, wparam, lparam, page_defs[3]);
 }
 
 }  // namespace
