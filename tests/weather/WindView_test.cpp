@@ -12,6 +12,7 @@
 #include "model/RunControl.h"
 #include "project/PrjWorld.h"
 #include "schedules/WindPressure.h"
+#include "shell/StatusText.h"
 
 namespace {
 
@@ -91,6 +92,12 @@ TEST_F(TwoRooms, WeatherFileRecordsStepTheWind) {
     int32_t day, time;
     ASSERT_TRUE(wind_record_time(WIND_SOURCE_WEATHER, &day, &time));
     EXPECT_EQ(time, 43200);
+    // The status text's winds: the display wind and the current weather record.
+    const StatusContext ctx = status_context_build();
+    EXPECT_FLOAT_EQ(ctx.test_wind_speed, 1);
+    EXPECT_FLOAT_EQ(ctx.test_wind_direction, 270);
+    EXPECT_FLOAT_EQ(ctx.weather_wind_speed, 4);
+    EXPECT_FLOAT_EQ(ctx.weather_wind_direction, 90);
     EXPECT_EQ(wind_record_step(WIND_SOURCE_WEATHER, 1000), 3);  // clamped at the last record
 }
 
