@@ -252,6 +252,7 @@
 #include "Exports.h"
 #include "Control.h"
 #include "Schedules.h"
+#include "Wind.h"
 #include "Species.h"
 #include "SourceSink.h"
 #include "Filters.h"

@@ -11,6 +11,7 @@ core    | core                                           | core
 domain  | model elements contaminants schedules zaroredaz | core domain
 files   | project library results                        | core domain files
 solver  | solver                                         | core domain files solver
+converter | converter                                    | core domain converter
 shell   | shell                                          | core domain files shell
 ui      | ui chart                                       | core domain files shell ui
 app     | app                                            | core domain files shell ui app

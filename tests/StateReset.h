@@ -37,6 +37,7 @@
 #include "project/Prjinout.h"
 #include "results/SimParams.h"
 #include "schedules/Schedules.h"
+#include "schedules/WindPressure.h"
 #include "schedules/WindProfile.h"
 #include "shell/AppState.h"
 #include "shell/Config.h"
@@ -110,6 +111,7 @@ inline const StateReset domain_state_resets[] = {
     schedules_reset,
     schedule_hooks_reset,
     wind_profiles_reset,
+    wpc_pld_clear,
     values_files_reset,
     run_control_reset,
     azimuth_reset,

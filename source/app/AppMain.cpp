@@ -41,6 +41,7 @@
 #include "project/Prjinout.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/ui/SketchWindow.h"
+#include "schedules/ui/WthDlg.h"
 
 HACCEL accelerators = nullptr;
 HWND super_elements_window = nullptr;
@@ -162,6 +163,7 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     zone_sheet_install();
     path_sheet_install();
     schedule_dialogs_install();
+    wind_dialogs_install();
     species_dialogs_install();
     source_sink_dialogs_install();
     filter_dialogs_install();

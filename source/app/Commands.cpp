@@ -42,6 +42,10 @@
 #include "zaroredaz/ui/Output.h"
 #include "core/Palette.h"
 #include "zaroredaz/ui/SketchWindow.h"
+#include "schedules/WindPressure.h"
+#include "schedules/ui/WindDraw.h"
+#include "schedules/ui/WpcDlg.h"
+#include "schedules/ui/WthDlg.h"
 
 namespace {
 
@@ -120,6 +124,30 @@ void cmd_control_links(HWND, int32_t, HWND, int32_t) {
 
 void cmd_wind_type(HWND, int32_t id, HWND, int32_t) {
     wind_pressure_type = id == IDM_WIND_TYPE_USER ? 0 : id == IDM_WIND_TYPE_WEATHER ? 1 : 2;
+    if (view_mode == VIEW_WIND_PRESSURE) wind_pressures_refresh();
+}
+
+void cmd_wind_mode(HWND w, int32_t, HWND, int32_t) {
+    if (view_mode == VIEW_WIND_PRESSURE) return;
+    results_mode_leave();
+    if (results_display_window) SendMessageA(results_display_window, WM_CLOSE, 0, 0);
+    tool_release_active(w);
+    view_mode = VIEW_WIND_PRESSURE;
+    toolbar_enable(1, 0, 1, 0, 0, -1, -1);
+    wind_pressures_refresh();
+    sketch_status_update();
+}
+
+void cmd_weather_data(HWND w, int32_t, HWND, int32_t) {
+    if (weather_wind_sheet_show(w) != -1 && view_mode == VIEW_WIND_PRESSURE) wind_pressures_refresh();
+}
+
+void cmd_create_wpc(HWND w, int32_t, HWND, int32_t) {
+    if (create_wpc_file_dialog(w) && view_mode == VIEW_WIND_PRESSURE) wind_pressures_refresh();
+}
+
+void cmd_step(HWND w, int32_t id, HWND control, int32_t notification) {
+    if (!wind_pressures_step(id)) command_results_step(w, id, control, notification);
 }
 
 void cmd_cell_size(HWND w, int32_t id, HWND, int32_t) {
@@ -317,18 +345,18 @@ const CommandEntry command_table[] = {
     // View
     {IDM_NORMAL_MODE, cmd_normal_mode},
     {IDM_RESULTS_MODE, cmd_results_mode},
-    {IDM_WIND_PRESSURE_MODE, nullptr},
+    {IDM_WIND_PRESSURE_MODE, cmd_wind_mode},
     {IDM_WIND_TYPE_USER, cmd_wind_type},
     {IDM_WIND_TYPE_WEATHER, cmd_wind_type},
     {IDM_WIND_TYPE_WPC, cmd_wind_type},
     {IDM_RESULTS_DISPLAY, nullptr},
     {IDM_CONTROL_LINKS, cmd_control_links},
-    {IDM_NEXT_STEP, command_results_step},
-    {IDM_PREVIOUS_STEP, command_results_step},
-    {IDM_FIRST_STEP, command_results_step},
-    {IDM_LAST_STEP, command_results_step},
-    {IDM_JUMP_AHEAD, command_results_step},
-    {IDM_JUMP_BACK, command_results_step},
+    {IDM_NEXT_STEP, cmd_step},
+    {IDM_PREVIOUS_STEP, cmd_step},
+    {IDM_FIRST_STEP, cmd_step},
+    {IDM_LAST_STEP, cmd_step},
+    {IDM_JUMP_AHEAD, cmd_step},
+    {IDM_JUMP_BACK, cmd_step},
     {IDM_GO_TO_DATE, command_results_step},
     {IDM_LARGER_ICONS, cmd_cell_size},
     {IDM_SMALLER_ICONS, cmd_cell_size},
@@ -389,8 +417,8 @@ const CommandEntry command_table[] = {
     {IDM_SELECT_DVF, cmd_values_file},
     {IDM_SUPER_ELEMENTS, nullptr},
     // Weather and Simulation
-    {IDM_WEATHER_DATA, nullptr},
-    {IDM_CREATE_WPC, nullptr},
+    {IDM_WEATHER_DATA, cmd_weather_data},
+    {IDM_CREATE_WPC, cmd_create_wpc},
     {IDM_RUN_SIMULATION, command_simulation_start},
     {IDM_SIM_PARAMETERS, command_simulation_parameters},
     {IDM_PLOT_AIRFLOW, nullptr},

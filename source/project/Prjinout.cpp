@@ -34,6 +34,7 @@
 #include "project/PrjRead.h"
 #include "project/SchedSections.h"
 #include "schedules/Schedules.h"
+#include "schedules/WindPressure.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
 
@@ -193,6 +194,7 @@ void project_defaults_set() {
 
 void project_free_all() {
     if (check_problems_free_hook) check_problems_free_hook();
+    wpc_pld_clear();
     control_memory_free();
     values_files_reset();
 

@@ -3,6 +3,8 @@
 #include "shell/AppState.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/RunControl.h"
+#include "schedules/WindPressure.h"
 #include "zaroredaz/Layers.h"
 #include "core/Palette.h"
 
@@ -21,6 +23,8 @@ void display_mode_reset() {
 void results_mode_leave() {
     if (view_mode == VIEW_NORMAL) return;
     if (results_close_hook) results_close_hook();
+    // Leaving the Wind Pressure view releases the WPC data it loaded.
+    if (view_mode == VIEW_WIND_PRESSURE && wpc_use_pressures) read_wpc_file(&wpc_settings, 0);
     view_mode = VIEW_NORMAL;
 }
 

@@ -22,10 +22,12 @@
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
+#include "schedules/WindPressure.h"
 #include "schedules/WindProfile.h"
 #include "shell/DisplayMode.h"
 #include "zaroredaz/Layers.h"
@@ -621,11 +623,28 @@ bool between(int32_t x, int32_t lo, int32_t hi) { return x >= lo && x <= hi; }
 
 }  // namespace
 
+// The winds of the Wind Pressure view: the display wind, the current weather and WPC records.
+static void wind_status_fill(StatusContext* ctx) {
+    ctx->test_wind_speed = wind_display_weather.Ws;
+    ctx->test_wind_direction = wind_display_weather.Wd;
+    ctx->unit_wind_speed = wind_display_weather.unit_Ws;
+    if ((size_t)weather_current < weather_loaded.records.size()) {
+        const WeatherRecord& w = weather_loaded.records[(size_t)weather_current];
+        ctx->weather_wind_speed = (float)w.v[2];
+        ctx->weather_wind_direction = (float)w.v[3];
+    }
+    if ((size_t)wpc_current < wpc_loaded.records.size()) {
+        ctx->wpc_pressure = wpc_loaded.records[(size_t)wpc_current].reference;
+        ctx->wpc_density = wpc_loaded.records[(size_t)wpc_current].density;
+    }
+}
+
 StatusContext status_context_build() {
     StatusContext ctx{};
     ctx.view_mode = view_mode;
     ctx.wind_pressure_type = wind_pressure_type;
     ctx.show_control_links = show_control_links;
+    wind_status_fill(&ctx);
     if (status_context_hook) status_context_hook(&ctx);
     return ctx;
 }

@@ -192,6 +192,13 @@ int solver_sources_check(FILE* log, int steady);
 // Zone of an occupant at a time of day of a day type: none when absent or unscheduled.
 const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type, int32_t time);
 
+// Outdoor conditions from the project's weather file (transient airflow) and wind pressures
+// from its WPC file: load them once (an empty message, else why the run is refused), then the
+// weather of an instant before network_conditions and the WPC wind pressures after it.
+std::string solver_outdoor_load(const Network& net, FILE* log);
+void solver_outdoor_weather(Network* net, int32_t day, int32_t time);
+void solver_outdoor_wind(Network* net, int32_t day, int32_t time);
+
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {
     int32_t exit_code = -1;  // >= 0: end with this code without results

@@ -36,7 +36,7 @@ int restart_file_write(const std::string& path, const std::vector<RestartState>&
     for (const RestartState& s : states) {
         ok = ok && std::fwrite(&s.day, sizeof s.day, 1, f) == 1;
         ok = ok && std::fwrite(s.P.data(), sizeof(double), s.P.size(), f) == s.P.size();
-        ok = ok && std::fwrite(s.C.data(), sizeof(double), s.C.size(), f) == s.C.size();
+        ok = ok && (s.C.empty() || std::fwrite(s.C.data(), sizeof(double), s.C.size(), f) == s.C.size());
     }
     ok = std::fclose(f) == 0 && ok;
     if (!ok) std::remove(path.c_str());

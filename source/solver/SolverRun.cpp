@@ -184,7 +184,9 @@ std::string step_text(int32_t day, int32_t time) {
 // The airflow of a step; false with `fault` set when the network cannot balance or the
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+    solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
+    solver_outdoor_wind(&net_, day, time);
     std::string bad = controls_step(&net_, t_, day, time);
     if (bad.empty()) bad = network_pose_check(net_);
     if (!bad.empty()) {
@@ -495,6 +497,8 @@ int solver_run(const char* project_file, FILE* log) {
     net.weather.Ws = sw.Ws;
     net.weather.Wd = sw.Wd;
     net.weather.w = humidity_ratio_from_rh((float)net.weather.Ta, sw.rh, (float)net.weather.Pb);
+    bad = solver_outdoor_load(net, log);
+    if (!bad.empty()) return fault(log, bad);
     if (log)
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);

@@ -19,10 +19,10 @@ int solver_settings_warn(FILE* log) {
     if (rc.sim_af == 3) warn("the building airflow test is not simulated: the airflows are solved as for a steady simulation");
     if (rc.sim_af == 4)
         warn("the building pressurization test is not simulated: the airflows are solved as for a steady simulation");
-    if (rc.sim_af == 1 && named(weather_file)) warn("the weather file is not read: the steady weather is used");
     if (rc.sim_mf >= 2 && named(contaminant_file))
         warn("the contaminant file is not read: the ambient concentrations stay as set");
-    if (named(wpc_settings.wpc_path)) warn("the WPC file is not read");
+    if (named(wpc_settings.wpc_path) && !wpc_use_pressures && !wpc_use_contaminants)
+        warn("the WPC file supplies nothing the run uses");
     if (rc.afrseq) warn("resequencing of the linear airflow equations is not used");
     if (rc.Tadj) warn("temperature adjustment in flow elements is not simulated");
     if (rc.flags[RC_FLAG_VARY_DENSITY] || rc.flags[RC_FLAG_HYDROSTATIC])

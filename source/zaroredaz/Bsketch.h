@@ -27,6 +27,9 @@ void building_relink_levels(bool reload = true);
 // save. Returns 0 when the building passed (mode 0: packed), nonzero when it failed (mode 0:
 // the packing refused with an ERROR, and the model must not be saved).
 int check_building(int mode);
+// The WPC step of the check, run after packing while a WPC file is in use (installed by the
+// WPC unit): nonzero when it listed problems.
+extern int (*check_building_wpc_hook)();
 // Lists "Control has incorrect number of inputs." at every control or super node icon whose
 // linked inputs differ from its input count, and the super nodes whose element has a super
 // phantom without input. 1 when something was listed.

@@ -393,6 +393,54 @@ TEST_F(SimSheet, RestartControlsFollowTheSolversRestartFile) {
     s.cancel();
 }
 
+TEST_F(SimSheet, WeatherPageChoosesTheWeatherAndWpcFiles) {
+    open();
+    ASSERT_EQ(w().sim_af, 1);  // the house runs transient airflow
+    s.turn(WEATHER);
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), "None: Use Steady State Weather");
+    EXPECT_EQ(s.text(IDC_WP_WTH_FIRST), " N/A");
+    EXPECT_FALSE(s.enabled(IDC_WP_WTH_STEADY));
+    EXPECT_EQ(s.text(IDC_WP_WPC_NAME), "None");
+    EXPECT_FALSE(s.enabled(IDC_WP_WPC_TRANSIENT));
+    // A weather file: its name and days.
+    const std::string wth = folder + "\\two.wth";
+    write_text_file(wth, "WeatherFile VorodiD 2.0\nTwo days\n1/1 1/2\n");
+    file_dialog_answers().push_back(wth);
+    s.click(IDC_WP_WTH_USE);
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), wth);
+    EXPECT_EQ(s.text(IDC_WP_WTH_FIRST), "Jan01");
+    EXPECT_EQ(s.text(IDC_WP_WTH_LAST), "Jan02");
+    EXPECT_TRUE(s.enabled(IDC_WP_WTH_STEADY));
+    s.click(IDC_WP_WTH_STEADY);
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), "None: Use Steady State Weather");
+    // A contaminant file chosen as weather file: no name, and the page cannot be left.
+    const std::string ctm = folder + "\\out.ctm";
+    write_text_file(ctm, "SpeciesFile VorodiD 2.0\nOutdoor air\n1/1 12/31\n");
+    file_dialog_answers().push_back(ctm);
+    s.click(IDC_WP_WTH_USE);
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), "");
+    errors_logged();
+    s.turn(OUTPUT);
+    EXPECT_EQ(s.page_index(), WEATHER);
+    EXPECT_NE(errors_logged().find("The weather file path given is not valid."), std::string::npos);
+    s.click(IDC_WP_WTH_STEADY);
+    // A WPC file that supplies pressures stands in for the weather file.
+    const std::string wpc = folder + "\\house.wpc";
+    write_text_file(wpc, "WPCfile VorodiD 2.4\nhouse\n1 0 1 0\n1/1 1/1\n1 1 1 1 0\n1/1 24:00:00 101325 1.2\n 3\n");
+    file_dialog_answers().push_back(wpc);
+    s.click(IDC_WP_WPC_USE);
+    EXPECT_EQ(s.text(IDC_WP_WPC_NAME), wpc);
+    EXPECT_EQ(s.text(IDC_WP_WPC_FIRST), "Jan01");
+    EXPECT_TRUE(s.checked(IDC_WP_WPC_PRESSURE));
+    EXPECT_FALSE(s.checked(IDC_WP_WPC_CONTAMINANT));
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), "WPC file will be used.");
+    EXPECT_FALSE(s.enabled(IDC_WP_WTH_USE));
+    s.click(IDC_WP_WPC_TRANSIENT);
+    EXPECT_EQ(s.text(IDC_WP_WPC_NAME), "None");
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), "None: Use Steady State Weather");
+    s.cancel();
+}
+
 TEST_F(SimSheet, WeatherPageShowsTheSteadyWeatherAndChecksTheFiles) {
     open();
     s.turn(WEATHER);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "results/ui/RnCtlDlg.h"
+#include "results/ui/WeatherPage.h"
 
 #include <commctrl.h>
 #include <prsht.h>
@@ -416,6 +417,10 @@ void weather_show_steady(HWND page) {
     SetDlgItemTextA(page, IDC_WP_WIND_UNITS, units);
 }
 
+WeatherPageFiles weather_files() {
+    return WeatherPageFiles{st.rc, st.weather, st.contaminant, (int)sizeof st.weather, &st.wpc};
+}
+
 void weather_fill(HWND page) {
     const RunControl& rc = *st.rc;
     if (!named(st.wpc.wpc_path)) st.rc->flags[RC_FLAG_WPC_DVF_ONLY] = 0;
@@ -424,6 +429,7 @@ void weather_fill(HWND page) {
     const uint32_t groups = simulation_groups(rc, ctm_count);
     if (groups & SIMGRP_WEATHER_FILE) weather_days_read();
     if (groups & SIMGRP_CTM_FILE) ctm_days_read();
+    weather_page_files_show(page, weather_files());
 }
 
 bool weather_leave(HWND) {
@@ -825,6 +831,8 @@ INT_PTR page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam, int whi
                     if (id == IDC_WP_EDIT_WEATHER && code == BN_CLICKED && simulation_weather_sheet_hook &&
                         simulation_weather_sheet_hook(GetParent(page)))
                         weather_show_steady(page);
+                    else if (weather_page_files_command(page, id, code, weather_files()))
+                        weather_fill(page);
                     break;
                 case PAGE_OUTPUT:
                     output_command(page, id, code);

@@ -11,6 +11,8 @@
 #include "core/Utils.h"
 #include "shell/Wutils.h"
 #include "results/ui/SimWindow.h"
+#include "schedules/ui/WindDraw.h"
+#include "shell/AppState.h"
 #include "shell/FloatStat.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
@@ -90,8 +92,7 @@ void sketch_save_bitmap(HWND owner) {
     }
     SetBkMode(canvas.dc, TRANSPARENT);
     draw_sketch_all(canvas.dc, cell_size);
-    // The wind pressure arrows (Wind Pressure mode) of the whole grid are drawn here by the
-    // wind unit.
+    if (view_mode == VIEW_WIND_PRESSURE) draw_wind_pressures(canvas.dc, 1);
     results_arrows_paint(canvas.dc, 1);
     GdiFlush();
     last_header = canvas.header;

@@ -28,6 +28,7 @@
 #include "model/Zones.h"
 #include "project/Prjinout.h"
 #include "results/ui/SimWindow.h"
+#include "schedules/ui/WindDraw.h"
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/ui/Clipboard.h"
 #include "zaroredaz/CursorNav.h"
@@ -197,7 +198,7 @@ void sketch_on_paint(HWND window) {
     PAINTSTRUCT ps;
     BeginPaint(window, &ps);
     draw_sketch_view(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col);
-    // Wind pressures (Wind Pressure mode) are drawn here by the wind unit.
+    if (view_mode == VIEW_WIND_PRESSURE) draw_wind_pressures(sketch_dc, 0);
     results_arrows_paint(sketch_dc);
     draw_highlight_ring();
     if (sketch_dragging) sketch_cursor_draw(1);

@@ -1,0 +1,36 @@
+// The WPC converter: reads a path location data file (.pld) and the external wind and
+// contaminant file (EWC) it names, and writes the WPC file it names, with wind pressures from
+// a surface-averaged wind pressure coefficient correlation for low-rise buildings.
+#pragma once
+#include <string>
+#include <vector>
+
+struct PldFile {
+    std::string ewc_path, wpc_path, description;
+    double Xref = 0, Yref = 0, Zref = 0, angle = 0;
+    double lat = 0, lon = 0;
+    double box[6] = {0, 0, 0, 0, 0, 0};  // Xmin Xmax Ymin Ymax Zmin Zmax
+    int time_shift = 0, start_day = 1, end_day = 1;
+    int pressures = 0, species_count = 0;
+    double epsS = 0, epsP = 0;
+    std::vector<std::string> species;
+    struct Location {
+        double X, Y, Z;
+    };
+    std::vector<Location> locations;
+};
+
+// Reads a .pld file; an empty message when read, else what is wrong.
+std::string pld_file_read(const std::string& path, PldFile* out);
+
+// Surface-averaged Cp of a wall of a low-rise building for the wind incidence angle (degrees,
+// from the wall's outward normal) and the ratio of the wall's width to the building's depth.
+double wall_cp(double incidence, double side_ratio);
+
+// Outward normal azimuth (degrees from north, clockwise) of the plan face of the bounding box
+// nearest to (X, Y), with the face's width and the building's depth across it.
+void wall_of(const PldFile& pld, double X, double Y, double* azimuth, double* width, double* depth);
+
+// Runs the conversion; returns the exit code: 0 written; 2 or more a failure, bit 0 for flow
+// path mapping errors, bit 1 for species mapping errors. Messages go to `log`.
+int wpc_convert(const std::string& pld_path, std::string* log);

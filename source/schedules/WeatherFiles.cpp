@@ -1,0 +1,290 @@
+// Readers of the weather and WPC files into plain records.
+#include "schedules/WeatherFiles.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/Error.h"
+#include "core/Parse.h"
+
+bool DataTokens::open(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text(s.str());
+    return true;
+}
+
+void DataTokens::text(const std::string& data) {
+    data_.clear();
+    data_.reserve(data.size());
+    for (char c : data)
+        if (c != '\r') data_ += c;
+    pos_ = 0;
+    line_start_ = true;
+}
+
+static bool separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+void DataTokens::skip_blanks() {
+    for (;;) {
+        while (pos_ < data_.size() && (separator(data_[pos_]) || data_[pos_] == '\n')) {
+            if (data_[pos_] == '\n') line_start_ = true;
+            pos_++;
+        }
+        if (pos_ < data_.size() && data_[pos_] == '!') {
+            while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
+            continue;
+        }
+        return;
+    }
+}
+
+std::string DataTokens::next(bool first_on_line) {
+    if (first_on_line && !line_start_) {
+        while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
+    }
+    skip_blanks();
+    size_t start = pos_;
+    while (pos_ < data_.size() && !separator(data_[pos_]) && data_[pos_] != '\n') pos_++;
+    line_start_ = false;
+    return data_.substr(start, pos_ - start);
+}
+
+std::string DataTokens::line() {
+    if (!line_start_) {
+        while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
+        if (pos_ < data_.size()) pos_++;
+    }
+    while (pos_ < data_.size()) {
+        size_t end = data_.find('\n', pos_);
+        if (end == std::string::npos) end = data_.size();
+        std::string l = data_.substr(pos_, end - pos_);
+        pos_ = end < data_.size() ? end + 1 : end;
+        line_start_ = true;
+        if (!l.empty() && l[0] == '!') continue;
+        return l;
+    }
+    return std::string();
+}
+
+std::string DataTokens::first_line() const { return data_.substr(0, data_.find('\n')); }
+
+bool DataTokens::at_end() {
+    skip_blanks();
+    return pos_ >= data_.size();
+}
+
+int32_t wpc_date_parse(const std::string& text) {
+    int32_t day = 0;
+    if (text.empty() || parse_date_mmdd(text.c_str(), &day)) return 0;
+    return day;
+}
+
+int32_t wpc_time_parse(const std::string& text, bool seconds_too) {
+    if (text.empty()) return -1;
+    int32_t t = 0;
+    if (text.find(':') != std::string::npos) {
+        // Hours of one or two digits.
+        size_t colon = text.find(':');
+        if (colon < 1 || colon > 2) return -1;
+        return parse_time_hms(text.c_str(), &t) ? -1 : t;
+    }
+    if (!seconds_too) return -1;
+    double s = 0;
+    if (parse_double(text.c_str(), &s) || !(s >= 0 && s <= 86400) || s != std::floor(s)) return -1;
+    return (int32_t)s;
+}
+
+static bool number_of(const std::string& token, double* out) {
+    return !token.empty() && !parse_double(token.c_str(), out) && std::isfinite(*out);
+}
+
+static bool int_of(const std::string& token, int32_t* out) {
+    return !token.empty() && !parse_long(token.c_str(), out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Weather file
+
+static int weather_fail(WeatherFileData* out, const char* what, const std::string& detail) {
+    out->records.clear();
+    out->records.shrink_to_fit();
+    ERR_REPORT(SEV_ERROR, what, detail.c_str());
+    return -1;
+}
+
+int weather_file_parse(const std::string& path, WeatherFileData* out) {
+    *out = WeatherFileData();
+    DataTokens t;
+    if (!t.open(path)) {
+        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
+        return -1;
+    }
+    if (t.next() != "WeatherFile" || t.next() != "VorodiD" || t.next() != "2.0") {
+        ERR_REPORT(SEV_WARNING, "Bad weather file: ", path.c_str());
+        return weather_fail(out, "Invalid header data: ", t.first_line());
+    }
+    out->description = t.line();
+    out->first_day = wpc_date_parse(t.next(true));
+    out->last_day = wpc_date_parse(t.next());
+    if (!out->first_day || !out->last_day || out->first_day > out->last_day)
+        return weather_fail(out, "Invalid weather file date sequence", "");
+    for (int32_t day = out->first_day; day <= out->last_day; day++) {
+        std::string d = t.next(true);
+        int32_t got = wpc_date_parse(d);
+        if (got != day) return weather_fail(out, " Incorrect weather file date: ", got ? std::to_string(got) : d);
+        int32_t i;
+        double x;
+        if (!int_of(t.next(), &i) || !int_of(t.next(), &i) || !int_of(t.next(), &i) || !number_of(t.next(), &x))
+            return weather_fail(out, "Bad weather file day record: ", d);
+    }
+    for (;;) {
+        if (t.at_end()) return weather_fail(out, "Weather file ends before its last record: ", path);
+        WeatherRecord r{};
+        std::string d = t.next(true), tm = t.next();
+        r.date = wpc_date_parse(d);
+        r.time = wpc_time_parse(tm, true);
+        if (!r.date || r.time < 0) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
+        if (day_outside_range(r.date, out->first_day, out->last_day))
+            return weather_fail(out, "Weather file record outside its dates: ", d);
+        if (!out->records.empty()) {
+            const WeatherRecord& p = out->records.back();
+            if (r.date < p.date || (r.date == p.date && r.time <= p.time))
+                return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
+        }
+        for (double& v : r.v)
+            if (!number_of(t.next(), &v)) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
+        if (!(r.v[0] > 0) || !(r.v[1] > 0) || r.v[2] < 0)
+            return weather_fail(out, "Bad weather file values: ", d + " " + tm);
+        out->records.push_back(r);
+        if (r.date == out->last_day && r.time == 86400) break;
+    }
+    return 0;
+}
+
+bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out) {
+    const std::vector<WeatherRecord>& r = data.records;
+    if (r.empty()) return false;
+    const double at = (double)day * 86400.0 + time;
+    auto when = [](const WeatherRecord& w) { return (double)w.date * 86400.0 + w.time; };
+    size_t k = 0;
+    while (k < r.size() && when(r[k]) < at) k++;
+    const WeatherRecord* a = k == 0 ? &r[0] : &r[k - 1];
+    const WeatherRecord* b = k < r.size() ? &r[k] : &r.back();
+    double f = 0;
+    if (a != b && when(*b) > when(*a)) f = (at - when(*a)) / (when(*b) - when(*a));
+    if (f < 0) f = 0;
+    if (f > 1) f = 1;
+    out->Ta = a->v[0] + f * (b->v[0] - a->v[0]);
+    out->Pb = a->v[1] + f * (b->v[1] - a->v[1]);
+    out->Ws = a->v[2] + f * (b->v[2] - a->v[2]);
+    double dw = std::fmod(b->v[3] - a->v[3] + 540.0, 360.0) - 180.0;
+    double wd = std::fmod(a->v[3] + f * dw + 360.0, 360.0);
+    out->Wd = wd;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// WPC file
+
+static int wpc_fail(WpcFileData* out, const char* what, const std::string& detail) {
+    out->location.clear();
+    out->records.clear();
+    out->records.shrink_to_fit();
+    out->mapping_errors.clear();
+    ERR_REPORT(SEV_ERROR, what, detail.c_str());
+    return -1;
+}
+
+int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
+    *out = WpcFileData();
+    if (depth <= 0) return 0;
+    DataTokens t;
+    if (!t.open(path)) {
+        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
+        return -1;
+    }
+    std::string kind = t.next(), prog = t.next(), version = t.next();
+    if (kind != "WPCfile" || prog != "VorodiD" || (version != "2.1" && version != "2.4")) {
+        ERR_REPORT(SEV_NOTE, "File header line: ", t.first_line().c_str());
+        return wpc_fail(out, "Bad WPC file: ", path);
+    }
+    out->version = version;
+    out->description = t.line().substr(0, 72);
+    if (!int_of(t.next(true), &out->locations) || !int_of(t.next(), &out->species) ||
+        !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
+        out->species < 0 || out->locations > 1000000 || out->species > 1000)
+        return wpc_fail(out, "Bad WPC file counts: ", path);
+    out->start_day = wpc_date_parse(t.next(true));
+    out->end_day = wpc_date_parse(t.next());
+    if (!out->start_day || !out->end_day) return wpc_fail(out, "Error in WPC file date value", "");
+    if (depth < 2) return 0;
+    for (int32_t i = 0; i < out->species; i++) out->species_names.push_back(t.next());
+    int result = 0;
+    for (int32_t i = 0; i < out->locations; i++) {
+        int32_t id = 0, flag = 0;
+        double x, y, z;
+        if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
+            !number_of(t.next(), &z) || !int_of(t.next(), &flag))
+            return wpc_fail(out, "Bad WPC file location record in ", path);
+        out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
+        if (id != i + 1 || flag != 0) {
+            out->mapping_errors.push_back(i);
+            if (log_file)
+                std::fprintf(log_file, " map (%3d %3d %.3f %.3f %.3f %d)\n", (int)id, (int)(i + 1), x, y, z,
+                             (int)flag);
+            result = 1;
+        }
+    }
+    if (depth < 3) return result;
+    const bool v21 = version == "2.1";
+    for (;;) {
+        if (t.at_end()) return wpc_fail(out, "WPC file ends before its last record: ", path);
+        WpcRecord r{};
+        r.date = wpc_date_parse(t.next(true));
+        if (!r.date) return wpc_fail(out, "Error in WPC file date value", "");
+        r.time = wpc_time_parse(t.next(), false);
+        if (r.time < 0) return wpc_fail(out, "Error in WPC file time value", "");
+        double ref, rho;
+        if (!number_of(t.next(), &ref) || !number_of(t.next(), &rho))
+            return wpc_fail(out, "Bad WPC file time record in ", path);
+        if (rho > 10 || rho < 0.1) return wpc_fail(out, "Check WPC air density value", "");
+        r.reference = (float)ref;
+        r.density = (float)rho;
+        if (out->pressures) {
+            r.p.resize(out->location.size());
+            for (size_t i = 0; i < r.p.size(); i++) {
+                double p;
+                if (!number_of(t.next(i == 0), &p)) return wpc_fail(out, "Bad WPC file pressure in ", path);
+                if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
+                r.p[i] = (float)p;
+                if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
+            }
+        }
+        if (out->species) {
+            r.conc.resize((size_t)out->species * out->location.size());
+            for (size_t i = 0; i < r.conc.size(); i++) {
+                double c;
+                if (!number_of(t.next(i == 0), &c)) return wpc_fail(out, "Bad WPC file concentration in ", path);
+                r.conc[i] = (float)c;
+            }
+        }
+        out->records.push_back(std::move(r));
+        const WpcRecord& last = out->records.back();
+        if (last.date == out->end_day && last.time == 86400) break;
+    }
+    return result;
+}
+
+int wpc_location_index(const std::vector<WpcLocation>& list, float X, float Y, float Z) {
+    for (size_t i = 0; i < list.size(); i++)
+        if (std::fabs(list[i].X - X) < 0.0015f && std::fabs(list[i].Y - Y) < 0.0015f &&
+            std::fabs(list[i].Z - Z) < 0.0015f)
+            return (int)i;
+    return -1;
+}

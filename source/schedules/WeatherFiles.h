@@ -1,0 +1,98 @@
+// Weather files (.wth) and wind pressure and contaminant files (.wpc): their readers into plain
+// records, shared by the editor and the solver. The readers never end the program: a fault is
+// reported as ERROR and the caller gets no records.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Text tokens of the data files: separated by blanks, tabs, commas and line ends; "!" at the
+// start of a token comments out the rest of the line.
+class DataTokens {
+public:
+    // False when the file cannot be read.
+    bool open(const std::string& path);
+    void text(const std::string& data);
+    // Next token (empty at the end); first_on_line skips what is left of the current line.
+    std::string next(bool first_on_line = false);
+    // The next line that does not begin with "!", whole, without its line end.
+    std::string line();
+    // The first line of the data.
+    std::string first_line() const;
+    bool at_end();
+
+private:
+    std::string data_;
+    size_t pos_ = 0;
+    bool line_start_ = true;
+    void skip_blanks();
+};
+
+// One time record of a weather file.
+struct WeatherRecord {
+    int32_t date;  // day of year
+    int32_t time;  // s of the day, 0..86400
+    double v[10];  // Ta [K], Pb [Pa], Ws [m/s], Wd [degrees], then six values not used here
+};
+
+struct WeatherFileData {
+    std::string description;
+    int32_t first_day = 0, last_day = 0;
+    std::vector<WeatherRecord> records;
+};
+
+// Reads the whole weather file. 0 read; -1 after an ERROR naming the fault (the data are
+// emptied): a wrong header ("Bad weather file: " path, then "Invalid header data: " line),
+// dates out of sequence, a day record of another date, a bad time record, or data ending
+// before the record of the last date at 86400 s.
+int weather_file_parse(const std::string& path, WeatherFileData* out);
+
+// The conditions at an instant (day of year, seconds) from the records: linear between the two
+// records around it, the wind direction along the shorter arc; before the first record the
+// first, after the last the last. False without records.
+struct WeatherAt {
+    double Ta, Pb, Ws, Wd;
+};
+bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out);
+
+// One location of a WPC file (or of the path location list).
+struct WpcLocation {
+    float X, Y, Z;
+    int32_t flag;    // WPC file: its mapping-error flag; PLD list: 1 missing or at X = Y = 0
+    int16_t kind;    // 0 path, 1 terminal (PLD list only)
+    int32_t number;  // path or junction number (PLD list only)
+};
+
+struct WpcRecord {
+    int32_t date;
+    int32_t time;
+    float reference;
+    float density;            // kg/m3
+    std::vector<float> p;     // Pa per location, in location order
+    std::vector<float> conc;  // species count times location count, location by location
+};
+
+struct WpcFileData {
+    std::string version;  // "2.1" or "2.4"
+    std::string description;
+    int32_t locations = 0, species = 0, pressures = 0, fourth = 0;
+    int32_t start_day = 0, end_day = 0;
+    std::vector<std::string> species_names;
+    std::vector<WpcLocation> location;
+    std::vector<int32_t> mapping_errors;  // positions (0-based) of location records in error
+    std::vector<WpcRecord> records;
+    float max_pressure = 0;  // greatest pressure (signed, from 0)
+};
+
+// Reads a WPC file to a depth: 1 header, description, counts and dates; 2 also the locations;
+// 3 also the time records. Returns 0 read, 1 mapping errors (a location whose id is not its
+// position or whose flag is not 0), -1 a bad file (ERROR; the locations and records are emptied).
+int wpc_file_parse(const std::string& path, int depth, WpcFileData* out);
+
+// Index of the first location within 0.0015 of (X, Y, Z) on every axis, or -1.
+int wpc_location_index(const std::vector<WpcLocation>& list, float X, float Y, float Z);
+
+// "mm/dd" into a day of year; 0 when not a date.
+int32_t wpc_date_parse(const std::string& text);
+// "h:mm:ss" / "hh:mm:ss" (or, with seconds_too, a number of seconds 0..86400); -1 when bad.
+int32_t wpc_time_parse(const std::string& text, bool seconds_too);

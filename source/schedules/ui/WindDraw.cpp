@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include "schedules/ui/WindDraw.h"
+
+#include <cstdio>
+
+#include "VORODID.h"
+#include "core/Palette.h"
+#include "core/Parse.h"
+#include "schedules/WindPressure.h"
+#include "shell/AppState.h"
+#include "shell/Wutils.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/Glyphs.h"
+#include "zaroredaz/ui/CellPaint.h"
+
+void draw_wind_pressures(HDC dc, int whole_grid) {
+    const std::vector<WindLine> lines =
+        wind_pressure_lines(cell_size, wind_pressure_type, whole_grid, view_row, view_col, view_rows, view_cols);
+    HPEN pen = CreatePen(PS_SOLID, wind_pen_width(cell_size), palette_color(color_pressure_results));
+    for (const WindLine& l : lines) {
+        if (l.ring) {
+            if (!whole_grid) draw_cell_ring(l.col, l.row);
+            continue;
+        }
+        if (l.vertical)
+            draw_vline(l.fixed, l.from, l.to, pen, dc);
+        else
+            draw_hline(l.fixed, l.from, l.to, pen, dc);
+    }
+    DeleteObject(pen);
+}
+
+void wind_pressures_refresh() {
+    wind_pressures_update(wind_pressure_type, 1);
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+}
+
+static void step_time_show() {
+    int32_t day = 0, time = 0;
+    if (!wind_record_time(wind_pressure_type, &day, &time)) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s", fmt_date_mmmdd(day), fmt_time_hms(time));
+    status_set_text(text, 1);
+}
+
+bool wind_pressures_step(int32_t id) {
+    if (view_mode != VIEW_WIND_PRESSURE || wind_pressure_type == WIND_SOURCE_USER) return false;
+    const int32_t big = 1 << 30;
+    switch (id) {
+        case IDM_NEXT_STEP: wind_record_step(wind_pressure_type, 1); break;
+        case IDM_PREVIOUS_STEP: wind_record_step(wind_pressure_type, -1); break;
+        case IDM_FIRST_STEP: wind_record_step(wind_pressure_type, -big); break;
+        case IDM_LAST_STEP: wind_record_step(wind_pressure_type, big); break;
+        case IDM_JUMP_AHEAD: wind_record_step(wind_pressure_type, 10); break;
+        case IDM_JUMP_BACK: wind_record_step(wind_pressure_type, -10); break;
+        default: return false;
+    }
+    wind_pressures_refresh();
+    step_time_show();
+    return true;
+}

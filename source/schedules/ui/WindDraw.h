@@ -1,0 +1,15 @@
+// Drawing of the Wind Pressure view's lines on the ZaroreDaz.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+// Draws the wind pressure lines of the current level on dc for the source in use: over the
+// ZaroreDaz view, or with whole_grid over a drawing of the whole grid (the bitmap export).
+void draw_wind_pressures(HDC dc, int whole_grid);
+// Recomputes the wind pressures of the source in use (loading its file when needed) and
+// repaints the ZaroreDaz.
+void wind_pressures_refresh();
+// Time navigation of the weather or WPC records in the Wind Pressure view (the step commands):
+// true when the view took the command.
+bool wind_pressures_step(int32_t id);

@@ -1,0 +1,265 @@
+// The weather and WPC file readers on small hand-written files and malformed ones, the wind
+// pressures of the three sources, the PLD file and the WPC converter, and a transient run of
+// the solver under a weather file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "converter/WpcConvert.h"
+#include "core/Error.h"
+#include "model/Paths.h"
+#include "model/RunControl.h"
+#include "project/PrjWorld.h"
+#include "results/SimFormat.h"
+#include "schedules/WeatherFiles.h"
+#include "schedules/WindPressure.h"
+#include "schedules/WindProfile.h"
+#include "solver/Solver.h"
+
+namespace {
+
+const char* const WEATHER_OK =
+    "WeatherFile VorodiD 2.0\n"
+    "description\n"
+    "1/1 1/2\n"
+    "1/1 1 0 0 0\n"
+    "1/2 2 0 0 0\n"
+    "1/1 00:00:00 273.15 101325 2 270 0 0 0 0 0 0\n"
+    "1/1 43200 283.15 100000 4 90 0 0 0 0 0 0\n"
+    "1/2 24:00:00 293.15 101000 0 180 0 0 0 0 0 0\n";
+
+const char* const WPC_OK =
+    "WPCfile VorodiD 2.1\n"
+    "! a comment line\n"
+    "small file\n"
+    "2 1 1 7\n"
+    "3/1 3/1\n"
+    "CO2\n"
+    "1 1.0 2.0 10.0 0\n"
+    "2 3.0 4.0 0.0 0\n"
+    "3/1 12:00:00 101325 1.2\n"
+    " 101300 101330\n"
+    " 0.0004 0.0005\n"
+    "3/1 24:00:00 101325 1.2\n"
+    " 101325 101325\n"
+    " 0.0004 0.0005\n";
+
+struct Files : ::testing::Test {
+    TempDir dir;
+    LogCapture log;
+    std::string write(const std::string& name, const std::string& text) {
+        write_text_file(dir.file(name), text);
+        return dir.file(name);
+    }
+};
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+TEST_F(Files, WeatherFileReadsItsRecords) {
+    WeatherFileData d;
+    ASSERT_EQ(weather_file_parse(write("a.wth", WEATHER_OK), &d), 0) << log.text();
+    EXPECT_EQ(d.first_day, 1);
+    EXPECT_EQ(d.last_day, 2);
+    ASSERT_EQ(d.records.size(), 3u);
+    EXPECT_EQ(d.records[1].time, 43200);
+    EXPECT_EQ(d.records[2].time, 86400);
+    EXPECT_DOUBLE_EQ(d.records[1].v[3], 90);
+    // Between records: linear, the direction along the shorter arc.
+    WeatherAt w;
+    ASSERT_TRUE(weather_at(d, 1, 21600, &w));
+    EXPECT_DOUBLE_EQ(w.Ta, 278.15);
+    EXPECT_DOUBLE_EQ(w.Ws, 3);
+    ASSERT_TRUE(weather_at(d, 2, 0, &w));  // a third of the way from 90 to 180
+    EXPECT_NEAR(w.Wd, 120, 1e-9);
+    ASSERT_TRUE(weather_at(d, 3, 0, &w));  // after the last record: the last
+    EXPECT_DOUBLE_EQ(w.Ta, 293.15);
+}
+
+TEST_F(Files, MalformedWeatherFilesAreErrorsWithoutRecords) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const std::string ok = WEATHER_OK;
+    const Case cases[] = {
+        {"contaminant kind word", replace(ok, "WeatherFile", "SpeciesFile"), "Invalid header data: "},
+        {"dates out of sequence", replace(ok, "1/1 1/2\n", "1/2 1/1\n"), "Invalid weather file date sequence"},
+        {"a day record of another date", replace(ok, "1/2 2 0 0 0", "1/3 2 0 0 0"), " Incorrect weather file date: "},
+        {"a bad time", replace(ok, "1/1 43200", "1/1 25:00:00"), "Bad weather file time record: "},
+        {"a value that is not a number", replace(ok, "283.15", "warm"), "Bad weather file time record: "},
+        {"ends before the last record", replace(ok, "1/2 24:00:00", "1/2 23:00:00"), "ends before its last record"},
+        {"records out of order", replace(ok, "1/1 43200", "1/1 0"), "out of order"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t mark = log.text().size();
+        WeatherFileData d;
+        EXPECT_EQ(weather_file_parse(write("bad.wth", c.text), &d), -1);
+        EXPECT_TRUE(d.records.empty());
+        EXPECT_NE(log.text().find(c.message, mark), std::string::npos) << log.text();
+    }
+    WeatherFileData d;
+    EXPECT_EQ(weather_file_parse(dir.file("missing.wth"), &d), -1);
+}
+
+TEST_F(Files, WpcFileVersionsDepthsAndMalformedFiles) {
+    WpcFileData d;
+    ASSERT_EQ(wpc_file_parse(write("a.wpc", WPC_OK), 3, &d), 0) << log.text();
+    EXPECT_EQ(d.description, "small file");
+    EXPECT_EQ(d.start_day, 60);
+    ASSERT_EQ(d.records.size(), 2u);
+    // Version 2.1: p - reference + density 9.8055 Z.
+    EXPECT_NEAR(d.records[0].p[0], 101300 - 101325 + 1.2 * 9.8055 * 10, 1e-3);
+    EXPECT_NEAR(d.records[0].p[1], 5.0, 1e-3);
+    EXPECT_NEAR(d.max_pressure, 117.666f, 1e-3);  // 101325 - 101325 + 1.2 9.8055 10 at 24:00
+    ASSERT_EQ(wpc_file_parse(write("b.wpc", replace(WPC_OK, "2.1", "2.4")), 3, &d), 0);
+    EXPECT_FLOAT_EQ(d.records[0].p[0], 101300);
+    ASSERT_EQ(wpc_file_parse(dir.file("a.wpc"), 1, &d), 0);
+    EXPECT_TRUE(d.location.empty());
+    EXPECT_EQ(d.species, 1);
+    // Density limits are inclusive.
+    for (const char* rho : {"0.1", "10"})
+        EXPECT_EQ(wpc_file_parse(write("c.wpc", replace(WPC_OK, "101325 1.2\n 101300", std::string("101325 ") + rho + "\n 101300")), 3, &d), 0);
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+        const char* message;
+    };
+    const std::string ok = WPC_OK;
+    const Case cases[] = {
+        {"header", replace(ok, "WPCfile", "WeatherFile"), -1, "Bad WPC file: "},
+        {"version", replace(ok, "2.1", "2.2"), -1, "Bad WPC file: "},
+        {"date", replace(ok, "3/1 12:00:00", "3/32 12:00:00"), -1, "Error in WPC file date value"},
+        {"time", replace(ok, "3/1 12:00:00", "3/1 1200"), -1, "Error in WPC file time value"},
+        {"density too low", replace(ok, "101325 1.2\n 101300", "101325 0.099\n 101300"), -1, "Check WPC air density value"},
+        {"density too high", replace(ok, "101325 1.2\n 101300", "101325 10.01\n 101300"), -1, "Check WPC air density value"},
+        {"ends early", replace(ok, "3/1 24:00:00", "3/1 23:00:00"), -1, "ends before its last record"},
+        {"mapping error: id", replace(ok, "2 3.0 4.0", "5 3.0 4.0"), 1, ""},
+        {"mapping error: flag", replace(ok, "0.0 0\n3/1", "0.0 1\n3/1"), 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t mark = log.text().size();
+        EXPECT_EQ(wpc_file_parse(write("bad.wpc", c.text), 3, &d), c.result);
+        if (c.result < 0) {
+            EXPECT_TRUE(d.records.empty());
+            EXPECT_TRUE(d.location.empty());
+        } else {
+            EXPECT_EQ(d.mapping_errors, std::vector<int32_t>{1});
+        }
+        if (*c.message) EXPECT_NE(log.text().find(c.message, mark), std::string::npos) << log.text();
+    }
+    // Two locations 0.001 apart match; 0.0015 apart on one axis do not.
+    std::vector<WpcLocation> list = {{1, 1, 1, 0, 0, 0}};
+    EXPECT_EQ(wpc_location_index(list, 1.001f, 1.001f, 0.999f), 0);
+    EXPECT_EQ(wpc_location_index(list, 1.0016f, 1, 1), -1);
+}
+
+TEST(WindPressureFormulas, DynamicPressureAndAngles) {
+    // The display defaults: 0.5 x 101325 / (287.055 x 293.15) = 0.602 Pa.
+    EXPECT_NEAR(dynamic_pressure(293.15f, 101325, 1), 0.602, 5e-4);
+    WindProfile p;
+    wind_profile_defaults(&p);
+    p.count = 3;
+    p.angle[1] = 180;
+    p.cp[1] = -1;
+    p.angle[2] = 360;
+    p.cp[2] = 1;
+    struct Case {
+        float wazm, wd, cp;
+    } cases[] = {{350, 10, 1 - 2 * 20 / 180.0f}, {10, 350, 1 - 2 * 20 / 180.0f}, {0, 90, 0}, {90, 90, 1}};
+    for (const Case& c : cases) EXPECT_NEAR(wind_pressure_compute(1, &p, 0.5f, 7, c.wazm, 10, c.wd), 5 * c.cp, 1e-4);
+    EXPECT_FLOAT_EQ(wind_pressure_compute(1, nullptr, 0.5f, 7, 0, 10, 0), 7);  // no profile: wPset
+    EXPECT_FLOAT_EQ(wind_pressure_compute(0, &p, 0.5f, 7, 0, 10, 0), 0);       // not wind-exposed
+}
+
+TEST_F(Files, ConverterWritesAWpcFileTheReaderTakes) {
+    // The correlation: Cp(0) 0.6, and at 180 degrees 0.6 ln(0.545 + 0.07 G^2).
+    EXPECT_NEAR(wall_cp(0, 1), 0.6 * std::log(1.248 + 0.769 + 0.717), 1e-12);
+    EXPECT_NEAR(wall_cp(180, 1), 0.6 * std::log(1.248 - 0.703), 1e-12);
+    EXPECT_NEAR(wall_cp(-90, 2), wall_cp(90, 2), 1e-12);
+    const std::string ewc = write("site.ewc",
+                                  "EWCfile VorodiD 1.0\nsite data\n1 CO2\n"
+                                  "1/1 00:00:00 4 0 293.15 101325 0.0006\n"
+                                  "1/1 12:00:00 2 90 283.15 100000 0.0007\n");
+    const std::string wpc = dir.file("out.wpc");
+    std::string pld = "%EWC ! EWC file\n%WPC ! WPC file\nconverted\n!  Xref    Xref    Yref   angle\n"
+                      "  0.000   0.000   0.000   0.00\n   0.0000    0.0000 ! no latitude/longitude\n"
+                      "!  Xmin    Xmax    Ymin    Ymax    Zmin    Zmax\n  0.000  20.000   0.000  10.000   1.000   1.000\n"
+                      "!step  shift   start  end\n    0 00:00:00   1/1   1/1\n 1 1 0.01 ! pressures flag, # species, mapping tolerence\n"
+                      "! species name m.wt\nCO2 44.00\n 2 0.01 ! number of flow paths and mapping tolerance\n"
+                      "! id#    X       Y       Z\n   1  10.000  10.000   1.000\n   2  10.000   0.000   1.000\n-999\n";
+    pld = replace(replace(pld, "%EWC", ewc), "%WPC", wpc);
+    std::string out;
+    ASSERT_EQ(wpc_convert(write("p.pld", pld), &out), 0) << out;
+    WpcFileData d;
+    ASSERT_EQ(wpc_file_parse(wpc, 3, &d), 0) << log.text();
+    ASSERT_EQ(d.location.size(), 2u);
+    ASSERT_EQ(d.records.size(), 3u);  // 00:00, 12:00 and the closing 24:00
+    // North face (location 1) in a north wind at 4 m/s: Cp(0) of a 20 m by 10 m plan.
+    const double pdyn = 0.5 * 101325 / (287.055 * 293.15) * 16;
+    EXPECT_NEAR(d.records[0].p[0], pdyn * wall_cp(0, 2.0), 1e-3);
+    EXPECT_NEAR(d.records[0].p[1], pdyn * wall_cp(180, 2.0), 1e-3);
+    EXPECT_FLOAT_EQ(d.records[1].conc[1], 0.0007f);
+    // A species missing from the EWC file: bit 1; an unreadable EWC file: a failure.
+    ASSERT_EQ(wpc_convert(write("q.pld", replace(pld, "CO2 44.00", "SF6 146.0")), &out), 2);
+    ASSERT_GE(wpc_convert(write("r.pld", replace(pld, ewc, dir.file("none.ewc"))), &out), 2);
+}
+
+// A two-room project under a two-day weather file: each room has one window, so its pressure
+// is the window's wind pressure, 0.5 rho Ws^2 wPmod Cp with rho = Pb / (287.055 Ta).
+struct TwoZoneRun : ProjectWorld {};
+
+TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
+    const std::string fixtures = std::string(VORODID_FIXTURES) + "/weather/";
+    std::filesystem::copy_file(fixtures + "twodays.wth", dir.file("twodays.wth"));
+    std::string prj = read_text_file(fixtures + "twozone.prj");
+    write_text_file(dir.file("twozone.prj"), replace(prj, "twodays.wth", dir.file("twodays.wth")));
+    FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+    ASSERT_EQ(solver_run(dir.file("twozone.prj").c_str(), f), 0) << read_text_file(dir.file("run.log"));
+    std::fclose(f);
+    FILE* sim = std::fopen(dir.file("twozone.sim").c_str(), "rb");
+    ASSERT_TRUE(sim);
+    SimHeader h{};
+    ASSERT_EQ(std::fread(&h, sizeof h, 1, sim), 1u);
+    const SimLayout l = sim_layout(h);
+    auto at = [&](int day, int ti, int64_t offset) {
+        float v = 0;
+        std::fseek(sim, (long)(l.data_start + sim_day_offset_of(h, l, day) + ti * l.step + offset), SEEK_SET);
+        EXPECT_EQ(std::fread(&v, 4, 1, sim), 1u);
+        return v;
+    };
+    auto zone_p = [&](int day, int ti, int zone) {
+        return at(day, ti, l.time_size + h.npathrec * l.path_size + zone * l.zone_size + 8);
+    };
+    auto cp = [](double angle) { return angle <= 180 ? 0.6 - angle / 180.0 : -0.4 + (angle - 180) / 180.0; };
+    struct Step {
+        int day, ti;
+        double Ta, Pb, Ws, Wd;
+    } steps[] = {
+        {1, 0, 273.15, 101325, 2, 270},      // the first record
+        {1, 4, 283.15, 100000, 4, 90},       // 12:00 of day 1, a record
+        {2, 0, 263.15, 102000, 6, 0},        // 00:00 of day 2
+        {2, 4, 278.15, 101500, 3, 85},       // 12:00 of day 2, halfway to the last record
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.day * 100 + s.ti);
+        const double rho = s.Pb / (287.055 * s.Ta), pdyn = 0.5 * rho * s.Ws * s.Ws;
+        const double west = std::fmod(s.Wd - 270 + 360, 360), east = std::fmod(s.Wd - 90 + 360, 360);
+        EXPECT_NEAR(zone_p(s.day, s.ti, 0), pdyn * 0.5 * cp(west), 1e-3);
+        EXPECT_NEAR(zone_p(s.day, s.ti, 1), pdyn * 0.8 * cp(east), 1e-3);
+        EXPECT_NEAR(at(s.day, s.ti, 8), s.Ta, 1e-3);  // the step's weather
+    }
+    std::fclose(sim);
+}
+
+}  // namespace
