@@ -254,3 +254,4 @@
 #include "Schedules.h"
 #include "Species.h"
 #include "SourceSink.h"
+#include "Plots.h"

@@ -18,6 +18,7 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
+#include "results/Exposres.h"
 #include "results/SimFile.h"
 #include "zaroredaz/Bsketch.h"
 #include "shell/DisplayMode.h"
@@ -203,7 +204,7 @@ int results_mode_enter() {
     if (view_mode == VIEW_RESULTS) return results_available;
     if (data_changed) {
         check_building(0);
-        results_available = results_file_fits(project_name) ? 1 : 0;
+        results_available = results_file_fits(project_name) || read_ebw_header(project_name) == 0 ? 1 : 0;
     }
     if (!results_available) {
         message_beep();

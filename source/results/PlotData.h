@@ -1,0 +1,38 @@
+// What the results plots share apart from their windows: the days and points of the time axis,
+// the chart header's date line and the labels of the airflow plot's items.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FlowPath;
+struct DuctSegment;
+struct Junction;
+
+// "Jan05" of a day of year.
+std::string plot_day_text(int32_t day);
+// "Date: Jan05", or "Date: Jan05 - Jan07" when the days differ.
+std::string plot_date_line(int32_t first_day, int32_t last_day);
+
+// The days first .. last in order, over the year's end when last lies before first.
+std::vector<int32_t> plot_days(int32_t first_day, int32_t last_day);
+
+// The time axis of the open results over the days: x of every point (s, running on past a
+// day), the label step (s) and the label format ("%H" or "%H:%M"). N of each day in days_n.
+struct PlotAxis {
+    std::vector<double> x;
+    std::vector<int32_t> days_n;
+    double label_step = 3600;
+    const char* format = "%H";
+};
+PlotAxis plot_time_axis(int32_t first_day, int32_t last_day);
+// Label step code of a day of D seconds: 1, 4, 6, 12, 30 or 60 labels an hour.
+int plot_label_code(int32_t D);
+
+// Item kinds of the airflow plot.
+enum { FLOW_KIND_PATH = 64, FLOW_KIND_DUCT = 512, FLOW_KIND_JUNCTION = 1024 };
+// "p%4d: name" of a path (brief: the spin buttons' shorter label), "d%4d: name" of a duct
+// segment, "j%4d: Terminal" or "j%4d: Leak" of a junction.
+std::string flow_path_text(const FlowPath* p, int brief);
+std::string flow_duct_text(const DuctSegment* d);
+std::string flow_junction_text(const Junction* j);
