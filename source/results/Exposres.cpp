@@ -77,15 +77,16 @@ void day_schedule_step_mean(float t, DaySchedule* d) {
         i++;
     }
     d->eval_index = (int16_t)i;
-    if (unpositioned) {
-        d->eval_time = t;
-        d->eval_value = v;
-        d->eval_mean = v;
-        return;
-    }
+    // A trapezoidal schedule's value at t lies on the line to the next point.
     float at = v;
     if (trapezoidal && i < d->count && (float)d->times[i] > s)
         at = v + (d->values[i] - v) * (t - s) / ((float)d->times[i] - s);
+    if (unpositioned) {
+        d->eval_time = t;
+        d->eval_value = at;
+        d->eval_mean = at;
+        return;
+    }
     integral += trapezoidal ? (t - s) * (v + at) / 2.0 : (t - s) * (double)v;
     d->eval_time = t;
     d->eval_value = at;

@@ -154,6 +154,8 @@ bool network_contaminant_step(Network* net, double dt, double t);
 // Writes a WARNING line to the log for every setting of the run control and the project that
 // changes a run and that the solver does not simulate. Returns how many were written.
 int solver_settings_warn(FILE* log);
+// The same for the kinds of model data the run leaves out (controls).
+int solver_model_warn(FILE* log);
 
 // The state of the network at the end of a day, kept in the restart file.
 struct RestartState {

@@ -459,6 +459,7 @@ int solver_run(const char* project_file, FILE* log) {
     network_build(&net);
     airflow_settings_from_run_control(&net.settings);
     solver_settings_warn(log);
+    solver_model_warn(log);
     network_terminal_balance(&net);
     h.version = SIM_VERSION;
     h.nzones = zone_count;
