@@ -3,6 +3,7 @@
 #include "chart/ChartWnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -386,13 +387,17 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
     } else {
         std::string tf = time_format(chart);
         double first = std::ceil(m.x.min / m.x.tick - 1e-9) * m.x.tick;
+        int free_from = INT_MIN;  // labels that would overlap the one before are left out
         for (int k = 0; k <= 400; k++) {
             double v = first + k * m.x.tick;
             if (v > m.x.max + m.x.tick * 1e-6) break;
             MoveToEx(dc, m.px(v), l.plot.bottom, nullptr);
             LineTo(dc, m.px(v), l.plot.bottom + 4);
-            text_out(dc, m.px(v), l.plot.bottom + 5, axis_label(v, m.x.tick, tf.c_str(), ""),
-                     TA_CENTER | TA_TOP);
+            const std::string label = axis_label(v, m.x.tick, tf.c_str(), "");
+            const int w = text_size(dc, label).cx;
+            if (m.px(v) - w / 2 < free_from) continue;
+            text_out(dc, m.px(v), l.plot.bottom + 5, label, TA_CENTER | TA_TOP);
+            free_from = m.px(v) + w / 2 + w / 3;
         }
     }
     std::string x_title = chart_text(chart, XRTN_AXIS_X_TITLE);

@@ -129,6 +129,7 @@ INT_PTR CALLBACK ResultsDisplayDlgProc(HWND d, UINT message, WPARAM, LPARAM lpar
                 default:
                     break;
             }
+            RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return TRUE;
         case WM_CLOSE:
             DestroyWindow(d);
