@@ -343,6 +343,7 @@ TEST_F(Dlg, PrintGraphToAPictureFileAndTheClipboard) {
     print_script = [](HWND d) {
         EXPECT_EQ(IsDlgButtonChecked(d, IDC_PG_EMF), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(d, IDC_PG_WIDTH), BST_CHECKED);
+        window_shot(d, "VORODID_PLOTS_SHOTS");
         SendMessageA(d, WM_COMMAND, IDOK, 0);
     };
     SetTimer(nullptr, 0, 10, print_drive);
