@@ -91,3 +91,11 @@ std::string flow_junction_text(const Junction* j) {
     std::snprintf(text, sizeof text, "j%4d: %s", (int)j->number, j->type ? "Terminal" : "Leak");
     return text;
 }
+
+int results_popup_of_cell(int icon, int duct, int32_t zone, int zone_flows, int concentrations) {
+    const bool path = (icon >= 23 && icon <= 31 && icon != 26) || icon == 128 || icon == 129;
+    if ((path || (duct >= 143 && duct <= 164)) && zone_flows) return 1;
+    if ((icon == 5 || icon == 6 || (icon == 0 && zone > 0 && duct == 0)) && concentrations) return 2;
+    if (icon == 131 && concentrations) return 3;
+    return 0;
+}

@@ -36,3 +36,9 @@ enum { FLOW_KIND_PATH = 64, FLOW_KIND_DUCT = 512, FLOW_KIND_JUNCTION = 1024 };
 std::string flow_path_text(const FlowPath* p, int brief);
 std::string flow_duct_text(const DuctSegment* d);
 std::string flow_junction_text(const Junction* j);
+
+// The Results Mode pop-up of a cell from its icon, duct code and zone value: 1 the airflow plot
+// (paths, system supply and return points, ducts, while zone flows are saved), 2 the contaminant
+// plot (zones, and empty zone cells without a duct), 3 the exposure plot (occupants), the last
+// two while concentrations are saved; 0 none.
+int results_popup_of_cell(int icon, int duct, int32_t zone, int zone_flows, int concentrations);

@@ -240,3 +240,21 @@ TEST_F(ExposureWorld, ConcentrationLinesShowEachSpeciesInItsUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultsPopups, EachCellOffersThePlotOfWhatItHolds) {
+    struct Case {
+        int icon, duct, zone, flows, conc, menu;
+    } cases[] = {
+        {23, 0, 1, 1, 1, 1},  {31, 0, 1, 1, 1, 1},   {128, 0, 1, 1, 0, 1}, {0, 150, 1, 1, 1, 1},
+        {23, 0, 1, 0, 1, 0},  {5, 0, 1, 1, 1, 2},    {6, 0, 1, 0, 1, 2},   {0, 0, 3, 1, 1, 2},
+        {0, 150, 3, 0, 1, 0}, {0, 0, -1, 1, 1, 0},   {5, 0, 1, 1, 0, 0},   {131, 0, 1, 1, 1, 3},
+        {131, 0, 1, 1, 0, 0}, {26, 0, 1, 1, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(results_popup_of_cell(c.icon, c.duct, c.zone, c.flows, c.conc), c.menu)
+            << c.icon << " " << c.duct << " " << c.zone << " " << c.flows << c.conc;
+}
+
+}  // namespace
