@@ -33,6 +33,18 @@ std::vector<int32_t> plot_days(int32_t first_day, int32_t last_day) {
     return days;
 }
 
+bool plot_days_walk(int32_t first_day, int32_t last_day,
+                    const std::function<bool(int32_t day, int32_t count, size_t before)>& step) {
+    const std::vector<int32_t> days = plot_days(first_day, last_day);
+    size_t before = 0;
+    for (size_t i = 0; i < days.size(); i++) {
+        const int32_t N = sim_day_position(days[i]);
+        if (!step(days[i], N + (i + 1 == days.size() ? 1 : 0), before)) return false;
+        before += (size_t)N;
+    }
+    return true;
+}
+
 int plot_label_code(int32_t D) {
     int s = 1;
     if (D / 60 < 11) s = 60;

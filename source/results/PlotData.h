@@ -1,7 +1,9 @@
 // What the results plots share apart from their windows: the days and points of the time axis,
 // the chart header's date line and the labels of the airflow plot's items.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ std::string plot_date_line(int32_t first_day, int32_t last_day);
 
 // The days first .. last in order, over the year's end when last lies before first.
 std::vector<int32_t> plot_days(int32_t first_day, int32_t last_day);
+
+// Positions the readers on each plot day in turn and calls step (day, count, before): count the
+// day's points (its steps 0..N-1, the last day also N), before the points of the earlier days.
+// False as soon as a step returns false.
+bool plot_days_walk(int32_t first_day, int32_t last_day,
+                    const std::function<bool(int32_t day, int32_t count, size_t before)>& step);
 
 // The time axis of the open results over the days: x of every point (s, running on past a
 // day), the label step (s) and the label format ("%H" or "%H:%M"). N of each day in days_n.

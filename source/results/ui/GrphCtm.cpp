@@ -171,30 +171,16 @@ void on_command(HWND d, int id, int code) {
 }
 
 bool ctm_plot_build() {
-    const int series = [] {
-        int n = 0;
-        for (const OListNode* e = ctm.p.labels; e; e = e->next) n++;
-        return n;
-    }();
+    const int series = plot_list_count(ctm.p.labels);
     if (!series || !results_chart) return true;
     const PlotAxis axis = plot_time_axis(plot_first_day, plot_last_day);
     const size_t P = axis.x.size();
     std::vector<double> y;
-    try {
-        y.assign(P * (size_t)series, XRT_HOLE);
-    } catch (...) {
-        ERR_REPORT(SEV_ERROR, "Not enough memory to show graph.");
-        return true;
-    }
+    if (!plot_values_alloc(&y, P * (size_t)series)) return true;
     const size_t n = (size_t)(ctm_count > 0 ? ctm_count : 0);
     std::vector<unsigned char> conc(4 + 4 * n), time((size_t)sim_time_record_size + 1);
-    Species* s = species_at(ctm.species);
-    units_species = s;
-    const std::vector<int32_t> days = plot_days(plot_first_day, plot_last_day);
-    size_t before = 0;
-    for (size_t di = 0; di < days.size(); di++) {
-        const int32_t N = sim_day_position(days[di]);
-        const int32_t count = N + (di + 1 == days.size() ? 1 : 0);
+    units_species = species_at(ctm.species);
+    const bool read = plot_days_walk(plot_first_day, plot_last_day, [&](int32_t, int32_t count, size_t before) {
         int k = 0;
         for (const OListNode* e = ctm.p.labels; e; e = e->next, k++) {
             for (int32_t ti = 0; ti < count; ti++) {
@@ -217,54 +203,29 @@ bool ctm_plot_build() {
                 if (before + (size_t)ti < P) y[(size_t)k * P + before + (size_t)ti] = v;
             }
         }
-        before += (size_t)N;
-    }
-    XrtSetValues(results_chart, 20736, 1, 0);
-    ctm.data = XrtDataCreate(XRT_DATA_SHARED_X, series, (int)P);
-    XrtDataSetXData(ctm.data, 0, axis.x.data(), (int)P, 0);
-    for (int k = 0; k < series; k++) XrtDataSetYData(ctm.data, k, y.data() + (size_t)k * P, (int)P, 0);
-    std::vector<const char*> labels;
-    for (const OListNode* e = ctm.p.labels; e; e = e->next) labels.push_back(plot_entry_text(e, OLIST_LABEL));
-    labels.push_back(nullptr);
-    XrtSetValues(results_chart, XRTN_LEGEND_SHOW, 1, XRTN_HEADER, chart_header, XRTN_DATA, ctm.data,
-                 XRTN_FONT_AXIS, chart_font, XRTN_FONT_HEADER, chart_font, XRTN_FONT_FOOTER, chart_font,
-                 XRTN_AXIS_X_ANNO, 3, XRTN_AXIS_X_TIME, 1, XRTN_TIME_FORMAT, axis.format, XRTN_LABELS,
-                 labels.data(), XRTN_AXIS_X_TICK, axis.label_step, XRTN_AXIS_X_NUM, axis.label_step,
-                 XRTN_AXIS_X_GRID, axis.label_step, XRTN_AXIS_X_TITLE, "Time of Day", XRTN_AXIS_Y_MIN, 0.0,
-                 XRTN_AXIS_Y_TITLE, ctm.y_title, 20225, 2, XRTN_GRID_Y_SHOW, 1, XRTN_GRID_Y_STYLE,
-                 &plot_grid_style, XRTN_GRID_X_STYLE, &plot_grid_style, 0);
+        return true;
+    });
+    if (!read) return false;
+    ctm.data = plot_data_make(axis, y, series);
+    const std::vector<const char*> labels = plot_labels(ctm.p.labels, 1);
+    plot_chart_common(results_chart, ctm.data, labels.data(), ctm.y_title, "Time of Day", axis.format,
+                      axis.label_step);
+    XrtSetValues(results_chart, XRTN_AXIS_Y_MIN, 0.0, 0);
     plot_styles_points(results_chart, XRTN_STYLES, 0);
     return true;
 }
 
-void ctm_plot_free() {
-    if (results_chart) XrtSetValues(results_chart, XRTN_DATA, (void*)nullptr, 0);
-    if (ctm.data) XrtDataDestroy(ctm.data);
-    ctm.data = nullptr;
-}
+void ctm_plot_free() { plot_data_release(&ctm.data, nullptr); }
+
+const PlotDialogProcs ctm_procs = {on_init, on_command, nullptr, 0, 2016};
 
 }  // namespace
 
 const PlotGraph ctm_graph = {"wndclsZefrinGraph", "Transient Contaminant Results", "ZefrinChart",
                              &ctm_graph_window, ctm_plot_build, ctm_plot_free};
 
-INT_PTR CALLBACK CtmChartDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-        case WM_INITDIALOG:
-            on_init(d);
-            return TRUE;
-        case WM_HELP:
-            html_help(d, help_path, PLOT_HELP_CONTEXT, 2016);
-            return TRUE;
-        case WM_COMMAND:
-            on_command(d, LOWORD(wparam), HIWORD(wparam));
-            return TRUE;
-        case WM_CLOSE:
-            on_command(d, IDC_PLOT_DONE, BN_CLICKED);
-            return TRUE;
-        default:
-            return FALSE;
-    }
+INT_PTR CALLBACK CtmChartDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
+    return plot_dialog_proc(ctm_procs, d, message, wparam, lparam);
 }
 
 namespace {

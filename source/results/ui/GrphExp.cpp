@@ -137,35 +137,26 @@ void on_command(HWND d, int id, int code) {
     }
 }
 
-void on_spin(HWND d, NMUPDOWN* nm) {
+void on_spin(HWND d, int delta) {
     if (!ex.shown || exposure_count < 1) return;
-    if (nm->iDelta > 0)
+    if (delta > 0)
         ex.n = ex.n + 1 > exposure_count ? 1 : ex.n + 1;
-    else if (nm->iDelta < 0)
+    else if (delta < 0)
         ex.n = ex.n - 1 < 1 ? exposure_count : ex.n - 1;
     occupant_pending(d);
 }
 
 bool expos_plot_build() {
-    int series = 0;
-    for (const OListNode* e = ex.p.labels; e; e = e->next) series++;
+    const int series = plot_list_count(ex.p.labels);
     if (!series || !results_chart) return true;
     const PlotAxis axis = plot_time_axis(plot_first_day, plot_last_day);
     const size_t P = axis.x.size();
     std::vector<double> y;
-    try {
-        y.assign(P * (size_t)series, XRT_HOLE);
-    } catch (...) {
-        ERR_REPORT(SEV_ERROR, "Not enough memory to show graph.");
-        return true;
-    }
+    if (!plot_values_alloc(&y, P * (size_t)series)) return true;
     const size_t nctm = (size_t)(ctm_count > 0 ? ctm_count : 0);
     units_species = species_at(ex.species);
     const int32_t errors = error_count;
-    const std::vector<int32_t> days = plot_days(plot_first_day, plot_last_day);
-    size_t before = 0;
-    for (size_t di = 0; di < days.size(); di++) {
-        int32_t nd = 0;
+    const bool read = plot_days_walk(plot_first_day, plot_last_day, [&](int32_t day, int32_t count, size_t before) {
         int k = 0;
         for (const OListNode* e = ex.p.labels; e; e = e->next, k++) {
             OccupantExposure* o = e->key >= 1 && e->key <= exposure_count ? PxLst[e->key] : nullptr;
@@ -173,9 +164,8 @@ bool expos_plot_build() {
             int32_t first = 0, last = 0;
             float occupied = 0;
             std::fill(ex.work.begin(), ex.work.end(), 0.0f);
-            nd = exposure_day(ex.work.data(), o, days[di], &first, &last, &occupied);
+            exposure_day(ex.work.data(), o, day, &first, &last, &occupied);
             if (error_count > errors) return false;
-            const int32_t count = nd + (di + 1 == days.size() ? 1 : 0);
             for (int32_t ti = 0; ti < count; ti++) {
                 const size_t at = (size_t)ti * nctm + (size_t)ex.species;
                 const float c = at < ex.work.size() && nctm ? ex.work[at] : 0.0f;
@@ -183,30 +173,20 @@ bool expos_plot_build() {
                     y[(size_t)k * P + before + (size_t)ti] = units_convert(c, 1, UNITS_MASS_CONCENTRATION, ex.unit);
             }
         }
-        before += (size_t)nd;
-    }
-    ex.data = XrtDataCreate(XRT_DATA_SHARED_X, series, (int)P);
-    XrtDataSetXData(ex.data, 0, axis.x.data(), (int)P, 0);
-    for (int k = 0; k < series; k++) XrtDataSetYData(ex.data, k, y.data() + (size_t)k * P, (int)P, 0);
-    std::vector<const char*> labels;
-    for (const OListNode* e = ex.p.labels; e; e = e->next) labels.push_back(plot_entry_text(e, OLIST_LABEL));
-    labels.push_back(nullptr);
-    XrtSetValues(results_chart, 20736, 1, XRTN_DATA, ex.data, XRTN_LABELS, labels.data(), XRTN_AXIS_Y_TITLE,
-                 ex.y_title, XRTN_LEGEND_SHOW, 1, XRTN_HEADER, chart_header, XRTN_FONT_AXIS, chart_font,
-                 XRTN_FONT_HEADER, chart_font, XRTN_FONT_FOOTER, chart_font, XRTN_AXIS_X_ANNO, 3,
-                 XRTN_AXIS_X_TIME, 1, XRTN_TIME_FORMAT, axis.format, XRTN_AXIS_X_TICK, axis.label_step,
-                 XRTN_AXIS_X_NUM, axis.label_step, XRTN_AXIS_X_GRID, axis.label_step, XRTN_AXIS_X_TITLE,
-                 "Time of Day [hour]", 19201, 2, 20225, 2, XRTN_GRID_Y_SHOW, 1, XRTN_GRID_Y_STYLE, &plot_grid_style,
-                 XRTN_GRID_X_STYLE, &plot_grid_style, 0);
+        return true;
+    });
+    if (!read) return false;
+    ex.data = plot_data_make(axis, y, series);
+    const std::vector<const char*> labels = plot_labels(ex.p.labels, 1);
+    plot_chart_common(results_chart, ex.data, labels.data(), ex.y_title, "Time of Day [hour]", axis.format,
+                      axis.label_step);
     plot_styles_points(results_chart, XRTN_STYLES, 0);
     return true;
 }
 
-void expos_plot_free() {
-    if (results_chart) XrtSetValues(results_chart, XRTN_DATA, (void*)nullptr, 0);
-    if (ex.data) XrtDataDestroy(ex.data);
-    ex.data = nullptr;
-}
+void expos_plot_free() { plot_data_release(&ex.data, nullptr); }
+
+const PlotDialogProcs expos_procs = {on_init, on_command, on_spin, IDC_EXP_SPIN, 2017};
 
 }  // namespace
 
@@ -214,31 +194,7 @@ const PlotGraph expos_graph = {"wndclsExposGraph", "Transient Exposure Results",
                                &expos_graph_window, expos_plot_build, expos_plot_free};
 
 INT_PTR CALLBACK ExposChartDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            on_init(d);
-            return TRUE;
-        case WM_HELP:
-            html_help(d, help_path, PLOT_HELP_CONTEXT, 2017);
-            return TRUE;
-        case WM_NOTIFY: {
-            auto* nm = reinterpret_cast<NMUPDOWN*>(lparam);
-            if (nm->hdr.idFrom == IDC_EXP_SPIN && nm->hdr.code == UDN_DELTAPOS) {
-                on_spin(d, nm);
-                SetWindowLongPtrA(d, DWLP_MSGRESULT, TRUE);
-                return TRUE;
-            }
-            return FALSE;
-        }
-        case WM_COMMAND:
-            on_command(d, LOWORD(wparam), HIWORD(wparam));
-            return TRUE;
-        case WM_CLOSE:
-            on_command(d, IDC_PLOT_DONE, BN_CLICKED);
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    return plot_dialog_proc(expos_procs, d, message, wparam, lparam);
 }
 
 void command_plot_exposures(HWND window, int32_t, HWND, int32_t) {

@@ -262,11 +262,11 @@ void on_command(HWND d, int id, int code) {
     }
 }
 
-void on_spin(HWND d, NMUPDOWN* nm) {
+void on_spin(HWND d, int delta) {
     if (fl.max < 1 || !sim_pfsave) return;
-    if (nm->iDelta > 0)
+    if (delta > 0)
         fl.n = fl.n + 1 > fl.max ? 1 : fl.n + 1;
-    else if (nm->iDelta < 0)
+    else if (delta < 0)
         fl.n = fl.n - 1 < 1 ? fl.max : fl.n - 1;
     char text[16];
     std::snprintf(text, sizeof text, "%d", (int)fl.n);
@@ -275,25 +275,16 @@ void on_spin(HWND d, NMUPDOWN* nm) {
 }
 
 bool flow_plot_build() {
-    int entries = 0;
-    for (const OListNode* e = fl.p.box; e; e = e->next) entries++;
+    const int entries = plot_list_count(fl.p.box);
     if (!entries || !results_chart || (!fl.flows && !fl.dp)) return true;
     const int m = fl.two_way ? 2 : 1;
     const PlotAxis axis = plot_time_axis(plot_first_day, plot_last_day);
     const size_t P = axis.x.size();
     std::vector<double> y, y2;
-    try {
-        if (fl.flows) y.assign(P * (size_t)(m * entries), XRT_HOLE);
-        if (fl.dp) y2.assign(P * (size_t)entries, XRT_HOLE);
-    } catch (...) {
-        ERR_REPORT(SEV_ERROR, "Not enough memory to show graph.");
+    if ((fl.flows && !plot_values_alloc(&y, P * (size_t)(m * entries))) ||
+        (fl.dp && !plot_values_alloc(&y2, P * (size_t)entries)))
         return true;
-    }
-    const std::vector<int32_t> days = plot_days(plot_first_day, plot_last_day);
-    size_t before = 0;
-    for (size_t di = 0; di < days.size(); di++) {
-        const int32_t N = sim_day_position(days[di]);
-        const int32_t count = N + (di + 1 == days.size() ? 1 : 0);
+    const bool read = plot_days_walk(plot_first_day, plot_last_day, [&](int32_t, int32_t count, size_t before) {
         int k = 0;
         for (const OListNode* e = fl.p.box; e; e = e->next, k++) {
             for (int32_t ti = 0; ti < count; ti++) {
@@ -313,48 +304,29 @@ bool flow_plot_build() {
                 if (fl.dp) y2[(size_t)k * P + at] = units_convert(r.dP, 1, UNITS_PRESSURE_DIFFERENCE, fl.dp_unit);
             }
         }
-        before += (size_t)N;
+        return true;
+    });
+    if (!read) return false;
+    const std::vector<const char*> labels = plot_labels(fl.p.labels, m), labels2 = plot_labels(fl.p.labels2, 1);
+    if (fl.flows) fl.data1 = plot_data_make(axis, y, m * entries);
+    if (fl.dp) fl.data2 = plot_data_make(axis, y2, entries);
+    if (!fl.flows) {
+        plot_chart_common(results_chart, fl.data2, labels2.data(), fl.dp_title, "Time of Day [hour]", "%H", 3600.0);
+    } else {
+        plot_chart_common(results_chart, fl.data1, labels.data(), fl.flow_title, "Time of Day [hour]", axis.format,
+                          axis.label_step);
+        if (fl.dp)
+            XrtSetValues(results_chart, 20737, 1, XRTN_DATA2, fl.data2, XRTN_AXIS_Y2_TITLE, fl.dp_title,
+                         XRTN_LABELS2, labels2.data(), 20226, 2, 0);
     }
-    std::vector<const char*> labels, labels2;
-    for (const OListNode* e = fl.p.labels; e; e = e->next)
-        for (int j = 0; j < m; j++) labels.push_back(plot_entry_text(e, OLIST_LABEL));
-    labels.push_back(nullptr);
-    for (const OListNode* e = fl.p.labels2; e; e = e->next) labels2.push_back(plot_entry_text(e, OLIST_LABEL));
-    labels2.push_back(nullptr);
-    if (fl.flows) {
-        fl.data1 = XrtDataCreate(XRT_DATA_SHARED_X, m * entries, (int)P);
-        XrtDataSetXData(fl.data1, 0, axis.x.data(), (int)P, 0);
-        for (int s = 0; s < m * entries; s++) XrtDataSetYData(fl.data1, s, y.data() + (size_t)s * P, (int)P, 0);
-    }
-    if (fl.dp) {
-        fl.data2 = XrtDataCreate(XRT_DATA_SHARED_X, entries, (int)P);
-        XrtDataSetXData(fl.data2, 0, axis.x.data(), (int)P, 0);
-        for (int s = 0; s < entries; s++) XrtDataSetYData(fl.data2, s, y2.data() + (size_t)s * P, (int)P, 0);
-    }
-    const bool dp_only = !fl.flows;
-    const char* format = dp_only ? "%H" : axis.format;
-    const double step = dp_only ? 3600.0 : axis.label_step;
-    XrtSetValues(results_chart, 20736, 1, XRTN_DATA, dp_only ? fl.data2 : fl.data1, XRTN_LABELS,
-                 dp_only ? labels2.data() : labels.data(), XRTN_AXIS_Y_TITLE, dp_only ? fl.dp_title : fl.flow_title,
-                 XRTN_LEGEND_SHOW, 1, XRTN_HEADER, chart_header, XRTN_FONT_AXIS, chart_font, XRTN_FONT_HEADER,
-                 chart_font, XRTN_FONT_FOOTER, chart_font, XRTN_AXIS_X_ANNO, 3, XRTN_AXIS_X_TIME, 1, XRTN_TIME_FORMAT,
-                 format, XRTN_AXIS_X_TICK, step, XRTN_AXIS_X_NUM, step, XRTN_AXIS_X_GRID, step, XRTN_AXIS_X_TITLE,
-                 "Time of Day [hour]", 19201, 2, 20225, 2, XRTN_GRID_Y_SHOW, 1, XRTN_GRID_Y_STYLE, &plot_grid_style,
-                 XRTN_GRID_X_STYLE, &plot_grid_style, 0);
-    if (fl.flows && fl.dp)
-        XrtSetValues(results_chart, 20737, 1, XRTN_DATA2, fl.data2, XRTN_AXIS_Y2_TITLE, fl.dp_title, XRTN_LABELS2,
-                     labels2.data(), 20226, 2, 0);
     plot_styles_points(results_chart, XRTN_STYLES, 0);
     if (fl.flows && fl.dp) plot_styles_points(results_chart, XRTN_STYLES2, 5);
     return true;
 }
 
-void flow_plot_free() {
-    if (results_chart) XrtSetValues(results_chart, XRTN_DATA, (void*)nullptr, XRTN_DATA2, (void*)nullptr, 0);
-    if (fl.data1) XrtDataDestroy(fl.data1);
-    if (fl.data2) XrtDataDestroy(fl.data2);
-    fl.data1 = fl.data2 = nullptr;
-}
+void flow_plot_free() { plot_data_release(&fl.data1, &fl.data2); }
+
+const PlotDialogProcs flow_procs = {on_init, on_command, on_spin, IDC_FLOW_SPIN, 2015};
 
 }  // namespace
 
@@ -362,31 +334,7 @@ const PlotGraph flow_graph = {"wndclsAirflowGraph", "Transient Airflow Results",
                               &flow_graph_window, flow_plot_build, flow_plot_free};
 
 INT_PTR CALLBACK FlowChartDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            on_init(d);
-            return TRUE;
-        case WM_HELP:
-            html_help(d, help_path, PLOT_HELP_CONTEXT, 2015);
-            return TRUE;
-        case WM_NOTIFY: {
-            auto* nm = reinterpret_cast<NMUPDOWN*>(lparam);
-            if (nm->hdr.idFrom == IDC_FLOW_SPIN && nm->hdr.code == UDN_DELTAPOS) {
-                on_spin(d, nm);
-                SetWindowLongPtrA(d, DWLP_MSGRESULT, TRUE);
-                return TRUE;
-            }
-            return FALSE;
-        }
-        case WM_COMMAND:
-            on_command(d, LOWORD(wparam), HIWORD(wparam));
-            return TRUE;
-        case WM_CLOSE:
-            on_command(d, IDC_PLOT_DONE, BN_CLICKED);
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    return plot_dialog_proc(flow_procs, d, message, wparam, lparam);
 }
 
 void command_plot_airflows(HWND window, int32_t, HWND, int32_t) {

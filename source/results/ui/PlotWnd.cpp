@@ -2,11 +2,14 @@
 
 #include "results/ui/PlotWnd.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "VORODID.h"
 #include "chart/ChartWnd.h"
+#include "core/Error.h"
 #include "project/ProjectName.h"
 #include "results/PlotData.h"
 #include "results/SimFile.h"
@@ -310,4 +313,84 @@ bool plot_dialog_command(PlotDialog* p, int id, int code) {
         default:
             return false;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plot parts
+
+INT_PTR plot_dialog_proc(const PlotDialogProcs& p, HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            p.init(d);
+            return TRUE;
+        case WM_HELP:
+            html_help(d, help_path, PLOT_HELP_CONTEXT, (DWORD_PTR)p.help_topic);
+            return TRUE;
+        case WM_NOTIFY: {
+            auto* nm = reinterpret_cast<NMUPDOWN*>(lparam);
+            if (!p.spin || (int)nm->hdr.idFrom != p.spin_id || nm->hdr.code != UDN_DELTAPOS) return FALSE;
+            p.spin(d, nm->iDelta);
+            SetWindowLongPtrA(d, DWLP_MSGRESULT, TRUE);  // the number is ours to step
+            return TRUE;
+        }
+        case WM_COMMAND:
+            p.command(d, LOWORD(wparam), HIWORD(wparam));
+            return TRUE;
+        case WM_CLOSE:
+            p.command(d, IDC_PLOT_DONE, BN_CLICKED);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+bool plot_values_alloc(std::vector<double>* y, size_t n) {
+    try {
+        y->assign(n, XRT_HOLE);
+        return true;
+    } catch (...) {
+        ERR_REPORT(SEV_ERROR, "Not enough memory to show graph.");
+        return false;
+    }
+}
+
+XrtData* plot_data_make(const PlotAxis& axis, const std::vector<double>& y, int series) {
+    const int P = (int)axis.x.size();
+    XrtData* data = XrtDataCreate(XRT_DATA_SHARED_X, series, P);
+    XrtDataSetXData(data, 0, axis.x.data(), P, 0);
+    for (int k = 0; k < series; k++) XrtDataSetYData(data, k, y.data() + (size_t)k * (size_t)P, P, 0);
+    return data;
+}
+
+std::vector<const char*> plot_labels(const OListNode* labels, int repeat) {
+    std::vector<const char*> texts;
+    for (const OListNode* e = labels; e; e = e->next)
+        for (int j = 0; j < repeat; j++) texts.push_back(plot_entry_text(e, OLIST_LABEL));
+    texts.push_back(nullptr);
+    return texts;
+}
+
+int plot_list_count(const OListNode* list) {
+    int n = 0;
+    for (const OListNode* e = list; e; e = e->next) n++;
+    return n;
+}
+
+void plot_chart_common(XrtChart chart, XrtData* data, const char* const* labels, const char* y_title,
+                       const char* x_title, const char* format, double step) {
+    XrtSetValues(chart, 20736, 1, XRTN_DATA, data, XRTN_LABELS, labels, XRTN_AXIS_Y_TITLE, y_title,
+                 XRTN_LEGEND_SHOW, 1, XRTN_HEADER, chart_header, XRTN_FONT_AXIS, chart_font, XRTN_FONT_HEADER,
+                 chart_font, XRTN_FONT_FOOTER, chart_font, XRTN_AXIS_X_ANNO, 3, XRTN_AXIS_X_TIME, 1,
+                 XRTN_TIME_FORMAT, format, XRTN_AXIS_X_TICK, step, XRTN_AXIS_X_NUM, step, XRTN_AXIS_X_GRID, step,
+                 XRTN_AXIS_X_TITLE, x_title, 19201, 2, 20225, 2, XRTN_GRID_Y_SHOW, 1, XRTN_GRID_Y_STYLE,
+                 &plot_grid_style, XRTN_GRID_X_STYLE, &plot_grid_style, 0);
+}
+
+void plot_data_release(XrtData** first, XrtData** second) {
+    if (results_chart) XrtSetValues(results_chart, XRTN_DATA, (void*)nullptr, XRTN_DATA2, (void*)nullptr, 0);
+    for (XrtData** d : {first, second})
+        if (d && *d) {
+            XrtDataDestroy(*d);
+            *d = nullptr;
+        }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chart/ChartData.h"
 #include "core/OList.h"
@@ -88,3 +89,32 @@ bool plot_dialog_command(PlotDialog* p, int id, int code);
 void plot_dialog_free(PlotDialog* p);
 // "Plot Data" enabled while there is something to plot.
 void plot_data_enable(PlotDialog* p);
+
+struct PlotAxis;
+
+// The procedures of one plot dialog, for plot_dialog_proc.
+struct PlotDialogProcs {
+    void (*init)(HWND dialog);
+    void (*command)(HWND dialog, int id, int code);
+    void (*spin)(HWND dialog, int delta);  // null without a spin control
+    int spin_id;
+    int help_topic;
+};
+// The messages every plot dialog handles alike: opening, help, commands, the spin's steps and
+// the close box (as "Done").
+INT_PTR plot_dialog_proc(const PlotDialogProcs& procs, HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Room for n y values, all XRT_HOLE; false after the ERROR "Not enough memory to show graph.".
+bool plot_values_alloc(std::vector<double>* y, size_t n);
+// Chart data of the axis's points with `series` y arrays laid end to end in y.
+XrtData* plot_data_make(const PlotAxis& axis, const std::vector<double>& y, int series);
+// The label texts of a kind-3 list, each `repeat` times, and a null entry.
+std::vector<const char*> plot_labels(const OListNode* labels, int repeat);
+// Number of entries of a list.
+int plot_list_count(const OListNode* list);
+// The attributes every results chart gets: its data, labels and y title, the header, fonts, the
+// time axis with its label format and step and its title, the legend and the grey grid.
+void plot_chart_common(XrtChart chart, XrtData* data, const char* const* labels, const char* y_title,
+                       const char* x_title, const char* format, double step);
+// Takes the data sets out of the chart and destroys them.
+void plot_data_release(XrtData** first, XrtData** second);
