@@ -8,7 +8,13 @@
 #include <vector>
 
 #include "PlotWorld.h"
+#include "core/MsgBox.h"
 #include "core/Units.h"
+#include "model/Levelw.h"
+#include "model/ModelFlags.h"
+#include "results/ui/Resultsw.h"
+#include "shell/AppState.h"
+#include "zaroredaz/Layers.h"
 #include "model/Jctns.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
@@ -255,6 +261,38 @@ TEST(ResultsPopups, EachCellOffersThePlotOfWhatItHolds) {
     for (const auto& c : cases)
         EXPECT_EQ(results_popup_of_cell(c.icon, c.duct, c.zone, c.flows, c.conc), c.menu)
             << c.icon << " " << c.duct << " " << c.zone << " " << c.flows << c.conc;
+}
+
+}  // namespace
+
+namespace {
+
+// Entering Results Mode after a change of the model: the exposure file alone keeps nothing
+// available when the results file is gone; a stale exposure file does not keep fitting results out.
+TEST_F(PlotWorld, ResultsModeChecksTheResultsAndExposureFilesAfterAChange) {
+    solve_house();
+    ASSERT_EQ(open_file(prj), 1);
+    sketch_level_load(level_current, 0);
+    write_text_file(dir.file("house.ebw"), "7 7\n");
+    view_mode = VIEW_NORMAL;
+    results_available = 1;
+    data_changed = 1;
+    message_box_reset();
+    EXPECT_EQ(results_mode_enter(), 1);
+    EXPECT_EQ(view_mode, VIEW_RESULTS);
+    EXPECT_TRUE(message_box_history().empty());
+    sim_file_close();
+    view_mode = VIEW_NORMAL;
+
+    write_text_file(dir.file("house.ebw"), "0 1\n");
+    std::filesystem::remove(sim_path());
+    data_changed = 1;
+    EXPECT_EQ(results_mode_enter(), 0);
+    EXPECT_EQ(results_available, 0);
+    EXPECT_EQ(view_mode, VIEW_NORMAL);
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_EQ(message_box_history()[0].text, "ZaroreDaz results not available.");
+    data_changed = 0;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "shell/AppState.h"
 #include "shell/Config.h"
 #include "shell/MenuRules.h"
@@ -211,7 +213,18 @@ int results_mode_enter() {
         message_box("ZaroreDaz results not available.", "VOZORAR2", BOX_OK | BOX_ICONSTOP);
         return 0;
     }
-    if (!results_file_fits(project_name)) return 0;
+    if (!results_file_fits(project_name)) {
+        // Only the exposure file passed: with no results file there is nothing to show.
+        char sim[PATH_MAKE_SIZE];
+        struct stat found;
+        if (!path_make(sim, project_drive, project_dir, project_name, ".sim") &&
+            stat(sim, &found) != 0) {
+            results_available = 0;
+            message_beep();
+            message_box("ZaroreDaz results not available.", "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+        }
+        return 0;
+    }
     if (sim_file_open(project_name, 1) != 0) {
         results_available = 0;
         return 0;
