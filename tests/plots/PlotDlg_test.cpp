@@ -469,6 +469,24 @@ TEST_F(Dlg, ResultsDisplayForAZoneTheAmbientAJunctionAndAnOccupant) {
     EXPECT_EQ(results_display_font, nullptr);
 }
 
+// View > Results Display Window opens the window and, pressed again, closes it.
+TEST_F(Dlg, ResultsDisplayCommandTogglesTheWindow) {
+    two_days();
+    view_mode = VIEW_RESULTS;
+    results_available = 1;
+    command_results_display(nullptr, IDM_RESULTS_DISPLAY, nullptr, 0);
+    ASSERT_TRUE(results_display_window);
+    char caption[64] = "";
+    GetWindowTextA(results_display_window, caption, sizeof caption);
+    EXPECT_STREQ(caption, "VORODID Results Display");
+    command_results_display(nullptr, IDM_RESULTS_DISPLAY, nullptr, 0);
+    EXPECT_EQ(results_display_window, nullptr);
+    results_available = 0;
+    command_results_display(nullptr, IDM_RESULTS_DISPLAY, nullptr, 0);
+    EXPECT_EQ(results_display_window, nullptr);
+    view_mode = VIEW_NORMAL;
+}
+
 TEST_F(Dlg, ContaminantCommandWithoutZones) {
     message_box_reset();
     command_plot_contaminants(nullptr, IDM_PLOT_CONTAMINANTS, nullptr, 0);
