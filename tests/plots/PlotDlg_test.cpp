@@ -469,6 +469,46 @@ TEST_F(Dlg, ResultsDisplayForAZoneTheAmbientAJunctionAndAnOccupant) {
     EXPECT_EQ(results_display_font, nullptr);
 }
 
+// The item under the cursor is the one a plot dialog starts with.
+TEST_F(Dlg, PlotDialogsStartWithTheItemUnderTheCursor) {
+    two_days();
+    ASSERT_TRUE(find_cell([](int32_t r, int32_t c) {
+        return (icon_attributes[icon_layer[r][c]] & ATTR_PATH) && icon_layer[r][c] != 130 && object_layer[r][c] > 1;
+    }));
+    const int32_t path = object_layer[cursor_row][cursor_col];
+    open(IDD_FLOW_CHART, FlowChartDlgProc);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_FLOW_PATHS), BST_CHECKED);
+    EXPECT_EQ(text(IDC_FLOW_NUMBER), std::to_string(path));
+    EXPECT_EQ(list(IDC_FLOW_LIST), std::vector<std::string>{flow_path_text(PthLst[path], 0)});
+    DestroyWindow(dialog);
+    if (find_cell([](int32_t r, int32_t c) { return (icon_attributes[duct_layer[r][c]] & ATTR_DUCT_SEGMENT) != 0; })) {
+        open(IDD_FLOW_CHART, FlowChartDlgProc);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_FLOW_DUCTS), BST_CHECKED);
+        EXPECT_EQ(text(IDC_FLOW_NUMBER), std::to_string(object_layer[cursor_row][cursor_col]));
+        DestroyWindow(dialog);
+    }
+    // A zone cell: its zone; an occupant icon: that occupant.
+    static int32_t z = 0;
+    for (z = zone_count; z >= 1 && ZnLst[z]->level != level_current; z--) {
+    }
+    ASSERT_GE(z, 1);
+    ASSERT_TRUE(find_cell([](int32_t r, int32_t c) { return zone_layer[r][c] == z; }));
+    open(IDD_CTM_CHART, CtmChartDlgProc);
+    EXPECT_EQ(text(IDC_CTM_ZONE_NUMBER), std::to_string(z));
+    EXPECT_EQ(text(IDC_CTM_ZONE), ZnLst[z]->name);
+    DestroyWindow(dialog);
+    for (int k = 0; k < 2; k++) {
+        OccupantExposure o{};
+        exposure_init(&o);
+        exposure_add(&o);
+    }
+    icon_layer[cursor_row][cursor_col] = 131;
+    object_layer[cursor_row][cursor_col] = 2;
+    open(IDD_EXPOS_CHART, ExposChartDlgProc);
+    EXPECT_EQ(text(IDC_EXP_NUMBER), "2");
+    EXPECT_EQ(list(IDC_EXP_LIST), std::vector<std::string>{"   2"});
+}
+
 // View > Results Display Window opens the window and, pressed again, closes it.
 TEST_F(Dlg, ResultsDisplayCommandTogglesTheWindow) {
     two_days();
