@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "elements/AfeModels.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Paths.h"
@@ -41,11 +42,14 @@ struct Element {
     PlrOrfcData orfc{};
     ForcedFlowData forced{};
     FlowElement e{};
+    // An orifice as its dialog derives it: discharge coefficient 0.6, laminar below Re 30.
     static std::unique_ptr<Element> orifice(double area, double n) {
         auto x = std::make_unique<Element>();
-        x->orfc.head.coef = (float)(0.6 * area * std::sqrt(2.0));
         x->orfc.head.expt = (float)n;
-        x->orfc.area = (float)area;
+        x->orfc.cd = 0.6f;
+        x->orfc.reynolds = 30.0f;
+        plr_orfc_area_set(&x->orfc, (float)area);
+        plr_orfc_derive(&x->orfc);
         x->e.type = FE_PLR_ORFC;
         x->e.data = &x->orfc;
         return x;
@@ -92,6 +96,7 @@ void build(Building& b, int rooms, int floor_rooms) {
     Network& net = b.net;
     // A run control that allows the Newton steps a changing day may take.
     net.settings.max_iterations = 100;
+    net.settings.linear_init = true;  // as the run control's default
     net.weather = SolverWeather{273.15, 101325.0, 3, 0, 0.003};
     auto id = [&](int lv, int r, int c) { return (lv * rows + r) * cols + c; };
     int n = 0;

@@ -75,6 +75,9 @@ struct SolverWeather {
 
 // Limits of the airflow solution (the run control's airflow solver settings).
 struct AirflowSettings {
+    int32_t method = 1;            // 0 under-relaxed Newton steps (SUR), 1 steps chosen by a line search
+    double relax = 0.75;           // SUR: the share of each Newton step taken
+    bool linear_init = false;      // the first solution starts from the network's linear laws
     int32_t max_iterations = 30;   // Newton steps
     double rel_tolerance = 1e-5;   // of the largest flow through a link
     double abs_tolerance = 1e-6;   // kg/s, largest mass imbalance of a node
@@ -88,6 +91,7 @@ class PressureSystem;
 struct PressureSystemCache {
     PressureSystem* system = nullptr;
     bool reusable = false;  // the factorisation may start the next solution
+    bool solved = false;    // a solution was found: the next one starts from it
     PressureSystemCache() = default;
     PressureSystemCache(const PressureSystemCache&) {}
     PressureSystemCache& operator=(const PressureSystemCache&);
@@ -143,9 +147,6 @@ double network_node_imbalance(const Network& net, int32_t i);
 void network_link_flow(const Network& net, SolverLink& l);
 // The element a path acts through: a super element's first sub-element; null for none.
 const FlowElement* element_acting(const FlowElement* e);
-// Generation (kg/s) and removal (kg air/s) per species of node i at the absolute time t.
-void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G,
-                          std::vector<double>& R);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
 // the absolute time t (s since the start of the run). False when the balance has no sound
 // solution (a singular system, sweeps that do not settle, values that are not finite).
@@ -176,6 +177,9 @@ std::string restart_state_apply(const std::string& path, int32_t day, Network* n
 // (dt <= 0: steady state) ending at t seconds since the start; mass is the node's air mass.
 void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
                           std::vector<double>& G, std::vector<double>& R);
+// The same terms without changing the sources' state (a burst counts from the value kept).
+void network_source_terms_peek(const Network& net, const SolverNode& node, double mass, double dt, double t,
+                               std::vector<double>& G, std::vector<double>& R);
 // After a step: the surfaces of boundary-layer sources take the zones' new concentrations.
 void network_sources_advance(Network* net, double dt);
 // Writes a WARNING line to the log for every placed source/sink, element or occupant

@@ -16,6 +16,7 @@
 #include "model/Paths.h"
 #include "model/RunControl.h"
 #include "model/Zones.h"
+#include "schedules/Schedules.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -228,6 +229,16 @@ std::string solver_model_check() {
         const Zone* z = ZnLst ? ZnLst[i] : nullptr;
         std::string f = z ? temperature_fault(std::string("zone ") + z->name, z->T0) : "";
         if (!f.empty()) return f;
+        // A temperature schedule gives the zone's temperature itself at every point.
+        const WeekSchedule* s = z ? z->schedule : nullptr;
+        for (int d = 0; s && d < DAY_TYPE_COUNT; d++) {
+            const DaySchedule* day = s->days[d];
+            for (int k = 0; day && day->values && k < day->count; k++) {
+                f = temperature_fault(std::string("zone ") + z->name + ": temperature schedule " + s->name,
+                                      day->values[k]);
+                if (!f.empty()) return f + " (day schedule " + day->name + ")";
+            }
+        }
     }
     for (int32_t i = 1; i <= junction_count; i++) {
         const Junction* j = JctLst ? JctLst[i] : nullptr;
@@ -299,7 +310,12 @@ std::string network_steady_contaminant_check(const Network& net, double t) {
     }
     std::vector<std::vector<double>> G(nn), R(nn);
     for (int32_t i = 0; i < nn; i++)
-        if (unknown[i]) network_node_sources(net, i, t, G[i], R[i]);
+        if (unknown[i]) {
+            const SolverNode& d = net.nodes[i];
+            G[i].assign(ns, 0.0);
+            R[i].assign(ns, 0.0);
+            network_source_terms_peek(net, d, d.rho * d.volume, 0, t, G[i], R[i]);
+        }
     // Flow edges between unknown nodes, src -> dst.
     std::vector<std::vector<int32_t>> into(nn), out_of(nn);
     std::vector<char> leaves(nn, 0), filtered(nn, 0);

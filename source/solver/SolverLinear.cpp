@@ -127,6 +127,7 @@ PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& o
         delete system;
         system = nullptr;
         reusable = false;
+        solved = false;
     }
     return *this;
 }

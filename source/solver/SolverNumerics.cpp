@@ -487,9 +487,10 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             n.P = 0;
             n.z = 0;
         } else if (n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
-            // A temperature schedule gives the temperature itself.
-            n.T = week_schedule_value(n.zone->schedule, day_type, time);
-            if (n.T <= 0) n.T = n.zone->T0;
+            // A temperature schedule gives the temperature itself (its values are checked above
+            // 0 K when the project is read); a day type without a day schedule keeps T0.
+            const DaySchedule* d = n.zone->schedule->days[day_type >= 1 && day_type <= DAY_TYPE_COUNT ? day_type - 1 : 0];
+            n.T = d && d->count > 0 && d->values ? week_schedule_value(n.zone->schedule, day_type, time) : n.zone->T0;
         }
         double hum = w.w;
         if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {
@@ -553,19 +554,25 @@ static double link_law(const SolverLink& l, double dP, double rho, double mu, do
     return 0;
 }
 
+// Flow of a link at a pressure difference, with the air of its upstream side (a fan's
+// from-side), and its derivative.
+static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow) {
+    const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+    const SolverNode& up = dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
+    const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
+    double d = 0;
+    const double f = link_law(l, dP, rho, mu, &d);
+    *dflow = d * l.mult * l.factor;
+    return f * l.mult * l.factor;
+}
+
 void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = 0;
     l.flow = 0;
     l.dflow = 0;
     if (l.from < 0 || l.to < 0 || l.from == l.to) return;
     l.dP = link_dp(net, l);
-    const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
-    const SolverNode& up = l.dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
-    const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
-    double d = 0;
-    const double f = link_law(l, l.dP, rho, mu, &d);
-    l.flow = f * l.mult * l.factor;
-    l.dflow = d * l.mult * l.factor;
+    l.flow = link_flow_at(net, l, l.dP, &l.dflow);
 }
 
 double network_node_imbalance(const Network& net, int32_t i) {
@@ -708,11 +715,42 @@ double network_airflow(Network* net) {
         }
         a.pattern(n, from, to);
     }
+    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
+    // Linear initialization of a first solution: every law replaced by the line through its
+    // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
+    if (set.linear_init && !net->linear.solved) {
+        a.zero();
+        for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
+        std::vector<double> rl(n, 0.0);
+        for (size_t k = 0; k < net->links.size(); k++) {
+            const SolverLink& l = net->links[k];
+            if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+            double d;
+            const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
+            const double slope = std::max(0.5 * (up - down), MIN_SLOPE);
+            const double f = 0.5 * (up + down) + slope * link_dp(*net, l);
+            if (unknown[l.to] >= 0) rl[unknown[l.to]] += f;
+            if (unknown[l.from] >= 0) rl[unknown[l.from]] -= f;
+            a.add_link(k, slope);
+        }
+        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        const double before = worst;
+        if (a.solve(rl, set)) {
+            for (size_t i = 0; i < net->nodes.size(); i++)
+                if (unknown[i] >= 0) net->nodes[i].P += rl[unknown[i]];
+            worst = residual(r);
+        }
+        if (!(worst < before)) {
+            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            worst = residual(r);
+        }
+    }
     // Newton steps count against the run control's limit; between them, steps by the last
     // factorisation (chord steps) are taken while each quarters the imbalance at least.
+    // Under-relaxation (SUR) takes a share of every Newton step instead.
+    const bool sur = set.method == 0;
     const int max_iterations = std::max(1, set.max_iterations);
-    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
-    bool reuse = set.linear == 0 && net->linear.reusable;
+    bool reuse = !sur && set.linear == 0 && net->linear.reusable;
     int jacobians = 0;
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off.
@@ -735,7 +773,7 @@ double network_airflow(Network* net) {
         // A pressure whose correction turns back on the last one is relaxed: square-root
         // laws near no flow make plain Newton steps swing about the solution.
         bool relaxed = false;
-        for (int i = 0; i < n; i++) {
+        for (int i = 0; i < n && !sur; i++) {
             const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
             if (ratio < -0.5) {
                 step[i] /= 1 - ratio;
@@ -743,7 +781,7 @@ double network_airflow(Network* net) {
             }
         }
         previous = step;
-        double lambda = 1.0, next = worst;
+        double lambda = sur ? set.relax : 1.0, next = worst;
         for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
             for (size_t i = 0; i < net->nodes.size(); i++)
                 if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
@@ -764,9 +802,9 @@ double network_airflow(Network* net) {
         }
         const bool quartered = next <= 0.25 * worst && lambda == 1.0;
         worst = next;
-        reuse = set.linear == 0 && (reuse ? quartered : true);
+        reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
     }
-    net->linear.reusable = set.linear == 0;
+    net->linear.reusable = !sur && set.linear == 0;
     net->jacobians = jacobians;
     double largest = 0;
     for (size_t i = 0; i < net->nodes.size(); i++)
@@ -777,6 +815,7 @@ double network_airflow(Network* net) {
     net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow();
     for (const SolverNode& d : net->nodes)
         if (!std::isfinite(d.P)) net->converged = false;
+    net->linear.solved = net->converged;
     return worst;
 }
 
@@ -830,65 +869,8 @@ static int species_index(const Species* sp) {
     return -1;
 }
 
-// Generation (kg/s) and removal (kg air/s) of one element in a node.
-static void source_terms(const SourceSinkElement* e, double scale, double t, const SolverNode& n, double mass,
-                         std::vector<double>& G, std::vector<double>& R, int depth) {
-    if (!e || depth > 8) return;
-    if (e->kind == CSE_SUP) {
-        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
-            source_terms(p->element, scale, t, n, mass, G, R, depth + 1);
-        return;
-    }
-    int k = species_index(e->species);
-    if (k < 0 || !e->data) return;
-    switch (e->kind) {
-        case CSE_CCF: {
-            const CcfData* d = static_cast<const CcfData*>(e->data);
-            G[k] += scale * d->G;
-            R[k] += scale * d->D;
-            break;
-        }
-        case CSE_PRS:
-            G[k] += scale * static_cast<const PrsData*>(e->data)->G;
-            break;
-        case CSE_CUT: {
-            const CutData* d = static_cast<const CutData*>(e->data);
-            if (n.C[k] < d->Ccut) G[k] += scale * d->G;
-            break;
-        }
-        case CSE_EDS: {
-            const EdsData* d = static_cast<const EdsData*>(e->data);
-            G[k] += scale * d->G0 * std::exp(-std::max(0.0f, d->k) * t);
-            break;
-        }
-        case CSE_DVS: {
-            const DvsData* d = static_cast<const DvsData*>(e->data);
-            R[k] += scale * d->Vd * d->As * n.rho;
-            break;
-        }
-        case CSE_DRS:
-            R[k] += scale * static_cast<const DrsData*>(e->data)->Kd * mass;
-            break;
-        default:
-            break;
-    }
-}
-
 // Junctions and terminals hold a token volume so that a node without flow keeps its value.
 static double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
-
-void network_node_sources(const Network& net, int32_t i, double t, std::vector<double>& G, std::vector<double>& R) {
-    const SolverNode& d = net.nodes[i];
-    G.assign(net.species, 0.0);
-    R.assign(net.species, 0.0);
-    if (d.kind != NODE_ZONE) return;
-    for (int32_t s = 1; s <= css_count; s++) {
-        const Css* c = CssLst ? CssLst[s] : nullptr;
-        if (!c || c->zone != d.zone || !c->element) continue;
-        double scale = c->mult * week_schedule_value(c->schedule, net.day_type, (int32_t)std::fmod(t, 86400.0));
-        source_terms(c->element, scale, t, d, node_mass(d), G, R, 0);
-    }
-}
 
 bool network_contaminant_step(Network* net, double dt, double t) {
     const int ns = net->species;

@@ -379,8 +379,19 @@ void exposure_header_write(const std::string& path) {
     std::fclose(f);
 }
 
-void airflow_settings_from_run_control(AirflowSettings* s) {
+// The airflow settings of the run control; "" or why they are refused.
+std::string airflow_settings_from_run_control(AirflowSettings* s) {
     const RunControl& rc = run_control;
+    s->method = rc.afcalc == 0 ? 0 : 1;
+    if (s->method == 0) {
+        if (!(rc.afrelax >= 0.5f && rc.afrelax <= 1.0f)) {
+            char b[96];
+            std::snprintf(b, sizeof b, "airflow relaxation coefficient %g outside 0.5..1", (double)rc.afrelax);
+            return b;
+        }
+        s->relax = rc.afrelax;
+    }
+    s->linear_init = rc.aflinit != 0;
     if (rc.afmaxi >= 1) s->max_iterations = rc.afmaxi;
     if (rc.afrcnvg >= 0) s->rel_tolerance = rc.afrcnvg;
     if (rc.afacnvg >= 0) s->abs_tolerance = rc.afacnvg;
@@ -388,6 +399,7 @@ void airflow_settings_from_run_control(AirflowSettings* s) {
     s->linear = rc.afslae == 1 ? 1 : 0;
     if (rc.aflmaxi >= 1) s->linear_max_iterations = rc.aflmaxi;
     if (rc.aflcnvg > 0) s->linear_tolerance = rc.aflcnvg;
+    return "";
 }
 
 // Why the disk of the results file cannot take the whole file; empty when it can, or when
@@ -457,7 +469,8 @@ int solver_run(const char* project_file, FILE* log) {
     SimHeader& h = period.h;
     Network net;
     network_build(&net);
-    airflow_settings_from_run_control(&net.settings);
+    bad = airflow_settings_from_run_control(&net.settings);
+    if (!bad.empty()) return fault(log, bad);
     solver_settings_warn(log);
     solver_model_warn(log);
     network_terminal_balance(&net);

@@ -23,9 +23,7 @@ int solver_settings_warn(FILE* log) {
     if (rc.sim_mf >= 2 && named(contaminant_file))
         warn("the contaminant file is not read: the ambient concentrations stay as set");
     if (named(wpc_settings.wpc_path)) warn("the WPC file is not read");
-    if (rc.afcalc == 0) warn("SUR under-relaxation is not used: the Newton steps are chosen by their line search");
     if (rc.afrseq) warn("resequencing of the linear airflow equations is not used");
-    if (rc.aflinit) warn("linear airflow initialization is not used");
     if (rc.Tadj) warn("temperature adjustment in flow elements is not simulated");
     if (rc.flags[RC_FLAG_VARY_DENSITY] || rc.flags[RC_FLAG_HYDROSTATIC])
         warn("density varying with zone pressure and the advanced hydrostatic equation are not simulated");

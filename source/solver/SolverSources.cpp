@@ -41,7 +41,8 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
 }
 
 struct SourceCall {
-    Network* net;
+    const Network* net;
+    SourceState* state;  // null: the state is read, not changed
     const SolverNode* node;
     const Css* css;
     double mass, dt, t, sched;
@@ -108,7 +109,9 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         case CSE_BRS: {
             auto* d = static_cast<const BrsData*>(e->data);
             if (c.dt <= 0 || !c.css->schedule) break;
-            double& last = c.net->sources.burst_last.emplace(key, 0.0).first->second;
+            auto seen = c.net->sources.burst_last.find(key);
+            double kept = seen != c.net->sources.burst_last.end() ? seen->second : 0.0;
+            double& last = c.state ? c.state->burst_last.emplace(key, 0.0).first->second : kept;
             const int32_t t1 = c.net->time, t0 = std::max(0, t1 - (int32_t)std::lround(c.dt));
             G[k] += mult * d->mass * burst_rises(c.css->schedule, c.net->day_type, t0, t1, &last) / c.dt;
             break;
@@ -174,13 +177,14 @@ const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_
     return s->zones[i];
 }
 
-void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
-                          std::vector<double>& G, std::vector<double>& R) {
+namespace {
+void source_terms_of(const Network* net, SourceState* state, const SolverNode& node, double mass, double dt,
+                     double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
     for (int32_t i = 1; i <= css_count; i++) {
         const Css* css = CssLst ? CssLst[i] : nullptr;
         if (!css || css->zone != node.zone || !css->element) continue;
-        SourceCall c{net, &node, css, mass, dt, t, 1.0, &G, &R};
+        SourceCall c{net, state, &node, css, mass, dt, t, 1.0, &G, &R};
         c.sched = css->schedule ? week_schedule_value(css->schedule, net->day_type, net->time) : 1.0;
         element_terms(c, css->element, 0);
     }
@@ -193,6 +197,17 @@ void network_source_terms(Network* net, const SolverNode& node, double mass, dou
             G[k] += o->mult * g->rate * week_schedule_value(g->schedule, net->day_type, net->time);
         }
     }
+}
+}  // namespace
+
+void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
+                          std::vector<double>& G, std::vector<double>& R) {
+    source_terms_of(net, &net->sources, node, mass, dt, t, G, R);
+}
+
+void network_source_terms_peek(const Network& net, const SolverNode& node, double mass, double dt, double t,
+                               std::vector<double>& G, std::vector<double>& R) {
+    source_terms_of(&net, nullptr, node, mass, dt, t, G, R);
 }
 
 void network_sources_advance(Network* net, double dt) {

@@ -368,6 +368,42 @@ TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) 
     }
 }
 
+TEST_F(HouseVariant, TemperatureSchedulesAtOrBelowZeroKelvinAreRefused) {
+    struct Case {
+        const char* name;
+        const char* night;  // the schedule's value from 00:00 to 07:00, K
+        int code;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"above 0 K", "288.15", 0, ""},
+        {"at 0 K", "0", 2,
+         "error: zone Kitchen: temperature schedule heating: temperature 0 K at or below 0 K (day schedule "
+         "heat)"},
+        {"below 0 K", "-20", 2,
+         "error: zone Kitchen: temperature schedule heating: temperature -20 K at or below 0 K (day schedule "
+         "heat)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        replace_section("1 ! day-schedules:",
+                        "2 ! day-schedules:\n! # npts shap utyp ucnv name\n  1    4    0    1    0 daytime\n"
+                        "Open from 7:00 to 22:00\n 00:00:00 0\n 07:00:00 1\n 22:00:00 0\n 24:00:00 0\n"
+                        "  2    3    0    5    0 heat\nKitchen heating\n 00:00:00 " +
+                            std::string(c.night) + "\n 07:00:00 294.15\n 24:00:00 294.15\n");
+        replace_section("1 ! week-schedules:",
+                        "2 ! week-schedules:\n! # utyp ucnv name\n  1    1    0 windows\nKitchen window every day\n"
+                        " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    5    0 heating\nKitchen heating\n"
+                        " 2 2 2 2 2 2 2 2 2 2 2 2\n");
+        replace("   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen", "   3  3   2   0   0   1   0.000    48 293.15 0 Kitchen");
+        EXPECT_EQ(run(), c.code) << run_log;
+        if (c.code) EXPECT_NE(run_log.find(c.line), std::string::npos) << run_log;
+        EXPECT_EQ(results(), c.code == 0);
+        TearDown();
+    }
+}
+
 // Two zones in a loop: a fan from Room1 to Room2 and an opening back; a constant source in Room1.
 struct ClosedLoop : HouseVariant {
     void SetUp() override {

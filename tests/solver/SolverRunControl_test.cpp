@@ -143,7 +143,7 @@ TEST_F(RunControlHouse, PeriodAndStepsFollowTheMethods) {
 TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
     // Every setting that the solver does not simulate switched off: no warning.
     auto quiet = [](RunControl& rc) {
-        rc.afrseq = rc.aflinit = rc.Tadj = 0;
+        rc.afrseq = rc.Tadj = 0;
         rc.trace.rs = rc.nontrace.rs = 0;
         rc.list = 0;
         for (int i = 3; i < RC_FLAG_COUNT; i++)
@@ -160,7 +160,6 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
         {[](RunControl& rc) { rc.sim_af = 3; }, "WARNING: the building airflow test is not simulated"},
         {[](RunControl& rc) { rc.sim_af = 4; }, "WARNING: the building pressurization test is not simulated"},
         {[](RunControl& rc) { rc.afrseq = 1; }, "WARNING: resequencing of the linear airflow equations"},
-        {[](RunControl& rc) { rc.aflinit = 1; }, "WARNING: linear airflow initialization"},
         {[](RunControl& rc) { rc.flags[RC_FLAG_VARY_DENSITY] = rc.flags[RC_FLAG_HYDROSTATIC] = 1; },
          "WARNING: density varying with zone pressure"},
         {[](RunControl& rc) { rc.flags[9] = 1; }, "WARNING: ages of air are not written"},
@@ -170,7 +169,6 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
          },
          "WARNING: the short time step method is not simulated"},
         {[](RunControl& rc) { rc.list = 2; }, "WARNING: the log mode's dumps are not written"},
-        {[](RunControl& rc) { rc.afcalc = 0; }, "WARNING: SUR under-relaxation is not used"},
         {[](RunControl& rc) {
              rc.sim_mf = 2;
              rc.trace.gamma = rc.nontrace.gamma = 0.5f;
@@ -198,13 +196,15 @@ TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
     EXPECT_NE(run_log().find("after 1 iterations"), std::string::npos) << run_log();
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
 
-    // The direct factorisation and conjugate gradients reach the same flows.
+    // The direct factorisation and conjugate gradients, under-relaxed (SUR) steps and steps by
+    // line search, with and without the linear initialization reach the same flows.
     struct Case {
         int afcalc;
         float relax;
         int slae;
+        int aflinit;
     };
-    const Case cases[] = {{1, 1.0f, 0}, {1, 0.75f, 1}};
+    const Case cases[] = {{1, 1.0f, 0, 1}, {1, 0.75f, 1, 1}, {0, 0.75f, 0, 1}, {0, 0.5f, 1, 0}, {1, 0.75f, 0, 0}};
     std::vector<float> reference;
     for (const Case& c : cases) {
         set([&](RunControl& rc) {
@@ -212,6 +212,7 @@ TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
             rc.afcalc = c.afcalc;
             rc.afrelax = c.relax;
             rc.afslae = c.slae;
+            rc.aflinit = c.aflinit;
             rc.aflmaxi = 500;
             rc.aflcnvg = 1e-12f;
             rc.afacnvg = 1e-10f;
@@ -223,8 +224,21 @@ TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
         for (int32_t r = 0; r < h.npathrec; r++) flows.push_back(flow(0, r));
         if (reference.empty()) reference = flows;
         for (size_t r = 0; r < flows.size(); r++)
-            EXPECT_NEAR(flows[r], reference[r], 1e-7) << c.afcalc << " " << c.relax << " " << c.slae << " " << r;
+            EXPECT_NEAR(flows[r], reference[r], 1e-7)
+                << c.afcalc << " " << c.relax << " " << c.slae << " " << c.aflinit << " " << r;
     }
+    // SUR's relaxation coefficient outside the dialog's range is refused; with the line
+    // search it is not used.
+    set([](RunControl& rc) {
+        rc.afcalc = 0;
+        rc.afrelax = 0.4f;
+    });
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(run_log().find("error: airflow relaxation coefficient 0.4 outside 0.5..1"), std::string::npos)
+        << run_log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    set([](RunControl& rc) { rc.afcalc = 1; });
+    EXPECT_EQ(run(), 0) << run_log();
 }
 
 TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {

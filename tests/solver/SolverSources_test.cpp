@@ -229,6 +229,14 @@ TEST(SolverSources, BurstReleasesItsMassWhereTheScheduleRises) {
     z.css.schedule = &week;
     z.run(28800 - 600, 600);
     EXPECT_EQ(z.C(), 0.0);
+    // A look at a step into the pulse (the steady check's) sees the burst each time and
+    // leaves the schedule value kept to the run's own steps.
+    network_conditions(&z.net, 1, 28810);
+    for (int look = 0; look < 2; look++) {
+        std::vector<double> G(1, 0.0), R(1, 0.0);
+        network_source_terms_peek(z.net, z.net.nodes[0], z.M, 10, 28810, G, R);
+        EXPECT_TRUE(within(G[0], 2 * 1e-3 / 10, 1e-6)) << look;
+    }
     z.run(86400, 600);  // the pulse lies inside one step
     EXPECT_TRUE(within(z.C(), 2e-3 / z.M, 1e-6));
 }

@@ -117,6 +117,81 @@ TEST(SolverAirflow, NoTemperatureDifferenceNoFlow) {
     EXPECT_NEAR(net.links[1].flow, 0.0, 1e-12);
 }
 
+TEST(SolverAirflow, TemperatureScheduleGivesTheZoneTemperatureAndADayWithoutOneKeepsT0) {
+    int32_t times[3] = {0, 43200, 86400};
+    float values[3] = {280.15f, 300.15f, 300.15f};
+    SameEveryDay every(3, times, values);
+    every.week.days[1] = nullptr;  // day type 2 has no day schedule
+    Zone zone{};
+    zone.T0 = 293.15f;
+    zone.schedule = &every.week;
+    Network net = weather_network(293.15);
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes.back().zone = &zone;
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    const struct {
+        int32_t day_type, time;
+        double T;
+    } cases[] = {{1, 3600, 280.15}, {1, 50000, 300.15}, {2, 3600, 293.15}, {3, 50000, 300.15}};
+    for (const auto& c : cases) {
+        network_conditions(&net, c.day_type, c.time);
+        EXPECT_NEAR(net.nodes[0].T, c.T, 1e-4) << c.day_type << " " << c.time;
+    }
+}
+
+// A zone fed 0.1 kg/s by a fan with a linear opening to outdoors (exponent 1): one Newton
+// step solves it and SUR takes the relaxation coefficient's share of it. Through an orifice,
+// the linear initialization starts closer and saves Newton steps.
+TEST(SolverAirflow, RunControlMethodsShapeTheSteps) {
+    PlrOrfcData lin{};
+    lin.head.coef = 0.01f;
+    lin.head.expt = 1.0f;
+    FlowElement linear{};
+    linear.type = FE_PLR_ORFC;
+    linear.data = &lin;
+    Orifice hole(0.05f);
+    ConstantFlow fan(0.1f);
+    auto solve = [&](const FlowElement* opening, int method, double relax, bool init, int max_iterations) {
+        Network net = weather_network(293.15);
+        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+        net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+        net.links.push_back(link(1, 0, 0, &fan.element));
+        net.links.push_back(link(0, 1, 0, opening));
+        net.settings.method = method;
+        net.settings.relax = relax;
+        net.settings.linear_init = init;
+        net.settings.max_iterations = max_iterations;
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+        return net;
+    };
+    struct Case {
+        const char* what;
+        int method;
+        double relax;
+        double share;  // of the solution's pressure after one Newton step
+    };
+    const Case cases[] = {{"Newton step", 1, 0.75, 1.0}, {"SUR", 0, 0.75, 0.75}, {"SUR at one half", 0, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Network net = solve(&linear, c.method, c.relax, false, 1);
+        const double P = (double)fan.data.flow / ((double)lin.head.coef * std::sqrt(net.nodes[0].rho));
+        EXPECT_EQ(net.jacobians, 1);
+        EXPECT_NEAR(net.nodes[0].P, c.share * P, 1e-9 * P);
+    }
+    const Network cold = solve(&hole.element, 1, 0.75, false, 30), init = solve(&hole.element, 1, 0.75, true, 30);
+    ASSERT_TRUE(cold.converged);
+    ASSERT_TRUE(init.converged);
+    const double q = (double)fan.data.flow / ((double)hole.data.head.coef * std::sqrt(cold.nodes[0].rho));
+    EXPECT_NEAR(init.nodes[0].P, q * q, 1e-9);
+    EXPECT_NEAR(cold.nodes[0].P, init.nodes[0].P, 1e-9);
+    EXPECT_LT(init.jacobians, cold.jacobians);
+    // SUR reaches the same solution.
+    const Network sur = solve(&hole.element, 0, 0.75, true, 30);
+    ASSERT_TRUE(sur.converged);
+    EXPECT_NEAR(sur.nodes[0].P, init.nodes[0].P, 1e-6);
+}
+
 struct OneSpecies {
     Species co2{};
     Species* list[1] = {&co2};
