@@ -556,6 +556,18 @@ void XrtDetachWindow(XrtChart chart) {
     }
 }
 
+ATOM chart_holder_class_register(HINSTANCE instance, const char* name, WNDPROC proc) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "VOZORAR2");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc);
+}
+
 XrtChart XrtCreateWindow(const char* name, int x, int y, int width, int height, HWND parent,
                          HINSTANCE instance) {
     chart_class_register();

@@ -39,15 +39,7 @@ HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nul
 ATOM graph_class_register(HINSTANCE inst, const char* name, WNDPROC proc) {
     WNDCLASSA probe{};
     if (GetClassInfoA(inst, name, &probe)) return 1;
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, "VOZORAR2");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    return RegisterClassA(&wc);
+    return chart_holder_class_register(inst, name, proc);
 }
 
 void chart_repaint() {
