@@ -27,7 +27,8 @@ static bool file_same(const char* a, const char* b) {
     return !ec && same;
 }
 
-int file_copy(const char* from, const char* to) {
+// file_copy, reporting its failures only when report is set.
+static int file_copy_as(const char* from, const char* to, bool report) {
     if (log_file) {
         std::fprintf(log_file, "file_copy\n  from %s\n  to %s\n", from, to);
         std::fflush(log_file);
@@ -37,13 +38,13 @@ int file_copy(const char* from, const char* to) {
 
     FILE* src = std::fopen(from, "r");
     if (!src) {
-        ERR_REPORT(SEV_ERROR, " Failed to open ", from);
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", from);
         return 1;
     }
     FILE* dst = file_open_deny_write(to, "w");
     if (!dst) {
         std::fclose(src);
-        ERR_REPORT(SEV_ERROR, " Failed to open ", to);
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", to);
         return 1;
     }
     bool write_failed = false;
@@ -70,15 +71,19 @@ int file_copy(const char* from, const char* to) {
 
     // A short copy must not pass for a good one: callers replace the project with it.
     if (read_failed) {
-        ERR_REPORT(SEV_ERROR, " Failed to read ", from);
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to read ", from);
         return 1;
     }
     if (write_failed) {
-        ERR_REPORT(SEV_ERROR, " Failed to write ", to);
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to write ", to);
         return 1;
     }
     return 0;
 }
+
+int file_copy(const char* from, const char* to) { return file_copy_as(from, to, true); }
+
+int file_copy_try(const char* from, const char* to) { return file_copy_as(from, to, false); }
 
 FILE* file_open_deny_write(const char* path, const char* mode) {
 #ifdef _WIN32

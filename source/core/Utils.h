@@ -6,6 +6,8 @@
 // Copies a text file (logged). 0 copied, or nothing to do when both name the same file;
 // 1 failed (reported as ERROR).
 int file_copy(const char* from, const char* to);
+// file_copy without the report: 1 when the copy could not be made (a partial copy may be left).
+int file_copy_try(const char* from, const char* to);
 // Opens a stream that other programs may read but not write while it is open; nullptr on failure.
 FILE* file_open_deny_write(const char* path, const char* mode);
 

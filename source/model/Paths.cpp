@@ -260,6 +260,31 @@ int path_edit(void* parent, int32_t number) {
     return 1;
 }
 
+void path_element_replace(FlowPath* path, FlowElement* element) {
+    if (element_is_super(path->element))
+        for (PathMember* m = path->members; m; m = m->next)
+            if (m->path) path_free(m->path->number);
+    path->members = nullptr;
+    path->element = element;
+    // The points of an air-handling system keep their own icons.
+    if (path->icon == CELL_AHS_SUPPLY || path->icon == CELL_AHS_RETURN) return;
+    path_set_icon_variant(path);
+    const uint8_t icon = path_icon_code(path);
+    if (icon != 0) path->icon = icon;
+    const auto path_cell = [&](int32_t code, int32_t number) {
+        return number == path->number && code >= CELL_PATH_SMALL && code <= CELL_PATH_FAN_H_AMBIENT;
+    };
+    if (path->level && path->level == level_current && icon_layer) {
+        for (int32_t r = 0; r < grid_rows; r++)
+            for (int32_t c = 0; c < grid_cols; c++)
+                if (path_cell(icon_layer[r][c], object_layer[r][c])) icon_layer[r][c] = path->icon;
+    } else if (path->level) {
+        for (LevelIcon* k = path->level->icons; k; k = k->next)
+            if (path_cell(k->code, k->number)) k->code = path->icon;
+    }
+    if (element_is_super(element)) path_members_create(path);
+}
+
 int path_delete_at_cursor(int ask) {
     sketch_layers_touched(0);
     int32_t r = cursor_row, c = cursor_col;

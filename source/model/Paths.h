@@ -112,6 +112,10 @@ void path_set_orientation(FlowPath* path, int32_t row, int32_t col);
 void path_link_zones(FlowPath* path, int32_t row, int32_t col);
 // Fan elements: the path's icon by orientation, copied into the element's icon.
 void path_set_icon_variant(FlowPath* path);
+// The path takes another element as its sheet would give it (Replace): the element's icon (a
+// fan's by orientation) on the path's record and its cell, and, for a super element, new member
+// paths in place of the old ones.
+void path_element_replace(FlowPath* path, FlowElement* element);
 // Member paths of a super element path, one per node of the element, appended to the
 // stored path's member list. Returns how many were made.
 int32_t path_members_create(FlowPath* parent);

@@ -1234,7 +1234,7 @@ void path_replace(void* rec, int32_t code, float value, const char* text) {
     auto* p = static_cast<FlowPath*>(rec);
     switch (code) {
         case 0:
-            p->element = elmt_find_quiet(afe_list, text);
+            path_element_replace(p, elmt_find_quiet(afe_list, text));
             break;
         case 1:
             p->filter = filter_replace(p->filter, text);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "contaminants/ControlNode.h"
@@ -43,6 +44,7 @@
 #include "project/Z21toZ22.h"
 #include "project/Z22toZ23.h"
 #include "project/Z23toZ24.h"
+#include "project/Zconvert.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
@@ -84,16 +86,53 @@ const char* header_word(char* line, char** rest) {
     return p;
 }
 
+// The scratch file and working copy of a conversion that found no room in the data folder, in
+// the folder for temporary files; false when there is none or the paths do not fit.
+char spare_scratch[PROJECT_PATH_SIZE] = "";
+char spare_copy[PROJECT_PATH_SIZE] = "";
+
+bool spare_paths_make() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec || folder.empty()) return false;
+    const std::string scratch = (folder / "VorodiD-PROJECT.TMP").string();
+    const std::string copy = (folder / "VorodiD-PROJECT.BKP").string();
+    if (scratch.size() >= sizeof spare_scratch || copy.size() >= sizeof spare_copy) return false;
+    std::snprintf(spare_scratch, sizeof spare_scratch, "%s", scratch.c_str());
+    std::snprintf(spare_copy, sizeof spare_copy, "%s", copy.c_str());
+    return true;
+}
+
 // Runs the conversion step of version index k on *path, or refuses the file when there is
-// none; after the step *path names the working copy.
+// none; after the step *path names the working copy. A data folder with no room for the
+// scratch file or the working copy (full, read-only, gone) does not stop the conversion: the
+// step is done again in the folder for temporary files, with a WARNING, and so are the steps
+// after it.
 int convert_step(int k, const char** path) {
     ProjectConvertStep step = project_convert_steps[k];
     if (!step) {
         ERR_REPORT(SEV_ERROR, *path, " is a VorodiD ", prj_versions[k], " file");
         return 1;
     }
-    if (step(*path, project_backup_path) != 0) return 1;
-    *path = project_backup_path;
+    const bool moved = convert_scratch_path == spare_scratch;
+    const char* converted = moved ? spare_copy : project_backup_path;
+    convert_room_quiet = !moved && project_temp_path[0] != '\0';
+    convert_no_room = false;
+    int failed = step(*path, converted);
+    convert_room_quiet = false;
+    if (failed && convert_no_room) {
+        convert_no_room = false;
+        if (spare_paths_make()) {
+            ERR_REPORT(SEV_WARNING, "No room for the converted project in the data folder; it is made in ",
+                       spare_copy);
+            convert_scratch_path = spare_scratch;
+            converted = spare_copy;
+        }
+        // Without another folder the step runs again where it was, to report why it failed.
+        failed = step(*path, converted);
+    }
+    if (failed != 0) return 1;
+    *path = converted;
     return 0;
 }
 
@@ -142,6 +181,7 @@ void header_refused(const char* path, HeaderKind kind, const char* version) {
 // file to read. 0 ready, 1 failed.
 int version_recognise(const char** path) {
     prj_converted = 0;
+    convert_scratch_path = nullptr;
     char version[HEADER_LINE_SIZE] = "";
     // Every step brings the file one version up, so the loop ends after five steps at most.
     for (int round = 0; round <= prj_version_index; round++) {
@@ -374,12 +414,14 @@ void project_backup_copy(const char* file) {
 int project_read(const char* path, const char** read_path) {
     const char* file = path;
     const int recognised = version_recognise(&file);
+    convert_scratch_path = nullptr;
     if (read_path) *read_path = file;
     if (recognised != 0) return 1;
     int result = project_file_read(file);
     project_read_numbers_free();
     if (result != 0) return 1;
     model_flags_reset();
-    project_backup_copy(file);
+    // A converted project is read from its working copy already.
+    if (!prj_converted) project_backup_copy(file);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "core/Error.h"
 #include "core/Parse.h"
@@ -11,14 +12,31 @@
 #include "project/Prjinout.h"
 #include "project/Sections.h"
 
+const char* convert_scratch_path = nullptr;
+bool convert_room_quiet = false;
+bool convert_no_room = false;
+
 namespace {
 
 enum { LINE_SIZE = 1 << 16 };
 
+const char* scratch_path() { return convert_scratch_path ? convert_scratch_path : project_temp_path; }
+
+// A step that found no room for its scratch file or working copy, while it may be tried again
+// elsewhere: no report, and no partial scratch file left to fill the folder.
+int no_room() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(scratch_path(), ignored))) fs::remove(scratch_path(), ignored);
+    convert_no_room = true;
+    return 1;
+}
+
 int open_output(ConvertStep* s) {
-    s->out = std::fopen(project_temp_path, "w");
+    s->out = std::fopen(scratch_path(), "w");
     if (!s->out) {
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
+        if (convert_room_quiet) return no_room();
+        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", scratch_path());
         return 1;
     }
     s->buffer.assign((size_t)bigbuf_size, '\0');
@@ -70,13 +88,15 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
     bool written = std::fflush(s->out) == 0 && !std::ferror(s->out);
     if (std::fclose(s->out) != 0) written = false;
     s->out = nullptr;
-    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
+    if (!written && convert_room_quiet && !convert_failed()) return no_room();
+    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", scratch_path());
     if (convert_failed()) {
         ERR_REPORT(SEV_ERROR, "Could not read project file");
         return 1;
     }
     // The user's file is only read: the converted text goes to the working copy.
-    return file_copy(project_temp_path, s->converted) != 0 ? 1 : 0;
+    if (convert_room_quiet) return file_copy_try(scratch_path(), s->converted) != 0 ? no_room() : 0;
+    return file_copy(scratch_path(), s->converted) != 0 ? 1 : 0;
 }
 
 void section_copy(FILE* out) {

@@ -12,6 +12,14 @@ struct ConvertStep {
     std::vector<char> buffer;
 };
 
+// The scratch file of the steps; project_temp_path when null.
+extern const char* convert_scratch_path;
+// Set while a step may be tried again in another folder: a scratch file that cannot be opened
+// or written, or a working copy that cannot be made, then fails the step with no report and
+// sets convert_no_room (a partial scratch file is removed). Read errors are reported as ever.
+extern bool convert_room_quiet;
+extern bool convert_no_room;
+
 // Opens the scratch file (with its 5120-byte buffer) and s->path with the token reader,
 // the input first when input_first is set, then resets the error count. 0 open; 1 failed
 // (reported), nothing left open.

@@ -32,6 +32,13 @@ static HtmlHelpFn html_help_entry = html_help_system;
 
 void html_help_set(HtmlHelpFn fn) { html_help_entry = fn ? fn : html_help_system; }
 
+void shell_reset() {
+    results_mode_enter_hook = nullptr;
+    clipboard_view_hook = nullptr;
+    results_view_hook = nullptr;
+    html_help_entry = html_help_system;
+}
+
 HWND html_help(HWND caller, const char* file, UINT command, DWORD_PTR data) {
     return html_help_entry(caller, file, command, data);
 }

@@ -39,3 +39,6 @@ void sketch_repaint_both();
 extern ClipboardView* (*clipboard_view_hook)();
 // Installed by the results reader: fills the state of the open results; false when none.
 extern bool (*results_view_hook)(ResultsView* view);
+
+// The entries above back to none and help back to the system's viewer.
+void shell_reset();

@@ -4,6 +4,7 @@
 #pragma once
 #include "SheetHooks.h"
 #include "TestSupport.h"
+#include "WindowStateReset.h"
 
 #include <windows.h>
 
@@ -159,23 +160,8 @@ inline void solver_beside_test_program() {
 
 inline void file_world_reset() {
     project_free_all();
-    sketch_layers_reset();
-    model_flags_reset();
-    model_defaults_reset();
-    app_state_reset();
-    recent_projects_reset();
-    file_commands_reset();
-    display_mode_reset();
-    wutils_reset();
-    startup_reset();
-    config_reset();
-    project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
-    project_description[0] = '\0';
-    prj_converted = 0;
+    window_state_reset_all();
     for (ProjectConvertStep& step : project_convert_steps) step = nullptr;
-    level_copy_source = nullptr;
-    file_dialog_set_platform(nullptr);
-    file_dialog_reset();
     file_dialog_answers().clear();
     file_dialogs_seen().clear();
     dialog_actions().clear();

@@ -3,6 +3,7 @@
 // carries out itself, layout, focus, wheel and close handling, the About box, the message loop
 // and the whole start-up with its log.
 #include "TestSupport.h"
+#include "WindowStateReset.h"
 #include "WindowSupport.h"
 
 #include <windows.h>
@@ -104,26 +105,6 @@ bool grayed(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) 
 bool checked(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 bool button_enabled(int id) { return SendMessageA(toolbar, TB_ISBUTTONENABLED, id, 0) != 0; }
 
-// Every global the window touches back to its start value.
-void globals_reset() {
-    app_state_reset();
-    config_reset();
-    palette_colors_reset();
-    cell_paint_reset();
-    cursor_nav_reset();
-    display_mode_reset();
-    sketch_window_reset();
-    model_flags_reset();
-    wutils_reset();
-    startup_reset();
-    run_control_reset();
-    results_mode_enter_hook = nullptr;
-    clipboard_view_hook = nullptr;
-    results_view_hook = nullptr;
-    html_help_set(nullptr);
-    accelerators = nullptr;
-}
-
 // A main window made by main_window_create without a command line, data folder in a temporary
 // folder; closed (without the save question) and its model freed at the end.
 struct MainWindowTest : ::testing::Test {
@@ -135,7 +116,7 @@ struct MainWindowTest : ::testing::Test {
 
     MainWindowTest() {
         classes_register();
-        globals_reset();
+        window_state_reset_all();
         data_folder_set(dir.path);
         log_file = std::fopen(dir.file("VOZORAR2.log").c_str(), "w");
         // Hidden: a shown window costs Wine a long wait for a window manager when it goes.
@@ -153,9 +134,7 @@ struct MainWindowTest : ::testing::Test {
         if (log_file) std::fclose(log_file);
         log_file = saved_log;
         project_free_all();
-        level_list_reset();
-        sketch_layers_reset();
-        globals_reset();
+        window_state_reset_all();
     }
     void command(int id, int notification = 0) {
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, notification), 0);
@@ -908,7 +887,7 @@ TEST(AppRun, StartUpLogAndCommandLineProject) {
     ReporterReset reporter;
     TempDir appdata;
     const fs::path cwd = fs::current_path();
-    globals_reset();
+    window_state_reset_all();
     FILE* saved_log = log_file;
     UnregisterClassA("VOZORAR2", module());
     UnregisterClassA("ZaroreDazWindow", module());
@@ -943,11 +922,7 @@ TEST(AppRun, StartUpLogAndCommandLineProject) {
     message_beep_set_platform(nullptr);
     project_free_all();
     // The program installed the real property sheets; later tests install their own answers.
-    zones_reset();
-    paths_reset();
-    level_list_reset();
-    sketch_layers_reset();
-    globals_reset();
+    window_state_reset_all();
     // later tests create their windows with the classes again
     register_main_class(module());
     register_zaroredaz_class(module());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "shell/Config.h"
 #include "app/Options.h"
@@ -29,15 +30,7 @@ struct OptionsTest : ::testing::Test {
     TempDir dir;
 
     void SetUp() override {
-        reader_reset();
-        config_reset();
-        palette_colors_reset();
-        sketch_layers_reset();
-        zones_reset();
-        junctions_reset();
-        level_list_reset();
-        project_pool_release();
-        model_defaults_reset();
+        state_reset_all();
         default_temperature = 293.15f;
         sketch_arrays_alloc();
         level_insert(nullptr, 0.0f);
@@ -46,18 +39,7 @@ struct OptionsTest : ::testing::Test {
                       (char)std::filesystem::path::preferred_separator);
         message_box_set_unattended(true);
     }
-    void TearDown() override {
-        reader_reset();
-        config_reset();
-        palette_colors_reset();
-        startup_reset();
-        zones_reset();
-        junctions_reset();
-        sketch_layers_reset();
-        level_list_reset();
-        project_pool_release();
-        model_defaults_reset();
-    }
+    void TearDown() override { state_reset_all(); }
     // A zone icon with its record at (row, col) of the current level.
     static int32_t zone_at(int32_t row, int32_t col) {
         Zone z;

@@ -4,6 +4,7 @@
 // script is cancelled and fails the test.
 #pragma once
 #include "TestSupport.h"
+#include "WindowStateReset.h"
 
 #include <windows.h>
 
@@ -266,15 +267,8 @@ struct ElemDlgWorld : ::testing::Test {
         reset();
     }
     static void reset() {
-        flow_element_state_reset();
-        project_pool_release();
+        window_state_reset_all();
         if (library_pool) library_pool = pool_free(library_pool, "mblock");
-        sketch_layers_reset();
-        paths_reset();
-        level_list_reset();
-        default_units = 0;
-        default_flow_units = 0;
-        project_modified = 0;
     }
     // Scripts for the dialogs that the next call opens, in order.
     static void then(Script s) { elemdlg::scripts().push_back(std::move(s)); }

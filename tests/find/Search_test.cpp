@@ -200,6 +200,39 @@ TEST_F(SearchWorld, ReplacementsWriteEveryListedRecord) {
     }
 }
 
+// A replaced element gives the paths its icon, on their records and their cells (the current
+// level's layer and another level's key cells), as the path sheet does: the project reader
+// gives a path its element's icon, so a save after the replacement would otherwise read back
+// with other icons and the next save would differ.
+TEST_F(SearchWorld, ReplacedElementGivesThePathsAndTheirCellsItsIcon) {
+    afes[0].icon = CELL_PATH_LARGE;
+    afes[1].icon = CELL_PATH_SMALL + 1;
+    afes[2].icon = CELL_PATH_SMALL;
+    const auto upper_code = [&] {
+        for (LevelIcon* k = upper->icons; k; k = k->next)
+            if (k->number == path_up && k->code >= CELL_PATH_SMALL && k->code <= CELL_PATH_FAN_H_AMBIENT)
+                return (int)k->code;
+        return -1;
+    };
+    const struct Case {
+        const char* element;
+        int icon;
+    } cases[] = {{"DoorWide", CELL_PATH_LARGE}, {"Door", CELL_PATH_SMALL + 1}, {"Crack", CELL_PATH_SMALL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        search_list_free();
+        replace_kind_search(RK_PATH, -1, 0, 0, "", 1, 0);
+        ASSERT_EQ(replace_kind_replace(RK_PATH, 0, 0, c.element), 0);
+        for (int32_t n : {path_in, path_out, path_up}) EXPECT_EQ(PthLst[n]->icon, c.icon) << "path " << n;
+        EXPECT_EQ(icon_layer[7][10], c.icon);
+        EXPECT_EQ(icon_layer[5][7], c.icon);
+        EXPECT_EQ(upper_code(), c.icon);
+        // the air-handling points keep theirs
+        EXPECT_EQ(icon_layer[8][8], CELL_AHS_SUPPLY);
+        EXPECT_EQ(PthLst[supply]->icon, CELL_AHS_SUPPLY);
+    }
+}
+
 TEST_F(SearchWorld, ReplaceAllMarksTheProjectAndRefusesUnknownNames) {
     replace_kind_search(RK_PATH, -1, 0, 0, "", 1, 0);
     replace_set_number = 1;

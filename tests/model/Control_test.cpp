@@ -47,13 +47,6 @@ void control_world_reset() {
         if (e->nodes) vector_free(e->nodes, 1, e->capacity, sizeof(ControlNode*), "CtLst");
         e->nodes = nullptr;
     }
-    controls_reset();
-    super_elements_reset();
-    ducts_reset();
-    junctions_reset();
-    css_reset();
-    ahs_reset();
-    exposures_reset();
     problems.clear();
 }
 

@@ -40,7 +40,7 @@ TEST_F(SpeciesSimTest, NonTraceByDefaultLargestFirstThenTraceInListOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        systems_world_reset();
+        systems_case_reset();
         species_store.clear();
         for (auto& [name, nt, def, used] : c.list) species(name, nt, def, used);
         EXPECT_EQ(species_sim_set_build(), 0);
@@ -73,7 +73,7 @@ TEST_F(SpeciesSimTest, MassFractionRulesRefuseAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        systems_world_reset();
+        systems_case_reset();
         species_store.clear();
         error_report(ERR_COUNT_RESET, "", 0, "");
         // A valid earlier set that a refused rebuild must leave alone.

@@ -19,30 +19,23 @@
 #include "model/System.h"
 #include "model/ValuesFile.h"
 
-inline void systems_world_reset() {
+// The species a case built and their simulated order: around each test (before the whole
+// state's reset) and between the cases of a test.
+inline void systems_case_reset() {
     species_sim_reset();
     run_control.tsdens = 0;
-    ahs_reset();
-    css_reset();
-    exposures_reset();
-    junctions_reset();
-    annotations_reset();
-    values_files_reset();
-    reader_reset();
 }
 
 struct SystemsWorld : ModelWorld {
     std::deque<Species> species_store;
 
     void SetUp() override {
-        systems_world_reset();
+        systems_case_reset();
         ModelWorld::SetUp();
-        systems_world_reset();  // after the level table was emptied: installs this unit's entries
-        model_flags_reset();
         sheets_answer_ok();
     }
     void TearDown() override {
-        systems_world_reset();
+        systems_case_reset();
         ModelWorld::TearDown();
     }
 

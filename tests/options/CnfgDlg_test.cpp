@@ -1,6 +1,7 @@
 // The Options sheet on its real pages, created modeless and driven by messages: each page's
 // fields into the working copy, OK and "Save" (Zefrin.cfg written and read back as at a restart),
 // Cancel, the palette choice that outlives a Cancel, and a refused grid that keeps the sheet open.
+#include "StateReset.h"
 #include "TestSupport.h"
 
 #include <windows.h>
@@ -38,14 +39,7 @@ struct OptionsSheet : ::testing::Test {
     HWND sheet = nullptr;
 
     void SetUp() override {
-        reader_reset();
-        config_reset();
-        palette_colors_reset();
-        sketch_layers_reset();
-        zones_reset();
-        level_list_reset();
-        project_pool_release();
-        model_defaults_reset();
+        state_reset_all();
         default_temperature = 293.15f;
         temperature_unit = 2;
         sketch_arrays_alloc();
@@ -62,15 +56,7 @@ struct OptionsSheet : ::testing::Test {
     void TearDown() override {
         if (sheet && IsWindow(sheet)) DestroyWindow(sheet);
         message_box_set_unattended(false);
-        reader_reset();
-        config_reset();
-        palette_colors_reset();
-        startup_reset();
-        zones_reset();
-        sketch_layers_reset();
-        level_list_reset();
-        project_pool_release();
-        model_defaults_reset();
+        state_reset_all();
     }
 
     void open() {

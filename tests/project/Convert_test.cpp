@@ -2,8 +2,11 @@
 // written over, read and saved as the current version; each step's own changes and failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ConvertWorld.h"
 #include "contaminants/Species.h"
@@ -363,11 +366,97 @@ TEST_F(Convert, FailedStepsTouchNoFile) {
     }
 }
 
-TEST_F(Convert, ScratchFileThatCannotBeOpened) {
-    std::snprintf(project_temp_path, sizeof project_temp_path, "%s", dir.file("no/such/PROJECT.TMP").c_str());
+// The folder for temporary files, named by the environment for the time of a test.
+struct TempFolderSet {
+    std::string saved;
+    bool had;
+    static const char* name() {
+#ifdef _WIN32
+        return "TMP";
+#else
+        return "TMPDIR";
+#endif
+    }
+    explicit TempFolderSet(const std::string& folder) {
+        const char* old = std::getenv(name());
+        had = old != nullptr;
+        if (old) saved = old;
+        set(folder);
+    }
+    ~TempFolderSet() {
+        if (had)
+            set(saved);
+        else
+            set("");
+    }
+    static void set(const std::string& value) {
+#ifdef _WIN32
+        _putenv((std::string(name()) + "=" + value).c_str());
+#else
+        if (value.empty())
+            unsetenv(name());
+        else
+            setenv(name(), value.c_str(), 1);
+#endif
+    }
+};
+
+// A data folder with no room for the scratch file or the working copy (gone, or full) does not
+// keep an older project from opening: it is converted in the folder for temporary files, with
+// a WARNING, and saves as the current form; the user's file is untouched. With no room there
+// either, the step's ERROR is as before.
+TEST_F(Convert, DataFolderWithNoRoomConvertsInTheTemporaryFolder) {
+    const std::string data_scratch = project_temp_path, data_copy = project_backup_path;
+    const std::string gone = dir.file("no/such/PROJECT.TMP"), gone_copy = dir.file("no/such/PROJECT.BKP");
+    struct Case {
+        const char* what;
+        std::string scratch, copy;
+    };
+    std::vector<Case> cases = {{"scratch folder gone", gone, data_copy},
+                               {"working copy's folder gone", data_scratch, gone_copy}};
+#ifndef _WIN32
+    cases.push_back({"disk full for the scratch", "/dev/full", data_copy});
+    cases.push_back({"disk full for the working copy", data_scratch, "/dev/full"});
+#endif
+    std::filesystem::create_directory(dir.file("temporary"));
+    const TempFolderSet temporary(dir.file("temporary"));
+    const std::string spare = (std::filesystem::path(dir.file("temporary")) / "VorodiD-PROJECT.BKP").string();
+    for (const char* file : {"empty_22.prj", "empty_10.prj"}) {
+        const std::string original = convert_fixture(file);
+        const std::string expected = std::string(file) == "empty_10.prj"
+                                         ? replaced(whole_fixture("new_project.prj"), " 0.000 1 2 0 0 1 !",
+                                                    " 0.500 1 2 0 0 1 !")
+                                         : whole_fixture("new_project.prj");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file) + ": " + c.what);
+            std::snprintf(project_temp_path, sizeof project_temp_path, "%s", c.scratch.c_str());
+            std::snprintf(project_backup_path, sizeof project_backup_path, "%s", c.copy.c_str());
+            write_text_file(dir.file("old.prj"), original);
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            const size_t mark = log.text().size();
+            ASSERT_EQ(open_file(dir.file("old.prj")), 1) << log.text();
+            EXPECT_EQ(errors(), 0) << log.text().substr(mark);
+            EXPECT_NE(log.text().find("No room for the converted project in the data folder; it is made in " + spare,
+                                      mark),
+                      std::string::npos)
+                << log.text().substr(mark);
+            EXPECT_EQ(prj_converted, 1);
+            EXPECT_EQ(std::string(project_path), spare);
+            EXPECT_EQ(text_of("old.prj"), original);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+            // Saving takes its scratch file from a data folder with room again.
+            std::snprintf(project_temp_path, sizeof project_temp_path, "%s", data_scratch.c_str());
+            ASSERT_EQ(save_as("new.prj"), 0) << log.text();
+            EXPECT_EQ(text_of("new.prj"), expected);
+        }
+    }
+    // No room in either folder: the step's own ERROR, the project a new one.
+    std::snprintf(project_temp_path, sizeof project_temp_path, "%s", gone.c_str());
+    std::snprintf(project_backup_path, sizeof project_backup_path, "%s", data_copy.c_str());
+    TempFolderSet::set(dir.file("temporary/gone"));
     write_text_file(dir.file("old.prj"), convert_fixture("empty_22.prj"));
     EXPECT_EQ(open_file(dir.file("old.prj")), 0);
-    EXPECT_TRUE(logged("Could not open temporary file: " + dir.file("no/such/PROJECT.TMP"))) << log.text();
+    EXPECT_TRUE(logged("Could not open temporary file: " + gone)) << log.text();
 }
 
 }  // namespace

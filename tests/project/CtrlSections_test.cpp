@@ -48,7 +48,7 @@ struct CtrlSectionsTest : ElemWorld {
         day_schedule_numbers_count = 2;
     }
     void reset() {
-        elem_world_reset();
+        elem_case_reset();
         paths_reset();
         errors_reset();
         numbers_set();
@@ -192,7 +192,7 @@ TEST_F(CtrlSectionsTest, SensorsLinkToTheirObjectsAndWriteTheirNumbers) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        elem_world_reset();
+        elem_case_reset();
         errors_reset();
         numbers_set();
         std::string text =

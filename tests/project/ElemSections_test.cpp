@@ -100,7 +100,7 @@ TEST_F(ElemSectionsTest, TwoWayModelsTakeTheirOwnIcons) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + std::to_string(c.icon_in));
-        elem_world_reset();
+        elem_case_reset();
         read_elements(std::string("1 ! flow elements:\n1 ") + std::to_string(c.icon_in) + " " + c.keyword +
                       " e\nd\n" + c.data + "\n-999\n");
         ASSERT_EQ(errors(), 0) << log.text();
@@ -218,7 +218,7 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        elem_world_reset();
+        elem_case_reset();
         errors_reset();
         LogCapture case_log;
         read_elements(c.text);
@@ -254,7 +254,7 @@ TEST_F(ElemSectionsTest, DuctShapeMessages) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line2);
-        elem_world_reset();
+        elem_case_reset();
         errors_reset();
         open_text(std::string(" 0.2 0.6 0.03 0.2 0.2 0 0 0\n") + c.line2 + "\n");
         DuctShape shape = {};
@@ -333,7 +333,7 @@ TEST_F(ElemSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
     for (int k : {1, 2, 3}) {
         for (bool cycle : {true, false}) {
             SCOPED_TRACE(std::to_string(k) + (cycle ? " in a cycle" : " in a chain"));
-            elem_world_reset();
+            elem_case_reset();
             errors_reset();
             LogCapture case_log;
             std::string t = std::to_string(k + 1) + " ! flow elements:\n";

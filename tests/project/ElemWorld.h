@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SectionText.h"
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
@@ -36,7 +37,10 @@ inline void elem_node_arrays_free(ControlNode** nodes, int32_t count) {
     for (int32_t i = 1; i <= count; i++) control_node_arrays_free(nodes[i]);
 }
 
-inline void elem_world_reset() {
+// What the section readers of one case built: the control nodes with their arrays, the super
+// elements, the element lists and their numbers, the levels, the icons and the pool. Between
+// the cases of a test, which keeps the records it made before them (paths, species).
+inline void elem_case_reset() {
     reader_reset();
     elem_node_arrays_free(CtLst, control_node_count);
     for (SuperElement* e = super_element_list; e; e = e->next) {
@@ -55,6 +59,13 @@ inline void elem_world_reset() {
     elmt_tail_reset();
     sketch_icons_reset();
     project_pool_release();
+}
+
+// The whole state, before and after each test: the arrays the nodes and numbers hold are freed
+// first.
+inline void elem_world_reset() {
+    elem_case_reset();
+    state_reset_all();
 }
 
 struct ElemWorld : ::testing::Test, SectionText {

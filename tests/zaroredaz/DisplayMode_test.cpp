@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "shell/AppState.h"
 #include "model/Ducts.h"
@@ -20,13 +21,7 @@ int closes = 0;
 struct Display : ::testing::Test {
     ReporterReset reporter;
     void SetUp() override {
-        display_mode_reset();
-        app_state_reset();
-        palette_colors_reset();
-        sketch_layers_reset();
-        ducts_reset();
-        junctions_reset();
-        project_pool_release();
+        state_reset_all();
         grid_rows = 12;
         grid_cols = 12;
         sketch_arrays_alloc();
@@ -34,15 +29,7 @@ struct Display : ::testing::Test {
         sketch_layers_clear(1);
         closes = 0;
     }
-    void TearDown() override {
-        display_mode_reset();
-        app_state_reset();
-        palette_colors_reset();
-        sketch_layers_reset();
-        ducts_reset();
-        junctions_reset();
-        project_pool_release();
-    }
+    void TearDown() override { state_reset_all(); }
     static std::vector<std::pair<int32_t, int32_t>> draws(int32_t row, int32_t col) {
         CellDraw out[cell_draw_max];
         int32_t n = cell_draw_list(row, col, out);

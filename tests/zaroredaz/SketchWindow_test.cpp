@@ -2,6 +2,7 @@
 // view, the status bar texts, the pop-up rules and commands, double clicks, the pixels of drawn
 // cells, the floating status window, the Revuzi Derazuver and the bitmap export.
 #include "TestSupport.h"
+#include "WindowStateReset.h"
 #include "WindowSupport.h"
 
 #include <windows.h>
@@ -46,21 +47,10 @@
 
 namespace {
 
-void globals_reset() {
-    app_state_reset();
-    config_reset();
-    palette_colors_reset();
-    cell_paint_reset();
-    cursor_nav_reset();
-    display_mode_reset();
-    sketch_window_reset();
-    model_flags_reset();
-    wutils_reset();
-    startup_reset();
-    run_control_reset();
-    results_mode_enter_hook = nullptr;
-    accelerators = nullptr;
-    file_dialog_set_platform(nullptr);
+// Every global the window touches back to its start value, with the file dialogs' answers and
+// the beep of the system.
+void sketch_world_reset() {
+    window_state_reset_all();
     file_dialog_answers().clear();
     file_dialogs_seen().clear();
     message_beep_set_platform(nullptr);
@@ -131,7 +121,7 @@ struct SketchWindowTest : ::testing::Test {
 
     SketchWindowTest() {
         classes_register();
-        globals_reset();
+        sketch_world_reset();
         data_folder_set(dir.path);
         log_file = std::fopen(dir.file("VOZORAR2.log").c_str(), "w");
         EXPECT_EQ(main_window_create(module(), SW_HIDE, ""), 1);
@@ -152,9 +142,7 @@ struct SketchWindowTest : ::testing::Test {
         if (log_file) std::fclose(log_file);
         log_file = saved_log;
         project_free_all();
-        level_list_reset();
-        sketch_layers_reset();
-        globals_reset();
+        sketch_world_reset();
     }
     // Client area of the main window about w x h pixels; the view follows.
     void client_size(int w, int h) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "StateReset.h"
 #include "TestSupport.h"
 #include "shell/AppState.h"
 #include "contaminants/ControlNode.h"
@@ -34,22 +35,7 @@
 namespace {
 
 void world_reset() {
-    status_text_reset();
-    display_mode_reset();
-    app_state_reset();
-    sketch_layers_reset();
-    zones_reset();
-    paths_reset();
-    junctions_reset();
-    ducts_reset();
-    css_reset();
-    exposures_reset();
-    annotations_reset();
-    ahs_reset();
-    controls_reset();
-    level_list_reset();
-    project_pool_release();
-    model_defaults_reset();
+    state_reset_all();
     h2o_index = -1;
 }
 
