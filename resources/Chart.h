@@ -1,6 +1,6 @@
 // Fan and cubic-spline model dialogs and their chart controls.
 #define IDD_SPLINE_DATA 191
-#define IDD_FAN_PERFORMANCE 233
+#define IDD_FAN_PERFORMANCE 7150
 #define IDD_FAN_CMF 2601
 #define IDD_FAN_CVF 2602
 #define IDD_FAN_CURVE 2603

@@ -256,3 +256,4 @@
 #include "Species.h"
 #include "SourceSink.h"
 #include "Filters.h"
+#include "Plots.h"

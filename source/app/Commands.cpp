@@ -25,6 +25,8 @@
 #include "shell/Wutils.h"
 #include "model/ui/SrchDlg.h"
 #include "model/ui/DuctColorDlg.h"
+#include "results/ui/GrphCtm.h"
+#include "results/ui/ResultsDisplay.h"
 #include "results/ui/RnCtlDlg.h"
 #include "results/ui/SimWindow.h"
 #include "elements/ui/LibDlg.h"
@@ -349,7 +351,7 @@ const CommandEntry command_table[] = {
     {IDM_WIND_TYPE_USER, cmd_wind_type},
     {IDM_WIND_TYPE_WEATHER, cmd_wind_type},
     {IDM_WIND_TYPE_WPC, cmd_wind_type},
-    {IDM_RESULTS_DISPLAY, nullptr},
+    {IDM_RESULTS_DISPLAY, command_results_display},
     {IDM_CONTROL_LINKS, cmd_control_links},
     {IDM_NEXT_STEP, cmd_step},
     {IDM_PREVIOUS_STEP, cmd_step},
@@ -421,9 +423,9 @@ const CommandEntry command_table[] = {
     {IDM_CREATE_WPC, cmd_create_wpc},
     {IDM_RUN_SIMULATION, command_simulation_start},
     {IDM_SIM_PARAMETERS, command_simulation_parameters},
-    {IDM_PLOT_AIRFLOW, nullptr},
-    {IDM_PLOT_CONTAMINANTS, nullptr},
-    {IDM_PLOT_EXPOSURE, nullptr},
+    {IDM_PLOT_AIRFLOW, command_plot_airflows},
+    {IDM_PLOT_CONTAMINANTS, command_plot_contaminants},
+    {IDM_PLOT_EXPOSURE, command_plot_exposures},
     {IDM_EXPORT_RESULTS, command_export_results},
     {IDM_SHAFT_REPORT, command_shaft_report},
     {IDM_CREATE_INPUT_FILE, command_simulation_start},

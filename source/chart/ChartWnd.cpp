@@ -3,6 +3,7 @@
 #include "chart/ChartWnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -388,6 +389,7 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
     } else {
         std::string tf = time_format(chart);
         double first = std::ceil(m.x.min / m.x.tick - 1e-9) * m.x.tick;
+        int free_from = INT_MIN;  // labels that would overlap the one before are left out
         for (int k = 0; k <= 400; k++) {
             double v = first + k * m.x.tick;
             if (v > m.x.max + m.x.tick * 1e-6) break;
@@ -395,8 +397,11 @@ void chart_draw(XrtChart chart, HDC dc, const RECT& r) {
             LineTo(dc, m.px(v), l.plot.bottom + 4);
             char decade[32];
             if (m.x.log) std::snprintf(decade, sizeof decade, "%g", std::pow(10.0, std::round(v)));
-            text_out(dc, m.px(v), l.plot.bottom + 5, m.x.log ? decade : axis_label(v, m.x.tick, tf.c_str(), ""),
-                     TA_CENTER | TA_TOP);
+            const std::string label = m.x.log ? std::string(decade) : axis_label(v, m.x.tick, tf.c_str(), "");
+            const int w = text_size(dc, label).cx;
+            if (m.px(v) - w / 2 < free_from) continue;
+            text_out(dc, m.px(v), l.plot.bottom + 5, label, TA_CENTER | TA_TOP);
+            free_from = m.px(v) + w / 2 + w / 3;
         }
     }
     std::string x_title = chart_text(chart, XRTN_AXIS_X_TITLE);
@@ -553,6 +558,18 @@ void XrtDetachWindow(XrtChart chart) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         InvalidateRect(window, nullptr, FALSE);
     }
+}
+
+ATOM chart_holder_class_register(HINSTANCE instance, const char* name, WNDPROC proc) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "VOZORAR2");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc);
 }
 
 XrtChart XrtCreateWindow(const char* name, int x, int y, int width, int height, HWND parent,

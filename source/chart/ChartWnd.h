@@ -25,6 +25,10 @@ extern const char* const chart_class_name;  // "OlectraChart2D"
 // Registers the control class once; returns its atom (0 on failure).
 ATOM chart_class_register();
 
+// Registers a class of top-level windows that hold charts: redrawn on size changes, the
+// program's icon "VOZORAR2", the arrow pointer, the button-face colour behind the charts.
+ATOM chart_holder_class_register(HINSTANCE instance, const char* name, WNDPROC proc);
+
 // A new chart in a child window at (x, y, width, height) of the parent's client area.
 XrtChart XrtCreateWindow(const char* name, int x, int y, int width, int height, HWND parent,
                          HINSTANCE instance);

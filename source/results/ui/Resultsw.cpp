@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "shell/AppState.h"
 #include "shell/Config.h"
 #include "shell/MenuRules.h"
@@ -18,6 +20,7 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
+#include "results/Exposres.h"
 #include "results/SimFile.h"
 #include "zaroredaz/Bsketch.h"
 #include "shell/DisplayMode.h"
@@ -203,14 +206,25 @@ int results_mode_enter() {
     if (view_mode == VIEW_RESULTS) return results_available;
     if (data_changed) {
         check_building(0);
-        results_available = results_file_fits(project_name) ? 1 : 0;
+        results_available = results_file_fits(project_name) || read_ebw_header(project_name) == 0 ? 1 : 0;
     }
     if (!results_available) {
         message_beep();
         message_box("ZaroreDaz results not available.", "VOZORAR2", BOX_OK | BOX_ICONSTOP);
         return 0;
     }
-    if (!results_file_fits(project_name)) return 0;
+    if (!results_file_fits(project_name)) {
+        // Only the exposure file passed: with no results file there is nothing to show.
+        char sim[PATH_MAKE_SIZE];
+        struct stat found;
+        if (!path_make(sim, project_drive, project_dir, project_name, ".sim") &&
+            stat(sim, &found) != 0) {
+            results_available = 0;
+            message_beep();
+            message_box("ZaroreDaz results not available.", "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+        }
+        return 0;
+    }
     if (sim_file_open(project_name, 1) != 0) {
         results_available = 0;
         return 0;

@@ -45,15 +45,7 @@ Plot day_plot, week_plot;
 HINSTANCE instance() { return app_instance ? app_instance : GetModuleHandleA(nullptr); }
 
 ATOM class_register(HINSTANCE inst, const char* name, WNDPROC proc) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconA(inst, "VOZORAR2");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    return RegisterClassA(&wc);
+    return chart_holder_class_register(inst, name, proc);
 }
 
 HFONT font_make() {

@@ -27,6 +27,8 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
+#include "results/PlotData.h"
+#include "results/SimFile.h"
 #include "results/ui/SimWindow.h"
 #include "schedules/ui/WindDraw.h"
 #include "zaroredaz/ui/CellPaint.h"
@@ -382,7 +384,13 @@ void sketch_on_right_click(HWND window, int x, int y) {
         }
         if (super_node_sketch) return;
         if (view_mode == VIEW_RESULTS) {
-            // The plot pop-ups of Results Mode come with the results unit.
+            if (!icon_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return;
+            const int k = results_popup_of_cell(icon_layer[cursor_row][cursor_col], duct_layer[cursor_row][cursor_col],
+                                                zone_layer[cursor_row][cursor_col], sim_zfsave, sim_zcsave);
+            POINT pt{x, y};
+            ClientToScreen(window, &pt);
+            if (k > 0 && sketch_popup_menus[k])
+                TrackPopupMenu(sketch_popup_menus[k], TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr);
             return;
         }
         HMENU menu = sketch_popup_menus[0];
