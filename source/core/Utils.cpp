@@ -93,6 +93,8 @@ FILE* file_open_deny_write(const char* path, const char* mode) {
 #endif
 }
 
+bool path_named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
+
 int str_equal(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }
 
 int str_equal_nocase(const char* a, const char* b) {

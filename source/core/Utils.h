@@ -11,6 +11,9 @@ int file_copy_try(const char* from, const char* to);
 // Opens a stream that other programs may read but not write while it is open; nullptr on failure.
 FILE* file_open_deny_write(const char* path, const char* mode);
 
+// True when a file path names a file: neither empty nor "null", the project's word for none.
+bool path_named(const char* path);
+
 // 1 when identical, else 0.
 int str_equal(const char* a, const char* b);
 // 1 when equal ignoring the case of letters, else 0.

@@ -12,6 +12,7 @@
 #include "core/Heap.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
+#include "core/Utils.h"
 
 ValuesFileInfo cvf_info = {0, nullptr, "", 1, 1};
 ValuesFileInfo dvf_info = {0, nullptr, "", 1, 1};
@@ -63,7 +64,7 @@ static int values_file_short(char* path, ValuesFileInfo* info, int32_t count) {
 int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth) {
     values_file_info_clear(info);
     if (depth <= 0) return 0;
-    if (!path[0] || std::strcmp(path, "null") == 0) return values_file_fail(path, info, false);
+    if (!path_named(path)) return values_file_fail(path, info, false);
     if (reader_open(path, 0, __FILE__, __LINE__) != 0) return values_file_fail(path, info, false);
 
     char type[256], program[256], version[256];

@@ -20,6 +20,7 @@
 #include "model/Zones.h"
 #include "model/RunControl.h"
 #include "results/SimFile.h"
+#include "core/Utils.h"
 
 SimFileDays sim_file_days = {1, 365, 1, 365, 1, 365};
 
@@ -30,8 +31,6 @@ namespace {
 const char* const kind_words[2] = {"WeatherFile", "SpeciesFile"};
 
 bool day_valid(int32_t d) { return d >= 1 && d <= 365; }
-
-bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
 
 // a a multiple of b; false for b of 0 or less.
 bool multiple_of(int32_t a, int32_t b) { return b > 0 && a % b == 0; }
@@ -176,10 +175,10 @@ int days_fit_or_move(RunControl* rc, int32_t first, int32_t last, const char* ki
 
 int simulation_days_check(RunControl* rc) {
     const SimFileDays& d = sim_file_days;
-    if (rc->sim_af == 1 && named(weather_file) &&
+    if (rc->sim_af == 1 && path_named(weather_file) &&
         !days_fit_or_move(rc, d.weather_first, d.weather_last, "weather"))
         return 0;
-    if (rc->sim_mf == 2 && named(contaminant_file) &&
+    if (rc->sim_mf == 2 && path_named(contaminant_file) &&
         !days_fit_or_move(rc, d.ctm_first, d.ctm_last, "contaminant"))
         return 0;
     if (rc->sim_mf == 3 && rc->sim_af != 0) {

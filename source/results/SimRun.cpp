@@ -7,6 +7,7 @@
 #include "model/ValuesFile.h"
 #include "model/RunControl.h"
 #include "results/SimParams.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ bool file_exists(const char* path) {
     std::fclose(f);
     return true;
 }
-
-bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
 
 }  // namespace
 
@@ -31,11 +30,11 @@ int simulation_wpc_check() {
 
 int simulation_files_check() {
     const RunControl& rc = run_control;
-    if (named(weather_file) && rc.sim_af == 1 &&
+    if (path_named(weather_file) && rc.sim_af == 1 &&
         wth_ctm_file_refused(weather_file, 0, "The weather file path given is not valid.",
                          "The weather file header is not valid."))
         return 1;
-    if (named(contaminant_file) && rc.sim_mf > 1 &&
+    if (path_named(contaminant_file) && rc.sim_mf > 1 &&
         wth_ctm_file_refused(contaminant_file, 1, "The contaminant file path given is not valid.",
                          "The contaminant file header is not valid."))
         return 1;

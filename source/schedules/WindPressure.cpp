@@ -42,8 +42,6 @@ enum : uint16_t { WPC_FLAGS = 0x06, WPC_KEEP_OUT = 0x40 };
 std::vector<float> terminal_wp;
 std::vector<char> path_unmapped, terminal_unmapped;
 
-bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
-
 void mark(std::vector<char>& v, int32_t n, int on) {
     if (n < 0) return;
     if ((size_t)n >= v.size()) v.resize((size_t)n + 1, 0);
@@ -114,7 +112,7 @@ int weather_file_read_wind() {
     weather_loaded_ok = 0;
     weather_current = 0;
     weather_max_dynamic_pressure = 0;
-    if (!named(weather_file)) return -1;
+    if (!path_named(weather_file)) return -1;
     if (weather_file_parse(weather_file, &weather_loaded) < 0) return -1;
     double Tmin = 1000, Pmax = 0, Vmax = 0;
     for (const WeatherRecord& r : weather_loaded.records) {
@@ -230,7 +228,7 @@ float wind_pressure_max_weather() {
 
 void wind_pressures_update(int32_t source, int load) {
     bool wpc_bad = false;
-    if (load && wpc_use_pressures && named(wpc_settings.wpc_path) && wpc_loaded.records.empty()) {
+    if (load && wpc_use_pressures && path_named(wpc_settings.wpc_path) && wpc_loaded.records.empty()) {
         std::ifstream exists(wpc_settings.wpc_path);
         if (exists) {
             WpcSettings copy = wpc_settings;

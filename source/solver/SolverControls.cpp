@@ -24,6 +24,7 @@
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         if (!uses[k]) continue;
         const char* name = k ? dvf_file : cvf_file;
         const char* what = k ? "discrete values file" : "continuous values file";
-        if (!name[0] || std::strcmp(name, "null") == 0)
+        if (!path_named(name))
             return std::string("the project names no ") + what + " (or it could not be read) for its " +
                    (k ? "DVF" : "CVF") + " control nodes";
         std::string why = values_table_read(resolve(name), k == 1, k ? &run->dvf : &run->cvf);

@@ -7,6 +7,7 @@
 #include "model/Zones.h"
 #include "model/RunControl.h"
 #include "solver/Solver.h"
+#include "core/Utils.h"
 
 int solver_settings_warn(FILE* log) {
     const RunControl& rc = run_control;
@@ -15,13 +16,12 @@ int solver_settings_warn(FILE* log) {
         if (log) std::fprintf(log, "WARNING: %s\n", text);
         n++;
     };
-    auto named = [](const char* path) { return path[0] && std::strcmp(path, "null") != 0; };
     if (rc.sim_af == 3) warn("the building airflow test is not simulated: the airflows are solved as for a steady simulation");
     if (rc.sim_af == 4)
         warn("the building pressurization test is not simulated: the airflows are solved as for a steady simulation");
-    if (rc.sim_mf >= 2 && named(contaminant_file))
+    if (rc.sim_mf >= 2 && path_named(contaminant_file))
         warn("the contaminant file is not read: the ambient concentrations stay as set");
-    if (named(wpc_settings.wpc_path) && !wpc_use_pressures && !wpc_use_contaminants)
+    if (path_named(wpc_settings.wpc_path) && !wpc_use_pressures && !wpc_use_contaminants)
         warn("the WPC file supplies nothing the run uses");
     if (rc.afrseq) warn("resequencing of the linear airflow equations is not used");
     if (rc.Tadj) warn("temperature adjustment in flow elements is not simulated");

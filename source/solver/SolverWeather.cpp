@@ -12,6 +12,7 @@
 #include "schedules/WeatherFiles.h"
 #include "schedules/WindPressure.h"
 #include "solver/Solver.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ WpcFileData wpc;
 bool wpc_on = false;
 std::vector<int> link_location;  // per link: WPC location index, -1 none
 
-bool named(const char* path) { return path[0] && std::strcmp(path, "null") != 0; }
-
 }  // namespace
 
 std::string solver_outdoor_load(const Network& net, FILE* log) {
@@ -30,14 +29,14 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     weather = WeatherFileData();
     wpc = WpcFileData();
     link_location.clear();
-    if (run_control.sim_af == 1 && named(weather_file)) {
+    if (run_control.sim_af == 1 && path_named(weather_file)) {
         if (weather_file_parse(weather_file, &weather) < 0) return std::string("bad weather file ") + weather_file;
         weather_on = true;
         if (log)
             std::fprintf(log, "weather file %s: %d records, days %d..%d\n", weather_file, (int)weather.records.size(),
                          weather.first_day, weather.last_day);
     }
-    if (wpc_use_pressures && named(wpc_settings.wpc_path)) {
+    if (wpc_use_pressures && path_named(wpc_settings.wpc_path)) {
         const int r = wpc_file_parse(wpc_settings.wpc_path, 3, &wpc);
         if (r != 0) return std::string("bad WPC file ") + wpc_settings.wpc_path;
         if (!wpc.pressures) return "";
@@ -66,7 +65,7 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
         if (log) std::fprintf(log, "WPC file %s: %d records, wind pressures used\n", wpc_settings.wpc_path,
                               (int)wpc.records.size());
     }
-    if (wpc_use_contaminants && named(wpc_settings.wpc_path) && log)
+    if (wpc_use_contaminants && path_named(wpc_settings.wpc_path) && log)
         std::fprintf(log, "WARNING: the WPC file's ambient concentrations are not used: the ambient concentrations stay as set\n");
     return "";
 }

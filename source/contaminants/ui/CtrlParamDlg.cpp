@@ -32,6 +32,7 @@
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "shell/Wutils.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ ValuesFileOf values_file_of(const ControlNode* node) {
 
 bool values_init(HWND dialog, ControlNode* node) {
     const ValuesFileOf file = values_file_of(node);
-    if (!file.path[0] || std::strcmp(file.path, "null") == 0 || file.info->count < 1) {
+    if (!path_named(file.path) || file.info->count < 1) {
         if (node->kind == CTRL_DVF)
             ERR_REPORT(SEV_ERROR, "A Discrete Values File (DVF) is required.\n", " Define the DFV from the DATA menu.");
         else

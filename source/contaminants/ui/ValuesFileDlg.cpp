@@ -16,6 +16,7 @@
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "shell/Wutils.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ INT_PTR values_dialog(ValuesFileChoice& c, HWND dialog, UINT message, WPARAM wpa
                     show(dialog, c);
                     return TRUE;
                 case IDOK: {
-                    const bool none = !c.path[0] || std::strcmp(c.path, "null") == 0;
+                    const bool none = !path_named(c.path);
                     // A name the project file could not give back as it was is refused.
                     if (!none && !values_file_name_valid(c.path, PROJECT_PATH_SIZE)) {
                         ERR_REPORT(SEV_ERROR, "Invalid values file name: ", c.path);

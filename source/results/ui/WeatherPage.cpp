@@ -12,10 +12,9 @@
 #include "results/SimParams.h"
 #include "schedules/WindPressure.h"
 #include "shell/FileDialog.h"
+#include "core/Utils.h"
 
 namespace {
-
-bool named(const char* p) { return p[0] && std::strcmp(p, "null") != 0; }
 
 void enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on ? TRUE : FALSE); }
 
@@ -41,7 +40,7 @@ void group_show(HWND page, const WeatherPageFiles& f, const FileGroup& g, const 
         return;
     }
     int32_t first = 1, last = 365;
-    const bool valid = named(path) && file_exists(path) && read_wth_ctm_header(path, g.kind, &first, &last) == 0;
+    const bool valid = path_named(path) && file_exists(path) && read_wth_ctm_header(path, g.kind, &first, &last) == 0;
     if (g.wpc_flag) {
         SetDlgItemTextA(page, g.name, "WPC file will be used.");
         dates_show(page, g.first, g.last, false, 0, 0);
@@ -49,16 +48,16 @@ void group_show(HWND page, const WeatherPageFiles& f, const FileGroup& g, const 
         enable(page, g.steady, false);
         return;
     }
-    SetDlgItemTextA(page, g.name, named(path) || !path[0] ? path : g.none);
+    SetDlgItemTextA(page, g.name, path_named(path) || !path[0] ? path : g.none);
     dates_show(page, g.first, g.last, valid, first, last);
-    enable(page, g.steady, valid || named(path) || !path[0]);
+    enable(page, g.steady, valid || path_named(path) || !path[0]);
 }
 
 // The open-file dialog for a weather or contaminant file: a valid header takes the file, an
 // invalid one leaves the path empty, a missing file keeps the path.
 void file_choose(HWND page, char* path, int size, const char* keyword, int kind) {
     char file[FILE_BUFFER_SIZE], title[FILE_BUFFER_SIZE] = "";
-    std::snprintf(file, sizeof file, "%s", named(path) ? path : "");
+    std::snprintf(file, sizeof file, "%s", path_named(path) ? path : "");
     if (file_open_dialog(page, file, title, keyword) != FILE_OPEN_CHOSEN) return;
     int32_t first, last;
     if (read_wth_ctm_header(file, kind, &first, &last) == 0)
@@ -92,7 +91,7 @@ void weather_page_files_show(HWND page, const WeatherPageFiles& f) {
         return;
     }
     CheckDlgButton(page, IDC_WP_WPC_DVF_ONLY, rc.flags[RC_FLAG_WPC_DVF_ONLY] ? BST_CHECKED : BST_UNCHECKED);
-    if (!named(f.wpc->wpc_path)) {
+    if (!path_named(f.wpc->wpc_path)) {
         SetDlgItemTextA(page, IDC_WP_WPC_NAME, "None");
         dates_show(page, IDC_WP_WPC_FIRST, IDC_WP_WPC_LAST, false, 0, 0);
         CheckDlgButton(page, IDC_WP_WPC_PRESSURE, BST_UNCHECKED);
@@ -125,7 +124,7 @@ bool weather_page_files_command(HWND page, int id, int code, const WeatherPageFi
             break;
         case IDC_WP_WPC_USE: {
             char file[FILE_BUFFER_SIZE], title[FILE_BUFFER_SIZE] = "";
-            std::snprintf(file, sizeof file, "%s", named(f.wpc->wpc_path) ? f.wpc->wpc_path : "");
+            std::snprintf(file, sizeof file, "%s", path_named(f.wpc->wpc_path) ? f.wpc->wpc_path : "");
             if (file_open_dialog(page, file, title, "WPC") != FILE_OPEN_CHOSEN) break;
             WpcSettings trial = *f.wpc;
             std::snprintf(trial.wpc_path, sizeof trial.wpc_path, "%s", file);

@@ -26,6 +26,7 @@
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "shell/Wutils.h"
+#include "core/Utils.h"
 
 namespace {
 
@@ -41,8 +42,6 @@ struct WpcDialogState {
 WpcDialogState wd;
 
 HWND item(HWND d, int id) { return GetDlgItem(d, id); }
-
-bool named(const char* p) { return p[0] && std::strcmp(p, "null") != 0; }
 
 // Last write time of a file; 0 when it does not exist.
 unsigned long long write_time(const char* path) {
@@ -113,7 +112,7 @@ void on_init(HWND d, WpcSettings* s) {
     CheckDlgButton(d, IDC_CW_PRESSURES, wpc_use_pressures ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(d, IDC_CW_CONTAMINANTS, wpc_use_contaminants ? BST_CHECKED : BST_UNCHECKED);
     std::snprintf(wd.program, sizeof wd.program, "%s", converter_path);
-    if (named(s->wpc_path)) {
+    if (path_named(s->wpc_path)) {
         std::snprintf(wd.name, sizeof wd.name, "%s", s->wpc_path);
         SetDlgItemTextA(d, IDC_CW_DESC, s->description);
     } else {
@@ -164,7 +163,7 @@ void on_generate(HWND d) {
     working_read(d);
     char remembered[WPC_PATH_SIZE];
     std::snprintf(remembered, sizeof remembered, "%s", wd.s->wpc_path);
-    if (!named(wd.program) || !named(wd.s->ewc_path) || !named(wd.name)) {
+    if (!path_named(wd.program) || !path_named(wd.s->ewc_path) || !path_named(wd.name)) {
         ERR_REPORT(SEV_ERROR, "Cannot create new WPC file.  Three inputs are needed: the WPC file, the EWC file, and "
                               "the EWC to WPC program.");
         return;
@@ -230,14 +229,14 @@ void on_ok(HWND d) {
     if (!wd.s->wpc_path[0]) std::snprintf(wd.s->wpc_path, sizeof wd.s->wpc_path, "null");
     wpc_use_pressures = pressures_box(d);
     wpc_use_contaminants = species_box(d);
-    wpc_in_use = named(wd.s->wpc_path) && (wpc_use_pressures || wpc_use_contaminants);
+    wpc_in_use = path_named(wd.s->wpc_path) && (wpc_use_pressures || wpc_use_contaminants);
     std::snprintf(converter_path, sizeof converter_path, "%s", wd.program);
     element_dialog_end(d, 1);
 }
 
 void path_browse(HWND d, char* path, size_t size, const char* kind) {
     char file[FILE_BUFFER_SIZE], title[FILE_BUFFER_SIZE] = "";
-    std::snprintf(file, sizeof file, "%s", named(path) ? path : "");
+    std::snprintf(file, sizeof file, "%s", path_named(path) ? path : "");
     if (file_open_dialog(d, file, title, kind) != FILE_OPEN_CHOSEN) return;
     std::snprintf(path, size, "%s", file);
     paths_show(d);
