@@ -3,6 +3,7 @@
 // carries out itself, layout, focus, wheel and close handling, the About box, the message loop
 // and the whole start-up with its log.
 #include "TestSupport.h"
+#include "OwnWindow.h"
 #include "WindowStateReset.h"
 #include "WindowSupport.h"
 
@@ -88,8 +89,10 @@ HWND WINAPI help_spy(HWND, LPCSTR file, UINT command, DWORD_PTR) {
 }
 
 void CALLBACK about_close_timer(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = own_window("About");
+    if (!box) return;
     KillTimer(nullptr, id);
-    if (HWND box = FindWindowA(nullptr, "About")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
 std::string run_caption;
@@ -839,7 +842,7 @@ TEST_F(MainWindowTest, AboutBox) {
     // Command 904 runs it as a modal dialog that OK ends.
     SetTimer(nullptr, 0, 50, about_close_timer);
     command(IDM_ABOUT);
-    EXPECT_EQ(FindWindowA(nullptr, "About"), nullptr);
+    EXPECT_EQ(own_window("About"), nullptr);
 }
 
 // The message loop: a key of the accelerator table runs its command and is not delivered again,

@@ -5,6 +5,7 @@
 // them and the page stays open), and the edits through the path commands into a saved and
 // reopened project.
 #include "TestSupport.h"
+#include "OwnWindow.h"
 
 #include <windows.h>
 
@@ -599,7 +600,7 @@ TEST_F(PathSheet, EditsThroughThePathCommandsSurviveSaveAndReopen) {
 
 UINT_PTR sheet_timer = 0;
 VOID CALLBACK answer_sheet(HWND, UINT, UINT_PTR, DWORD) {
-    HWND sheet = FindWindowA(nullptr, "Airflow Path Properties");
+    HWND sheet = own_window("Airflow Path Properties");
     if (!sheet) return;
     KillTimer(nullptr, sheet_timer);
     HWND page = PropSheet_GetCurrentPageHwnd(sheet);

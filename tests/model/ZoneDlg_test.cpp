@@ -4,6 +4,7 @@
 // per page (the record never takes them and the page stays open), Cancel, and the edits
 // through the zone commands into a saved and reopened project.
 #include "TestSupport.h"
+#include "OwnWindow.h"
 
 #include <windows.h>
 
@@ -231,7 +232,7 @@ TEST_F(ZoneSheet, AZoneNameMayNotRepeatOnItsLevel) {
 UINT_PTR picker_timer = 0;
 int picker_answer = IDOK;
 VOID CALLBACK answer_picker(HWND, UINT, UINT_PTR, DWORD) {
-    HWND picker = FindWindowA(nullptr, "Color Picker");
+    HWND picker = own_window("Color Picker");
     if (!picker) return;
     KillTimer(nullptr, picker_timer);
     SendMessageA(picker, WM_COMMAND, MAKEWPARAM(COLOR_PICKER_RADIO_ID + 12, BN_CLICKED), 0);
@@ -523,7 +524,7 @@ TEST_F(ZoneSheet, EditsThroughTheZoneCommandsSurviveSaveAndReopen) {
 UINT_PTR sheet_timer = 0;
 const char* modal_name = "";
 VOID CALLBACK answer_sheet(HWND, UINT, UINT_PTR, DWORD) {
-    HWND sheet = FindWindowA(nullptr, "Zone Properties");
+    HWND sheet = own_window("Zone Properties");
     if (!sheet) return;
     KillTimer(nullptr, sheet_timer);
     SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(sheet), IDC_ZS_NAME, modal_name);

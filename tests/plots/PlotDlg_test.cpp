@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include "NoActivation.h"
+#include "OwnWindow.h"
 #include "WindowShot.h"
 #include "WindowSupport.h"
 #include "VORODID.h"
@@ -56,7 +57,7 @@ int picture_printer(XrtChart chart, int format, int scale, int, int, int, int) {
 // A script for the next "Print Graph" dialog, run from a timer inside its modal loop.
 std::function<void(HWND)> print_script;
 void CALLBACK print_drive(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND d = FindWindowA("#32770", "Print Graph");
+    HWND d = own_window("Print Graph");
     if (!d) return;
     KillTimer(nullptr, id);
     if (print_script) print_script(d);
