@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "app/AppMain.h"
+
+#include "contaminants/ui/SuperDlg.h"
 #include "contaminants/ui/SpcsDlg.h"
 #include "contaminants/ui/SsDlg2.h"
 #include "contaminants/ui/FilterDlg.h"
@@ -44,8 +46,42 @@
 #include "schedules/ui/WthDlg.h"
 
 HACCEL accelerators = nullptr;
-HWND super_elements_window = nullptr;
-HWND super_node_window = nullptr;
+namespace {
+
+// The full menu and accelerators kept while super-node editing shows the reduced ones.
+HMENU full_menu = nullptr;
+HACCEL full_accelerators = nullptr;
+HACCEL reduced_accelerators = nullptr;
+HACCEL reduced_accelerators_2 = nullptr;
+
+void super_mode_frame(int state, int links) {
+    HWND window = main_window;
+    if (!window) return;
+    if (state == 0) {
+        if (full_menu) {
+            HMENU reduced = GetMenu(window);
+            SetMenu(window, full_menu);
+            if (reduced && reduced != full_menu) DestroyMenu(reduced);
+            full_menu = nullptr;
+            accelerators = full_accelerators;
+        }
+        toolbar_enable(1, 1, 1, 1, 1, level_current != level_highest, level_current != level_lowest);
+        DrawMenuBar(window);
+        return;
+    }
+    if (!full_menu) {
+        full_menu = GetMenu(window);
+        full_accelerators = accelerators;
+        SetMenu(window, LoadMenuA(app_instance, "VOZORAR2_DISABLED"));
+        DrawMenuBar(window);
+    }
+    if (!reduced_accelerators) reduced_accelerators = LoadAcceleratorsA(app_instance, "VOZORAR2_DISABLED");
+    if (!reduced_accelerators_2) reduced_accelerators_2 = LoadAcceleratorsA(app_instance, "VOZORAR2_DISABLED_2");
+    accelerators = state == 2 ? reduced_accelerators_2 : reduced_accelerators;
+    toolbar_enable(0, 0, 0, 0, links > 0 ? 1 : 0, 0, 0);
+}
+
+}  // namespace
 
 ATOM register_main_class(HINSTANCE instance) {
     WNDCLASSA wc{};
@@ -110,6 +146,7 @@ int main_window_create(HINSTANCE instance, int show, const char* command_line) {
                                   CW_USEDEFAULT, 0, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) return 0;
     main_window = window;
+    super_mode_frame_hook = super_mode_frame;
     project_name[0] = file_title_buffer[0] = file_path_buffer[0] = '\0';
     wait_cursor = LoadCursorA(nullptr, IDC_WAIT);
     move_cursor = LoadCursorA(nullptr, IDC_SIZEALL);

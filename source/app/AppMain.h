@@ -8,10 +8,8 @@
 // The accelerator table the message loop translates with ("VOZORAR2"; super-node editing
 // swaps it).
 extern HACCEL accelerators;
-// Modeless windows of the control super elements that the message loop serves; null while
-// closed (the others are in shell/Wutils.h).
-extern HWND super_elements_window;
-extern HWND super_node_window;
+// The modeless windows of the control super elements are in contaminants/ui/SuperDlg.h,
+// the others in shell/Wutils.h.
 
 // The whole program: start-up, then the message loop until the main window is destroyed.
 // Returns the quit message's exit code, or 0 when the main window cannot be made.

@@ -30,6 +30,7 @@
 #include "results/ui/RnCtlDlg.h"
 #include "results/ui/SimWindow.h"
 #include "elements/ui/LibDlg.h"
+#include "contaminants/ui/SuperDlg.h"
 #include "contaminants/ui/ValuesFileDlg.h"
 #include "contaminants/ui/SpcsDlg.h"
 #include "model/Contssw.h"
@@ -116,6 +117,8 @@ void cmd_results_mode(HWND w, int32_t, HWND, int32_t) {
     }
     if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
 }
+
+void cmd_super_elements(HWND w, int32_t, HWND, int32_t) { super_elements_command(w); }
 
 void cmd_control_links(HWND, int32_t, HWND, int32_t) {
     control_links_toggle();
@@ -417,7 +420,7 @@ const CommandEntry command_table[] = {
     {IDM_KINETIC_REACTIONS, cmd_library},
     {IDM_SELECT_CVF, cmd_values_file},
     {IDM_SELECT_DVF, cmd_values_file},
-    {IDM_SUPER_ELEMENTS, nullptr},
+    {IDM_SUPER_ELEMENTS, cmd_super_elements},
     // Weather and Simulation
     {IDM_WEATHER_DATA, cmd_weather_data},
     {IDM_CREATE_WPC, cmd_create_wpc},

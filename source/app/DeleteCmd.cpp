@@ -14,6 +14,7 @@
 #include "zaroredaz/CtrlDelete.h"
 #include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/SuperNodes.h"
 #include "zaroredaz/Walldraw.h"
 
 int command_delete_at_cursor() {
@@ -35,8 +36,8 @@ int command_delete_at_cursor() {
         if (object_layer[r][c] == 0) {
             done = duct_delete_at_cursor(1);
             // The layers again from the level's icon list, so that they agree with it.
-            sketch_layers_store(level_current);
-            sketch_level_load(level_current, 0);
+            sketch_layers_store(sketch_level_shown());
+            sketch_level_load(sketch_level_shown(), 0);
         } else if (duct_kind & ATTR_DUCT_SEGMENT) {
             done = duct_undefine_at_cursor(1);
         } else if (duct_kind & ATTR_JUNCTION) {

@@ -2,6 +2,8 @@
 
 #include "app/WndProc.h"
 
+#include "contaminants/ui/SuperDlg.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -336,6 +338,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             main_on_paint(window);
             return 0;
         case WM_CLOSE:
+            // The building is shown again before the project can be saved or closed.
+            super_editing_end();
             main_on_close(window);
             return 0;
         case WM_QUERYENDSESSION:

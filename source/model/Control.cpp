@@ -521,6 +521,25 @@ int control_name_check(char* name, const ControlNode* node) {
     return 1;
 }
 
+int super_node_name_check(const char* name, const ControlNode* node) {
+    if (!name[0]) {
+        ERR_REPORT(SEV_ERROR, "You must name the Super Node.");
+        return 0;
+    }
+    if (name_check_rules(name, 16)) return 0;
+    if (std::strcmp(name, "<none>") == 0) return 1;
+    for (int32_t i = 1; i <= control_node_count; i++) {
+        const ControlNode* other = model_list_at(control_list, i);
+        if (!other || other->kind != CTRL_SUP || (node && other->number == node->number)) continue;
+        if (std::strcmp(other->name, name) == 0) {
+            message_box("The control name must be unique.\nYou can either enter a different name or CANCEL.",
+                        "VOZORAR2", BOX_OK | BOX_ICONSTOP);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 void control_node_arrays_free(ControlNode* node) {
     if (!node || !node->data) return;
     if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN) {

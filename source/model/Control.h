@@ -95,6 +95,11 @@ int control_link_at_cell(int32_t row, int32_t col);
 // 1 accepted, 0 refused. `name` holds at least 16 bytes.
 int control_name_check(char* name, const ControlNode* node);
 
+// The name test of the Super Node dialog: empty is ERROR "You must name the Super Node.";
+// blanks, commas and what would not read back are refused; "<none>" is accepted; another
+// super node of CtLst with the name refuses it with a box. 1 accepted, 0 refused.
+int super_node_name_check(const char* name, const ControlNode* node);
+
 // Releases the heap arrays that hang off a control node's data block (the input list of a
 // sum, average, maximum or minimum node with its number vector, a super node's member
 // array) and empties their fields. The node and its block stay.

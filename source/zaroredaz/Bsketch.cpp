@@ -22,6 +22,7 @@
 #include "zaroredaz/CheckList.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/LevelCheck.h"
+#include "zaroredaz/SuperNodes.h"
 
 namespace {
 
@@ -155,9 +156,11 @@ int check_control_inputs() {
                 listed = 1;
             }
             if (node->kind != CTRL_SUP || !node->data) continue;
-            const SuperElement* e = static_cast<const ControlSuperNodeData*>(node->data)->element;
-            for (int32_t k = 1; e && e->nodes && k <= e->count; k++) {
-                const ControlNode* sub = e->nodes[k];
+            // The instance's own members: the element's super phantoms stand for nothing.
+            const auto* sup = static_cast<const ControlSuperNodeData*>(node->data);
+            const SuperElement* e = sup->element;
+            for (int32_t k = 1; e && sup->members && k <= e->count; k++) {
+                const ControlNode* sub = sup->members[k];
                 if (sub && sub->kind == CTRL_SPH && !sub->input1) {
                     check_problem_add(lv, icon->row, icon->col,
                                       "Super node has undefined phantom sub-nodes.");
@@ -255,6 +258,8 @@ int check_building(int mode) {
         control_links_clear();
         control_collect_inputs = 1;
     }
+    // The members of super nodes are linked through their elements' drawings.
+    super_nodes_link();
     int failed = check_levels();
     if (controls && check_control_inputs()) failed = 1;
     const int refused = project_pack();

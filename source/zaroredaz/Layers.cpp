@@ -1,5 +1,6 @@
 // Layer sets of the ZaroreDaz, the attribute table, and level load and store.
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/SuperNodes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -705,6 +706,7 @@ void sketch_arrays_free() {
 void sketch_icons_reset() { icon_free_list = nullptr; }
 
 void sketch_layers_reset() {
+    super_pad_reset();
     sketch_arrays_free();
     sketch_icons_reset();
     grid_cols = 66;

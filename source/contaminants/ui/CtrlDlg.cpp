@@ -11,6 +11,7 @@
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
 #include "contaminants/ui/CtrlParamDlg.h"
+#include "contaminants/ui/SuperDlg.h"
 #include "core/Error.h"
 #include "elements/ui/AfeDlg.h"
 #include "shell/Shell.h"
@@ -85,6 +86,8 @@ INT_PTR CALLBACK ControlTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, L
 
 int control_node_new(HWND owner) {
     if (!link_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return 0;
+    // The super phantoms of a super node's members are set by editing them.
+    if (super_node_mode == 1 && link_layer[cursor_row][cursor_col] == CELL_PHANTOM_NODE) return -1;
     const int links = control_links_into_node(cursor_row, cursor_col);
     const INT_PTR chosen = element_dialog_box(IDD_CONTROL_TYPES, owner, ControlTypesDlgProc, (LPARAM)links);
     if (chosen == IDCANCEL || chosen < IDC_CTRL_TYPE_FIRST) return 0;
@@ -100,6 +103,20 @@ int control_node_new(HWND owner) {
     if (kind == CTRL_SENSOR_CHOICE) {
         if (log_file) std::fputs(" Defining Sensor Node\n", log_file);
         return kind;
+    }
+    if (kind == CTRL_SNS && super_node_mode == 2) {
+        // In a super element's drawing a phantom is a sub-node of its own; each super node
+        // chooses the building node it stands for.
+        ControlNode phantom;
+        control_node_init(&phantom, CTRL_SPH);
+        std::strcpy(phantom.description, "Super phantom");
+        const int32_t n = control_node_add(&phantom);
+        link_layer[cursor_row][cursor_col] = CELL_PHANTOM_NODE;
+        link_data_layer[cursor_row][cursor_col] = n;
+        sketch_layers_touched_cell(0, cursor_row, cursor_col);
+        ctrl_node_trace_links(cursor_row, cursor_col, n);
+        project_modified = 1;
+        return CTRL_SPH;
     }
     if (kind == CTRL_SNS) {
         // A phantom: the cell continues a named node of the building; no record of its own.
@@ -146,6 +163,20 @@ int control_node_edit(HWND owner, int32_t number) {
     if (kind < 1 || kind > CONTROL_KIND_COUNT - 1 || kind == CTRL_SENSOR_CHOICE) return kind;
     if (kind == CTRL_SUP) {
         if (log_file) std::fputs(" Modifying Super Node\n", log_file);
+        return kind;
+    }
+    if (kind == CTRL_SPH) {
+        // A member's super phantom chooses its building node; the chosen node counts it.
+        if (super_node_mode != 1) return kind;
+        ControlNode copy = *node;
+        ControlNode* before = node->input1;
+        phantom_dialog(owner, &copy);
+        if (copy.input1 != before) {
+            if (before && before->phantom_count > 0) before->phantom_count--;
+            if (copy.input1) copy.input1->phantom_count++;
+            node->input1 = copy.input1;
+            project_modified = 1;
+        }
         return kind;
     }
     if (!control_param_available(kind)) return kind;
@@ -225,11 +256,13 @@ int control_cell_open(HWND owner) {
         return 1;
     }
     if (code >= CELL_CONTROL_NODE && code <= CELL_SUBNODE_IN && n != 0) {
-        control_node_edit(owner, n);
+        if (control_node_edit(owner, n) == CTRL_SUP && super_node_mode == 0 && code == CELL_SUPER_NODE)
+            super_node_open(main_window, n);
         return 1;
     }
     if (code >= CELL_CONTROL_NODE && code <= CELL_SUBNODE_IN) {
         const int kind = control_node_new(owner);
+        if (kind == CTRL_SUP && super_node_mode == 0 && super_element_list) super_node_open(main_window, 0);
         if (kind >= 0 && color_layer) color_layer[row][col] = (uint8_t)color_background;
         if (kind == CTRL_SENSOR_CHOICE) {
             // The cell becomes the glyph facing its link; its sensor is defined with the sensor

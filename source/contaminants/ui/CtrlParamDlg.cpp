@@ -908,7 +908,7 @@ void phantom_take(HWND dialog, ControlNode* node, bool opening) {
     SetDlgItemTextA(dialog, IDC_PHANTOM_KIND, control_type_names[chosen->kind]);
     if (node->kind == CTRL_SPH) {
         node->input1 = chosen;
-        if (opening) chosen->phantom_count++;
+        (void)opening;  // the chosen node counts the phantom when the choice is stored
     } else {
         node->number = chosen->number;
     }

@@ -13,6 +13,7 @@
 #include "zaroredaz/DelDraw.h"
 #include "zaroredaz/DuctDraw.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/SuperNodes.h"
 #include "zaroredaz/ui/Sketch.h"
 #include "zaroredaz/ui/SketchWindow.h"
 #include "shell/StatusText.h"
@@ -126,8 +127,8 @@ int sketch_tool_click(HWND window) {
             } else if (duct_run_lay() == 0) {
                 drag_end(window);
                 // The layers again from the level's key cells, as the next load shows them.
-                sketch_layers_store(level_current);
-                sketch_level_load(level_current, 0);
+                sketch_layers_store(sketch_level_shown());
+                sketch_level_load(sketch_level_shown(), 0);
             } else {
                 drag_end(window);
             }
@@ -145,8 +146,8 @@ int sketch_tool_click(HWND window) {
         } else if (ctrl_link_lay(link_start_row, link_start_col, cursor_row, cursor_col) == 0) {
             drag_end(window);
             // The layers again from the level's key cells, as the next load shows them.
-            sketch_layers_store(level_current);
-            sketch_level_load(level_current, 0);
+            sketch_layers_store(sketch_level_shown());
+            sketch_level_load(sketch_level_shown(), 0);
         } else {
             InvalidateRect(window, nullptr, FALSE);
         }
