@@ -121,7 +121,8 @@ void control_nodes_clear_links(ControlNode** nodes, int32_t count) {
     if (!nodes) return;
     for (int32_t i = 1; i <= count; i++) {
         ControlNode* node = nodes[i];
-        if (!node) continue;
+        // A super phantom's input is the building node chosen for it, not a traced link.
+        if (!node || node->kind == CTRL_SPH) continue;
         node->input1 = nullptr;
         node->input2 = nullptr;
         if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN && node->data) {

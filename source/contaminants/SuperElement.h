@@ -79,7 +79,7 @@ void super_element_pack(SuperElement* element);
 int super_node_element_allowed(const SuperElement* edited, const SuperElement* chosen);
 
 // Forgets every traced input of nodes 1..count: both input pointers, and the input lists of
-// kinds 23-26.
+// kinds 23-26. A super phantom keeps the building node chosen for it.
 void control_nodes_clear_links(ControlNode** nodes, int32_t count);
 
 // Checks the element drawn in layer set 0: marks undefined control cells in color_layer,

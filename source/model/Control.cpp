@@ -521,6 +521,31 @@ int control_name_check(char* name, const ControlNode* node) {
     return 1;
 }
 
+ControlNode* super_member_add(const ControlNode* sub) {
+    ControlNode copy = *sub;
+    std::strcpy(copy.name, "<none>");
+    copy.input1 = copy.input2 = nullptr;
+    copy.seq_link = copy.link = nullptr;
+    copy.phantom_count = 0;
+    copy.c1 = copy.c2 = 0;
+    copy.data = nullptr;
+    if (sub->data && control_kind_valid(sub->kind) && control_type_sizes[sub->kind] > 0) {
+        if (control_type_forms[sub->kind] == CTRL_FORM_MULTI) {
+            ControlInputList inputs{};
+            copy.data = control_data_store(sub->kind, &inputs, &project_pool);
+        } else {
+            copy.data = pool_alloc(&project_pool, (size_t)control_type_sizes[sub->kind], "pcd");
+            std::memcpy(copy.data, sub->data, (size_t)control_type_sizes[sub->kind]);
+        }
+    }
+    const int32_t n = ++control_node_count;
+    copy.number = n;
+    if (CtLst && n <= control_node_capacity) CtLst[n] = nullptr;
+    ControlNode* stored = model_list_put(control_list, &copy, n);
+    data_changed = 1;
+    return stored;
+}
+
 int super_node_name_check(const char* name, const ControlNode* node) {
     if (!name[0]) {
         ERR_REPORT(SEV_ERROR, "You must name the Super Node.");

@@ -95,6 +95,10 @@ int control_link_at_cell(int32_t row, int32_t col);
 // 1 accepted, 0 refused. `name` holds at least 16 bytes.
 int control_name_check(char* name, const ControlNode* node);
 
+// Adds a super node's member for the sub-node to CtLst: a copy named "<none>" without inputs,
+// with a block of its own (a fresh input list for kinds 23-26). Returns the stored member.
+ControlNode* super_member_add(const ControlNode* sub);
+
 // The name test of the Super Node dialog: empty is ERROR "You must name the Super Node.";
 // blanks, commas and what would not read back are refused; "<none>" is accepted; another
 // super node of CtLst with the name refuses it with a box. 1 accepted, 0 refused.

@@ -231,20 +231,31 @@ void super_members_follow(SuperElement* e, const std::vector<ControlNode*>& befo
         from[(size_t)j] = at != old_slot.end() ? at->second : 0;
         same = same && from[(size_t)j] == j;
     }
-    if (same) return;
     std::unordered_set<const void*> done;
     auto follow = [&](ControlNode* n) {
         if (!n || n->kind != CTRL_SUP || !n->data || !done.insert(n->data).second) return;
         auto* sup = static_cast<ControlSuperNodeData*>(n->data);
         if (sup->element != e || !sup->members) return;
-        ControlNode** members = nullptr;
-        if (e->count > 0) {
-            members = vector_new<ControlNode*>(1, e->count, "CtSnLst");
-            for (int32_t j = 1; j <= e->count; j++)
-                members[j] = from[(size_t)j] ? sup->members[from[(size_t)j]] : nullptr;
+        if (!same) {
+            ControlNode** members = nullptr;
+            if (e->count > 0) {
+                members = vector_new<ControlNode*>(1, e->count, "CtSnLst");
+                for (int32_t j = 1; j <= e->count; j++)
+                    members[j] = from[(size_t)j] ? sup->members[from[(size_t)j]] : nullptr;
+            }
+            vector_free(sup->members, 1, old_count > 1 ? old_count : 1, sizeof(ControlNode*), "CtSnLst");
+            sup->members = members;
         }
-        vector_free(sup->members, 1, old_count > 1 ? old_count : 1, sizeof(ControlNode*), "CtSnLst");
-        sup->members = members;
+        // The input and output members follow the element's choice.
+        ControlNode* in = nullptr;
+        ControlNode* out = nullptr;
+        for (int32_t j = 1; sup->members && j <= e->count; j++) {
+            if (e->nodes[j] == e->input) in = sup->members[j];
+            if (e->nodes[j] == e->output) out = sup->members[j];
+        }
+        if (out != sup->output_member && out) std::memcpy(out->name, n->name, sizeof out->name);
+        sup->input_member = in;
+        sup->output_member = out;
     };
     for (int32_t i = 1; i <= control_node_count; i++) follow(model_list_at(control_list, i));
     for (SuperElement* other = super_element_list; other; other = other->next)

@@ -117,23 +117,8 @@ int32_t super_node_store(const ControlNode* scratch, SuperElement* element) {
     for (int32_t i = 1; i <= element->count; i++) {
         const ControlNode* sub = element->nodes[i];
         if (!sub) continue;
-        ControlNode copy = *sub;
-        std::strcpy(copy.name, "<none>");
-        copy.input1 = copy.input2 = nullptr;
-        copy.seq_link = copy.link = nullptr;
-        copy.phantom_count = 0;
-        copy.data = nullptr;
-        if (sub->data && control_type_sizes[sub->kind] > 0) {
-            if (control_type_forms[sub->kind] == CTRL_FORM_MULTI) {
-                ControlInputList inputs{};
-                copy.data = control_data_store(sub->kind, &inputs, &project_pool);
-            } else {
-                copy.data = pool_alloc(&project_pool, (size_t)control_type_sizes[sub->kind], "pcd");
-                std::memcpy(copy.data, sub->data, (size_t)control_type_sizes[sub->kind]);
-            }
-        }
-        const int32_t m = control_node_add(&copy);
-        ControlNode* member = CtLst[m];
+        ControlNode* member = super_member_add(sub);
+        const int32_t m = member->number;
         sup->members[i] = member;
         if (sub == element->input) {
             sup->input_member = member;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ struct SuperDlg : ::testing::Test {
         window_state_reset_all();
     }
     void command(int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // Shows the frame for a picture when one is asked for.
+    void frame_shot() {
+        if (std::getenv("VORODID_SUPER_SHOTS")) ShowWindow(window, SW_SHOWNORMAL);
+    }
     static void then(Script s) { elemdlg::scripts().push_back(std::move(s)); }
     std::string log_text() {
         std::fflush(log_file);
@@ -168,6 +173,7 @@ TEST_F(SuperDlg, EditingSuperElementsSwapsTheMenusAndRestoresTheBuildingExactly)
     cursor_col = 12;
     const CellCode path = icon_layer[5][33];
 
+    frame_shot();
     command(IDM_SUPER_ELEMENTS);
     HWND d = super_elements_window;
     ASSERT_TRUE(d);
@@ -323,6 +329,7 @@ TEST_F(SuperDlg, ASuperNodeIsMadeItsPhantomSetAndTheFileReopens) {
     control_cell_open(window);
     s = super_node_window;
     ASSERT_TRUE(s);
+    frame_shot();
     window_shot(s, "VORODID_SUPER_SHOTS");
     SetDlgItemTextA(s, IDC_SN_NAME, "mix1");
     click(s, IDC_SN_CREATE);
@@ -405,6 +412,29 @@ TEST_F(SuperDlg, ASuperNodeIsMadeItsPhantomSetAndTheFileReopens) {
     EXPECT_EQ(super_node_window, nullptr);
     EXPECT_EQ(GetMenu(window), menu);
     EXPECT_EQ(cursor_row, row);
+
+    // The element in use: no Delete key and no new sub-node, so every super node keeps one
+    // member per sub-node.
+    command(IDM_SUPER_ELEMENTS);
+    ASSERT_TRUE(super_elements_window);
+    ACCEL keys_now[16];
+    const int n_keys = CopyAcceleratorTableA(accelerators, keys_now, 16);
+    EXPECT_EQ(n_keys, 2);
+    for (int k = 0; k < n_keys; k++) EXPECT_NE(keys_now[k].cmd, IDM_DELETE);
+    const int32_t subnodes = super_element_list->count;
+    ASSERT_EQ(lay(30, 30, 30, 30), 0);
+    cursor_row = cursor_col = 30;
+    control_cell_open(window);
+    EXPECT_EQ(link_data_layer[30][30], 0);
+    EXPECT_EQ(super_element_list->count, subnodes);
+    EXPECT_NE(log_text().find("Super nodes use this Super Element"), std::string::npos);
+    ok(super_elements_window);
+    EXPECT_EQ(super_elements_window, nullptr);
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    ASSERT_EQ(check_building(1), 0) << log_text() << (check_problems ? check_problems->text : "");
+    ASSERT_EQ(save_as("used.prj"), 0) << log_text();
+    ASSERT_EQ(open_file("used.prj"), 1) << log_text();
+    EXPECT_EQ(errors(), 0) << log_text();
 }
 
 }  // namespace

@@ -88,6 +88,14 @@ int control_node_new(HWND owner) {
     if (!link_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return 0;
     // The super phantoms of a super node's members are set by editing them.
     if (super_node_mode == 1 && link_layer[cursor_row][cursor_col] == CELL_PHANTOM_NODE) return -1;
+    // Every super node holds one member per sub-node of its element: an element in use keeps
+    // its sub-nodes.
+    if (super_node_mode == 2)
+        for (SuperElement* e = super_element_list; e; e = e->next)
+            if (control_list_active == &e->nodes && e->use_count > 0) {
+                ERR_REPORT(SEV_NOTE, "Super nodes use this Super Element: its sub-nodes can not be added.");
+                return -1;
+            }
     const int links = control_links_into_node(cursor_row, cursor_col);
     const INT_PTR chosen = element_dialog_box(IDD_CONTROL_TYPES, owner, ControlTypesDlgProc, (LPARAM)links);
     if (chosen == IDCANCEL || chosen < IDC_CTRL_TYPE_FIRST) return 0;
