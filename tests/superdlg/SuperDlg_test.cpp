@@ -329,6 +329,7 @@ TEST_F(SuperDlg, ASuperNodeIsMadeItsPhantomSetAndTheFileReopens) {
     control_cell_open(window);
     s = super_node_window;
     ASSERT_TRUE(s);
+    EXPECT_TRUE(enabled(s, IDC_SN_CREATE));
     frame_shot();
     window_shot(s, "VORODID_SUPER_SHOTS");
     SetDlgItemTextA(s, IDC_SN_NAME, "mix1");

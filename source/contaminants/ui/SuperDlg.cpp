@@ -44,9 +44,19 @@ struct KeptView {
 };
 KeptView kept;
 
+// The caption is drawn in the pad's first row, after the ambient seed's cell.
+void caption_show() {
+    if (zaroredaz_window) SetWindowTextA(zaroredaz_window, super_caption);
+    if (!icon_layer || !super_pad_shown()) return;
+    const size_t length = std::strlen(super_caption);
+    for (int32_t c = 1; c < grid_cols; c++)
+        icon_layer[0][c] = (size_t)(c - 1) < length ? (CellCode)super_caption[c - 1] : 0;
+    sketch_layers_touched(0);
+}
+
 void caption_set(const char* kind, const char* name) {
     std::snprintf(super_caption, sizeof super_caption, "%s: %s", kind, name ? name : "<none>");
-    if (zaroredaz_window) SetWindowTextA(zaroredaz_window, super_caption);
+    caption_show();
 }
 
 void repaint() {
@@ -365,7 +375,7 @@ void super_node_mode_switch(HWND main, int enter, int swap, int links) {
         if (super_mode_frame_hook) super_mode_frame_hook(1, links);
         sketch_layers_clear(0);
         std::snprintf(super_caption, sizeof super_caption, "Super Node ZaroreDaz");
-        if (zaroredaz_window) SetWindowTextA(zaroredaz_window, super_caption);
+        caption_show();
         if (cell_size < cell_size_default) cell_size_change(0, cell_size_default);
         frame_resize(main);
         return;
