@@ -177,7 +177,7 @@ static void toggle_reapply(HWND window, int16_t& flag, int32_t command) {
 // After every level load: the level buttons follow the current level (the super-node editor
 // keeps its own), and the navigator repaints.
 static void level_loaded() {
-    if (!super_node_mode)
+    if (!super_node_mode && !super_node_editing())
         toolbar_enable(-1, -1, -1, -1, -1, level_current != level_highest, level_current != level_lowest);
     if (navigator_window) InvalidateRect(navigator_window, nullptr, FALSE);
 }

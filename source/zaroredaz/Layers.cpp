@@ -1043,6 +1043,9 @@ LevelIcon* icon_node_alloc(LevelIcon* prev) {
 void sketch_layers_store(Level* level) {
     // Without layers there is no drawing to store, and the level keeps its list.
     if (!level || !icon_layer) return;
+    // While the super-node pad is shown, set 0 holds a super element's drawing: no other
+    // level may take it.
+    if (super_pad_shown() && level != sketch_level_shown()) return;
     // A set that holds the level as loaded, whose store gave its list before, gives it again.
     SetTag& tag = set_tag[0];
     if (tag.valid && tag.level == level && tag.canonical && list_equal(level, tag.list)) return;

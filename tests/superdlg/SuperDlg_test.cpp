@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "VORODID.h"
 #include "app/AppMain.h"
+#include "app/WndProc.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
 #include "contaminants/ui/CtrlDlg.h"
@@ -336,6 +338,9 @@ TEST_F(SuperDlg, ASuperNodeIsMadeItsPhantomSetAndTheFileReopens) {
     click(s, IDC_SN_CREATE);
     EXPECT_FALSE(enabled(s, IDC_SN_CREATE));
     EXPECT_EQ(super_node_mode, 1);
+    // Creating passes through the building's view; the level buttons stay off on the pad.
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONENABLED, IDTB_LEVEL_UP, 0));
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONENABLED, IDTB_SAVE_PROJECT, 0));
     EXPECT_EQ(grid_rows, SUPER_PAD_ROWS);
     EXPECT_EQ(std::string(super_caption), "Super Node: mix1");
     const int32_t n = control_node_count - 3;
@@ -371,6 +376,7 @@ TEST_F(SuperDlg, ASuperNodeIsMadeItsPhantomSetAndTheFileReopens) {
     EXPECT_EQ(super_node_window, nullptr);
     EXPECT_EQ(GetMenu(window), menu);
     EXPECT_EQ(accelerators, keys);
+    EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONENABLED, IDTB_LEVEL_UP, 0));
     EXPECT_EQ(link_layer[9][33], CELL_SUPER_NODE);
     EXPECT_EQ(link_data_layer[9][33], n);
 
