@@ -174,6 +174,7 @@ TEST_F(SuperDlg, EditingSuperElementsSwapsTheMenusAndRestoresTheBuildingExactly)
     cursor_row = 7;
     cursor_col = 12;
     const CellCode path = icon_layer[5][33];
+    const int32_t links_shown = show_control_links;
 
     frame_shot();
     command(IDM_SUPER_ELEMENTS);
@@ -182,6 +183,7 @@ TEST_F(SuperDlg, EditingSuperElementsSwapsTheMenusAndRestoresTheBuildingExactly)
     window_shot(d, "VORODID_SUPER_SHOTS");
     EXPECT_EQ(super_node_mode, 2);
     EXPECT_EQ(super_node_sketch, 1);
+    EXPECT_EQ(show_control_links, 1);
     EXPECT_NE(GetMenu(window), menu);
     EXPECT_TRUE(grayed(GetMenu(window), 0, MF_BYPOSITION));  // File
     EXPECT_FALSE(grayed(GetMenu(window), IDM_SUPER_ELEMENTS));
@@ -203,6 +205,7 @@ TEST_F(SuperDlg, EditingSuperElementsSwapsTheMenusAndRestoresTheBuildingExactly)
     EXPECT_EQ(accelerators, keys);
     EXPECT_EQ(super_node_mode, 0);
     EXPECT_EQ(super_node_sketch, 0);
+    EXPECT_EQ(show_control_links, links_shown);
     EXPECT_EQ(grid_rows, rows);
     EXPECT_EQ(grid_cols, cols);
     EXPECT_EQ(cell_size, cell);

@@ -41,6 +41,7 @@ struct KeptView {
     bool swapped = false;
     int32_t cell = 0;
     int32_t hscroll = 0, vscroll = 0;
+    int32_t links_shown = 0;
 };
 KeptView kept;
 
@@ -371,6 +372,7 @@ void super_node_mode_switch(HWND main, int enter, int swap, int links) {
         if (!swap || kept.swapped) return;
         kept.swapped = true;
         kept.cell = cell_size;
+        kept.links_shown = show_control_links;
         if (!super_node_sketch) super_node_sketch_toggle();
         if (super_mode_frame_hook) super_mode_frame_hook(1, links);
         sketch_layers_clear(0);
@@ -388,6 +390,7 @@ void super_node_mode_switch(HWND main, int enter, int swap, int links) {
     if (!swap || !kept.swapped) return;
     kept.swapped = false;
     if (super_node_sketch) super_node_sketch_toggle();
+    show_control_links = kept.links_shown;
     super_caption[0] = 0;
     if (zaroredaz_window) SetWindowTextA(zaroredaz_window, "");
     if (super_mode_frame_hook) super_mode_frame_hook(0, 1);
