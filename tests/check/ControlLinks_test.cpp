@@ -3,6 +3,8 @@
 // again; and the refusals of the laying on small drawings.
 #include <gtest/gtest.h>
 
+#include "ControlDrawing.h"
+
 #include <string>
 #include <vector>
 
@@ -25,42 +27,6 @@
 namespace {
 
 std::string house() { return std::string(VORODID_FIXTURES) + "/property/start.prj"; }
-
-// Marks the straight path of cells from (r0, c0) to (r1, c1) as the mouse draws it.
-void mark_path(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
-    sketch_marks_reset();
-    box_min_row = box_max_row = r0;
-    box_min_col = box_max_col = c0;
-    const int32_t dr = (r1 > r0) - (r1 < r0), dc = (c1 > c0) - (c1 < c0);
-    for (int32_t r = r0, c = c0;; r += dr, c += dc) {
-        sketch_cell_mark(r, c, color_draw_line);
-        sketch_box_add(r, c);
-        if (r == r1 && c == c1) break;
-    }
-}
-
-// Lays the drawn path from its first to its last cell; the marks are cleared after it.
-int lay(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
-    mark_path(r0, c0, r1, c1);
-    const int result = ctrl_link_lay(r0, c0, r1, c1);
-    if (result == 0) sketch_marks_reset();
-    return result;
-}
-
-// A node of the kind for the undefined node cell at (row, col), as its dialog defines it.
-int32_t define_node(int32_t row, int32_t col, int kind) {
-    ControlNode node;
-    control_node_init(&node, kind);
-    if (control_kind_has_block(kind)) {
-        std::vector<char> scratch((size_t)control_type_sizes[kind]);
-        control_data_defaults(kind, scratch.data());
-        node.data = control_data_store(kind, scratch.data(), &project_pool);
-    }
-    const int32_t n = control_node_add(&node);
-    link_data_layer[row][col] = n;
-    ctrl_node_trace_links(row, col, n);
-    return n;
-}
 
 struct ControlLinks : ProjectWorld {
     void SetUp() override {

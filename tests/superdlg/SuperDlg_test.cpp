@@ -4,6 +4,7 @@
 // drawn, named, given its input and output sub-nodes and checked; a super node made through
 // the chooser and the Super Node window, its super phantom set, the check passed, the file
 // saved and opened again.
+#include "ControlDrawing.h"
 #include "TestSupport.h"
 #include "WindowShot.h"
 #include "WindowStateReset.h"
@@ -49,21 +50,6 @@
 #include "zaroredaz/ui/SketchWindow.h"
 
 namespace {
-
-int lay(int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
-    sketch_marks_reset();
-    box_min_row = box_max_row = r0;
-    box_min_col = box_max_col = c0;
-    const int32_t dr = (r1 > r0) - (r1 < r0), dc = (c1 > c0) - (c1 < c0);
-    for (int32_t r = r0, c = c0;; r += dr, c += dc) {
-        sketch_cell_mark(r, c, color_draw_line);
-        sketch_box_add(r, c);
-        if (r == r1 && c == c1) break;
-    }
-    const int result = ctrl_link_lay(r0, c0, r1, c1);
-    if (result == 0) sketch_marks_reset();
-    return result;
-}
 
 std::string text_of(HWND d, int id) {
     char t[300] = "";
