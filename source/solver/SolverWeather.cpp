@@ -77,9 +77,13 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     if (run_control.sim_af == 1 && path_named(weather_file)) {
         if (weather_file_parse(weather_file, &weather) < 0) return std::string("bad weather file ") + weather_file;
         weather_on = true;
-        if (log)
+        if (log) {
             std::fprintf(log, "weather file %s: %d records, days %d..%d\n", weather_file, (int)weather.records.size(),
                          weather.first_day, weather.last_day);
+            // Only temperature, pressure and wind are taken from the file's records.
+            std::fprintf(log, "WARNING: the weather file's humidity and day types are not read: the steady weather's "
+                              "humidity and its day type, then the days of the week, are used\n");
+        }
     }
     const bool concentrations = wpc_use_contaminants && net.species > 0 && run_control.sim_mf != 0;
     if (!(wpc_use_pressures || concentrations) || !path_named(wpc_settings.wpc_path)) return "";
