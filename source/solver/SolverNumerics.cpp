@@ -672,20 +672,57 @@ struct SparseSystem {
 
 double network_airflow(Network* net) {
     const AirflowSettings& set = net->settings;
-    std::vector<int32_t> unknown(net->nodes.size(), -1);
+    const size_t nodes = net->nodes.size(), links = net->links.size();
+    std::vector<int32_t> unknown(nodes, -1), node_of;
     int n = 0;
-    for (size_t i = 0; i < net->nodes.size(); i++)
-        if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) unknown[i] = n++;
+    for (size_t i = 0; i < nodes; i++)
+        if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) {
+            unknown[i] = n++;
+            node_of.push_back((int32_t)i);
+        }
+    // The node pressures, and what stays fixed while they change: the air of each node, and per
+    // link the pressure difference with both ends at 0 (stack and wind) and whether it is a fan.
+    std::vector<double> P(nodes), rho(nodes), mu(nodes), bias(links);
+    for (size_t i = 0; i < nodes; i++) {
+        const SolverNode& d = net->nodes[i];
+        P[i] = d.P;
+        rho[i] = d.rho;
+        mu[i] = d.mu > 0 ? d.mu : air_viscosity(d.T);
+    }
+    std::vector<char> active(links), fan(links);
+    for (size_t k = 0; k < links; k++) {
+        const SolverLink& l = net->links[k];
+        active[k] = l.from >= 0 && l.to >= 0 && l.from != l.to;
+        if (!active[k]) continue;
+        const SolverNode& a = net->nodes[l.from];
+        const SolverNode& b = net->nodes[l.to];
+        bias[k] = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
+        fan[k] = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+    }
+    auto store = [&] {
+        for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
+    };
     // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
     double merit = 0;
     auto residual = [&](std::vector<double>& r) {
-        for (SolverLink& l : net->links) network_link_flow(*net, l);
         r.assign(n, 0.0);
-        double worst = 0;
-        for (const SolverLink& l : net->links) {
-            if (l.to >= 0 && unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
-            if (l.from >= 0 && unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
+        for (size_t k = 0; k < links; k++) {
+            SolverLink& l = net->links[k];
+            if (!active[k]) {
+                l.dP = l.flow = l.dflow = 0;
+                continue;
+            }
+            const double dP = P[l.from] - P[l.to] + bias[k];
+            const int32_t up = dP >= 0 || fan[k] ? l.from : l.to;
+            double d = 0;
+            const double f = link_law(l, dP, rho[up], mu[up], &d);
+            l.dP = dP;
+            l.flow = f * l.mult * l.factor;
+            l.dflow = d * l.mult * l.factor;
+            if (unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
+            if (unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
         }
+        double worst = 0;
         merit = 0;
         for (double v : r) {
             worst = std::max(worst, std::fabs(v));
@@ -707,8 +744,8 @@ double network_airflow(Network* net) {
     if (!net->linear.system) net->linear.system = new PressureSystem;
     PressureSystem& a = *net->linear.system;
     {
-        std::vector<int32_t> from(net->links.size()), to(net->links.size());
-        for (size_t k = 0; k < net->links.size(); k++) {
+        std::vector<int32_t> from(links), to(links);
+        for (size_t k = 0; k < links; k++) {
             const SolverLink& l = net->links[k];
             bool both = l.from >= 0 && l.to >= 0;
             from[k] = both ? unknown[l.from] : -1;
@@ -716,7 +753,7 @@ double network_airflow(Network* net) {
         }
         a.pattern(n, from, to);
     }
-    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
+    std::vector<double> saved(n), previous(n, 0.0);
     // Linear initialization of a first solution: every law replaced by the line through its
     // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
     if (set.linear_init && !net->linear.solved) {
@@ -729,20 +766,19 @@ double network_airflow(Network* net) {
             double d;
             const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
             const double slope = std::max(0.5 * (up - down), MIN_SLOPE);
-            const double f = 0.5 * (up + down) + slope * link_dp(*net, l);
+            const double f = 0.5 * (up + down) + slope * (P[l.from] - P[l.to] + bias[k]);
             if (unknown[l.to] >= 0) rl[unknown[l.to]] += f;
             if (unknown[l.from] >= 0) rl[unknown[l.from]] -= f;
             a.add_link(k, slope);
         }
-        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
         const double before = worst;
         if (a.solve(rl, set)) {
-            for (size_t i = 0; i < net->nodes.size(); i++)
-                if (unknown[i] >= 0) net->nodes[i].P += rl[unknown[i]];
+            for (int j = 0; j < n; j++) P[node_of[j]] += rl[j];
             worst = residual(r);
         }
         if (!(worst < before)) {
-            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
             worst = residual(r);
         }
     }
@@ -770,7 +806,7 @@ double network_airflow(Network* net) {
             jacobians++;
             if (!a.solve(step, set)) break;
         }
-        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
         // A pressure whose correction turns back on the last one is relaxed: square-root
         // laws near no flow make plain Newton steps swing about the solution.
         bool relaxed = false;
@@ -784,15 +820,14 @@ double network_airflow(Network* net) {
         previous = step;
         double lambda = sur ? set.relax : 1.0, next = worst;
         for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
-            for (size_t i = 0; i < net->nodes.size(); i++)
-                if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
+            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
             next = residual(r);
             if (next < worst) break;
             lambda *= 0.5;
         }
         net->newton_iterations = it + 1;
         if (!(next < worst)) {
-            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
             worst = residual(r);
             // A chord or relaxed step that fails gives way to a plain Newton step; when that
             // fails no step length lowers the imbalance: round-off has the last word.
@@ -805,6 +840,7 @@ double network_airflow(Network* net) {
         worst = next;
         reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
     }
+    store();
     net->linear.reusable = !sur && set.linear == 0;
     net->jacobians = jacobians;
     double largest = 0;
