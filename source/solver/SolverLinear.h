@@ -19,6 +19,8 @@ public:
     // Adds d to the diagonal of both ends of link k and -d between them.
     void add_link(size_t k, double d);
     void add_diagonal(int i, double d);
+    // Sets the matrix at once: `diagonal` on every unknown and each link k's slope[k].
+    void assemble(const std::vector<double>& slope, double diagonal);
     // Solves A x = b in place by the settings' method. False when the factorisation fails.
     bool solve(std::vector<double>& b, const AirflowSettings& settings);
     // Solves by the last factorisation of a matrix of this pattern (the matrix given since is

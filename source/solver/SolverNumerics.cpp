@@ -689,11 +689,23 @@ double network_airflow(Network* net) {
         rho[i] = d.rho;
         mu[i] = d.mu > 0 ? d.mu : air_viscosity(d.T);
     }
-    std::vector<char> active(links), fan(links);
+    // Per link: its ends (nodes and unknowns, -1 none), its scale (multiplier and schedule), and
+    // its pressure difference, flow and slope as the pressures change.
+    std::vector<int32_t> lf(links, -1), lt(links, -1), uf(links, -1), ut(links, -1);
+    std::vector<double> scale(links), dp(links, 0.0), flow(links, 0.0), slope(links, 0.0);
+    std::vector<char> fan(links);
+    // The element of a path or duct whose law is the element's alone; null: the link's law.
+    std::vector<const FlowElement*> element(links, nullptr);
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
-        active[k] = l.from >= 0 && l.to >= 0 && l.from != l.to;
-        if (!active[k]) continue;
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC)))
+            element[k] = l.element;
+        lf[k] = l.from;
+        lt[k] = l.to;
+        uf[k] = unknown[l.from];
+        ut[k] = unknown[l.to];
+        scale[k] = l.mult * l.factor;
         const SolverNode& a = net->nodes[l.from];
         const SolverNode& b = net->nodes[l.to];
         bias[k] = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
@@ -701,26 +713,29 @@ double network_airflow(Network* net) {
     }
     auto store = [&] {
         for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
+        for (size_t k = 0; k < links; k++) {
+            SolverLink& l = net->links[k];
+            l.dP = dp[k];
+            l.flow = flow[k];
+            l.dflow = slope[k];
+        }
     };
     // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
     double merit = 0;
     auto residual = [&](std::vector<double>& r) {
         r.assign(n, 0.0);
         for (size_t k = 0; k < links; k++) {
-            SolverLink& l = net->links[k];
-            if (!active[k]) {
-                l.dP = l.flow = l.dflow = 0;
-                continue;
-            }
-            const double dP = P[l.from] - P[l.to] + bias[k];
-            const int32_t up = dP >= 0 || fan[k] ? l.from : l.to;
+            if (lf[k] < 0) continue;
+            const double dP = P[lf[k]] - P[lt[k]] + bias[k];
+            const int32_t up = dP >= 0 || fan[k] ? lf[k] : lt[k];
             double d = 0;
-            const double f = link_law(l, dP, rho[up], mu[up], &d);
-            l.dP = dP;
-            l.flow = f * l.mult * l.factor;
-            l.dflow = d * l.mult * l.factor;
-            if (unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
-            if (unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
+            const double f = (element[k] ? element_flow(element[k], dP, rho[up], mu[up], &d)
+                                         : link_law(net->links[k], dP, rho[up], mu[up], &d)) * scale[k];
+            dp[k] = dP;
+            flow[k] = f;
+            slope[k] = d * scale[k];
+            if (ut[k] >= 0) r[ut[k]] += f;
+            if (uf[k] >= 0) r[uf[k]] -= f;
         }
         double worst = 0;
         merit = 0;
@@ -731,16 +746,19 @@ double network_airflow(Network* net) {
         return worst;
     };
     auto largest_flow = [&] {
-        double scale = 0;
-        for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-        return scale;
+        double largest = 0;
+        for (double f : flow) largest = std::max(largest, std::fabs(f));
+        return largest;
     };
     std::vector<double> r, step;
     double worst = residual(r);
     net->newton_iterations = 0;
     net->converged = true;
     net->worst_node = -1;
-    if (n == 0) return 0;
+    if (n == 0) {
+        store();
+        return 0;
+    }
     if (!net->linear.system) net->linear.system = new PressureSystem;
     PressureSystem& a = *net->linear.system;
     {
@@ -753,24 +771,22 @@ double network_airflow(Network* net) {
         }
         a.pattern(n, from, to);
     }
-    std::vector<double> saved(n), previous(n, 0.0);
+    std::vector<double> saved(n), previous(n, 0.0), jacobian(links);
     // Linear initialization of a first solution: every law replaced by the line through its
     // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
     if (set.linear_init && !net->linear.solved) {
-        a.zero();
-        for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
-        std::vector<double> rl(n, 0.0);
-        for (size_t k = 0; k < net->links.size(); k++) {
+        std::vector<double> rl(n, 0.0), line(links, 0.0);
+        for (size_t k = 0; k < links; k++) {
+            if (lf[k] < 0) continue;
             const SolverLink& l = net->links[k];
-            if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
             double d;
             const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
-            const double slope = std::max(0.5 * (up - down), MIN_SLOPE);
-            const double f = 0.5 * (up + down) + slope * (P[l.from] - P[l.to] + bias[k]);
-            if (unknown[l.to] >= 0) rl[unknown[l.to]] += f;
-            if (unknown[l.from] >= 0) rl[unknown[l.from]] -= f;
-            a.add_link(k, slope);
+            line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
+            const double f = 0.5 * (up + down) + line[k] * (P[lf[k]] - P[lt[k]] + bias[k]);
+            if (ut[k] >= 0) rl[ut[k]] += f;
+            if (uf[k] >= 0) rl[uf[k]] -= f;
         }
+        a.assemble(line, MIN_SLOPE);
         for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
         const double before = worst;
         if (a.solve(rl, set)) {
@@ -795,13 +811,9 @@ double network_airflow(Network* net) {
         step = r;
         if (!reuse || !a.solve_again(step)) {
             reuse = false;
-            a.zero();
             // A node without links keeps its pressure instead of making the system singular.
-            for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
-            for (size_t k = 0; k < net->links.size(); k++) {
-                const SolverLink& l = net->links[k];
-                if (l.from >= 0 && l.to >= 0) a.add_link(k, std::max(l.dflow, MIN_SLOPE));
-            }
+            for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
+            a.assemble(jacobian, MIN_SLOPE);
             // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
             jacobians++;
             if (!a.solve(step, set)) break;
