@@ -96,17 +96,6 @@ void PressureSystem::pattern(int n, const std::vector<int32_t>& from, const std:
     }
 }
 
-void PressureSystem::zero() { std::fill(impl_->a.valuePtr(), impl_->a.valuePtr() + impl_->a.nonZeros(), 0.0); }
-
-void PressureSystem::add_link(size_t k, double d) {
-    Impl& s = *impl_;
-    double* v = s.a.valuePtr();
-    int f = s.from[k], g = s.to[k];
-    if (f >= 0) v[s.diag[f]] += d;
-    if (g >= 0) v[s.diag[g]] += d;
-    if (s.off[k] >= 0) v[s.off[k]] -= d;
-}
-
 void PressureSystem::assemble(const std::vector<double>& slope, double diagonal) {
     Impl& s = *impl_;
     double* v = s.a.valuePtr();
@@ -121,8 +110,6 @@ void PressureSystem::assemble(const std::vector<double>& slope, double diagonal)
         if (s.off[k] >= 0) v[s.off[k]] -= d;
     }
 }
-
-void PressureSystem::add_diagonal(int i, double d) { impl_->a.valuePtr()[impl_->diag[i]] += d; }
 
 int PressureSystem::analyses() const { return impl_->analyses; }
 
