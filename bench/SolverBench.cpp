@@ -195,11 +195,11 @@ double direct_solve_time(const Network& net) {
     a.pattern(n, from, to);
     AirflowSettings direct;
     std::vector<double> b(n, 1e-3);
+    std::vector<double> slope(net.links.size());
+    for (size_t k = 0; k < net.links.size(); k++) slope[k] = std::max(net.links[k].dflow, 1e-12);
     double best = 1e30;
     for (int rep = 0; rep < 5; rep++) {
-        a.zero();
-        for (int i = 0; i < n; i++) a.add_diagonal(i, 1e-12);
-        for (size_t k = 0; k < net.links.size(); k++) a.add_link(k, std::max(net.links[k].dflow, 1e-12));
+        a.assemble(slope, 1e-12);
         std::vector<double> x = b;
         if (rep == 0) {
             a.solve(x, direct);  // the symbolic analysis, kept like the solver keeps it

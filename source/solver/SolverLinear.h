@@ -15,10 +15,9 @@ public:
     // Sets the pattern: n unknowns and, per link, the unknowns at its two ends (-1 none).
     // The symbolic analysis is redone only when the pattern changed.
     void pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to);
-    void zero();
-    // Adds d to the diagonal of both ends of link k and -d between them.
-    void add_link(size_t k, double d);
-    void add_diagonal(int i, double d);
+    // Sets the matrix: `diagonal` on every unknown, and each link k's slope[k] on the diagonal of
+    // both its ends and minus it between them.
+    void assemble(const std::vector<double>& slope, double diagonal);
     // Solves A x = b in place by the settings' method. False when the factorisation fails.
     bool solve(std::vector<double>& b, const AirflowSettings& settings);
     // Solves by the last factorisation of a matrix of this pattern (the matrix given since is

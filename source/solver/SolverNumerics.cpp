@@ -672,20 +672,72 @@ struct SparseSystem {
 
 double network_airflow(Network* net) {
     const AirflowSettings& set = net->settings;
-    std::vector<int32_t> unknown(net->nodes.size(), -1);
+    const size_t nodes = net->nodes.size(), links = net->links.size();
+    std::vector<int32_t> unknown(nodes, -1), node_of;
     int n = 0;
-    for (size_t i = 0; i < net->nodes.size(); i++)
-        if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) unknown[i] = n++;
+    for (size_t i = 0; i < nodes; i++)
+        if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure) {
+            unknown[i] = n++;
+            node_of.push_back((int32_t)i);
+        }
+    // The node pressures, and what stays fixed while they change: the air of each node, and per
+    // link the pressure difference with both ends at 0 (stack and wind) and whether it is a fan.
+    std::vector<double> P(nodes), rho(nodes), mu(nodes), bias(links);
+    for (size_t i = 0; i < nodes; i++) {
+        const SolverNode& d = net->nodes[i];
+        P[i] = d.P;
+        rho[i] = d.rho;
+        mu[i] = d.mu > 0 ? d.mu : air_viscosity(d.T);
+    }
+    // Per link: its ends (nodes and unknowns, -1 none), its scale (multiplier and schedule), and
+    // its pressure difference, flow and slope as the pressures change.
+    std::vector<int32_t> lf(links, -1), lt(links, -1), uf(links, -1), ut(links, -1);
+    std::vector<double> scale(links), dp(links, 0.0), flow(links, 0.0), slope(links, 0.0);
+    std::vector<char> fan(links);
+    // The element of a path or duct whose law is the element's alone; null: the link's law.
+    std::vector<const FlowElement*> element(links, nullptr);
+    for (size_t k = 0; k < links; k++) {
+        const SolverLink& l = net->links[k];
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC)))
+            element[k] = l.element;
+        lf[k] = l.from;
+        lt[k] = l.to;
+        uf[k] = unknown[l.from];
+        ut[k] = unknown[l.to];
+        scale[k] = l.mult * l.factor;
+        const SolverNode& a = net->nodes[l.from];
+        const SolverNode& b = net->nodes[l.to];
+        bias[k] = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
+        fan[k] = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+    }
+    auto store = [&] {
+        for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
+        for (size_t k = 0; k < links; k++) {
+            SolverLink& l = net->links[k];
+            l.dP = dp[k];
+            l.flow = flow[k];
+            l.dflow = slope[k];
+        }
+    };
     // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
     double merit = 0;
     auto residual = [&](std::vector<double>& r) {
-        for (SolverLink& l : net->links) network_link_flow(*net, l);
         r.assign(n, 0.0);
-        double worst = 0;
-        for (const SolverLink& l : net->links) {
-            if (l.to >= 0 && unknown[l.to] >= 0) r[unknown[l.to]] += l.flow;
-            if (l.from >= 0 && unknown[l.from] >= 0) r[unknown[l.from]] -= l.flow;
+        for (size_t k = 0; k < links; k++) {
+            if (lf[k] < 0) continue;
+            const double dP = P[lf[k]] - P[lt[k]] + bias[k];
+            const int32_t up = dP >= 0 || fan[k] ? lf[k] : lt[k];
+            double d = 0;
+            const double f = (element[k] ? element_flow(element[k], dP, rho[up], mu[up], &d)
+                                         : link_law(net->links[k], dP, rho[up], mu[up], &d)) * scale[k];
+            dp[k] = dP;
+            flow[k] = f;
+            slope[k] = d * scale[k];
+            if (ut[k] >= 0) r[ut[k]] += f;
+            if (uf[k] >= 0) r[uf[k]] -= f;
         }
+        double worst = 0;
         merit = 0;
         for (double v : r) {
             worst = std::max(worst, std::fabs(v));
@@ -694,21 +746,24 @@ double network_airflow(Network* net) {
         return worst;
     };
     auto largest_flow = [&] {
-        double scale = 0;
-        for (const SolverLink& l : net->links) scale = std::max(scale, std::fabs(l.flow));
-        return scale;
+        double largest = 0;
+        for (double f : flow) largest = std::max(largest, std::fabs(f));
+        return largest;
     };
     std::vector<double> r, step;
     double worst = residual(r);
     net->newton_iterations = 0;
     net->converged = true;
     net->worst_node = -1;
-    if (n == 0) return 0;
+    if (n == 0) {
+        store();
+        return 0;
+    }
     if (!net->linear.system) net->linear.system = new PressureSystem;
     PressureSystem& a = *net->linear.system;
     {
-        std::vector<int32_t> from(net->links.size()), to(net->links.size());
-        for (size_t k = 0; k < net->links.size(); k++) {
+        std::vector<int32_t> from(links), to(links);
+        for (size_t k = 0; k < links; k++) {
             const SolverLink& l = net->links[k];
             bool both = l.from >= 0 && l.to >= 0;
             from[k] = both ? unknown[l.from] : -1;
@@ -716,33 +771,30 @@ double network_airflow(Network* net) {
         }
         a.pattern(n, from, to);
     }
-    std::vector<double> saved(net->nodes.size()), previous(n, 0.0);
+    std::vector<double> saved(n), previous(n, 0.0), jacobian(links);
     // Linear initialization of a first solution: every law replaced by the line through its
     // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
     if (set.linear_init && !net->linear.solved) {
-        a.zero();
-        for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
-        std::vector<double> rl(n, 0.0);
-        for (size_t k = 0; k < net->links.size(); k++) {
+        std::vector<double> rl(n, 0.0), line(links, 0.0);
+        for (size_t k = 0; k < links; k++) {
+            if (lf[k] < 0) continue;
             const SolverLink& l = net->links[k];
-            if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
             double d;
             const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
-            const double slope = std::max(0.5 * (up - down), MIN_SLOPE);
-            const double f = 0.5 * (up + down) + slope * link_dp(*net, l);
-            if (unknown[l.to] >= 0) rl[unknown[l.to]] += f;
-            if (unknown[l.from] >= 0) rl[unknown[l.from]] -= f;
-            a.add_link(k, slope);
+            line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
+            const double f = 0.5 * (up + down) + line[k] * (P[lf[k]] - P[lt[k]] + bias[k]);
+            if (ut[k] >= 0) rl[ut[k]] += f;
+            if (uf[k] >= 0) rl[uf[k]] -= f;
         }
-        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        a.assemble(line, MIN_SLOPE);
+        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
         const double before = worst;
         if (a.solve(rl, set)) {
-            for (size_t i = 0; i < net->nodes.size(); i++)
-                if (unknown[i] >= 0) net->nodes[i].P += rl[unknown[i]];
+            for (int j = 0; j < n; j++) P[node_of[j]] += rl[j];
             worst = residual(r);
         }
         if (!(worst < before)) {
-            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
             worst = residual(r);
         }
     }
@@ -759,18 +811,14 @@ double network_airflow(Network* net) {
         step = r;
         if (!reuse || !a.solve_again(step)) {
             reuse = false;
-            a.zero();
             // A node without links keeps its pressure instead of making the system singular.
-            for (int i = 0; i < n; i++) a.add_diagonal(i, MIN_SLOPE);
-            for (size_t k = 0; k < net->links.size(); k++) {
-                const SolverLink& l = net->links[k];
-                if (l.from >= 0 && l.to >= 0) a.add_link(k, std::max(l.dflow, MIN_SLOPE));
-            }
+            for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
+            a.assemble(jacobian, MIN_SLOPE);
             // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
             jacobians++;
             if (!a.solve(step, set)) break;
         }
-        for (size_t i = 0; i < net->nodes.size(); i++) saved[i] = net->nodes[i].P;
+        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
         // A pressure whose correction turns back on the last one is relaxed: square-root
         // laws near no flow make plain Newton steps swing about the solution.
         bool relaxed = false;
@@ -784,15 +832,14 @@ double network_airflow(Network* net) {
         previous = step;
         double lambda = sur ? set.relax : 1.0, next = worst;
         for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
-            for (size_t i = 0; i < net->nodes.size(); i++)
-                if (unknown[i] >= 0) net->nodes[i].P = saved[i] + lambda * step[unknown[i]];
+            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
             next = residual(r);
             if (next < worst) break;
             lambda *= 0.5;
         }
         net->newton_iterations = it + 1;
         if (!(next < worst)) {
-            for (size_t i = 0; i < net->nodes.size(); i++) net->nodes[i].P = saved[i];
+            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
             worst = residual(r);
             // A chord or relaxed step that fails gives way to a plain Newton step; when that
             // fails no step length lowers the imbalance: round-off has the last word.
@@ -805,6 +852,7 @@ double network_airflow(Network* net) {
         worst = next;
         reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
     }
+    store();
     net->linear.reusable = !sur && set.linear == 0;
     net->jacobians = jacobians;
     double largest = 0;
