@@ -259,7 +259,8 @@ void command_new_project(HWND window) {
     view_col = view_row = 0;
     sketch_cursor_set(1, 1);
     relayout(window);
-    for (int32_t r = 0; r < grid_rows; ++r) std::memset(color_layer[r], (uint8_t)color_background, grid_cols);
+    for (int32_t r = 0; r < grid_rows; ++r)
+        for (int32_t k = 0; k < grid_cols; ++k) color_layer[r][k] = (uint8_t)color_background;
     sketch_layers_touched(0);
     sketch_repaint();
 

@@ -61,7 +61,7 @@ void path_set_orientation(FlowPath* path, int32_t row, int32_t col) {
         path->orientation = 0;
 }
 
-static Zone* zone_at(int32_t** layer, int32_t row, int32_t col) {
+static Zone* zone_at(ZoneCell** layer, int32_t row, int32_t col) {
     if (!layer || !sketch_cell_on_grid(row, col)) return nullptr;
     return zone_from_number(layer[row][col]);
 }

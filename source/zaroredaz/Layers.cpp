@@ -29,16 +29,17 @@ CellCode** icon_layer = nullptr;
 CellCode** wall_layer = nullptr;
 CellCode** duct_layer = nullptr;
 CellCode** link_layer = nullptr;
-int32_t** zone_layer = nullptr;
+ZoneCell** zone_layer = nullptr;
 int32_t** object_layer = nullptr;
 int32_t** link_data_layer = nullptr;
-uint8_t** color_layer = nullptr;
+ColorCell** color_layer = nullptr;
+uint8_t color_layer_zero = 0;
 uint8_t** select_layer = nullptr;
 CellCode** sublevel_icon_layer = nullptr;
 CellCode** sublevel_wall_layer = nullptr;
 CellCode** sublevel_duct_layer = nullptr;
 CellCode** sublevel_link_layer = nullptr;
-int32_t** sublevel_zone_layer = nullptr;
+ZoneCell** sublevel_zone_layer = nullptr;
 int32_t** sublevel_object_layer = nullptr;
 int32_t** sublevel_link_data_layer = nullptr;
 
@@ -128,8 +129,7 @@ struct Extent {
     int32_t r0, r1, c0, c1;
 };
 Extent set_extent[2] = {{0, -1, 0, -1}, {0, -1, 0, -1}};
-Extent color_extent = {0, -1, 0, -1};
-int32_t color_clean = -1;  // the background outside color_extent; -1 unknown
+Extent color_extent = {0, -1, 0, -1};  // outside it the colour layer's bytes are zero
 bool load_reported = false;  // the load under way reported a fault or filled the whole grid
 // Sets 0 and 1 as allocated (all zero): their first clear need only write what is not zero.
 bool set_fresh[2] = {false, false};
@@ -158,9 +158,10 @@ void extent_add_box(Extent& e, const Extent& b) {
 
 const CellCode ambient_seed[5] = {CELL_AMBIENT, 'A', 'm', 'b', 't'};
 
-bool cell_cleared(const LayerSet& s, int32_t r, int32_t k) {
-    CellCode icon = r == 0 && k < 5 ? ambient_seed[k] : 0;
-    int32_t object = r == 0 && k == 0 ? -1 : 0;
+// Whether the cell holds the cleared state; without `seed`, as a fresh set holds it (no seed).
+bool cell_cleared(const LayerSet& s, int32_t r, int32_t k, bool seed = true) {
+    CellCode icon = seed && r == 0 && k < 5 ? ambient_seed[k] : 0;
+    int32_t object = seed && r == 0 && k == 0 ? -1 : 0;
     return s.wall[r][k] == 0 && s.zone[r][k] == ZONE_AMBIENT && s.link[r][k] == 0 && s.link_data[r][k] == 0 &&
            s.duct[r][k] == 0 && s.object[r][k] == object && s.icon[r][k] == icon;
 }
@@ -168,18 +169,19 @@ bool cell_cleared(const LayerSet& s, int32_t r, int32_t k) {
 void set_tag_lost(int set);
 
 // With sketch_extent_check: a cell outside the set's box (or the colour box) that is not in
-// the cleared state counts as a miss, and the box becomes the whole grid.
+// the cleared state, or a cell of a fresh set that is not zero, counts as a miss, and the box
+// becomes the whole grid.
 void extent_verify(int set, bool colors) {
     if (!sketch_extent_check) return;
     LayerSet s = sketch_layer_set(set);
     Extent& e = extent_of(set);
+    bool& fresh = set_fresh[set == 1 ? 1 : 0];
     bool miss = false, color_miss = false;
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) {
-            if (!extent_has(e, r, k) && !cell_cleared(s, r, k)) miss = true;
-            if (colors && color_clean == color_background && !extent_has(color_extent, r, k) &&
-                color_layer[r][k] != (uint8_t)color_clean)
-                color_miss = true;
+            if (fresh ? !cell_cleared(s, r, k, false) : !extent_has(e, r, k) && !cell_cleared(s, r, k))
+                miss = true;
+            if (colors && !extent_has(color_extent, r, k) && color_layer[r][k].stored != 0) color_miss = true;
         }
     if (miss) {
         extent_whole(e);
@@ -192,13 +194,15 @@ void extent_verify(int set, bool colors) {
 template <class T>
 void box_fill(T** layer, const Extent& e, T value) {
     if (!layer || e.r0 > e.r1) return;
-    // 0 and -1 are the same byte repeated.
-    bool bytes = sizeof(T) == 1 || value == 0 || value == (T)-1;
+    // A value of one byte repeated (0, -1, a cleared zone cell) is written by memset.
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, &value, sizeof(T));
+    bool bytes = std::all_of(b, b + sizeof(T), [&](unsigned char c) { return c == b[0]; });
     size_t n = (size_t)(e.c1 - e.c0 + 1);
     for (int32_t r = e.r0; r <= e.r1; r++) {
         T* p = layer[r] + e.c0;
         if (bytes)
-            std::memset(p, (int)(value & 0xFF), n * sizeof(T));
+            std::memset(static_cast<void*>(p), b[0], n * sizeof(T));
         else
             for (size_t k = 0; k < n; k++) p[k] = value;
     }
@@ -286,7 +290,7 @@ void zones_fill_whole(int set, const Extent& b) {
 
 // The flood of sketch_zone_flood inside the box, by spans of a row: fills the 0 cells connected
 // to the seed with value, and fails on meeting any cell that is not 0, a wall or value.
-bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
+bool box_flood(ZoneCell** Z, const Extent& b, int32_t r0, int32_t k0, int32_t value,
                std::vector<uint64_t>& stack) {
     auto other = [&](int32_t z) { return z != 0 && z != ZONE_WALL && z != value; };
     stack.clear();
@@ -295,7 +299,7 @@ bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t val
         uint64_t key = stack.back();
         stack.pop_back();
         int32_t r = key_row(key), k = key_col(key);
-        int32_t* row = Z[r];
+        ZoneCell* row = Z[r];
         if (row[k] != 0) continue;
         int32_t l = k, h = k;
         while (l > b.c0 && row[l - 1] == 0) l--;
@@ -304,7 +308,7 @@ bool box_flood(int32_t** Z, const Extent& b, int32_t r0, int32_t k0, int32_t val
         for (int32_t x = l; x <= h; x++) row[x] = value;
         for (int32_t y = r - 1; y <= r + 1; y += 2) {
             if (y < b.r0 || y > b.r1) continue;
-            const int32_t* next = Z[y];
+            const ZoneCell* next = Z[y];
             for (int32_t x = l; x <= h; x++) {
                 int32_t z = next[x];
                 if (z == 0) {
@@ -371,7 +375,7 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     auto walls_state = [&](bool report) {
         for (int32_t r = b.r0; r <= b.r1; r++) {
             const CellCode* w = s.wall[r];
-            int32_t* z = s.zone[r];
+            ZoneCell* z = s.zone[r];
             for (int32_t k = b.c0; k <= b.c1; k++) z[k] = w[k] ? ZONE_WALL : 0;
         }
         for (uint64_t key : keys.zones) {
@@ -419,9 +423,9 @@ void zones_complete_keys(const LayerSet& s, const LoadKeys& keys, Extent& e, int
     if (good && outside_ambient()) {
         // The stale cells outside b.
         for (int32_t r = stale.r0; r <= stale.r1; r++) {
-            int32_t* row = s.zone[r];
+            ZoneCell* row = s.zone[r];
             if (r < b.r0 || r > b.r1) {
-                std::fill(row + stale.c0, row + stale.c1 + 1, (int32_t)ZONE_AMBIENT);
+                std::fill(row + stale.c0, row + stale.c1 + 1, ZoneCell(ZONE_AMBIENT));
                 continue;
             }
             for (int32_t k = stale.c0; k <= stale.c1 && k < b.c0; k++) row[k] = ZONE_AMBIENT;
@@ -457,7 +461,8 @@ struct SetTag {
 struct SpareSet {
     bool allocated = false;
     CellCode **icon = nullptr, **wall = nullptr, **duct = nullptr, **link = nullptr;
-    int32_t **zone = nullptr, **object = nullptr, **link_data = nullptr;
+    ZoneCell** zone = nullptr;
+    int32_t **object = nullptr, **link_data = nullptr;
     Extent extent = {0, -1, 0, -1};
     bool fresh = false;
     SetTag tag;
@@ -575,12 +580,13 @@ LayerSet sketch_layer_set(int set) {
     return {icon_layer, wall_layer, duct_layer, link_layer, zone_layer, object_layer, link_data_layer};
 }
 
-// Freshly allocated layers hold nothing known.
+// Freshly allocated layers are zero bytes: the colour layer reads 0 until its first clear, the
+// sets are the cleared state but for the ambient seed (set_fresh).
 static void extents_unknown() {
     extent_whole(set_extent[0]);
     extent_whole(set_extent[1]);
-    extent_whole(color_extent);
-    color_clean = -1;
+    extent_empty(color_extent);
+    color_layer_zero = 0;
 }
 
 void sketch_layers_touched(int set) {
@@ -724,9 +730,8 @@ void sketch_layers_reset() {
 // The colour marks back to the background, as every clear leaves them.
 static void colors_clear() {
     if (!color_layer) return;
-    if (color_clean != color_background) extent_whole(color_extent);
-    box_fill<uint8_t>(color_layer, color_extent, (uint8_t)color_background);
-    color_clean = color_background;
+    box_fill(color_layer, color_extent, ColorCell{});
+    color_layer_zero = (uint8_t)color_background;
     extent_empty(color_extent);
 }
 
@@ -739,19 +744,19 @@ static void layers_clear(int set, bool zones, Extent* stale) {
     extent_verify(set, color_layer != nullptr);
     Extent& e = extent_of(set);
     bool& fresh = set_fresh[set == 1 ? 1 : 0];
+    // A fresh set's zero bytes are the cleared state but for the seed.
+    if (fresh) extent_empty(e);
+    fresh = false;
     if (zones)
-        box_fill<int32_t>(s.zone, e, ZONE_AMBIENT);
+        box_fill(s.zone, e, ZoneCell(ZONE_AMBIENT));
     else
         *stale = e;
-    if (!fresh) {
-        box_fill<CellCode>(s.wall, e, 0);
-        box_fill<CellCode>(s.link, e, 0);
-        box_fill<int32_t>(s.link_data, e, 0);
-        box_fill<CellCode>(s.duct, e, 0);
-        box_fill<int32_t>(s.object, e, 0);
-        box_fill<CellCode>(s.icon, e, 0);
-    }
-    fresh = false;
+    box_fill<CellCode>(s.wall, e, 0);
+    box_fill<CellCode>(s.link, e, 0);
+    box_fill<int32_t>(s.link_data, e, 0);
+    box_fill<CellCode>(s.duct, e, 0);
+    box_fill<int32_t>(s.object, e, 0);
+    box_fill<CellCode>(s.icon, e, 0);
     for (int32_t k = 0; k < 5 && k < grid_cols; k++) s.icon[0][k] = ambient_seed[k];
     s.object[0][0] = -1;
     extent_empty(e);
@@ -833,7 +838,7 @@ void sketch_walls_complete(int set) {
     LayerSet s = sketch_layer_set(set);
     if (!s.icon) return;
     sketch_layers_touched(set);
-    layer_fill<int32_t>(s.zone, 0);
+    layer_fill(s.zone, ZoneCell(0));
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t k = 0; k < grid_cols; k++) {
             if (!(icon_attributes[s.icon[r][k]] & ATTR_ZONE)) continue;

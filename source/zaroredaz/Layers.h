@@ -123,22 +123,51 @@ extern int16_t color_background;
 extern int16_t color_draw_line;
 extern int16_t color_errors;
 
+// A cell of the zone layer. Its bytes hold the value plus one, so that the cleared state
+// (ambient) is zero bytes and the untouched pages of a fresh layer are the cleared layer.
+struct ZoneCell {
+    uint32_t stored;
+    ZoneCell() = default;
+    explicit ZoneCell(int32_t v) : stored((uint32_t)v + 1u) {}
+    operator int32_t() const { return (int32_t)(stored - 1u); }
+    ZoneCell& operator=(int32_t v) {
+        stored = (uint32_t)v + 1u;
+        return *this;
+    }
+};
+
+// The colour a cell of the colour layer whose byte is zero holds: the background of the last
+// clear (0 while the layer was never cleared).
+extern uint8_t color_layer_zero;
+
+// A cell of the colour layer: its byte is the colour XOR color_layer_zero, so that a clear
+// leaves zero bytes and need not write the untouched pages of a fresh layer.
+struct ColorCell {
+    uint8_t stored;
+    ColorCell() = default;
+    operator uint8_t() const { return (uint8_t)(stored ^ color_layer_zero); }
+    ColorCell& operator=(uint8_t v) {
+        stored = (uint8_t)(v ^ color_layer_zero);
+        return *this;
+    }
+};
+
 // Set 0: the current level. Indexed [row][column]; null while the layers are not allocated.
 extern CellCode** icon_layer;
 extern CellCode** wall_layer;
 extern CellCode** duct_layer;
 extern CellCode** link_layer;
-extern int32_t** zone_layer;       // > 0 zone, 0 none yet, -1 ambient, -2 undefined zone, -3 wall
+extern ZoneCell** zone_layer;      // > 0 zone, 0 none yet, -1 ambient, -2 undefined zone, -3 wall
 extern int32_t** object_layer;     // record number shown by the icon or duct code of the cell
 extern int32_t** link_data_layer;  // control node number of a control-layer cell
-extern uint8_t** color_layer;      // background mark of the cell (colour number)
+extern ColorCell** color_layer;    // background mark of the cell (colour number)
 extern uint8_t** select_layer;     // 1 on a deletion outline
 // Set 1: the level below.
 extern CellCode** sublevel_icon_layer;
 extern CellCode** sublevel_wall_layer;
 extern CellCode** sublevel_duct_layer;
 extern CellCode** sublevel_link_layer;
-extern int32_t** sublevel_zone_layer;
+extern ZoneCell** sublevel_zone_layer;
 extern int32_t** sublevel_object_layer;
 extern int32_t** sublevel_link_data_layer;
 
@@ -148,7 +177,7 @@ struct LayerSet {
     CellCode** wall;
     CellCode** duct;
     CellCode** link;
-    int32_t** zone;
+    ZoneCell** zone;
     int32_t** object;
     int32_t** link_data;
 };

@@ -166,7 +166,7 @@ enum { CELL_STOP, CELL_FILLED, CELL_OTHER_ZONE };
 
 }  // namespace
 
-int sketch_zone_flood(int32_t y0, int32_t x0, int32_t v, int32_t** Z) {
+int sketch_zone_flood(int32_t y0, int32_t x0, int32_t v, ZoneCell** Z) {
     if (!Z || !sketch_cell_on_grid(y0, x0)) return 0;
     if (Z == zone_layer) sketch_layers_touched(0);
     if (Z == sublevel_zone_layer) sketch_layers_touched(1);

@@ -53,4 +53,4 @@ int sketch_zones_fill(int set, int report);
 // Scan-line flood of `value` from the seed through the 4-connected area of cells holding the
 // seed's old value, bounded by walls (-3) and the grid. Returns 0 done, 1 another zone's cell
 // was met (the seed keeps the value and is marked as an error).
-int sketch_zone_flood(int32_t row, int32_t col, int32_t value, int32_t** zones);
+int sketch_zone_flood(int32_t row, int32_t col, int32_t value, ZoneCell** zones);

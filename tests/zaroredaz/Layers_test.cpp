@@ -288,6 +288,50 @@ TEST_F(LayersFixture, ClearWritesTheAmbientSeedAndWipesTheColourMarks) {
     }
 }
 
+TEST_F(LayersFixture, FreshLayersClearWithoutWritesAndAWriteNotToldIsStillCleared) {
+    sketch_arrays_free();
+    grid_rows = 6;
+    grid_cols = 8;
+    sketch_arrays_alloc();
+    EXPECT_EQ(color_layer[3][3], 0);  // never cleared
+    // Set 1 written before its first clear without telling; set 0 untouched.
+    sublevel_zone_layer[2][5] = 4;
+    sublevel_wall_layer[3][3] = CELL_WALL_CROSS;
+    const int32_t misses = sketch_extent_misses;
+    sketch_layers_clear(0);
+    EXPECT_EQ(sketch_extent_misses, misses);
+    sketch_layers_clear(1);
+    EXPECT_EQ(sketch_extent_misses, misses + 1);
+    for (int set : {0, 1}) {
+        EXPECT_EQ(lines(render(set)), lines({"aAmbt...", "........", "........", "........", "........", "........"}));
+        EXPECT_EQ(lines(render_zones(set)), lines(Picture(6, std::string(8, 'a'))));
+    }
+    for (int r = 0; r < grid_rows; r++)
+        for (int k = 0; k < grid_cols; k++) EXPECT_EQ(color_layer[r][k], color_background);
+}
+
+TEST_F(LayersFixture, ColourCellsKeepTheBackgroundOfTheLastClearUntilTheNext) {
+    grid_for(Picture(6, std::string(8, '.')));
+    const int16_t old_background = color_background, new_background = (int16_t)(old_background == 0 ? 39 : 0);
+    color_layer[1][1] = (uint8_t)color_errors;
+    sketch_layers_touched_cell(0, 1, 1);
+    color_background = new_background;  // a palette with another background
+    EXPECT_EQ(color_layer[2][2], old_background);
+    EXPECT_EQ(color_layer[1][1], color_errors);
+    color_layer[3][3] = (uint8_t)color_background;
+    sketch_layers_touched_cell(0, 3, 3);
+    EXPECT_EQ(color_layer[3][3], new_background);
+    color_layer[4][4] = color_layer[1][1];
+    sketch_layers_touched_cell(0, 4, 4);
+    EXPECT_EQ(color_layer[4][4], color_errors);
+    const int32_t misses = sketch_extent_misses;
+    sketch_layers_clear(0);
+    EXPECT_EQ(sketch_extent_misses, misses);
+    for (int r = 0; r < grid_rows; r++)
+        for (int k = 0; k < grid_cols; k++) EXPECT_EQ(color_layer[r][k], new_background) << r << "," << k;
+    color_background = old_background;
+}
+
 TEST_F(LayersFixture, LoadingNoLevelLeavesAClearedSet) {
     grid_for(house);
     int loaded = 0;

@@ -28,7 +28,8 @@ namespace {
 void text(HWND d, int id, const std::string& s) { SetDlgItemTextA(d, id, s.c_str()); }
 void show(HWND d, int id, bool on) { ShowWindow(GetDlgItem(d, id), on ? SW_SHOWNA : SW_HIDE); }
 
-int32_t cell_value(int32_t** layer) {
+template <class Cell>
+int32_t cell_value(Cell** layer) {
     return layer && sketch_cell_on_grid(cursor_row, cursor_col) ? layer[cursor_row][cursor_col] : 0;
 }
 
