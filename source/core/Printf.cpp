@@ -741,3 +741,32 @@ int file_printf(FILE* f, const char* format, ...) {
     va_end(ap);
     return std::fwrite(big.data(), 1, (size_t)n, f) == (size_t)n ? n : -1;
 }
+
+void TextBlock::printf(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    size_t room = sizeof text - used;
+    size_t n = format_text(text + used, room, format, &ap);
+    va_end(ap);
+    if (n < room) {
+        used += n;
+        return;
+    }
+    // It did not fit: the text so far goes out and this piece is made again.
+    flush();
+    va_start(ap, format);
+    if (n < sizeof text) {
+        format_text(text, sizeof text, format, &ap);
+        used = n;
+    } else {
+        std::string big(n + 1, '\0');
+        format_text(&big[0], big.size(), format, &ap);
+        file_put(big.data(), n, file);
+    }
+    va_end(ap);
+}
+
+void TextBlock::flush() {
+    if (used) file_put(text, used, file);
+    used = 0;
+}

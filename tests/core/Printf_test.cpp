@@ -83,6 +83,40 @@ TEST(Printf, FileOutputMatchesTheText) {
     EXPECT_EQ(read_text_file(name), "  100 " + long_text + "\n");
 }
 
+// A block gives the file what file_printf gives it, across the block's end and with a piece
+// larger than the whole block; a flush in between keeps the order of other writes.
+TEST(Printf, TextBlockWritesWhatFilePrintfWrites) {
+    TempDir dir;
+    std::string direct = dir.file("direct.txt"), blocked = dir.file("blocked.txt");
+    FILE* a = std::fopen(direct.c_str(), "wb");
+    FILE* b = std::fopen(blocked.c_str(), "wb");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    std::string huge(40000, 'h');
+    {
+        TextBlock out(b);
+        for (int i = 0; i < 5000; i++) {
+            double v = (i - 2500) * 0.37;
+            file_printf(a, "%4d %2u %7.3f %g %10.3e %s\n", i, (unsigned)i % 7, v, v * 1e-3, v, "name");
+            out.printf("%4d %2u %7.3f %g %10.3e %s\n", i, (unsigned)i % 7, v, v * 1e-3, v, "name");
+            if (i == 1000) {
+                file_printf(a, "[%s]\n", huge.c_str());
+                out.printf("[%s]\n", huge.c_str());
+            }
+            if (i == 3000) {
+                std::fputs("between\n", a);
+                out.flush();
+                std::fputs("between\n", b);
+            }
+        }
+    }
+    std::fclose(a);
+    std::fclose(b);
+    std::string expected = read_text_file(direct);
+    EXPECT_GT(expected.size(), (size_t)200000);
+    EXPECT_TRUE(read_text_file(blocked) == expected);
+}
+
 #ifndef _WIN32
 // Every format of the project files and their neighbours gives the C library's text (here the
 // glibc one, which pads %g rightly) for values that round at every digit, with both signs.
