@@ -469,10 +469,12 @@ struct ParsedFormat {
     std::vector<Step> steps;
 };
 
-const ParsedFormat& format_parsed(const char* format) {
+// fixed: the text at this address never changes (a string literal), so a kept format of the
+// same address is the same format.
+const ParsedFormat& format_parsed(const char* format, bool fixed) {
     static ParsedFormat kept[128];
     ParsedFormat& f = kept[((uintptr_t)format >> 3) % 128];
-    if (f.address == format && std::strcmp(f.text.c_str(), format) == 0) return f;
+    if (f.address == format && (fixed || std::strcmp(f.text.c_str(), format) == 0)) return f;
     f.address = format;
     f.text = format;
     f.text.append(FORMAT_TAIL, '\0');
@@ -630,10 +632,10 @@ namespace {
 
 // The text of the format with the arguments at ap into out (as snprintf); its whole length.
 // Called on the va_list the caller started, so none is copied on the way.
-inline size_t format_text(char* out, size_t size, const char* format, va_list* args) {
+inline size_t format_text(char* out, size_t size, const char* format, va_list* args, bool fixed = false) {
     Sink sink{out, out && size > 0 ? size - 1 : 0};
     va_list& ap = *args;
-    for (const Step& step : format_parsed(format).steps) {
+    for (const Step& step : format_parsed(format, fixed).steps) {
         if (step.quick && sink.length <= sink.capacity && sink.capacity - sink.length >= QUICK_ROOM) {
             // Fixed-size copies into room that is known to be there.
             char* o = sink.out + sink.length;
@@ -746,7 +748,7 @@ void TextBlock::printf(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
     size_t room = sizeof text - used;
-    size_t n = format_text(text + used, room, format, &ap);
+    size_t n = format_text(text + used, room, format, &ap, true);
     va_end(ap);
     if (n < room) {
         used += n;
@@ -756,11 +758,11 @@ void TextBlock::printf(const char* format, ...) {
     flush();
     va_start(ap, format);
     if (n < sizeof text) {
-        format_text(text, sizeof text, format, &ap);
+        format_text(text, sizeof text, format, &ap, true);
         used = n;
     } else {
         std::string big(n + 1, '\0');
-        format_text(&big[0], big.size(), format, &ap);
+        format_text(&big[0], big.size(), format, &ap, true);
         file_put(big.data(), n, file);
     }
     va_end(ap);

@@ -29,7 +29,7 @@ public:
     ~TextBlock() { flush(); }
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;
-    // As file_printf.
+    // As file_printf; the format is a string literal (kept formats are known by their address).
     void printf(const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
