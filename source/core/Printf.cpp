@@ -43,6 +43,11 @@ struct Sink {
     }
 };
 
+// Room the quick steps need in the text: a 32-character fill and a 16-character copy after it
+// (or a real of at most 32 characters).
+constexpr size_t QUICK_ROOM = 64;
+constexpr int QUICK_WIDTH = 32;
+
 // One conversion as written in the format.
 struct Directive {
     bool left = false, plus = false, space = false, alt = false, zero = false;
@@ -101,6 +106,16 @@ char* digits_before(char* end, unsigned long long m) {
         *--p = (char)('0' + n);
     }
     return p;
+}
+
+// Number of decimal digits of m (1 for 0).
+int digit_count(unsigned long long m) {
+    int n = 1;
+    while (m >= 10000) {
+        m /= 10000;
+        n += 4;
+    }
+    return n + (m >= 10) + (m >= 100) + (m >= 1000);
 }
 
 // Decimal integer without precision.
@@ -181,6 +196,108 @@ char* short_real(char* p, char conv, int precision, double x) {
         for (char* d = first; d < end; d++) *p++ = *d;
     }
     return p;
+}
+
+// A %f or %g with a precision of 1 to 9 (%g: 0 to 9, 0 meaning 1), a width of at most
+// QUICK_WIDTH and no flags, written at o with its padding when the text is known without the
+// exact conversion: a whole number below 1e15, or one that scaled_round and short_real convert.
+// The end of the text, or nullptr.
+char* quick_real(char* o, char conv, int precision, size_t width, double x) {
+    static const long long tens[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    double ax = std::fabs(x);
+    if (conv == 'f') {
+        unsigned long long whole;
+        long long frac = 0;
+        if (ax < 1e15 && ax == std::trunc(ax)) {
+            whole = (unsigned long long)ax;
+        } else {
+            long long m = scaled_round(ax, precision);
+            if (m < 0) return nullptr;
+            whole = (unsigned long long)(m / tens[precision]);
+            frac = m % tens[precision];
+        }
+        // The length is known before the text: the digits go straight to their place.
+        size_t n = (size_t)std::signbit(x) + (size_t)digit_count(whole) + 1 + (size_t)precision;
+        if (n < width) {
+            std::memset(o, ' ', QUICK_WIDTH);
+            o += width - n;
+        }
+        if (std::signbit(x)) *o++ = '-';
+        char* dot = o + digit_count(whole);
+        digits_before(dot, whole);
+        *dot = '.';
+        for (int i = precision; i >= 1; i--) {
+            dot[i] = (char)('0' + frac % 10);
+            frac /= 10;
+        }
+        return dot + precision + 1;
+    }
+    if (precision == 0) precision = 1;
+    char* end = nullptr;
+    if (ax < 1e15 && ax == std::trunc(ax)) {
+        unsigned long long whole = (unsigned long long)ax;
+        int n = digit_count(whole);
+        if (n <= precision) {
+            char* p = o;
+            if (std::signbit(x)) *p++ = '-';
+            end = p + n;
+            digits_before(end, whole);
+        }
+    }
+    if (!end) end = short_real(o, 'g', precision, x);
+    if (end && (size_t)(end - o) < width) {
+        size_t n = (size_t)(end - o), pad = width - n;
+        std::memmove(o + pad, o, n);
+        std::memset(o, ' ', pad);
+        end = o + width;
+    }
+    return end;
+}
+
+// A %e with a precision of 1 to 9, a width of at most QUICK_WIDTH and no flags, written at o
+// with its padding when scaled_round gives its digits; the end of the text, or nullptr.
+char* quick_exponent(char* o, int precision, size_t width, double x) {
+    static const long long tens[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    double ax = std::fabs(x);
+    int e = 0;
+    long long m = 0;
+    if (ax != 0) {
+        if (!(ax >= 1e-290 && ax < 1e290)) return nullptr;  // NaN and infinities too
+        // The decimal exponent from the logarithm; one off near a power of ten shows in the
+        // digit count and is taken back once.
+        e = (int)std::floor(std::log10(ax));
+        for (int tries = 0;; tries++) {
+            if (precision - e < 0 || precision - e > 15) return nullptr;
+            m = scaled_round(ax, precision - e);
+            if (m < 0) return nullptr;
+            if (m >= tens[precision] && m < 10 * tens[precision]) break;
+            if (tries == 1) return nullptr;
+            e += m < tens[precision] ? -1 : 1;
+        }
+    }
+    int exponent_digits = e <= -100 || e >= 100 ? 3 : 2;
+    size_t n = (size_t)std::signbit(x) + 2 + (size_t)precision + 2 + (size_t)exponent_digits;
+    if (n < width) {
+        std::memset(o, ' ', QUICK_WIDTH);
+        o += width - n;
+    }
+    if (std::signbit(x)) *o++ = '-';
+    for (int i = precision + 1; i >= 2; i--) {
+        o[i] = (char)('0' + m % 10);
+        m /= 10;
+    }
+    o[0] = (char)('0' + m);
+    o[1] = '.';
+    o += precision + 2;
+    *o++ = 'e';
+    *o++ = e < 0 ? '-' : '+';
+    unsigned ae = (unsigned)(e < 0 ? -e : e);
+    if (exponent_digits == 3) *o++ = (char)('0' + ae / 100);
+    *o++ = (char)('0' + ae / 10 % 10);
+    *o++ = (char)('0' + ae % 10);
+    return o;
 }
 
 // e, f and g by the exact conversion of the C++ library (whole numbers and short ones by
@@ -264,6 +381,12 @@ void put_by_library(Sink& sink, const Directive& s, T value) {
         sink.put(text, (size_t)n);
 }
 
+// A real conversion of a double.
+void put_double(Sink& sink, const Directive& s, double v) {
+    bool plain = !s.alt && (s.conv == 'e' || s.conv == 'f' || s.conv == 'g');
+    if (!plain || !put_real(sink, s, v)) put_by_library(sink, s, v);
+}
+
 bool length_is(const Directive& s, const char* l) { return std::strcmp(s.length, l) == 0; }
 
 // One step of a format: a run of plain text, or a conversion with the text it was written as.
@@ -272,13 +395,12 @@ struct Step {
     uint32_t length;
     bool conversion;
     bool width_star, precision_star;  // taken from the arguments
-    char quick;                       // 's' plain text, 'd' int, 'u' unsigned, with at most a width; else 0
+    // 's' plain text; 'd' int, 'u' unsigned, with at most a width; 'e', 'f', 'g' double with at
+    // most a width and a precision of 1 to 9 (%g: 0 to 9); else 0
+    char quick;
     Directive parsed;
 };
 
-// Room the quick steps need in the text: a 32-character fill and a 16-character copy after it.
-constexpr size_t QUICK_ROOM = 64;
-constexpr int QUICK_WIDTH = 32;
 // The parsed format's copy ends in this many zeros, so quick copies of 16 may read past a piece.
 constexpr size_t FORMAT_TAIL = 16;
 
@@ -347,10 +469,12 @@ struct ParsedFormat {
     std::vector<Step> steps;
 };
 
-const ParsedFormat& format_parsed(const char* format) {
+// fixed: the text at this address never changes (a string literal), so a kept format of the
+// same address is the same format.
+const ParsedFormat& format_parsed(const char* format, bool fixed) {
     static ParsedFormat kept[128];
     ParsedFormat& f = kept[((uintptr_t)format >> 3) % 128];
-    if (f.address == format && std::strcmp(f.text.c_str(), format) == 0) return f;
+    if (f.address == format && (fixed || std::strcmp(f.text.c_str(), format) == 0)) return f;
     f.address = format;
     f.text = format;
     f.text.append(FORMAT_TAIL, '\0');
@@ -376,12 +500,18 @@ const ParsedFormat& format_parsed(const char* format) {
         step.conversion = true;
         step.length = (uint32_t)(p - step.text);
         const Directive& s = step.parsed;
-        bool plain = !s.left && !s.plus && !s.space && !s.alt && !s.zero && s.precision < 0 && s.size == 0 &&
-                     !step.width_star && !step.precision_star && s.width <= QUICK_WIDTH;
-        if (plain && (s.conv == 'd' || s.conv == 'i'))
+        bool plain = !s.left && !s.plus && !s.space && !s.alt && !s.zero && s.size == 0 && !step.width_star &&
+                     !step.precision_star && s.width <= QUICK_WIDTH;
+        if (plain && s.precision < 0 && (s.conv == 'd' || s.conv == 'i'))
             step.quick = 'd';
-        else if (plain && s.conv == 'u')
+        else if (plain && s.precision < 0 && s.conv == 'u')
             step.quick = 'u';
+        else if (plain && s.conv == 'f' && s.precision >= 1 && s.precision <= 9)
+            step.quick = 'f';
+        else if (plain && s.conv == 'g' && s.precision <= 9)
+            step.quick = 'g';
+        else if (plain && s.conv == 'e' && s.precision >= 1 && s.precision <= 9)
+            step.quick = 'e';
         f.steps.push_back(step);
     }
     return f;
@@ -483,9 +613,7 @@ void convert(Sink& sink, const Directive& s, va_list* args, const Step& step) {
             if (s.size == 'L') {
                 put_by_library(sink, s, va_arg(*args, long double));
             } else {
-                double v = va_arg(*args, double);
-                bool plain = !s.alt && (s.conv == 'e' || s.conv == 'f' || s.conv == 'g');
-                if (!plain || !put_real(sink, s, v)) put_by_library(sink, s, v);
+                put_double(sink, s, va_arg(*args, double));
             }
             break;
         case 'p':
@@ -500,11 +628,14 @@ void convert(Sink& sink, const Directive& s, va_list* args, const Step& step) {
 
 }  // namespace
 
-int text_vprintf(char* out, size_t size, const char* format, va_list args) {
+namespace {
+
+// The text of the format with the arguments at ap into out (as snprintf); its whole length.
+// Called on the va_list the caller started, so none is copied on the way.
+inline size_t format_text(char* out, size_t size, const char* format, va_list* args, bool fixed = false) {
     Sink sink{out, out && size > 0 ? size - 1 : 0};
-    va_list ap;
-    va_copy(ap, args);
-    for (const Step& step : format_parsed(format).steps) {
+    va_list& ap = *args;
+    for (const Step& step : format_parsed(format, fixed).steps) {
         if (step.quick && sink.length <= sink.capacity && sink.capacity - sink.length >= QUICK_ROOM) {
             // Fixed-size copies into room that is known to be there.
             char* o = sink.out + sink.length;
@@ -513,21 +644,35 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
                 sink.length += step.length;
                 continue;
             }
-            char digits[32] = {};
-            char* end = digits + 16;
-            char* p;
-            if (step.quick == 'd') {
-                int v = va_arg(ap, int);
-                p = digits_before(end, v < 0 ? 0u - (unsigned)v : (unsigned)v);
-                if (v < 0) *--p = '-';
-            } else {
-                p = digits_before(end, va_arg(ap, unsigned));
+            const size_t width = step.parsed.width > 0 ? (size_t)step.parsed.width : 0;
+            if (step.quick == 'd' || step.quick == 'u') {
+                // The digits go straight to their place: the width is known from their count.
+                unsigned m;
+                bool negative = false;
+                if (step.quick == 'd') {
+                    int v = va_arg(ap, int);
+                    negative = v < 0;
+                    m = negative ? 0u - (unsigned)v : (unsigned)v;
+                } else {
+                    m = va_arg(ap, unsigned);
+                }
+                size_t n = (size_t)digit_count(m) + negative;
+                size_t pad = width > n ? width - n : 0;
+                std::memset(o, ' ', QUICK_WIDTH);
+                digits_before(o + pad + n, m);
+                if (negative) o[pad] = '-';
+                sink.length += pad + n;
+                continue;
             }
-            size_t n = (size_t)(end - p);
-            size_t pad = step.parsed.width > 0 && (size_t)step.parsed.width > n ? (size_t)step.parsed.width - n : 0;
-            std::memset(o, ' ', QUICK_WIDTH);
-            std::memcpy(o + pad, p, 16);
-            sink.length += pad + n;
+            double v = va_arg(ap, double);
+            int precision = step.parsed.precision < 0 ? 6 : step.parsed.precision;
+            char* end = step.quick == 'e' ? quick_exponent(o, precision, width, v)
+                                          : quick_real(o, step.quick, precision, width, v);
+            if (end) {
+                sink.length += (size_t)(end - o);
+            } else {
+                put_double(sink, step.parsed, v);
+            }
             continue;
         }
         if (!step.conversion) {
@@ -552,9 +697,18 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args) {
         }
         convert(sink, s, &ap, step);
     }
-    va_end(ap);
     if (out && size > 0) out[sink.length < size - 1 ? sink.length : size - 1] = '\0';
-    return sink.length > (size_t)INT32_MAX ? -1 : (int)sink.length;
+    return sink.length;
+}
+
+}  // namespace
+
+int text_vprintf(char* out, size_t size, const char* format, va_list args) {
+    va_list ap;
+    va_copy(ap, args);
+    size_t n = format_text(out, size, format, &ap);
+    va_end(ap);
+    return n > (size_t)INT32_MAX ? -1 : (int)n;
 }
 
 int text_printf(char* out, size_t size, const char* format, ...) {
@@ -577,19 +731,44 @@ static size_t file_put(const char* text, size_t n, FILE* f) {
 int file_printf(FILE* f, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    va_list copy;
-    va_copy(copy, ap);
     char small[512];
-    int n = text_vprintf(small, sizeof small, format, ap);
+    size_t length = format_text(small, sizeof small, format, &ap);
     va_end(ap);
-    int written = -1;
-    if (n >= 0 && (size_t)n < sizeof small) {
-        written = file_put(small, (size_t)n, f) == (size_t)n ? n : -1;
-    } else if (n >= 0) {
-        std::string big((size_t)n + 1, '\0');
-        text_vprintf(&big[0], big.size(), format, copy);
-        written = std::fwrite(big.data(), 1, (size_t)n, f) == (size_t)n ? n : -1;
+    if (length > (size_t)INT32_MAX) return -1;
+    int n = (int)length;
+    if (length < sizeof small) return file_put(small, length, f) == length ? n : -1;
+    std::string big(length + 1, '\0');
+    va_start(ap, format);
+    text_vprintf(&big[0], big.size(), format, ap);
+    va_end(ap);
+    return std::fwrite(big.data(), 1, (size_t)n, f) == (size_t)n ? n : -1;
+}
+
+void TextBlock::printf(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    size_t room = sizeof text - used;
+    size_t n = format_text(text + used, room, format, &ap, true);
+    va_end(ap);
+    if (n < room) {
+        used += n;
+        return;
     }
-    va_end(copy);
-    return written;
+    // It did not fit: the text so far goes out and this piece is made again.
+    flush();
+    va_start(ap, format);
+    if (n < sizeof text) {
+        format_text(text, sizeof text, format, &ap, true);
+        used = n;
+    } else {
+        std::string big(n + 1, '\0');
+        format_text(&big[0], big.size(), format, &ap, true);
+        file_put(big.data(), n, file);
+    }
+    va_end(ap);
+}
+
+void TextBlock::flush() {
+    if (used) file_put(text, used, file);
+    used = 0;
 }

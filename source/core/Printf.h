@@ -19,3 +19,26 @@ int text_printf(char* out, size_t size, const char* format, ...)
 #endif
     ;
 int text_vprintf(char* out, size_t size, const char* format, va_list args);
+
+// Text for a file gathered in a block of its own and written in large pieces, so that many
+// short formatted pieces cost no library call each. Nothing else may write to the file while
+// the block holds text: flush (or the end of its life) writes it.
+class TextBlock {
+public:
+    explicit TextBlock(FILE* f) : file(f) {}
+    ~TextBlock() { flush(); }
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
+    // As file_printf; the format is a string literal (kept formats are known by their address).
+    void printf(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+    void flush();
+
+private:
+    FILE* file;
+    size_t used = 0;
+    char text[1 << 14];
+};

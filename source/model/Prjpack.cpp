@@ -95,6 +95,7 @@ OldList<T> old_list(const ModelList<T>& list) {
 template <class T>
 int32_t pack_list_to_array(const ModelList<T>& list, const Chain<T>& chain, const char* name) {
     std::vector<T*> order;
+    order.reserve((size_t)chain.count + 1);
     order.push_back(nullptr);
     for (T* rec = chain.head; rec && (int32_t)order.size() <= chain.count; rec = rec->link) order.push_back(rec);
     bool good = (int32_t)order.size() == chain.count + 1 && chain.count <= *list.capacity;
@@ -290,6 +291,7 @@ void levels_reload(Level* here) {
 int32_t pack_zones() {
     const OldList<Zone> old = old_list(zone_list);
     Chain<Zone> chain;
+    chain.members.reserve((size_t)std::max(old.count, 0) + 1);
     std::unordered_set<const SimpleAhs*> systems_done;
     for (Level* lv = level_highest; lv; lv = lv->prev) {
         std::vector<SimpleAhs*> systems;
@@ -331,6 +333,10 @@ int32_t pack_objects() {
     Chain<Css> css;
     Chain<OccupantExposure> exposures;
     Chain<Annotation> notes;
+    // Most records stay: room for all of them at once.
+    paths.members.reserve((size_t)std::max(old_paths.count, 0) + 1);
+    junctions.members.reserve((size_t)std::max(old_junctions.count, 0) + 1);
+    ducts.members.reserve((size_t)std::max(old_ducts.count, 0) + 1);
 
     auto path_add = [&](FlowPath* path) -> int32_t {
         if (!path) return 0;

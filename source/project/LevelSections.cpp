@@ -89,15 +89,17 @@ int32_t write_levels(FILE* f) {
     for (Level* l = level_lowest; l; l = l->next) l->number = ++n;
     file_printf(f, "%d ! levels plus icon data:\n", (int)n);
     file_printf(f, "! #  refHt   delHt  ni  u  name\n");
+    TextBlock out(f);
     for (Level* l = level_lowest; l; l = l->next) {
         int32_t ni = 0;
         for (LevelIcon* p = l->icons; p; p = p->next) ni++;
-        file_printf(f, "%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt,
-                     (int)ni, (int)l->unit_refHt, (int)l->unit_delHt, l->name);
-        file_printf(f, "!icn col row  #\n");
+        out.printf("%3d %7.3f %7.3f %d %d %d %s\n", (int)l->number, (double)l->refHt, (double)l->delHt,
+                   (int)ni, (int)l->unit_refHt, (int)l->unit_delHt, l->name);
+        out.printf("!icn col row  #\n");
         for (LevelIcon* p = l->icons; p; p = p->next)
-            file_printf(f, " %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
+            out.printf(" %3d %3d %3d %3d\n", (int)p->code, (int)p->col, (int)p->row, (int)p->number);
     }
+    out.flush();
     section_end_write(f);
     return n;
 }
@@ -226,10 +228,15 @@ void section_concentrations_heading_write(FILE* f, const char* first) {
     file_printf(f, "\n");
 }
 
+void section_concentrations_row_write(TextBlock& out, int32_t number, const float* cc0) {
+    out.printf("%4d", (int)number);
+    for (int32_t j = 0; j < ctm_count; j++) out.printf(" %10.3e", cc0 ? (double)cc0[j] : 0.0);
+    out.printf("\n");
+}
+
 void section_concentrations_row_write(FILE* f, int32_t number, const float* cc0) {
-    file_printf(f, "%4d", (int)number);
-    for (int32_t j = 0; j < ctm_count; j++) file_printf(f, " %10.3e", cc0 ? (double)cc0[j] : 0.0);
-    file_printf(f, "\n");
+    TextBlock out(f);
+    section_concentrations_row_write(out, number, cc0);
 }
 
 void write_zones(FILE* f) {
@@ -238,6 +245,7 @@ void write_zones(FILE* f) {
     section_count_write(f, zone_count, "zones:");
     if (zone_count > 0)
         file_printf(f, "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n");
+    TextBlock out(f);
     for (int32_t i = 1; i <= zone_count; i++) {
         Zone* z = section_slot_get(ZnLst, i, "Null pointer - zone: ");
         if (!z) continue;
@@ -251,17 +259,17 @@ void write_zones(FILE* f) {
             section_ref_write_test(c, control_node_count, "Invalid control node number, zone ", i);
         if (z->reaction) section_ref_write_test(k, reactions, "Invalid reaction number, zone ", i);
         section_ref_write_test(l, level_count, "Invalid level number, zone ", i);
-        file_printf(f, "%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d %d", (int)z->number,
-                     (unsigned)z->flags, (int)s, (int)c, (int)k, (int)l, (double)z->relHt, (double)z->Vol,
-                     (double)z->T0, (double)z->P0, z->name, (int)z->color, (int)z->unit_extra,
-                     (int)z->unit_temperature, (int)z->unit_pressure, (int)z->unit_volume, (int)z->axis);
+        out.printf("%4d %2u %3d %3d %3d %3d %7.3f %5g %6g %g %s %d %d %d %d %d %d", (int)z->number,
+                   (unsigned)z->flags, (int)s, (int)c, (int)k, (int)l, (double)z->relHt, (double)z->Vol,
+                   (double)z->T0, (double)z->P0, z->name, (int)z->color, (int)z->unit_extra,
+                   (int)z->unit_temperature, (int)z->unit_pressure, (int)z->unit_volume, (int)z->axis);
         if (z->axis != 0)
-            file_printf(f, " 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d", (double)z->X1,
-                         (double)z->Y1, (double)z->Z1, (double)z->X2, (double)z->Y2, (double)z->Z2,
-                         (double)z->cell_size, (double)z->disp_coef, (int)z->unit_dispersion,
-                         (int)z->unit_length);
-        file_printf(f, "\n");
+            out.printf(" 1D: %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %g %g %d %d", (double)z->X1, (double)z->Y1,
+                       (double)z->Z1, (double)z->X2, (double)z->Y2, (double)z->Z2, (double)z->cell_size,
+                       (double)z->disp_coef, (int)z->unit_dispersion, (int)z->unit_length);
+        out.printf("\n");
     }
+    out.flush();
     section_end_write(f);
 
     section_concentrations_write(f, ZnLst, zone_count, "zone", "! Z#");
@@ -337,6 +345,7 @@ void write_paths(FILE* f) {
             f,
             "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
             "wazm Fahs Xmax Xmin icn dir u..\n");
+    TextBlock out(f);
     for (int32_t i = 1; i <= path_count; i++) {
         FlowPath* p = section_slot_get(PthLst, i, "Null pointer - path: ");
         if (!p) continue;
@@ -358,14 +367,15 @@ void write_paths(FILE* f) {
         if (p->control)
             section_ref_write_test(c, control_node_count, "Invalid control node number, path ", i);
         section_ref_write_test(l, level_count, "Invalid level number, path ", i);
-        file_printf(f, "%4d %4u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, (unsigned)p->flags,
-                     (int)from, (int)to, (int)e, (int)fl, (int)w, (int)a, (int)s, (int)c, (int)l);
-        file_printf(f, "%7.3f %7.3f %7.3f %g %g %g %g %g %g %g ", (double)p->X, (double)p->Y,
-                     (double)p->relHt, (double)p->mult, (double)p->wPset, (double)p->wPmod, (double)p->wazm,
-                     (double)p->Fahs, (double)p->Xmax, (double)p->Xmin);
-        file_printf(f, "%3u %2u %d %d %d %d\n", (unsigned)p->icon, (unsigned)p->orientation,
-                     (int)p->unit_relHt, (int)p->unit_xy, (int)p->unit_pressure, (int)p->unit_flow);
+        out.printf("%4d %4u %3d %3d %3d %3d %3d %3d %3d %3d %3d ", (int)p->number, (unsigned)p->flags,
+                   (int)from, (int)to, (int)e, (int)fl, (int)w, (int)a, (int)s, (int)c, (int)l);
+        out.printf("%7.3f %7.3f %7.3f %g %g %g %g %g %g %g ", (double)p->X, (double)p->Y, (double)p->relHt,
+                   (double)p->mult, (double)p->wPset, (double)p->wPmod, (double)p->wazm, (double)p->Fahs,
+                   (double)p->Xmax, (double)p->Xmin);
+        out.printf("%3u %2u %d %d %d %d\n", (unsigned)p->icon, (unsigned)p->orientation, (int)p->unit_relHt,
+                   (int)p->unit_xy, (int)p->unit_pressure, (int)p->unit_flow);
     }
+    out.flush();
     section_end_write(f);
 }
 

@@ -53,6 +53,7 @@ int32_t section_list_length(const T* head) {
 // for a record without its array).
 void section_concentrations_heading_write(FILE* f, const char* first);
 void section_concentrations_row_write(FILE* f, int32_t number, const float* cc0);
+void section_concentrations_row_write(TextBlock& out, int32_t number, const float* cc0);
 // Part 2 of the zone or junction section: the count line "n x ctm_count ! initial <what>
 // concentrations:", the heading and rows when there is something to write, the end line.
 template <class T>
@@ -60,8 +61,9 @@ void section_concentrations_write(FILE* f, T* const* list, int32_t n, const char
     file_printf(f, "%d ! initial %s concentrations:\n", (int)(n * ctm_count), what);
     if (n > 0 && ctm_count > 0) {
         section_concentrations_heading_write(f, first);
+        TextBlock out(f);
         for (int32_t i = 1; i <= n; i++)
-            if (list[i]) section_concentrations_row_write(f, i, list[i]->CC0);
+            if (list[i]) section_concentrations_row_write(out, i, list[i]->CC0);
     }
     section_end_write(f);
 }

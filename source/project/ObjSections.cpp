@@ -45,6 +45,7 @@ void write_junctions(FILE* f) {
         file_printf(f,
                      "! J#  f t  z#  dct  k#  s#  c#  l#    X       Y     relHt  T0    P0 icon clr u.. "
                      "Terminal:\n");
+    TextBlock out(f);
     for (int32_t i = 1; i <= junction_count; i++) {
         Junction* j = section_slot_get(JctLst, i, "Null pointer - junction: ");
         if (!j) continue;
@@ -71,22 +72,23 @@ void write_junctions(FILE* f) {
         if (j->control)
             section_ref_write_test(c, control_node_count, "Invalid control node number, junction ", i);
         section_ref_write_test(l, level_count, "Invalid level number, junction ", i);
-        file_printf(f, "%4d %2u %1u %3d %3d %3d %3d %3d %3d", (int)j->number, (unsigned)j->flags,
-                     (unsigned)j->type, (int)z, (int)d, (int)k, (int)s, (int)c, (int)l);
-        file_printf(f, " %7.3f %7.3f %7.3f %g %g", (double)j->X, (double)j->Y, (double)j->relHt,
-                     (double)j->T0, (double)j->P0);
-        file_printf(f, " %d %d %d %d %d %d", (int)j->icon, (int)j->color, (int)j->unit_relHt,
-                     (int)j->unit_xy, (int)j->unit_temperature, (int)j->unit_pressure);
+        out.printf("%4d %2u %1u %3d %3d %3d %3d %3d %3d", (int)j->number, (unsigned)j->flags,
+                   (unsigned)j->type, (int)z, (int)d, (int)k, (int)s, (int)c, (int)l);
+        out.printf(" %7.3f %7.3f %7.3f %g %g", (double)j->X, (double)j->Y, (double)j->relHt, (double)j->T0,
+                   (double)j->P0);
+        out.printf(" %d %d %d %d %d %d", (int)j->icon, (int)j->color, (int)j->unit_relHt, (int)j->unit_xy,
+                   (int)j->unit_temperature, (int)j->unit_pressure);
         if (j->type != JUNCTION_TYPE_JUNCTION) {
-            file_printf(f, " T: %d %d %g %g %g %d %g %g %g", (int)fl, (int)w, (double)j->wPset,
-                         (double)j->wPmod, (double)j->wazm, (int)j->balance, (double)j->duct_area,
-                         (double)j->face_area, (double)j->design_flow);
-            file_printf(f, " %g %g %g %d %d %d %d", (double)j->loss_coef, (double)j->balance_coef,
-                         (double)j->balance_max, (int)j->unit_area, (int)j->unit_flow, (int)j->opposite,
-                         (int)j->orientation);
+            out.printf(" T: %d %d %g %g %g %d %g %g %g", (int)fl, (int)w, (double)j->wPset, (double)j->wPmod,
+                       (double)j->wazm, (int)j->balance, (double)j->duct_area, (double)j->face_area,
+                       (double)j->design_flow);
+            out.printf(" %g %g %g %d %d %d %d", (double)j->loss_coef, (double)j->balance_coef,
+                       (double)j->balance_max, (int)j->unit_area, (int)j->unit_flow, (int)j->opposite,
+                       (int)j->orientation);
         }
-        file_printf(f, "\n");
+        out.printf("\n");
     }
+    out.flush();
     section_end_write(f);
 
     section_concentrations_write(f, JctLst, junction_count, "junction", "! J#");
@@ -178,6 +180,7 @@ void write_ducts(FILE* f) {
     int32_t schedules = section_list_length(week_schedule_list);
     section_count_write(f, duct_count, "duct segments:");
     if (duct_count > 0) file_printf(f, "! D#  f  n#  m#  e#  f#  s#  c# dir len Ain Aout sllc clr u..\n");
+    TextBlock out(f);
     for (int32_t i = 1; i <= duct_count; i++) {
         DuctSegment* d = section_slot_get(DctLst, i, "Null pointer - duct: ");
         if (!d) continue;
@@ -195,11 +198,12 @@ void write_ducts(FILE* f) {
         if (d->schedule) section_ref_write_test(s, schedules, "Invalid week-schedule number, duct ", i);
         if (d->control)
             section_ref_write_test(c, control_node_count, "Invalid control node number, duct ", i);
-        file_printf(f, "%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", (int)d->number,
-                     (unsigned)d->flags, (int)from, (int)to, (int)e, (int)fl, (int)s, (int)c,
-                     (int)d->orientation, (double)d->len, (double)d->Ain, (double)d->Aout, (double)d->sllc,
-                     (int)d->color, (int)d->unit_length, (int)d->unit_second);
+        out.printf("%4d %2u %3d %3d %3d %3d %3d %3d %3d %g %g %g %g %d %d %d\n", (int)d->number,
+                   (unsigned)d->flags, (int)from, (int)to, (int)e, (int)fl, (int)s, (int)c,
+                   (int)d->orientation, (double)d->len, (double)d->Ain, (double)d->Aout, (double)d->sllc,
+                   (int)d->color, (int)d->unit_length, (int)d->unit_second);
     }
+    out.flush();
     section_end_write(f);
 }
 

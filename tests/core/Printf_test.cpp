@@ -83,6 +83,40 @@ TEST(Printf, FileOutputMatchesTheText) {
     EXPECT_EQ(read_text_file(name), "  100 " + long_text + "\n");
 }
 
+// A block gives the file what file_printf gives it, across the block's end and with a piece
+// larger than the whole block; a flush in between keeps the order of other writes.
+TEST(Printf, TextBlockWritesWhatFilePrintfWrites) {
+    TempDir dir;
+    std::string direct = dir.file("direct.txt"), blocked = dir.file("blocked.txt");
+    FILE* a = std::fopen(direct.c_str(), "wb");
+    FILE* b = std::fopen(blocked.c_str(), "wb");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    std::string huge(40000, 'h');
+    {
+        TextBlock out(b);
+        for (int i = 0; i < 5000; i++) {
+            double v = (i - 2500) * 0.37;
+            file_printf(a, "%4d %2u %7.3f %g %10.3e %s\n", i, (unsigned)i % 7, v, v * 1e-3, v, "name");
+            out.printf("%4d %2u %7.3f %g %10.3e %s\n", i, (unsigned)i % 7, v, v * 1e-3, v, "name");
+            if (i == 1000) {
+                file_printf(a, "[%s]\n", huge.c_str());
+                out.printf("[%s]\n", huge.c_str());
+            }
+            if (i == 3000) {
+                std::fputs("between\n", a);
+                out.flush();
+                std::fputs("between\n", b);
+            }
+        }
+    }
+    std::fclose(a);
+    std::fclose(b);
+    std::string expected = read_text_file(direct);
+    EXPECT_GT(expected.size(), (size_t)200000);
+    EXPECT_TRUE(read_text_file(blocked) == expected);
+}
+
 #ifndef _WIN32
 // Every format of the project files and their neighbours gives the C library's text (here the
 // glibc one, which pads %g rightly) for values that round at every digit, with both signs.
@@ -194,6 +228,122 @@ TEST(Printf, NumbersMatchTheCLibrary) {
             text_printf(mine, sizeof mine, format, v);
             std::snprintf(theirs, sizeof theirs, format, v);
             EXPECT_STREQ(mine, theirs) << format << " of " << v;
+        }
+}
+#endif
+
+#ifndef _WIN32
+// The conversions the project writer uses, on values from every corner of float and double:
+// random bit patterns (denormals, NaN and infinities among them), decimal values as a user
+// types them, exact halves at the last digit shown and the largest and smallest numbers. Each
+// text is made twice: with room (the short forms) and into a small buffer (the general path).
+TEST(Printf, WriterFormatsMatchTheCLibraryOnEveryKindOfValue) {
+    const char* formats[] = {"%g",    "%7.3f", "%5.3f", "%6.2f", "%7.2f", "%8.3f", "%6.3f", "%5.2f",  "%5.1f",
+                             "%.2f",  "%8.4f", "%8.1f", "%5.0f", "%7g",   "%5g",   "%6g",   "%11.4e", "%9.2e",
+                             "%10.3e", "%.1g", "%.9g", "%.0g",  "%.9f",  "%.1f",  "%32.9f", "%32g",  "%33.3f",
+                             "%.9e", "%.1e", "%12.6e", "%3d|%g|%7.3f"};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  5e-324,
+                                  4.9e-320,
+                                  2.2250738585072009e-308,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  (double)1.17549435e-38f,
+                                  (double)1.4e-45f,
+                                  (double)3.40282347e38f,
+                                  HUGE_VAL,
+                                  std::nan(""),
+                                  0.125,
+                                  0.375,
+                                  2.5,
+                                  0.0625,
+                                  1.0625,
+                                  999.9995,
+                                  999.99949999999,
+                                  9.9995,
+                                  99.95,
+                                  0.05,
+                                  0.00095,
+                                  999999.5,
+                                  9999999.5,
+                                  1e9,
+                                  1e9 - 0.5,
+                                  1e15 - 1,
+                                  1e15,
+                                  1e15 + 2,
+                                  4503599627370495.5,
+                                  9007199254740993.0,
+                                  1e22,
+                                  1e-5,
+                                  9.99999e-5,
+                                  0.0001};
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 6000; i++) {
+        uint32_t bits = (uint32_t)next();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back((double)f);
+        uint64_t bits64 = next();
+        double d;
+        std::memcpy(&d, &bits64, sizeof d);
+        values.push_back(d);
+        // As typed: up to seven digits with the point anywhere, stored as a float or a double.
+        double typed = (double)(next() % 10000000) / std::pow(10.0, (double)(next() % 12));
+        values.push_back(typed);
+        values.push_back((double)(float)typed);
+    }
+    // Exact halves of the last digit of a fixed text: ties and their neighbours.
+    for (int k = 0; k < 2000; k++) {
+        double tie = (2 * k + 1) / 8.0;
+        for (double d : {std::nextafter(tie, 0.0), tie, std::nextafter(tie, 1e300)}) values.push_back(d);
+    }
+    size_t n = values.size();
+    for (size_t i = 0; i < n; i++) values.push_back(-values[i]);
+    int bad = 0;
+    for (const char* format : formats) {
+        bool three = std::strchr(format, '|') != nullptr;
+        for (double v : values) {
+            char mine[512], theirs[512], small[9];
+            if (three) {
+                text_printf(mine, sizeof mine, format, -7, v, v);
+                text_printf(small, sizeof small, format, -7, v, v);
+                std::snprintf(theirs, sizeof theirs, format, -7, v, v);
+            } else {
+                text_printf(mine, sizeof mine, format, v);
+                text_printf(small, sizeof small, format, v);
+                std::snprintf(theirs, sizeof theirs, format, v);
+            }
+            bool same = std::strcmp(mine, theirs) == 0 && std::strncmp(small, theirs, sizeof small - 1) == 0 &&
+                        std::strlen(small) == std::min(std::strlen(theirs), sizeof small - 1);
+            if (!same && ++bad < 20)
+                ADD_FAILURE() << format << " of " << std::hexfloat << v << ": " << mine << " / " << small
+                              << " instead of " << theirs;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+
+    // Integers at every change of their digit count.
+    std::vector<long long> ints = {0, 2147483647LL, -2147483648LL};
+    for (long long p = 1; p <= 1000000000LL; p *= 10)
+        for (long long v : {p - 1, p, p + 1}) ints.insert(ints.end(), {v, -v});
+    for (const char* format : {"%d", "%3d", "%4d", "%6d", "%11d", "%32d", "[%d|%5d]"})
+        for (long long v : ints) {
+            char mine[128], theirs[128];
+            text_printf(mine, sizeof mine, format, (int)v, (int)v);
+            std::snprintf(theirs, sizeof theirs, format, (int)v, (int)v);
+            EXPECT_STREQ(mine, theirs) << format << " of " << v;
+        }
+    for (const char* format : {"%u", "%1u", "%2u", "%11u"})
+        for (long long v : ints) {
+            char mine[64], theirs[64];
+            text_printf(mine, sizeof mine, format, (unsigned)v);
+            std::snprintf(theirs, sizeof theirs, format, (unsigned)v);
+            EXPECT_STREQ(mine, theirs) << format << " of " << (unsigned)v;
         }
 }
 #endif
