@@ -511,9 +511,9 @@ TEST(Formatters, RingsKeepTwoResults) {
     EXPECT_NE(x, y);
 }
 
-// Each typed reader on a memory copy and on a stream: same values, reports, offsets and line
-// starts, over plain tokens, tokens with dropped characters, comments, long tokens and a last
-// token without a line end.
+// Each typed reader through windows of several sizes (tokens and lines cut by the window's
+// end) and on a stream: same values, reports, offsets and line starts, over plain tokens,
+// tokens with dropped characters, comments, long tokens and a last token without a line end.
 TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
     std::string text = "12 -7,+5\t0x1F 010 08 2147483648 -2147483648\n";
     const char middle[] =
@@ -533,10 +533,12 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         "iIDI"
         "dddfib"
         "I";
-    auto run = [&](int stream_only) {
+    const int32_t window = reader_window_bytes;
+    auto run = [&](int stream_only, int32_t window_bytes) {
         std::string out;
         reader_reset();
         reader_stream_only = stream_only;
+        reader_window_bytes = window_bytes;
         open_text(text);
         for (char kind : steps) {
             const int mode = std::isupper((unsigned char)kind) ? 1 : 0;
@@ -556,8 +558,13 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         reader_close();
         return out;
     };
-    std::string memory = run(0), stream = run(1);
+    std::string memory = run(0, window), stream = run(1, window);
     EXPECT_EQ(memory, stream);
+    for (int32_t bytes : {2, 3, 5, 8, 13, 64, 301, 333}) {
+        SCOPED_TRACE("window " + std::to_string(bytes));
+        EXPECT_EQ(run(0, bytes), stream);
+    }
+    reader_window_bytes = window;
     EXPECT_NE(memory.find("Bad integer: 08\n"), std::string::npos);
     EXPECT_NE(memory.find("Buffer overflow: "), std::string::npos);
 }
