@@ -295,8 +295,13 @@ int reader_holds(int64_t n) {
         // The characters after the window, counted once.
         int64_t count = 0;
         std::vector<char> block((size_t)1 << 16);
-        for (size_t got; (got = std::fread(block.data(), 1, block.size(), win_file)) > 0;)
-            for (size_t i = 0; i < got; i++) count += block[i] != '\r';
+        for (size_t got; (got = std::fread(block.data(), 1, block.size(), win_file)) > 0;) {
+            count += (int64_t)got;
+            const char* end = block.data() + got;
+            for (const char* cr = block.data(); (cr = static_cast<const char*>(std::memchr(cr, '\r', (size_t)(end - cr))));
+                 cr++)
+                count--;
+        }
         data_total = reader_size + count;
         fseeko(win_file, (off_t)raw_next, SEEK_SET);
         std::clearerr(win_file);
@@ -640,35 +645,50 @@ const char* read_token_view(int mode, int64_t* length, int64_t max) {
     return buf + start;
 }
 
+// Window position of the next token's start with at least span characters from it in the
+// window, or the rest of the data; -1 when no token is left or the window cannot hold them.
+static int64_t token_ahead(int64_t span) {
+    for (;;) {
+        const char* buf = nxtreadbuf;
+        const int64_t end = reader_size - win_base;
+        int64_t pos = reader_pos - win_base;
+        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        if (end - pos > span || win_eof) return pos < end ? pos : -1;
+        if (!window_more(reader_pos)) return -1;
+    }
+}
+
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
-    int64_t start, stop;
-    if (!token_in_window(&start, &stop)) return 0;
+    // Room for a sign, ten digits and the character after them.
+    const int64_t start = token_ahead(12);
+    if (start < 0) return 0;
     const char* buf = nxtreadbuf;
+    const int64_t end = reader_size - win_base;
     int64_t pos = start;
     const bool negative = buf[pos] == '-';
     if (buf[pos] == '-' || buf[pos] == '+') pos++;
     const int64_t digits = pos;
     uint64_t v = 0;
-    for (; pos < stop; pos++) {
+    for (; pos < end; pos++) {
         unsigned d = (unsigned)(unsigned char)buf[pos] - '0';
         if (d > 9) break;
         v = v * 10 + d;
     }
     const int64_t n = pos - digits;
-    if (n == 0 || n > 10 || pos != stop || (buf[digits] == '0' && n > 1)) return 0;
-    if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] != 1) return 0;
+    if (n == 0 || n > 10 || (buf[digits] == '0' && n > 1)) return 0;
+    if (pos < end && token_chars.kind[(unsigned char)buf[pos]] != 1) return 0;
     const int64_t s = negative ? -(int64_t)v : (int64_t)v;
     if (s < lo || s > hi) return 0;
-    token_taken(stop);
+    token_taken(pos);
     *value = (int32_t)s;
     return 1;
 }
 
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
-    int64_t start, stop;
-    if (!token_in_window(&start, &stop)) return nullptr;
+    const int64_t start = token_ahead(READ_PEEK_SPAN);
+    if (start < 0) return nullptr;
     const char* buf = nxtreadbuf;
     if (buf[start] == '!' || buf[start] == '*') return nullptr;
     *end = buf + (reader_size - win_base);
@@ -678,7 +698,7 @@ const char* read_token_peek(int mode, const char** end) {
 int read_token_end(const char* stop) {
     const int64_t pos = stop - nxtreadbuf;
     const int64_t end = reader_size - win_base;
-    if (pos < end && token_chars.kind[(unsigned char)*stop] != 1) return 0;
+    if (pos < end ? token_chars.kind[(unsigned char)*stop] != 1 : !win_eof) return 0;
     token_taken(pos);
     return 1;
 }

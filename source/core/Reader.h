@@ -59,12 +59,14 @@ const char* read_token_view(int mode, int64_t* length, int64_t max);
 // read_token_view for a plain decimal integer: an optional sign and one to ten digits without a
 // leading zero, within lo..hi. Returns 1 with *value set, or 0 as read_token_view fails.
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value);
-// Start of the next token of mode 0 or 1 in the window, without moving past it (*end gets the
-// window's end, which lies past the token and its separator or is the end of the data); nullptr when read_token_view could not give it (after the line
-// skip of mode 1). read_token_end then takes the token when it ends at stop.
+// Start of the next token of mode 0 or 1 in the window, without moving past it; *end gets the
+// window's end, at least READ_PEEK_SPAN characters after the start or the end of the data.
+// nullptr when read_token_view could not give it (after the line skip of mode 1).
+// read_token_end then takes the token when it ends at stop.
+constexpr int64_t READ_PEEK_SPAN = 64;
 const char* read_token_peek(int mode, const char** end);
 // Takes the token read_token_peek gave, as read_token does, when it ends at stop (a separator
-// or the end of the data): 1, or 0 and nothing moves.
+// or the end of the data; the window's end is neither before it): 1, or 0 and nothing moves.
 int read_token_end(const char* stop);
 
 // Closes any open file and puts the reader's settings back to their defaults.

@@ -522,7 +522,8 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
     text += std::string(middle, sizeof middle - 1);
     text += "\v5 -\v5 99999999999 300 -1 " + std::string(300, '7') + " 6\n";
     text += std::string(300, '0') + "1.5 2 4e5x\n";
-    text += "5 6 7\n8 9\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
+    const std::string zeros(100, '0');  // a long number the window's end may cut
+    text += "5 6 " + zeros + "7\n" + zeros + "8 9." + zeros + "5\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
     // One reader a letter: i int, l long, s short, u ushort, b byte, f float, d double; in
     // capitals the first token of the next line (mode 1).
     const std::string steps =
@@ -560,7 +561,9 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
     };
     std::string memory = run(0, window), stream = run(1, window);
     EXPECT_EQ(memory, stream);
-    for (int32_t bytes : {2, 3, 5, 8, 13, 64, 301, 333}) {
+    std::vector<int32_t> windows = {2, 3, 5, 8, 13, 64};
+    for (int32_t bytes = 65; bytes < (int32_t)text.size() + 40; bytes += 7) windows.push_back(bytes);
+    for (int32_t bytes : windows) {
         SCOPED_TRACE("window " + std::to_string(bytes));
         EXPECT_EQ(run(0, bytes), stream);
     }
