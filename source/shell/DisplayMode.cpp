@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Paths.h"
 #include "model/RunControl.h"
 #include "schedules/WindPressure.h"
 #include "zaroredaz/Layers.h"
@@ -26,6 +27,26 @@ void results_mode_leave() {
     // Leaving the Wind Pressure view releases the WPC data it loaded.
     if (view_mode == VIEW_WIND_PRESSURE && wpc_use_pressures) read_wpc_file(&wpc_settings, 0);
     view_mode = VIEW_NORMAL;
+}
+
+static void (*wind_view_repaint)() = nullptr;
+
+static void wind_view_path_stored(FlowPath* path) {
+    if (view_mode != VIEW_WIND_PRESSURE) return;
+    path_wind_pressure_update(path, wind_pressure_type);
+    if (wind_view_repaint) wind_view_repaint();
+}
+
+static void wind_view_junction_stored(Junction* junction) {
+    if (view_mode != VIEW_WIND_PRESSURE) return;
+    terminal_wind_pressure_update(junction, wind_pressure_type);
+    if (wind_view_repaint) wind_view_repaint();
+}
+
+void wind_view_stored_hooks_install(void (*repaint)()) {
+    wind_view_repaint = repaint;
+    path_stored_hook = wind_view_path_stored;
+    junction_stored_hook = wind_view_junction_stored;
 }
 
 void reveal_below_toggle() { reveal_level_below = !reveal_level_below; }

@@ -21,6 +21,11 @@ extern void (*results_close_hook)();
 // Back to Normal mode from Results or Wind Pressure mode (nothing in Normal mode).
 void results_mode_leave();
 
+// Installs the stored-record hooks of paths and junctions: while the Wind Pressure view shows,
+// a stored path's or terminal's wind pressure is recomputed at once for the source in use and
+// repaint (when given) is called.
+void wind_view_stored_hooks_install(void (*repaint)());
+
 void reveal_below_toggle();
 void control_links_toggle();
 // Leaves Results and Wind Pressure mode; entering the sketch also shows the control links.

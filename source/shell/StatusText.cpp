@@ -628,6 +628,7 @@ static void wind_status_fill(StatusContext* ctx) {
     ctx->test_wind_speed = wind_display_weather.Ws;
     ctx->test_wind_direction = wind_display_weather.Wd;
     ctx->unit_wind_speed = wind_display_weather.unit_Ws;
+    ctx->terminal_wind_pressure = terminal_wind_pressure;
     if ((size_t)weather_current < weather_loaded.records.size()) {
         const WeatherRecord& w = weather_loaded.records[(size_t)weather_current];
         ctx->weather_wind_speed = (float)w.v[2];

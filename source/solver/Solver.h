@@ -65,6 +65,9 @@ struct SolverLink {
     double dP;                     // Pa
     double flow;                   // kg/s, positive from -> to
     double dflow;                  // d flow / d dP
+    // kg/kg per species of the outdoor air the link takes in from the ambient node; empty: the
+    // ambient node's own concentrations.
+    std::vector<double> outdoor_C;
 };
 
 struct SolverWeather {
@@ -152,6 +155,9 @@ double network_node_imbalance(const Network& net, int32_t i);
 void network_link_flow(const Network& net, SolverLink& l);
 // The element a path acts through: a super element's first sub-element; null for none.
 const FlowElement* element_acting(const FlowElement* e);
+// Concentrations (kg/kg per species) of the air a link carries out of node src: its own outdoor
+// concentrations when src is the ambient node and the link has them, else the node's.
+const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src);
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
 // the absolute time t (s since the start of the run). False when the balance has no sound
 // solution (a singular system, sweeps that do not settle, values that are not finite).
@@ -192,12 +198,14 @@ int solver_sources_check(FILE* log, int steady);
 // Zone of an occupant at a time of day of a day type: none when absent or unscheduled.
 const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type, int32_t time);
 
-// Outdoor conditions from the project's weather file (transient airflow) and wind pressures
-// from its WPC file: load them once (an empty message, else why the run is refused), then the
-// weather of an instant before network_conditions and the WPC wind pressures after it.
+// Outdoor conditions from the project's weather file (transient airflow), and wind pressures
+// and outdoor concentrations per exterior path and ambient terminal from its WPC file: load
+// them once (an empty message, else why the run is refused), then the weather of an instant
+// before network_conditions and the WPC values of the instant (linear between its records)
+// after it.
 std::string solver_outdoor_load(const Network& net, FILE* log);
 void solver_outdoor_weather(Network* net, int32_t day, int32_t time);
-void solver_outdoor_wind(Network* net, int32_t day, int32_t time);
+void solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {

@@ -165,7 +165,7 @@ void solver_filters_advance(Network* net, double dt) {
         if (src < 0 || src >= (int)net->nodes.size()) continue;
         const double filters = l.mult > 0 ? l.mult : 1.0;
         const double F = std::fabs(l.flow);
-        const std::vector<double>& C = net->nodes[(size_t)src].C;
+        const std::vector<double>& C = link_source_concentrations(*net, l, src);
         for (int k = 0; k < net->species && k < (int)C.size(); k++) {
             double reaching = C[(size_t)k];
             for (Stage& st : s->stages[i]) {

@@ -829,6 +829,11 @@ static int species_index(const Species* sp) {
 // Junctions and terminals hold a token volume so that a node without flow keeps its value.
 static double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
 
+const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src) {
+    const SolverNode& n = net.nodes[(size_t)src];
+    return n.kind == NODE_AMBIENT && l.outdoor_C.size() == n.C.size() ? l.outdoor_C : n.C;
+}
+
 bool network_contaminant_step(Network* net, double dt, double t) {
     const int ns = net->species;
     if (ns <= 0) return true;
@@ -880,7 +885,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
                 if (unknown[src] >= 0)
                     a.add(row, unknown[src] * ns + k, -F * pass);
                 else
-                    b[row] += F * pass * net->nodes[src].C[k];
+                    b[row] += F * pass * link_source_concentrations(*net, l, src)[k];
             }
         }
     }

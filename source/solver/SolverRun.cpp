@@ -186,7 +186,7 @@ std::string step_text(int32_t day, int32_t time) {
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
-    solver_outdoor_wind(&net_, day, time);
+    solver_outdoor_wpc(&net_, day, time);
     std::string bad = controls_step(&net_, t_, day, time);
     if (bad.empty()) bad = network_pose_check(net_);
     if (!bad.empty()) {

@@ -1,8 +1,11 @@
-// Outdoor conditions of a run from the project's weather file (transient airflow) and wind
-// pressures from its WPC file, in place of the steady weather.
+// Outdoor conditions of a run from the project's weather file (transient airflow), and wind
+// pressures and outdoor concentrations from its WPC file, in place of the steady weather.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "contaminants/Species.h"
+#include "core/Parse.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
 #include "model/ModelList.h"
@@ -19,54 +22,102 @@ namespace {
 WeatherFileData weather;
 bool weather_on = false;
 WpcFileData wpc;
-bool wpc_on = false;
+bool wpc_pressures_on = false;
+bool wpc_concentrations_on = false;
 std::vector<int> link_location;  // per link: WPC location index, -1 none
+std::vector<int> species_column;  // per simulated species: its column in the WPC file, -1 none
+
+// WPC location of an exterior path or ambient terminal; false for any other link.
+bool link_wpc_location(const SolverLink& l, WpcLocation* loc) {
+    if (l.kind == LINK_PATH) {
+        const FlowPath* p = model_list_at(path_list, l.number);
+        return p && !PLDpath(loc, p);
+    }
+    if (l.kind == LINK_TERMINAL) {
+        const Junction* j = model_list_at(junction_list, l.number);
+        if (!j || j->zone != &ambient_zone || j->type != JUNCTION_TYPE_AMBIENT) return false;
+        loc->X = j->X;
+        loc->Y = j->Y;
+        loc->Z = j->relHt + (j->level ? j->level->refHt : 0.0f);
+        return true;
+    }
+    return false;
+}
+
+// Maps the simulated species onto the WPC file's columns; a species the file lacks keeps the
+// ambient concentration, named in the log. An empty message, else why the run is refused.
+std::string wpc_species_map(const Network& net, FILE* log) {
+    species_column.assign((size_t)std::max(net.species, 0), -1);
+    for (int k = 0; k < net.species; k++) {
+        const char* name = Ctm && Ctm[k] ? Ctm[k]->name : "";
+        for (size_t c = 0; c < wpc.species_names.size(); c++)
+            if (wpc.species_names[c] == name) species_column[(size_t)k] = (int)c;
+        if (species_column[(size_t)k] >= 0)
+            wpc_concentrations_on = true;
+        else if (log)
+            std::fprintf(log, "WARNING: the WPC file gives no outdoor concentrations of %s: its ambient concentration stays as set\n",
+                         name);
+    }
+    for (const WpcRecord& r : wpc.records)
+        for (size_t i = 0; i < r.conc.size(); i++)
+            if (!(r.conc[i] >= 0) || !std::isfinite(r.conc[i]))
+                return "WPC file " + std::string(wpc_settings.wpc_path) + " has a concentration that is negative or not a number at " +
+                       fmt_date_md(r.date) + " " + fmt_time_hms(r.time);
+    return "";
+}
 
 }  // namespace
 
 std::string solver_outdoor_load(const Network& net, FILE* log) {
-    weather_on = wpc_on = false;
+    weather_on = wpc_pressures_on = wpc_concentrations_on = false;
     weather = WeatherFileData();
     wpc = WpcFileData();
     link_location.clear();
+    species_column.clear();
     if (run_control.sim_af == 1 && path_named(weather_file)) {
         if (weather_file_parse(weather_file, &weather) < 0) return std::string("bad weather file ") + weather_file;
         weather_on = true;
-        if (log)
+        if (log) {
             std::fprintf(log, "weather file %s: %d records, days %d..%d\n", weather_file, (int)weather.records.size(),
                          weather.first_day, weather.last_day);
-    }
-    if (wpc_use_pressures && path_named(wpc_settings.wpc_path)) {
-        const int r = wpc_file_parse(wpc_settings.wpc_path, 3, &wpc);
-        if (r != 0) return std::string("bad WPC file ") + wpc_settings.wpc_path;
-        if (!wpc.pressures) return "";
-        wpc_on = true;
-        link_location.assign(net.links.size(), -1);
-        for (size_t k = 0; k < net.links.size(); k++) {
-            const SolverLink& l = net.links[k];
-            WpcLocation loc;
-            if (l.kind == LINK_PATH) {
-                const FlowPath* p = model_list_at(path_list, l.number);
-                if (!p || PLDpath(&loc, p)) continue;
-            } else if (l.kind == LINK_TERMINAL) {
-                const Junction* j = model_list_at(junction_list, l.number);
-                if (!j || j->zone != &ambient_zone || j->type != JUNCTION_TYPE_AMBIENT) continue;
-                loc.X = j->X;
-                loc.Y = j->Y;
-                loc.Z = j->relHt + (j->level ? j->level->refHt : 0.0f);
-            } else {
-                continue;
-            }
-            const int i = wpc_location_index(wpc.location, loc.X, loc.Y, loc.Z);
-            if (i < 0) return "WPC file has no location for " + std::string(l.kind == LINK_PATH ? "path " : "terminal ") +
-                              std::to_string(l.number);
-            link_location[k] = i;
+            // Only temperature, pressure and wind are taken from the file's records.
+            std::fprintf(log, "WARNING: the weather file's humidity and day types are not read: the steady weather's "
+                              "humidity and its day type, then the days of the week, are used\n");
         }
-        if (log) std::fprintf(log, "WPC file %s: %d records, wind pressures used\n", wpc_settings.wpc_path,
-                              (int)wpc.records.size());
     }
-    if (wpc_use_contaminants && path_named(wpc_settings.wpc_path) && log)
-        std::fprintf(log, "WARNING: the WPC file's ambient concentrations are not used: the ambient concentrations stay as set\n");
+    const bool concentrations = wpc_use_contaminants && net.species > 0 && run_control.sim_mf != 0;
+    if (!(wpc_use_pressures || concentrations) || !path_named(wpc_settings.wpc_path)) return "";
+    const int r = wpc_file_parse(wpc_settings.wpc_path, 3, &wpc);
+    if (r != 0) return std::string("bad WPC file ") + wpc_settings.wpc_path;
+    wpc_pressures_on = wpc_use_pressures && wpc.pressures;
+    if (concentrations) {
+        if (wpc.species > 0) {
+            std::string bad = wpc_species_map(net, log);
+            if (!bad.empty()) return bad;
+        } else if (log) {
+            std::fprintf(log, "WARNING: the WPC file gives no outdoor concentrations: the ambient concentrations stay as set\n");
+        }
+    }
+    if (!wpc_pressures_on && !wpc_concentrations_on) return "";
+    link_location.assign(net.links.size(), -1);
+    for (size_t k = 0; k < net.links.size(); k++) {
+        const SolverLink& l = net.links[k];
+        WpcLocation loc;
+        if (!link_wpc_location(l, &loc)) continue;
+        const int i = wpc_location_index(wpc.location, loc.X, loc.Y, loc.Z);
+        if (i < 0)
+            return "WPC file has no location for " + std::string(l.kind == LINK_PATH ? "path " : "terminal ") +
+                   std::to_string(l.number);
+        link_location[k] = i;
+    }
+    if (log) {
+        if (wpc_pressures_on)
+            std::fprintf(log, "WPC file %s: %d records, wind pressures used\n", wpc_settings.wpc_path,
+                         (int)wpc.records.size());
+        if (wpc_concentrations_on)
+            std::fprintf(log, "WPC file %s: %d records, outdoor concentrations used\n", wpc_settings.wpc_path,
+                         (int)wpc.records.size());
+    }
     return "";
 }
 
@@ -80,8 +131,8 @@ void solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
     net->weather.Wd = w.Wd;
 }
 
-void solver_outdoor_wind(Network* net, int32_t day, int32_t time) {
-    if (!wpc_on || wpc.records.empty()) return;
+void solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
+    if ((!wpc_pressures_on && !wpc_concentrations_on) || wpc.records.empty()) return;
     // Linear between the two records around the instant.
     const double at = (double)day * 86400.0 + time;
     auto when = [](const WpcRecord& r) { return (double)r.date * 86400.0 + r.time; };
@@ -91,16 +142,30 @@ void solver_outdoor_wind(Network* net, int32_t day, int32_t time) {
     const WpcRecord& b = wpc.records[k < wpc.records.size() ? k : wpc.records.size() - 1];
     double f = when(b) > when(a) ? (at - when(a)) / (when(b) - when(a)) : 0.0;
     f = std::min(1.0, std::max(0.0, f));
+    auto between = [f](float x, float y) { return x + f * ((double)y - x); };
+    const std::vector<double>& ambient = net->nodes.back().C;
+    const size_t columns = (size_t)std::max(wpc.species, 0);
     for (size_t i = 0; i < net->links.size() && i < link_location.size(); i++) {
         const int loc = link_location[i];
         if (loc < 0) continue;
         SolverLink& l = net->links[i];
-        const double p = a.p[(size_t)loc] + f * (b.p[(size_t)loc] - a.p[(size_t)loc]);
-        if (l.kind == LINK_PATH) {
-            const FlowPath* path = model_list_at(path_list, l.number);
-            l.wind = path && path->to_zone == &ambient_zone ? -p : p;
-        } else {
-            l.wind = -p;
+        if (wpc_pressures_on) {
+            const double p = between(a.p[(size_t)loc], b.p[(size_t)loc]);
+            if (l.kind == LINK_PATH) {
+                const FlowPath* path = model_list_at(path_list, l.number);
+                l.wind = path && path->to_zone == &ambient_zone ? -p : p;
+            } else {
+                l.wind = -p;
+            }
+        }
+        if (wpc_concentrations_on) {
+            l.outdoor_C = ambient;
+            for (size_t s = 0; s < species_column.size() && s < l.outdoor_C.size(); s++) {
+                const int c = species_column[s];
+                if (c < 0) continue;
+                const size_t at_loc = (size_t)loc * columns + (size_t)c;
+                l.outdoor_C[s] = between(a.conc[at_loc], b.conc[at_loc]);
+            }
         }
     }
 }

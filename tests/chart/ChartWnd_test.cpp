@@ -235,7 +235,7 @@ TEST_F(DrawnChart, SavesEveryPictureFormat) {
     EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 1);
 }
 
-TEST_F(DrawnChart, CopiesToTheClipboardInEachFormat) {
+TEST_F(DrawnChart, CopiesToTheDesktopClipboardInEachFormat) {
     struct Case {
         int format;
         UINT clip;

@@ -695,7 +695,7 @@ namespace {
 
 // The keys in a tool: Enter starts and finishes the drag at the pointer's cell, the arrows
 // extend it two cells a step, Esc leaves the tool.
-TEST_F(DrawWindow, KeysDrawABox) {
+TEST_F(DrawWindow, KeysDrawABoxFromTheDesktopPointer) {
     command(IDM_DRAW_BOXES);
     POINT p{5 * cell_size + 1, 5 * cell_size + 1};
     ClientToScreen(zaroredaz_window, &p);

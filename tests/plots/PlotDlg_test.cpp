@@ -335,7 +335,7 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
-TEST_F(Dlg, PrintGraphToAPictureFileAndTheClipboard) {
+TEST_F(Dlg, PrintGraphToAPictureFileAndTheDesktopClipboard) {
     two_days();
     open(IDD_CTM_CHART, CtmChartDlgProc);
     click(IDC_PLOT_DATA);

@@ -156,7 +156,9 @@ TEST_F(Files, WpcFileVersionsDepthsAndMalformedFiles) {
         } else {
             EXPECT_EQ(d.mapping_errors, std::vector<int32_t>{1});
         }
-        if (*c.message) EXPECT_NE(log.text().find(c.message, mark), std::string::npos) << log.text();
+        if (*c.message) {
+            EXPECT_NE(log.text().find(c.message, mark), std::string::npos) << log.text();
+        }
     }
     // Two locations 0.001 apart match; 0.0015 apart on one axis do not.
     std::vector<WpcLocation> list = {{1, 1, 1, 0, 0, 0}};
@@ -227,6 +229,8 @@ TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
     FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
     ASSERT_EQ(solver_run(dir.file("twozone.prj").c_str(), f), 0) << read_text_file(dir.file("run.log"));
     std::fclose(f);
+    EXPECT_NE(read_text_file(dir.file("run.log")).find("WARNING: the weather file's humidity and day types are not read"),
+              std::string::npos);
     FILE* sim = std::fopen(dir.file("twozone.sim").c_str(), "rb");
     ASSERT_TRUE(sim);
     SimHeader h{};
@@ -260,6 +264,85 @@ TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
         EXPECT_NEAR(at(s.day, s.ti, 8), s.Ta, 1e-3);  // the step's weather
     }
     std::fclose(sim);
+}
+
+// One room fed by two constant-flow fans whose openings the WPC file gives outdoor CO2 of its
+// own, and a window the air leaves by. At the steady time 06:00, halfway between the records
+// of 00:00 and 12:00, the fans bring 0.1 kg/s at 0.0004 and 0.3 kg/s at 0.0008 kg/kg, so the
+// room holds (0.1 x 0.0004 + 0.3 x 0.0008) / 0.4 = 0.0007 kg/kg; the window's own value
+// (0.009) is outflow and counts for nothing; SF6, absent from the WPC file, stays at the
+// ambient 1e-6 kg/kg.
+struct OneZoneWpc : ProjectWorld {
+    std::string fixtures = std::string(VORODID_FIXTURES) + "/weather/";
+    void files(const std::string& wpc_text) {
+        write_text_file(dir.file("onezone.wpc"), wpc_text);
+        std::string prj = read_text_file(fixtures + "onezone_wpc.prj");
+        write_text_file(dir.file("onezone.prj"), replace(prj, "onezone.wpc", dir.file("onezone.wpc")));
+    }
+    int run() {
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        const int code = solver_run(dir.file("onezone.prj").c_str(), f);
+        std::fclose(f);
+        return code;
+    }
+};
+
+TEST_F(OneZoneWpc, OpeningsBringTheirOwnOutdoorConcentrations) {
+    files(read_text_file(fixtures + "onezone.wpc"));
+    ASSERT_EQ(run(), 0) << read_text_file(dir.file("run.log"));
+    const std::string log_text = read_text_file(dir.file("run.log"));
+    EXPECT_NE(log_text.find("WARNING: the WPC file gives no outdoor concentrations of SF6"), std::string::npos)
+        << log_text;
+    EXPECT_EQ(log_text.find("CO2: its ambient"), std::string::npos);
+    FILE* sim = std::fopen(dir.file("onezone.sim").c_str(), "rb");
+    ASSERT_TRUE(sim);
+    SimHeader h{};
+    ASSERT_EQ(std::fread(&h, sizeof h, 1, sim), 1u);
+    ASSERT_EQ(h.nctm, 2);
+    ASSERT_EQ(h.npathrec, 3);
+    const SimLayout l = sim_layout(h);
+    auto at = [&](int64_t offset) {
+        float v = 0;
+        std::fseek(sim, (long)(l.data_start + sim_day_offset_of(h, l, h.start_day) + offset), SEEK_SET);
+        EXPECT_EQ(std::fread(&v, 4, 1, sim), 1u);
+        return (double)v;
+    };
+    auto flow = [&](int path) { return at(l.time_size + (path - 1) * l.path_size + 8); };
+    const int64_t conc = l.time_size + h.npathrec * l.path_size + (h.nnodes - 1) * l.zone_size + 4;
+    const double f1 = flow(1), f2 = flow(2), f3 = flow(3), co2 = at(conc), sf6 = at(conc + 4);
+    std::fclose(sim);
+    EXPECT_NEAR(f1, 0.1, 1e-6);
+    EXPECT_NEAR(f2, 0.3, 1e-6);
+    EXPECT_NEAR(f3, 0.4, 1e-5);
+    EXPECT_NEAR(co2, 0.0007, 1e-9);
+    EXPECT_NEAR(sf6, 1e-6, 1e-12);
+    // What comes in leaves: CO2 by each opening's own value, SF6 at the ambient's.
+    EXPECT_NEAR(f1 * 0.0004 + f2 * 0.0008, f3 * co2, 1e-9);
+    EXPECT_NEAR((f1 + f2) * 1e-6, f3 * sf6, 1e-12);
+}
+
+TEST_F(OneZoneWpc, RunsTheOutdoorValuesCannotServeAreRefused) {
+    const std::string wpc = read_text_file(fixtures + "onezone.wpc");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* log;
+    } cases[] = {
+        {"the window's location missing", replace(wpc, "3 0.000 5.000", "3 0.000 6.000"),
+         "WPC file has no location for path 3"},
+        {"a negative concentration", replace(wpc, " 0.0006 0.0010 0.009\n1/1 24", " 0.0006 -0.0010 0.009\n1/1 24"),
+         "has a concentration that is negative or not a number at 1/1 12:00:00"},
+        {"a bad file", replace(wpc, "1/1 12:00:00", "1/1 12:77:00"), "bad WPC file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.file("onezone.sim"));
+        files(c.text);
+        EXPECT_GE(run(), 2);
+        EXPECT_NE(read_text_file(dir.file("run.log")).find(c.log), std::string::npos)
+            << read_text_file(dir.file("run.log"));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("onezone.sim")));
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "schedules/ui/WpcDlg.h"
 #include "schedules/ui/WthDlg.h"
 #include "model/ui/SheetKit.h"
+#include "shell/AppState.h"
 #include "shell/Config.h"
 
 namespace {
@@ -73,6 +74,25 @@ struct WindDialogs : ProjectWorld {
     }
     static std::string angle_text(HWND d, int i) { return text(d, IDC_WPF_ANGLE + i); }
 };
+
+// The editor's set-up makes a path edited in the Wind Pressure view take its new pressure at
+// once: the west window's modifier doubled doubles its pressure in the user-set wind.
+TEST_F(WindDialogs, PathStoredInTheWindViewTakesItsPressureAtOnce) {
+    view_mode = VIEW_WIND_PRESSURE;
+    wind_pressure_type = WIND_SOURCE_USER;
+    wind_pressures_update(WIND_SOURCE_USER, 1);
+    const float before = west->wP;
+    ASSERT_NE(before, 0.0f);
+    FlowPath edit = *west;
+    edit.wPmod *= 2;
+    path_put(&edit, edit.number);
+    EXPECT_FLOAT_EQ(west->wP, 2 * before);
+    view_mode = VIEW_NORMAL;
+    edit = *west;
+    edit.wPmod *= 2;
+    path_put(&edit, edit.number);
+    EXPECT_FLOAT_EQ(west->wP, 2 * before);  // Normal mode: stored as given
+}
 
 TEST_F(WindDialogs, ProfileDialogSortsRowsChecksSpacingAndStoresTheFit) {
     then([this](HWND d) {

@@ -27,6 +27,7 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
+#include "schedules/WindPressure.h"
 #include "schedules/WindProfile.h"
 #include "shell/DisplayMode.h"
 #include "zaroredaz/Layers.h"
@@ -212,6 +213,57 @@ TEST_F(Status, FlowPathInWindPressureMode) {
     FlowPath q = path();
     icon(6, 6, CELL_PATH_SMALL, path_add(&q));
     EXPECT_EQ(text(6, 6), " Path(2): door; Mult: 2; Flt: <none>; Sched: <none>; (1, 2, 0.5) m");
+}
+
+// A record stored while the Wind Pressure view shows gets its wind pressure at once, and the
+// cursor text of the view shows it: a path's with the wind arrow, a terminal's with its
+// opposite orientation; outside the view nothing is recomputed.
+TEST_F(Status, RecordsStoredInWindPressureModeShowTheirNewPressure) {
+    static int repaints;
+    repaints = 0;
+    wind_view_stored_hooks_install([] { repaints++; });
+    FlowPath p = path();
+    p.flags = PATH_WIND;
+    p.wPset = 7;
+    p.wP = 99;
+    int32_t np = path_add(&p);
+    icon(5, 5, CELL_PATH_SMALL, np);
+    zone_layer[5][4] = ZONE_AMBIENT;
+    zone_layer[5][6] = 3;
+    Junction j{};
+    j.type = JUNCTION_TYPE_AMBIENT;
+    j.zone = &ambient_zone;
+    j.opposite = ORIENT_UP;
+    j.wazm = 90;
+    j.wPset = 5;
+    int32_t nj = junction_add(&j);
+    duct(8, 8, CELL_TERMINAL_DOWN, nj);
+    EXPECT_EQ(model_list_at(path_list, np)->wP, 99);  // Normal mode: stored as given
+    EXPECT_EQ(terminal_wind_pressure(nj), 0);
+    EXPECT_EQ(repaints, 0);
+
+    view_mode = VIEW_WIND_PRESSURE;
+    wind_pressure_type = WIND_SOURCE_USER;
+    for (float wPset : {-3.0f, 4.5f}) {
+        FlowPath edit = *model_list_at(path_list, np);
+        edit.wPset = wPset;
+        path_put(&edit, np);
+        Junction je = *model_list_at(junction_list, nj);
+        je.wPset = 2 * wPset;
+        junction_put(&je, nj);
+        EXPECT_EQ(model_list_at(path_list, np)->wP, wPset);
+        EXPECT_EQ(terminal_wind_pressure(nj), 2 * wPset);
+    }
+    EXPECT_EQ(repaints, 4);
+    ctx = status_context_build();
+    EXPECT_EQ(text(5, 5),
+              " Path(1): door; >   4.5 Pa; Azimuth: 270; Absolute: (1, 2, 0.5) m; (1, 2, 0.5) m");
+    EXPECT_EQ(text(8, 8), " Terminal point(1) ^     9 Pa; Azimuth: 90; Absolute: (0, 0, 0) m");
+    // a path no longer wind-exposed: no pressure
+    FlowPath edit = *model_list_at(path_list, np);
+    edit.flags = 0;
+    path_put(&edit, np);
+    EXPECT_EQ(model_list_at(path_list, np)->wP, 0);
 }
 
 TEST_F(Status, WindArrowsPointAwayFromTheAmbientSide) {

@@ -9,6 +9,7 @@
 #include "core/Parse.h"
 #include "schedules/WindPressure.h"
 #include "shell/AppState.h"
+#include "shell/DisplayMode.h"
 #include "shell/Wutils.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
@@ -31,9 +32,15 @@ void draw_wind_pressures(HDC dc, int whole_grid) {
     DeleteObject(pen);
 }
 
+static void zaroredaz_repaint() {
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+}
+
+void wind_view_install() { wind_view_stored_hooks_install(zaroredaz_repaint); }
+
 void wind_pressures_refresh() {
     wind_pressures_update(wind_pressure_type, 1);
-    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
+    zaroredaz_repaint();
 }
 
 static void step_time_show() {

@@ -7,6 +7,9 @@
 // Draws the wind pressure lines of the current level on dc for the source in use: over the
 // ZaroreDaz view, or with whole_grid over a drawing of the whole grid (the bitmap export).
 void draw_wind_pressures(HDC dc, int whole_grid);
+// Paths and terminals stored while the Wind Pressure view shows get their pressure at once and
+// the ZaroreDaz is repainted.
+void wind_view_install();
 // Recomputes the wind pressures of the source in use (loading its file when needed) and
 // repaints the ZaroreDaz.
 void wind_pressures_refresh();

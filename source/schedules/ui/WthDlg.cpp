@@ -21,6 +21,7 @@
 #include "results/WpcCheck.h"
 #include "results/ui/RnCtlDlg.h"
 #include "schedules/ui/WindDlg.h"
+#include "schedules/ui/WindDraw.h"
 #include "schedules/WindPressure.h"
 #include "shell/EditRules.h"
 #include "shell/Wutils.h"
@@ -282,5 +283,6 @@ static int simulation_weather_sheet(HWND owner) { return weather_wind_sheet_show
 void wind_dialogs_install() {
     wind_profile_dialog_install();
     wpc_check_install();
+    wind_view_install();
     simulation_weather_sheet_hook = simulation_weather_sheet;
 }
