@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/Error.h"
 
@@ -54,8 +59,118 @@ void heap_stats_log(const char* label) {
     std::fflush(log_file);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+int32_t pool_chunked = 0;  // each block its own allocation, so that overruns are caught
+#else
+int32_t pool_chunked = 1;
+#endif
+
+namespace {
+
+// Pool blocks are cut from chunks of fresh memory: the pages come zeroed and untouched, one
+// allocation serves many blocks, and on Linux large pages back them. A chunk is released when
+// its last block is; its room is never handed out twice.
+constexpr size_t POOL_CHUNK = (size_t)2 << 20;
+struct PoolChunk {
+    size_t used;   // bytes handed out
+    int64_t live;  // blocks not yet freed
+};
+std::map<uintptr_t, PoolChunk>& pool_chunks() {
+    static std::map<uintptr_t, PoolChunk> chunks;
+    return chunks;
+}
+uintptr_t chunk_now = 0;  // the chunk blocks are cut from, 0 for none
+
+void* chunk_memory() {
+#if defined(__linux__)
+    // Aligned to the chunk size, so that the chunk is whole large pages.
+    void* m = mmap(nullptr, 2 * POOL_CHUNK, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(m);
+    const uintptr_t aligned = (start + POOL_CHUNK - 1) & ~(uintptr_t)(POOL_CHUNK - 1);
+    if (aligned > start) munmap(m, aligned - start);
+    if (aligned + POOL_CHUNK < start + 2 * POOL_CHUNK)
+        munmap(reinterpret_cast<void*>(aligned + POOL_CHUNK), start + 2 * POOL_CHUNK - aligned - POOL_CHUNK);
+    madvise(reinterpret_cast<void*>(aligned), POOL_CHUNK, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+#else
+    return std::calloc(1, POOL_CHUNK);
+#endif
+}
+
+void chunk_release(uintptr_t chunk) {
+#if defined(__linux__)
+    munmap(reinterpret_cast<void*>(chunk), POOL_CHUNK);
+#else
+    std::free(reinterpret_cast<void*>(chunk));
+#endif
+}
+
+// Zeroed room of size bytes (a multiple of 8) from the current chunk or a fresh one; nullptr
+// when no chunk can be had.
+void* chunk_block(size_t size) {
+    auto& chunks = pool_chunks();
+    auto now = chunk_now ? chunks.find(chunk_now) : chunks.end();
+    if (now == chunks.end() || now->second.used + size > POOL_CHUNK) {
+        if (now != chunks.end() && now->second.live == 0) {
+            chunk_release(now->first);
+            chunks.erase(now);
+        }
+        chunk_now = 0;
+        void* m = chunk_memory();
+        if (!m) return nullptr;
+        chunk_now = reinterpret_cast<uintptr_t>(m);
+        now = chunks.emplace(chunk_now, PoolChunk{0, 0}).first;
+    }
+    void* p = reinterpret_cast<void*>(now->first + now->second.used);
+    now->second.used += size;
+    now->second.live++;
+    return p;
+}
+
+// Frees a block from a chunk (true), or leaves a block of its own allocation (false).
+bool chunk_block_free(void* block) {
+    auto& chunks = pool_chunks();
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    auto it = chunks.upper_bound(at);
+    if (it == chunks.begin()) return false;
+    --it;
+    if (at >= it->first + POOL_CHUNK) return false;
+    if (--it->second.live == 0) {
+        // A chunk with no block left is released, the current one too: freed room is dirty.
+        if (it->first == chunk_now) chunk_now = 0;
+        chunk_release(it->first);
+        chunks.erase(it);
+    }
+    return true;
+}
+
+// A zeroed pool block of size bytes.
+PoolBlock* block_alloc(int32_t size, const char* tag) {
+    const size_t rounded = ((size_t)size + 7) & ~(size_t)7;
+    if (pool_chunked && size > 0 && rounded <= POOL_CHUNK / 8) {
+        if (void* p = chunk_block(rounded)) {
+            heap_allocated = wrap_add(heap_allocated, (size_t)size);
+            return static_cast<PoolBlock*>(p);
+        }
+    }
+    return static_cast<PoolBlock*>(mem_alloc((size_t)size, tag));
+}
+
+void block_free(PoolBlock* block, const char* tag) {
+    const size_t size = (size_t)block->size;
+    if (chunk_block_free(block))
+        heap_freed = wrap_add(heap_freed, size);
+    else
+        mem_free(block, size, tag);
+}
+
+}  // namespace
+
+size_t pool_chunk_count() { return pool_chunks().size(); }
+
 PoolBlock* pool_create(int32_t block_size, const char* tag) {
-    auto* b = static_cast<PoolBlock*>(mem_alloc((size_t)block_size, tag));
+    PoolBlock* b = block_alloc(block_size, tag);
     b->size = block_size;
     b->used = POOL_HEAD;
     return b;
@@ -69,7 +184,7 @@ void* pool_alloc(PoolBlock** pool, size_t size, const char* tag) {
             std::string n = std::to_string((unsigned long)rounded);
             error_report(SEV_FATAL, __FILE__, __LINE__, "Requested size larger than block ", n.c_str(), "");
         }
-        auto* b = static_cast<PoolBlock*>(mem_alloc((size_t)cur->size, tag));
+        PoolBlock* b = block_alloc(cur->size, tag);
         b->size = cur->size;
         b->used = POOL_HEAD;
         b->prev = cur;
@@ -87,7 +202,7 @@ PoolBlock* pool_free(PoolBlock* pool, const char* tag) {
     while (pool->next) pool = pool->next;
     while (pool) {
         PoolBlock* prev = pool->prev;
-        mem_free(pool, (size_t)pool->size, "fre_ec");
+        block_free(pool, "fre_ec");
         pool = prev;
     }
     return nullptr;

@@ -24,6 +24,12 @@ struct PoolBlock {
 // Bytes of the head as the pool counts them (aligned to 8).
 constexpr int32_t POOL_HEAD = (int32_t)((sizeof(PoolBlock) + 7) & ~(size_t)7);
 
+// 1: blocks are cut from large chunks of fresh memory (0 under the address sanitizer, so that
+// every block is an allocation of its own).
+extern int32_t pool_chunked;
+// Chunks holding pool blocks.
+size_t pool_chunk_count();
+
 PoolBlock* pool_create(int32_t block_size, const char* tag);
 // Zeroed room for a record: blocks are zeroed when allocated and their room is never handed out twice.
 void* pool_alloc(PoolBlock** pool, size_t size, const char* tag);

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -17,10 +18,27 @@ int32_t reader_at_line_start = 1;
 int32_t log_echo = 0;
 int32_t reader_stream_only = 0;
 char* bigbuf = nullptr;
+int32_t reader_window_bytes = 1 << 18;
 
 static size_t copy_bytes = 0;       // size of the nxtreadbuf block as allocated
-static bool reader_active = false;  // a data file is open (an empty one has no copy)
+static bool reader_active = false;  // a data file is open
 static int last_char = '\n';        // the character before reader_pos
+
+// The window: nxtreadbuf[0] is the character at win_base, reader_size the offset just past
+// its last one; raw_next is the file offset of the next read (the characters before it are
+// the reader_size first ones).
+static FILE* win_file = nullptr;
+static int64_t win_base = 0;
+static bool win_eof = false;  // the window's last character is the last of the data
+static int64_t raw_next = 0;
+static int64_t raw_total = 0;    // bytes of the file
+static int64_t data_total = -1;  // characters of the whole data, once counted
+// Where reads began: a character offset and its file offset, so that a seek behind the
+// window reads again from there.
+struct WindowMark {
+    int64_t chars, raw;
+};
+static std::vector<WindowMark> window_marks;
 
 static void echo(int c) {
     if (log_echo && log_file) std::fputc(c, log_file);
@@ -38,27 +56,81 @@ static void overflow_report(char* buffer, int size) {
     if (size > 0) buffer[0] = '\0';
 }
 
-// Loads the whole file with CRs removed. False when the memory cannot be had.
-static bool memory_load(FILE* f) {
+// Reads more of the file into the window after keeping its characters from keep on
+// (win_base <= keep <= reader_size); CRs are dropped. Returns the characters added: 0 at the
+// end of the data, or when what is kept fills the window.
+static int64_t window_more(int64_t keep) {
+    if (win_eof || !nxtreadbuf) return 0;
+    const int64_t cap = (int64_t)copy_bytes;
+    int64_t kept = reader_size - keep;
+    if (kept >= cap) return 0;
+    if (keep > win_base) {
+        std::memmove(nxtreadbuf, nxtreadbuf + (keep - win_base), (size_t)kept);
+        win_base = keep;
+    }
+    int64_t added = 0;
+    while (added == 0 && !win_eof) {
+        if (window_marks.empty() || window_marks.back().chars < reader_size)
+            window_marks.push_back({reader_size, raw_next});
+        char* to = nxtreadbuf + kept;
+        size_t want = (size_t)(cap - kept);
+        size_t got = std::fread(to, 1, want, win_file);
+        raw_next += (int64_t)got;
+        if (got < want) win_eof = true;
+        const char* cr = static_cast<const char*>(std::memchr(to, '\r', got));
+        size_t n = cr ? (size_t)(cr - to) : got;
+        for (size_t i = n; i < got; i++)
+            if (to[i] != '\r') to[n++] = to[i];
+        kept += (int64_t)n;
+        added += (int64_t)n;
+        reader_size += (int64_t)n;
+    }
+    if (win_eof) data_total = reader_size;
+    return added;
+}
+
+// Empties the window and reads on from the last mark before target (target 0: the start).
+static void window_restart(int64_t target) {
+    WindowMark from{0, 0};
+    for (auto it = window_marks.rbegin(); it != window_marks.rend(); ++it)
+        if (it->chars < target || it->chars == 0) {
+            from = *it;
+            break;
+        }
+    win_base = reader_size = reader_pos = from.chars;
+    raw_next = from.raw;
+    win_eof = false;
+    if (fseeko(win_file, (off_t)raw_next, SEEK_SET) != 0) win_eof = true;
+    std::clearerr(win_file);
+}
+
+// Puts the window over target and the character before it; false when the data ends first.
+static bool window_reach(int64_t target) {
+    if (target < win_base || (target > 0 && target == win_base)) window_restart(target);
+    while (reader_size < target)
+        if (!window_more(reader_size > win_base ? reader_size - 1 : win_base)) return false;
+    reader_pos = target;
+    return true;
+}
+
+// Opens the window on the file. False when the memory cannot be had.
+static bool window_open(FILE* f) {
+    std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into the window
     if (fseeko(f, 0, SEEK_END) != 0) return false;
     off_t len = ftello(f);
-    if (len < 0 || (uint64_t)len > (uint64_t)(SIZE_MAX / 2) || fseeko(f, 0, SEEK_SET) != 0) return false;
-    nxtreadbuf = nullptr;
-    copy_bytes = 0;
-    reader_size = 0;
-    reader_pos = 0;
-    if (len == 0) return true;  // empty data: every read finds its end
-    char* buf = static_cast<char*>(mem_alloc_try((size_t)len, "nxtreadbuf"));
+    if (len < 0 || fseeko(f, 0, SEEK_SET) != 0) return false;
+    const size_t cap = (size_t)(reader_window_bytes > 2 ? reader_window_bytes : 2);
+    char* buf = static_cast<char*>(mem_alloc_try(cap, "nxtreadbuf"));
     if (!buf) return false;
-    size_t got = std::fread(buf, 1, (size_t)len, f);
-    const char* cr = static_cast<const char*>(std::memchr(buf, '\r', got));
-    size_t n = cr ? (size_t)(cr - buf) : got;
-    for (size_t i = n; i < got; i++)
-        if (buf[i] != '\r') buf[n++] = buf[i];
-    std::memset(buf + n, 0, (size_t)len - n);
     nxtreadbuf = buf;
-    copy_bytes = (size_t)len;
-    reader_size = (int64_t)n;
+    copy_bytes = cap;
+    win_file = f;
+    win_base = reader_size = reader_pos = 0;
+    raw_next = 0;
+    raw_total = (int64_t)len;
+    data_total = -1;
+    win_eof = false;
+    window_marks.clear();
     return true;
 }
 
@@ -67,8 +139,7 @@ int reader_open(const char* path, int mode, const char* source, int line) {
     reader_close();  // drops a memory copy that was read without closing
 
     FILE* f = std::fopen(path, "rb");
-    if (f && !reader_stream_only && memory_load(f)) {
-        std::fclose(f);
+    if (f && !reader_stream_only && window_open(f)) {
         reader_in_memory = 1;
     } else {
         if (f && !reader_stream_only) {
@@ -99,6 +170,14 @@ void reader_close() {
     reader_pos = 0;
     reader_in_memory = 0;
     reader_active = false;
+    if (win_file) {
+        std::fclose(win_file);
+        win_file = nullptr;
+    }
+    win_base = 0;
+    win_eof = false;
+    window_marks.clear();
+    window_marks.shrink_to_fit();
     if (fg_unxt) {
         FILE* f = fg_unxt;
         fg_unxt = nullptr;
@@ -111,7 +190,7 @@ int reader_is_open() { return reader_active ? 1 : 0; }
 
 int reader_at_end() {
     if (!reader_active) return 1;
-    if (reader_in_memory) return reader_pos >= reader_size ? 1 : 0;
+    if (reader_in_memory) return reader_pos >= reader_size && !window_more(reader_pos) ? 1 : 0;
     int c;
     do c = std::fgetc(fg_unxt);
     while (c == '\r');
@@ -124,8 +203,8 @@ int reader_getc() {
     require_open();
     int c;
     if (reader_in_memory) {
-        if (reader_pos >= reader_size) return -1;
-        c = (unsigned char)nxtreadbuf[reader_pos];
+        if (reader_pos >= reader_size && !window_more(reader_pos)) return -1;
+        c = (unsigned char)nxtreadbuf[reader_pos - win_base];
     } else {
         do c = std::fgetc(fg_unxt);
         while (c == '\r');
@@ -141,6 +220,8 @@ void reader_rewind() {
     if (!reader_in_memory) {
         std::fseek(fg_unxt, 0, SEEK_SET);
         std::clearerr(fg_unxt);
+    } else if (win_base > 0) {
+        window_restart(0);
     }
     reader_pos = 0;
     last_char = '\n';
@@ -164,13 +245,17 @@ static bool stream_goto(int64_t target) {
 int reader_seek(int64_t offset, int origin) {
     require_open();
     int64_t base = 0;
+    const int64_t here = reader_pos;
     if (origin == 1) {
         base = reader_pos;
     } else if (origin == 2) {
         if (reader_in_memory) {
-            base = reader_size;
+            if (!win_eof) {
+                window_reach(INT64_MAX);
+                window_reach(here);
+            }
+            base = data_total;
         } else {
-            int64_t here = reader_pos;
             stream_goto(INT64_MAX);
             base = reader_pos;
             stream_goto(here);
@@ -179,11 +264,12 @@ int reader_seek(int64_t offset, int origin) {
     int64_t target = base + offset;
     if (target < 0) return -1;
     if (reader_in_memory) {
-        if (target > reader_size) return -1;
-        reader_pos = target;
-        last_char = target > 0 ? (unsigned char)nxtreadbuf[target - 1] : '\n';
+        if (!window_reach(target)) {
+            window_reach(here);
+            return -1;
+        }
+        last_char = target > 0 ? (unsigned char)nxtreadbuf[target - 1 - win_base] : '\n';
     } else {
-        int64_t here = reader_pos;
         if (!stream_goto(target)) {
             stream_goto(here);
             return -1;
@@ -193,31 +279,65 @@ int reader_seek(int64_t offset, int origin) {
     return 0;
 }
 
-// Moves the memory copy's position to `to`, echoing what was passed over.
-static void memory_advance(int64_t to) {
-    if (to == reader_pos) return;
-    if (log_echo && log_file) std::fwrite(nxtreadbuf + reader_pos, 1, (size_t)(to - reader_pos), log_file);
-    reader_pos = to;
-    last_char = (unsigned char)nxtreadbuf[to - 1];
+int reader_holds(int64_t n) {
+    if (!reader_active) return n <= 0 ? 1 : 0;
+    if (!reader_in_memory) {
+        // The stream is read with fgetc only, so its position can be taken and put back.
+        off_t here = ftello(fg_unxt);
+        if (here < 0 || fseeko(fg_unxt, 0, SEEK_END) != 0) return n <= 0 ? 1 : 0;
+        off_t end = ftello(fg_unxt);
+        fseeko(fg_unxt, here, SEEK_SET);
+        return (end > here ? (int64_t)(end - here) : 0) >= n ? 1 : 0;
+    }
+    if (reader_size - reader_pos >= n) return 1;
+    if (win_eof || (reader_size - reader_pos) + (raw_total - raw_next) < n) return 0;
+    if (data_total < 0) {
+        // The characters after the window, counted once.
+        int64_t count = 0;
+        std::vector<char> block((size_t)1 << 16);
+        for (size_t got; (got = std::fread(block.data(), 1, block.size(), win_file)) > 0;) {
+            count += (int64_t)got;
+            const char* end = block.data() + got;
+            for (const char* cr = block.data(); (cr = static_cast<const char*>(std::memchr(cr, '\r', (size_t)(end - cr))));
+                 cr++)
+                count--;
+        }
+        data_total = reader_size + count;
+        fseeko(win_file, (off_t)raw_next, SEEK_SET);
+        std::clearerr(win_file);
+    }
+    return data_total - reader_pos >= n ? 1 : 0;
 }
 
-// line_take on the memory copy, a block at a time.
+// Moves the window's position to the offset `to`, echoing what was passed over.
+static void memory_advance(int64_t to) {
+    if (to == reader_pos) return;
+    if (log_echo && log_file)
+        std::fwrite(nxtreadbuf + (reader_pos - win_base), 1, (size_t)(to - reader_pos), log_file);
+    reader_pos = to;
+    last_char = (unsigned char)nxtreadbuf[to - 1 - win_base];
+}
+
+// line_take on the window, a block at a time.
 static int64_t memory_line_take(char* buffer, int size, int* first) {
     if (first) *first = -1;
-    if (reader_pos >= reader_size) {
+    if (reader_pos >= reader_size && !window_more(reader_pos)) {
         if (size > 0) buffer[0] = '\0';
         return -1;
     }
-    const char* from = nxtreadbuf + reader_pos;
-    const char* end = static_cast<const char*>(std::memchr(from, '\n', (size_t)(reader_size - reader_pos)));
-    int64_t n = end ? end - from : reader_size - reader_pos;
-    if (first && n > 0) *first = (unsigned char)from[0];
-    if (size > 0) {
-        int64_t kept = n < size - 1 ? n : size - 1;
-        std::memcpy(buffer, from, (size_t)kept);
-        buffer[kept] = '\0';
+    int64_t n = 0;
+    for (;;) {
+        const char* from = nxtreadbuf + (reader_pos - win_base);
+        const int64_t left = reader_size - reader_pos;
+        const char* end = static_cast<const char*>(std::memchr(from, '\n', (size_t)left));
+        const int64_t k = end ? end - from : left;
+        if (first && n == 0 && k > 0) *first = (unsigned char)from[0];
+        if (size > 0 && n < size - 1) std::memcpy(buffer + n, from, (size_t)(k < size - 1 - n ? k : size - 1 - n));
+        n += k;
+        memory_advance(reader_pos + k + (end ? 1 : 0));
+        if (end || !window_more(reader_pos)) break;
     }
-    memory_advance(reader_pos + n + (end ? 1 : 0));
+    if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
     return n;
 }
 
@@ -270,12 +390,11 @@ struct TokenChars {
 };
 static constexpr TokenChars token_chars;
 
-// Copies the token that starts at *stop into buffer (at most size - 1 characters, the rest
-// counted), dropping the characters the table skips; *stop is left on the character that
-// ends it, or at end. Returns the token's length.
+// Copies the token's characters from *stop into buffer after the n already taken (at most
+// size - 1 in all, the rest counted), dropping the characters the table skips; *stop is left
+// on the character that ends it, or at end. Returns the token's length so far.
 __attribute__((always_inline)) static inline int64_t token_copy(const char* buf, int64_t* stop, int64_t end,
-                                                                char* buffer, int size) {
-    int64_t n = 0;
+                                                                char* buffer, int size, int64_t n) {
     int64_t at = *stop;
     for (; at < end; at++) {
         char c = buf[at];
@@ -289,36 +408,43 @@ __attribute__((always_inline)) static inline int64_t token_copy(const char* buf,
     return n;
 }
 
-// Mode 0 of read_token on the memory copy, a block at a time.
+// Mode 0 of read_token on the window, a block at a time.
 __attribute__((noinline)) static char* memory_token_full(char* buffer, int size) {
-    const char* buf = nxtreadbuf;
-    const int64_t end = reader_size;
-    int64_t pos = reader_pos;
     for (;;) {
-        if (pos >= end) {
-            memory_advance(pos);
-            return nullptr;
-        }
-        int c = (unsigned char)buf[pos++];
-        if (token_chars.kind[c]) continue;
+        if (reader_pos >= reader_size && !window_more(reader_pos)) return nullptr;
+        const char* buf = nxtreadbuf;
+        const int64_t end = reader_size - win_base;
+        int64_t pos = reader_pos - win_base;
+        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        memory_advance(win_base + pos);
+        if (pos >= end) continue;
+        const int c = (unsigned char)buf[pos];
         if (c == '!') {
-            memory_advance(pos);
+            memory_advance(reader_pos + 1);
             memory_line_take(nullptr, 0, nullptr);
-            pos = reader_pos;
             continue;
         }
         if (c == '*') {
-            memory_advance(pos);
+            memory_advance(reader_pos + 1);
             reader_close();
             return nullptr;
         }
         break;
     }
-    int64_t stop = pos - 1;
-    const int64_t n = token_copy(buf, &stop, end, buffer, size);
+    int64_t n = 0;
+    bool at_end;
+    for (;;) {
+        // Positions within the window; the token may go on past its end.
+        int64_t stop = reader_pos - win_base;
+        const int64_t end = reader_size - win_base;
+        n = token_copy(nxtreadbuf, &stop, end, buffer, size, n);
+        memory_advance(win_base + stop);
+        at_end = stop >= end;
+        if (!at_end || !window_more(reader_pos)) break;
+    }
     // The character that ends the token is taken with it; the end of the data ends a line too.
-    reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
-    memory_advance(stop < end ? stop + 1 : stop);
+    reader_at_line_start = (at_end || nxtreadbuf[reader_pos - win_base] == '\n') ? 1 : 0;
+    if (!at_end) memory_advance(reader_pos + 1);
     if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
     if (n > size - 1) {
         overflow_report(buffer, size);
@@ -332,17 +458,18 @@ __attribute__((noinline)) static char* token_overflow(char* buffer, int size) {
     return nullptr;
 }
 
-// memory_token_full without calls on its way: a comment, an end mark or an echo before the
-// token are left to it.
+// memory_token_full without calls on its way: a comment, an end mark, an echo before the
+// token or the window's end are left to it.
 static inline char* memory_token(char* buffer, int size) {
     if (log_echo) return memory_token_full(buffer, size);
     const char* buf = nxtreadbuf;
-    const int64_t end = reader_size;
-    int64_t pos = reader_pos;
+    const int64_t end = reader_size - win_base;
+    int64_t pos = reader_pos - win_base;
     for (;;) {
         if (pos >= end) {
-            if (pos != reader_pos) {
-                reader_pos = pos;
+            if (!win_eof) return memory_token_full(buffer, size);
+            if (pos != reader_pos - win_base) {
+                reader_pos = win_base + pos;
                 last_char = (unsigned char)buf[pos - 1];
             }
             return nullptr;
@@ -353,10 +480,12 @@ static inline char* memory_token(char* buffer, int size) {
         break;
     }
     int64_t stop = pos - 1;
-    const int64_t n = token_copy(buf, &stop, end, buffer, size);
+    const int64_t n = token_copy(buf, &stop, end, buffer, size, 0);
+    if (stop >= end && !win_eof) return memory_token_full(buffer, size);
     reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
-    reader_pos = stop < end ? stop + 1 : stop;
-    last_char = (unsigned char)buf[reader_pos - 1];
+    const int64_t next = stop < end ? stop + 1 : stop;
+    reader_pos = win_base + next;
+    last_char = (unsigned char)buf[next - 1];
     if (size > 0) buffer[n < size - 1 ? n : size - 1] = '\0';
     if (n > size - 1) return token_overflow(buffer, size);
     return buffer;
@@ -460,7 +589,7 @@ char* read_token(char* buffer, int mode, int size) {
     return memory_token(buffer, size);
 }
 
-// Modes 0 and 1 of read_token up to the token on a memory copy without echo; false otherwise.
+// Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
     if (mode == 1 && !reader_at_line_start) {
@@ -470,34 +599,73 @@ static bool view_start(int mode) {
     return true;
 }
 
+// Window positions of the next token: *start its first character, *stop the first character
+// after it that the table does not keep (the window's end only at the end of the data).
+// False when no token is left or the window cannot hold it with what lies before it.
+static bool token_in_window(int64_t* start, int64_t* stop) {
+    for (;;) {
+        const char* buf = nxtreadbuf;
+        const int64_t end = reader_size - win_base;
+        int64_t pos = reader_pos - win_base;
+        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        if (pos < end) {
+            const int64_t first = pos;
+            while (pos < end && !token_chars.kind[(unsigned char)buf[pos]]) pos++;
+            if (pos < end || win_eof) {
+                *start = first;
+                *stop = pos;
+                return true;
+            }
+        } else if (win_eof) {
+            return false;
+        }
+        if (!window_more(reader_pos)) return false;
+    }
+}
+
+// Takes the token that ended at the window position stop (a separator or the end of the data).
+static void token_taken(int64_t stop) {
+    const int64_t end = reader_size - win_base;
+    reader_at_line_start = (stop >= end || nxtreadbuf[stop] == '\n') ? 1 : 0;
+    const int64_t next = stop < end ? stop + 1 : stop;
+    reader_pos = win_base + next;
+    last_char = (unsigned char)nxtreadbuf[next - 1];
+}
+
 const char* read_token_view(int mode, int64_t* length, int64_t max) {
     if (!view_start(mode)) return nullptr;
+    int64_t start, stop;
+    if (!token_in_window(&start, &stop)) return nullptr;
     const char* buf = nxtreadbuf;
-    const int64_t end = reader_size;
-    int64_t pos = reader_pos;
-    while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
-    if (pos >= end || buf[pos] == '!' || buf[pos] == '*') return nullptr;
-    const int64_t start = pos;
-    for (; pos < end; pos++) {
-        uint8_t kind = token_chars.kind[(unsigned char)buf[pos]];
-        if (kind == 1) break;
-        if (kind == 2) return nullptr;
-    }
-    if (pos - start > max) return nullptr;
-    reader_at_line_start = (pos >= end || buf[pos] == '\n') ? 1 : 0;
-    reader_pos = pos < end ? pos + 1 : pos;
-    last_char = (unsigned char)buf[reader_pos - 1];
-    *length = pos - start;
+    if (buf[start] == '!' || buf[start] == '*') return nullptr;
+    if (stop < reader_size - win_base && token_chars.kind[(unsigned char)buf[stop]] == 2) return nullptr;
+    if (stop - start > max) return nullptr;
+    token_taken(stop);
+    *length = stop - start;
     return buf + start;
+}
+
+// Window position of the next token's start with at least span characters from it in the
+// window, or the rest of the data; -1 when no token is left or the window cannot hold them.
+static int64_t token_ahead(int64_t span) {
+    for (;;) {
+        const char* buf = nxtreadbuf;
+        const int64_t end = reader_size - win_base;
+        int64_t pos = reader_pos - win_base;
+        while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
+        if (end - pos > span || win_eof) return pos < end ? pos : -1;
+        if (!window_more(reader_pos)) return -1;
+    }
 }
 
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (!view_start(mode)) return 0;
+    // Room for a sign, ten digits and the character after them.
+    const int64_t start = token_ahead(12);
+    if (start < 0) return 0;
     const char* buf = nxtreadbuf;
-    const int64_t end = reader_size;
-    int64_t pos = reader_pos;
-    while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
-    if (pos >= end) return 0;
+    const int64_t end = reader_size - win_base;
+    int64_t pos = start;
     const bool negative = buf[pos] == '-';
     if (buf[pos] == '-' || buf[pos] == '+') pos++;
     const int64_t digits = pos;
@@ -512,30 +680,26 @@ int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value) {
     if (pos < end && token_chars.kind[(unsigned char)buf[pos]] != 1) return 0;
     const int64_t s = negative ? -(int64_t)v : (int64_t)v;
     if (s < lo || s > hi) return 0;
-    reader_at_line_start = (pos >= end || buf[pos] == '\n') ? 1 : 0;
-    reader_pos = pos < end ? pos + 1 : pos;
-    last_char = (unsigned char)buf[reader_pos - 1];
+    token_taken(pos);
     *value = (int32_t)s;
     return 1;
 }
 
 const char* read_token_peek(int mode, const char** end) {
     if (!view_start(mode)) return nullptr;
+    const int64_t start = token_ahead(READ_PEEK_SPAN);
+    if (start < 0) return nullptr;
     const char* buf = nxtreadbuf;
-    int64_t pos = reader_pos;
-    while (pos < reader_size && token_chars.kind[(unsigned char)buf[pos]]) pos++;
-    if (pos >= reader_size || buf[pos] == '!' || buf[pos] == '*') return nullptr;
-    *end = buf + reader_size;
-    return buf + pos;
+    if (buf[start] == '!' || buf[start] == '*') return nullptr;
+    *end = buf + (reader_size - win_base);
+    return buf + start;
 }
 
 int read_token_end(const char* stop) {
     const int64_t pos = stop - nxtreadbuf;
-    const int64_t end = reader_size;
-    if (pos < end && token_chars.kind[(unsigned char)*stop] != 1) return 0;
-    reader_at_line_start = (pos >= end || *stop == '\n') ? 1 : 0;
-    reader_pos = pos < end ? pos + 1 : pos;
-    last_char = (unsigned char)nxtreadbuf[reader_pos - 1];
+    const int64_t end = reader_size - win_base;
+    if (pos < end ? token_chars.kind[(unsigned char)*stop] != 1 : !win_eof) return 0;
+    token_taken(pos);
     return 1;
 }
 

@@ -1,5 +1,5 @@
-// Token reader of the text data files: one file open at a time, read from a memory copy
-// (or streamed when memory is short). Tokens are separated by blanks, tabs, commas and line
+// Token reader of the text data files: one file open at a time, read through a window of
+// fixed size (or streamed when memory is short). Tokens are separated by blanks, tabs, commas and line
 // ends; "!" at the start of a token comments out the rest of the line; "*" at the start of a
 // token ends the data. Carriage returns are dropped on reading, so CR LF and LF files read
 // alike and every offset counts characters of the text without them.
@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
-extern int32_t reader_in_memory;      // 1 while reading the memory copy, 0 while streaming
-extern char* nxtreadbuf;              // memory copy of the file (CRs removed), or nullptr
-extern int64_t reader_size;           // characters in the memory copy
+extern int32_t reader_in_memory;      // 1 while reading through the window, 0 while streaming
+extern char* nxtreadbuf;              // the window: a stretch of the text (CRs removed), or nullptr
+extern int64_t reader_size;           // offset just past the window's last character
 extern int64_t reader_pos;            // offset of the next character
+extern int32_t reader_window_bytes;   // size of the window of the next open
 extern FILE* fg_unxt;                 // the stream while streaming, else nullptr
 extern int32_t reader_at_line_start;  // 1 when the next character starts a line
 extern int32_t log_echo;              // 1: every character read is copied to log_file
@@ -24,7 +25,7 @@ extern char* bigbuf;
 // a streamed file gets bigbuf as its buffer, 3 the file must exist (failure is FATAL).
 // Returns 0 opened, 1 failed (ERROR " Could not open file: ").
 int reader_open(const char* path, int mode, const char* source, int line);
-// Frees the memory copy or closes the stream; nothing when no file is open.
+// Frees the window or closes the stream; nothing when no file is open.
 void reader_close();
 // 1 while a data file is open.
 int reader_is_open();
@@ -37,6 +38,8 @@ int64_t reader_tell();
 // Origin 0 from the start, 1 from the current place, 2 from the end. Returns 0, or -1 for an
 // offset outside the data (the position is then unchanged).
 int reader_seek(int64_t offset, int origin);
+// 1 when at least n characters are left to read (a stream counts its CRs too), else 0.
+int reader_holds(int64_t n);
 // The rest of the line without its line feed (size 0 skips it without storing); nullptr at the
 // end of the data. A line longer than size - 2 characters is an ERROR: the line is skipped,
 // the buffer emptied and nullptr returned.
@@ -47,7 +50,7 @@ char* read_line(char* buffer, int size);
 // no file open, or after an ERROR
 // "Buffer overflow: " (token longer than size - 1; the buffer is then empty).
 char* read_token(char* buffer, int mode, int size);
-// Mode 0 or 1 of read_token in place on a memory copy, for a plain token: no echo, no comment or
+// Mode 0 or 1 of read_token in place in the window, for a plain token: no echo, no comment or
 // end mark before it, no character that read_token drops, at most max characters. Moves past it
 // as read_token does and returns its start (*length its length); otherwise returns nullptr and
 // changes nothing but the line skip of mode 1, so that read_token in the same mode reads the
@@ -56,12 +59,14 @@ const char* read_token_view(int mode, int64_t* length, int64_t max);
 // read_token_view for a plain decimal integer: an optional sign and one to ten digits without a
 // leading zero, within lo..hi. Returns 1 with *value set, or 0 as read_token_view fails.
 int read_token_long(int mode, int32_t lo, int32_t hi, int32_t* value);
-// Start of the next token of mode 0 or 1 in the memory copy, without moving past it (*end
-// gets the end of the data); nullptr when read_token_view could not give it (after the line
-// skip of mode 1). read_token_end then takes the token when it ends at stop.
+// Start of the next token of mode 0 or 1 in the window, without moving past it; *end gets the
+// window's end, at least READ_PEEK_SPAN characters after the start or the end of the data.
+// nullptr when read_token_view could not give it (after the line skip of mode 1).
+// read_token_end then takes the token when it ends at stop.
+constexpr int64_t READ_PEEK_SPAN = 64;
 const char* read_token_peek(int mode, const char** end);
 // Takes the token read_token_peek gave, as read_token does, when it ends at stop (a separator
-// or the end of the data): 1, or 0 and nothing moves.
+// or the end of the data; the window's end is neither before it): 1, or 0 and nothing moves.
 int read_token_end(const char* stop);
 
 // Closes any open file and puts the reader's settings back to their defaults.

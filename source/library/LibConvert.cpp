@@ -43,7 +43,7 @@ void description_copy(FILE* out) {
 // rest of the file can hold, is ERROR "Invalid number: " and 0.
 int32_t count_read() {
     int32_t n = read_int(1);
-    if (n < 0 || n > section_count_limit()) {
+    if (n < 0 || !section_count_fits(n)) {
         number_mismatch("Invalid number: ", n);
         return 0;
     }

@@ -43,7 +43,7 @@ Species* species_read(Species* species, int mode) {
 
 // 1 when the count of separate records (pairs, members, species values) lies within what
 // the rest of the file can hold.
-int count_fits(int32_t n) { return n >= 0 && n <= section_count_limit() ? 1 : 0; }
+int count_fits(int32_t n) { return n >= 0 && section_count_fits(n) ? 1 : 0; }
 
 // Member numbers of super elements, held while their section is read (tag as given).
 struct PendingMembers {

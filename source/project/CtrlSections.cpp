@@ -327,9 +327,9 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             int32_t m = read_int(1);
             // The vectors are sized by the inputs the file really holds.
             std::vector<int32_t> numbers;
-            bool bad = m < 0 || m > section_count_limit();
+            bool bad = m < 0 || !section_count_fits(m);
             for (int32_t k = 0; k < m && !bad; k++) {
-                if (section_data_left() <= 0) {
+                if (!section_data_any()) {
                     bad = true;
                     break;
                 }

@@ -383,7 +383,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
         head->unit = unit;
     else
         section_invalid_report(invalid_unit, i);
-    if (m < 0 || m > section_count_limit()) {
+    if (m < 0 || !section_count_fits(m)) {
         section_invalid_report("Invalid member count, element ", i);
         return;
     }

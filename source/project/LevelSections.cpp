@@ -134,7 +134,7 @@ int32_t read_levels(PoolBlock** pool) {
         section_unit_read(&level->unit_refHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         section_unit_read(&level->unit_delHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         read_token(level->name, 0, (int)sizeof level->name);
-        if (ni < 0 || ni > section_count_limit()) {
+        if (ni < 0 || !section_count_fits(ni)) {
             section_invalid_report("Invalid icon count, level ", i);
             ni = 0;
         }

@@ -345,7 +345,7 @@ int32_t read_exposures(PoolBlock** pool) {
         OccupantExposure* o = section_record_new(pool, PxLst, i, "pexp", "Exposure number mis-match: ");
         o->generate = read_short(0);
         int32_t g = read_int(0);
-        if (g < 0 || g > section_count_limit()) {
+        if (g < 0 || !section_count_fits(g)) {
             section_invalid_report("Invalid generation count, exposure ", i);
             g = 0;
         }

@@ -234,7 +234,7 @@ static void rvals_read() {
     int16_t count = read_short(1);
     bool count_bad = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors;
     if (count >= 2 && !count_bad) {
-        if (count > section_count_limit()) {
+        if (!section_count_fits(count)) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", (int)count);
             error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid rvals count, run control: ", text, "");

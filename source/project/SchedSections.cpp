@@ -115,7 +115,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         if (cblock) cblock = pool_free(cblock, "cblock");
         ambient_zone.CC0 = nullptr;
         int32_t m = read_int(1);
-        if (m < 0 || m > CTM_MAX || m > section_count_limit()) {
+        if (m < 0 || m > CTM_MAX || !section_count_fits(m)) {
             section_invalid_report("Invalid contaminant count: ", m);
             m = 0;
         }

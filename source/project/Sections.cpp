@@ -2,7 +2,6 @@
 #include "core/Printf.h"
 #include "project/Sections.h"
 
-#include <sys/types.h>
 #include <cstdio>
 #include <cstring>
 
@@ -24,18 +23,9 @@ void section_count_write(FILE* f, int32_t n, const char* title) {
 
 void section_end_write(FILE* f) { file_printf(f, "%d\n", (int)SECTION_END); }
 
-int64_t section_data_left() {
-    if (reader_in_memory) return reader_size > reader_pos ? reader_size - reader_pos : 0;
-    if (!fg_unxt) return 0;
-    // The stream is read with fgetc only, so its position can be taken and put back.
-    off_t here = ftello(fg_unxt);
-    if (here < 0 || fseeko(fg_unxt, 0, SEEK_END) != 0) return 0;
-    off_t end = ftello(fg_unxt);
-    fseeko(fg_unxt, here, SEEK_SET);
-    return end > here ? (int64_t)(end - here) : 0;
-}
+bool section_data_any() { return reader_holds(1) != 0; }
 
-int64_t section_count_limit() { return section_data_left() / 2; }
+bool section_count_fits(int64_t n) { return n <= 0 || reader_holds(2 * n) != 0; }
 
 void section_invalid_report(const char* message, int32_t number) {
     char text[16];
@@ -45,7 +35,7 @@ void section_invalid_report(const char* message, int32_t number) {
 
 int32_t section_count_read(const char* invalid_message) {
     int32_t n = read_int(1);
-    if (n < 0 || n > section_count_limit()) {
+    if (n < 0 || !section_count_fits(n)) {
         section_invalid_report(invalid_message, n);
         return 0;
     }

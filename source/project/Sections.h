@@ -27,16 +27,16 @@ void section_count_write(FILE* f, int32_t n, const char* title);
 // Writes the end line "-999".
 void section_end_write(FILE* f);
 
-// Characters (bytes of a streamed file) left in the file open in the token reader; 0 when
-// none is open.
-int64_t section_data_left();
+// True when a character (a byte of a streamed file) is left in the file open in the token
+// reader.
+bool section_data_any();
 
-// Largest count whose records the rest of the file can hold: every record takes at least its
-// number and a separator.
-int64_t section_count_limit();
+// True when the rest of the file can hold n records (n at most 0 always fits): every record
+// takes at least its number and a separator.
+bool section_count_fits(int64_t n);
 
 // Reads a count: the first token of the next line (read_int, mode 1). A count below 0 or
-// above section_count_limit is ERROR `invalid_message` + count and reads as 0.
+// one that does not fit (section_count_fits) is ERROR `invalid_message` + count and reads as 0.
 int32_t section_count_read(const char* invalid_message);
 
 // Reads a record's number (read_int, mode 1) and compares it with i; a difference is ERROR

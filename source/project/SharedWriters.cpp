@@ -54,7 +54,7 @@ void section_pool_ready(PoolBlock** pool) {
 }
 
 int section_items_fit(int32_t n, PoolBlock** pool, size_t elem_size) {
-    if (n < 0 || n > section_count_limit()) return 0;
+    if (n < 0 || !section_count_fits(n)) return 0;
     section_pool_ready(pool);
     size_t room = (size_t)((*pool)->size - POOL_HEAD);
     return (size_t)n <= room / (elem_size ? elem_size : 1) ? 1 : 0;

@@ -158,7 +158,7 @@ int section_count() {
         return 0;
     }
     // Every record takes at least two characters of what is left.
-    if (n < 0 || n > 1000000 || n > section_count_limit()) {
+    if (n < 0 || n > 1000000 || !section_count_fits(n)) {
         ERR_REPORT(SEV_ERROR, "Invalid number: ", token);
         return 0;
     }

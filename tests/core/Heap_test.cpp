@@ -1,8 +1,12 @@
 // Tagged memory, pools, vectors and matrices: offsets, chaining, bounds and fatal requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Heap.h"
@@ -89,6 +93,38 @@ TEST(Pool, RequestLargerThanBlockIsFatal) {
     pool_free(pool, "block");
     EXPECT_THROW(pool_free(nullptr, "x"), FatalExit);
     EXPECT_NE(log.text().find(" null block pointer, call Dravik\n"), std::string::npos);
+}
+
+// Blocks cut from shared chunks: two pools grown side by side get zeroed blocks that do not
+// overlap, the allocation totals count each block as before, and the chunks go when the last
+// block in them does, so that written room is never handed out again.
+TEST(Pool, ChunkedBlocksAreZeroedApartAndReleased) {
+    const int32_t chunked = pool_chunked;
+    pool_chunked = 1;
+    const size_t chunks = pool_chunk_count();
+    const int32_t net = heap_allocated - heap_freed;
+    for (int round = 0; round < 2; round++) {
+        PoolBlock* a = pool_create(32000, "block");
+        PoolBlock* b = pool_create(2000, "cblock");
+        PoolBlock* firsts[] = {a, b};
+        std::vector<std::pair<unsigned char*, size_t>> records;
+        for (int i = 0; i < 400; i++) {
+            const size_t size = i % 2 ? 1500 : 24;
+            auto* r = static_cast<unsigned char*>(pool_alloc(i % 3 ? &a : &b, size, "t"));
+            for (size_t k = 0; k < size; k++) ASSERT_EQ(r[k], 0) << "record " << i;
+            std::memset(r, 0xA5, size);
+            records.push_back({r, size});
+        }
+        std::sort(records.begin(), records.end());
+        for (size_t i = 1; i < records.size(); i++)
+            EXPECT_LE(records[i - 1].first + records[i - 1].second, records[i].first);
+        EXPECT_GT(pool_chunk_count(), chunks);
+        pool_free(firsts[0], "block");
+        pool_free(b, "cblock");
+        EXPECT_EQ(pool_chunk_count(), chunks);
+        EXPECT_EQ(heap_allocated - heap_freed, net);
+    }
+    pool_chunked = chunked;
 }
 
 TEST(Vector, IndexedFromLowBound) {

@@ -511,9 +511,9 @@ TEST(Formatters, RingsKeepTwoResults) {
     EXPECT_NE(x, y);
 }
 
-// Each typed reader on a memory copy and on a stream: same values, reports, offsets and line
-// starts, over plain tokens, tokens with dropped characters, comments, long tokens and a last
-// token without a line end.
+// Each typed reader through windows of several sizes (tokens and lines cut by the window's
+// end) and on a stream: same values, reports, offsets and line starts, over plain tokens,
+// tokens with dropped characters, comments, long tokens and a last token without a line end.
 TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
     std::string text = "12 -7,+5\t0x1F 010 08 2147483648 -2147483648\n";
     const char middle[] =
@@ -522,7 +522,8 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
     text += std::string(middle, sizeof middle - 1);
     text += "\v5 -\v5 99999999999 300 -1 " + std::string(300, '7') + " 6\n";
     text += std::string(300, '0') + "1.5 2 4e5x\n";
-    text += "5 6 7\n8 9\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
+    const std::string zeros(100, '0');  // a long number the window's end may cut
+    text += "5 6 " + zeros + "7\n" + zeros + "8 9." + zeros + "5\n2.5 x\n0.1 123456789012345678 1e-22 4.9e-324 -0 5";
     // One reader a letter: i int, l long, s short, u ushort, b byte, f float, d double; in
     // capitals the first token of the next line (mode 1).
     const std::string steps =
@@ -533,10 +534,12 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         "iIDI"
         "dddfib"
         "I";
-    auto run = [&](int stream_only) {
+    const int32_t window = reader_window_bytes;
+    auto run = [&](int stream_only, int32_t window_bytes) {
         std::string out;
         reader_reset();
         reader_stream_only = stream_only;
+        reader_window_bytes = window_bytes;
         open_text(text);
         for (char kind : steps) {
             const int mode = std::isupper((unsigned char)kind) ? 1 : 0;
@@ -556,8 +559,15 @@ TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
         reader_close();
         return out;
     };
-    std::string memory = run(0), stream = run(1);
+    std::string memory = run(0, window), stream = run(1, window);
     EXPECT_EQ(memory, stream);
+    std::vector<int32_t> windows = {2, 3, 5, 8, 13, 64};
+    for (int32_t bytes = 65; bytes < (int32_t)text.size() + 40; bytes += 7) windows.push_back(bytes);
+    for (int32_t bytes : windows) {
+        SCOPED_TRACE("window " + std::to_string(bytes));
+        EXPECT_EQ(run(0, bytes), stream);
+    }
+    reader_window_bytes = window;
     EXPECT_NE(memory.find("Bad integer: 08\n"), std::string::npos);
     EXPECT_NE(memory.find("Buffer overflow: "), std::string::npos);
 }

@@ -398,6 +398,48 @@ TEST_F(ReaderTest, TellSeekAndRewindCountNormalisedText) {
     }
 }
 
+// A window smaller than the text: seeks behind it read again from the file, seeks ahead read
+// on, a seek past the end leaves the place as it was; reader_holds counts the characters left
+// (CRs dropped) as the stream's reads do without CRs.
+TEST_F(ReaderTest, SeeksAndCountsLeftAcrossSmallWindows) {
+    std::string text;
+    for (int i = 0; i < 40; i++) text += "w" + std::to_string(i) + (i % 3 ? " " : "\n");
+    const int32_t window = reader_window_bytes;
+    for (bool crlf_ends : {false, true}) {
+        for (int32_t bytes : {window, 2, 5, 16}) {
+            SCOPED_TRACE("window " + std::to_string(bytes) + (crlf_ends ? " crlf" : " lf"));
+            reader_window_bytes = bytes;
+            open_text(crlf_ends ? crlf(text) : text, false);
+            reader_window_bytes = window;
+            std::vector<int64_t> at;
+            std::vector<std::string> tokens;
+            for (std::string t; at.push_back(reader_tell()), (t = take(0)) != "<none>";) tokens.push_back(t);
+            ASSERT_EQ(tokens.size(), 40u);
+            EXPECT_EQ(reader_tell(), (int64_t)text.size());
+            for (size_t k : {30u, 2u, 39u, 0u, 17u, 18u}) {
+                EXPECT_EQ(reader_seek(at[k], 0), 0);
+                const int64_t left = (int64_t)text.size() - at[k];
+                EXPECT_EQ(reader_holds(left), 1);
+                EXPECT_EQ(reader_holds(left + 1), 0);
+                EXPECT_EQ(reader_tell(), at[k]);
+                EXPECT_EQ(reader_at_line_start, at[k] == 0 || text[(size_t)at[k] - 1] == '\n' ? 1 : 0);
+                EXPECT_EQ(take(0), tokens[k]);
+            }
+            EXPECT_EQ(reader_seek(at[5], 0), 0);
+            EXPECT_EQ(reader_seek((int64_t)text.size() + 1, 0), -1);
+            EXPECT_EQ(reader_tell(), at[5]);
+            EXPECT_EQ(take(0), tokens[5]);
+            EXPECT_EQ(reader_seek(-4, 2), 0);
+            EXPECT_EQ(take(0), "w39");
+            reader_rewind();
+            EXPECT_EQ(reader_holds((int64_t)text.size()), 1);
+            EXPECT_EQ(reader_holds((int64_t)text.size() + 1), 0);
+            EXPECT_EQ(take(1), "w0");
+            reader_close();
+        }
+    }
+}
+
 TEST_F(ReaderTest, LogEchoCopiesWhatIsRead) {
     const std::string text = "12 ! note\n\tname, x\nrest of line\n* tail\n";
     for (bool crlf_ends : {false, true}) {
@@ -422,9 +464,9 @@ TEST_F(ReaderTest, NothingEchoedWhenFlagIsOff) {
     EXPECT_EQ(log.text(), "");
 }
 
-// The memory copy is read a block at a time and the stream a character at a time: on random
-// texts of separators, comments, end markers, NULs and CRs, with random modes and sizes, both
-// give the same results, positions, line starts, reports and echo.
+// The window is read a block at a time and the stream a character at a time: on random texts
+// of separators, comments, end markers, NULs and CRs, with random modes and sizes, windows of
+// several sizes and the stream give the same results, positions, line starts, reports and echo.
 TEST_F(ReaderTest, MemoryAndStreamReadAlike) {
     const char alphabet[] = {'a', 'b', '1', ' ', ',', '\t', '\n', '\n', '\r', '!', '*', '\0', 'x', '.'};
     uint32_t seed = 12345;
@@ -438,13 +480,19 @@ TEST_F(ReaderTest, MemoryAndStreamReadAlike) {
         for (size_t i = 0; i < length; i++) text += alphabet[next(sizeof alphabet)];
         std::vector<Step> steps;
         for (int i = 0; i < 30; i++) steps.push_back({(int)next(6), 1 + (int)next(9)});
-        std::vector<std::string> results[2];
-        for (bool stream : kStreams) {
+        const int32_t window = reader_window_bytes;
+        const int32_t windows[] = {window, 2, 3, 7, 16};
+        const int runs = (int)(sizeof windows / sizeof windows[0]) + 1;
+        std::vector<std::string> results[runs];
+        for (int run = 0; run < runs; run++) {
+            const bool stream = run == runs - 1;
             LogCapture echo_log;
             error_report(ERR_COUNT_RESET, "", 0, "");
+            reader_window_bytes = stream ? window : windows[run];
             open_text(text, stream);
-            log_echo = 1;
-            std::vector<std::string>& out = results[stream ? 1 : 0];
+            reader_window_bytes = window;
+            log_echo = round % 2;
+            std::vector<std::string>& out = results[run];
             for (const Step& s : steps) {
                 std::string r = take(s.mode, s.size);
                 bool open = reader_in_memory || fg_unxt;
@@ -457,6 +505,7 @@ TEST_F(ReaderTest, MemoryAndStreamReadAlike) {
             out.push_back("errors " + std::to_string(error_count));
             out.push_back("log " + echo_log.text());
         }
-        ASSERT_EQ(results[0], results[1]) << "round " << round;
+        for (int run = 0; run + 1 < runs; run++)
+            ASSERT_EQ(results[run], results[runs - 1]) << "round " << round << ", window " << windows[run];
     }
 }

@@ -12,6 +12,7 @@
 #include "PrjWorld.h"
 #include "contaminants/Species.h"
 #include "core/MsgBox.h"
+#include "core/Reader.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
 #include "model/Control.h"
@@ -87,6 +88,32 @@ TEST_F(FuzzCorpus, EveryFileReadsSafely) {
         EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
     }
     EXPECT_GT(read, 1);
+}
+
+// The reader's window cut at many places: every file opens, reports and saves as it does
+// through a window that holds it whole.
+TEST_F(FuzzCorpus, SmallWindowsReadEveryFileAlike) {
+    const int32_t window = reader_window_bytes;
+    auto outcome = [&](const std::string& file, int32_t bytes) {
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        grid_rows = 58;
+        grid_cols = 66;
+        const size_t logged_before = log.text().size();
+        log_echo = 0;  // a file that opens leaves its echo on for the next
+        reader_window_bytes = bytes;
+        const int opened = open_counted(file);
+        reader_window_bytes = window;
+        std::string out = std::to_string(opened) + "\n" + log.text().substr(logged_before);
+        for (const ShownBox& box : message_box_history()) out += box.caption + ":" + box.text + "\n";
+        if (opened >= 0 && save_as("window.prj") == 0) out += text_of("window.prj");
+        return out;
+    };
+    for (const std::string& file : corpus()) {
+        SCOPED_TRACE(file);
+        const std::string whole = outcome(file, window);
+        for (int32_t bytes : {3, 64, 1000})
+            EXPECT_EQ(outcome(file, bytes), whole) << "window " << bytes;
+    }
 }
 
 }  // namespace
