@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlDrawing.h"
+#include "HouseCheck.h"
 
 #include <string>
 #include <vector>
@@ -26,23 +27,11 @@
 
 namespace {
 
-std::string house() { return std::string(VORODID_FIXTURES) + "/property/start.prj"; }
-
-struct ControlLinks : ProjectWorld {
+struct ControlLinks : HouseCheck {
     void SetUp() override {
-        ProjectWorld::SetUp();
-        check_problems_release();
-        ASSERT_EQ(open_file(house()), 1) << log.text();
+        HouseCheck::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(level_current, level_lowest);
-    }
-    void TearDown() override {
-        check_problems_release();
-        ProjectWorld::TearDown();
-    }
-    std::vector<std::string> problems() {
-        std::vector<std::string> out;
-        for (CheckProblem* p = check_problems; p; p = p->next) out.push_back(p->text);
-        return out;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlDrawing.h"
+#include "HouseCheck.h"
 
 #include <cstring>
 #include <string>
@@ -29,23 +30,7 @@
 
 namespace {
 
-std::string house() { return std::string(VORODID_FIXTURES) + "/property/start.prj"; }
-
-struct SuperNodes : ProjectWorld {
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        check_problems_release();
-        ASSERT_EQ(open_file(house()), 1) << log.text();
-    }
-    void TearDown() override {
-        check_problems_release();
-        ProjectWorld::TearDown();
-    }
-    std::vector<std::string> problems() {
-        std::vector<std::string> out;
-        for (CheckProblem* p = check_problems; p; p = p->next) out.push_back(p->text);
-        return out;
-    }
+struct SuperNodes : HouseCheck {
     // Element "SE_1" drawn on the pad: input sub-node "in" (modifier) at (10,10) feeding the
     // output sub-node "out" (add) from the west, a super phantom at (20,20) feeding it from
     // below. Checked and defined; the building is shown again.
