@@ -183,12 +183,10 @@ TEST(SolverKinetics, ReversibleReactionIsSolvedAsOneCoupledSystem) {
     // A <-> B in a closed zone: A -> B at k1, B -> A at k2, each loss a pair of the species
     // with itself. One implicit step is the 2 x 2 system
     //   (1/dt + k1) A1 - k2 B1 = A0/dt,  -k1 A1 + (1/dt + k2) B1 = B0/dt.
-    Species a{}, b{};
+    TwoSpecies species;
+    Species &a = species.a, &b = species.b;
     std::strcpy(a.name, "A");
     std::strcpy(b.name, "B");
-    Species* both[2] = {&a, &b};
-    Ctm = both;
-    ctm_count = 2;
     const double k1 = (float)2e-3, k2 = (float)5e-4, dt = 100, A0 = 1e-3, B0 = 2e-4;
     KineticPair b_to_a{nullptr, &a, &b, (float)k2};
     KineticPair b_loss{&b_to_a, &b, &b, (float)-k2};
@@ -198,14 +196,7 @@ TEST(SolverKinetics, ReversibleReactionIsSolvedAsOneCoupledSystem) {
     reaction.pairs = &a_loss;
     Zone zone{};
     zone.reaction = &reaction;
-    Network net = weather_network(293.15);
-    net.species = 2;
-    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
-    net.nodes[0].zone = &zone;
-    net.nodes[0].volume = 30;
-    net.nodes[0].C = {A0, B0};
-    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
-    net.nodes[1].C = {0, 0};
+    Network net = closed_zone_network(&zone, {A0, B0});
     network_conditions(&net, 1, 0);
     ASSERT_TRUE(network_contaminant_step(&net, dt, dt));
     const double a11 = 1 / dt + k1, a12 = -k2, a21 = -k1, a22 = 1 / dt + k2;
@@ -218,8 +209,6 @@ TEST(SolverKinetics, ReversibleReactionIsSolvedAsOneCoupledSystem) {
     const double total = A0 + B0;
     EXPECT_NEAR(net.nodes[0].C[0], total * k2 / (k1 + k2), 1e-9);
     EXPECT_NEAR(net.nodes[0].C[1], total * k1 / (k1 + k2), 1e-9);
-    Ctm = nullptr;
-    ctm_count = 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Small networks for the solver's tests: elements, nodes, links and a zone swept by outdoor air.
 #pragma once
 #include <cmath>
+#include <vector>
 
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
@@ -73,6 +74,34 @@ struct OneSpecies {
         ctm_count = 0;
     }
 };
+
+// Two species A and B, listed for the run while the object lives.
+struct TwoSpecies {
+    Species a{}, b{};
+    Species* list[2] = {&a, &b};
+    TwoSpecies() {
+        Ctm = list;
+        ctm_count = 2;
+    }
+    ~TwoSpecies() {
+        Ctm = nullptr;
+        ctm_count = 0;
+    }
+};
+
+// A closed zone of 30 m3 holding C0 of each of two species, beside a clean ambient with no path
+// between them.
+inline Network closed_zone_network(Zone* zone, std::vector<double> C0) {
+    Network net = weather_network(293.15);
+    net.species = 2;
+    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+    net.nodes[0].zone = zone;
+    net.nodes[0].volume = 30;
+    net.nodes[0].C = std::move(C0);
+    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+    net.nodes[1].C = {0, 0};
+    return net;
+}
 
 // A zone of 100 m3 swept by a fan of 0.05 kg/s of outdoor air that leaves by an orifice.
 struct SweptZone {

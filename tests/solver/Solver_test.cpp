@@ -549,10 +549,8 @@ TEST(SolverContaminants, ScheduleSwitchesASourceOffAndOn) {
 
 TEST(SolverContaminants, FirstOrderReactionTurnsOneSpeciesIntoAnother) {
     // A -> B at k in a closed zone: A falls as 1 / (1 + k dt)^n, B takes what A loses.
-    Species a{}, b{};
-    Species* both[2] = {&a, &b};
-    Ctm = both;
-    ctm_count = 2;
+    TwoSpecies species;
+    Species &a = species.a, &b = species.b;
     const double k = 1e-3, dt = 60, A0 = 1e-3;
     KineticPair gain{nullptr, &b, &a, (float)k};
     KineticPair loss{&gain, &a, &a, (float)-k};
@@ -560,22 +558,13 @@ TEST(SolverContaminants, FirstOrderReactionTurnsOneSpeciesIntoAnother) {
     reaction.pairs = &loss;
     Zone zone{};
     zone.reaction = &reaction;
-    Network net = weather_network(293.15);
-    net.species = 2;
-    net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
-    net.nodes[0].zone = &zone;
-    net.nodes[0].volume = 30;
-    net.nodes[0].C = {A0, 0};
-    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
-    net.nodes[1].C = {0, 0};
+    Network net = closed_zone_network(&zone, {A0, 0});
     network_conditions(&net, 1, 0);
     const int steps = 100;
     for (int i = 1; i <= steps; i++) network_contaminant_step(&net, dt, i * dt);
     const double A = A0 / std::pow(1 + k * dt, steps);
     EXPECT_NEAR(net.nodes[0].C[0], A, 1e-9 * A0);
     EXPECT_NEAR(net.nodes[0].C[1], A0 - A, 1e-9 * A0);
-    Ctm = nullptr;
-    ctm_count = 0;
 }
 
 TEST_F(SampleHouse, StopRequestEndsWithCodeOneAndNoResults) {
