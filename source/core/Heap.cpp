@@ -208,6 +208,26 @@ PoolBlock* pool_free(PoolBlock* pool, const char* tag) {
     return nullptr;
 }
 
+void memory_prefault(void* p, size_t bytes) {
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+    // Whole pages inside the range only: the pages at its ends may hold other data.
+    const uintptr_t page = 4096;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+    if (to <= from) return;
+    // Large pages only where one fits (the advice splits the mapping); then one call faults
+    // the range in, instead of one fault a page.
+    if (to - from >= POOL_CHUNK) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 void* vector_alloc(int32_t lo, int32_t hi, size_t elem_size, const char* tag) {
     if (hi < lo) error_report(SEV_FATAL, __FILE__, __LINE__, "Max index < min index: ", tag, "");
     void* block = mem_alloc((size_t)((int64_t)hi - lo + 1) * elem_size, tag);

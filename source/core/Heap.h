@@ -36,6 +36,10 @@ void* pool_alloc(PoolBlock** pool, size_t size, const char* tag);
 // Releases every block; returns nullptr for the caller to store.
 PoolBlock* pool_free(PoolBlock* pool, const char* tag);
 
+// Asks the system to back [p, p + bytes) now, in large pages where it can: for fresh memory
+// about to be written all over. A hint only; the contents do not change.
+void memory_prefault(void* p, size_t bytes);
+
 // Vector indexed lo..hi, zeroed.
 void* vector_alloc(int32_t lo, int32_t hi, size_t elem_size, const char* tag);
 void* vector_free(void* vec, int32_t lo, int32_t hi, size_t elem_size, const char* tag);

@@ -117,4 +117,6 @@ void section_model_list_prepare(const ModelList<T>& list, int32_t n) {
     model_list_release(list, list.kind->array_tag);
     *list.items = vector_new<T*>(1, n + 1, list.kind->array_tag);
     *list.capacity = n + 1;
+    // Every slot is written as the records are read.
+    memory_prefault(*list.items + 1, (size_t)n * sizeof(T*));
 }

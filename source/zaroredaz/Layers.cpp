@@ -906,6 +906,28 @@ void sketch_links_complete(int set) {
     if (set == 0 && ctrl_links_retrace_hook) ctrl_links_retrace_hook();
 }
 
+// Fresh layers a load is about to write all over (a drawing over a quarter of the grid or more,
+// in the rows of its box) are backed in one go rather than a page at a time.
+static void layers_prefault(const LayerSet& s, const Extent& box) {
+    if (box.r0 > box.r1) return;
+    const int64_t area = (int64_t)(box.r1 - box.r0 + 1) * (box.c1 - box.c0 + 1);
+    if (area * 4 < (int64_t)layer_cells) return;
+    // The zone passes reach one cell around the box.
+    const int32_t r0 = std::max(box.r0 - 1, 0), r1 = std::min(box.r1 + 1, grid_rows - 1);
+    const size_t rows = (size_t)(r1 - r0 + 1) * (size_t)grid_cols;
+    for (CellCode** layer : {s.icon, s.wall, s.duct}) memory_prefault(layer[r0], rows * sizeof(CellCode));
+    memory_prefault(s.zone[r0], rows * sizeof(ZoneCell));
+    memory_prefault(s.object[r0], rows * sizeof(int32_t));
+}
+
+// Room for n elements; room the vector did not have yet is backed in one go.
+template <class T>
+static void reserve_backed(std::vector<T>& v, size_t n) {
+    if (v.capacity() >= n) return;
+    v.reserve(n);
+    memory_prefault(v.data(), v.capacity() * sizeof(T));
+}
+
 // sketch_level_load without the loaded hook; the set is tagged with the level when it may be kept.
 static void level_load(Level* level, int set) {
     LayerSet s = sketch_layer_set(set);
@@ -913,13 +935,34 @@ static void level_load(Level* level, int set) {
     tag_drop(tag);
     // The zone passes give the zone layer its values: the clear leaves it to them.
     Extent stale = {0, -1, 0, -1};
+    const bool fresh = set_fresh[set == 1 ? 1 : 0];
     layers_clear(set, !level, &stale);
     if (!s.icon) return;
     load_reported = false;
     if (level) {
+        // The level's key cells by the layer they go to, and their box.
+        size_t count = 0, walls = 0, ducts = 0, links = 0;
+        Extent box = {0, -1, 0, -1};
+        for (const LevelIcon* p = level->icons; p; p = p->next) {
+            count++;
+            if (!sketch_cell_on_grid(p->row, p->col)) continue;
+            extent_add(box, p->row, p->col);
+            const uint16_t a = icon_attributes[p->code];
+            if (a & ATTR_WALL_JOINT)
+                walls++;
+            else if (a & ATTR_DUCT_KEY)
+                ducts++;
+            else if (a & ATTR_CONTROL_KEY)
+                links++;
+        }
+        if (fresh) layers_prefault(s, box);
         // The passes of sketch_walls_complete, sketch_zones_fill, sketch_ducts_complete and
         // sketch_links_complete, driven by the level's key cells instead of a scan of the grid.
         static LoadKeys keys;
+        reserve_backed(keys.walls, walls);
+        reserve_backed(keys.ducts, ducts);
+        reserve_backed(keys.links, links);
+        reserve_backed(keys.zones, count - walls - ducts - links + 1);
         layers_fill(level, set, &keys);
         Extent& e = extent_of(set);
         zones_complete_keys(s, keys, e, set, stale);
@@ -938,6 +981,7 @@ static void level_load(Level* level, int set) {
         }
         if (load_reported || !level_cacheable(level)) return;
         tag.list.clear();
+        reserve_backed(tag.list, count);
         for (const LevelIcon* p = level->icons; p; p = p->next)
             tag.list.push_back({p->row, p->col, p->code, p->number});
     }
