@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 #ifdef _WIN32
+#include <io.h>
 #include <share.h>
 #endif
 #ifdef __linux__
@@ -47,27 +48,12 @@ static int file_copy_as(const char* from, const char* to, bool report) {
         if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", to);
         return 1;
     }
-    bool write_failed = false;
-#ifdef __linux__
-    // The kernel copies the blocks; the loop below goes on from where it stopped (at the end,
-    // or on any refusal, which it then reports).
-    while (copy_file_range(fileno(src), nullptr, fileno(dst), nullptr, (size_t)1 << 30, 0) > 0) {
-    }
-#endif
-    char* block = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
-    for (;;) {
-        size_t got = std::fread(block, 1, FILE_COPY_BUFFER, src);
-        if (got > 0 && std::fwrite(block, 1, got, dst) != got) {
-            write_failed = true;
-            break;
-        }
-        if (got < FILE_COPY_BUFFER) break;
-    }
-    bool read_failed = std::ferror(src) != 0;
-    if (std::ferror(dst) != 0) write_failed = true;
+    int64_t bytes = 0;
+    const FileCopyResult copied = file_stream_copy(src, dst, &bytes);
+    bool read_failed = copied == FILE_COPY_READ_FAILED;
+    bool write_failed = copied == FILE_COPY_WRITE_FAILED;
     if (std::fclose(dst) != 0) write_failed = true;
     std::fclose(src);
-    mem_free(block, FILE_COPY_BUFFER, "fbuff");
 
     // A short copy must not pass for a good one: callers replace the project with it.
     if (read_failed) {
@@ -79,6 +65,40 @@ static int file_copy_as(const char* from, const char* to, bool report) {
         return 1;
     }
     return 0;
+}
+
+FileCopyResult file_stream_copy(FILE* from, FILE* to, int64_t* bytes) {
+    *bytes = 0;
+#ifdef __linux__
+    // The kernel copies the blocks; the loop below goes on from where it stopped (at the end,
+    // or on any refusal, which it then reports).
+    for (ssize_t n; (n = copy_file_range(fileno(from), nullptr, fileno(to), nullptr, (size_t)1 << 30, 0)) > 0;)
+        *bytes += n;
+#endif
+    char* block = static_cast<char*>(mem_alloc(FILE_COPY_BUFFER, "fbuff"));
+    bool write_failed = false;
+    for (;;) {
+        size_t got = std::fread(block, 1, FILE_COPY_BUFFER, from);
+        if (got > 0 && std::fwrite(block, 1, got, to) != got) {
+            write_failed = true;
+            break;
+        }
+        *bytes += (int64_t)got;
+        if (got < FILE_COPY_BUFFER) break;
+    }
+    mem_free(block, FILE_COPY_BUFFER, "fbuff");
+    if (std::ferror(from) != 0) return FILE_COPY_READ_FAILED;
+    if (write_failed || std::fflush(to) != 0 || std::ferror(to) != 0) return FILE_COPY_WRITE_FAILED;
+    return FILE_COPY_DONE;
+}
+
+bool file_stream_cut(FILE* f, int64_t size) {
+    if (std::fflush(f) != 0) return false;
+#ifdef _WIN32
+    return _chsize_s(_fileno(f), size) == 0;
+#else
+    return ftruncate(fileno(f), (off_t)size) == 0;
+#endif
 }
 
 int file_copy(const char* from, const char* to) { return file_copy_as(from, to, true); }

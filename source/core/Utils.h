@@ -8,6 +8,12 @@
 int file_copy(const char* from, const char* to);
 // file_copy without the report: 1 when the copy could not be made (a partial copy may be left).
 int file_copy_try(const char* from, const char* to);
+// Copies the rest of `from` to `to` from their places, the kernel moving the blocks where it
+// can; *bytes gets the bytes written. FILE_COPY_DONE, or the side that failed.
+enum FileCopyResult { FILE_COPY_DONE = 0, FILE_COPY_READ_FAILED, FILE_COPY_WRITE_FAILED };
+FileCopyResult file_stream_copy(FILE* from, FILE* to, int64_t* bytes);
+// Flushes the stream and cuts its file to `size` bytes; false when it cannot be cut.
+bool file_stream_cut(FILE* f, int64_t size);
 // Opens a stream that other programs may read but not write while it is open; nullptr on failure.
 FILE* file_open_deny_write(const char* path, const char* mode);
 

@@ -388,15 +388,19 @@ void project_backup_copy(const char* file) {
     if (fs::equivalent(file, project_backup_path, ec)) return;
     bool copied = false;
     if (FILE* from = std::fopen(file, "rb")) {
-        if (FILE* to = std::fopen(project_backup_path, "wb")) {
-            std::vector<char> block((size_t)1 << 16);
-            copied = true;
-            for (size_t got; (got = std::fread(block.data(), 1, block.size(), from)) > 0;)
-                if (std::fwrite(block.data(), 1, got, to) != got) {
-                    copied = false;
-                    break;
-                }
-            if (std::ferror(from) || std::fflush(to) != 0 || std::ferror(to)) copied = false;
+        // An earlier copy is written over and then cut to length, rather than emptied first:
+        // its blocks are used again instead of being released and taken anew.
+        std::error_code size_ec;
+        const uintmax_t before = fs::is_regular_file(project_backup_path, size_ec)
+                                     ? fs::file_size(project_backup_path, size_ec)
+                                     : 0;
+        FILE* to = std::fopen(project_backup_path, "r+b");
+        if (!to) to = std::fopen(project_backup_path, "wb");
+        if (to) {
+            int64_t bytes = 0;
+            copied = file_stream_copy(from, to, &bytes) == FILE_COPY_DONE;
+            // What is left of the earlier copy goes (a device has no length to cut).
+            if (copied && (size_ec || (uintmax_t)bytes < before)) copied = file_stream_cut(to, bytes);
             if (std::fclose(to) != 0) copied = false;
         }
         std::fclose(from);

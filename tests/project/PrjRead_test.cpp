@@ -139,6 +139,18 @@ TEST_F(PrjRead, CurrentFileIsNotConvertedAndIsCopied) {
     EXPECT_TRUE(logged("\nReading project file: " + dir.file("input.prj") + "\n"));
 }
 
+// An earlier backup copy, longer or shorter than the file, ends as the file byte for byte.
+TEST_F(PrjRead, BackupCopyReplacesAnEarlierCopyOfAnyLength) {
+    const std::string text = edited("VorodiD 2.4c 0\n\n", "VorodiD 2.4c 0\nplain\n");
+    for (const std::string& earlier : {text + text + "tail\n", std::string("short\n"), std::string()}) {
+        SCOPED_TRACE(earlier.size());
+        write_text_file(project_backup_path, earlier);
+        EXPECT_EQ(open_text(text), 1) << log.text();
+        EXPECT_EQ(read_text_file(project_backup_path), text);
+        EXPECT_FALSE(logged("Could not make the backup copy")) << log.text();
+    }
+}
+
 // A data folder that cannot take the backup copy (gone, full, or a folder in the copy's place)
 // does not keep a good project from opening: a WARNING, no ERROR, the project keeps its name.
 TEST_F(PrjRead, BackupCopyThatCannotBeMadeOnlyWarns) {
