@@ -165,7 +165,47 @@ void block_free(PoolBlock* block, const char* tag) {
         mem_free(block, size, tag);
 }
 
+// Large matrix blocks (a layer of a big grid) are mappings of their own: nothing of one is
+// written before its user writes it, so a layer left unused costs no memory and no page table.
+// By start: the bytes mapped.
+constexpr size_t MAPPED_BLOCK = (size_t)1 << 20;
+std::map<uintptr_t, size_t>& mapped_blocks() {
+    static std::map<uintptr_t, size_t> blocks;
+    return blocks;
+}
+
+// Zeroed block of `bytes` for a matrix; nullptr when the heap has none.
+void* matrix_block_alloc(size_t bytes, const char* tag) {
+#if defined(__linux__)
+    if (pool_chunked && bytes >= MAPPED_BLOCK) {
+        void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return nullptr;
+        mapped_blocks()[reinterpret_cast<uintptr_t>(m)] = bytes;
+        heap_allocated = wrap_add(heap_allocated, bytes);
+        return m;
+    }
+#endif
+    return mem_alloc_try(bytes, tag);
+}
+
+// Frees a block of matrix_block_alloc.
+void matrix_block_free(void* block, size_t bytes, const char* tag) {
+    auto& blocks = mapped_blocks();
+    auto it = blocks.find(reinterpret_cast<uintptr_t>(block));
+    if (it == blocks.end()) {
+        mem_free(block, bytes, tag);
+        return;
+    }
+#if defined(__linux__)
+    munmap(block, it->second);
+#endif
+    blocks.erase(it);
+    heap_freed = wrap_add(heap_freed, bytes);
+}
+
 }  // namespace
+
+size_t matrix_mapped_count() { return mapped_blocks().size(); }
 
 size_t pool_chunk_count() { return pool_chunks().size(); }
 
@@ -208,20 +248,35 @@ PoolBlock* pool_free(PoolBlock* pool, const char* tag) {
     return nullptr;
 }
 
-void memory_prefault(void* p, size_t bytes) {
 #if defined(__linux__)
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
-    // Whole pages inside the range only: the pages at its ends may hold other data.
-    const uintptr_t page = 4096;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+// Backs the pages from..to (page aligned) now; large pages only where one fits (the advice splits
+// the mapping). One call faults the range in, instead of one fault a page.
+static void pages_prefault(uintptr_t from, uintptr_t to) {
     if (to <= from) return;
-    // Large pages only where one fits (the advice splits the mapping); then one call faults
-    // the range in, instead of one fault a page.
     if (to - from >= POOL_CHUNK) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+static const uintptr_t page_size = 4096;
+#endif
+
+void memory_prefault(void* p, size_t bytes) {
+#if defined(__linux__)
+    // Whole pages inside the range only: the pages at its ends may hold other data.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    pages_prefault((at + page_size - 1) & ~(page_size - 1), (at + bytes) & ~(page_size - 1));
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void memory_prefault_pages(void* p, size_t bytes) {
+#if defined(__linux__)
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    if (bytes > 0) pages_prefault(at & ~(page_size - 1), (at + bytes + page_size - 1) & ~(page_size - 1));
 #else
     (void)p;
     (void)bytes;
@@ -255,9 +310,12 @@ void** matrix_alloc_try(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size
     const uint64_t rows = (uint64_t)((int64_t)rhi - rlo + 1), cols = (uint64_t)((int64_t)chi - clo + 1);
     const uint64_t data_bytes = rows * cols * elem_size;
     if (data_bytes / rows / cols != elem_size || data_bytes > (uint64_t)SIZE_MAX) return nullptr;
-    void* row_block = mem_alloc_try((size_t)rows * sizeof(void*), tag);
+    // Every row pointer is written below: the block needs no zeroing, only backing.
+    void* row_block = std::malloc((size_t)rows * sizeof(void*));
     if (!row_block) return nullptr;
-    void* data = mem_alloc_try((size_t)data_bytes, tag);
+    heap_allocated = wrap_add(heap_allocated, (size_t)rows * sizeof(void*));
+    memory_prefault(row_block, (size_t)rows * sizeof(void*));
+    void* data = matrix_block_alloc((size_t)data_bytes, tag);
     if (!data) {
         mem_free(row_block, (size_t)rows * sizeof(void*), tag);
         return nullptr;
@@ -272,7 +330,7 @@ void** matrix_free(void** m, int32_t rlo, int32_t rhi, int32_t clo, int32_t chi,
                    const char* tag) {
     if (!m) return nullptr;
     int64_t n = ((int64_t)rhi - rlo + 1) * ((int64_t)chi - clo + 1);
-    vector_free(m[rlo], clo, (int32_t)(clo + n - 1), elem_size, tag);
+    matrix_block_free(shift(m[rlo], (intptr_t)clo * (intptr_t)elem_size), (size_t)n * elem_size, tag);
     vector_free(m, rlo, rhi, sizeof(void*), tag);
     return nullptr;
 }

@@ -29,6 +29,8 @@ constexpr int32_t POOL_HEAD = (int32_t)((sizeof(PoolBlock) + 7) & ~(size_t)7);
 extern int32_t pool_chunked;
 // Chunks holding pool blocks.
 size_t pool_chunk_count();
+// Matrix blocks that are mappings of their own (large ones while pool_chunked).
+size_t matrix_mapped_count();
 
 PoolBlock* pool_create(int32_t block_size, const char* tag);
 // Zeroed room for a record: blocks are zeroed when allocated and their room is never handed out twice.
@@ -39,6 +41,9 @@ PoolBlock* pool_free(PoolBlock* pool, const char* tag);
 // Asks the system to back [p, p + bytes) now, in large pages where it can: for fresh memory
 // about to be written all over. A hint only; the contents do not change.
 void memory_prefault(void* p, size_t bytes);
+// memory_prefault of every page holding a byte of the range, for a range well inside one's own
+// block, whose pages hold nothing of anyone else's.
+void memory_prefault_pages(void* p, size_t bytes);
 
 // Vector indexed lo..hi, zeroed.
 void* vector_alloc(int32_t lo, int32_t hi, size_t elem_size, const char* tag);
@@ -47,7 +52,8 @@ void* vector_free(void* vec, int32_t lo, int32_t hi, size_t elem_size, const cha
 void** matrix_alloc(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size, const char* tag);
 void** matrix_free(void** m, int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,
                    const char* tag);
-// As matrix_alloc, but nullptr without a message when the heap has no room for it.
+// As matrix_alloc, but nullptr without a message when the heap has no room for it. A large
+// block is a mapping of its own while pool_chunked: its pages are not written until used.
 void** matrix_alloc_try(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size, const char* tag);
 // Row pointers [rlo..rhi], each row its own vector [clo..chi].
 void** matrix_alloc_rows(int32_t rlo, int32_t rhi, int32_t clo, int32_t chi, size_t elem_size,

@@ -906,18 +906,34 @@ void sketch_links_complete(int set) {
     if (set == 0 && ctrl_links_retrace_hook) ctrl_links_retrace_hook();
 }
 
-// Fresh layers a load is about to write all over (a drawing over a quarter of the grid or more,
-// in the rows of its box) are backed in one go rather than a page at a time.
-static void layers_prefault(const LayerSet& s, const Extent& box) {
+// Rows of a load's box that hold a key of the icon, duct or object layer.
+enum : uint8_t { ROW_ICON = 1, ROW_DUCT = 2, ROW_OBJECT = 4 };
+
+// Fresh layers are backed before a load writes them, in one call per stretch rather than a fault
+// per page: the rows of the box (one cell around it, where the zone passes reach) on a drawing
+// over a quarter of the grid or more; else, row by row, the box's cells of the wall and zone
+// layers and of the rows that hold keys of the others.
+static void layers_prefault(const LayerSet& s, const Extent& box, std::vector<uint8_t>& key_rows) {
     if (box.r0 > box.r1) return;
-    const int64_t area = (int64_t)(box.r1 - box.r0 + 1) * (box.c1 - box.c0 + 1);
-    if (area * 4 < (int64_t)layer_cells) return;
-    // The zone passes reach one cell around the box.
     const int32_t r0 = std::max(box.r0 - 1, 0), r1 = std::min(box.r1 + 1, grid_rows - 1);
-    const size_t rows = (size_t)(r1 - r0 + 1) * (size_t)grid_cols;
-    for (CellCode** layer : {s.icon, s.wall, s.duct}) memory_prefault(layer[r0], rows * sizeof(CellCode));
-    memory_prefault(s.zone[r0], rows * sizeof(ZoneCell));
-    memory_prefault(s.object[r0], rows * sizeof(int32_t));
+    const int64_t area = (int64_t)(box.r1 - box.r0 + 1) * (box.c1 - box.c0 + 1);
+    if (area * 4 >= (int64_t)layer_cells) {
+        const size_t cells = (size_t)(r1 - r0 + 1) * (size_t)grid_cols;
+        for (CellCode** layer : {s.icon, s.wall, s.duct}) memory_prefault(layer[r0], cells * sizeof(CellCode));
+        memory_prefault(s.zone[r0], cells * sizeof(ZoneCell));
+        memory_prefault(s.object[r0], cells * sizeof(int32_t));
+    } else {
+        const int32_t c0 = std::max(box.c0 - 1, 0), c1 = std::min(box.c1 + 1, grid_cols - 1);
+        const size_t n = (size_t)(c1 - c0 + 1);
+        for (int32_t r = r0; r <= r1; r++) {
+            memory_prefault_pages(s.wall[r] + c0, n * sizeof(CellCode));
+            memory_prefault_pages(s.zone[r] + c0, n * sizeof(ZoneCell));
+            if (key_rows[r] & ROW_ICON) memory_prefault_pages(s.icon[r] + c0, n * sizeof(CellCode));
+            if (key_rows[r] & ROW_DUCT) memory_prefault_pages(s.duct[r] + c0, n * sizeof(CellCode));
+            if (key_rows[r] & ROW_OBJECT) memory_prefault_pages(s.object[r] + c0, n * sizeof(int32_t));
+        }
+    }
+    std::fill(key_rows.begin() + box.r0, key_rows.begin() + box.r1 + 1, 0);
 }
 
 // Room for n elements; room the vector did not have yet is backed in one go.
@@ -943,19 +959,27 @@ static void level_load(Level* level, int set) {
         // The level's key cells by the layer they go to, and their box.
         size_t count = 0, walls = 0, ducts = 0, links = 0;
         Extent box = {0, -1, 0, -1};
+        static std::vector<uint8_t> key_rows;
+        if (fresh) key_rows.resize((size_t)grid_rows);
         for (const LevelIcon* p = level->icons; p; p = p->next) {
             count++;
             if (!sketch_cell_on_grid(p->row, p->col)) continue;
             extent_add(box, p->row, p->col);
             const uint16_t a = icon_attributes[p->code];
-            if (a & ATTR_WALL_JOINT)
+            uint8_t row = ROW_ICON | ROW_OBJECT;
+            if (a & ATTR_WALL_JOINT) {
                 walls++;
-            else if (a & ATTR_DUCT_KEY)
+                row = 0;
+            } else if (a & ATTR_DUCT_KEY) {
                 ducts++;
-            else if (a & ATTR_CONTROL_KEY)
+                row = ROW_DUCT | ROW_OBJECT;
+            } else if (a & ATTR_CONTROL_KEY) {
                 links++;
+                row = 0;
+            }
+            if (fresh) key_rows[(size_t)p->row] |= row;
         }
-        if (fresh) layers_prefault(s, box);
+        if (fresh) layers_prefault(s, box, key_rows);
         // The passes of sketch_walls_complete, sketch_zones_fill, sketch_ducts_complete and
         // sketch_links_complete, driven by the level's key cells instead of a scan of the grid.
         static LoadKeys keys;

@@ -13,6 +13,12 @@
 
 static intptr_t offset(void* p, void* base) { return (char*)p - (char*)base; }
 
+#if defined(__linux__)
+static const bool maps_large_blocks = true;
+#else
+static const bool maps_large_blocks = false;
+#endif
+
 TEST(MemAlloc, ZeroedAndCounted) {
     int32_t a0 = heap_allocated, f0 = heap_freed;
     auto* p = static_cast<unsigned char*>(mem_alloc(100, "t"));
@@ -123,6 +129,38 @@ TEST(Pool, ChunkedBlocksAreZeroedApartAndReleased) {
         pool_free(b, "cblock");
         EXPECT_EQ(pool_chunk_count(), chunks);
         EXPECT_EQ(heap_allocated - heap_freed, net);
+    }
+    pool_chunked = chunked;
+}
+
+// A large matrix is a mapping of its own while blocks are chunked: zeroed, its rows laid out as
+// for any matrix, released by matrix_free with the totals balanced; a small one stays on the heap.
+TEST(Matrix, LargeBlocksAreMappingsOfTheirOwn) {
+    const int32_t chunked = pool_chunked;
+    const int32_t net = heap_allocated - heap_freed;
+    for (int32_t mode : {0, 1}) {
+        pool_chunked = mode;
+        const size_t mapped = matrix_mapped_count();
+        struct Shape {
+            int32_t rlo, rhi, clo, chi;
+            bool large;
+        };
+        for (const Shape& c : {Shape{0, 1199, 0, 999, true}, Shape{1, 40, -2, 30, false}}) {
+            SCOPED_TRACE(c.rhi);
+            auto** m = reinterpret_cast<int32_t**>(matrix_alloc_try(c.rlo, c.rhi, c.clo, c.chi, sizeof(int32_t), "t"));
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(matrix_mapped_count(), mapped + (mode && c.large && maps_large_blocks ? 1 : 0));
+            for (int32_t r = c.rlo; r <= c.rhi; r++) {
+                if (r > c.rlo) EXPECT_EQ(m[r], m[r - 1] + (c.chi - c.clo + 1));
+                for (int32_t k = c.clo; k <= c.chi; k++) ASSERT_EQ(m[r][k], 0);
+                m[r][c.clo] = r;
+                m[r][c.chi] = -r;
+            }
+            EXPECT_EQ(m[c.rhi][c.chi], -c.rhi);
+            matrix_free(reinterpret_cast<void**>(m), c.rlo, c.rhi, c.clo, c.chi, sizeof(int32_t), "t");
+            EXPECT_EQ(matrix_mapped_count(), mapped);
+            EXPECT_EQ(heap_allocated - heap_freed, net);
+        }
     }
     pool_chunked = chunked;
 }
