@@ -292,19 +292,24 @@ int reader_holds(int64_t n) {
     if (reader_size - reader_pos >= n) return 1;
     if (win_eof || (reader_size - reader_pos) + (raw_total - raw_next) < n) return 0;
     if (data_total < 0) {
-        // The characters after the window, counted once.
+        // The characters after the window, counted until they are enough; when the data ends
+        // first, all of them are, once.
+        const int64_t need = n - (reader_size - reader_pos);
         int64_t count = 0;
+        bool enough = false;
         std::vector<char> block((size_t)1 << 16);
-        for (size_t got; (got = std::fread(block.data(), 1, block.size(), win_file)) > 0;) {
+        for (size_t got; !enough && (got = std::fread(block.data(), 1, block.size(), win_file)) > 0;) {
             count += (int64_t)got;
             const char* end = block.data() + got;
             for (const char* cr = block.data(); (cr = static_cast<const char*>(std::memchr(cr, '\r', (size_t)(end - cr))));
                  cr++)
                 count--;
+            enough = count >= need;
         }
-        data_total = reader_size + count;
+        if (!enough) data_total = reader_size + count;
         fseeko(win_file, (off_t)raw_next, SEEK_SET);
         std::clearerr(win_file);
+        if (enough) return 1;
     }
     return data_total - reader_pos >= n ? 1 : 0;
 }
