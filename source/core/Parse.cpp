@@ -37,26 +37,33 @@ static const char* decimal_scan(const char* p, const char* end, double* value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    uint64_t mantissa = 0;
-    int digits = 0, scale = 0;
-    bool any = false, point = false;
-    for (; p < end; p++) {
-        if (is_digit(*p)) {
-            any = true;
-            if (mantissa == 0 && *p == '0') {
-                if (point) scale--;
-                continue;
-            }
-            if (++digits > 15) return nullptr;
-            mantissa = mantissa * 10 + (uint64_t)(*p - '0');
-            if (point) scale--;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    // The digits before the point, then those after it; leading zeros count for nothing
+    // but the scale.
+    const char* start = p;
+    while (p < end && is_digit(*p)) p++;
+    const char* int_end = p;
+    const char* frac = p;
+    if (p < end && *p == '.') {
+        frac = ++p;
+        while (p < end && is_digit(*p)) p++;
     }
-    if (!any) return nullptr;
+    const char* frac_end = p;
+    if (int_end == start && frac_end == frac) return nullptr;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    const char* q = start;
+    while (q < int_end && *q == '0') q++;
+    if (q == int_end) {
+        q = frac;
+        while (q < frac_end && *q == '0') q++;
+        digits = (int)(frac_end - q);
+    } else {
+        digits = (int)(int_end - q) + (int)(frac_end - frac);
+    }
+    if (digits > 15) return nullptr;
+    for (; q < int_end; q++) mantissa = mantissa * 10 + (uint64_t)(*q - '0');
+    for (q = q < frac ? frac : q; q < frac_end; q++) mantissa = mantissa * 10 + (uint64_t)(*q - '0');
+    int scale = -(int)(frac_end - frac);
     if (p < end && (*p == 'e' || *p == 'E')) {
         p++;
         bool minus = p < end && *p == '-';
