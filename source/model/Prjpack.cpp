@@ -272,9 +272,11 @@ bool level_has_phantom_zone(const Level* level) {
 // Loads and stores every level from the lowest up, so that the numbers carried along the
 // layers follow the renumbered lists, then makes `here` current. The layers must hold nothing
 // to store. Only a phantom zone (and the links' retrace) reads the level below, so that is
-// loaded only for a level that has one.
+// loaded only for a level that has one. A level whose list the two would give again (its
+// numbers unchanged) is passed.
 void levels_reload(Level* here) {
     for (Level* lv = level_lowest; lv; lv = lv->next) {
+        if (sketch_level_kept(lv)) continue;
         level_current = lv;
         level_below = lv->prev;
         if (ctrl_links_retrace_hook || level_has_phantom_zone(lv)) sketch_level_load(lv->prev, 1);

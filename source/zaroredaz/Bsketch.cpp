@@ -107,7 +107,9 @@ void relink_junction(int32_t r, int32_t c) {
 // junctions, so its list names every cell to visit (in the grid's order).
 void level_relink_loaded(Level* level) {
     if (!icon_layer) return;
-    std::vector<std::pair<int32_t, int32_t>> cells;
+    // Kept from level to level: a large list is not allocated (and faulted in) again each time.
+    static std::vector<std::pair<int32_t, int32_t>> cells;
+    cells.clear();
     for (LevelIcon* p = level->icons; p; p = p->next)
         if (sketch_cell_on_grid(p->row, p->col)) cells.emplace_back(p->row, p->col);
     // A stored list is in the grid's order already.
