@@ -32,40 +32,46 @@ public:
 
     void add(const Junction* j, int32_t number) {
         Ends& e = slot(j);
+        const int32_t n = count(e);
         const int32_t* first = begin(e);
-        if (e.count > 0 && std::binary_search(first, first + e.count, number)) return;
-        if (e.count == 2) {
-            e.more = (int32_t)more.size();
-            more.emplace_back(e.two, e.two + 2);
-        }
-        if (e.count >= 2) {
-            std::vector<int32_t>& m = more[(size_t)e.more];
-            m.insert(std::lower_bound(m.begin(), m.end(), number), number);
+        if (n > 0 && std::binary_search(first, first + n, number)) return;
+        if (n == 0) {
+            e.v[0] = number;
+        } else if (n == 1) {
+            e.v[1] = number;
+            if (e.v[0] > e.v[1]) std::swap(e.v[0], e.v[1]);
         } else {
-            e.two[e.count] = number;
-            if (e.count == 1 && e.two[0] > e.two[1]) std::swap(e.two[0], e.two[1]);
+            if (n == 2) {
+                more.emplace_back(e.v, e.v + 2);
+                e.v[1] = -(int32_t)more.size();
+            }
+            std::vector<int32_t>& m = more[(size_t)(-e.v[1] - 1)];
+            m.insert(std::lower_bound(m.begin(), m.end(), number), number);
         }
-        e.count++;
     }
     // The numbers listed under j: *count of them from the result; null when none.
-    const int32_t* list(const Junction* j, int32_t* count) const {
+    const int32_t* list(const Junction* j, int32_t* count_out) const {
         const Ends* e = find(j);
-        *count = e ? e->count : 0;
-        return e && e->count > 0 ? begin(*e) : nullptr;
+        *count_out = e ? count(*e) : 0;
+        return *count_out > 0 ? begin(*e) : nullptr;
     }
 
 private:
+    // Numbers are 1 or more: v[0] 0 none; v[1] 0 one (v[0]); v[1] > 0 two; v[1] < 0 the list
+    // more[-v[1] - 1] of more than two.
     struct Ends {
-        int32_t two[2] = {0, 0};
-        int32_t count = 0;
-        int32_t more = -1;  // the list of more than two
+        int32_t v[2] = {0, 0};
     };
     std::vector<Ends> slots;  // by junction number
     std::unordered_map<const Junction*, Ends> unlisted;
     std::vector<std::vector<int32_t>> more;
     Ends null_ends;
 
-    const int32_t* begin(const Ends& e) const { return e.count > 2 ? more[(size_t)e.more].data() : e.two; }
+    int32_t count(const Ends& e) const {
+        if (e.v[1] < 0) return (int32_t)more[(size_t)(-e.v[1] - 1)].size();
+        return e.v[0] == 0 ? 0 : e.v[1] == 0 ? 1 : 2;
+    }
+    const int32_t* begin(const Ends& e) const { return e.v[1] < 0 ? more[(size_t)(-e.v[1] - 1)].data() : e.v; }
     bool listed(const Junction* j) const {
         const int32_t n = j->number;
         return n >= 1 && (size_t)n < slots.size() && model_list_at(junction_list, n) == j;
