@@ -71,7 +71,9 @@ private:
         if (e.v[1] < 0) return (int32_t)more[(size_t)(-e.v[1] - 1)].size();
         return e.v[0] == 0 ? 0 : e.v[1] == 0 ? 1 : 2;
     }
-    const int32_t* begin(const Ends& e) const { return e.v[1] < 0 ? more[(size_t)(-e.v[1] - 1)].data() : e.v; }
+    const int32_t* begin(const Ends& e) const {
+        return e.v[1] < 0 ? more[(size_t)(-e.v[1] - 1)].data() : e.v;
+    }
     bool listed(const Junction* j) const {
         const int32_t n = j->number;
         return n >= 1 && (size_t)n < slots.size() && model_list_at(junction_list, n) == j;
