@@ -180,12 +180,10 @@ double moist_air_density(double T, double P, double w) {
     return P / (SOLVER_R_AIR * T) * (1.0 + w) / (1.0 + w / MOIST_MOLAR_RATIO);
 }
 
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow) {
-    *dflow = 0;
-    if (!e || !e->data) return 0;
-    const void* d = e->data;
-    int type = e->type;
-    switch (type) {
+// The law of an element that is one power law alone; null for other elements.
+static const PlrData* power_law_of(const FlowElement* e) {
+    if (!e || !e->data) return nullptr;
+    switch (e->type) {
         case FE_PLR_ORFC:
         case FE_PLR_LEAK1:
         case FE_PLR_LEAK2:
@@ -202,11 +200,21 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
         case FE_DOR_PL2:
         case FE_DCT_PLR:
         case FE_DCT_FCN:
-        case FE_DCT_QCN: {
-            const PlrData* h = static_cast<const PlrData*>(d);
-            return power_flow(h->laminar, h->coef, h->expt, basis_factor(basis_of(type), rho), dP, rho, mu,
-                              dflow);
-        }
+        case FE_DCT_QCN:
+            return static_cast<const PlrData*>(e->data);
+        default:
+            return nullptr;
+    }
+}
+
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow) {
+    *dflow = 0;
+    if (!e || !e->data) return 0;
+    const void* d = e->data;
+    int type = e->type;
+    if (const PlrData* h = power_law_of(e))
+        return power_flow(h->laminar, h->coef, h->expt, basis_factor(basis_of(type), rho), dP, rho, mu, dflow);
+    switch (type) {
         case FE_PLR_BDQ:
         case FE_PLR_BDF:
         case FE_DCT_BDQ:
@@ -670,6 +678,18 @@ struct SparseSystem {
 
 }  // namespace
 
+// The level of each unknown node: the rank of its elevation among the unknowns'.
+static std::vector<int32_t> node_levels(const Network& net, const std::vector<int32_t>& node_of) {
+    std::vector<double> heights;
+    for (int32_t i : node_of) heights.push_back(net.nodes[i].z);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    std::vector<int32_t> level;
+    for (int32_t i : node_of)
+        level.push_back((int32_t)(std::lower_bound(heights.begin(), heights.end(), net.nodes[i].z) - heights.begin()));
+    return level;
+}
+
 double network_airflow(Network* net) {
     const AirflowSettings& set = net->settings;
     const size_t nodes = net->nodes.size(), links = net->links.size();
@@ -682,11 +702,12 @@ double network_airflow(Network* net) {
         }
     // The node pressures, and what stays fixed while they change: the air of each node, and per
     // link the pressure difference with both ends at 0 (stack and wind) and whether it is a fan.
-    std::vector<double> P(nodes), rho(nodes), mu(nodes), bias(links);
+    std::vector<double> P(nodes), rho(nodes), root_rho(nodes), mu(nodes), bias(links);
     for (size_t i = 0; i < nodes; i++) {
         const SolverNode& d = net->nodes[i];
         P[i] = d.P;
         rho[i] = d.rho;
+        root_rho[i] = std::sqrt(d.rho);
         mu[i] = d.mu > 0 ? d.mu : air_viscosity(d.T);
     }
     // Per link: its ends (nodes and unknowns, -1 none), its scale (multiplier and schedule), and
@@ -694,6 +715,9 @@ double network_airflow(Network* net) {
     std::vector<int32_t> lf(links, -1), lt(links, -1), uf(links, -1), ut(links, -1);
     std::vector<double> scale(links), dp(links, 0.0), flow(links, 0.0), slope(links, 0.0);
     std::vector<char> fan(links);
+    // A link whose element is one power law: the law, and its basis (the factor of its air).
+    std::vector<const PlrData*> law(links, nullptr);
+    std::vector<char> basis(links, MASS);
     // The element of a path or duct whose law is the element's alone; null: the link's law.
     std::vector<const FlowElement*> element(links, nullptr);
     for (size_t k = 0; k < links; k++) {
@@ -701,6 +725,7 @@ double network_airflow(Network* net) {
         if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
         if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC)))
             element[k] = l.element;
+        if ((law[k] = power_law_of(element[k]))) basis[k] = (char)basis_of(element[k]->type);
         lf[k] = l.from;
         lt[k] = l.to;
         uf[k] = unknown[l.from];
@@ -720,8 +745,7 @@ double network_airflow(Network* net) {
             l.dflow = slope[k];
         }
     };
-    // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
-    double merit = 0;
+    // The largest imbalance.
     auto residual = [&](std::vector<double>& r) {
         r.assign(n, 0.0);
         for (size_t k = 0; k < links; k++) {
@@ -729,8 +753,15 @@ double network_airflow(Network* net) {
             const double dP = P[lf[k]] - P[lt[k]] + bias[k];
             const int32_t up = dP >= 0 || fan[k] ? lf[k] : lt[k];
             double d = 0;
-            const double f = (element[k] ? element_flow(element[k], dP, rho[up], mu[up], &d)
-                                         : link_law(net->links[k], dP, rho[up], mu[up], &d)) * scale[k];
+            double f;
+            if (const PlrData* h = law[k])
+                f = power_flow(h->laminar, h->coef, h->expt,
+                               basis[k] == ORIFICE ? root_rho[up] : basis[k] == VOLUME ? rho[up] : 1.0, dP, rho[up],
+                               mu[up], &d);
+            else
+                f = element[k] ? element_flow(element[k], dP, rho[up], mu[up], &d)
+                               : link_law(net->links[k], dP, rho[up], mu[up], &d);
+            f *= scale[k];
             dp[k] = dP;
             flow[k] = f;
             slope[k] = d * scale[k];
@@ -738,11 +769,7 @@ double network_airflow(Network* net) {
             if (uf[k] >= 0) r[uf[k]] -= f;
         }
         double worst = 0;
-        merit = 0;
-        for (double v : r) {
-            worst = std::max(worst, std::fabs(v));
-            merit += v * v;
-        }
+        for (double v : r) worst = std::max(worst, std::fabs(v));
         return worst;
     };
     auto largest_flow = [&] {
@@ -769,7 +796,7 @@ double network_airflow(Network* net) {
             from[k] = both ? unknown[l.from] : -1;
             to[k] = both ? unknown[l.to] : -1;
         }
-        a.pattern(n, from, to);
+        a.pattern(n, from, to, node_levels(*net, node_of));
     }
     std::vector<double> saved(n), previous(n, 0.0), jacobian(links);
     // Linear initialization of a first solution: every law replaced by the line through its
