@@ -224,6 +224,7 @@ PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& o
         system = nullptr;
         reusable = false;
         solved = false;
+        outdoor_rho = 0;
     }
     return *this;
 }
