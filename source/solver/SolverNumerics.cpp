@@ -870,7 +870,7 @@ double network_airflow(Network* net) {
             worst = residual(r);
         }
     }
-    // Newton steps count against the run control's limit; after a full one, steps by the last
+    // Newton steps count against the run control's limit; between them, steps by the last
     // factorisation (chord steps) are taken while each quarters the imbalance at least.
     // Under-relaxation (SUR) takes a share of every Newton step instead.
     const bool sur = set.method == 0;
@@ -920,11 +920,9 @@ double network_airflow(Network* net) {
             std::fill(previous.begin(), previous.end(), 0.0);
             continue;
         }
-        // Chord steps follow a full Newton step (a shortened one says the Jacobian changes too
-        // fast) while each quarters the imbalance.
         const bool quartered = next <= 0.25 * worst && lambda == 1.0;
         worst = next;
-        reuse = !sur && set.linear == 0 && (reuse ? quartered : lambda == 1.0);
+        reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
     }
     store();
     net->linear.reusable = !sur && set.linear == 0;
