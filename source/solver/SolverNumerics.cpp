@@ -819,7 +819,9 @@ double network_airflow(Network* net) {
             outdoor_rho = d.rho;
             break;
         }
-    if (net->linear.solved && net->linear.outdoor_rho > 0 && outdoor_rho != net->linear.outdoor_rho && n > 0) {
+    bool raised = false;  // a node above the ground, which the outdoor air's weight shifts
+    for (int j = 0; j < n && !raised; j++) raised = net->nodes[node_of[j]].z != 0;
+    if (net->linear.solved && net->linear.outdoor_rho > 0 && outdoor_rho != net->linear.outdoor_rho && raised) {
         const double shift = (net->linear.outdoor_rho - outdoor_rho) * SOLVER_G;
         for (int j = 0; j < n; j++) P[node_of[j]] += shift * net->nodes[node_of[j]].z;
         std::vector<double> rs;
