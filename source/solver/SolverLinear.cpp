@@ -25,6 +25,11 @@ struct Ldlt : Eigen::SimplicialLDLT<SparseMatrix, Eigen::Upper, Eigen::NaturalOr
             w += (double)this->m_nonZerosPerCol[j] * (double)this->m_nonZerosPerCol[j];
         return w;
     }
+    // x = A^-1 x, without a vector of its own.
+    void solve_in_place(Eigen::VectorXd& x) const {
+        Eigen::MatrixBase<Eigen::VectorXd>& b = x;
+        this->_solve_impl(b, b);
+    }
 };
 
 int root_of(std::vector<int>& parent, int i) {
@@ -208,14 +213,16 @@ bool PressureSystem::solve(std::vector<double>& b, const AirflowSettings& settin
     s.ldlt.factorize(s.a);
     if (s.ldlt.info() != Eigen::Success) return false;
     s.factored = true;
-    return s.unpermute(s.ldlt.solve(s.x), b);
+    s.ldlt.solve_in_place(s.x);
+    return s.unpermute(s.x, b);
 }
 
 bool PressureSystem::solve_again(std::vector<double>& b) {
     Impl& s = *impl_;
     if (!s.factored || s.n <= 0) return false;
     s.permute(b);
-    return s.unpermute(s.ldlt.solve(s.x), b);
+    s.ldlt.solve_in_place(s.x);
+    return s.unpermute(s.x, b);
 }
 
 PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& other) {
