@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,82 +23,71 @@ int32_t duct_count = 0;
 
 // Duct numbers by the junctions at their ends while a DuctEndsIndex is alive, each list in
 // increasing order without repeats: most junctions have one or two, kept in the slot; more go
-// to a list of their own. The junctions are found by open addressing.
+// to a list of their own. A listed junction has the slot of its number; one that is not (a
+// record left out of the list) is looked up by its address.
 namespace {
 class DuctEndsTable {
 public:
-    explicit DuctEndsTable(size_t expected) { resize(2 * expected); }
+    explicit DuctEndsTable(int32_t junctions) : slots((size_t)std::max(junctions, 0) + 1) {}
 
     void add(const Junction* j, int32_t number) {
         Ends& e = slot(j);
+        const int32_t n = count(e);
         const int32_t* first = begin(e);
-        if (e.count > 0 && std::binary_search(first, first + e.count, number)) return;
-        if (e.count == 2) {
-            e.more = (int32_t)more.size();
-            more.emplace_back(e.two, e.two + 2);
-        }
-        if (e.count >= 2) {
-            std::vector<int32_t>& m = more[(size_t)e.more];
-            m.insert(std::lower_bound(m.begin(), m.end(), number), number);
+        if (n > 0 && std::binary_search(first, first + n, number)) return;
+        if (n == 0) {
+            e.v[0] = number;
+        } else if (n == 1) {
+            e.v[1] = number;
+            if (e.v[0] > e.v[1]) std::swap(e.v[0], e.v[1]);
         } else {
-            e.two[e.count] = number;
-            if (e.count == 1 && e.two[0] > e.two[1]) std::swap(e.two[0], e.two[1]);
+            if (n == 2) {
+                more.emplace_back(e.v, e.v + 2);
+                e.v[1] = -(int32_t)more.size();
+            }
+            std::vector<int32_t>& m = more[(size_t)(-e.v[1] - 1)];
+            m.insert(std::lower_bound(m.begin(), m.end(), number), number);
         }
-        e.count++;
     }
     // The numbers listed under j: *count of them from the result; null when none.
-    const int32_t* list(const Junction* j, int32_t* count) const {
-        const Ends* e = nullptr;
-        if (!j) {
-            e = &null_ends;
-        } else {
-            const Ends& found = slots[find(j)];
-            if (found.key) e = &found;
-        }
-        *count = e ? e->count : 0;
-        return e ? begin(*e) : nullptr;
+    const int32_t* list(const Junction* j, int32_t* count_out) const {
+        const Ends* e = find(j);
+        *count_out = e ? count(*e) : 0;
+        return *count_out > 0 ? begin(*e) : nullptr;
     }
 
 private:
+    // Numbers are 1 or more: v[0] 0 none; v[1] 0 one (v[0]); v[1] > 0 two; v[1] < 0 the list
+    // more[-v[1] - 1] of more than two.
     struct Ends {
-        const Junction* key = nullptr;  // none: the slot is free
-        int32_t two[2] = {0, 0};
-        int32_t count = 0;
-        int32_t more = -1;  // the list of more than two
+        int32_t v[2] = {0, 0};
     };
-    std::vector<Ends> slots;
+    std::vector<Ends> slots;  // by junction number
+    std::unordered_map<const Junction*, Ends> unlisted;
     std::vector<std::vector<int32_t>> more;
-    size_t used = 0;
     Ends null_ends;
 
-    const int32_t* begin(const Ends& e) const { return e.count > 2 ? more[(size_t)e.more].data() : e.two; }
-    size_t find(const Junction* j) const {
-        const size_t mask = slots.size() - 1;
-        size_t i = (size_t)(((uintptr_t)j >> 3) * 0x9E3779B97F4A7C15ull >> 24) & mask;
-        while (slots[i].key && slots[i].key != j) i = (i + 1) & mask;
-        return i;
+    int32_t count(const Ends& e) const {
+        if (e.v[1] < 0) return (int32_t)more[(size_t)(-e.v[1] - 1)].size();
+        return e.v[0] == 0 ? 0 : e.v[1] == 0 ? 1 : 2;
+    }
+    const int32_t* begin(const Ends& e) const {
+        return e.v[1] < 0 ? more[(size_t)(-e.v[1] - 1)].data() : e.v;
+    }
+    bool listed(const Junction* j) const {
+        const int32_t n = j->number;
+        return n >= 1 && (size_t)n < slots.size() && model_list_at(junction_list, n) == j;
+    }
+    const Ends* find(const Junction* j) const {
+        if (!j) return &null_ends;
+        if (listed(j)) return &slots[(size_t)j->number];
+        auto at = unlisted.find(j);
+        return at != unlisted.end() ? &at->second : nullptr;
     }
     Ends& slot(const Junction* j) {
         if (!j) return null_ends;
-        size_t i = find(j);
-        if (!slots[i].key) {
-            if (4 * (used + 1) > 3 * slots.size()) {
-                resize(2 * slots.size());
-                i = find(j);
-            }
-            slots[i].key = j;
-            used++;
-        }
-        return slots[i];
-    }
-    // A power of two of at least `size` slots.
-    void resize(size_t size) {
-        size_t n = 16;
-        while (n < size) n *= 2;
-        std::vector<Ends> old(n);
-        old.swap(slots);
-        for (const Ends& e : old)
-            if (e.key) slots[find(e.key)] = e;
+        if (listed(j)) return slots[(size_t)j->number];
+        return unlisted[j];
     }
 };
 }  // namespace
@@ -322,20 +312,23 @@ int duct_element_flow_area(const DuctSegment* duct, float* area) {
 void duct_link_junctions(int32_t number, int32_t row, int32_t col) {
     DuctSegment* duct = model_list_at(duct_list, number);
     if (!duct || !duct_layer || !sketch_cell_on_grid(row, col)) return;
-    // Writes the key cell and numbers along its run, whose cells are drawn already.
-    sketch_layers_touched_cell(0, row, col);
     int32_t from = 0, to = 0;
     uint8_t o = duct->orientation;
     if (duct_is_horizontal_way(o)) {
         const DuctWay& w = duct_ways[o];
         duct->icon = w.key;
+        // Writes the key cell and numbers along its run, whose cells are drawn already. The
+        // layers are told only of a write that changes them, so that a set that holds its
+        // level as loaded stays kept.
+        bool changed = duct_layer[row][col] != w.key;
         duct_layer[row][col] = w.key;
         // Only a junction or terminal cell ends a segment; a run that stops against
         // another run's cell has no end there.
         RunEnd f = run_end_at(w.from_dir, row, col);
-        duct_run_walk(w.from_dir, duct_layer, object_layer, row, col, number);
+        duct_run_walk(w.from_dir, duct_layer, object_layer, row, col, number, &changed);
         RunEnd t = run_end_at(w.to_dir, row, col);
-        duct_run_walk(w.to_dir, duct_layer, object_layer, row, col, number);
+        duct_run_walk(w.to_dir, duct_layer, object_layer, row, col, number, &changed);
+        if (changed) sketch_layers_touched_cell(0, row, col);
         from = f.junction ? f.number : 0;
         to = t.junction ? t.number : 0;
     } else if (o == ORIENT_RISE || o == ORIENT_SINK) {
@@ -378,7 +371,7 @@ DuctSegment* duct_first_at(const Junction* j) {
 
 DuctEndsIndex::DuctEndsIndex() {
     if (duct_ends_users++ > 0) return;
-    duct_ends = new DuctEndsTable((size_t)duct_count + 1);
+    duct_ends = new DuctEndsTable(junction_count);
     for (int32_t i = 1; i <= duct_count; i++) {
         // The ducts are read in the order of the list: ask for the ones ahead early.
         if (i + 16 <= duct_count && i + 16 <= duct_capacity && DctLst[i + 16])

@@ -94,12 +94,21 @@ OldList<T> old_list(const ModelList<T>& list) {
 // (so that a reference to one cannot pass for another record), and the count is returned.
 template <class T>
 int32_t pack_list_to_array(const ModelList<T>& list, const Chain<T>& chain, const char* name) {
+    // The chain's members by number are its order when its links run through them.
+    int32_t walked = 0;
+    bool linked = chain.count <= *list.capacity && chain.members.size() == (size_t)chain.count + 1;
+    for (T* rec = chain.head; linked && rec && walked < chain.count; rec = rec->link)
+        linked = chain.members[(size_t)++walked] == rec && rec->number == walked;
+    linked = linked && walked == chain.count;
     std::vector<T*> order;
-    order.reserve((size_t)chain.count + 1);
-    order.push_back(nullptr);
-    for (T* rec = chain.head; rec && (int32_t)order.size() <= chain.count; rec = rec->link) order.push_back(rec);
-    bool good = (int32_t)order.size() == chain.count + 1 && chain.count <= *list.capacity;
-    for (int32_t i = 1; good && i <= chain.count; i++) good = order[i]->number == i;
+    if (!linked) {
+        order.reserve((size_t)chain.count + 1);
+        order.push_back(nullptr);
+        for (T* rec = chain.head; rec && (int32_t)order.size() <= chain.count; rec = rec->link)
+            order.push_back(rec);
+    }
+    bool good = linked || ((int32_t)order.size() == chain.count + 1 && chain.count <= *list.capacity);
+    for (int32_t i = 1; !linked && good && i <= chain.count; i++) good = order[i]->number == i;
     if (!good) {
         if (log_file) {
             std::fprintf(log_file, "Error in %sList:\n", name);
@@ -123,7 +132,8 @@ int32_t pack_list_to_array(const ModelList<T>& list, const Chain<T>& chain, cons
         if (i + 16 <= old_count && array[i + 16]) __builtin_prefetch(&array[i + 16]->number);
         if (array[i] && !chain.has(array[i])) array[i]->number = 0;
     }
-    for (int32_t i = 1; i <= chain.count; i++) array[i] = order[i];
+    for (int32_t i = 1; i <= chain.count; i++)
+        array[i] = linked ? const_cast<T*>(chain.members[(size_t)i]) : order[(size_t)i];
     for (int32_t i = chain.count + 1; i <= *list.capacity; i++) array[i] = nullptr;
     *list.count = chain.count;
     return chain.count;
@@ -272,9 +282,11 @@ bool level_has_phantom_zone(const Level* level) {
 // Loads and stores every level from the lowest up, so that the numbers carried along the
 // layers follow the renumbered lists, then makes `here` current. The layers must hold nothing
 // to store. Only a phantom zone (and the links' retrace) reads the level below, so that is
-// loaded only for a level that has one.
+// loaded only for a level that has one. A level whose list the two would give again (its
+// numbers unchanged) is passed.
 void levels_reload(Level* here) {
     for (Level* lv = level_lowest; lv; lv = lv->next) {
+        if (sketch_level_kept(lv)) continue;
         level_current = lv;
         level_below = lv->prev;
         if (ctrl_links_retrace_hook || level_has_phantom_zone(lv)) sketch_level_load(lv->prev, 1);

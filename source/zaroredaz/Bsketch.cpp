@@ -103,18 +103,43 @@ void relink_junction(int32_t r, int32_t c) {
         junction_link_zone(object_layer[r][c], r, c);
 }
 
+// Calls visit(row, col) for each cell of the level's list on the grid, once, in the grid's
+// order.
+template <class F>
+void list_cells_visit(const Level* level, F visit) {
+    // A stored list is in the grid's order already: it is followed as it is.
+    bool sorted = true;
+    std::pair<int32_t, int32_t> last(-1, -1);
+    for (const LevelIcon* p = level->icons; p && sorted; p = p->next) {
+        if (!sketch_cell_on_grid(p->row, p->col)) continue;
+        std::pair<int32_t, int32_t> cell(p->row, p->col);
+        sorted = !(cell < last);
+        last = cell;
+    }
+    if (sorted) {
+        last = {-1, -1};
+        for (const LevelIcon* p = level->icons; p; p = p->next) {
+            std::pair<int32_t, int32_t> cell(p->row, p->col);
+            if (!sketch_cell_on_grid(p->row, p->col) || cell == last) continue;
+            last = cell;
+            visit(cell.first, cell.second);
+        }
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const LevelIcon* p = level->icons; p; p = p->next)
+        if (sketch_cell_on_grid(p->row, p->col)) cells.emplace_back(p->row, p->col);
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    for (const auto& cell : cells) visit(cell.first, cell.second);
+}
+
 // level_relink_icons on a level just loaded: only its key cells hold icons, segments and
 // junctions, so its list names every cell to visit (in the grid's order).
 void level_relink_loaded(Level* level) {
     if (!icon_layer) return;
-    std::vector<std::pair<int32_t, int32_t>> cells;
-    for (LevelIcon* p = level->icons; p; p = p->next)
-        if (sketch_cell_on_grid(p->row, p->col)) cells.emplace_back(p->row, p->col);
-    // A stored list is in the grid's order already.
-    if (!std::is_sorted(cells.begin(), cells.end())) std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    for (const auto& cell : cells) relink_cell(cell.first, cell.second);
-    for (const auto& cell : cells) relink_junction(cell.first, cell.second);
+    list_cells_visit(level, relink_cell);
+    list_cells_visit(level, relink_junction);
 }
 
 }  // namespace

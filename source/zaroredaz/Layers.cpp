@@ -970,7 +970,8 @@ static void level_place(Level* level, int set, bool fixed) {
         colors_clear();
         if (level) walls_changed = 0;
         if (sketch_extent_check) {
-            // The set must be what loading the level gives.
+            // The set must be what loading the level gives; the load keeps what a store gave.
+            const bool canonical = set_tag[set].canonical;
             std::vector<uint8_t> bytes[2];
             std::vector<int32_t> ints[2];
             for (int pass = 0; pass < 2; pass++) {
@@ -982,7 +983,10 @@ static void level_place(Level* level, int set, bool fixed) {
                         ints[pass].insert(ints[pass].end(), {s.zone[r][k], s.object[r][k], s.link_data[r][k]});
                     }
             }
-            if (bytes[0] != bytes[1] || ints[0] != ints[1]) sketch_extent_misses++;
+            if (bytes[0] != bytes[1] || ints[0] != ints[1])
+                sketch_extent_misses++;
+            else
+                set_tag[set].canonical = canonical && set_tag[set].valid;
         }
     } else {
         {
@@ -993,6 +997,15 @@ static void level_place(Level* level, int set, bool fixed) {
         }
     }
     if (sketch_level_loaded_hook) sketch_level_loaded_hook();
+}
+
+bool sketch_level_kept(const Level* level) {
+    if (!level || !icon_layer) return false;
+    auto kept = [&](const SetTag& t) { return t.canonical && tag_holds(t, level); };
+    if (kept(set_tag[0]) || kept(set_tag[1])) return true;
+    for (const SpareSet& v : spares)
+        if (v.allocated && kept(v.tag)) return true;
+    return false;
 }
 
 void sketch_levels_show(Level* current, Level* below) {

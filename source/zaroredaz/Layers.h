@@ -260,6 +260,9 @@ void sketch_levels_show(Level* current, Level* below);
 void sketch_levels_step_up(Level* current);
 // As sketch_layers_copy_up then sketch_level_load(below, 1).
 void sketch_levels_step_down(Level* below);
+// True when a set holds the level as its load gives it and a store of that set gives the
+// level's list again: loading and storing the level would leave its list as it is.
+bool sketch_level_kept(const Level* level);
 
 // Installed by the control-link code: traces every control link of set 0 again (writes node
 // numbers into the link data layer and links the actuated objects). Null: nothing to trace.

@@ -70,7 +70,7 @@ static int numbered_neighbours(int32_t** data, int32_t row, int32_t col) {
 }
 
 int32_t duct_run_walk(int direction, CellCode** codes, int32_t** data, int32_t row, int32_t col,
-                      int32_t value) {
+                      int32_t value, bool* changed) {
     if (!codes || !data || !sketch_cell_on_grid(row, col)) return 0;
     bool start_is_run =
         (icon_attributes[codes[row][col]] & ATTR_CONNECT) && codes[row][col] != CELL_DUCT_CROSS;
@@ -84,6 +84,7 @@ int32_t duct_run_walk(int direction, CellCode** codes, int32_t** data, int32_t r
         if (r == pr && k == pk) return 0;                    // the run leaves the grid
         if (start_is_run && r == row && k == col) return 0;  // the run closed on itself
         if (codes[r][k] == CELL_DUCT_CROSS) {
+            if (changed && value > 0 && data[r][k] != value) *changed = true;
             if (value == -1)
                 mark_cell(r, k, color_draw_line);
             else if (value > 0)
@@ -99,6 +100,7 @@ int32_t duct_run_walk(int direction, CellCode** codes, int32_t** data, int32_t r
             return end;
         }
         d = next;
+        if (changed && value > 0 && data[r][k] != value) *changed = true;
         if (value == -1)
             mark_cell(r, k, color_draw_line);
         else

@@ -40,9 +40,9 @@ int sketch_line_step(int direction, CellCode** layer, int32_t* row, int32_t* col
 // every cell passed; 0 clears them and the end cell (a crossing only while fewer than two of
 // its neighbours carry numbers); -1 marks them and the end cell with color_draw_line.
 // Returns the data value the end cell held (0 when the run leaves the grid or closes on
-// itself without an end).
+// itself without an end). With `changed`, a value > 0 that differs from what a cell held sets it.
 int32_t duct_run_walk(int direction, CellCode** codes, int32_t** data, int32_t row, int32_t col,
-                      int32_t value);
+                      int32_t value, bool* changed = nullptr);
 
 // Zone value 0 for every set-0 cell that is neither a wall (-3) nor a zone-kind icon.
 void sketch_zones_clear();

@@ -226,35 +226,58 @@ TEST_F(DuctTest, FirstDuctAtAJunctionIsTheSameWithTheEndsIndexed) {
 }
 
 // The index gives what the scan of every duct gives, for junctions at the ends of many ducts
-// (listed out of order, some twice), ducts without an end, and more junctions than the index
-// first has room for.
+// (listed out of order, some twice), ducts without an end, more than two ducts at a junction,
+// and junctions that are records of the list, records outside it, or some of each.
 TEST_F(DuctTest, EndsIndexOfManyDuctsAndJunctionsAgreesWithTheScan) {
-    std::vector<Junction> junctions(100);
     struct Ends {
-        int from, to;  // index into junctions, -1 none
+        int from, to;  // index into the junctions, -1 none
     };
     std::vector<Ends> ends = {{0, 1},  {2, 0},  {0, 3},   {4, 0}, {1, 0},
                               {-1, 5}, {6, -1}, {-1, -1}, {7, 7}, {3, 0}};
     for (int k = 10; k + 1 < 100; k += 2) ends.push_back({k, k + 1});
-    for (const Ends& e : ends) {
-        DuctSegment d{};
-        d.from = e.from >= 0 ? &junctions[(size_t)e.from] : nullptr;
-        d.to = e.to >= 0 ? &junctions[(size_t)e.to] : nullptr;
-        ASSERT_GT(duct_add(&d), 0);
+    const char* const kinds[] = {"outside the list", "in the list", "every third one in the list"};
+    for (int kind = 0; kind < 3; kind++) {
+        SCOPED_TRACE(kinds[kind]);
+        ducts_reset();
+        junctions_reset();
+        std::vector<Junction> outside(100);
+        std::vector<Junction*> junctions;
+        for (int k = 0; k < 100; k++) {
+            if (kind == 0 || (kind == 2 && k % 3 != 0)) {
+                junctions.push_back(&outside[(size_t)k]);
+                continue;
+            }
+            Junction j{};
+            const int32_t n = junction_add(&j);
+            ASSERT_GT(n, 0);
+            junctions.push_back(JctLst[n]);
+        }
+        for (const Ends& e : ends) {
+            DuctSegment d{};
+            d.from = e.from >= 0 ? junctions[(size_t)e.from] : nullptr;
+            d.to = e.to >= 0 ? junctions[(size_t)e.to] : nullptr;
+            ASSERT_GT(duct_add(&d), 0);
+        }
+        auto firsts = [&] {
+            std::vector<DuctSegment*> v;
+            for (Junction* j : junctions) v.push_back(duct_first_at(j));
+            return v;
+        };
+        const std::vector<DuctSegment*> scanned = firsts();
+        EXPECT_EQ(scanned[0], DctLst[1]);
+        EXPECT_EQ(scanned[3], DctLst[3]);
+        EXPECT_EQ(scanned[7], DctLst[9]);
+        EXPECT_EQ(scanned[8], nullptr);
+        EXPECT_EQ(scanned[99], DctLst[55]);
+        DuctEndsIndex index;
+        EXPECT_EQ(firsts(), scanned);
+        // Junction 0 ends five ducts: the first three leave it, one at a time.
+        for (int32_t n : {1, 2, 3}) {
+            if (DctLst[n]->from == junctions[0]) DctLst[n]->from = nullptr;
+            if (DctLst[n]->to == junctions[0]) DctLst[n]->to = nullptr;
+            EXPECT_EQ(duct_first_at(junctions[0]), DctLst[n == 3 ? 4 : n + 1]) << "after duct " << n;
+        }
     }
-    auto firsts = [&] {
-        std::vector<DuctSegment*> v;
-        for (Junction& j : junctions) v.push_back(duct_first_at(&j));
-        return v;
-    };
-    const std::vector<DuctSegment*> scanned = firsts();
-    EXPECT_EQ(scanned[0], DctLst[1]);
-    EXPECT_EQ(scanned[3], DctLst[3]);
-    EXPECT_EQ(scanned[7], DctLst[9]);
-    EXPECT_EQ(scanned[8], nullptr);
-    EXPECT_EQ(scanned[99], DctLst[55]);
-    DuctEndsIndex index;
-    EXPECT_EQ(firsts(), scanned);
 }
 
 TEST_F(DuctTest, DanglingEndAndAnEndAgainstAnotherRunHaveNoJunction) {

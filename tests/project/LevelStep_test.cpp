@@ -12,7 +12,10 @@
 
 #include "LevelKeys.h"
 #include "PrjWorld.h"
+#include "model/Ducts.h"
 #include "model/Levelw.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
 #include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Walls.h"
 
@@ -349,6 +352,92 @@ TEST_F(LevelStep, SaveAfterStepsWritesTheSameFile) {
     ASSERT_EQ(save_as("second.prj"), 0);
     EXPECT_EQ(sketch_extent_misses, misses);
     EXPECT_EQ(text_of("first.prj"), text_of("second.prj"));
+}
+
+// The packing loads and stores again only the levels whose lists it changes: a level it passes
+// gives its list again when loaded and stored. After a zone is deleted or a segment renumbered,
+// the numbers carried along the runs follow; a key cell the relink redraws is stored.
+TEST_F(LevelStep, PackingReloadsTheLevelsItRenumbersAndStoresWhatTheRelinkRedraws) {
+    const std::string house = std::string(VORODID_FIXTURES) + "/../../samples/house.prj";
+    ASSERT_EQ(open_file(house), 1);
+    ASSERT_EQ(save_as("plain.prj"), 0);
+    // On the ground level of the house: a terminal at (12, 12), the run's first cell kept in the
+    // list at (12, 13) with the segment's number, the segment's key cell at (12, 20).
+    const int32_t row = 12, key_col = 20, run_col = 13;
+    auto ground_code = [](int32_t r, int32_t c) {
+        for (LevelIcon* p = level_lowest->icons; p; p = p->next)
+            if (p->row == r && p->col == c) return std::make_pair((int)p->code, (int)p->number);
+        return std::make_pair(-1, -1);
+    };
+    ASSERT_EQ(ground_code(row, key_col), std::make_pair((int)CELL_SEGMENT_RIGHT, 1));
+    ASSERT_EQ(ground_code(row, run_col), std::make_pair((int)CELL_DUCT_H_KEY, 1));
+
+    struct Case {
+        const char* what;
+        void (*change)();
+        bool same_as_plain;  // the model saved is the house's own
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, true},
+        {"the segment drawn is a copy numbered 2, the first one left without an icon",
+         [] {
+             DuctSegment copy = *DctLst[1];
+             ASSERT_EQ(duct_add(&copy), 2);
+             for (LevelIcon* p = level_lowest->icons; p; p = p->next)
+                 if (p->row == 12 && (p->col == 13 || p->col == 20)) p->number = 2;
+         },
+         true},
+        {"a zone of the ground level deleted",
+         [] {
+             level_set_current(level_lowest);
+             cursor_row = 9;
+             cursor_col = 31;
+             ASSERT_EQ(zone_layer[9][31], 3);
+             zone_delete_at_cursor(0);
+         },
+         false},
+        {"the segment turned to run leftwards", [] { DctLst[1]->orientation = ORIENT_LEFT; }, false},
+    };
+    const std::string plain = text_of("plain.prj");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(open_file(house), 1);
+        // Every level seen before and after the change: the sets hold the levels.
+        for (Level* lv = level_lowest; lv; lv = lv->next) level_set_current(lv);
+        c.change();
+        for (Level* lv = level_lowest; lv; lv = lv->next) level_set_current(lv);
+        level_set_current(level_lowest);
+        const std::string name = "case" + std::to_string(++n) + ".prj";
+        ASSERT_EQ(save_as(name), 0);
+        ASSERT_EQ(errors(), 0);
+        // The run's first cell carries the segment's number, and the key cell shows the
+        // segment's icon.
+        const int32_t key_code = DctLst[1]->icon;
+        EXPECT_EQ(ground_code(row, key_col), std::make_pair((int)key_code, 1));
+        EXPECT_EQ(ground_code(row, run_col), std::make_pair((int)CELL_DUCT_H_KEY, 1));
+        // A load and store of each level gives its list again.
+        Level* here = level_current;
+        for (Level* lv = level_lowest; lv; lv = lv->next) {
+            std::vector<Key> before = list_keys(*lv);
+            level_current = lv;
+            level_below = lv->prev;
+            sketch_level_load(lv->prev, 1);
+            sketch_level_load(lv, 0);
+            sketch_layers_store(lv);
+            EXPECT_EQ(list_keys(*lv), before) << "level " << lv->number;
+        }
+        level_current = level_below = nullptr;
+        level_set_current(here);
+        const std::string saved = text_of(name);
+        if (c.same_as_plain) {
+            EXPECT_EQ(saved, plain);
+        }
+        // The saved file opens and saves as it is.
+        ASSERT_EQ(open_file(dir.file(name)), 1);
+        ASSERT_EQ(save_as("again.prj"), 0);
+        EXPECT_EQ(text_of("again.prj"), saved);
+    }
 }
 
 }  // namespace
