@@ -2,7 +2,7 @@
 // changing weather (outdoor temperature, wind speed and direction, room temperatures) on
 // buildings of 1,000 to 40,000 rooms.
 //
-//   vorodid_solver_bench [ROOMS ...]    (default: 1000 2000 5000 10000 20000 40000)
+//   vorodid_solver_bench [floors|four] [ROOMS ...]    (default: both shapes; 1000 2000 5000 10000 20000 40000)
 //
 // Each building has levels of rooms on a square grid joined by door gaps, windows and cracks to
 // outdoors on the perimeter (with wind), a stairwell every 10 x 10 rooms that runs through the
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -182,17 +183,20 @@ struct Figures {
 
 // One factorisation and solve of the Jacobian of the network's present state, seconds.
 double direct_solve_time(const Network& net) {
-    std::vector<int32_t> unknown(net.nodes.size(), -1);
+    std::vector<int32_t> unknown(net.nodes.size(), -1), level;
     int n = 0;
     for (size_t i = 0; i < net.nodes.size(); i++)
-        if (net.nodes[i].kind != NODE_AMBIENT && net.nodes[i].variable_pressure) unknown[i] = n++;
+        if (net.nodes[i].kind != NODE_AMBIENT && net.nodes[i].variable_pressure) {
+            unknown[i] = n++;
+            level.push_back((int32_t)std::lround(net.nodes[i].z / 3.0));  // the solver's levels
+        }
     std::vector<int32_t> from(net.links.size()), to(net.links.size());
     for (size_t k = 0; k < net.links.size(); k++) {
         from[k] = unknown[net.links[k].from];
         to[k] = unknown[net.links[k].to];
     }
     PressureSystem a;
-    a.pattern(n, from, to);
+    a.pattern(n, from, to, level);
     AirflowSettings direct;
     std::vector<double> b(n, 1e-3);
     std::vector<double> slope(net.links.size());
@@ -278,11 +282,19 @@ bool shape_run(const char* title, const std::vector<int>& sizes, int floor_rooms
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; i++) sizes.push_back(std::atoi(argv[i]));
+    bool floors = true, four = true;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "floors") == 0)
+            four = false;
+        else if (std::strcmp(argv[i], "four") == 0)
+            floors = false;
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty()) sizes = {1000, 2000, 5000, 10000, 20000, 40000};
     std::printf("ratio: the day against one factorisation and solve times the Newton steps (each with a new\n"
                 "factorisation); ratio*: against one times every iteration, chord steps included\n");
-    shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", sizes, 1000);
-    shape_run("four floors of a quarter of the rooms each", sizes, 0);
+    if (floors) shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", sizes, 1000);
+    if (four) shape_run("four floors of a quarter of the rooms each", sizes, 0);
     return 0;
 }

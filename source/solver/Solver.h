@@ -98,6 +98,7 @@ struct PressureSystemCache {
     PressureSystem* system = nullptr;
     bool reusable = false;  // the factorisation may start the next solution
     bool solved = false;    // a solution was found: the next one starts from it
+    double outdoor_rho = 0;  // kg/m3, the outdoor air of that solution
     PressureSystemCache() = default;
     PressureSystemCache(const PressureSystemCache&) {}
     PressureSystemCache& operator=(const PressureSystemCache&);

@@ -5,6 +5,7 @@
 #include "solver/SolverLinear.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCholesky>
@@ -14,16 +15,39 @@
 
 using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
+namespace {
+
+// The LDL^T factorisation, with the work its symbolic analysis foresees.
+struct Ldlt : Eigen::SimplicialLDLT<SparseMatrix, Eigen::Upper, Eigen::NaturalOrdering<int>> {
+    double work() const {
+        double w = 0;
+        for (Eigen::Index j = 0; j < this->m_nonZerosPerCol.size(); j++)
+            w += (double)this->m_nonZerosPerCol[j] * (double)this->m_nonZerosPerCol[j];
+        return w;
+    }
+    // x = A^-1 x, without a vector of its own.
+    void solve_in_place(Eigen::VectorXd& x) const {
+        Eigen::MatrixBase<Eigen::VectorXd>& b = x;
+        this->_solve_impl(b, b);
+    }
+};
+
+int root_of(std::vector<int>& parent, int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+}  // namespace
+
 struct PressureSystem::Impl {
     int n = -1;
-    std::vector<int32_t> from, to;
+    std::vector<int32_t> from, to, level;
     std::vector<int> perm;          // position of each unknown in the ordering
     SparseMatrix a;                 // upper triangle, permuted
     std::vector<int> diag;          // value index of each diagonal entry
     std::vector<int> off;           // value index of each link's entry between its ends, -1 none
-    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Upper, Eigen::NaturalOrdering<int>> ldlt;
+    Ldlt ldlt;
     Eigen::VectorXd x;
-    bool analysed = false;
     bool factored = false;  // ldlt holds a factorisation of this pattern
     int analyses = 0;
 
@@ -34,41 +58,98 @@ struct PressureSystem::Impl {
         return (int)(at - inner);
     }
 
-    void build() {
+    bool joins(size_t k) const { return from[k] >= 0 && to[k] >= 0 && from[k] != to[k]; }
+
+    // The approximate minimum degree ordering: position of each unknown.
+    std::vector<int> minimum_degree() {
         std::vector<Eigen::Triplet<double, int>> t;
         t.reserve(n + 2 * from.size());
         for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
-        for (size_t k = 0; k < from.size(); k++) {
-            int f = from[k], g = to[k];
-            if (f >= 0 && g >= 0 && f != g) {
-                t.emplace_back(f, g, 0.0);
-                t.emplace_back(g, f, 0.0);
+        for (size_t k = 0; k < from.size(); k++)
+            if (joins(k)) {
+                t.emplace_back(from[k], to[k], 0.0);
+                t.emplace_back(to[k], from[k], 0.0);
             }
-        }
         SparseMatrix full(n, n);
         full.setFromTriplets(t.begin(), t.end());
         Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
         Eigen::AMDOrdering<int>()(full, order);  // order[position] = unknown
-        perm.assign(n, 0);
-        for (int i = 0; i < n; i++) perm[order.indices()[i]] = i;
-        t.clear();
-        for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
+        std::vector<int> p(n);
+        for (int i = 0; i < n; i++) p[order.indices()[i]] = i;
+        return p;
+    }
+
+    // The minimum degree ordering rearranged by levels: the unknowns that join levels (one end of
+    // every link between two levels) last, by level; before them, each part the rest falls into.
+    // Empty when no link joins two levels.
+    std::vector<int> levels_apart(const std::vector<int>& md) {
+        if ((int)level.size() != n) return {};
+        std::vector<int> joining(n, 0);
+        bool any = false;
+        for (size_t k = 0; k < from.size(); k++)
+            if (joins(k) && level[from[k]] != level[to[k]]) {
+                joining[from[k]]++;
+                joining[to[k]]++;
+                any = true;
+            }
+        if (!any) return {};
+        std::vector<char> last(n, 0);
         for (size_t k = 0; k < from.size(); k++) {
-            int f = from[k], g = to[k];
-            if (f >= 0 && g >= 0 && f != g) t.emplace_back(std::min(perm[f], perm[g]), std::max(perm[f], perm[g]), 0.0);
+            const int f = from[k], g = to[k];
+            if (joins(k) && level[f] != level[g] && !last[f] && !last[g]) last[joining[f] >= joining[g] ? f : g] = 1;
         }
+        std::vector<int> parent(n);
+        for (int i = 0; i < n; i++) parent[i] = i;
+        for (size_t k = 0; k < from.size(); k++)
+            if (joins(k) && !last[from[k]] && !last[to[k]]) parent[root_of(parent, from[k])] = root_of(parent, to[k]);
+        // A part goes where its first unknown in the minimum degree ordering is.
+        std::vector<int> first(n, n);
+        for (int i = 0; i < n; i++)
+            if (!last[i]) first[root_of(parent, i)] = std::min(first[root_of(parent, i)], md[i]);
+        std::vector<int> order(n);
+        for (int i = 0; i < n; i++) order[i] = i;
+        auto key = [&](int i) {
+            return last[i] ? std::make_tuple(1, level[i], md[i]) : std::make_tuple(0, first[root_of(parent, i)], md[i]);
+        };
+        std::sort(order.begin(), order.end(), [&](int u, int v) { return key(u) < key(v); });
+        std::vector<int> p(n);
+        for (int i = 0; i < n; i++) p[order[i]] = i;
+        return p;
+    }
+
+    // The matrix's upper triangle in the ordering p, and its symbolic analysis.
+    void arrange(const std::vector<int>& p) {
+        perm = p;
+        std::vector<Eigen::Triplet<double, int>> t;
+        t.reserve(n + from.size());
+        for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
+        for (size_t k = 0; k < from.size(); k++)
+            if (joins(k))
+                t.emplace_back(std::min(perm[from[k]], perm[to[k]]), std::max(perm[from[k]], perm[to[k]]), 0.0);
         a.resize(n, n);
         a.setFromTriplets(t.begin(), t.end());
         a.makeCompressed();
         diag.resize(n);
         for (int i = 0; i < n; i++) diag[i] = index_of(perm[i], perm[i]);
         off.assign(from.size(), -1);
-        for (size_t k = 0; k < from.size(); k++) {
-            int f = from[k], g = to[k];
-            if (f >= 0 && g >= 0 && f != g) off[k] = index_of(std::min(perm[f], perm[g]), std::max(perm[f], perm[g]));
+        for (size_t k = 0; k < from.size(); k++)
+            if (joins(k)) off[k] = index_of(std::min(perm[from[k]], perm[to[k]]), std::max(perm[from[k]], perm[to[k]]));
+        ldlt.analyzePattern(a);
+    }
+
+    void build() {
+        const std::vector<int> md = minimum_degree();
+        const std::vector<int> apart = levels_apart(md);
+        bool use_apart = false;
+        if (!apart.empty()) {
+            arrange(md);
+            const double plain = ldlt.work();
+            arrange(apart);
+            use_apart = ldlt.work() < plain;
         }
+        if (!use_apart) arrange(md);
         x.resize(n);
-        analysed = false;
+        analyses++;
         factored = false;
     }
 
@@ -86,12 +167,14 @@ struct PressureSystem::Impl {
 PressureSystem::PressureSystem() : impl_(new Impl) {}
 PressureSystem::~PressureSystem() = default;
 
-void PressureSystem::pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
+void PressureSystem::pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to,
+                             const std::vector<int32_t>& level) {
     Impl& s = *impl_;
-    if (n != s.n || from != s.from || to != s.to) {
+    if (n != s.n || from != s.from || to != s.to || level != s.level) {
         s.n = n;
         s.from = from;
         s.to = to;
+        s.level = level;
         s.build();
     }
 }
@@ -126,23 +209,20 @@ bool PressureSystem::solve(std::vector<double>& b, const AirflowSettings& settin
         if (cg.info() != Eigen::Success) return false;
         return s.unpermute(cg.solve(s.x), b);
     }
-    if (!s.analysed) {
-        s.ldlt.analyzePattern(s.a);
-        s.analysed = true;
-        s.analyses++;
-    }
     s.factored = false;
     s.ldlt.factorize(s.a);
     if (s.ldlt.info() != Eigen::Success) return false;
     s.factored = true;
-    return s.unpermute(s.ldlt.solve(s.x), b);
+    s.ldlt.solve_in_place(s.x);
+    return s.unpermute(s.x, b);
 }
 
 bool PressureSystem::solve_again(std::vector<double>& b) {
     Impl& s = *impl_;
     if (!s.factored || s.n <= 0) return false;
     s.permute(b);
-    return s.unpermute(s.ldlt.solve(s.x), b);
+    s.ldlt.solve_in_place(s.x);
+    return s.unpermute(s.x, b);
 }
 
 PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& other) {
@@ -151,6 +231,7 @@ PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& o
         system = nullptr;
         reusable = false;
         solved = false;
+        outdoor_rho = 0;
     }
     return *this;
 }

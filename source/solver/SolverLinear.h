@@ -12,9 +12,13 @@ class PressureSystem {
 public:
     PressureSystem();
     ~PressureSystem();
-    // Sets the pattern: n unknowns and, per link, the unknowns at its two ends (-1 none).
-    // The symbolic analysis is redone only when the pattern changed.
-    void pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to);
+    // Sets the pattern: n unknowns and, per link, the unknowns at its two ends (-1 none);
+    // `level` (empty, or one per unknown) groups the unknowns, such as rooms by their level:
+    // an ordering that takes each group's part first and the unknowns joining groups last is
+    // kept when it needs less work than the plain one. The symbolic analysis is redone only
+    // when the pattern changed.
+    void pattern(int n, const std::vector<int32_t>& from, const std::vector<int32_t>& to,
+                 const std::vector<int32_t>& level = {});
     // Sets the matrix: `diagonal` on every unknown, and each link k's slope[k] on the diagonal of
     // both its ends and minus it between them.
     void assemble(const std::vector<double>& slope, double diagonal);

@@ -31,9 +31,9 @@ const double LEAK_EXPONENT = 0.65;
 
 double level_height(const Level* level) { return level ? level->refHt : 0.0; }
 
-// Flow of a power law C k |dP|^n with its laminar part; k from the law's basis.
-double power_flow(double laminar, double coef, double expt, double k, double dP, double rho, double mu,
-                  double* dflow) {
+// Flow of a power law C k |dP|^n with its laminar part; k from the law's basis, rho_mu the
+// density over the viscosity of the air.
+double power_law(double laminar, double coef, double expt, double k, double dP, double rho_mu, double* dflow) {
     double a = std::fabs(dP), s = dP < 0 ? -1.0 : 1.0;
     if (coef <= 0 || expt <= 0) {
         *dflow = 0;
@@ -53,7 +53,7 @@ double power_flow(double laminar, double coef, double expt, double k, double dP,
         *dflow = expt * ft / a;
         return s * ft;
     }
-    double lam = laminar > 0 ? laminar * rho / mu : turb_slope_at;
+    double lam = laminar > 0 ? laminar * rho_mu : turb_slope_at;
     double fl = lam * a;
     if (a == 0 || fl <= ft) {
         *dflow = lam;
@@ -61,6 +61,11 @@ double power_flow(double laminar, double coef, double expt, double k, double dP,
     }
     *dflow = expt * ft / a;
     return s * ft;
+}
+
+double power_flow(double laminar, double coef, double expt, double k, double dP, double rho, double mu,
+                  double* dflow) {
+    return power_law(laminar, coef, expt, k, dP, rho / mu, dflow);
 }
 
 enum Basis { ORIFICE, VOLUME, MASS };
@@ -180,12 +185,10 @@ double moist_air_density(double T, double P, double w) {
     return P / (SOLVER_R_AIR * T) * (1.0 + w) / (1.0 + w / MOIST_MOLAR_RATIO);
 }
 
-double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow) {
-    *dflow = 0;
-    if (!e || !e->data) return 0;
-    const void* d = e->data;
-    int type = e->type;
-    switch (type) {
+// The law of an element that is one power law alone; null for other elements.
+static const PlrData* power_law_of(const FlowElement* e) {
+    if (!e || !e->data) return nullptr;
+    switch (e->type) {
         case FE_PLR_ORFC:
         case FE_PLR_LEAK1:
         case FE_PLR_LEAK2:
@@ -202,11 +205,21 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
         case FE_DOR_PL2:
         case FE_DCT_PLR:
         case FE_DCT_FCN:
-        case FE_DCT_QCN: {
-            const PlrData* h = static_cast<const PlrData*>(d);
-            return power_flow(h->laminar, h->coef, h->expt, basis_factor(basis_of(type), rho), dP, rho, mu,
-                              dflow);
-        }
+        case FE_DCT_QCN:
+            return static_cast<const PlrData*>(e->data);
+        default:
+            return nullptr;
+    }
+}
+
+double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow) {
+    *dflow = 0;
+    if (!e || !e->data) return 0;
+    const void* d = e->data;
+    int type = e->type;
+    if (const PlrData* h = power_law_of(e))
+        return power_flow(h->laminar, h->coef, h->expt, basis_factor(basis_of(type), rho), dP, rho, mu, dflow);
+    switch (type) {
         case FE_PLR_BDQ:
         case FE_PLR_BDF:
         case FE_DCT_BDQ:
@@ -670,6 +683,18 @@ struct SparseSystem {
 
 }  // namespace
 
+// The level of each unknown node: the rank of its elevation among the unknowns'.
+static std::vector<int32_t> node_levels(const Network& net, const std::vector<int32_t>& node_of) {
+    std::vector<double> heights;
+    for (int32_t i : node_of) heights.push_back(net.nodes[i].z);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    std::vector<int32_t> level;
+    for (int32_t i : node_of)
+        level.push_back((int32_t)(std::lower_bound(heights.begin(), heights.end(), net.nodes[i].z) - heights.begin()));
+    return level;
+}
+
 double network_airflow(Network* net) {
     const AirflowSettings& set = net->settings;
     const size_t nodes = net->nodes.size(), links = net->links.size();
@@ -682,76 +707,133 @@ double network_airflow(Network* net) {
         }
     // The node pressures, and what stays fixed while they change: the air of each node, and per
     // link the pressure difference with both ends at 0 (stack and wind) and whether it is a fan.
-    std::vector<double> P(nodes), rho(nodes), mu(nodes), bias(links);
+    struct Air {
+        double rho, root_rho, mu, rho_mu;
+    };
+    std::vector<double> P(nodes);
+    std::vector<Air> air(nodes);
     for (size_t i = 0; i < nodes; i++) {
         const SolverNode& d = net->nodes[i];
         P[i] = d.P;
-        rho[i] = d.rho;
-        mu[i] = d.mu > 0 ? d.mu : air_viscosity(d.T);
+        const double m = d.mu > 0 ? d.mu : air_viscosity(d.T);
+        air[i] = {d.rho, std::sqrt(d.rho), m, d.rho / m};
     }
-    // Per link: its ends (nodes and unknowns, -1 none), its scale (multiplier and schedule), and
-    // its pressure difference, flow and slope as the pressures change.
-    std::vector<int32_t> lf(links, -1), lt(links, -1), uf(links, -1), ut(links, -1);
-    std::vector<double> scale(links), dp(links, 0.0), flow(links, 0.0), slope(links, 0.0);
-    std::vector<char> fan(links);
-    // The element of a path or duct whose law is the element's alone; null: the link's law.
-    std::vector<const FlowElement*> element(links, nullptr);
+    // Per link, side by side for the passes over them.
+    enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW };
+    struct Law {
+        const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
+        double bias = 0;            // pressure difference with both ends at 0
+        double scale = 0;           // multiplier and schedule
+        int32_t from = -1, to = -1;  // nodes at its ends; -1 none
+        char kind = LINK_OWN_LAW;
+        char basis = MASS;  // of a power law: the factor of its air
+        char fan = 0;
+    };
+    std::vector<Law> law(links);
+    // The flow and slope of each link as the pressures change.
+    std::vector<double> flow(links, 0.0), slope(links, 0.0);
+    // The unknowns at the ends of each link, for the pattern of the pressure system.
+    std::vector<int32_t> ends_from(links, -1), ends_to(links, -1);
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
+        if (l.from >= 0 && l.to >= 0) {
+            ends_from[k] = unknown[l.from];
+            ends_to[k] = unknown[l.to];
+        }
         if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
-        if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC)))
-            element[k] = l.element;
-        lf[k] = l.from;
-        lt[k] = l.to;
-        uf[k] = unknown[l.from];
-        ut[k] = unknown[l.to];
-        scale[k] = l.mult * l.factor;
+        Law& w = law[k];
+        // A path's or duct's element whose law is the element's alone; otherwise the link's law.
+        if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
+            w.kind = ELEMENT_LAW;
+            w.law = l.element;
+            if (const PlrData* h = power_law_of(l.element)) {
+                w.kind = POWER_LAW;
+                w.law = h;
+                w.basis = (char)basis_of(l.element->type);
+            }
+        }
+        w.from = l.from;
+        w.to = l.to;
+        w.scale = l.mult * l.factor;
         const SolverNode& a = net->nodes[l.from];
         const SolverNode& b = net->nodes[l.to];
-        bias[k] = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
-        fan[k] = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+        w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
+        w.fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
     }
     auto store = [&] {
         for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
         for (size_t k = 0; k < links; k++) {
             SolverLink& l = net->links[k];
-            l.dP = dp[k];
+            const Law& w = law[k];
+            l.dP = w.from >= 0 ? P[w.from] - P[w.to] + w.bias : 0.0;
             l.flow = flow[k];
             l.dflow = slope[k];
         }
     };
-    // The largest imbalance; `merit` gets the sum of the squares that the line search lowers.
-    double merit = 0;
+    // The largest imbalance; r per unknown, summed per node first. `largest_flow` gets the
+    // largest flow through a link.
+    std::vector<double> sum(nodes);
+    double largest_flow = 0;
     auto residual = [&](std::vector<double>& r) {
-        r.assign(n, 0.0);
+        std::fill(sum.begin(), sum.end(), 0.0);
+        double largest = 0;
         for (size_t k = 0; k < links; k++) {
-            if (lf[k] < 0) continue;
-            const double dP = P[lf[k]] - P[lt[k]] + bias[k];
-            const int32_t up = dP >= 0 || fan[k] ? lf[k] : lt[k];
+            const Law& w = law[k];
+            if (w.from < 0) continue;
+            const double dP = P[w.from] - P[w.to] + w.bias;
+            const Air& up = air[dP >= 0 || w.fan ? w.from : w.to];
             double d = 0;
-            const double f = (element[k] ? element_flow(element[k], dP, rho[up], mu[up], &d)
-                                         : link_law(net->links[k], dP, rho[up], mu[up], &d)) * scale[k];
-            dp[k] = dP;
+            double f;
+            if (w.kind == POWER_LAW) {
+                const PlrData* h = static_cast<const PlrData*>(w.law);
+                f = power_law(h->laminar, h->coef, h->expt,
+                              w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu, &d);
+            } else if (w.kind == ELEMENT_LAW) {
+                f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
+            } else {
+                f = link_law(net->links[k], dP, up.rho, up.mu, &d);
+            }
+            f *= w.scale;
+            largest = std::max(largest, std::fabs(f));
             flow[k] = f;
-            slope[k] = d * scale[k];
-            if (ut[k] >= 0) r[ut[k]] += f;
-            if (uf[k] >= 0) r[uf[k]] -= f;
+            slope[k] = d * w.scale;
+            sum[w.to] += f;
+            sum[w.from] -= f;
         }
+        largest_flow = largest;
+        r.resize(n);
         double worst = 0;
-        merit = 0;
-        for (double v : r) {
-            worst = std::max(worst, std::fabs(v));
-            merit += v * v;
+        for (int j = 0; j < n; j++) {
+            r[j] = sum[node_of[j]];
+            worst = std::max(worst, std::fabs(r[j]));
         }
         return worst;
     };
-    auto largest_flow = [&] {
-        double largest = 0;
-        for (double f : flow) largest = std::max(largest, std::fabs(f));
-        return largest;
-    };
     std::vector<double> r, step;
     double worst = residual(r);
+    // Where the outdoor air changed since the last solution, its pressures kept against the
+    // outdoor air at each node's height start too; the start that balances better is taken.
+    double outdoor_rho = 0;
+    for (const SolverNode& d : net->nodes)
+        if (d.kind == NODE_AMBIENT) {
+            outdoor_rho = d.rho;
+            break;
+        }
+    bool raised = false;  // a node above the ground, which the outdoor air's weight shifts
+    for (int j = 0; j < n && !raised; j++) raised = net->nodes[node_of[j]].z != 0;
+    if (net->linear.solved && net->linear.outdoor_rho > 0 && outdoor_rho != net->linear.outdoor_rho && raised) {
+        const double shift = (net->linear.outdoor_rho - outdoor_rho) * SOLVER_G;
+        for (int j = 0; j < n; j++) P[node_of[j]] += shift * net->nodes[node_of[j]].z;
+        std::vector<double> rs;
+        const double shifted = residual(rs);
+        if (shifted < worst) {
+            worst = shifted;
+            r.swap(rs);
+        } else {
+            for (int j = 0; j < n; j++) P[node_of[j]] -= shift * net->nodes[node_of[j]].z;
+            worst = residual(r);
+        }
+    }
     net->newton_iterations = 0;
     net->converged = true;
     net->worst_node = -1;
@@ -761,30 +843,22 @@ double network_airflow(Network* net) {
     }
     if (!net->linear.system) net->linear.system = new PressureSystem;
     PressureSystem& a = *net->linear.system;
-    {
-        std::vector<int32_t> from(links), to(links);
-        for (size_t k = 0; k < links; k++) {
-            const SolverLink& l = net->links[k];
-            bool both = l.from >= 0 && l.to >= 0;
-            from[k] = both ? unknown[l.from] : -1;
-            to[k] = both ? unknown[l.to] : -1;
-        }
-        a.pattern(n, from, to);
-    }
+    a.pattern(n, ends_from, ends_to, node_levels(*net, node_of));
     std::vector<double> saved(n), previous(n, 0.0), jacobian(links);
     // Linear initialization of a first solution: every law replaced by the line through its
     // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
     if (set.linear_init && !net->linear.solved) {
         std::vector<double> rl(n, 0.0), line(links, 0.0);
         for (size_t k = 0; k < links; k++) {
-            if (lf[k] < 0) continue;
+            const Law& w = law[k];
+            if (w.from < 0) continue;
             const SolverLink& l = net->links[k];
             double d;
             const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
             line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
-            const double f = 0.5 * (up + down) + line[k] * (P[lf[k]] - P[lt[k]] + bias[k]);
-            if (ut[k] >= 0) rl[ut[k]] += f;
-            if (uf[k] >= 0) rl[uf[k]] -= f;
+            const double f = 0.5 * (up + down) + line[k] * (P[w.from] - P[w.to] + w.bias);
+            if (unknown[w.to] >= 0) rl[unknown[w.to]] += f;
+            if (unknown[w.from] >= 0) rl[unknown[w.from]] -= f;
         }
         a.assemble(line, MIN_SLOPE);
         for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
@@ -807,7 +881,7 @@ double network_airflow(Network* net) {
     int jacobians = 0;
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off.
-        if (worst <= 1e-12 + 1e-10 * largest_flow()) break;
+        if (worst <= 1e-12 + 1e-10 * largest_flow) break;
         step = r;
         if (!reuse || !a.solve_again(step)) {
             reuse = false;
@@ -861,10 +935,11 @@ double network_airflow(Network* net) {
             largest = std::fabs(r[unknown[i]]);
             net->worst_node = (int32_t)i;
         }
-    net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow();
+    net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
     for (const SolverNode& d : net->nodes)
         if (!std::isfinite(d.P)) net->converged = false;
     net->linear.solved = net->converged;
+    net->linear.outdoor_rho = outdoor_rho;
     return worst;
 }
 

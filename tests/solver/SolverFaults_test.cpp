@@ -524,4 +524,83 @@ TEST(SolverLinearSolve, OneSymbolicAnalysisServesEveryStep) {
     EXPECT_EQ(net.linear.system->analyses(), 1);
 }
 
+// Levels of rooms on a grid joined by shafts that run through the levels, as links between
+// unknowns with random slopes; `floor_leaks` also joins every room to the one above it.
+struct Stack {
+    int n = 0;
+    std::vector<int32_t> from, to, level;
+    std::vector<double> slope;
+};
+
+Stack stacked_levels(int levels, int side, bool floor_leaks, unsigned seed) {
+    Stack s;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.1, 10.0);
+    const int rooms = side * side, shafts = 3;
+    auto room = [&](int lv, int r, int c) { return lv * (rooms + shafts) + r * side + c; };
+    auto shaft = [&](int lv, int i) { return lv * (rooms + shafts) + rooms + i; };
+    s.n = levels * (rooms + shafts);
+    for (int lv = 0; lv < levels; lv++)
+        for (int i = 0; i < rooms + shafts; i++) s.level.push_back(lv);
+    auto link = [&](int a, int b) {
+        s.from.push_back(a);
+        s.to.push_back(b);
+        s.slope.push_back(u(rng));
+    };
+    for (int lv = 0; lv < levels; lv++) {
+        for (int r = 0; r < side; r++)
+            for (int c = 0; c < side; c++) {
+                if (c + 1 < side) link(room(lv, r, c), room(lv, r, c + 1));
+                if (r + 1 < side) link(room(lv, r, c), room(lv, r + 1, c));
+                if (floor_leaks && lv + 1 < levels) link(room(lv, r, c), room(lv + 1, r, c));
+            }
+        for (int i = 0; i < shafts; i++) {
+            link(shaft(lv, i), room(lv, (i * 3) % side, (i * 5) % side));
+            if (lv + 1 < levels) link(shaft(lv, i), shaft(lv + 1, i));
+        }
+        link(room(lv, 0, 0), -1);  // to outdoors
+    }
+    return s;
+}
+
+TEST(SolverLinearSolve, OrderingByLevelsSolvesTheSameSystem) {
+    AirflowSettings direct;
+    for (bool floor_leaks : {false, true}) {
+        SCOPED_TRACE(floor_leaks ? "rooms joined to the room above" : "levels joined by shafts");
+        const Stack s = stacked_levels(12, 9, floor_leaks, 5);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        std::vector<double> b(s.n);
+        for (double& v : b) v = u(rng);
+        PressureSystem by_levels, plain;
+        by_levels.pattern(s.n, s.from, s.to, s.level);
+        plain.pattern(s.n, s.from, s.to);
+        std::vector<double> x = b, y = b;
+        for (PressureSystem* a : {&by_levels, &plain}) a->assemble(s.slope, 1e-12);
+        ASSERT_TRUE(by_levels.solve(x, direct));
+        ASSERT_TRUE(plain.solve(y, direct));
+        // A x = b, A having each link's slope on its ends' diagonals and minus it between them.
+        std::vector<double> ax(s.n, 1e-12);
+        for (int i = 0; i < s.n; i++) ax[i] *= x[i];
+        for (size_t k = 0; k < s.from.size(); k++) {
+            const int f = s.from[k], g = s.to[k];
+            const double d = s.slope[k];
+            if (f >= 0) ax[f] += d * (x[f] - (g >= 0 ? x[g] : 0.0));
+            if (g >= 0) ax[g] += d * (x[g] - (f >= 0 ? x[f] : 0.0));
+        }
+        for (int i = 0; i < s.n; i++) {
+            EXPECT_NEAR(ax[i], b[i], 1e-9) << i;
+            EXPECT_NEAR(x[i], y[i], 1e-9 * (1 + std::fabs(y[i]))) << i;
+        }
+        // A second matrix on the kept ordering.
+        std::vector<double> twice(s.slope.size());
+        for (size_t k = 0; k < twice.size(); k++) twice[k] = 2 * s.slope[k];
+        by_levels.assemble(twice, 2e-12);
+        std::vector<double> half = b;
+        ASSERT_TRUE(by_levels.solve(half, direct));
+        for (int i = 0; i < s.n; i++) EXPECT_NEAR(half[i], 0.5 * x[i], 1e-9 * (1 + std::fabs(x[i]))) << i;
+        EXPECT_EQ(by_levels.analyses(), 1);
+    }
+}
+
 }  // namespace
