@@ -2,4 +2,15 @@
 # Runs a Windows program under Wine with the build tree's own prefix.
 : "${WINEPREFIX:=$(pwd)/wineprefix}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec wine "$@"
+# Wine now and then gives up before the program starts (a failure in a few hundredths of a
+# second, nothing printed); such a start is tried once more. A program that ran fails as it is.
+start=$(date +%s%N)
+wine "$@"
+rc=$?
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+if [ "$rc" -ne 0 ] && [ "$elapsed_ms" -lt 100 ]; then
+    echo "wine-run: wine ended with $rc after $elapsed_ms ms before the program ran; starting it again" >&2
+    sleep 1
+    exec wine "$@"
+fi
+exit "$rc"
