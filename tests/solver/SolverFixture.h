@@ -62,31 +62,31 @@ inline Network weather_network(double Ta) {
     return net;
 }
 
-struct OneSpecies {
-    Species co2{};
-    Species* list[1] = {&co2};
-    OneSpecies() {
+// Lists the given species for the run while it lives.
+struct ListedSpecies {
+    ListedSpecies(Species** list, int count) {
         Ctm = list;
-        ctm_count = 1;
+        ctm_count = count;
     }
-    ~OneSpecies() {
+    ~ListedSpecies() {
         Ctm = nullptr;
         ctm_count = 0;
     }
+    ListedSpecies(const ListedSpecies&) = delete;
+    ListedSpecies& operator=(const ListedSpecies&) = delete;
+};
+
+struct OneSpecies {
+    Species co2{};
+    Species* list[1] = {&co2};
+    ListedSpecies listed{list, 1};
 };
 
 // Two species A and B, listed for the run while the object lives.
 struct TwoSpecies {
     Species a{}, b{};
     Species* list[2] = {&a, &b};
-    TwoSpecies() {
-        Ctm = list;
-        ctm_count = 2;
-    }
-    ~TwoSpecies() {
-        Ctm = nullptr;
-        ctm_count = 0;
-    }
+    ListedSpecies listed{list, 2};
 };
 
 // A closed zone of 30 m3 holding C0 of each of two species, beside a clean ambient with no path
