@@ -24,6 +24,7 @@ struct SolverFilterState;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
+constexpr double SOLVER_M_AIR = 8314.462618 / SOLVER_R_AIR;  // kg/kmol, dry air
 
 enum SolverNodeKind : int32_t { NODE_ZONE = 0, NODE_JUNCTION = 1, NODE_TERMINAL = 2, NODE_AMBIENT = 3 };
 enum SolverLinkKind : int32_t { LINK_PATH = 0, LINK_DUCT = 1, LINK_TERMINAL = 2, LINK_LEAK = 3 };
@@ -170,17 +171,21 @@ int solver_settings_warn(FILE* log);
 
 // The state of the network at the end of a day, kept in the restart file.
 struct RestartState {
-    int32_t day;
-    std::vector<double> P;  // per node, ambient last
-    std::vector<double> C;  // per node and species
+    int32_t day = 0;
+    int32_t day_type = 1;
+    double clock = 0;        // s since the start of the run (the sources' clocks, the controls' times)
+    std::vector<double> P;   // per node, ambient last
+    std::vector<double> C;   // per node and species
+    std::vector<double> held;  // what the sources, filters and controls carry from step to step
 };
-RestartState restart_state_of(const Network& net, int32_t day);
+RestartState restart_state_of(const Network& net, int32_t day, double clock);
 // Writes the restart file: its header (the model's counts, the first and last day) and the
 // states of the days in order. 0 written, 1 not.
 int restart_file_write(const std::string& path, const std::vector<RestartState>& states);
-// Takes the pressures and concentrations of the day's state from the restart file. An empty
-// message when done, else what is wrong (a missing file, another model, no such day).
-std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
+// Takes the state of the day from the restart file into the network (pressures,
+// concentrations, sources, filters, controls); its day type and clock into `taken` when given.
+// An empty message when done, else what is wrong (a missing file, another model, no such day).
+std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken);
 
 // Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed
 // source/sink of the zone node and of the occupants in it, for an implicit step of dt seconds

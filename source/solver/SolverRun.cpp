@@ -29,6 +29,8 @@
 #include "solver/SolverChecks.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverBalance.h"
+#include "solver/SolverInputs.h"
+#include "solver/SolverReport.h"
 
 volatile int solver_stop_requested = 0;
 
@@ -155,8 +157,13 @@ public:
     std::string fault;
     // States at the end of each whole day of the last pass, for the restart file.
     std::vector<RestartState> day_states;
+    // A restart's clock and day: the run goes on from them.
+    RestartState resumed;
+    bool resuming = false;
+    ReportFile* report = nullptr;  // the report nodes' values of every written step
 
 private:
+    int32_t day_type(int32_t day) const;
     bool airflow(int32_t day, int32_t day_type, int32_t time);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
@@ -177,8 +184,20 @@ int32_t day_type_of(int32_t day, int32_t start_day) {
     return (first - 1 + k) % 7 + 1;
 }
 
+// The day type that follows `type` after `days` days (a holiday type stays).
+int32_t day_type_after(int32_t type, int32_t days) {
+    if (type < 1 || type > 7) return type >= 8 && type <= 12 ? type : 1;
+    return (type - 1 + days % 7 + 7) % 7 + 1;
+}
+
 std::string step_text(int32_t day, int32_t time) {
     return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
+}
+
+// A restarted run continues the week of the restart day.
+int32_t Run::day_type(int32_t day) const {
+    if (!resuming) return day_type_of(day, p_.h.start_day);
+    return day_type_after(resumed.day_type, day >= resumed.day ? day - resumed.day : day + 365 - resumed.day);
 }
 
 // The airflow of a step; false with `fault` set when the network cannot balance or the
@@ -288,13 +307,13 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
-    t_ = 0;
+    t_ = resuming ? resumed.clock : 0;
     day_states.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
     for (;;) {
-        const int32_t day_type = day_type_of(day, h.start_day);
+        const int32_t day_type = this->day_type(day);
         const int32_t N = sim_day_last_step(h, day);
         const int32_t t0 = day == h.start_day ? h.start_time : 0;
         max_.reset(net_.links.size(), net_.nodes.size() - 1, net_.species);
@@ -310,6 +329,7 @@ int Run::pass(Writer* w) {
             if (w) {
                 watch_.check(net_, day, time, log_);
                 write_step(w, day, day_type, time, false);
+                if (report) report->step(net_, day, time);
             }
             if (w && !w->finite) {
                 fault = "a result is not finite " + step_text(day, time);
@@ -317,7 +337,7 @@ int Run::pass(Writer* w) {
             }
             last_time = time;
         }
-        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day));
+        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day, t_));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
             fault = "a result is not finite " + step_text(day, time);
@@ -447,6 +467,7 @@ int solver_run(const char* project_file, FILE* log) {
     // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
     fs::remove(sim, ec);
     fs::remove(base + ".bal", ec);
+    fs::remove(base + ".rpt", ec);
     if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
     const SolverTestRequest request = solver_test_request_read(base + ".stest");
     if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
@@ -477,6 +498,9 @@ int solver_run(const char* project_file, FILE* log) {
     bad = airflow_settings_from_run_control(&net.settings);
     if (!bad.empty()) return fault(log, bad);
     solver_settings_warn(log);
+    solver_inputs_warn(log, net);
+    bad = solver_contaminant_input_check(net);
+    if (!bad.empty()) return fault(log, bad);
     bad = controls_prepare(&net, std::filesystem::path(prj).parent_path().string(), log);
     if (!bad.empty()) return fault(log, bad);
     network_terminal_balance(&net);
@@ -509,14 +533,15 @@ int solver_run(const char* project_file, FILE* log) {
         if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
     }
     // A restart begins from the state its file holds at the end of the restart day.
+    Run run(net, period, log);
     if (run_control.restart && period.layout != DATES_STEADY) {
-        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net);
+        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net, &run.resumed);
         if (!why.empty()) return fault(log, why);
+        run.resuming = true;
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
     if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
     if (run_control.sim_mf != 0) solver_filters_check(log, net);
-    Run run(net, period, log);
     if (period.layout == DATES_CYCLIC) {
         // The cyclic day again, from relaxed start concentrations, until they repeat.
         const int maxi = std::max(1, run_control.cyclic_maxi);
@@ -555,6 +580,13 @@ int solver_run(const char* project_file, FILE* log) {
     std::setvbuf(w.f, buffer, _IOFBF, sizeof buffer);
     w.bytes(&h, sizeof h);
     summary_write(w, net);
+    ReportFile report;
+    if (!report.open(base + ".rpt")) {
+        std::fclose(w.f);
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".rpt");
+    }
+    run.report = &report;
     int stopped = run.pass(&w);
     bool closed = std::fclose(w.f) == 0;
     if (stopped == 2) {
@@ -575,6 +607,10 @@ int solver_run(const char* project_file, FILE* log) {
     } else if (restart_file_write(base + ".rst", run.day_states)) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + base + ".rst");
+    }
+    if (report.commit()) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".rpt");
     }
     if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
     fs::rename(tmp, sim, ec);
