@@ -232,3 +232,5 @@ bool solver_filters_load(Network* net, const double* v, size_t n) {
             for (double& x : st.loading) x = *v++;
     return true;
 }
+
+void solver_filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out) { stages_of(e, out, 0); }

@@ -7,6 +7,8 @@
 
 #include "solver/Solver.h"
 
+struct FilterElement;
+
 // Makes the filter state of the network's links when it is missing or the links changed:
 // each stage of a filter starts at its initial loadings (the stage's per-species loading from
 // the file, else its relative loading).
@@ -27,3 +29,5 @@ int solver_filters_check(FILE* log, const Network& net);
 void solver_filters_save(const Network& net, std::vector<double>* out);
 // Takes those loadings back from n values; false when they do not fit the network's filters.
 bool solver_filters_load(Network* net, const double* v, size_t n);
+// The simple stages of a filter element in order (a super filter's parts expanded).
+void solver_filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out);

@@ -20,6 +20,7 @@
 #include "results/SimParams.h"
 #include "solver/Solver.h"
 #include "solver/SolverChecks.h"
+#include "solver/SolverFilters.h"
 
 namespace {
 
@@ -66,17 +67,6 @@ std::string source_fault(const Css* css, const SourceSinkElement* e, int depth) 
     return "source/sink " + std::to_string(css->number) + ", element " + e->name + " (model " +
            (e->kind >= 0 && e->kind < CSE_KIND_COUNT ? cse_keywords[e->kind] : "?") +
            "): negative generation rate " + real_text(g);
-}
-
-// The stages of a filter element, super filters expanded.
-void filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out, int depth) {
-    if (!e || depth > 8) return;
-    if (e->model != FILTER_SUPER) {
-        out->push_back(e);
-        return;
-    }
-    for (auto* p = static_cast<const SuperFilterPart*>(e->data); p; p = p->next)
-        filter_stages(p->element, out, depth + 1);
 }
 
 bool efficiency_bad(double v) { return !(v >= 0 && v <= 1); }
@@ -168,7 +158,7 @@ std::string solver_contaminant_input_check(const Network& net) {
     for (size_t i = 0; f.empty() && i < net.links.size(); i++) {
         const Filter* filter = net.links[i].filter;
         std::vector<const FilterElement*> stages;
-        filter_stages(filter ? filter->element : nullptr, &stages, 0);
+        solver_filter_stages(filter ? filter->element : nullptr, &stages);
         for (const FilterElement* e : stages) {
             if (!seen.insert(e).second) continue;
             f = efficiency_fault(e);
@@ -218,7 +208,7 @@ int solver_inputs_warn(FILE* log, const Network& net) {
     std::set<std::pair<const FilterElement*, const Species*>> named;
     for (const SolverLink& l : net.links) {
         std::vector<const FilterElement*> stages;
-        filter_stages(l.filter ? l.filter->element : nullptr, &stages, 0);
+        solver_filter_stages(l.filter ? l.filter->element : nullptr, &stages);
         for (const FilterElement* e : stages) {
             std::vector<const Species*> listed;
             if (e->model == FILTER_CONSTANT_EFFICIENCY && e->data) {
