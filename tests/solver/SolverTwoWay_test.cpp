@@ -6,15 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <regex>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SolverFixture.h"
+#include "TestSupport.h"
 #include "contaminants/ControlNode.h"
 #include "elements/ElementData.h"
 #include "model/Control.h"
+#include "project/PrjWorld.h"
+#include "results/SimFormat.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
 
@@ -262,6 +268,94 @@ TEST(SolverContaminants, GammaWeighsTheStepsToTheirOrderOfAccuracy) {
         }
         EXPECT_NEAR(error[0] / error[1], c.ratio, 0.1 * c.ratio) << error[0] << " " << error[1];
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample house with its bedrooms upstairs 3 K warmer than the rooms below, steady: the doors
+// to the stairs write their flows each way with their signs, and every zone's written flows
+// balance.
+struct WarmUpstairs : ProjectWorld {
+    std::vector<SimPathRecord> records;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+        for (const char* room : {"Bedroom1", "Bedroom2"})
+            text = std::regex_replace(text, std::regex(std::string("293\\.15 0 ") + room),
+                                      std::string("296.15 0 ") + room);
+        const std::string prj = dir.file("house.prj");
+        write_text_file(prj, text);
+        ASSERT_EQ(solver_run(prj.c_str(), nullptr), 0);
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        ASSERT_TRUE(f);
+        SimHeader h{};
+        ASSERT_EQ(std::fread(&h, sizeof h, 1, f), 1u);
+        const SimLayout l = sim_layout(h);
+        records.resize((size_t)h.npathrec);
+        std::fseek(f, (long)(l.data_start + l.time_size), SEEK_SET);
+        ASSERT_EQ(std::fread(records.data(), sizeof(SimPathRecord), records.size(), f), records.size());
+        std::fclose(f);
+    }
+};
+
+TEST_F(WarmUpstairs, DoorsWriteTheirFlowsEachWayAndTheZonesBalance) {
+    ASSERT_EQ(open_file(dir.file("house.prj")), 1) << log.text();
+    int two_way = 0;
+    std::vector<double> in((size_t)zone_count + 1, 0.0), moved((size_t)zone_count + 1, 0.0);
+    for (int32_t i = 1; i <= path_count; i++) {
+        const FlowPath* p = PthLst[i];
+        const SimPathRecord& r = records[(size_t)i - 1];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.nr, i);
+        if (p->element->type == FE_DOR_DOOR && r.flow1 != 0) {
+            two_way++;
+            EXPECT_GT(r.flow0, 0.05);
+            EXPECT_LT(r.flow1, -0.05);
+        } else {
+            EXPECT_EQ(r.flow1, 0);
+        }
+        for (const Zone* z : {p->from_zone, p->to_zone}) {
+            if (z == &ambient_zone) continue;
+            const double sign = z == p->to_zone ? 1 : -1;
+            in[(size_t)z->number] += sign * ((double)r.flow0 + r.flow1);
+            moved[(size_t)z->number] += std::fabs(r.flow0) + std::fabs(r.flow1);
+        }
+    }
+    EXPECT_GE(two_way, 2);
+    for (int32_t z = 1; z <= zone_count; z++) {
+        // A zone reached by a duct terminal balances with its duct flows; the others alone.
+        bool terminal = false;
+        for (int32_t j = 1; j <= junction_count; j++) terminal |= JctLst[j]->zone == ZnLst[z];
+        if (!terminal) EXPECT_NEAR(in[(size_t)z], 0, 1e-6 * moved[(size_t)z]) << ZnLst[z]->name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample house with an absolute airflow tolerance far below the rounding of its flows: the
+// run ends with the error line saying so, after more steps than the few that reach round-off.
+TEST(SolverAirflow, ToleranceBelowRoundOffIsNamedInTheError) {
+    TempDir dir;
+    std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+    text = std::regex_replace(text, std::regex("\\n     1      1     30   1e-05   1e-06 "),
+                              "\n     1      1    100       0   1e-30 ");
+    const std::string prj = dir.file("house.prj");
+    write_text_file(prj, text);
+    FILE* log = std::fopen(dir.file("run.log").c_str(), "w");
+    ASSERT_TRUE(log);
+    const int code = solver_run(prj.c_str(), log);
+    std::fclose(log);
+    const std::string logged = read_text_file(dir.file("run.log"));
+    EXPECT_EQ(code, 2) << logged;
+    EXPECT_NE(logged.find("error: airflow not converged"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("the tolerance 1e-30 kg/s lies below what double precision reaches for this network (about "),
+              std::string::npos)
+        << logged;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
 }
 
 }  // namespace
