@@ -171,8 +171,8 @@ bool element_two_way(const FlowElement* e);
 // opening's bottom, the air of both sides and their temperature difference dT = T_from - T_to,
 // with its derivative for dP0; `back` gets the part flowing to -> from (< 0) when air passes
 // both ways, else 0.
-double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from, double mu_to,
-                    double dT, double* dflow, double* back);
+double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
+                    double mu_to, double dT, double* dflow, double* back);
 // The flows a link carries: its flow, or the flow each way of a link with flow both ways.
 // Returns their count (1 or 2).
 inline int link_flow_parts(const SolverLink& l, double part[2]) {

@@ -324,9 +324,11 @@ std::vector<ControlNode*> evaluation_order(const std::vector<ControlNode*>& node
         place(n->input2);
         if (n->kind >= CTRL_SUM && n->kind <= CTRL_MIN && n->data) {
             const auto* list = static_cast<const ControlInputList*>(n->data);
-            for (int32_t k = 0; list->items && k < list->count && k <= list->capacity; k++) place(list->items[k]);
+            for (int32_t k = 0; list->items && k < list->count && k <= list->capacity; k++)
+                place(list->items[k]);
         }
-        if (n->kind == CTRL_SUP && n->data) place(static_cast<const ControlSuperNodeData*>(n->data)->output_member);
+        if (n->kind == CTRL_SUP && n->data)
+            place(static_cast<const ControlSuperNodeData*>(n->data)->output_member);
         state[n] = 3;
         order.push_back(n);
     };

@@ -201,8 +201,8 @@ bool element_two_way(const FlowElement* e) {
     return e && e->data && (e->type == FE_DOR_DOOR || e->type == FE_DOR_PL2);
 }
 
-double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from, double mu_to,
-                    double dT, double* dflow, double* back) {
+double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
+                    double mu_to, double dT, double* dflow, double* back) {
     *dflow = 0;
     *back = 0;
     e = element_acting(e);
@@ -693,7 +693,8 @@ double network_roundoff(const Network& net) {
     }
     double worst = 0;
     for (size_t i = 0; i < net.nodes.size(); i++)
-        if (net.nodes[i].kind != NODE_AMBIENT && net.nodes[i].variable_pressure) worst = std::max(worst, at[i]);
+        if (net.nodes[i].kind != NODE_AMBIENT && net.nodes[i].variable_pressure)
+            worst = std::max(worst, at[i]);
     return eps * worst;
 }
 
@@ -847,7 +848,8 @@ double network_airflow(Network* net) {
             w.kind = TWO_WAY_LAW;
             w.law = l.element;
             w.dT = net->nodes[l.from].T - net->nodes[l.to].T;
-        } else if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
+        } else if (l.element &&
+                   (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
             w.kind = ELEMENT_LAW;
             w.law = l.element;
             if (const PlrData* h = power_law_of(l.element)) {
@@ -897,8 +899,8 @@ double network_airflow(Network* net) {
                 f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
             } else if (w.kind == TWO_WAY_LAW) {
                 const Air &a = air[w.from], &b = air[w.to];
-                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.dT, &d,
-                                 &back[k]);
+                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.dT,
+                                 &d, &back[k]);
                 back[k] *= w.scale;
             } else {
                 f = link_law(net->links[k], dP, up.rho, up.mu, &d);
@@ -992,7 +994,8 @@ double network_airflow(Network* net) {
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off; limits
         // tighter than that are followed until met or until no step lowers the imbalance.
-        if (worst <= std::min(1e-12 + 1e-10 * largest_flow, set.abs_tolerance + set.rel_tolerance * largest_flow))
+        if (worst <=
+            std::min(1e-12 + 1e-10 * largest_flow, set.abs_tolerance + set.rel_tolerance * largest_flow))
             break;
         step = r;
         if (!reuse || !a.solve_again(step)) {

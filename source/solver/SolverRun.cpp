@@ -190,9 +190,10 @@ std::string roundoff_note(const Network& net) {
     const double roundoff = network_roundoff(net);
     if (!(tolerance < roundoff)) return "";
     char b[192];
-    std::snprintf(b, sizeof b,
-                  "; the tolerance %g kg/s lies below what double precision reaches for this network (about %g kg/s)",
-                  tolerance, roundoff);
+    std::snprintf(
+        b, sizeof b,
+        "; the tolerance %g kg/s lies below what double precision reaches for this network (about %g kg/s)",
+        tolerance, roundoff);
     return b;
 }
 
@@ -295,7 +296,8 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
         max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)net_.links[i].dP));
         double parts[2];
         const int count = link_flow_parts(net_.links[i], parts);
-        for (int k = 0; k < count; k++) max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)parts[k]));
+        for (int k = 0; k < count; k++)
+            max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)parts[k]));
     }
     for (size_t i = 0; i < nn; i++) {
         const SolverNode& n = net_.nodes[i];

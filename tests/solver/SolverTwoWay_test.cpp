@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -352,8 +352,10 @@ TEST(SolverAirflow, ToleranceBelowRoundOffIsNamedInTheError) {
     const std::string logged = read_text_file(dir.file("run.log"));
     EXPECT_EQ(code, 2) << logged;
     EXPECT_NE(logged.find("error: airflow not converged"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("the tolerance 1e-30 kg/s lies below what double precision reaches for this network (about "),
-              std::string::npos)
+    EXPECT_NE(
+        logged.find(
+            "the tolerance 1e-30 kg/s lies below what double precision reaches for this network (about "),
+        std::string::npos)
         << logged;
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
 }
