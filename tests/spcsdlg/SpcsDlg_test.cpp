@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "contaminants/SourceSink.h"
 #include "contaminants/ui/SpcsDlg.h"
 #include "library/SpeciesEdit.h"
@@ -215,6 +217,44 @@ TEST_F(SpcsDlg, SpeciesInUseCannotBeDeletedAndTheLastOneLeavesNoContaminants) {
     });
     cse_list = nullptr;
     EXPECT_EQ(species_list, nullptr);
+}
+
+// The greyed Delete of a species in use says why in its tooltip; a species that can be deleted
+// has no tip.
+TEST_F(SpcsDlg, DeleteOfASpeciesInUseSaysWhyInItsTooltip) {
+    Species* used = make("CO2");
+    make("free");
+    SourceSinkElement e{};
+    std::snprintf(e.name, sizeof e.name, "src");
+    e.species = used;
+    static CcfData data{};
+    e.data = &data;
+    cse_list = &e;
+    open_project_species([&](HWND d) {
+        auto tip = [d]() {
+            HWND tips = nullptr;
+            for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w && !tips;
+                 w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+                if (GetWindow(w, GW_OWNER) == d) tips = w;
+            if (!tips) return std::string("<no tooltip>");
+            char text[256] = "";
+            TTTOOLINFOA tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = d;
+            tool.uId = IDC_PS_DELETE;
+            tool.lpszText = text;
+            SendMessageA(tips, TTM_GETTEXTA, sizeof text, (LPARAM)&tool);
+            return std::string(text);
+        };
+        EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
+        EXPECT_EQ(tip(), "Used 1 time(s) in the project: a species in use cannot be deleted.");
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        EXPECT_TRUE(enabled(d, IDC_PS_DELETE));
+        EXPECT_EQ(tip(), "");
+        ok(d);
+    });
+    cse_list = nullptr;
 }
 
 // OK keeps the dialog open on a refused set; Cancel always ends it with the species as they were.
