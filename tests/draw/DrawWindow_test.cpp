@@ -184,6 +184,7 @@ std::vector<COLORREF> drawn_at_message;
 int record_invalid_cells(const char*, const char*, unsigned) {
     drawn_at_message.clear();
     for (auto [r, c] : invalid_cells) drawn_at_message.push_back(cell_pixel(r, c));
+    window_shot(main_window, "VORODID_DRAW_SHOTS");
     return ANSWER_OK;
 }
 
@@ -243,6 +244,7 @@ TEST_F(DrawWindow, ARightClickThatEndsTheToolSaysSoOnTheStatusLine) {
         right_click();
         EXPECT_FALSE(tool_mode_active()) << k.note;
         EXPECT_EQ(status_part(0), k.note);
+        if (k.command == IDM_DRAW_WALLS) shot(window, "walls tool ended");
         // a repaint keeps it
         InvalidateRect(zaroredaz_window, nullptr, FALSE);
         UpdateWindow(zaroredaz_window);

@@ -2,10 +2,13 @@
 // values and units, renames, delete with use counts, the summary, the mass-fraction checks at
 // OK, Cancel putting the species back as they were, and library mode.
 #include "TestSupport.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
+
+#include <cstdlib>
 
 #include "contaminants/SourceSink.h"
 #include "contaminants/ui/SpcsDlg.h"
@@ -248,6 +251,14 @@ TEST_F(SpcsDlg, DeleteOfASpeciesInUseSaysWhyInItsTooltip) {
         };
         EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
         EXPECT_EQ(tip(), "Used 1 time(s) in the project: a species in use cannot be deleted.");
+        if (std::getenv("VORODID_SPCS_SHOTS")) {
+            // the pointer resting on the greyed button, for a picture of the tip
+            RECT r;
+            GetWindowRect(GetDlgItem(d, IDC_PS_DELETE), &r);
+            ShowWindow(d, SW_SHOWNORMAL);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            window_shot(d, "VORODID_SPCS_SHOTS");
+        }
         SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
         SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
         EXPECT_TRUE(enabled(d, IDC_PS_DELETE));
