@@ -268,6 +268,37 @@ TEST_F(SpcsDlg, DeleteOfASpeciesInUseSaysWhyInItsTooltip) {
     cse_list = nullptr;
 }
 
+// A species still named by the model can be left out of the simulation: OK takes it out of the
+// simulated set without a message, the model keeps naming it, and it stays in use.
+TEST_F(SpcsDlg, ASpeciesInUseCanBeLeftOutOfTheSimulation) {
+    Species* co2 = make("CO2", true);
+    SourceSinkElement e{};
+    std::snprintf(e.name, sizeof e.name, "src");
+    e.species = co2;
+    static CcfData data{};
+    e.data = &data;
+    cse_list = &e;
+    ASSERT_EQ(species_sim_set_build(), 0);
+    ASSERT_EQ(ctm_count, 1);
+    open_project_species([&](HWND d) {
+        then([](HWND p) {
+            click(p, IDC_SP_USE);
+            ok(p);
+        });
+        click(d, IDC_PS_EDIT);
+        EXPECT_EQ(text(d, IDC_PS_USE), "Don't use");
+        EXPECT_EQ(list_items(d, IDC_PS_SUMMARY), (std::vector<std::string>{"No contaminants"}));
+        EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
+        ok(d);
+    });
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_TRUE(message_box_history().empty());
+    EXPECT_EQ(ctm_count, 0);
+    EXPECT_EQ(co2->sim_use, 0);
+    EXPECT_EQ(e.species, co2);
+    cse_list = nullptr;
+}
+
 // OK keeps the dialog open on a refused set; Cancel always ends it with the species as they were.
 TEST_F(SpcsDlg, RefusedSetKeepsOkOpenAndCancelRestores) {
     make("N2", true, true, "0.98");
