@@ -46,6 +46,15 @@ struct SpcsDlg : ElemDlgWorld {
         });
         return species_new(nullptr);
     }
+    // The project's one source/sink element, naming the species.
+    SourceSinkElement source{};
+    CcfData source_data{};
+    void source_names(Species* sp) {
+        std::snprintf(source.name, sizeof source.name, "src");
+        source.species = sp;
+        source.data = &source_data;
+        cse_list = &source;
+    }
     static void open_project_species(Script s) {
         then(std::move(s));
         project_species_dialog(nullptr);
@@ -225,14 +234,9 @@ TEST_F(SpcsDlg, SpeciesInUseCannotBeDeletedAndTheLastOneLeavesNoContaminants) {
 // The greyed Delete of a species in use says why in its tooltip; a species that can be deleted
 // has no tip.
 TEST_F(SpcsDlg, DeleteOfASpeciesInUseSaysWhyInItsTooltip) {
-    Species* used = make("CO2");
+    Species* co2 = make("CO2");
     make("free");
-    SourceSinkElement e{};
-    std::snprintf(e.name, sizeof e.name, "src");
-    e.species = used;
-    static CcfData data{};
-    e.data = &data;
-    cse_list = &e;
+    source_names(co2);
     open_project_species([&](HWND d) {
         auto tip = [d]() {
             HWND tips = nullptr;
@@ -272,12 +276,7 @@ TEST_F(SpcsDlg, DeleteOfASpeciesInUseSaysWhyInItsTooltip) {
 // simulated set without a message, the model keeps naming it, and it stays in use.
 TEST_F(SpcsDlg, ASpeciesInUseCanBeLeftOutOfTheSimulation) {
     Species* co2 = make("CO2", true);
-    SourceSinkElement e{};
-    std::snprintf(e.name, sizeof e.name, "src");
-    e.species = co2;
-    static CcfData data{};
-    e.data = &data;
-    cse_list = &e;
+    source_names(co2);
     ASSERT_EQ(species_sim_set_build(), 0);
     ASSERT_EQ(ctm_count, 1);
     open_project_species([&](HWND d) {
@@ -295,7 +294,7 @@ TEST_F(SpcsDlg, ASpeciesInUseCanBeLeftOutOfTheSimulation) {
     EXPECT_TRUE(message_box_history().empty());
     EXPECT_EQ(ctm_count, 0);
     EXPECT_EQ(co2->sim_use, 0);
-    EXPECT_EQ(e.species, co2);
+    EXPECT_EQ(source.species, co2);
     cse_list = nullptr;
 }
 
