@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "SimDamage.h"
 #include "TestSupport.h"
 #include "shell/AppState.h"
 #include "model/Ducts.h"
@@ -35,11 +36,10 @@ struct SimReader : ProjectWorld {
         sim_file_close();
         ProjectWorld::TearDown();
     }
-    // Runs the solver (with a side-file request when given), then opens the project.
-    void solve(const std::string& request = "") {
-        if (!request.empty()) write_text_file(dir.file("house.stest"), request);
+    // Runs the solver, damages its results when asked (SimDamage.h), then opens the project.
+    void solve(const std::string& damage = "") {
         ASSERT_EQ(solver_run(prj.c_str(), nullptr), 0);
-        std::filesystem::remove(dir.file("house.stest"));
+        if (!damage.empty()) ASSERT_TRUE(sim_damage(dir.file("house.sim"), damage)) << damage;
         // The results are younger than the project.
         auto t = std::filesystem::last_write_time(dir.file("house.sim"));
         std::filesystem::last_write_time(prj, t - std::chrono::hours(1));
@@ -160,7 +160,7 @@ TEST_F(SimReader, EveryFaultOfAFileSaysResultsAreNotAvailable) {
     const std::string model = "Results are no longer available. \n(sim file does not match the model)";
     struct Case {
         const char* what;
-        std::string request;  // side-file request of the solver
+        std::string request;  // damage done to the solver's results (SimDamage.h)
         std::vector<std::pair<int64_t, int32_t>> patches;
         int mode;
         int result;

@@ -1,0 +1,21 @@
+// The solver program's run window, built for Windows only (solver/ui/SolverWindow.cpp): the
+// project's name, the simulated date and time, percent done, elapsed time and a Stop button
+// that asks the run to stop. It lives on a thread of its own beside the run.
+#pragma once
+#include <string>
+
+// Opens the window and returns once it is shown; false when it cannot be made.
+bool solver_window_open(const std::string& project);
+// Closes the window and waits for its thread; nothing when none is open.
+void solver_window_close();
+
+// The window's class and its controls' ids.
+constexpr const char* SOLVER_WINDOW_CLASS = "DEDUVAV2Run";
+enum SolverWindowControl {
+    SOLVER_WINDOW_PROJECT = 101,
+    SOLVER_WINDOW_INSTANT = 102,
+    SOLVER_WINDOW_PERCENT = 103,
+    SOLVER_WINDOW_ELAPSED = 104,
+    SOLVER_WINDOW_BAR = 105,
+    SOLVER_WINDOW_STOP = 106,
+};
