@@ -2,6 +2,9 @@
 // run, Stop and closing ask for the stop, the window goes when the run ends), and the solver
 // program started with "-d" on a year of the sample house (the window appears and advances,
 // Stop ends the run with exit code 1 and leaves neither results nor scratch).
+// Before windows.h, which declares a FatalExit of its own.
+#include "TestSupport.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -12,7 +15,6 @@
 #include <regex>
 #include <string>
 
-#include "TestSupport.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
 #include "solver/SolverWindow.h"
