@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
     bool shown = false;
 #ifdef _WIN32
+    solver_console_stop_install();
     if (window) shown = solver_window_open(name);
 #else
     (void)window;  // no run window here: the console lines stand for it
@@ -59,5 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(log, "exit code %d\n", code);
         std::fclose(log);
     }
+#ifdef _WIN32
+    solver_console_run_ended();
+#endif
     return code;
 }

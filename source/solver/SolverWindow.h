@@ -9,6 +9,12 @@ bool solver_window_open(const std::string& project);
 // Closes the window and waits for its thread; nothing when none is open.
 void solver_window_close();
 
+// Ctrl+C, Ctrl+Break and the closing of the console ask the run to stop; a closing console
+// waits (within the few seconds the system gives) until solver_console_run_ended, so that the
+// run removes its scratch.
+void solver_console_stop_install();
+void solver_console_run_ended();
+
 // The window's class and its controls' ids.
 constexpr const char* SOLVER_WINDOW_CLASS = "DEDUVAV2Run";
 enum SolverWindowControl {

@@ -3,6 +3,7 @@
 
 #include "solver/SolverWindow.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,7 @@ constexpr UINT REFRESH_MS = 250;
 
 std::thread window_thread;
 HWND run_window = nullptr;
+std::atomic<bool> run_ended{false};
 
 void text_set(HWND window, int id, const std::string& text) {
     char now[160] = "";
@@ -171,3 +173,19 @@ void solver_window_close() {
     window_thread.join();
     run_window = nullptr;
 }
+
+namespace {
+
+BOOL WINAPI console_stop(DWORD event) {
+    solver_stop_request();
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // The process ends when this returns: let the run end first.
+    while (!run_ended) Sleep(20);
+    return TRUE;
+}
+
+}  // namespace
+
+void solver_console_stop_install() { SetConsoleCtrlHandler(console_stop, TRUE); }
+
+void solver_console_run_ended() { run_ended = true; }
