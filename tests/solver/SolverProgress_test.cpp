@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "YearHouse.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
 
@@ -83,12 +84,7 @@ TEST(SolverProgress, ElapsedTimeReadsHoursMinutesSeconds) {
 TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
-    std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
-    const size_t at = text.find("Jan01 24:00:00  00:05:00 01:00:00");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at + 25, 8, "00:05:00");  // output every calculation step
-    text.replace(at, 5, "Dec31");
-    write_text_file(prj, text);
+    ASSERT_TRUE(house_year_write(prj, true));  // output every 5 minutes
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const auto started = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "SolverFixture.h"
 #include "WeekFixture.h"
+#include "YearHouse.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -304,11 +305,7 @@ TEST_F(SampleHouse, RunWritesTheResultsFileTheReaderExpects) {
 // A stop asked while the run steps (as the run window's Stop and Ctrl+C do) ends it with code 1
 // and leaves neither results nor scratch; an earlier run's results are gone too.
 TEST_F(SampleHouse, AStopDuringTheRunLeavesNoResultsAndNoScratch) {
-    std::string text = read_text_file(prj);
-    const size_t at = text.find("Jan01 24:00:00  00:05:00");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 5, "Dec31");  // a year
-    write_text_file(prj, text);
+    ASSERT_TRUE(house_year_write(prj, false));
     write_text_file(dir.file("house.sim"), "stale results");
     solver_progress_reset();
     std::atomic<bool> ended{false};

@@ -4,6 +4,7 @@
 // Stop ends the run with exit code 1 and leaves neither results nor scratch).
 // Before windows.h, which declares a FatalExit of its own.
 #include "TestSupport.h"
+#include "YearHouse.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -122,12 +123,7 @@ TEST(SolverWindow, ShowsTheRunAndAsksForTheStop) {
 TEST(SolverWindow, TheProgramShowsItsRunAndStopEndsItWithCodeOne) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
-    std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
-    const size_t at = text.find("Jan01 24:00:00  00:05:00 01:00:00");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at + 25, 8, "00:05:00");  // output every calculation step
-    text.replace(at, 5, "Dec31");  // a year
-    write_text_file(prj, text);
+    ASSERT_TRUE(house_year_write(prj, true));  // output every 5 minutes
     std::string exe = VORODID_SOLVER_EXE;
     std::replace(exe.begin(), exe.end(), '/', '\\');
     std::string command = "\"" + exe + "\" \"" + prj + "\" -d";
