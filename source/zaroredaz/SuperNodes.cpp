@@ -190,3 +190,26 @@ void super_nodes_link() {
     }
     control_collect_inputs = collect;
 }
+
+void super_element_relink(SuperElement* element) {
+    if (!element || !element->level || !icon_layer) return;
+    const int32_t collect = control_collect_inputs;
+    const int32_t mode = super_node_mode;
+    const bool was_shown = pad.shown;
+    Level* shown = pad.level;
+    control_collect_inputs = 0;
+    super_pad_enter();
+    super_node_mode = 2;
+    control_list_activate_element(element);
+    // The nodes of an input list lose their inputs with the links cleared: collected again.
+    control_collect_inputs = 1;
+    super_pad_load(element->level);
+    control_collect_inputs = 0;
+    super_node_mode = mode;
+    control_list_activate_building();
+    if (was_shown)
+        super_pad_load(shown);
+    else
+        super_pad_leave();
+    control_collect_inputs = collect;
+}
