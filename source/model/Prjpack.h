@@ -34,8 +34,8 @@ int pack_icons_check();
 
 // The renumbering before a save (the building check without its checks): stores the current
 // level, relinks the icons of every level to their records, packs zones and objects, loads and
-// stores every level, sets the WPC flags, packs the super elements (their sub-nodes linked again
-// through their drawings) and the control nodes and
-// turns data_changed into project_modified. 0 packed; 1 refused with an ERROR (the model is
-// unchanged and must not be saved).
+// stores every level, sets the WPC flags, packs the super elements (their sub-nodes linked
+// again through their drawings) and the control nodes and turns data_changed into
+// project_modified. 0 packed; 1 refused with an ERROR (the model is unchanged and must not be
+// saved).
 int project_pack();

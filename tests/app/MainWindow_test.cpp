@@ -590,9 +590,9 @@ TEST_F(MainWindowTest, WindPressureModeCommand) {
         int32_t record;
         const char* time;
     } steps[] = {
-        {IDM_JUMP_AHEAD, 3, "Jan01/03:00:00 "},    {IDM_NEXT_STEP, 4, "Jan01/04:00:00 "},
-        {IDM_JUMP_BACK, 1, "Jan01/01:00:00 "},     {IDM_JUMP_BACK, 0, "Jan01/00:00:00 "},
-        {IDM_LAST_STEP, 24, "Jan01/24:00:00 "},    {IDM_JUMP_AHEAD, 24, "Jan01/24:00:00 "},
+        {IDM_JUMP_AHEAD, 3, "Jan01/03:00:00 "},     {IDM_NEXT_STEP, 4, "Jan01/04:00:00 "},
+        {IDM_JUMP_BACK, 1, "Jan01/01:00:00 "},      {IDM_JUMP_BACK, 0, "Jan01/00:00:00 "},
+        {IDM_LAST_STEP, 24, "Jan01/24:00:00 "},     {IDM_JUMP_AHEAD, 24, "Jan01/24:00:00 "},
         {IDM_PREVIOUS_STEP, 23, "Jan01/23:00:00 "}, {IDM_FIRST_STEP, 0, "Jan01/00:00:00 "},
     };
     for (const Step& step : steps) {

@@ -393,7 +393,8 @@ TEST_F(FilterDlg, SuperFilterHoldsAtLeastTwoPartsTheSameElementAsOften) {
         select_line(d, IDC_SF_AVAILABLE, 0);
         click(d, IDC_SF_ADD);
         EXPECT_EQ(list_items(d, IDC_SF_PARTS),
-                  (std::vector<std::string>{"            b_pf  Simple Particle", "           a_cef  Constant Efficiency",
+                  (std::vector<std::string>{"            b_pf  Simple Particle",
+                                            "           a_cef  Constant Efficiency",
                                             "           a_cef  Constant Efficiency"}));
         ok(d);
     });

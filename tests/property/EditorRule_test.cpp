@@ -651,8 +651,8 @@ int data_filter_super(FilterElement* e, FilterElement** list, void*) {
     std::vector<FilterElement*> simple;
     for (FilterElement* x = *list; x; x = x->next)
         if (x->model != FILTER_SUPER) simple.push_back(x);
-    for (size_t k = 0; !simple.empty() && super_filter_parts_count(static_cast<SuperFilterPart*>(e->data)) < 2;
-         k++) {
+    for (size_t k = 0;
+         !simple.empty() && super_filter_parts_count(static_cast<SuperFilterPart*>(e->data)) < 2; k++) {
         SuperFilterPart* p = super_filter_part_scratch_alloc();
         p->element = simple[k % simple.size()];
         *tail = p;

@@ -222,7 +222,8 @@ int32_t sketch_cell_find_kind() {
     if (i == CELL_ANNOTATION) return -1;
     if (d) {
         if (icon_attributes[d] & ATTR_JUNCTION) return FIND_JUNCTION;
-        if ((d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) || (icon_attributes[d] & ATTR_DUCT_SEGMENT)) return FIND_DUCT;
+        if ((d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) || (icon_attributes[d] & ATTR_DUCT_SEGMENT))
+            return FIND_DUCT;
         return -1;
     }
     if ((a & ATTR_ZONE) || zone_layer[row][col] >= 0) return FIND_ZONE;
