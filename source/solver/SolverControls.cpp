@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Species.h"
@@ -116,6 +117,9 @@ public:
     ValuesTable cvf, dvf;
     bool stepped = false;
     double last_t = 0;
+    // The first node and link of each kind and number, made on the first look-up.
+    std::unordered_map<int64_t, int32_t> nodes_at, links_at;
+    size_t nodes_indexed = 0, links_indexed = 0;
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -201,16 +205,37 @@ std::string node_text(const ControlNode* n) {
     return s;
 }
 
+int64_t kind_number_key(int kind, int32_t number) { return (int64_t)kind << 32 | (uint32_t)number; }
+
+// Index of the first item of a kind and number, -1 for none; the index is made once.
+template <class T>
+int32_t item_of(const std::vector<T>& items, std::unordered_map<int64_t, int32_t>& at, size_t& indexed, int kind,
+                int32_t number) {
+    if (indexed != items.size()) {
+        at.clear();
+        for (size_t i = 0; i < items.size(); i++) at.emplace(kind_number_key(items[i].kind, items[i].number), (int32_t)i);
+        indexed = items.size();
+    }
+    auto it = at.find(kind_number_key(kind, number));
+    return it != at.end() ? it->second : -1;
+}
+
 int32_t node_of(const Network& net, int kind, int32_t number) {
-    for (size_t i = 0; i < net.nodes.size(); i++)
-        if (net.nodes[i].kind == kind && net.nodes[i].number == number) return (int32_t)i;
-    return -1;
+    if (!net.controls) {
+        std::unordered_map<int64_t, int32_t> at;
+        size_t indexed = 0;
+        return item_of(net.nodes, at, indexed, kind, number);
+    }
+    return item_of(net.nodes, net.controls->nodes_at, net.controls->nodes_indexed, kind, number);
 }
 
 int32_t link_of(const Network& net, int kind, int32_t number) {
-    for (size_t i = 0; i < net.links.size(); i++)
-        if (net.links[i].kind == kind && net.links[i].number == number) return (int32_t)i;
-    return -1;
+    if (!net.controls) {
+        std::unordered_map<int64_t, int32_t> at;
+        size_t indexed = 0;
+        return item_of(net.links, at, indexed, kind, number);
+    }
+    return item_of(net.links, net.controls->links_at, net.controls->links_indexed, kind, number);
 }
 
 int species_index_of(const Species* sp) {
