@@ -13,6 +13,15 @@
 // and the ratio of the day to that direct-solve limit (the factorisation and solve times the
 // Newton steps; ratio* times every step). Targets: the ratio at most 2 for the largest
 // building, and time growing no faster than N^1.2 between the smallest and the largest.
+//
+//   vorodid_solver_bench contaminants [ROOMS ...]   (default: 1000 4000 10000 16000)
+//
+// The contaminant shapes (also run after the airflow shapes): the floors of 1,000 rooms with three
+// species over steps of 5 minutes under unchanged flows, without sources, with a source in every
+// room, and with a source, a sensor and a proportional controller of the source in every room. A
+// step is set against one solve of the same system with its sparse LU factorisation made once in
+// the same run (target at most 3x, growth at most N^1.2), the controls of a step against one
+// airflow solution (at most 0.3x at 10,000 rooms, growth at most N^1.1).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -468,14 +477,18 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
         step_s += now() - t1;
     }
     f.step = step_s / steps;
-    // The controls alone over more steps, for a figure above the clock's grain.
+    // The controls alone over more steps, for a figure above the clock's grain: the best of
+    // five rounds.
     if (controls) {
-        const int more = 20 * steps;
-        const double t1 = now();
-        for (int k = steps + 1; k <= steps + more; k++)
-            if (!controls_step(&net, k * dt, 1, (int32_t)(k * dt) % 86400).empty()) f.good = false;
-        control_s += now() - t1;
-        f.controls = control_s / (steps + more);
+        f.controls = control_s / steps;
+        int k = steps;
+        for (int round = 0; round < 5; round++) {
+            const int more = 4 * steps;
+            const double t1 = now();
+            for (int j = 0; j < more; j++, k++)
+                if (!controls_step(&net, k * dt, 1, (int32_t)(k * dt) % 86400).empty()) f.good = false;
+            f.controls = std::min(f.controls, (now() - t1) / more);
+        }
     }
     ctm_sparse_limit(net, dt, &f);
     net.controls.reset();

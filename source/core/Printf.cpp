@@ -793,10 +793,24 @@ static char* exp_quick(char* p, double x, int decimals) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (decimals < 0 || decimals > 8 || !std::isfinite(x) || x == 0) return nullptr;
+    if (decimals < 0 || decimals > 8 || !std::isfinite(x)) return nullptr;
+    if (x == 0) {
+        if (std::signbit(x)) *p++ = '-';
+        *p++ = '0';
+        if (decimals > 0) {
+            *p++ = '.';
+            std::memset(p, '0', (size_t)decimals);
+            p += decimals;
+        }
+        std::memcpy(p, "e+00", 4);
+        return p + 4;
+    }
     const double a = std::fabs(x);
-    int e = (int)std::floor(std::log10(a));
-    for (int attempt = 0; attempt < 3; attempt++) {
+    // The power of ten from the power of two, at most one off (set right below).
+    int two = 0;
+    std::frexp(a, &two);
+    int e = (two - 1) * 1233 >> 12;  // floor of (two - 1) log10(2)
+    for (int attempt = 0; attempt < 4; attempt++) {
         const int s = decimals - e;
         if (s > 22 || s < -22) return nullptr;
         const double m = s >= 0 ? a * powers[s] : a / powers[-s];
@@ -808,9 +822,10 @@ static char* exp_quick(char* p, double x, int decimals) {
             e++;
             continue;
         }
-        const double whole = std::floor(m), fraction = m - whole;
+        const uint64_t whole = (uint64_t)m;  // m is below 1e9
+        const double fraction = m - (double)whole;
         if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
-        uint64_t r = (uint64_t)whole + (fraction > 0.5 ? 1 : 0);
+        uint64_t r = whole + (fraction > 0.5 ? 1 : 0);
         if (r >= (uint64_t)powers[decimals + 1]) {
             r /= 10;
             e++;
@@ -859,10 +874,11 @@ void TextBlock::exp_real(double x, int decimals, int width) {
         end = r.ptr;
     }
     const size_t n = (size_t)(end - body);
-    char line[96];
     size_t pad = width > 0 && (size_t)width > n ? (size_t)width - n : 0;
-    if (pad > sizeof line - n) pad = sizeof line - n;
-    std::memset(line, ' ', pad);
-    std::memcpy(line + pad, body, n);
-    write(line, pad + n);
+    if (pad > 64) pad = 64;
+    if (pad + n >= sizeof text - used) flush();
+    char* o = text + used;
+    for (size_t i = 0; i < pad; i++) *o++ = ' ';
+    for (size_t i = 0; i < n; i++) *o++ = body[i];
+    used += pad + n;
 }

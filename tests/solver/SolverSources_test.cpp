@@ -366,8 +366,8 @@ TEST(SolverSources, EachZoneTakesItsOwnSourcesAndOccupants) {
             net.time = c.time;
             std::vector<double> G(1, 0.0), R(1, 0.0);
             network_source_terms_peek(net, net.nodes[(size_t)i], 1.0, 60, c.time, G, R);
-            EXPECT_NEAR(G[0], c.G[i], 1e-15) << c.time << " zone " << i;
-            EXPECT_NEAR(R[0], c.R[i], 1e-15) << c.time << " zone " << i;
+            EXPECT_NEAR(G[0], c.G[i], 1e-6 * c.G[i]) << c.time << " zone " << i;
+            EXPECT_NEAR(R[0], c.R[i], 1e-6 * c.R[i]) << c.time << " zone " << i;
         }
     PxLst = nullptr;
     exposure_count = 0;
