@@ -524,20 +524,26 @@ struct ResultsMeasure {
     int status;
 };
 
+// Opens the project <dir>/<name>.prj as the open project: 0, or 1 when it does not open.
+int results_project_open(const std::string& dir, const std::string& name) {
+    sketch_arrays_alloc();
+    project_new_model();
+    std::snprintf(project_path, sizeof project_path, "%s/%s.prj", dir.c_str(), name.c_str());
+    if (project_open_model() != 1) return 1;
+    std::snprintf(project_name, sizeof project_name, "%s", name.c_str());
+    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.c_str());
+    project_drive[0] = '\0';
+    return 0;
+}
+
 // Child: opens the project and its results file, then loads every step of the first day;
 // the same steps read plainly from the file give the measure of a step's bytes.
 ResultsMeasure results_measure(const std::string& dir, const std::string& name) {
     ResultsMeasure m{};
-    sketch_arrays_alloc();
-    project_new_model();
-    std::snprintf(project_path, sizeof project_path, "%s/%s.prj", dir.c_str(), name.c_str());
-    if (project_open_model() != 1) {
+    if (results_project_open(dir, name) != 0) {
         m.status = 1;
         return m;
     }
-    std::snprintf(project_name, sizeof project_name, "%s", name.c_str());
-    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.c_str());
-    project_drive[0] = '\0';
     double t0 = now();
     if (sim_file_open(name.c_str(), 1) != 0) {
         m.status = 2;
@@ -580,16 +586,10 @@ struct ExportMeasure {
 // Child: opens the project and its results file and writes each whole-run export.
 ExportMeasure results_exports(const std::string& dir, const std::string& name) {
     ExportMeasure m{};
-    sketch_arrays_alloc();
-    project_new_model();
-    std::snprintf(project_path, sizeof project_path, "%s/%s.prj", dir.c_str(), name.c_str());
-    if (project_open_model() != 1) {
+    if (results_project_open(dir, name) != 0) {
         m.status = 1;
         return m;
     }
-    std::snprintf(project_name, sizeof project_name, "%s", name.c_str());
-    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.c_str());
-    project_drive[0] = '\0';
     if (sim_file_open(name.c_str(), 1) != 0) {
         m.status = 2;
         return m;
