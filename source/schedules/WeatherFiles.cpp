@@ -167,13 +167,12 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
     return 0;
 }
 
-bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out) {
+bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out, RecordCursor* cursor) {
     const std::vector<WeatherRecord>& r = data.records;
     if (r.empty()) return false;
     const double at = (double)day * 86400.0 + time;
     auto when = [](const WeatherRecord& w) { return (double)w.date * 86400.0 + w.time; };
-    size_t k = 0;
-    while (k < r.size() && when(r[k]) < at) k++;
+    const size_t k = records_first_not_before(r, at, when, cursor);
     const WeatherRecord* a = k == 0 ? &r[0] : &r[k - 1];
     const WeatherRecord* b = k < r.size() ? &r[k] : &r.back();
     double f = 0;

@@ -53,7 +53,25 @@ int weather_file_parse(const std::string& path, WeatherFileData* out);
 struct WeatherAt {
     double Ta, Pb, Ws, Wd;
 };
-bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out);
+// Where the last look-up in a file's records stopped, for a run that asks for its instants in
+// order: the next look-up scans on from there, or from the first record when it asks for an
+// earlier instant.
+struct RecordCursor {
+    size_t next = 0;
+    double at = -1e300;
+};
+// Index of the first record whose instant when(record) is not before at (records.size()
+// when none), as a scan from the first record finds it.
+template <class R, class When>
+size_t records_first_not_before(const std::vector<R>& records, double at, When when, RecordCursor* cursor) {
+    size_t k = cursor && at >= cursor->at && cursor->next <= records.size() ? cursor->next : 0;
+    while (k < records.size() && when(records[k]) < at) k++;
+    if (cursor) *cursor = {k, at};
+    return k;
+}
+// cursor: null, or kept by the caller between the instants of one run.
+bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out,
+                RecordCursor* cursor = nullptr);
 
 // One location of a WPC file (or of the path location list).
 struct WpcLocation {

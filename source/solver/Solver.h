@@ -22,6 +22,7 @@ struct WeekSchedule;
 struct SourceSinkElement;
 struct OccupantExposure;
 struct SolverFilterState;
+struct SourceIndex;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -138,6 +139,7 @@ struct Network {
     PressureSystemCache linear;
     std::shared_ptr<ControlRun> controls;  // the control network, none without controls
     std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
+    mutable std::shared_ptr<SourceIndex> source_index;  // built on first use (SolverSources.cpp)
 };
 
 // Density of moist air, kg/m3.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -12,6 +13,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Species.h"
@@ -104,6 +108,8 @@ struct NodeState {
     std::deque<std::pair<double, double>> samples;  // running average: (t, x)
     WeekSchedule rise{}, fall{};                    // delay shapes as week schedules
     int32_t column = -1;                            // values-file column
+    int32_t item = -2;  // sensor: the node or link it reads, found once (-1 none)
+    size_t input1 = SIZE_MAX, input2 = SIZE_MAX;  // states of the inputs, SIZE_MAX none
 };
 
 }  // namespace
@@ -112,11 +118,17 @@ struct NodeState {
 class ControlRun {
 public:
     std::vector<ControlNode*> order;
-    std::map<const ControlNode*, size_t> index;
+    std::unordered_map<const ControlNode*, size_t> index;
     std::vector<NodeState> state;
     ValuesTable cvf, dvf;
     bool stepped = false;
     double last_t = 0;
+    // The first node and link of each kind and number, made on the first look-up.
+    std::unordered_map<int64_t, int32_t> nodes_at, links_at;
+    size_t nodes_indexed = 0, links_indexed = 0;
+    // The nodes and links a control acts on, found on the first step.
+    std::vector<std::pair<size_t, const ControlNode*>> acting_nodes, acting_links;
+    size_t acting_for = SIZE_MAX;  // nodes and links of the network they were found in
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -202,16 +214,37 @@ std::string node_text(const ControlNode* n) {
     return s;
 }
 
+int64_t kind_number_key(int kind, int32_t number) { return (int64_t)kind << 32 | (uint32_t)number; }
+
+// Index of the first item of a kind and number, -1 for none; the index is made once.
+template <class T>
+int32_t item_of(const std::vector<T>& items, std::unordered_map<int64_t, int32_t>& at, size_t& indexed, int kind,
+                int32_t number) {
+    if (indexed != items.size()) {
+        at.clear();
+        for (size_t i = 0; i < items.size(); i++) at.emplace(kind_number_key(items[i].kind, items[i].number), (int32_t)i);
+        indexed = items.size();
+    }
+    auto it = at.find(kind_number_key(kind, number));
+    return it != at.end() ? it->second : -1;
+}
+
 int32_t node_of(const Network& net, int kind, int32_t number) {
-    for (size_t i = 0; i < net.nodes.size(); i++)
-        if (net.nodes[i].kind == kind && net.nodes[i].number == number) return (int32_t)i;
-    return -1;
+    if (!net.controls) {
+        std::unordered_map<int64_t, int32_t> at;
+        size_t indexed = 0;
+        return item_of(net.nodes, at, indexed, kind, number);
+    }
+    return item_of(net.nodes, net.controls->nodes_at, net.controls->nodes_indexed, kind, number);
 }
 
 int32_t link_of(const Network& net, int kind, int32_t number) {
-    for (size_t i = 0; i < net.links.size(); i++)
-        if (net.links[i].kind == kind && net.links[i].number == number) return (int32_t)i;
-    return -1;
+    if (!net.controls) {
+        std::unordered_map<int64_t, int32_t> at;
+        size_t indexed = 0;
+        return item_of(net.links, at, indexed, kind, number);
+    }
+    return item_of(net.links, net.controls->links_at, net.controls->links_indexed, kind, number);
 }
 
 int species_index_of(const Species* sp) {
@@ -237,9 +270,14 @@ double node_quantity(const SolverNode& n, int quantity, const Species* species) 
 
 double link_quantity(const SolverLink& l, int quantity) { return quantity == SENSE_PRESSURE_DROP ? l.dP : l.flow; }
 
-// The quantity a sensor reads from the network as it stands.
-double sensed(const Network& net, const ControlSensorData* d) {
+// The quantity a sensor reads from the network as it stands. item: the node or link the
+// sensor reads, kept from its first look-up (-2 not yet looked up).
+double sensed(const Network& net, const ControlSensorData* d, int32_t* item) {
     const int q = d->quantity;
+    auto once = [item](auto find) {
+        if (*item == -2) *item = find();
+        return *item;
+    };
     switch (d->object_kind) {
         case SENSED_ZONE: {
             if (d->object_number < 0 || d->object == &ambient_zone)
@@ -255,25 +293,27 @@ double sensed(const Network& net, const ControlSensorData* d) {
                 }
                 return count;
             }
-            int32_t i = node_of(net, NODE_ZONE, number);
+            int32_t i = once([&] { return node_of(net, NODE_ZONE, number); });
             return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
         }
         case SENSED_PATH: {
-            int32_t i = link_of(net, LINK_PATH, d->object_number);
+            int32_t i = once([&] { return link_of(net, LINK_PATH, d->object_number); });
             return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
         }
         case SENSED_DUCT: {
-            int32_t i = link_of(net, LINK_DUCT, d->object_number);
+            int32_t i = once([&] { return link_of(net, LINK_DUCT, d->object_number); });
             return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
         }
         case SENSED_JUNCTION:
         case SENSED_TERMINAL: {
             if (q == SENSE_FLOW_RATE || q == SENSE_PRESSURE_DROP) {
-                int32_t i = link_of(net, LINK_TERMINAL, d->object_number);
+                int32_t i = once([&] { return link_of(net, LINK_TERMINAL, d->object_number); });
                 return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
             }
-            int32_t i = node_of(net, NODE_JUNCTION, d->object_number);
-            if (i < 0) i = node_of(net, NODE_TERMINAL, d->object_number);
+            int32_t i = once([&] {
+                int32_t j = node_of(net, NODE_JUNCTION, d->object_number);
+                return j >= 0 ? j : node_of(net, NODE_TERMINAL, d->object_number);
+            });
             return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
         }
         case SENSED_OCCUPANT: {
@@ -357,6 +397,11 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
     run->order = nodes;
     run->state.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;
+    for (size_t i = 0; i < nodes.size(); i++) {
+        auto in1 = run->index.find(nodes[i]->input1), in2 = run->index.find(nodes[i]->input2);
+        if (in1 != run->index.end()) run->state[i].input1 = in1->second;
+        if (in2 != run->index.end()) run->state[i].input2 = in2->second;
+    }
 
     auto resolve = [&](const char* name) {
         std::filesystem::path p(name);
@@ -408,7 +453,11 @@ namespace {
 // Output of one node for the step of dt seconds ending at t.
 double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeState& s, double t, double dt,
                 int32_t day, int32_t time) {
-    auto value = [&](const ControlNode* in) { return control_output(net, in); };
+    auto value = [&](const ControlNode* in) {
+        if (in && in == n->input1 && s.input1 != SIZE_MAX) return run.state[s.input1].out;
+        if (in && in == n->input2 && s.input2 != SIZE_MAX) return run.state[s.input2].out;
+        return control_output(net, in);
+    };
     const double x = value(n->input1 ? n->input1 : n->input2);
     const double y = value(n->input2);
     const double x1 = value(n->input1);
@@ -417,7 +466,7 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
         case CTRL_SNS: {
             if (!data) return 0.0;
             const auto* d = static_cast<const ControlSensorData*>(data);
-            const double v = (sensed(net, d) - d->offset) * d->gain;
+            const double v = (sensed(net, d, &s.item) - d->offset) * d->gain;
             if (d->time_constant <= 0 || !s.started) return v;
             return s.out + (v - s.out) * (1.0 - std::exp(-dt / d->time_constant));
         }
@@ -634,20 +683,30 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.stepped = true;
         run.last_t = t;
     }
-    for (SolverNode& n : net->nodes) {
-        const ControlNode* c = n.kind == NODE_ZONE && n.zone                                    ? n.zone->control
-                               : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction ? n.junction->control
-                                                                                                    : nullptr;
-        if (c) temperature_set(n, control_output(*net, c));
+    if (run.acting_for != net->nodes.size() + net->links.size()) {
+        run.acting_nodes.clear();
+        run.acting_links.clear();
+        for (size_t i = 0; i < net->nodes.size(); i++) {
+            const SolverNode& n = net->nodes[i];
+            const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
+                                   : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
+                                       ? n.junction->control
+                                       : nullptr;
+            if (c) run.acting_nodes.emplace_back(i, c);
+        }
+        for (size_t i = 0; i < net->links.size(); i++) {
+            const SolverLink& l = net->links[i];
+            const ControlNode* c = nullptr;
+            if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
+                c = PthLst[l.number]->control;
+            else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
+                c = DctLst[l.number]->control;
+            if (c) run.acting_links.emplace_back(i, c);
+        }
+        run.acting_for = net->nodes.size() + net->links.size();
     }
-    for (SolverLink& l : net->links) {
-        const ControlNode* c = nullptr;
-        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
-            c = PthLst[l.number]->control;
-        else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
-            c = DctLst[l.number]->control;
-        if (c) l.factor = std::max(0.0, control_output(*net, c));
-    }
+    for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], control_output(*net, c));
+    for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, control_output(*net, c));
     return "";
 }
 
