@@ -9,14 +9,29 @@
 
 #include "core/Error.h"
 #include "core/Parse.h"
+#include "core/Reader.h"
 
 bool DataTokens::open(const std::string& path) {
+    fault_.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     text(s.str());
+    if (const int64_t line = text_nul_line(data_.data(), data_.size())) {
+        fault_ = "NUL character in line " + std::to_string((long long)line);
+        data_.clear();
+        return false;
+    }
     return true;
+}
+
+// The reader's report of a file it could not take: the NUL character's line, or the open.
+static void open_failure_report(const DataTokens& t, const std::string& path) {
+    if (!t.fault().empty())
+        ERR_REPORT(SEV_ERROR, t.fault().c_str(), " of ", path.c_str());
+    else
+        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
 }
 
 void DataTokens::text(const std::string& data) {
@@ -122,7 +137,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
     *out = WeatherFileData();
     DataTokens t;
     if (!t.open(path)) {
-        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
+        open_failure_report(t, path);
         return -1;
     }
     if (t.next() != "WeatherFile" || t.next() != "VorodiD" || t.next() != "2.0") {
@@ -206,7 +221,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     if (depth <= 0) return 0;
     DataTokens t;
     if (!t.open(path)) {
-        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
+        open_failure_report(t, path);
         return -1;
     }
     std::string kind = t.next(), prog = t.next(), version = t.next();
@@ -223,7 +238,12 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     out->start_day = wpc_date_parse(t.next(true));
     out->end_day = wpc_date_parse(t.next());
     if (!out->start_day || !out->end_day) return wpc_fail(out, "Error in WPC file date value", "");
+    if (out->start_day > out->end_day) return wpc_fail(out, "Invalid WPC file date sequence", "");
     if (depth < 2) return 0;
+    // Sizes the file cannot hold are refused before anything is taken for them: a location
+    // record takes 9 characters at least, a value 2 (1 the file's last).
+    if ((uint64_t)out->locations * 9 > (uint64_t)t.remaining() + 1)
+        return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
     for (int32_t i = 0; i < out->species; i++) out->species_names.push_back(t.next());
     int result = 0;
     for (int32_t i = 0; i < out->locations; i++) {
@@ -246,10 +266,23 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     for (;;) {
         if (t.at_end()) return wpc_fail(out, "WPC file ends before its last record: ", path);
         WpcRecord r{};
-        r.date = wpc_date_parse(t.next(true));
+        const std::string d = t.next(true);
+        r.date = wpc_date_parse(d);
         if (!r.date) return wpc_fail(out, "Error in WPC file date value", "");
-        r.time = wpc_time_parse(t.next(), false);
+        const std::string tm = t.next();
+        r.time = wpc_time_parse(tm, false);
         if (r.time < 0) return wpc_fail(out, "Error in WPC file time value", "");
+        if (day_outside_range(r.date, out->start_day, out->end_day))
+            return wpc_fail(out, "WPC file record outside its dates: ", d);
+        if (!out->records.empty()) {
+            const WpcRecord& p = out->records.back();
+            if (r.date < p.date || (r.date == p.date && r.time <= p.time))
+                return wpc_fail(out, "WPC file records out of order: ", d + " " + tm);
+        }
+        const uint64_t values = (out->pressures ? (uint64_t)out->location.size() : 0) +
+                                (uint64_t)out->species * out->location.size();
+        if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
+            return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
         double ref, rho;
         if (!number_of(t.next(), &ref) || !number_of(t.next(), &rho))
             return wpc_fail(out, "Bad WPC file time record in ", path);

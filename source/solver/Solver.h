@@ -205,8 +205,9 @@ const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type,
 // before network_conditions and the WPC values of the instant (linear between its records)
 // after it.
 std::string solver_outdoor_load(const Network& net, FILE* log);
-void solver_outdoor_weather(Network* net, int32_t day, int32_t time);
-void solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
+// Both give an empty message, else the fault: the file's records do not reach the instant.
+std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time);
+std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
 // Requests of the side file "<project>.stest" that tests leave next to the project.
 struct SolverTestRequest {

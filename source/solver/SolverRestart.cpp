@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FileReplace.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -24,8 +25,12 @@ RestartState restart_state_of(const Network& net, int32_t day) {
 
 int restart_file_write(const std::string& path, const std::vector<RestartState>& states) {
     if (states.empty()) return 1;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 1;
+    FileReplace replace;
+    FILE* f = file_replace_open(path.c_str(), "wb", &replace);
+    if (!f) {
+        file_replace_abandon(&replace);
+        return 1;
+    }
     const int32_t nodes = (int32_t)states[0].P.size();
     const int32_t species = nodes > 0 ? (int32_t)(states[0].C.size() / (size_t)nodes) : 0;
     const int32_t head[RESTART_HEADER_INTS + 2] = {
@@ -38,9 +43,14 @@ int restart_file_write(const std::string& path, const std::vector<RestartState>&
         ok = ok && std::fwrite(s.P.data(), sizeof(double), s.P.size(), f) == s.P.size();
         ok = ok && (s.C.empty() || std::fwrite(s.C.data(), sizeof(double), s.C.size(), f) == s.C.size());
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok ? 0 : 1;
+    if (!ok) {
+        // An older restart file stays as it was.
+        std::fclose(f);
+        replace.stream = nullptr;
+        file_replace_abandon(&replace);
+        return 1;
+    }
+    return file_replace_close(&replace);
 }
 
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net) {

@@ -184,10 +184,10 @@ std::string step_text(int32_t day, int32_t time) {
 // The airflow of a step; false with `fault` set when the network cannot balance or the
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
-    solver_outdoor_weather(&net_, day, time);
+    std::string bad = solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
-    solver_outdoor_wpc(&net_, day, time);
-    std::string bad = controls_step(&net_, t_, day, time);
+    if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
+    if (bad.empty()) bad = controls_step(&net_, t_, day, time);
     if (bad.empty()) bad = network_pose_check(net_);
     if (!bad.empty()) {
         fault = bad + " " + step_text(day, time);
@@ -377,11 +377,16 @@ void damage_apply(const std::string& path, const std::string& how, const SimHead
     if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
 }
 
-void exposure_header_write(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return;
+// The exposure header through a scratch file: 0 written, 1 not (an older file stays).
+int exposure_header_write(const std::string& path) {
+    FileReplace r;
+    FILE* f = file_replace_open(path.c_str(), "w", &r);
+    if (!f) {
+        file_replace_abandon(&r);
+        return 1;
+    }
     std::fprintf(f, "%d %d\n", exposure_count, ctm_count);
-    std::fclose(f);
+    return file_replace_close(&r);
 }
 
 // The airflow settings of the run control; "" or why they are refused.
@@ -470,6 +475,7 @@ int solver_run(const char* project_file, FILE* log) {
     std::string bad = period_from_run_control(&period);
     if (!bad.empty()) return fault(log, bad);
     bad = solver_model_check();
+    if (bad.empty()) bad = solver_schedules_check(log);
     if (!bad.empty()) return fault(log, bad);
     SimHeader& h = period.h;
     Network net;
@@ -576,13 +582,16 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + base + ".rst");
     }
+    if (exposure_header_write(base + ".ebw")) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".ebw");
+    }
     if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
     fs::rename(tmp, sim, ec);
     if (ec) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + sim);
     }
-    exposure_header_write(base + ".ebw");
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }
