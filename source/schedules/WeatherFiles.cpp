@@ -115,6 +115,14 @@ int32_t wpc_time_parse(const std::string& text, bool seconds_too) {
     return (int32_t)s;
 }
 
+// True when the record comes after the last of the records (or there is none).
+template <class Record>
+static bool after_last(const Record& r, const std::vector<Record>& records) {
+    if (records.empty()) return true;
+    const Record& p = records.back();
+    return r.date > p.date || (r.date == p.date && r.time > p.time);
+}
+
 static bool number_of(const std::string& token, double* out) {
     return !token.empty() && !parse_double(token.c_str(), out) && std::isfinite(*out);
 }
@@ -167,11 +175,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
         if (!r.date || r.time < 0) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(out, "Weather file record outside its dates: ", d);
-        if (!out->records.empty()) {
-            const WeatherRecord& p = out->records.back();
-            if (r.date < p.date || (r.date == p.date && r.time <= p.time))
-                return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
-        }
+        if (!after_last(r, out->records)) return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
         for (double& v : r.v)
             if (!number_of(t.next(), &v)) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
         if (!(r.v[0] > 0) || !(r.v[1] > 0) || r.v[2] < 0)
@@ -274,11 +278,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
         if (r.time < 0) return wpc_fail(out, "Error in WPC file time value", "");
         if (day_outside_range(r.date, out->start_day, out->end_day))
             return wpc_fail(out, "WPC file record outside its dates: ", d);
-        if (!out->records.empty()) {
-            const WpcRecord& p = out->records.back();
-            if (r.date < p.date || (r.date == p.date && r.time <= p.time))
-                return wpc_fail(out, "WPC file records out of order: ", d + " " + tm);
-        }
+        if (!after_last(r, out->records)) return wpc_fail(out, "WPC file records out of order: ", d + " " + tm);
         const uint64_t values = (out->pressures ? (uint64_t)out->location.size() : 0) +
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
