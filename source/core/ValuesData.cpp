@@ -78,7 +78,7 @@ int values_data_read(const char* path, const char* kind, int depth, ValuesData* 
     if (why) why->clear();
     ValuesReading r{path, out, why};
     const int errors = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
-    // A fault the reader reported while reading ahead (a NUL character) refuses the file too.
+    // A fault the reader reported on its way (a NUL character) refuses the file too.
     auto done = [&]() {
         reader_close();
         if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors) return r.refused("unreadable text");

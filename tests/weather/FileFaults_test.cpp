@@ -159,23 +159,27 @@ TEST_F(FileFaults, WpcSizesAreCheckedAgainstTheFileBeforeTheyAreTaken) {
 TEST_F(FileFaults, ConverterRefusesToWriteOverItsOwnInputs) {
     const std::string ewc = write("site.ewc", EWC);
     const std::string pld = dir.file("p.pld");
-    fs::create_hard_link(ewc, dir.file("hard.wpc"));
-    fs::create_symlink(ewc, dir.file("soft.wpc"));
+    // Links where the file system makes them (not every one under Wine does).
+    std::error_code hard, soft;
+    fs::create_hard_link(ewc, dir.file("hard.wpc"), hard);
+    fs::create_symlink(ewc, dir.file("soft.wpc"), soft);
     fs::create_directories(dir.file("sub"));
     struct Case {
         const char* what;
         std::string wpc;
         const char* message;
+        bool made;
     } cases[] = {
-        {"the PLD file", pld, "is the converter's PLD file"},
-        {"the EWC file", ewc, "is the converter's EWC file"},
-        {"the EWC file by another spelling", dir.file("sub") + "/../site.ewc", "is the converter's EWC file"},
-        {"a hard link to the EWC file", dir.file("hard.wpc"), "is the converter's EWC file"},
-        {"a symbolic link to the EWC file", dir.file("soft.wpc"), "is the converter's EWC file"},
-        {"no name", "null", "names no WPC file"},
+        {"the PLD file", pld, "is the converter's PLD file", true},
+        {"the EWC file", ewc, "is the converter's EWC file", true},
+        {"the EWC file by another spelling", dir.file("sub") + "/../site.ewc", "is the converter's EWC file", true},
+        {"a hard link to the EWC file", dir.file("hard.wpc"), "is the converter's EWC file", !hard},
+        {"a symbolic link to the EWC file", dir.file("soft.wpc"), "is the converter's EWC file", !soft},
+        {"no name", "null", "names no WPC file", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (!c.made) continue;
         const std::string text = pld_text(ewc, c.wpc);
         write_text_file(pld, text);
         std::string said;
