@@ -631,6 +631,7 @@ TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
          "error: day schedule daytime: point 3 at 07:00:00 is not after the point before it"},
         {"a negative value", " 00:00:00 0\n 07:00:00 -0.5\n 22:00:00 0\n 24:00:00 0\n", "", 0,
          "WARNING: day schedule daytime has the negative value -0.5 at 07:00:00: paths and ducts take it as 0"},
+        {"no points", "", "", 2, "error: day schedule daytime has no points"},
         {"a control loop", points, loop, 0,
          "WARNING: control node 2 (loop) is in a control loop: it reads its inputs' outputs of the step before"},
     };
@@ -638,6 +639,7 @@ TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
         SCOPED_TRACE(c.name);
         SetUp();
         replace(points, c.points);
+        if (c.points.empty()) replace("  1    4    0    1    0 daytime", "  1    0    0    1    0 daytime");
         if (!c.controls.empty()) replace("0 ! control nodes:\n", c.controls);
         EXPECT_EQ(run(), c.code) << run_log;
         if (*c.line) EXPECT_NE(run_log.find(c.line), std::string::npos) << run_log;
