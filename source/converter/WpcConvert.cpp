@@ -54,9 +54,14 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
         if (!num(t.next(), &r.Ws) || !num(t.next(), &r.Wd) || !num(t.next(), &r.Ta) || !num(t.next(), &r.Pb) ||
             r.Ws < 0 || !(r.Ta > 0) || !(r.Pb > 0))
             return "bad EWC record values at " + d + " " + tm;
+        // What the WPC file gets must read back: air densities of 0.1 to 10 kg/m3, pressures
+        // and concentrations within a float.
+        const double rho = r.Pb / (287.055 * r.Ta);
+        if (!(rho >= 0.1 && rho <= 10)) return "EWC record with an air density outside 0.1 to 10 kg/m3 at " + d + " " + tm;
+        if (r.Ws > 1000) return "EWC record with a wind speed above 1000 m/s at " + d + " " + tm;
         r.c.resize((size_t)n);
         for (double& c : r.c)
-            if (!num(t.next(), &c)) return "bad EWC concentration at " + d + " " + tm;
+            if (!num(t.next(), &c) || c < 0 || c > 1) return "bad EWC concentration at " + d + " " + tm;
         if (!out->empty()) {
             const EwcRecord& p = out->back();
             if (r.day * 86400 + r.time <= p.day * 86400 + p.time) return "EWC records out of order at " + d + " " + tm;

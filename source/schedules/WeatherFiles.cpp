@@ -1,6 +1,7 @@
 // Readers of the weather and WPC files into plain records.
 #include "schedules/WeatherFiles.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +126,11 @@ static bool after_last(const Record& r, const std::vector<Record>& records) {
 
 static bool number_of(const std::string& token, double* out) {
     return !token.empty() && !parse_double(token.c_str(), out) && std::isfinite(*out);
+}
+
+// A number that a float holds.
+static bool float_of(const std::string& token, double* out) {
+    return number_of(token, out) && std::fabs(*out) <= FLT_MAX;
 }
 
 static bool int_of(const std::string& token, int32_t* out) {
@@ -254,7 +260,8 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
         int32_t id = 0, flag = 0;
         double x, y, z;
         if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
-            !number_of(t.next(), &z) || !int_of(t.next(), &flag))
+            !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
+            !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
             return wpc_fail(out, "Bad WPC file location record in ", path);
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
@@ -284,7 +291,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
             return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
         double ref, rho;
-        if (!number_of(t.next(), &ref) || !number_of(t.next(), &rho))
+        if (!float_of(t.next(), &ref) || !float_of(t.next(), &rho))
             return wpc_fail(out, "Bad WPC file time record in ", path);
         if (rho > 10 || rho < 0.1) return wpc_fail(out, "Check WPC air density value", "");
         r.reference = (float)ref;
@@ -293,8 +300,9 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
             r.p.resize(out->location.size());
             for (size_t i = 0; i < r.p.size(); i++) {
                 double p;
-                if (!number_of(t.next(i == 0), &p)) return wpc_fail(out, "Bad WPC file pressure in ", path);
+                if (!float_of(t.next(i == 0), &p)) return wpc_fail(out, "Bad WPC file pressure in ", path);
                 if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
+                if (!(std::fabs(p) <= FLT_MAX)) return wpc_fail(out, "Bad WPC file pressure in ", path);
                 r.p[i] = (float)p;
                 if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
             }
@@ -303,7 +311,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
             r.conc.resize((size_t)out->species * out->location.size());
             for (size_t i = 0; i < r.conc.size(); i++) {
                 double c;
-                if (!number_of(t.next(i == 0), &c)) return wpc_fail(out, "Bad WPC file concentration in ", path);
+                if (!float_of(t.next(i == 0), &c)) return wpc_fail(out, "Bad WPC file concentration in ", path);
                 r.conc[i] = (float)c;
             }
         }
