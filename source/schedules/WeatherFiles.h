@@ -10,9 +10,15 @@
 // start of a token comments out the rest of the line.
 class DataTokens {
 public:
-    // False when the file cannot be read.
+    // False when the file cannot be read, or holds a NUL character (fault() names its line).
     bool open(const std::string& path);
     void text(const std::string& data);
+    // "NUL character in line N" after open refused the file, else empty.
+    const std::string& fault() const { return fault_; }
+    // The text read, without its carriage returns.
+    const std::string& data() const { return data_; }
+    // Characters left after the current place.
+    size_t remaining() const { return data_.size() - pos_; }
     // Next token (empty at the end); first_on_line skips what is left of the current line.
     std::string next(bool first_on_line = false);
     // The next line that does not begin with "!", whole, without its line end.
@@ -23,6 +29,7 @@ public:
 
 private:
     std::string data_;
+    std::string fault_;
     size_t pos_ = 0;
     bool line_start_ = true;
     void skip_blanks();

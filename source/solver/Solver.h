@@ -237,8 +237,9 @@ const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type,
 // before network_conditions and the WPC values of the instant (linear between its records)
 // after it.
 std::string solver_outdoor_load(const Network& net, FILE* log);
-void solver_outdoor_weather(Network* net, int32_t day, int32_t time);
-void solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
+// Both give an empty message, else the fault: the file's records do not reach the instant.
+std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time);
+std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).

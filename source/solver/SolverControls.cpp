@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -30,73 +31,12 @@
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "core/Utils.h"
+#include "core/ValuesData.h"
 
 namespace {
 
 constexpr double DAY = 86400.0;
 constexpr double YEAR = 365 * DAY;
-
-// Tokens of a line without its comment ("!" to the end); blanks, tabs and commas separate.
-std::vector<std::string> line_tokens(const std::string& line) {
-    std::vector<std::string> out;
-    std::string t;
-    for (char c : line) {
-        if (c == '!') break;
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
-            if (!t.empty()) out.push_back(t);
-            t.clear();
-        } else {
-            t += c;
-        }
-    }
-    if (!t.empty()) out.push_back(t);
-    return out;
-}
-
-bool parse_int(const std::string& s, long lo, long hi, long* v) {
-    if (s.empty() || s.size() > 9) return false;
-    char* end = nullptr;
-    long x = std::strtol(s.c_str(), &end, 10);
-    if (*end || x < lo || x > hi) return false;
-    *v = x;
-    return true;
-}
-
-// "mm/dd" as the day of the year 1..365; 0 when malformed.
-int32_t parse_date(const std::string& s) {
-    static const int first[12] = {1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    size_t slash = s.find('/');
-    long m = 0, d = 0;
-    if (slash == std::string::npos || !parse_int(s.substr(0, slash), 1, 12, &m) ||
-        !parse_int(s.substr(slash + 1), 1, 31, &d) || d > days[m - 1])
-        return 0;
-    return first[m - 1] + (int32_t)d - 1;
-}
-
-// "hh:mm:ss" or "hh:mm" as seconds 0..86400; -1 when malformed.
-int32_t parse_time(const std::string& s) {
-    long part[3] = {0, 0, 0};
-    int n = 0;
-    size_t start = 0;
-    for (;;) {
-        size_t colon = s.find(':', start);
-        std::string p = s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (n == 3 || !parse_int(p, 0, n == 0 ? 24 : 59, &part[n])) return -1;
-        n++;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    if (n < 2) return -1;
-    int32_t t = (int32_t)(part[0] * 3600 + part[1] * 60 + part[2]);
-    return t <= 86400 ? t : -1;
-}
-
-bool parse_real(const std::string& s, double* v) {
-    char* end = nullptr;
-    *v = std::strtod(s.c_str(), &end);
-    return !s.empty() && !*end && std::isfinite(*v);
-}
 
 // State of one node between steps.
 struct NodeState {
@@ -134,59 +74,12 @@ public:
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
     *table = ValuesTable{};
     table->discrete = discrete;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open the values file " + path;
-    const char* type = discrete ? "DiscreteValuesFile" : "ContinuousValuesFile";
-    std::string line;
-    int stage = 0;  // 0 type line, 1 description, then tokens
-    std::vector<std::string> tokens;
-    size_t lines = 0;
-    while (std::getline(in, line)) {
-        if (++lines > 10000000) return "the values file " + path + " is too long";
-        if (stage == 1) {
-            if (!line.empty() && line[0] == '!') continue;
-            stage = 2;
-            continue;
-        }
-        std::vector<std::string> t = line_tokens(line);
-        if (t.empty()) continue;
-        if (stage == 0) {
-            if (t.size() < 3 || t[0] != type || t[1] != "VorodiD" || t[2] != "2.1")
-                return "the values file " + path + " has no " + type + " header";
-            stage = 1;
-            continue;
-        }
-        tokens.insert(tokens.end(), t.begin(), t.end());
-    }
-    const std::string bad = "the values file " + path + " is malformed: ";
-    if (stage < 2 || tokens.size() < 3) return bad + "no dates and count";
-    long count = 0;
-    if (!parse_date(tokens[0]) || !parse_date(tokens[1])) return bad + "bad dates";
-    if (!parse_int(tokens[2], 1, 100000, &count)) return bad + "bad count of values";
-    size_t i = 3;
-    if (tokens.size() < i + (size_t)count) return bad + "fewer names than its count";
-    for (long k = 0; k < count; k++) table->names.push_back(tokens[i++]);
-    const size_t width = 2 + (size_t)count;
-    if ((tokens.size() - i) % width != 0) return bad + "a record without all its values";
-    double offset = 0;
-    for (; i < tokens.size(); i += width) {
-        int32_t day = parse_date(tokens[i]), time = parse_time(tokens[i + 1]);
-        if (!day || time < 0) return bad + "bad date or time \"" + tokens[i] + " " + tokens[i + 1] + "\"";
-        double key = (day - 1) * DAY + time + offset;
-        // Records that run over the end of the year continue in the next one.
-        if (!table->keys.empty() && key < table->keys.back()) {
-            offset += YEAR;
-            key += YEAR;
-        }
-        if (!table->keys.empty() && key <= table->keys.back())
-            return bad + "records out of time order at \"" + tokens[i] + " " + tokens[i + 1] + "\"";
-        std::vector<double> row(count);
-        for (long k = 0; k < count; k++)
-            if (!parse_real(tokens[i + 2 + k], &row[k])) return bad + "bad value \"" + tokens[i + 2 + k] + "\"";
-        table->keys.push_back(key);
-        table->rows.push_back(std::move(row));
-    }
-    if (table->keys.empty()) return bad + "no records";
+    ValuesData data;
+    std::string why;
+    if (values_data_read(path.c_str(), discrete ? "DVF" : "CVF", 3, &data, &why) != 0) return why;
+    table->names = std::move(data.names);
+    table->keys = std::move(data.keys);
+    table->rows = std::move(data.rows);
     return "";
 }
 
@@ -443,7 +336,26 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
             for (auto& day : s.fall.days) day = d->falling;
         }
     }
-    if (log) std::fprintf(log, "controls: %d nodes evaluated at every calculation step\n", (int)nodes.size());
+    if (log) {
+        // A node whose inputs lead back to it (an algebraic loop) reads outputs of the step before.
+        for (const ControlNode* n : nodes) {
+            std::vector<const ControlNode*> todo = {n->input1, n->input2};
+            std::set<const ControlNode*> seen;
+            bool loop = false;
+            while (!todo.empty() && !loop) {
+                const ControlNode* in = todo.back();
+                todo.pop_back();
+                if (!in || !seen.insert(in).second) continue;
+                loop = in == n;
+                todo.push_back(in->input1);
+                todo.push_back(in->input2);
+            }
+            if (loop)
+                std::fprintf(log, "WARNING: %s is in a control loop: it reads its inputs' outputs of the step before\n",
+                             node_text(n).c_str());
+        }
+        std::fprintf(log, "controls: %d nodes evaluated at every calculation step\n", (int)nodes.size());
+    }
     net->controls = run;
     return "";
 }

@@ -201,10 +201,10 @@ std::string roundoff_note(const Network& net) {
 // The airflow of a step; false with `fault` set when the network cannot balance or the
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
-    solver_outdoor_weather(&net_, day, time);
+    std::string bad = solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
-    solver_outdoor_wpc(&net_, day, time);
-    std::string bad = controls_step(&net_, t_, day, time);
+    if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
+    if (bad.empty()) bad = controls_step(&net_, t_, day, time);
     if (bad.empty()) bad = network_pose_check(net_);
     if (!bad.empty()) {
         fault = bad + " " + step_text(day, time);
@@ -373,11 +373,16 @@ void summary_write(Writer& w, const Network& net) {
     for (const SolverLink& l : net.links) w.i32(l.number);
 }
 
-void exposure_header_write(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return;
+// The exposure header through a scratch file: 0 written, 1 not (an older file stays).
+int exposure_header_write(const std::string& path) {
+    FileReplace r;
+    FILE* f = file_replace_open(path.c_str(), "w", &r);
+    if (!f) {
+        file_replace_abandon(&r);
+        return 1;
+    }
     std::fprintf(f, "%d %d\n", exposure_count, ctm_count);
-    std::fclose(f);
+    return file_replace_close(&r);
 }
 
 // The airflow settings of the run control; "" or why they are refused.
@@ -461,6 +466,7 @@ int solver_run(const char* project_file, FILE* log) {
     std::string bad = period_from_run_control(&period);
     if (!bad.empty()) return fault(log, bad);
     bad = solver_model_check();
+    if (bad.empty()) bad = solver_schedules_check(log);
     if (!bad.empty()) return fault(log, bad);
     SimHeader& h = period.h;
     Network net;
@@ -592,12 +598,15 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + base + ".rpt");
     }
+    if (exposure_header_write(base + ".ebw")) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".ebw");
+    }
     fs::rename(tmp, sim, ec);
     if (ec) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + sim);
     }
-    exposure_header_write(base + ".ebw");
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }

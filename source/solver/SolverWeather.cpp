@@ -123,18 +123,35 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     return "";
 }
 
-void solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
-    if (!weather_on) return;
+namespace {
+
+// True when the instant lies within the first and the last record.
+template <class Records>
+bool records_cover(const Records& r, int32_t day, int32_t time) {
+    if (r.empty()) return false;
+    const double at = (double)day * 86400.0 + time;
+    return at >= (double)r.front().date * 86400.0 + r.front().time && at <= (double)r.back().date * 86400.0 + r.back().time;
+}
+
+}  // namespace
+
+std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
+    if (!weather_on) return "";
+    if (!records_cover(weather.records, day, time))
+        return std::string("the weather file ") + weather_file + " does not cover the instant";
     WeatherAt w;
-    if (!weather_at(weather, day, time, &w, &weather_cursor)) return;
+    if (!weather_at(weather, day, time, &w, &weather_cursor)) return "";
     net->weather.Ta = w.Ta;
     net->weather.Pb = w.Pb;
     net->weather.Ws = w.Ws;
     net->weather.Wd = w.Wd;
+    return "";
 }
 
-void solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
-    if ((!wpc_pressures_on && !wpc_concentrations_on) || wpc.records.empty()) return;
+std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
+    if (!wpc_pressures_on && !wpc_concentrations_on) return "";
+    if (!records_cover(wpc.records, day, time))
+        return std::string("the WPC file ") + wpc_settings.wpc_path + " does not cover the instant";
     // Linear between the two records around the instant.
     const double at = (double)day * 86400.0 + time;
     auto when = [](const WpcRecord& r) { return (double)r.date * 86400.0 + r.time; };
@@ -169,4 +186,5 @@ void solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
             }
         }
     }
+    return "";
 }

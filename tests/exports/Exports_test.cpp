@@ -14,7 +14,9 @@
 #include "core/Parse.h"
 
 #include "ExportWorld.h"
+#include "WriteFailure.h"
 #include "model/Levelw.h"
+#include "results/ExportData.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "results/FlowsOut.h"
@@ -243,19 +245,36 @@ TEST_F(Periods, PeriodsOutsideTheResultsAreRefusedBeforeWriting) {
     }
 }
 
-// A disk that takes no more: the export reports the file and leaves no file looking complete.
-TEST_F(Periods, FailedWritesAreReportedNamingTheFile) {
+// A disk that takes no more: the export reports the file and answers so, and a file of that
+// name from before stays whole, with no scratch file left beside it.
+TEST_F(Periods, FailedWritesAreReportedNamingTheFileAndKeepTheOldOne) {
     place_house();
     solve_and_open();
     const std::string path = dir.file("full.txt");
-    FILE* f = export_file_open(path.c_str());
-    ASSERT_NE(f, nullptr);
-    // The same stream, open for reading only: every write fails.
-    ASSERT_EQ(std::freopen(path.c_str(), "r", f), f);
-    flow_matrix_export_at(f, 1, NOON);
-    EXPECT_EQ(errors(), 1);
-    EXPECT_TRUE(logged("Could not write file: " + path)) << log.text();
-    EXPECT_FALSE(std::filesystem::exists(path));
+    struct Case {
+        const char* what;
+        ExportRequest request;
+    } cases[] = {
+        {"level report", {EXPORT_LEVEL_REPORT, 1, NOON, 1, 0, 1, DAY_END, 0, 0}},
+        {"flow matrix", {EXPORT_FLOW_MATRIX, 1, NOON, 1, 0, 1, DAY_END, 0, 0}},
+        {"concentrations of all zones", {EXPORT_CONC_ALL, 1, NOON, 1, 0, 1, DAY_END, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_text_file(path, "the export of yesterday\n");
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        {
+            WritesFail full;
+            EXPECT_EQ(export_request_write(c.request, path.c_str()), 1);
+        }
+        EXPECT_EQ(errors(), 1);
+        EXPECT_TRUE(logged("Could not write file: " + path)) << log.text();
+        EXPECT_EQ(read_text_file(path), "the export of yesterday\n");
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        // With a disk that takes it, the same request writes the file and says so.
+        EXPECT_EQ(export_request_write(c.request, path.c_str()), 0);
+        EXPECT_NE(read_text_file(path), "the export of yesterday\n");
+    }
 }
 
 TEST_F(Periods, AFileThatCannotBeCreatedIsAnError) {
