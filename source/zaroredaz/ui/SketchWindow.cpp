@@ -131,6 +131,7 @@ void sketch_on_create(HWND window) {
     clipboard_view_hook = clip_view;
     model_clip_release_hook = clip_release;
     clip_origin_redraw_hook = clip_origin_redraw;
+    model_repaint_hook = repaint;
     if (!bigbuf) bigbuf = static_cast<char*>(mem_alloc(bigbuf_size, "bigbuf"));
     sketch_arrays_alloc();
     project_defaults_set();
@@ -163,6 +164,7 @@ void sketch_on_destroy(HWND window) {
     sketch_dc = nullptr;
     if (draw_cell_layers_hook == draw_cell_layers) draw_cell_layers_hook = nullptr;
     if (status_show_hook == sketch_status_show) status_show_hook = nullptr;
+    if (model_repaint_hook == repaint) model_repaint_hook = nullptr;
     if (zaroredaz_window == window) zaroredaz_window = nullptr;
 }
 
