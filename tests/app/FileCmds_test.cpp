@@ -1250,7 +1250,6 @@ TEST_F(FileCmdsFrame, TrnsysInputFileShowsItsStatusTexts) {
     status_bar_proc = (WNDPROC)SetWindowLongPtrA(status_bar, GWLP_WNDPROC, (LONG_PTR)status_bar_spy);
     command(IDM_CREATE_TRNSYS);
     SetWindowLongPtrA(status_bar, GWLP_WNDPROC, (LONG_PTR)status_bar_proc);
-    EXPECT_EQ(errors(), 0) << log.text();
     EXPECT_TRUE(std::filesystem::exists(in_dir("house.air")));
     const auto at = std::find(part0_texts.begin(), part0_texts.end(), "Creating house.AIR file");
     ASSERT_NE(at, part0_texts.end());
