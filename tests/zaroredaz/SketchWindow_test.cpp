@@ -810,6 +810,29 @@ TEST_F(SketchWindowTest, BitmapExportWritesTheWholeGrid) {
     EXPECT_EQ(pixel(2 * 8 + x, 1 * 8 + y), rgb555(palette_color(color_foreground)));
 }
 
+// A 16-bit picture file the bitmap export wrote, read back pixel by pixel (top-down x, y).
+struct ExportedBitmap {
+    std::string bytes;
+    BmpInfoHeader header{};
+    explicit ExportedBitmap(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes.size() >= 14 + sizeof header) std::memcpy(&header, bytes.data() + 14, sizeof header);
+    }
+    bool readable() const {
+        BmpLayout l;
+        return bytes.size() >= 54 && header.bit_count == 16 && bmp_layout(header, &l) == 1 &&
+               l.file_size == bytes.size();
+    }
+    uint16_t pixel(int x, int y) const {
+        BmpLayout l;
+        bmp_layout(header, &l);
+        uint16_t v = 0;
+        std::memcpy(&v, bytes.data() + l.pixel_offset + (size_t)(header.height - 1 - y) * l.row_bytes + 2 * x, 2);
+        return v;
+    }
+};
+
 // Wind Pressure Mode: the bitmap shows the ring around an opening without a WPC location, as
 // the window does.
 TEST_F(SketchWindowTest, BitmapExportInWindPressureModeRingsUnmappedOpenings) {
@@ -835,19 +858,9 @@ TEST_F(SketchWindowTest, BitmapExportInWindPressureModeRingsUnmappedOpenings) {
     message_box_script({ANSWER_YES});
     command(IDM_SAVE_BITMAP);
     view_mode = VIEW_NORMAL;
-    std::ifstream in(target, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GE(bytes.size(), 54u);
-    BmpInfoHeader h;
-    std::memcpy(&h, bytes.data() + 14, sizeof h);
-    BmpLayout l;
-    ASSERT_EQ(bmp_layout(h, &l), 1);
-    ASSERT_EQ(h.bit_count, 16);
-    auto pixel = [&](int x, int y) {
-        uint16_t v;
-        std::memcpy(&v, bytes.data() + l.pixel_offset + (size_t)(h.height - 1 - y) * l.row_bytes + 2 * x, 2);
-        return v;
-    };
+    const ExportedBitmap picture(target);
+    ASSERT_TRUE(picture.readable());
+    auto pixel = [&](int x, int y) { return picture.pixel(x, y); };
     auto rgb555 = [](COLORREF c) {
         return (uint16_t)(((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
     };
@@ -866,6 +879,7 @@ TEST_F(SketchWindowTest, BitmapExportInWindPressureModeRingsUnmappedOpenings) {
 // The model's edits repaint the ZaroreDaz window through the hook it installs.
 TEST_F(SketchWindowTest, ModelEditsRepaintTheWindow) {
     ASSERT_NE(zaroredaz_window, nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
     pump();
     ValidateRect(zaroredaz_window, nullptr);
     ASSERT_FALSE(GetUpdateRect(zaroredaz_window, nullptr, FALSE));
