@@ -65,6 +65,9 @@ struct SolverLink {
     double dP;                     // Pa
     double flow;                   // kg/s, positive from -> to
     double dflow;                  // d flow / d dP
+    // kg/s: of a link that carries air both ways at once (a two-way element), the part of
+    // `flow` that goes to -> from (< 0); 0 for a link whose air goes one way.
+    double flow_back;
     // kg/kg per species of the outdoor air the link takes in from the ambient node; empty: the
     // ambient node's own concentrations.
     std::vector<double> outdoor_C;
@@ -120,6 +123,9 @@ struct Network {
     SolverWeather weather;
     AirflowSettings settings;
     SourceState sources;
+    // Weights of the new step in the contaminant steps of trace and non-trace species (the run
+    // control's trapezoidal integration factors): 1 implicit, 0.5 Crank-Nicolson.
+    double gamma_trace = 1.0, gamma_nontrace = 1.0;
     int32_t species = 0;
     int32_t day_type = 1;
     int32_t time = 0;  // time of day of the conditions, s
@@ -150,12 +156,30 @@ void network_conditions(Network* net, int32_t day_type, int32_t time);
 // the largest mass imbalance of a variable-pressure node, kg/s; `converged` tells whether it
 // meets the settings' tolerances, `worst_node` where it is.
 double network_airflow(Network* net);
+// The imbalance (kg/s) that the rounding of double precision leaves at the worst node of the
+// network's last solution: tolerances below it cannot be met.
+double network_roundoff(const Network& net);
 // Sum of the flows into node i, kg/s.
 double network_node_imbalance(const Network& net, int32_t i);
 // Pressure difference, flow and derivative of one link from the node pressures.
 void network_link_flow(const Network& net, SolverLink& l);
 // The element a path acts through: a super element's first sub-element; null for none.
 const FlowElement* element_acting(const FlowElement* e);
+// Whether a path's element is a two-way flow element (dor_door, dor_pl2).
+bool element_two_way(const FlowElement* e);
+// Net mass flow from -> to through a two-way element for the pressure difference dP0 at the
+// opening's bottom, the air of both sides and their temperature difference dT = T_from - T_to,
+// with its derivative for dP0; `back` gets the part flowing to -> from (< 0) when air passes
+// both ways, else 0.
+double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
+                    double mu_to, double dT, double* dflow, double* back);
+// The flows a link carries: its flow, or the flow each way of a link with flow both ways.
+// Returns their count (1 or 2).
+inline int link_flow_parts(const SolverLink& l, double part[2]) {
+    part[0] = l.flow - l.flow_back;
+    part[1] = l.flow_back;
+    return l.flow_back != 0 ? 2 : 1;
+}
 // Concentrations (kg/kg per species) of the air a link carries out of node src: its own outdoor
 // concentrations when src is the ambient node and the link has them, else the node's.
 const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src);

@@ -321,14 +321,18 @@ std::string network_steady_contaminant_check(const Network& net, double t) {
     std::vector<char> leaves(nn, 0), filtered(nn, 0);
     for (const SolverLink& l : net.links) {
         if (l.from < 0 || l.to < 0 || l.from == l.to || l.flow == 0) continue;
-        const int32_t src = l.flow > 0 ? l.from : l.to, dst = l.flow > 0 ? l.to : l.from;
-        if (!unknown[src]) continue;
-        if (l.filter) filtered[src] = 1;
-        if (!unknown[dst])
-            leaves[src] = 1;
-        else {
-            into[dst].push_back(src);
-            out_of[src].push_back(dst);
+        double parts[2];
+        const int count = link_flow_parts(l, parts);
+        for (int part = 0; part < count; part++) {
+            const int32_t src = parts[part] > 0 ? l.from : l.to, dst = parts[part] > 0 ? l.to : l.from;
+            if (!unknown[src]) continue;
+            if (l.filter) filtered[src] = 1;
+            if (!unknown[dst])
+                leaves[src] = 1;
+            else {
+                into[dst].push_back(src);
+                out_of[src].push_back(dst);
+            }
         }
     }
     for (int k = 0; k < ns; k++) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -306,6 +307,39 @@ double control_css_factor(const Network& net, const Css* css, double scheduled) 
     return std::max(0.0, control_output(net, css->control));
 }
 
+namespace {
+
+// The nodes in sequence order, each super node moved after the nodes its output member reads,
+// so that it passes on its members' outputs of the same step; unsequenced nodes stay last.
+std::vector<ControlNode*> evaluation_order(const std::vector<ControlNode*>& nodes) {
+    std::map<const ControlNode*, int> state;  // 1 sequenced, 2 being placed, 3 placed
+    for (ControlNode* n : nodes)
+        if (n->seq > 0) state[n] = 1;
+    std::vector<ControlNode*> order;
+    std::function<void(ControlNode*)> place = [&](ControlNode* n) {
+        auto it = n ? state.find(n) : state.end();
+        if (it == state.end() || it->second != 1) return;
+        it->second = 2;
+        place(n->input1);
+        place(n->input2);
+        if (n->kind >= CTRL_SUM && n->kind <= CTRL_MIN && n->data) {
+            const auto* list = static_cast<const ControlInputList*>(n->data);
+            for (int32_t k = 0; list->items && k < list->count && k <= list->capacity; k++)
+                place(list->items[k]);
+        }
+        if (n->kind == CTRL_SUP && n->data)
+            place(static_cast<const ControlSuperNodeData*>(n->data)->output_member);
+        state[n] = 3;
+        order.push_back(n);
+    };
+    for (ControlNode* n : nodes) place(n);
+    for (ControlNode* n : nodes)
+        if (n->seq <= 0) order.push_back(n);
+    return order;
+}
+
+}  // namespace
+
 std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log) {
     net->controls.reset();
     if (control_node_count <= 0 || !CtLst) return "";
@@ -319,6 +353,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         const int32_t sa = a->seq > 0 ? a->seq : INT32_MAX, sb = b->seq > 0 ? b->seq : INT32_MAX;
         return sa < sb;
     });
+    nodes = evaluation_order(nodes);
     run->order = nodes;
     run->state.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;

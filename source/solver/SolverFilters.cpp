@@ -161,20 +161,24 @@ void solver_filters_advance(Network* net, double dt) {
     for (size_t i = 0; i < s->stages.size() && i < net->links.size(); i++) {
         const SolverLink& l = net->links[i];
         if (s->stages[i].empty() || l.flow == 0) continue;
-        const int src = l.flow > 0 ? l.from : l.to;
-        if (src < 0 || src >= (int)net->nodes.size()) continue;
-        const double filters = l.mult > 0 ? l.mult : 1.0;
-        const double F = std::fabs(l.flow);
-        const std::vector<double>& C = link_source_concentrations(*net, l, src);
-        for (int k = 0; k < net->species && k < (int)C.size(); k++) {
-            double reaching = C[(size_t)k];
-            for (Stage& st : s->stages[i]) {
-                const double e = s->efficiency(st, k);
-                if (st.element->model == FILTER_SIMPLE_GASEOUS && k < (int)st.loading.size()) {
-                    const double mass = filter_element_mass(st.element);
-                    if (mass > 0) st.loading[(size_t)k] += F * reaching * e * dt / (filters * mass);
+        double parts[2];
+        const int count = link_flow_parts(l, parts);
+        for (int part = 0; part < count; part++) {
+            const int src = parts[part] > 0 ? l.from : l.to;
+            if (src < 0 || src >= (int)net->nodes.size()) continue;
+            const double filters = l.mult > 0 ? l.mult : 1.0;
+            const double F = std::fabs(parts[part]);
+            const std::vector<double>& C = link_source_concentrations(*net, l, src);
+            for (int k = 0; k < net->species && k < (int)C.size(); k++) {
+                double reaching = C[(size_t)k];
+                for (Stage& st : s->stages[i]) {
+                    const double e = s->efficiency(st, k);
+                    if (st.element->model == FILTER_SIMPLE_GASEOUS && k < (int)st.loading.size()) {
+                        const double mass = filter_element_mass(st.element);
+                        if (mass > 0) st.loading[(size_t)k] += F * reaching * e * dt / (filters * mass);
+                    }
+                    reaching *= 1 - e;
                 }
-                reaching *= 1 - e;
             }
         }
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
@@ -176,7 +177,74 @@ double spline_flow(int kind, const SplineData* d, double dP, double rho, double*
     return v * k;
 }
 
+// Mean over an opening's height of sqrt(max(p, 0)) for a pressure difference falling linearly
+// from p0 at its bottom to p1 at its top, and the mean's derivative for a shift of both ends.
+void opening_root_mean(double p0, double p1, double* g, double* dg) {
+    const double a = p0 > 0 ? std::sqrt(p0) : 0, c = p1 > 0 ? std::sqrt(p1) : 0;
+    if (a > 0 && c > 0) {
+        // (2/3) (a^3 - c^3) / (a^2 - c^2), without the cancellation near p0 = p1
+        *g = 2.0 / 3.0 * (a * a + a * c + c * c) / (a + c);
+        *dg = 1.0 / (a + c);
+    } else if (a > 0 || c > 0) {
+        const double r = a > 0 ? a : c, span = std::fabs(p0 - p1);
+        *g = 2.0 / 3.0 * r * r * r / span;
+        *dg = r / span;
+    } else {
+        *g = *dg = 0;
+    }
+}
+
 }  // namespace
+
+bool element_two_way(const FlowElement* e) {
+    e = element_acting(e);
+    return e && e->data && (e->type == FE_DOR_DOOR || e->type == FE_DOR_PL2);
+}
+
+double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
+                    double mu_to, double dT, double* dflow, double* back) {
+    *dflow = 0;
+    *back = 0;
+    e = element_acting(e);
+    if (!e || !e->data) return 0;
+    // The pressure difference at a height y above the bottom: dP0 - grad y.
+    const double grad = (rho_from - rho_to) * SOLVER_G;
+    const PlrData* h = static_cast<const PlrData*>(e->data);
+    // One orifice law at a height, with the air of the side it draws from.
+    auto orifice_at = [&](double y, double* d) {
+        const double p = dP0 - grad * y;
+        const double rho = p >= 0 ? rho_from : rho_to, mu = p >= 0 ? mu_from : mu_to;
+        return power_law(h->laminar, h->coef, h->expt, std::sqrt(rho), p, rho / mu, d);
+    };
+    if (e->type == FE_DOR_PL2) {
+        // Two openings, each of half the area, at the midpoint plus and minus the distance.
+        const DorPl2Data* d = static_cast<const DorPl2Data*>(e->data);
+        double d1, d2;
+        const double f1 = orifice_at(0.5 * d->height - d->height2, &d1);
+        const double f2 = orifice_at(0.5 * d->height + d->height2, &d2);
+        *dflow = d1 + d2;
+        if ((f1 < 0) != (f2 < 0)) *back = std::min(f1, f2);
+        return f1 + f2;
+    }
+    const DorData* d = static_cast<const DorData*>(e->data);
+    const double H = d->height, p1 = dP0 - grad * H;
+    // Below the minimum temperature difference (or without a density difference to speak of)
+    // the opening is the power law at its mid-height.
+    if (!(H > 0) || !(d->width > 0) || !(d->cd > 0) || std::fabs(dT) < d->dt_min ||
+        std::fabs(dP0 - p1) <= DP_LINEAR)
+        return orifice_at(0.5 * H, dflow);
+    // Each side's air flows through the part of the opening where its pressure is the higher:
+    // F = Cd W sqrt(2 rho) integral of sqrt(dP(y)) over that part.
+    const double k_from = d->cd * d->width * H * std::sqrt(2 * rho_from);
+    const double k_to = d->cd * d->width * H * std::sqrt(2 * rho_to);
+    double g, dg, gb, dgb;
+    opening_root_mean(dP0, p1, &g, &dg);
+    opening_root_mean(-dP0, -p1, &gb, &dgb);
+    const double forward = k_from * g, backward = -k_to * gb;
+    *dflow = k_from * dg + k_to * dgb;
+    if (forward > 0) *back = backward;
+    return forward + backward;
+}
 
 double air_viscosity(double T) { return 1.458e-6 * std::pow(T, 1.5) / (T + 110.4); }
 
@@ -570,7 +638,18 @@ static double link_law(const SolverLink& l, double dP, double rho, double mu, do
 
 // Flow of a link at a pressure difference, with the air of its upstream side (a fan's
 // from-side), and its derivative.
-static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow) {
+static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow,
+                           double* back = nullptr) {
+    if (back) *back = 0;
+    if (l.kind == LINK_PATH && element_two_way(l.element)) {
+        const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
+        double d = 0, part = 0;
+        const double f = two_way_flow(l.element, dP, a.rho, b.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
+                                      b.mu > 0 ? b.mu : air_viscosity(b.T), a.T - b.T, &d, &part);
+        *dflow = d * l.mult * l.factor;
+        if (back) *back = part * l.mult * l.factor;
+        return f * l.mult * l.factor;
+    }
     const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
     const SolverNode& up = dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
     const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
@@ -584,9 +663,10 @@ void network_link_flow(const Network& net, SolverLink& l) {
     l.dP = 0;
     l.flow = 0;
     l.dflow = 0;
+    l.flow_back = 0;
     if (l.from < 0 || l.to < 0 || l.from == l.to) return;
     l.dP = link_dp(net, l);
-    l.flow = link_flow_at(net, l, l.dP, &l.dflow);
+    l.flow = link_flow_at(net, l, l.dP, &l.dflow, &l.flow_back);
 }
 
 double network_node_imbalance(const Network& net, int32_t i) {
@@ -596,6 +676,26 @@ double network_node_imbalance(const Network& net, int32_t i) {
         if (l.from == i) s -= l.flow;
     }
     return s;
+}
+
+double network_roundoff(const Network& net) {
+    const double eps = std::numeric_limits<double>::epsilon();
+    std::vector<double> at(net.nodes.size(), 0.0);
+    for (const SolverLink& l : net.links) {
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
+        // The terms of the pressure difference, each rounded, carried through the link's slope.
+        const double terms = std::fabs(a.P) + std::fabs(a.rho * SOLVER_G * (l.z - a.z)) + std::fabs(b.P) +
+                             std::fabs(b.rho * SOLVER_G * (l.z - b.z)) + std::fabs(l.wind);
+        const double e = std::fabs(l.flow) + std::fabs(l.dflow) * terms;
+        at[l.from] += e;
+        at[l.to] += e;
+    }
+    double worst = 0;
+    for (size_t i = 0; i < net.nodes.size(); i++)
+        if (net.nodes[i].kind != NODE_AMBIENT && net.nodes[i].variable_pressure)
+            worst = std::max(worst, at[i]);
+    return eps * worst;
 }
 
 // Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x.
@@ -719,11 +819,12 @@ double network_airflow(Network* net) {
         air[i] = {d.rho, std::sqrt(d.rho), m, d.rho / m};
     }
     // Per link, side by side for the passes over them.
-    enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW };
+    enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW };
     struct Law {
         const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
         double bias = 0;            // pressure difference with both ends at 0
         double scale = 0;           // multiplier and schedule
+        double dT = 0;              // two-way law: temperature difference from - to, K
         int32_t from = -1, to = -1;  // nodes at its ends; -1 none
         char kind = LINK_OWN_LAW;
         char basis = MASS;  // of a power law: the factor of its air
@@ -731,7 +832,7 @@ double network_airflow(Network* net) {
     };
     std::vector<Law> law(links);
     // The flow and slope of each link as the pressures change.
-    std::vector<double> flow(links, 0.0), slope(links, 0.0);
+    std::vector<double> flow(links, 0.0), slope(links, 0.0), back(links, 0.0);
     // The unknowns at the ends of each link, for the pattern of the pressure system.
     std::vector<int32_t> ends_from(links, -1), ends_to(links, -1);
     for (size_t k = 0; k < links; k++) {
@@ -743,7 +844,12 @@ double network_airflow(Network* net) {
         if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
         Law& w = law[k];
         // A path's or duct's element whose law is the element's alone; otherwise the link's law.
-        if (l.element && (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
+        if (l.kind == LINK_PATH && element_two_way(l.element)) {
+            w.kind = TWO_WAY_LAW;
+            w.law = l.element;
+            w.dT = net->nodes[l.from].T - net->nodes[l.to].T;
+        } else if (l.element &&
+                   (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
             w.kind = ELEMENT_LAW;
             w.law = l.element;
             if (const PlrData* h = power_law_of(l.element)) {
@@ -768,6 +874,7 @@ double network_airflow(Network* net) {
             l.dP = w.from >= 0 ? P[w.from] - P[w.to] + w.bias : 0.0;
             l.flow = flow[k];
             l.dflow = slope[k];
+            l.flow_back = back[k];
         }
     };
     // The largest imbalance; r per unknown, summed per node first. `largest_flow` gets the
@@ -790,6 +897,11 @@ double network_airflow(Network* net) {
                               w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu, &d);
             } else if (w.kind == ELEMENT_LAW) {
                 f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
+            } else if (w.kind == TWO_WAY_LAW) {
+                const Air &a = air[w.from], &b = air[w.to];
+                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.dT,
+                                 &d, &back[k]);
+                back[k] *= w.scale;
             } else {
                 f = link_law(net->links[k], dP, up.rho, up.mu, &d);
             }
@@ -880,8 +992,11 @@ double network_airflow(Network* net) {
     bool reuse = !sur && set.linear == 0 && net->linear.reusable;
     int jacobians = 0;
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
-        // Beyond the run control's limits the solution is polished down to round-off.
-        if (worst <= 1e-12 + 1e-10 * largest_flow) break;
+        // Beyond the run control's limits the solution is polished down to round-off; limits
+        // tighter than that are followed until met or until no step lowers the imbalance.
+        if (worst <=
+            std::min(1e-12 + 1e-10 * largest_flow, set.abs_tolerance + set.rel_tolerance * largest_flow))
+            break;
         step = r;
         if (!reuse || !a.solve_again(step)) {
             reuse = false;
@@ -957,6 +1072,40 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
     return n.kind == NODE_AMBIENT && l.outdoor_C.size() == n.C.size() ? l.outdoor_C : n.C;
 }
 
+// The weighted (theta) step: the balance's transport, removal and reaction terms weigh the new
+// concentrations by gamma and the old ones by 1 - gamma (1 fully implicit, 0.5 Crank-Nicolson),
+// each species by the factor of its solver (trace or non-trace); sources enter at the step's
+// end. `a` holds the implicit system of the step (mass / dt on its diagonal), `b` its right side.
+static void contaminant_weigh_steps(const Network& net, const std::vector<int32_t>& unknown, double dt,
+                                    SparseSystem& a, std::vector<double>& b) {
+    const int ns = net.species;
+    std::vector<double> gamma((size_t)ns);
+    bool implicit = true;
+    for (int k = 0; k < ns; k++) {
+        const bool nontrace = Ctm && Ctm[k] && Ctm[k]->nontrace;
+        gamma[k] = std::max(0.0, nontrace ? net.gamma_nontrace : net.gamma_trace);
+        if (gamma[k] != 1.0) implicit = false;
+    }
+    if (implicit) return;
+    const int m = a.n;
+    std::vector<double> old((size_t)m), inertia((size_t)m), loss((size_t)m);
+    for (size_t i = 0; i < unknown.size(); i++) {
+        if (unknown[i] < 0) continue;
+        const SolverNode& d = net.nodes[i];
+        for (int k = 0; k < ns; k++) {
+            old[(size_t)unknown[i] * ns + k] = d.C[k];
+            inertia[(size_t)unknown[i] * ns + k] = node_mass(d) / dt;
+        }
+    }
+    a.multiply(old, loss);
+    for (int r = 0; r < m; r++) {
+        const double g = gamma[(size_t)(r % ns)];
+        b[r] -= (1 - g) * (loss[r] - inertia[r] * old[r]);
+        a.diag[r] = inertia[r] + g * (a.diag[r] - inertia[r]);
+        for (auto& e : a.rows[r]) e.second *= g;
+    }
+}
+
 bool network_contaminant_step(Network* net, double dt, double t) {
     const int ns = net->species;
     if (ns <= 0) return true;
@@ -998,20 +1147,27 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     for (size_t li = 0; li < net->links.size(); li++) {
         const SolverLink& l = net->links[li];
         if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
-        int src = l.flow > 0 ? l.from : l.to, dst = l.flow > 0 ? l.to : l.from;
-        double F = std::fabs(l.flow);
-        for (int k = 0; k < ns; k++) {
-            double pass = solver_filter_pass(*net, li, k);
-            if (unknown[src] >= 0) a.add(unknown[src] * ns + k, unknown[src] * ns + k, F);
-            if (unknown[dst] >= 0) {
-                int row = unknown[dst] * ns + k;
-                if (unknown[src] >= 0)
-                    a.add(row, unknown[src] * ns + k, -F * pass);
-                else
-                    b[row] += F * pass * link_source_concentrations(*net, l, src)[k];
+        double parts[2];
+        const int count = link_flow_parts(l, parts);
+        for (int part = 0; part < count; part++) {
+            const double flow = parts[part];
+            if (flow == 0) continue;
+            int src = flow > 0 ? l.from : l.to, dst = flow > 0 ? l.to : l.from;
+            double F = std::fabs(flow);
+            for (int k = 0; k < ns; k++) {
+                double pass = solver_filter_pass(*net, li, k);
+                if (unknown[src] >= 0) a.add(unknown[src] * ns + k, unknown[src] * ns + k, F);
+                if (unknown[dst] >= 0) {
+                    int row = unknown[dst] * ns + k;
+                    if (unknown[src] >= 0)
+                        a.add(row, unknown[src] * ns + k, -F * pass);
+                    else
+                        b[row] += F * pass * link_source_concentrations(*net, l, src)[k];
+                }
             }
         }
     }
+    if (dt > 0) contaminant_weigh_steps(*net, unknown, dt, a, b);
     std::vector<double> x(m);
     if (m <= solver_dense_limit) {
         if (!a.dense(b)) return false;

@@ -181,6 +181,22 @@ std::string step_text(int32_t day, int32_t time) {
     return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
 }
 
+// What the error line of an airflow that did not converge adds when the run control's tolerance
+// lies below the round-off of the network: "" otherwise.
+std::string roundoff_note(const Network& net) {
+    double largest = 0;
+    for (const SolverLink& l : net.links) largest = std::max(largest, std::fabs(l.flow));
+    const double tolerance = net.settings.abs_tolerance + net.settings.rel_tolerance * largest;
+    const double roundoff = network_roundoff(net);
+    if (!(tolerance < roundoff)) return "";
+    char b[192];
+    std::snprintf(
+        b, sizeof b,
+        "; the tolerance %g kg/s lies below what double precision reaches for this network (about %g kg/s)",
+        tolerance, roundoff);
+    return b;
+}
+
 // The airflow of a step; false with `fault` set when the network cannot balance or the
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
@@ -200,6 +216,7 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
         fault = "airflow not converged " + step_text(day, time) + " after " +
                 std::to_string(net_.newton_iterations) + " iterations: imbalance " + b + " kg/s at " +
                 network_node_name(net_, net_.worst_node);
+        fault += roundoff_note(net_);
         return false;
     }
     return true;
@@ -256,8 +273,10 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
             const SolverLink& l = net_.links[i];
             w->i32((int32_t)i + 1);
             w->f32(maxima ? max_.dP[i] : l.dP);
-            w->f32(maxima ? max_.flow[i] : l.flow);
-            w->f32(0);
+            double parts[2];
+            link_flow_parts(l, parts);
+            w->f32(maxima ? max_.flow[i] : parts[0]);
+            w->f32(maxima ? 0.0 : parts[1]);
         }
     if (h.zfsave)
         for (size_t i = 0; i < nn; i++) {
@@ -275,7 +294,10 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     if (maxima) return;
     for (size_t i = 0; i < nl; i++) {
         max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)net_.links[i].dP));
-        max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)net_.links[i].flow));
+        double parts[2];
+        const int count = link_flow_parts(net_.links[i], parts);
+        for (int k = 0; k < count; k++)
+            max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)parts[k]));
     }
     for (size_t i = 0; i < nn; i++) {
         const SolverNode& n = net_.nodes[i];
@@ -474,6 +496,8 @@ int solver_run(const char* project_file, FILE* log) {
     SimHeader& h = period.h;
     Network net;
     network_build(&net);
+    net.gamma_trace = run_control.trace.gamma;
+    net.gamma_nontrace = run_control.nontrace.gamma;
     bad = airflow_settings_from_run_control(&net.settings);
     if (!bad.empty()) return fault(log, bad);
     solver_settings_warn(log);

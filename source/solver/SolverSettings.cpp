@@ -40,7 +40,6 @@ int solver_settings_warn(FILE* log) {
         if (used.rs) warn("resequencing of the contaminant equations is not used");
         if (used.slae == 1 || used.slae == 2)
             warn("the contaminant solver's iterative method is not used: the equations are solved directly");
-        if (used.gamma != 1.0f) warn("the trapezoidal integration factor is not used: the steps are implicit");
         if (rc.sim_sts) {
             warn("the short time step method is not simulated: the implicit method is used");
             if (rc.sim_1dz || rc.sim_1dd || rc.sim_vjt)

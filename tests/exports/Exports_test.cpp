@@ -14,6 +14,7 @@
 
 #include "ExportWorld.h"
 #include "model/Jctns.h"
+#include "model/Levelw.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "results/FlowsOut.h"
@@ -89,6 +90,62 @@ TEST_F(Writers, TerminalLinesAreFlowsIntoTheirZone) {
         level_report_write(f, 1, NOON + 1800);
         EXPECT_EQ(output("level.txt"), expected);
     }
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// The bedrooms upstairs 3 K warmer than the rooms below: their doors to the stairs carry air
+// both ways. The flow matrix holds each way in its own cell (and balances), the level report
+// shows the second flow in its Flow2 column.
+TEST_F(Writers, TwoWayFlowsReachTheMatrixAndTheLevelReport) {
+    place_house([](std::string& text) {
+        for (const char* room : {"Bedroom1", "Bedroom2"})
+            text = std::regex_replace(text, std::regex(std::string("293\\.15 0 ") + room),
+                                      std::string("296.15 0 ") + room);
+    });
+    solve_and_open();
+    default_units = default_flow_units = 0;
+    FILE* f = out("matrix.txt");
+    ASSERT_NE(f, nullptr);
+    flow_matrix_export_at(f, 1, NOON);
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(output("matrix.txt"));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    auto cell = [&](const std::string& from, const std::string& to) {
+        size_t column = 0;
+        for (const auto& r : rows)
+            for (size_t c = 0; c < r.size() && !column; c++)
+                if (r.size() > 1 && r[1] == "from\\to" && r[c] == to) column = c;
+        for (const auto& r : rows)
+            if (r.size() > column && r[1] == from) return std::atof(r[column].c_str());
+        return -1.0;
+    };
+    for (const char* room : {"Bedroom1", "Bedroom2"}) {
+        SCOPED_TRACE(room);
+        EXPECT_GT(cell(room, "Stairs"), 0.1);
+        EXPECT_GT(cell("Stairs", room), 0.1);
+    }
+    level_current = ZnLst[2]->level;
+    f = out("level.txt");
+    ASSERT_NE(f, nullptr);
+    level_report_write(f, 1, NOON);
+    const std::string level = output("level.txt");
+    // Each bedroom door seen from both sides: "... dP Flow1 Flow2" with flows of opposite signs.
+    size_t both_ways = 0;
+    std::istringstream lines(level);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" door ") == std::string::npos) continue;
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;) words.push_back(w);
+        const double f1 = std::atof(words[words.size() - 2].c_str()), f2 = std::atof(words.back().c_str());
+        if (f1 * f2 < -0.01) both_ways++;
+    }
+    EXPECT_EQ(both_ways, 4u) << level;
     EXPECT_EQ(errors(), 0) << log.text();
 }
 

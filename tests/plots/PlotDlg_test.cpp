@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <vector>
 
 #include "PlotWorld.h"
@@ -281,7 +282,15 @@ TEST_F(Dlg, ExposurePlotFollowsTheOccupants) {
 }
 
 TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
-    two_days();
+    // The bedrooms upstairs 3 K warmer: their doors to the stairs carry air both ways.
+    solve_house([](std::string& text) {
+        house_two_days(text);
+        for (const char* room : {"Bedroom1", "Bedroom2"})
+            text = std::regex_replace(text, std::regex(std::string("293\\.15 0 ") + room),
+                                      std::string("296.15 0 ") + room);
+    });
+    open_results();
+    sketch_level_load(level_current, 0);
     cursor_row = cursor_col = 0;
     open(IDD_FLOW_CHART, FlowChartDlgProc);
     EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_FLOW_PATHS), BST_CHECKED);
@@ -290,7 +299,7 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     const std::string p1 = flow_path_text(PthLst[1], 0);
     EXPECT_EQ(list(IDC_FLOW_LIST), std::vector<std::string>{p1});
     EXPECT_EQ(text(IDC_FLOW_ELEMENT), PthLst[1]->element->name);
-    type(IDC_FLOW_NUMBER, "2");
+    type(IDC_FLOW_NUMBER, "4");
     click(IDC_PLOT_ADD);
     both_days();
     click(IDC_FLOW_TWO_WAY);
@@ -303,7 +312,7 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     EXPECT_EQ(chart_data_series(flows), 4);
     EXPECT_EQ(chart_data_series(dps), 2);
     EXPECT_EQ(chart_data_points(flows), 49);
-    const std::string p2 = flow_path_text(PthLst[2], 0);
+    const std::string p2 = flow_path_text(PthLst[4], 0);
     EXPECT_EQ(chart_text_list(results_chart, XRTN_LABELS), (std::vector<std::string>{p1, p1, p2, p2}));
     EXPECT_EQ(chart_text_list(results_chart, XRTN_LABELS2), (std::vector<std::string>{p1 + "(dP)", p2 + "(dP)"}));
     EXPECT_EQ(chart_text(results_chart, XRTN_AXIS_Y_TITLE), "Flow Rate [kg/s]");
@@ -311,7 +320,9 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     EXPECT_EQ(chart_style(results_chart, 1, 0).lpat, 5);
     sim_day_position(2);
     SimPathRecord r{};
-    ASSERT_EQ(read_path_flow(PthLst[2]->sim_path, 6, &r), 1);
+    ASSERT_EQ(read_path_flow(PthLst[4]->sim_path, 6, &r), 1);
+    EXPECT_GT(r.flow0, 0.05f);
+    EXPECT_LT(r.flow1, -0.05f);
     EXPECT_FLOAT_EQ((float)chart_data_y(flows, 2, 30), r.flow0);
     EXPECT_FLOAT_EQ((float)chart_data_y(flows, 3, 30), r.flow1);
     EXPECT_FLOAT_EQ((float)chart_data_y(dps, 1, 30), r.dP);

@@ -272,6 +272,30 @@ TEST(SolverControls, ListNodesPhantomsAndSuperNodesTakeTheirInputs) {
     EXPECT_DOUBLE_EQ(w.out(super), 20);  // its output member's value
 }
 
+// A super node sequenced before its members passes on its output member's value of the same
+// step, and a node reading the super node sees that value too.
+TEST(SolverControls, SuperNodeFollowsItsMembersInTheSameStep) {
+    ControlWorld w;
+    ControlNode* x = w.constant(0);
+    auto& xv = w.data<ControlValueData>(x)->value;
+    ControlNode* super = w.add(CTRL_SUP, x);
+    ControlNode* first = w.add(CTRL_MOD, x);
+    *w.data<ControlModifierData>(first) = {1, 2};
+    ControlNode* output = w.add(CTRL_MOD, first);
+    *w.data<ControlModifierData>(output) = {0, 10};
+    w.data<ControlSuperNodeData>(super)->output_member = output;
+    ControlNode* reader = w.add(CTRL_ABS, super);
+    ASSERT_EQ(w.prepare(), "");
+    for (int step = 0; step < 4; step++) {
+        xv = (float)(3 * step - 4);
+        ASSERT_EQ(controls_step(&w.net, 60.0 * step, 1, 60 * step), "");
+        const double members = (xv - 1) * 2 * 10;
+        EXPECT_DOUBLE_EQ(w.out(output), members) << step;
+        EXPECT_DOUBLE_EQ(w.out(super), members) << step;
+        EXPECT_DOUBLE_EQ(w.out(reader), std::fabs(members)) << step;
+    }
+}
+
 TEST(SolverControls, KindsThatRememberFollowTheirSteps) {
     ControlWorld w;
     ControlNode* x = w.constant(0);

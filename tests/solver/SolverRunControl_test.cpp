@@ -169,11 +169,6 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
          },
          "WARNING: the short time step method is not simulated"},
         {[](RunControl& rc) { rc.list = 2; }, "WARNING: the log mode's dumps are not written"},
-        {[](RunControl& rc) {
-             rc.sim_mf = 2;
-             rc.trace.gamma = rc.nontrace.gamma = 0.5f;
-         },
-         "WARNING: the trapezoidal integration factor is not used"},
     };
     for (const Case& c : cases) {
         set([&](RunControl& rc) {
@@ -183,6 +178,14 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
         ASSERT_EQ(run(), 0) << run_log();
         EXPECT_NE(run_log().find(c.warning), std::string::npos) << c.warning << "\n" << run_log();
     }
+    // The trapezoidal integration factor is simulated: no word about it.
+    set([&](RunControl& rc) {
+        quiet(rc);
+        rc.sim_mf = 2;
+        rc.trace.gamma = rc.nontrace.gamma = 0.5f;
+    });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("trapezoidal"), std::string::npos) << run_log();
 }
 
 TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
