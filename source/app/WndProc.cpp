@@ -25,6 +25,7 @@
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "project/Prjinout.h"
 #include "results/ui/SimWindow.h"
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/ui/CheckDlg.h"
@@ -209,6 +210,9 @@ static void menu_shortcut_gaps(HMENU menu) {
     }
 }
 
+// Texts of the file and export writers go to part 0 of the status bar.
+static void project_status_text(const char* text) { status_set_text(text, 0); }
+
 static void main_on_create(HWND window) {
     cursor_col = cursor_row = 1;
     sketch_dragging = 0;
@@ -221,6 +225,7 @@ static void main_on_create(HWND window) {
     dialog_leave_watch(true);
     toolbar = toolbar_create(window);
     status_bar = status_bar_create(window);
+    project_status_text_hook = project_status_text;
 
     RECT client, sb{};
     GetClientRect(window, &client);

@@ -103,7 +103,7 @@ const ModelListKind duct_list_kind = {"DctLst", "duct",        MODEL_LIST_GROWTH
 const ModelList<DuctSegment> duct_list = {&DctLst, &duct_count, &duct_capacity, &duct_free_list,
                                           &duct_list_kind};
 
-// Stands in for the sheet until it is built: Cancel, so no segment is stored without element.
+// Answers Cancel where no window installed the sheet, so no segment is stored without element.
 static bool duct_sheet_cancel(void*, DuctSegment*, int) { return false; }
 bool (*duct_sheet_hook)(void* parent, DuctSegment* duct, int pages) = duct_sheet_cancel;
 

@@ -30,7 +30,7 @@ int32_t junction_at_ambient = 0;
 int32_t junction_down_duct_wanted = 0;
 float junction_last_elevation = 0.0f;
 
-// Stands in for the sheet until it is built: Cancel.
+// Answers Cancel where no window installed the sheet.
 static int junction_sheet_cancel(void*, Junction*, DuctSegment*) { return 0; }
 int (*junction_sheet_hook)(void* parent, Junction* junction, DuctSegment* down) = junction_sheet_cancel;
 void (*junction_stored_hook)(Junction* junction) = nullptr;

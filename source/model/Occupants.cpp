@@ -17,7 +17,7 @@ const ModelListKind exposure_list_kind = {"pxlst", "pexp",  MODEL_LIST_GROWTH,
 const ModelList<OccupantExposure> exposure_list = {&PxLst, &exposure_count, &exposure_capacity,
                                                    &exposure_free_list, &exposure_list_kind};
 
-// Stands in for the sheet until it is built: Cancel.
+// Answers Cancel where no window installed the sheet.
 static bool exposure_sheet_cancel(void*, OccupantExposure*) { return false; }
 bool (*exposure_sheet_hook)(void* parent, OccupantExposure* occupant) = exposure_sheet_cancel;
 

@@ -20,7 +20,7 @@ const ModelListKind path_list_kind = {"PthLst", "path",        MODEL_LIST_GROWTH
 const ModelList<FlowPath> path_list = {&PthLst, &path_count, &path_capacity, &path_free_list,
                                        &path_list_kind};
 
-// Stands in for the sheet until it is built: Cancel, so no path is stored without element.
+// Answers Cancel where no window installed the sheet, so no path is stored without element.
 static bool path_sheet_cancel(void*, FlowPath*, int) { return false; }
 bool (*path_sheet_hook)(void* parent, FlowPath* path, int pages) = path_sheet_cancel;
 void (*path_stored_hook)(FlowPath* path) = nullptr;

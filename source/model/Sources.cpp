@@ -15,7 +15,7 @@ const ModelListKind css_list_kind = {"cslst", "css",        MODEL_LIST_GROWTH, "
                                      nullptr, CLIP_KIND_CSS};
 const ModelList<Css> css_list = {&CssLst, &css_count, &css_capacity, &css_free_list, &css_list_kind};
 
-// Stands in for the sheet until it is built: Cancel, so no source/sink is stored without element.
+// Answers Cancel where no window installed the sheet, so no source/sink is stored without element.
 static bool css_sheet_cancel(void*, Css*, int) { return false; }
 bool (*css_sheet_hook)(void* parent, Css* css, int pages) = css_sheet_cancel;
 

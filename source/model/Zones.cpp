@@ -35,7 +35,7 @@ int32_t ctm_count = 0;
 int32_t h2o_index = -1;
 PoolBlock* cblock = nullptr;
 
-// Stands in for the sheet until it is built: Cancel, so no record is stored half filled.
+// Answers Cancel where no window installed the sheet, so no record is stored half filled.
 static bool zone_sheet_cancel(void*, Zone*) { return false; }
 bool (*zone_sheet_hook)(void* parent, Zone* zone) = zone_sheet_cancel;
 

@@ -105,12 +105,12 @@ void zone_block_write(FILE* file, const ReportUnits& u, const Zone* zone) {
     for (int32_t i = 1; i <= junction_count; i++) {
         const Junction* j = JctLst[i];
         if (!j || j->zone != zone) continue;
+        // A terminal's record is positive from the terminal into its zone, whatever its
+        // orientation, as the other lines of the block.
         if (const SimPathRecord* r = record_of(j->sim_terminal_path)) {
-            const int a = j->opposite, b = j->orientation;
-            const bool negate = (a % 3 == 0 && a != b) || (a % 3 != 0 && a == b);
             block_line_start(file, &first);
             std::fputs("          duct terminal          ", file);
-            std::fprintf(file, u.flow_format, flow_shown(u, negate ? -r->flow0 : r->flow0));
+            std::fprintf(file, u.flow_format, flow_shown(u, r->flow0));
             std::fputs("\n", file);
         }
         if (const SimPathRecord* r = record_of(j->sim_leak_path)) {

@@ -36,3 +36,9 @@ static int wpc_check() {
 }
 
 void wpc_check_install() { check_building_wpc_hook = wpc_check; }
+
+void wpc_zero_xy_problems_show(const std::vector<WpcLocation>& items) {
+    check_problems_clear();
+    wpc_zero_xy_report(items, problem_at);
+    if (check_problems_show_hook) check_problems_show_hook();
+}

@@ -443,12 +443,14 @@ int PLDterm(WpcLocation* out, const Junction* j) {
     return 0;
 }
 
-int pld_list_build(int build) {
+int pld_list_build(int build, std::vector<WpcLocation>* items) {
     pld_list.clear();
+    if (items) items->clear();
     if (!build) return 0;
     if (log_file) std::fprintf(log_file, "Creating PLDlist:\n");
     int unique = 0, duplicate = 0;
     auto add = [&](const WpcLocation& loc) {
+        if (items) items->push_back(loc);
         const char* kind = loc.kind ? "term" : "path";
         int i = wpc_location_index(pld_list, loc.X, loc.Y, loc.Z);
         if (i >= 0) {
@@ -556,13 +558,48 @@ int check_wpc_locations() {
     return flagged;
 }
 
+namespace {
+
+const char* location_problem_text(const WpcLocation& n) {
+    return n.kind ? "Terminal location (absolute coordinates) not found in the WPC file."
+                  : "Path location (absolute coordinates) not found in the WPC file.";
+}
+
+// Every item whose location is that of a flagged PLD node: items sharing a location share its flag.
+int flagged_items_report(const std::vector<WpcLocation>& items, WpcProblemFn problem) {
+    int n = 0;
+    for (const WpcLocation& item : items) {
+        const int i = wpc_location_index(pld_list, item.X, item.Y, item.Z);
+        if (i < 0 || !pld_list[(size_t)i].flag) continue;
+        n++;
+        if (problem) problem(item.kind ? 3 : 1, item.number, location_problem_text(item));
+    }
+    return n;
+}
+
+}  // namespace
+
+int wpc_zero_xy_report(const std::vector<WpcLocation>& items, WpcProblemFn problem) {
+    int n = 0;
+    for (const WpcLocation& item : items) {
+        if (item.X != 0 || item.Y != 0) continue;
+        n++;
+        if (problem)
+            problem(item.kind ? 3 : 1, item.number,
+                    item.kind ? "X, Y coordinates of exterior duct terminal must be non-zero when using a WPC file."
+                              : "X, Y coordinates of exterior path must be non-zero when using a WPC file.");
+    }
+    return n;
+}
+
 int wpc_building_check(const char* pld_path, WpcProblemFn problem) {
     int problems = 0;
     auto add = [&](int kind, int32_t number, const char* text) {
         problems++;
         if (problem) problem(kind, number, text);
     };
-    const int zero = pld_list_build(1);
+    std::vector<WpcLocation> items;
+    const int zero = pld_list_build(1, &items);
     if (write_pld_file(pld_path, &wpc_settings, wpc_use_pressures, wpc_use_contaminants)) {
         ERR_REPORT(SEV_ERROR, " No paths match the WPC file.");
         add(0, 0, " No paths match the WPC file.");
@@ -570,29 +607,18 @@ int wpc_building_check(const char* pld_path, WpcProblemFn problem) {
         const int r = read_wpc_file(&wpc_settings, 2);
         if (r != 0) {
             if (r < 0) ERR_REPORT(SEV_ERROR, "Unable to run simulation due to ill-formed WPC file.");
-            // Mapping errors: the items at the flagged positions of the PLD list.
+            // Mapping errors: the PLD nodes at the flagged positions, then every item there.
+            for (WpcLocation& n : pld_list) n.flag = 0;
             for (int32_t pos : wpc_loaded.mapping_errors)
-                if ((size_t)pos < pld_list.size()) {
-                    const WpcLocation& n = pld_list[(size_t)pos];
-                    add(n.kind ? 3 : 1, n.number,
-                        n.kind ? "Terminal location (absolute coordinates) not found in the WPC file."
-                               : "Path location (absolute coordinates) not found in the WPC file.");
-                }
+                if ((size_t)pos < pld_list.size()) pld_list[(size_t)pos].flag = 1;
+            problems += flagged_items_report(items, problem);
             if (r < 0 || wpc_loaded.mapping_errors.empty()) add(0, 0, "Unable to run simulation due to ill-formed WPC file.");
             read_wpc_file(&wpc_settings, 0);
         } else if (check_wpc_locations() > 0) {
-            for (const WpcLocation& n : pld_list)
-                if (n.flag)
-                    add(n.kind ? 3 : 1, n.number,
-                        n.kind ? "Terminal location (absolute coordinates) not found in the WPC file."
-                               : "Path location (absolute coordinates) not found in the WPC file.");
+            problems += flagged_items_report(items, problem);
         }
     } else {
-        for (const WpcLocation& n : pld_list)
-            if (n.X == 0 && n.Y == 0)
-                add(n.kind ? 3 : 1, n.number,
-                    n.kind ? "X, Y coordinates of exterior duct terminal must be non-zero when using a WPC file."
-                           : "X, Y coordinates of exterior path must be non-zero when using a WPC file.");
+        problems += wpc_zero_xy_report(items, problem);
     }
     pld_list_build(0);
     return problems;

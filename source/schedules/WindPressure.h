@@ -84,7 +84,8 @@ int PLDpath(WpcLocation* out, const FlowPath* path);
 // Location of a terminal with WPC flags: 0 with *out filled, 1 none.
 int PLDterm(WpcLocation* out, const Junction* junction);
 // Builds the PLD list (build 0 only empties it); returns how many locations lie at X = Y = 0.
-int pld_list_build(int build);
+// `items` receives every located path and terminal in list order, those sharing a location too.
+int pld_list_build(int build, std::vector<WpcLocation>* items = nullptr);
 // Writes the .pld file for the converter. 0 written; 1 no list (ERROR); 2 the file cannot be
 // written (ERROR naming it).
 int write_pld_file(const char* pld_path, const WpcSettings* settings, int pressures, int species);
@@ -96,6 +97,8 @@ int check_wpc_locations();
 // problems.
 using WpcProblemFn = void (*)(int kind, int32_t number, const char* text);
 int wpc_building_check(const char* pld_path, WpcProblemFn problem);
+// A problem for every item of `items` at X = Y = 0 (each path and terminal its own); their number.
+int wpc_zero_xy_report(const std::vector<WpcLocation>& items, WpcProblemFn problem);
 
 // Weather and wind formulas of the Weather and Wind Parameters sheet.
 // Wind speed modifier (Ao (wH / 10)^a)^2.

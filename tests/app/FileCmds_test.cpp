@@ -1205,3 +1205,58 @@ TEST_F(FileCmds, SampleHouseOpens) {
     EXPECT_EQ(zone_count, 5);
     EXPECT_STREQ(project_name, "house");
 }
+
+namespace {
+
+using FileCmdsFrame = FileWindow;
+
+// Opening a project fits the window to the grid: opening again gives the same size.
+TEST_F(FileCmdsFrame, OpeningAgainKeepsTheWindowSize) {
+    const std::string path = project_saved("house");
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    std::vector<SIZE> sizes;
+    for (int i = 0; i < 4; i++) {
+        file_dialog_answers().push_back(path);
+        command(IDM_OPEN_PROJECT);
+        ASSERT_EQ(errors(), 0) << log.text();
+        RECT r;
+        GetWindowRect(window, &r);
+        sizes.push_back(SIZE{r.right - r.left, r.bottom - r.top});
+    }
+    for (size_t i = 1; i < sizes.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sizes[i].cx, sizes[0].cx);
+        EXPECT_EQ(sizes[i].cy, sizes[0].cy);
+    }
+}
+
+// Part 0 of the status bar while the TRNSYS input file is written, as a subclass sees it.
+std::vector<std::string> part0_texts;
+WNDPROC status_bar_proc = nullptr;
+LRESULT CALLBACK status_bar_spy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == SB_SETTEXTA && (wp & 0xFF) == 0) part0_texts.push_back(lp ? (const char*)lp : "");
+    return CallWindowProcA(status_bar_proc, w, m, wp, lp);
+}
+
+TEST_F(FileCmdsFrame, TrnsysInputFileShowsItsStatusTexts) {
+    const std::string sample = std::string(VORODID_FIXTURES) + "/../../samples/house.prj";
+    const std::string path = in_dir("house.prj");
+    std::filesystem::copy_file(sample, path);
+    file_dialog_answers().push_back(path);
+    command(IDM_OPEN_PROJECT);
+    ASSERT_STREQ(project_name, "house");
+    ASSERT_TRUE(status_bar);
+    part0_texts.clear();
+    status_bar_proc = (WNDPROC)SetWindowLongPtrA(status_bar, GWLP_WNDPROC, (LONG_PTR)status_bar_spy);
+    command(IDM_CREATE_TRNSYS);
+    SetWindowLongPtrA(status_bar, GWLP_WNDPROC, (LONG_PTR)status_bar_proc);
+    EXPECT_TRUE(std::filesystem::exists(in_dir("house.air")));
+    const auto at = std::find(part0_texts.begin(), part0_texts.end(), "Creating house.AIR file");
+    ASSERT_NE(at, part0_texts.end());
+    EXPECT_NE(std::find(at, part0_texts.end(), "house.AIR file created"), part0_texts.end());
+    char shown[128] = "";
+    SendMessageA(status_bar, SB_GETTEXTA, 0, (LPARAM)shown);
+    EXPECT_STREQ(shown, "house.AIR file created");
+}
+
+}  // namespace

@@ -18,6 +18,8 @@
 #include "app/ResultCmds.h"
 #include "model/Levelw.h"
 #include "results/ui/ExportDlg.h"
+#include "results/ui/LevelLists.h"
+#include "model/Zones.h"
 #include "results/Shaft.h"
 #include "results/ui/ShaftDlg.h"
 #include "zaroredaz/CursorNav.h"
@@ -182,6 +184,99 @@ TEST_F(DialogWorld, EveryChoiceSavesItsExport) {
     click(IDC_EXPORT_SAVE_AS);
     EXPECT_EQ(file_dialogs_shown, 9);
     EXPECT_TRUE(IsWindow(dialog));
+}
+
+// The current level holds no zone: the level list offers the levels with zones, the first one
+// chosen, and a zone of it is exported.
+TEST_F(DialogWorld, ZoneExportFromALevelWithoutZones) {
+    place_house(house_with_co2);
+    solve_and_open();
+    sketch_level_load(level_current, 0);
+    level_insert(level_highest, 3);
+    ASSERT_EQ(level_current, level_highest);
+    open_export();
+    ASSERT_EQ(SendDlgItemMessageA(dialog, IDC_EXPORT_LEVEL, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(text(IDC_EXPORT_LEVEL), "Ground");
+    EXPECT_EQ(text(IDC_EXPORT_ZONE), "Kitchen");
+    click(IDC_EXPORT_CONC_ZONE);
+    period("21", "24");
+    message_box_reset();
+    EXPECT_EQ(save_as("conc_zone.txt"), read_text_file(exports_fixture("conc_zone.txt")));
+    EXPECT_TRUE(message_box_history().empty());
+    // Another level of the list gives its zones; a zone picked by the mouse is exported.
+    SendDlgItemMessageA(dialog, IDC_EXPORT_LEVEL, CB_SETCURSEL, 1, 0);
+    notify(IDC_EXPORT_LEVEL, CBN_SELCHANGE);
+    EXPECT_EQ(text(IDC_EXPORT_LEVEL), "Upper");
+    EXPECT_EQ(export_dialog_request().zone, 1);  // Bedroom2, the first zone of the level
+    SendDlgItemMessageA(dialog, IDC_EXPORT_ZONE, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "Bedroom1");
+    notify(IDC_EXPORT_ZONE, CBN_SELCHANGE);
+    EXPECT_EQ(export_dialog_request().zone, 2);
+}
+
+// The two list helpers, on the house: levels without zones are left out, the last of two
+// zones of one name is chosen, a level without zones gives an empty list; a sorted list
+// selects the chosen zone's own entry.
+TEST_F(DialogWorld, LevelAndZoneListsOfTheResultsDialogs) {
+    place_house();
+    ASSERT_EQ(open_file(prj), 1) << log.text();
+    sketch_level_load(level_current, 0);
+    HWND sorted = CreateWindowExA(0, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0, 0, 100, 200,
+                                  nullptr, nullptr, module(), nullptr);
+    HWND plain = CreateWindowExA(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 100, 200, nullptr,
+                                 nullptr, module(), nullptr);
+    ASSERT_TRUE(sorted && plain);
+    auto entries = [](HWND combo) {
+        std::vector<std::string> out;
+        const LRESULT n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; i++) {
+            char t[64] = "";
+            SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)t);
+            out.push_back(t);
+        }
+        return out;
+    };
+    auto selected = [](HWND combo) {
+        const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        return at == CB_ERR ? (LRESULT)-1 : SendMessageA(combo, CB_GETITEMDATA, (WPARAM)at, 0);
+    };
+    Level* ground = level_lowest;
+    Level* upper = ground->next;
+    ASSERT_TRUE(upper);
+
+    // A lowest level without zones: the list starts with the first level above it with zones.
+    level_insert(nullptr, 3);
+    Level* bare = level_lowest;
+    ASSERT_NE(bare, ground);
+    EXPECT_EQ(level_combo_fill(plain, bare->name), ground);
+    EXPECT_EQ(entries(plain), (std::vector<std::string>{"Ground", "Upper"}));
+    EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(level_combo_fill(plain, "Upper"), upper);
+    EXPECT_EQ(SendMessageA(plain, CB_GETCURSEL, 0, 0), 1);
+
+    // A level without zones: no entry, no zone, no selection.
+    EXPECT_EQ(zone_combo_fill(sorted, "Kitchen", bare), nullptr);
+    EXPECT_TRUE(entries(sorted).empty());
+    EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), CB_ERR);
+
+    // Two zones of one name: the later one in number order.
+    std::strcpy(ZnLst[4]->name, "Kitchen");  // Living
+    for (HWND combo : {sorted, plain}) {
+        EXPECT_EQ(zone_combo_fill(combo, "Kitchen", ground), ZnLst[4]);
+        EXPECT_EQ(selected(combo), 4);
+    }
+    // A name that sorts before the others: the sorted list selects its own entry.
+    std::strcpy(ZnLst[5]->name, "Attic");  // Stairs
+    EXPECT_EQ(zone_combo_fill(sorted, "Attic", ground), ZnLst[5]);
+    EXPECT_EQ(entries(sorted), (std::vector<std::string>{"Attic", "Kitchen", "Kitchen"}));
+    EXPECT_EQ(selected(sorted), 5);
+    char shown[32] = "";
+    GetWindowTextA(sorted, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Attic");
+    // No name: the first zone of the level.
+    EXPECT_EQ(zone_combo_fill(sorted, "", ground), ZnLst[3]);
+    EXPECT_EQ(selected(sorted), 3);
+    DestroyWindow(sorted);
+    DestroyWindow(plain);
 }
 
 // Results that hold only concentrations: the concentration report is chosen and the airflow

@@ -15,6 +15,7 @@
 
 #include "ExportWorld.h"
 #include "WriteFailure.h"
+#include "model/Jctns.h"
 #include "model/Levelw.h"
 #include "results/ExportData.h"
 #include "model/Paths.h"
@@ -70,6 +71,28 @@ TEST_F(Writers, EachWriterAndUnitsGiveTheExpectedText) {
         const std::string got = output(c.expected);
         if (std::getenv("VORODID_EXPORTS_DUMP")) write_text_file(std::string(std::getenv("VORODID_EXPORTS_DUMP")) + "/" + c.expected, got);
         EXPECT_EQ(got, read_text_file(exports_fixture(c.expected)));
+    }
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// A terminal's line is its flow into the zone, whatever direction codes the terminal carries
+// (those of a terminal in a wall, or on a floor from a duct below or above): the transfer
+// duct's two terminals balance as in the flow matrix.
+TEST_F(Writers, TerminalLinesAreFlowsIntoTheirZone) {
+    place_house(house_with_co2);
+    solve_and_open();
+    const std::string expected = read_text_file(exports_fixture("level_si.txt"));
+    const uint8_t codes[][2] = {{0, 0}, {2, 5}, {5, 2}, {1, 4}, {3, 6}, {6, 3}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(std::to_string(c[0]) + " " + std::to_string(c[1]));
+        for (int32_t i = 1; i <= junction_count; i++) {
+            JctLst[i]->opposite = c[0];
+            JctLst[i]->orientation = c[1];
+        }
+        FILE* f = out("level.txt");
+        ASSERT_NE(f, nullptr);
+        level_report_write(f, 1, NOON + 1800);
+        EXPECT_EQ(output("level.txt"), expected);
     }
     EXPECT_EQ(errors(), 0) << log.text();
 }

@@ -115,6 +115,34 @@ TEST_F(DuctSheetTest, RowSegmentShowsItsDirectionAndTurnsIt) {
     EXPECT_EQ(d.orientation, 5);
 }
 
+// The picture beside the chosen direction points the way the segment's positive flow runs on
+// the drawing (a segment of orientation 2 runs to the right).
+TEST_F(DuctSheetTest, DirectionPicturesPointAsTheDrawing) {
+    d.element = &fcn;
+    struct Case {
+        uint8_t orientation;
+        int radio, picture, icon;
+    };
+    const Case cases[] = {
+        {1, IDC_DUCT_DIR_UP, IDC_DUCT_PIC_UP, IDI_ARROW_UP},
+        {3, IDC_DUCT_DIR_UP, IDC_DUCT_PIC_UP, IDI_ARROW_UP},
+        {4, IDC_DUCT_DIR_DOWN, IDC_DUCT_PIC_DOWN, IDI_ARROW_DOWN},
+        {6, IDC_DUCT_DIR_DOWN, IDC_DUCT_PIC_DOWN, IDI_ARROW_DOWN},
+        {2, IDC_DUCT_DIR_UP, IDC_DUCT_PIC_UP, IDI_ARROW_RIGHT},
+        {5, IDC_DUCT_DIR_DOWN, IDC_DUCT_PIC_DOWN, IDI_ARROW_LEFT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((int)c.orientation);
+        d.orientation = c.orientation;
+        open();
+        s.turn(1);
+        EXPECT_TRUE(s.checked(c.radio));
+        const HICON shown = (HICON)SendDlgItemMessageA(s.page(), c.picture, STM_GETICON, 0, 0);
+        EXPECT_EQ(shown, LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.icon)));
+        s.cancel();
+    }
+}
+
 TEST_F(DuctSheetTest, LengthUnitConvertsTheShownNumberAndKeepsTheSiLength) {
     d.element = &fcn;
     d.len = 3.048f;

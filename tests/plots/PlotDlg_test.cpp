@@ -346,6 +346,55 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
+// The pixels of an icon drawn on a white 32 x 32 picture.
+std::vector<COLORREF> icon_pixels(HICON icon) {
+    std::vector<COLORREF> out;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 32, 32};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    if (icon) DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) out.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// "Positive Flow Direction" shows one arrow, pointing the way the path's positive flow runs on
+// the drawing (orientation 2 to the right, 5 to the left).
+TEST_F(Dlg, AirflowPlotArrowPointsAsTheDrawing) {
+    two_days();
+    cursor_row = cursor_col = 0;
+    open(IDD_FLOW_CHART, FlowChartDlgProc);
+    const struct {
+        uint8_t orientation;
+        int icon;
+    } cases[] = {{1, IDI_ARROW_UP}, {3, IDI_ARROW_UP}, {4, IDI_ARROW_DOWN}, {6, IDI_ARROW_DOWN},
+                 {2, IDI_ARROW_RIGHT}, {5, IDI_ARROW_LEFT}};
+    const uint8_t kept = PthLst[1]->orientation;
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.orientation);
+        PthLst[1]->orientation = c.orientation;
+        type(IDC_FLOW_NUMBER, "2");
+        type(IDC_FLOW_NUMBER, "1");
+        int visible = 0, shown = 0;
+        for (int id = IDC_FLOW_PICTURE1; id <= IDC_FLOW_PICTURE4; id++)
+            if (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) {
+                visible++;
+                shown = id;
+            }
+        ASSERT_EQ(visible, 1);
+        const HICON icon = (HICON)SendDlgItemMessageA(dialog, shown, STM_GETICON, 0, 0);
+        EXPECT_EQ(icon_pixels(icon), icon_pixels(LoadIconA(module(), MAKEINTRESOURCEA(c.icon))));
+    }
+    PthLst[1]->orientation = kept;
+}
+
 TEST_F(Dlg, PrintGraphToAPictureFileAndTheDesktopClipboard) {
     two_days();
     open(IDD_CTM_CHART, CtmChartDlgProc);

@@ -441,6 +441,44 @@ TEST_F(SimSheet, WeatherPageChoosesTheWeatherAndWpcFiles) {
     s.cancel();
 }
 
+// "Use Transient Data" names no WPC file and leaves the EWC path empty; the project saves and
+// opens again with that empty path. A weather file that does not exist keeps the chosen one.
+TEST_F(SimSheet, UseTransientDataEmptiesTheEwcPathAndAMissingFileKeepsThePath) {
+    std::snprintf(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path, "%s", (folder + "\\site.ewc").c_str());
+    open();
+    s.turn(WEATHER);
+    const std::string wth = folder + "\\two.wth";
+    write_text_file(wth, "WeatherFile VorodiD 2.0\nTwo days\n1/1 1/2\n");
+    file_dialog_answers().push_back(wth);
+    s.click(IDC_WP_WTH_USE);
+    file_dialog_answers().push_back(folder + "\\gone.wth");
+    s.click(IDC_WP_WTH_USE);
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), wth);
+    EXPECT_EQ(s.text(IDC_WP_WTH_FIRST), "Jan01");
+    const std::string wpc = folder + "\\house.wpc";
+    write_text_file(wpc, "WPCfile VorodiD 2.4\nhouse\n1 0 1 0\n1/1 1/1\n1 1 1 1 0\n1/1 24:00:00 101325 1.2\n 3\n");
+    file_dialog_answers().push_back(wpc);
+    s.click(IDC_WP_WPC_USE);
+    EXPECT_EQ(s.text(IDC_WP_WPC_NAME), wpc);
+    s.click(IDC_WP_WPC_TRANSIENT);
+    ASSERT_TRUE(ok());
+    EXPECT_STREQ(wpc_settings.wpc_path, "null");
+    EXPECT_STREQ(wpc_settings.ewc_path, "");
+    EXPECT_STREQ(weather_file, wth.c_str());
+
+    command(IDM_SAVE_PROJECT);
+    EXPECT_EQ(project_modified, 0) << log.text();
+    std::snprintf(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path, "x");
+    errors_logged();
+    message_box_history().clear();
+    file_dialog_answers().push_back(prj);
+    command(IDM_OPEN_PROJECT);
+    EXPECT_EQ(errors(), 0) << errors_logged();
+    EXPECT_TRUE(message_box_history().empty());
+    EXPECT_STREQ(wpc_settings.ewc_path, "");
+    EXPECT_STREQ(wpc_settings.wpc_path, "null");
+}
+
 TEST_F(SimSheet, WeatherPageShowsTheSteadyWeatherAndChecksTheFiles) {
     open();
     s.turn(WEATHER);

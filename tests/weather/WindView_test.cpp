@@ -8,6 +8,11 @@
 
 #include "TestSupport.h"
 #include "converter/WpcConvert.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Jctns.h"
+#include "model/Levelw.h"
+#include "model/Zones.h"
 #include "model/Paths.h"
 #include "model/RunControl.h"
 #include "project/PrjWorld.h"
@@ -165,6 +170,145 @@ TEST_F(TwoRooms, BuildingCheckWpcStepListsLocationProblems) {
     west->X = 1;
     EXPECT_EQ(wpc_building_check(dir.file("no/such/folder/x.pld").c_str(), collect), 1);
     EXPECT_NE(log.text().find("Failed to open "), std::string::npos);
+}
+
+// Each path and terminal is its own problem, also where several share one location.
+TEST_F(TwoRooms, BuildingCheckWpcStepNamesEveryItemOfALocation) {
+    make_wpc("twozone.wpc");
+    std::vector<std::pair<int32_t, std::string>> problems;
+    static std::vector<std::pair<int32_t, std::string>>* seen;
+    seen = &problems;
+    auto collect = [](int kind, int32_t n, const char* text) { seen->push_back({kind * 100 + n, text}); };
+    const std::string pld = dir.file("twozone.pld");
+    // The east window moved onto the west one, both away from any WPC location.
+    west->X = east->X = 3;
+    east->Y = west->Y;
+    EXPECT_EQ(wpc_building_check(pld.c_str(), collect), 2);
+    const std::string missing = "Path location (absolute coordinates) not found in the WPC file.";
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], std::make_pair(101, missing));
+    EXPECT_EQ(problems[1], std::make_pair(102, missing));
+    // Both at 0, 0: one location, two problems.
+    west->X = west->Y = east->X = east->Y = 0;
+    problems.clear();
+    EXPECT_EQ(wpc_building_check(pld.c_str(), collect), 2);
+    const std::string zero = "X, Y coordinates of exterior path must be non-zero when using a WPC file.";
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], std::make_pair(101, zero));
+    EXPECT_EQ(problems[1], std::make_pair(102, zero));
+    // The converter flags a location it could not map: every item there is named.
+    west->X = east->X = 1;
+    west->Y = east->Y = 5;
+    problems.clear();
+    EXPECT_EQ(wpc_building_check(pld.c_str(), collect), 0);
+    std::string text = read_text_file(dir.file("twozone.wpc"));
+    const size_t at = text.find("\n1 1.000 5.000 ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t flag = text.find('\n', at + 1) - 1;
+    ASSERT_EQ(text[flag], '0') << text;
+    text[flag] = '1';
+    write_text_file(dir.file("twozone.wpc"), text);
+    EXPECT_EQ(wpc_building_check(pld.c_str(), collect), 2);
+    ASSERT_EQ(problems.size(), 2u) << text;
+    EXPECT_EQ(problems[0], std::make_pair(101, missing));
+    EXPECT_EQ(problems[1], std::make_pair(102, missing));
+}
+
+// The absolute location of an opening: exterior paths and WPC terminals only, Z from the level's
+// elevation and half a door's height; an item at X = Y = 0 is logged.
+TEST_F(TwoRooms, OpeningLocationsOfPathsAndTerminals) {
+    Level* ground = west->level;
+    ASSERT_NE(ground, nullptr);
+    ground->refHt = 3;
+    FlowElement* window = west->element;
+    ASSERT_NE(window, nullptr);
+    DorData door_data{};
+    door_data.height = 2;
+    FlowElement door{};
+    door.type = FE_DOR_DOOR;
+    door.data = &door_data;
+    Zone* room = west->to_zone == &ambient_zone ? west->from_zone : west->to_zone;
+
+    struct PathCase {
+        const char* what;
+        Zone *from, *to;
+        FlowElement* element;
+        uint16_t flags;
+        float X, Y;
+        int result;
+        float Z;
+    };
+    const PathCase paths[] = {
+        {"interior", room, room, window, 0, 1, 2, 1, 0},
+        {"kept out (0x40)", &ambient_zone, room, window, 0x40, 1, 2, 1, 0},
+        {"window", &ambient_zone, room, window, 0, 1, 2, 0, 4},
+        {"outward", room, &ambient_zone, window, 0, 1, 2, 0, 4},
+        {"door", &ambient_zone, room, &door, 0, 1, 2, 0, 5},
+        {"no element", &ambient_zone, room, nullptr, 0, 1, 2, 0, 1},
+        {"at 0, 0", &ambient_zone, room, window, 0, 0, 0, 0, 4},
+    };
+    for (const PathCase& c : paths) {
+        SCOPED_TRACE(c.what);
+        FlowPath p = *west;
+        p.number = 7;
+        p.from_zone = c.from;
+        p.to_zone = c.to;
+        p.element = c.element;
+        p.flags = c.flags;
+        p.X = c.X;
+        p.Y = c.Y;
+        p.relHt = 1;
+        WpcLocation loc{};
+        const size_t mark = log.text().size();
+        ASSERT_EQ(PLDpath(&loc, &p), c.result);
+        EXPECT_EQ(log.text().find("PLDpath: undefined location for path 7", mark) != std::string::npos,
+                  c.result == 0 && c.X == 0 && c.Y == 0);
+        if (c.result) continue;
+        EXPECT_EQ(loc.kind, 0);
+        EXPECT_EQ(loc.number, 7);
+        EXPECT_EQ(loc.flag, 0);
+        EXPECT_FLOAT_EQ(loc.X, c.X);
+        EXPECT_FLOAT_EQ(loc.Y, c.Y);
+        EXPECT_FLOAT_EQ(loc.Z, c.Z);
+    }
+
+    struct TermCase {
+        const char* what;
+        int16_t type;
+        Zone* zone;
+        uint16_t flags;
+        int result, errors;
+    };
+    const TermCase terms[] = {
+        {"no WPC flags", JUNCTION_TYPE_AMBIENT, &ambient_zone, 0, 1, 0},
+        {"ambient", JUNCTION_TYPE_AMBIENT, &ambient_zone, 0x06, 0, 0},
+        {"pressures only", JUNCTION_TYPE_AMBIENT, &ambient_zone, 0x02, 0, 0},
+        {"in a room", JUNCTION_TYPE_TERMINAL, room, 0x06, 1, 1},
+    };
+    for (const TermCase& c : terms) {
+        SCOPED_TRACE(c.what);
+        Junction j{};
+        j.number = 4;
+        j.type = c.type;
+        j.zone = c.zone;
+        j.flags = c.flags;
+        j.level = ground;
+        j.X = 6;
+        j.Y = 7;
+        j.relHt = 0.5f;
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        WpcLocation loc{};
+        ASSERT_EQ(PLDterm(&loc, &j), c.result);
+        EXPECT_EQ(errors(), c.errors);
+        if (c.errors) EXPECT_TRUE(logged("Bad WPC terminal, call Dravik"));
+        if (c.result) continue;
+        EXPECT_EQ(loc.kind, 1);
+        EXPECT_EQ(loc.number, 4);
+        EXPECT_FLOAT_EQ(loc.X, 6);
+        EXPECT_FLOAT_EQ(loc.Y, 7);
+        EXPECT_FLOAT_EQ(loc.Z, 3.5f);
+    }
+    error_report(ERR_COUNT_RESET, "", 0, "");
 }
 
 TEST_F(TwoRooms, PldFileLinesAndDuplicates) {

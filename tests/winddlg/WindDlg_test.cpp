@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "model/ui/SheetKit.h"
 #include "shell/AppState.h"
 #include "shell/Config.h"
+#include "zaroredaz/CheckList.h"
 
 namespace {
 
@@ -218,6 +220,46 @@ TEST_F(WindDialogs, WeatherSheetStoresPagesAndTurnsAzimuths) {
     EXPECT_EQ(log.text().find("ERROR", mark), std::string::npos) << log.text();
     EXPECT_FLOAT_EQ(wind_display_weather.Wd, 90);
     EXPECT_FLOAT_EQ(model_list_at(path_list, 1)->wazm, 340);
+}
+
+// Openings at X = Y = 0 refuse both buttons, and each one is named in the building check's
+// problems at its own cell, where a double click finds it.
+TEST_F(WindDialogs, CreateWpcFileNamesTheOpeningsAtZeroZero) {
+    FlowPath* east = model_list_at(path_list, 2);
+    ASSERT_TRUE(west && east);
+    west->X = west->Y = east->X = east->Y = 0;
+    std::snprintf(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path, "%s", dir.file("site.ewc").c_str());
+    std::snprintf(converter_path, sizeof converter_path, "%s", dir.file("any.exe").c_str());
+    static int shown;
+    shown = 0;
+    check_problems_show_hook = [] { shown++; };
+    check_problem_add(level_lowest, 1, 1, "an old problem");
+    const std::string zero = "X, Y coordinates of exterior path must be non-zero when using a WPC file.";
+    for (int button : {IDC_CW_GENERATE, IDC_CW_GENERATE_PLD}) {
+        SCOPED_TRACE(button);
+        then([&, this](HWND d) {
+            check(d, IDC_CW_PRESSURES, true);
+            click(d, button);
+            EXPECT_TRUE(reported("PLD list creation failed. X,Y coordinates of all envelope paths and terminals "
+                                 "must not be 0,0."));
+            cancel(d);
+        });
+        EXPECT_EQ(create_wpc_file_dialog(nullptr), 0);
+        ASSERT_EQ(check_problems_count(), 2);
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        for (int32_t i = 0; i < 2; i++) {
+            const CheckProblem* p = check_problem_at(i);
+            EXPECT_STREQ(p->text, zero.c_str());
+            EXPECT_EQ(p->level, level_lowest);
+            cells.push_back({p->row, p->col});
+        }
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(cells, (std::vector<std::pair<int32_t, int32_t>>{{15, 5}, {15, 41}}));
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("twozone.pld")));
+    check_problems_show_hook = nullptr;
+    check_problems_clear();
 }
 
 TEST_F(WindDialogs, CreateWpcFileRunsTheConverterAndReadsItsFileBack) {

@@ -29,8 +29,10 @@
 #include "shell/Wutils.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
+#include "model/Paths.h"
 #include "model/Search.h"
 #include "model/Zones.h"
+#include "schedules/WindPressure.h"
 #include "model/ModelFlags.h"
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
@@ -860,6 +862,85 @@ TEST_F(SketchWindowTest, BitmapExportWritesTheWholeGrid) {
     int x, y;
     ASSERT_TRUE(glyph_pixel(8, CELL_WALL_H, true, &x, &y));
     EXPECT_EQ(pixel(2 * 8 + x, 1 * 8 + y), rgb555(palette_color(color_foreground)));
+}
+
+// A 16-bit picture file the bitmap export wrote, read back pixel by pixel (top-down x, y).
+struct ExportedBitmap {
+    std::string bytes;
+    BmpInfoHeader header{};
+    explicit ExportedBitmap(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes.size() >= 14 + sizeof header) std::memcpy(&header, bytes.data() + 14, sizeof header);
+    }
+    bool readable() const {
+        BmpLayout l;
+        return bytes.size() >= 54 && header.bit_count == 16 && bmp_layout(header, &l) == 1 &&
+               l.file_size == bytes.size();
+    }
+    uint16_t pixel(int x, int y) const {
+        BmpLayout l;
+        bmp_layout(header, &l);
+        uint16_t v = 0;
+        std::memcpy(&v, bytes.data() + l.pixel_offset + (size_t)(header.height - 1 - y) * l.row_bytes + 2 * x, 2);
+        return v;
+    }
+};
+
+// Wind Pressure Mode: the bitmap shows the ring around an opening without a WPC location, as
+// the window does.
+TEST_F(SketchWindowTest, BitmapExportInWindPressureModeRingsUnmappedOpenings) {
+    file_dialog_set_platform(bitmap_choice);
+    FlowPath p{};
+    p.flags = 1;
+    p.from_zone = &ambient_zone;
+    p.orientation = 2;
+    p.level = level_current;
+    const int32_t n = path_add(&p);
+    ASSERT_EQ(n, 1);
+    const int32_t row = 10, col = 9;
+    wall_layer[row][col] = CELL_WALL_V;
+    icon_layer[row][col] = CELL_PATH_SMALL;
+    object_layer[row][col] = n;
+    view_mode = VIEW_WIND_PRESSURE;
+    wind_pressure_type = WIND_SOURCE_WPC;
+    wind_pressures_update(WIND_SOURCE_WPC, 0);  // no WPC file: an opening at 0, 0 is unmapped
+    ASSERT_EQ(path_wind_unmapped(n), 1);
+
+    const std::string target = dir.file("wind.bmp");
+    file_dialog_answers().push_back(target);
+    message_box_script({ANSWER_YES});
+    command(IDM_SAVE_BITMAP);
+    view_mode = VIEW_NORMAL;
+    const ExportedBitmap picture(target);
+    ASSERT_TRUE(picture.readable());
+    auto pixel = [&](int x, int y) { return picture.pixel(x, y); };
+    auto rgb555 = [](COLORREF c) {
+        return (uint16_t)(((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+    };
+    const uint16_t ring = rgb555(palette_color(color_highlight));
+    ASSERT_NE(ring, rgb555(palette_color(color_background)));
+    // The corners of the eight cells around the opening, away from their glyphs.
+    for (int dr = -1; dr <= 1; dr++)
+        for (int dc = -1; dc <= 1; dc++) {
+            if (!dr && !dc) continue;
+            SCOPED_TRACE(std::to_string(dr) + "," + std::to_string(dc));
+            EXPECT_EQ(pixel((col + dc) * 8, (row + dr) * 8), ring);
+        }
+    EXPECT_EQ(pixel((col + 3) * 8 + 3, row * 8 + 3), rgb555(palette_color(color_background)));
+}
+
+// The model's edits repaint the ZaroreDaz window through the hook it installs.
+TEST_F(SketchWindowTest, ModelEditsRepaintTheWindow) {
+    ASSERT_NE(zaroredaz_window, nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    pump();
+    ValidateRect(zaroredaz_window, nullptr);
+    ASSERT_FALSE(GetUpdateRect(zaroredaz_window, nullptr, FALSE));
+    cursor_row = cursor_col = 5;
+    color_layer[5][5] = (uint8_t)color_highlight;
+    zone_area_refresh();
+    EXPECT_TRUE(GetUpdateRect(zaroredaz_window, nullptr, FALSE));
 }
 
 TEST_F(SketchWindowTest, BitmapExportToAFolderThatIsMissingLeavesNoFile) {

@@ -167,10 +167,11 @@ void segment_summary_show(HWND page, DuctSegment* d) {
 }
 
 void direction_show(HWND page, DuctSegment* d) {
+    // Each picture shows the direction its choice gives: orientations 1 to 3 above, 4 to 6 below.
     const bool row = d->orientation == 2 || d->orientation == 5;
     HINSTANCE inst = app_instance ? app_instance : GetModuleHandleA(nullptr);
-    HICON up = LoadIconA(inst, MAKEINTRESOURCEA(row ? IDI_ARROW_LEFT : IDI_ARROW_UP));
-    HICON down = LoadIconA(inst, MAKEINTRESOURCEA(row ? IDI_ARROW_RIGHT : IDI_ARROW_DOWN));
+    HICON up = LoadIconA(inst, MAKEINTRESOURCEA(row ? IDI_ARROW_RIGHT : IDI_ARROW_UP));
+    HICON down = LoadIconA(inst, MAKEINTRESOURCEA(row ? IDI_ARROW_LEFT : IDI_ARROW_DOWN));
     SendDlgItemMessageA(page, IDC_DUCT_PIC_UP, STM_SETICON, (WPARAM)up, 0);
     SendDlgItemMessageA(page, IDC_DUCT_PIC_DOWN, STM_SETICON, (WPARAM)down, 0);
     CheckRadioButton(page, IDC_DUCT_DIR_UP, IDC_DUCT_DIR_DOWN,

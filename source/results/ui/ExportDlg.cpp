@@ -17,6 +17,7 @@
 #include "model/Zones.h"
 #include "results/ExportData.h"
 #include "results/SimFile.h"
+#include "results/ui/LevelLists.h"
 #include "zaroredaz/Layers.h"
 
 namespace {
@@ -95,36 +96,10 @@ void period_show(HWND d) {
                    st.r.last_time, 1);
 }
 
-// Levels by name with `name` selected (else the first); the level chosen.
-Level* level_combo_fill(HWND combo, const char* name) {
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    Level* chosen = nullptr;
-    int index = 0, selected = 0;
-    for (Level* l = level_lowest; l; l = l->next, index++) {
-        SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)l->name);
-        if (!chosen && name && std::strcmp(l->name, name) == 0) {
-            chosen = l;
-            selected = index;
-        }
-    }
-    if (!chosen) chosen = level_lowest;
-    SendMessageA(combo, CB_SETCURSEL, (WPARAM)selected, 0);
-    return chosen;
-}
-
-// The zones shown on the level, sorted by the list; `name` selected when it is one of them,
-// else the first. The zone's number, 0 when the level has none.
-int32_t zone_combo_fill(HWND combo, const char* name, const Level* level) {
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    for (const LevelIcon* i = level ? level->icons : nullptr; i; i = i->next)
-        if (i->code == CELL_ZONE && i->number >= 1 && i->number <= zone_count && ZnLst[i->number]) {
-            const LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)ZnLst[i->number]->name);
-            SendMessageA(combo, CB_SETITEMDATA, (WPARAM)at, (LPARAM)i->number);
-        }
-    LRESULT at = name && *name ? SendMessageA(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name) : CB_ERR;
-    if (at == CB_ERR) at = 0;
-    if (SendMessageA(combo, CB_SETCURSEL, (WPARAM)at, 0) == CB_ERR) return 0;
-    return (int32_t)SendMessageA(combo, CB_GETITEMDATA, (WPARAM)at, 0);
+// The zone list of the chosen level, the zone named last chosen again (else the first).
+void zone_choose(HWND d) {
+    const Zone* z = zone_combo_fill(item(d, IDC_EXPORT_ZONE), st.zone_name, st.level);
+    st.r.zone = z ? z->number : 0;
 }
 
 void init(HWND d) {
@@ -215,7 +190,7 @@ void init(HWND d) {
     instant_rows_show(d);
 
     st.level = level_combo_fill(item(d, IDC_EXPORT_LEVEL), level_current ? level_current->name : nullptr);
-    st.r.zone = zone_combo_fill(item(d, IDC_EXPORT_ZONE), "", st.level);
+    zone_choose(d);
     if (st.r.zone) std::snprintf(st.zone_name, sizeof st.zone_name, "%s", ZnLst[st.r.zone]->name);
 }
 
@@ -357,14 +332,14 @@ BOOL command(HWND d, int id, int code) {
                 char name[32] = "";
                 GetDlgItemTextA(d, IDC_EXPORT_LEVEL, name, sizeof name);
                 st.level = level_combo_fill(item(d, IDC_EXPORT_LEVEL), name);
-                st.r.zone = zone_combo_fill(item(d, IDC_EXPORT_ZONE), st.zone_name, st.level);
+                zone_choose(d);
             }
             return TRUE;
         case IDC_EXPORT_ZONE:
             if (code == CBN_SETFOCUS) choose(d, EXPORT_CONC_ZONE);
             if (code == CBN_SELCHANGE) {
                 GetDlgItemTextA(d, IDC_EXPORT_ZONE, st.zone_name, sizeof st.zone_name);
-                st.r.zone = zone_combo_fill(item(d, IDC_EXPORT_ZONE), st.zone_name, st.level);
+                zone_choose(d);
             }
             return TRUE;
         default:

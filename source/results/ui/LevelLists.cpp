@@ -38,25 +38,22 @@ Zone* zone_combo_fill(HWND combo, const char* name, const Level* level) {
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     Zone* first = nullptr;
     Zone* chosen = nullptr;
-    int index = 0, first_index = 0, chosen_index = 0;
     for (int32_t n = 1; n <= zone_count; n++) {
         Zone* z = ZnLst ? ZnLst[n] : nullptr;
         if (!z || !level || z->level != level) continue;
-        SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)z->name);
-        if (!first) {
-            first = z;
-            first_index = index;
-        }
-        if (name && std::strcmp(z->name, name) == 0) {
-            chosen = z;
-            chosen_index = index;
-        }
-        index++;
+        // The entry keeps its zone's number: a sorted list reorders the entries.
+        const LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)z->name);
+        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, (WPARAM)at, (LPARAM)n);
+        if (!first) first = z;
+        if (name && std::strcmp(z->name, name) == 0) chosen = z;
     }
-    if (!chosen) {
-        chosen = first;
-        chosen_index = first_index;
-    }
-    if (chosen) SendMessageA(combo, CB_SETCURSEL, (WPARAM)chosen_index, 0);
+    if (!chosen) chosen = first;
+    if (!chosen) return nullptr;
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; i++)
+        if (SendMessageA(combo, CB_GETITEMDATA, (WPARAM)i, 0) == (LRESULT)chosen->number) {
+            SendMessageA(combo, CB_SETCURSEL, (WPARAM)i, 0);
+            break;
+        }
     return chosen;
 }

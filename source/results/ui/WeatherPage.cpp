@@ -134,7 +134,7 @@ bool weather_page_files_command(HWND page, int id, int code, const WeatherPageFi
         }
         case IDC_WP_WPC_TRANSIENT:
             std::snprintf(f.wpc->wpc_path, sizeof f.wpc->wpc_path, "null");
-            std::snprintf(f.wpc->ewc_path, sizeof f.wpc->ewc_path, "null");
+            f.wpc->ewc_path[0] = '\0';
             wpc_use_pressures = wpc_use_contaminants = wpc_in_use = 0;
             break;
         case IDC_WP_WPC_DVF_ONLY:

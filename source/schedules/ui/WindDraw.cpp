@@ -19,12 +19,17 @@
 void draw_wind_pressures(HDC dc, int whole_grid) {
     const std::vector<WindLine> lines =
         wind_pressure_lines(cell_size, wind_pressure_type, whole_grid, view_row, view_col, view_rows, view_cols);
+    // The rings first, so that a ring does not cover a neighbour's line.
+    for (const WindLine& l : lines)
+        if (l.ring) {
+            if (whole_grid)
+                draw_cell_ring_on(dc, l.col, l.row, 0, 0);
+            else
+                draw_cell_ring(l.col, l.row);
+        }
     HPEN pen = CreatePen(PS_SOLID, wind_pen_width(cell_size), palette_color(color_pressure_results));
     for (const WindLine& l : lines) {
-        if (l.ring) {
-            if (!whole_grid) draw_cell_ring(l.col, l.row);
-            continue;
-        }
+        if (l.ring) continue;
         if (l.vertical)
             draw_vline(l.fixed, l.from, l.to, pen, dc);
         else

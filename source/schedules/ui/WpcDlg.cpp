@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "VORODID.h"
 #include "core/Error.h"
@@ -144,9 +145,16 @@ bool items_present() {
     return false;
 }
 
-void zero_box() {
+// Builds the PLD list; with locations at X = Y = 0 refuses, names each such path and terminal
+// in the building check's problems and releases the list. True when refused.
+bool zero_refused() {
+    std::vector<WpcLocation> items;
+    if (pld_list_build(1, &items) == 0) return false;
     message_box("PLD list creation failed. X,Y coordinates of all envelope paths and terminals must not be 0,0.",
                 "VOZORAR2", BOX_OK | BOX_ICONEXCLAMATION);
+    pld_list_build(0);
+    wpc_zero_xy_problems_show(items);
+    return true;
 }
 
 // Writes the .pld file of the project; 0 written.
@@ -177,11 +185,7 @@ void on_generate(HWND d) {
         ERR_REPORT(SEV_ERROR, "Cannot create new WPC file.  No paths or termianls are present in the project.");
         return;
     }
-    if (pld_list_build(1) > 0) {
-        zero_box();
-        pld_list_build(0);
-        return;
-    }
+    if (zero_refused()) return;
     std::snprintf(wd.s->wpc_path, sizeof wd.s->wpc_path, "%s", wd.name);
     char pld[PATH_MAKE_SIZE];
     int r = pld_write(d);
@@ -212,11 +216,7 @@ void on_generate_pld(HWND d) {
         ERR_REPORT(SEV_ERROR, "Cannot create PLD file.  No paths or termianls are present in the project.");
         return;
     }
-    if (pld_list_build(1) > 0) {
-        zero_box();
-        pld_list_build(0);
-        return;
-    }
+    if (zero_refused()) return;
     const int r = pld_write(d);
     pld_list_build(0);
     if (!r) ERR_REPORT(SEV_NOTE, "Created new PLD file");

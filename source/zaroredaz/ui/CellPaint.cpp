@@ -109,14 +109,18 @@ void draw_highlight_ring() {
 }
 
 void draw_cell_ring(int32_t col, int32_t row) {
+    if (sketch_dc) draw_cell_ring_on(sketch_dc, col, row, view_col, view_row);
+}
+
+void draw_cell_ring_on(HDC dc, int32_t col, int32_t row, int32_t first_col, int32_t first_row) {
     static const int ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    const int32_t c = col - view_col, r = row - view_row;
+    if (!dc || cell_size < 1) return;
+    const int32_t c = col - first_col, r = row - first_row;
     for (const auto& d : ring) {
         if (!sketch_cell_on_grid(row + d[1], col + d[0])) continue;
-        cell_fill(c + d[0], r + d[1]);
-        if (draw_cell_layers_hook && sketch_dc)
-            draw_cell_layers_hook(sketch_dc, (c + d[0]) * cell_size, (r + d[1]) * cell_size, cell_size,
-                                  view_col, view_row);
+        const int x = (c + d[0]) * cell_size, y = (r + d[1]) * cell_size;
+        square_fill(dc, x, y, cell_size, palette_color(color_highlight));
+        if (draw_cell_layers_hook) draw_cell_layers_hook(dc, x, y, cell_size, first_col, first_row);
     }
 }
 

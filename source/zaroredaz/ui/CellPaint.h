@@ -49,6 +49,9 @@ void draw_highlight_ring();
 // Paints the 8 cells round that grid cell in the highlight colour and draws their layers over
 // the fill, whatever level is shown. Cells off the grid are skipped.
 void draw_cell_ring(int32_t col, int32_t row);
+// The same on a device context showing the grid from cell (first_col, first_row) (0, 0 for a
+// picture of the whole grid).
+void draw_cell_ring_on(HDC dc, int32_t col, int32_t row, int32_t first_col, int32_t first_row);
 
 // Pixel rectangle of the cursor cell in the window.
 void cursor_cell_rect(RECT* rect);

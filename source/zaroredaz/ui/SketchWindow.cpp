@@ -152,6 +152,7 @@ void sketch_on_create(HWND window) {
     model_clip_release_hook = clip_release;
     clip_origin_redraw_hook = clip_origin_redraw;
     super_element_check_view_hook = check_problem_view;
+    model_repaint_hook = repaint;
     if (!bigbuf) bigbuf = static_cast<char*>(mem_alloc(bigbuf_size, "bigbuf"));
     sketch_arrays_alloc();
     project_defaults_set();
@@ -185,6 +186,7 @@ void sketch_on_destroy(HWND window) {
     if (draw_cell_layers_hook == draw_cell_layers) draw_cell_layers_hook = nullptr;
     if (super_element_check_view_hook == check_problem_view) super_element_check_view_hook = nullptr;
     if (status_show_hook == sketch_status_show) status_show_hook = nullptr;
+    if (model_repaint_hook == repaint) model_repaint_hook = nullptr;
     if (zaroredaz_window == window) zaroredaz_window = nullptr;
 }
 
