@@ -95,6 +95,7 @@ struct AirflowSettings {
 };
 
 class PressureSystem;
+class ContaminantSystem;
 class ControlRun;
 // The pressure system's factorisation kept between Newton steps; a copy starts empty.
 struct PressureSystemCache {
@@ -136,6 +137,8 @@ struct Network {
     PressureSystemCache linear;
     std::shared_ptr<ControlRun> controls;  // the control network, none without controls
     std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
+    // The contaminant system's factorisation (SolverLinear.h), kept from step to step.
+    std::shared_ptr<ContaminantSystem> contaminant;
 };
 
 // Density of moist air, kg/m3.
@@ -244,7 +247,12 @@ SolverTestRequest solver_test_request_read(const std::string& path);
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
-// Contaminant systems up to this size are solved directly; larger ones by Gauss-Seidel sweeps.
+// Contaminant systems up to this size are solved by dense elimination; larger ones by the sparse
+// factorisation kept in the network.
 extern int32_t solver_dense_limit;
+// Whether a step whose airflow inputs equal those of the step solved last keeps its solution
+// (on by default), and how many steps did so since the program started.
+extern bool solver_airflow_reuse;
+extern int64_t solver_airflow_reused;
 // Set from a signal handler: the run stops at the next step with exit code 1.
 extern volatile int solver_stop_requested;

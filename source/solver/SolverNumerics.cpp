@@ -760,24 +760,21 @@ struct SparseSystem {
         }
         return dense_solve(a, b, n);
     }
-    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x. False when
-    // the sweeps end without settling.
-    bool gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
-        double change = 0, size = 0;
-        for (int sweep = 0; sweep < 100000; sweep++) {
-            change = 0;
-            size = 0;
-            for (int r = 0; r < n; r++) {
-                double s = b[r];
-                for (const auto& e : rows[r]) s -= e.second * x[e.first];
-                double v = s / diag[r];
-                change = std::max(change, std::fabs(v - x[r]));
-                size = std::max(size, std::fabs(v));
-                x[r] = v;
+    // Solves by the sparse factorisation kept in `system`; b gets x.
+    bool sparse(ContaminantSystem& system, std::vector<double>& b) const {
+        std::vector<int32_t> row, col;
+        std::vector<double> value;
+        for (int r = 0; r < n; r++) {
+            row.push_back(r);
+            col.push_back(r);
+            value.push_back(diag[r]);
+            for (const auto& e : rows[r]) {
+                row.push_back(r);
+                col.push_back(e.first);
+                value.push_back(e.second);
             }
-            if (change <= 1e-15 * size || size == 0) break;
         }
-        return std::isfinite(size) && change <= 1e-10 * size;
+        return system.solve(n, row, col, value, b);
     }
 };
 
@@ -1173,10 +1170,9 @@ bool network_contaminant_step(Network* net, double dt, double t) {
         if (!a.dense(b)) return false;
         x = b;
     } else {
-        for (int i = 0; i < nn; i++)
-            if (unknown[i] >= 0)
-                for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
-        if (!a.gauss_seidel(b, x)) return false;
+        if (!net->contaminant) net->contaminant = std::make_shared<ContaminantSystem>();
+        if (!a.sparse(*net->contaminant, b)) return false;
+        x = b;
     }
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)
