@@ -1141,8 +1141,16 @@ bool network_contaminant_step(Network* net, double dt, double t) {
             a.add(row, row, diag);
         }
     }
+    // The sparse factorisation's pattern holds every link between unknowns both ways, so that
+    // flows turning round keep its symbolic analysis.
+    const bool sparse = m > solver_dense_limit;
     for (size_t li = 0; li < net->links.size(); li++) {
         const SolverLink& l = net->links[li];
+        if (sparse && l.from >= 0 && l.to >= 0 && l.from != l.to && unknown[l.from] >= 0 && unknown[l.to] >= 0)
+            for (int k = 0; k < ns; k++) {
+                a.add(unknown[l.from] * ns + k, unknown[l.to] * ns + k, 0.0);
+                a.add(unknown[l.to] * ns + k, unknown[l.from] * ns + k, 0.0);
+            }
         if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
         double parts[2];
         const int count = link_flow_parts(l, parts);
@@ -1166,7 +1174,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     }
     if (dt > 0) contaminant_weigh_steps(*net, unknown, dt, a, b);
     std::vector<double> x(m);
-    if (m <= solver_dense_limit) {
+    if (!sparse) {
         if (!a.dense(b)) return false;
         x = b;
     } else {
