@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "shell/Wutils.h"
 #include "zaroredaz/Glyphs.h"
+#include "zaroredaz/Layers.h"
 #include "shell/GdiGuard.h"
 
 HWND floating_status_window = nullptr;
@@ -32,8 +33,29 @@ void floating_status_resume() {
 static void hide_hook() { floating_status_hide(); }
 static void resume_hook() { floating_status_resume(); }
 
+namespace {
+char status_note[64] = "";
+int32_t status_note_row = 0, status_note_col = 0;
+}  // namespace
+
+void status_note_set(const char* note) {
+    std::strncpy(status_note, note ? note : "", sizeof status_note - 1);
+    status_note[sizeof status_note - 1] = '\0';
+    status_note_row = cursor_row;
+    status_note_col = cursor_col;
+    if (status_note[0]) status_set_text(status_note, 0);
+}
+
+void status_note_clear() { status_note[0] = '\0'; }
+
+const char* status_note_shown() { return status_note; }
+
 void sketch_status_show(const char* text, const StatusCell& cell) {
-    if (text && *text) status_set_text(text, 0);
+    if (status_note[0] && (cursor_row != status_note_row || cursor_col != status_note_col)) status_note_clear();
+    if (status_note[0])
+        status_set_text(status_note, 0);
+    else if (text && *text)
+        status_set_text(text, 0);
     const bool exists = floating_status_window != nullptr;
     const bool visible = exists && IsWindowVisible(floating_status_window);
     const bool differs = std::strcmp(text ? text : "", floating_status_text) != 0;
@@ -66,6 +88,7 @@ void floating_status_reset() {
     floating_status_window = nullptr;
     floating_status_suppressed = 0;
     floating_line_height = 0;
+    status_note_clear();
 }
 
 void floating_status_toggle(HWND main) {

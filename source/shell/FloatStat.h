@@ -18,8 +18,16 @@ void floating_status_resume();
 // (owned by the ZaroreDaz); the menu item is checked accordingly.
 void floating_status_toggle(HWND main);
 
-// Shows a cell's description: status-bar part 0 when not empty, the floating window, and the
-// Results Display told the kind of object under the cursor. Installed as status_show_hook.
+// A word for status-bar part 0 (a drawing tool that ended), shown in place of the cursor cell's
+// description until the cursor moves or status_note_clear; an empty note clears it.
+void status_note_set(const char* note);
+void status_note_clear();
+// The note shown now; empty when none.
+const char* status_note_shown();
+
+// Shows a cell's description: status-bar part 0 when not empty (a pending note instead), the
+// floating window, and the Results Display told the kind of object under the cursor. Installed
+// as status_show_hook.
 void sketch_status_show(const char* text, const StatusCell& cell);
 
 LRESULT CALLBACK FloatingStatusWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -350,6 +350,12 @@ void window_place_beside_sketch(HWND window) {
                 place_beside_sketch(screen_rect(s), w.right - w.left, w.bottom - w.top, monitor_work_area));
 }
 
+void window_place_beside_cursor(HWND window) {
+    if (!zaroredaz_window) return;
+    const CellRect cell = cursor_cell_rect();
+    window_place_beside(window, zaroredaz_window, cell.left, cell.top, cell.right, cell.bottom);
+}
+
 void window_place_pair(HWND window, HWND second) {
     RECT w;
     GetWindowRect(window, &w);

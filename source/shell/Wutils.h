@@ -122,6 +122,8 @@ HFONT list_font_create(HWND window);
 void window_place_beside(HWND window, HWND parent, int left, int top, int right, int bottom);
 // Beside the ZaroreDaz window.
 void window_place_beside_sketch(HWND window);
+// Beside the ZaroreDaz cursor cell, on the screen.
+void window_place_beside_cursor(HWND window);
 // A chart's control dialog at the right edge of the work area, its graph window left of it.
 void window_place_pair(HWND window, HWND second);
 // Sizes the main window to the grid at the current cell size.

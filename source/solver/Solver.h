@@ -3,6 +3,7 @@
 // the well-mixed contaminant balance by implicit steps, and the run that writes the
 // results files of a project.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -24,6 +25,7 @@ struct SolverFilterState;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
+constexpr double SOLVER_M_AIR = 8314.462618 / SOLVER_R_AIR;  // kg/kmol, dry air
 
 enum SolverNodeKind : int32_t { NODE_ZONE = 0, NODE_JUNCTION = 1, NODE_TERMINAL = 2, NODE_AMBIENT = 3 };
 enum SolverLinkKind : int32_t { LINK_PATH = 0, LINK_DUCT = 1, LINK_TERMINAL = 2, LINK_LEAK = 3 };
@@ -197,17 +199,21 @@ int solver_settings_warn(FILE* log);
 
 // The state of the network at the end of a day, kept in the restart file.
 struct RestartState {
-    int32_t day;
-    std::vector<double> P;  // per node, ambient last
-    std::vector<double> C;  // per node and species
+    int32_t day = 0;
+    int32_t day_type = 1;
+    double clock = 0;        // s since the start of the run (the sources' clocks, the controls' times)
+    std::vector<double> P;   // per node, ambient last
+    std::vector<double> C;   // per node and species
+    std::vector<double> held;  // what the sources, filters and controls carry from step to step
 };
-RestartState restart_state_of(const Network& net, int32_t day);
+RestartState restart_state_of(const Network& net, int32_t day, double clock);
 // Writes the restart file: its header (the model's counts, the first and last day) and the
 // states of the days in order. 0 written, 1 not.
 int restart_file_write(const std::string& path, const std::vector<RestartState>& states);
-// Takes the pressures and concentrations of the day's state from the restart file. An empty
-// message when done, else what is wrong (a missing file, another model, no such day).
-std::string restart_state_apply(const std::string& path, int32_t day, Network* net);
+// Takes the state of the day from the restart file into the network (pressures,
+// concentrations, sources, filters, controls); its day type and clock into `taken` when given.
+// An empty message when done, else what is wrong (a missing file, another model, no such day).
+std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken);
 
 // Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed
 // source/sink of the zone node and of the occupants in it, for an implicit step of dt seconds
@@ -235,18 +241,11 @@ std::string solver_outdoor_load(const Network& net, FILE* log);
 void solver_outdoor_weather(Network* net, int32_t day, int32_t time);
 void solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
-// Requests of the side file "<project>.stest" that tests leave next to the project.
-struct SolverTestRequest {
-    int32_t exit_code = -1;  // >= 0: end with this code without results
-    int32_t delay_ms = 0;
-    std::string damage;  // "version", "record", "zone-record", "time", "truncate"
-    int64_t free_bytes = -1;  // >= 0: the free space of the results' disk, in place of asking it
-};
-SolverTestRequest solver_test_request_read(const std::string& path);
-
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
+// Free bytes of the disk of a folder, in place of asking the disk when set (tests).
+extern int64_t (*solver_disk_free_hook)(const std::string& folder);
 // Contaminant systems up to this size are solved by dense elimination; larger ones by the sparse
 // factorisation kept in the network.
 extern int32_t solver_dense_limit;
@@ -254,5 +253,5 @@ extern int32_t solver_dense_limit;
 // (on by default), and how many steps did so since the program started.
 extern bool solver_airflow_reuse;
 extern int64_t solver_airflow_reused;
-// Set from a signal handler: the run stops at the next step with exit code 1.
-extern volatile int solver_stop_requested;
+// Set from a signal handler or a watcher's thread: the run stops at the next step with exit code 1.
+extern std::atomic<int> solver_stop_requested;

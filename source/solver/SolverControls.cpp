@@ -650,3 +650,49 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
     }
     return "";
 }
+
+void controls_state_save(const Network& net, std::vector<double>* out) {
+    if (!net.controls) return;
+    const ControlRun& run = *net.controls;
+    out->push_back(run.stepped ? 1 : 0);
+    out->push_back(run.last_t);
+    for (const NodeState& s : run.state) {
+        out->insert(out->end(), {s.out, s.started ? 1.0 : 0.0, s.a, s.b, s.since, (double)s.on,
+                                 (double)s.samples.size()});
+        for (const auto& p : s.samples) out->insert(out->end(), {p.first, p.second});
+    }
+}
+
+bool controls_state_load(Network* net, const double* v, size_t n) {
+    if (!net->controls) return n == 0;
+    ControlRun& run = *net->controls;
+    size_t i = 0;
+    auto take = [&](double* x) {
+        if (i >= n) return false;
+        *x = v[i++];
+        return true;
+    };
+    double stepped = 0, last_t = 0;
+    if (!take(&stepped) || !take(&last_t)) return false;
+    std::vector<NodeState> state = run.state;
+    for (NodeState& s : state) {
+        double started = 0, on = 0, count = 0;
+        if (!take(&s.out) || !take(&started) || !take(&s.a) || !take(&s.b) || !take(&s.since) || !take(&on) ||
+            !take(&count) || !(count >= 0) || count > (double)(n - i) / 2)
+            return false;
+        s.started = started != 0;
+        s.on = (int)on;
+        s.samples.clear();
+        for (size_t k = 0; k < (size_t)count; k++) {
+            std::pair<double, double> p;
+            take(&p.first);
+            take(&p.second);
+            s.samples.push_back(p);
+        }
+    }
+    if (i != n) return false;
+    run.state = std::move(state);
+    run.stepped = stepped != 0;
+    run.last_t = last_t;
+    return true;
+}

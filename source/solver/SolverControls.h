@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,8 @@ double control_output(const Network& net, const ControlNode* node);
 // The factor a placed source/sink's rate takes: its control's output (not below 0) when it
 // has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
+// The state the control nodes carry from step to step (outputs, lags, integrals, delays,
+// running averages, switches), appended to `out` for the restart file.
+void controls_state_save(const Network& net, std::vector<double>* out);
+// Takes that state back from n values; false when they do not fit the network's controls.
+bool controls_state_load(Network* net, const double* v, size_t n);

@@ -207,8 +207,6 @@ int solver_filters_check(FILE* log, const Network& net) {
     };
     if (gaseous && run_control.sim_mf == 3)
         warn("gaseous filters keep their initial loadings in a cyclic contaminant simulation");
-    if (gaseous && run_control.restart && run_control.sim_mf >= 2)
-        warn("gaseous filters start from their initial loadings, not from the restart file");
     for (int32_t i = 1; i <= junction_count; i++) {
         const Junction* j = JctLst ? JctLst[i] : nullptr;
         if (j && j->reaction) {
@@ -218,3 +216,25 @@ int solver_filters_check(FILE* log, const Network& net) {
     }
     return lines;
 }
+
+void solver_filters_save(const Network& net, std::vector<double>* out) {
+    const SolverFilterState* s = net.filters.get();
+    if (!s) return;
+    for (const auto& stages : s->stages)
+        for (const Stage& st : stages) out->insert(out->end(), st.loading.begin(), st.loading.end());
+}
+
+bool solver_filters_load(Network* net, const double* v, size_t n) {
+    solver_filters_ready(net);
+    SolverFilterState* s = net->filters.get();
+    size_t total = 0;
+    for (const auto& stages : s->stages)
+        for (const Stage& st : stages) total += st.loading.size();
+    if (total != n) return false;
+    for (auto& stages : s->stages)
+        for (Stage& st : stages)
+            for (double& x : st.loading) x = *v++;
+    return true;
+}
+
+void solver_filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out) { stages_of(e, out, 0); }

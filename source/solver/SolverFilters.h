@@ -1,9 +1,13 @@
 // The filters of the solver: the pass fraction of every filtered link per species, from each
 // filter model, and the loading of gaseous filter stages that grows with what they remove.
 #pragma once
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "solver/Solver.h"
+
+struct FilterElement;
 
 // Makes the filter state of the network's links when it is missing or the links changed:
 // each stage of a filter starts at its initial loadings (the stage's per-species loading from
@@ -19,5 +23,11 @@ void solver_filters_advance(Network* net, double dt);
 // Relative loading of a stage (0 first) of link `link` for species k; -1 when there is none.
 double solver_filter_loading(const Network& net, size_t link, int stage, int k);
 // WARNING lines for what of filters and reactions the run holds back: loadings of gaseous
-// filters in a cyclic run or after a restart, reactions of junctions. Returns their number.
+// filters in a cyclic run, reactions of junctions. Returns their number.
 int solver_filters_check(FILE* log, const Network& net);
+// The loadings of the gaseous stages, link by link, appended to `out` for the restart file.
+void solver_filters_save(const Network& net, std::vector<double>* out);
+// Takes those loadings back from n values; false when they do not fit the network's filters.
+bool solver_filters_load(Network* net, const double* v, size_t n);
+// The simple stages of a filter element in order (a super filter's parts expanded).
+void solver_filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out);

@@ -558,6 +558,23 @@ static double wind_pressure(uint16_t wind_flag_set, const WindProfile* profile, 
     return 0.5 * rho * w.Ws * w.Ws * wPmod * wind_profile_cp(profile, (float)angle);
 }
 
+// Density of a node's air with its non-trace species other than water: each takes the share
+// of its mass fraction at its own molar mass (1/rho = sum of x/rho of the parts), the rest is
+// the moist air. Unchanged without such species.
+static double nontrace_air_density(double rho_moist, const SolverNode& n, double P) {
+    const double T = n.T > 0 ? n.T : 293.15;
+    double share = 0, inverse = 0;
+    for (int k = 0; Ctm && k < ctm_count && k < (int)n.C.size(); k++) {
+        const Species* sp = Ctm[k];
+        if (k == h2o_index || !sp || !sp->nontrace || !(sp->molwt > 0) || !(n.C[k] > 0)) continue;
+        const double x = std::min(n.C[k], 1.0 - share);
+        share += x;
+        inverse += x * SOLVER_R_AIR * T / (P * sp->molwt / SOLVER_M_AIR);
+    }
+    if (share <= 0) return rho_moist;
+    return 1.0 / ((1.0 - share) / rho_moist + inverse);
+}
+
 void network_conditions(Network* net, int32_t day_type, int32_t time) {
     net->day_type = day_type;
     net->time = time;
@@ -579,7 +596,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             double x = n.C[h2o];
             hum = x < 1 ? x / (1 - x) : w.w;
         }
-        n.rho = moist_air_density(n.T, w.Pb, hum);
+        n.rho = nontrace_air_density(moist_air_density(n.T, w.Pb, hum), n, w.Pb);
         n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
     const double rho_a = net->nodes.back().rho;

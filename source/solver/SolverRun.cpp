@@ -1,13 +1,10 @@
 // The solver's run: reads the project, steps through the simulated period and writes the
 // results file, the restart and exposure headers, and its log.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "core/Error.h"
 #include "core/FileReplace.h"
@@ -30,27 +27,14 @@
 #include "solver/SolverChecks.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverBalance.h"
+#include "solver/SolverInputs.h"
+#include "solver/SolverProgress.h"
+#include "solver/SolverReport.h"
 
-volatile int solver_stop_requested = 0;
+std::atomic<int> solver_stop_requested{0};
+int64_t (*solver_disk_free_hook)(const std::string& folder) = nullptr;
 bool solver_airflow_reuse = true;
 int64_t solver_airflow_reused = 0;
-
-SolverTestRequest solver_test_request_read(const std::string& path) {
-    SolverTestRequest r;
-    std::ifstream in(path);
-    std::string word;
-    while (in >> word) {
-        if (word == "exit")
-            in >> r.exit_code;
-        else if (word == "delay")
-            in >> r.delay_ms;
-        else if (word == "damage")
-            in >> r.damage;
-        else if (word == "free")
-            in >> r.free_bytes;
-    }
-    return r;
-}
 
 namespace {
 
@@ -195,8 +179,13 @@ public:
     std::string fault;
     // States at the end of each whole day of the last pass, for the restart file.
     std::vector<RestartState> day_states;
+    // A restart's clock and day: the run goes on from them.
+    RestartState resumed;
+    bool resuming = false;
+    ReportFile* report = nullptr;  // the report nodes' values of every written step
 
 private:
+    int32_t day_type(int32_t day) const;
     bool airflow(int32_t day, int32_t day_type, int32_t time);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
@@ -218,8 +207,20 @@ int32_t day_type_of(int32_t day, int32_t start_day) {
     return (first - 1 + k) % 7 + 1;
 }
 
+// The day type that follows `type` after `days` days (a holiday type stays).
+int32_t day_type_after(int32_t type, int32_t days) {
+    if (type < 1 || type > 7) return type >= 8 && type <= 12 ? type : 1;
+    return (type - 1 + days % 7 + 7) % 7 + 1;
+}
+
 std::string step_text(int32_t day, int32_t time) {
     return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
+}
+
+// A restarted run continues the week of the restart day.
+int32_t Run::day_type(int32_t day) const {
+    if (!resuming) return day_type_of(day, p_.h.start_day);
+    return day_type_after(resumed.day_type, day >= resumed.day ? day - resumed.day : day + 365 - resumed.day);
 }
 
 // What the error line of an airflow that did not converge adds when the run control's tolerance
@@ -276,6 +277,7 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
         if (mf != 2 && mf != 3) continue;
+        if (solver_stop_requested) return false;
         if (!airflow(day, day_type, time)) return false;
         if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
             fault = "contaminant balance without a sound solution " + step_text(day, time);
@@ -356,13 +358,13 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
-    t_ = 0;
+    t_ = resuming ? resumed.clock : 0;
     day_states.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
     for (;;) {
-        const int32_t day_type = day_type_of(day, h.start_day);
+        const int32_t day_type = this->day_type(day);
         const int32_t N = sim_day_last_step(h, day);
         const int32_t t0 = day == h.start_day ? h.start_time : 0;
         max_.reset(net_.links.size(), net_.nodes.size() - 1, net_.species);
@@ -372,12 +374,14 @@ int Run::pass(Writer* w) {
             time = t0 + ti * h.dt;
             // Step 0 of a later day is the instant of the day before's last step.
             if (!first && !(ti == 0 && day != h.start_day) && !advance(time - last_time, day, day_type, time))
-                return 2;
+                return solver_stop_requested ? 1 : 2;
             first = false;
             if (!at_output(day, day_type, time)) return 2;
+            solver_progress_at(day, time);
             if (w) {
                 watch_.check(net_, day, time, log_);
                 write_step(w, day, day_type, time, false);
+                if (report) report->step(net_, day, time);
             }
             if (w && !w->finite) {
                 fault = "a result is not finite " + step_text(day, time);
@@ -385,7 +389,7 @@ int Run::pass(Writer* w) {
             }
             last_time = time;
         }
-        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day));
+        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day, t_));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
             fault = "a result is not finite " + step_text(day, time);
@@ -413,36 +417,6 @@ void summary_write(Writer& w, const Network& net) {
     for (const SolverNode& n : net.nodes) w.i32(n.kind == NODE_AMBIENT ? 0 : n.number);
     for (const SolverLink& l : net.links) w.i32(l.kind);
     for (const SolverLink& l : net.links) w.i32(l.number);
-}
-
-bool patch_int(const std::string& path, int64_t offset, int32_t value) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!f) return false;
-    f.seekp(offset);
-    f.write(reinterpret_cast<const char*>(&value), 4);
-    return (bool)f;
-}
-
-// Damages the written results file as a test asked.
-void damage_apply(const std::string& path, const std::string& how, const SimHeader& h, FILE* log) {
-    const SimLayout l = sim_layout(h);
-    bool done = false;
-    if (how == "version")
-        done = patch_int(path, 0, SIM_VERSION - 1);
-    else if (how == "time")
-        done = patch_int(path, l.data_start + 4, h.start_time + h.dt);
-    else if (how == "record" && h.pfsave)
-        done = patch_int(path, l.data_start + (sim_day_last_step(h, h.start_day) + 1) * l.step + l.time_size,
-                         h.npathrec + 7);
-    else if (how == "zone-record" && h.zfsave)
-        done = patch_int(path, l.data_start + l.time_size + h.npathrec * l.path_size, h.nnodes + 7);
-    else if (how == "truncate") {
-        std::error_code ec;
-        auto size = std::filesystem::file_size(path, ec);
-        if (!ec) std::filesystem::resize_file(path, size - (uint64_t)std::max<int64_t>(1, l.step / 2), ec);
-        done = !ec;
-    }
-    if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
 }
 
 void exposure_header_write(const std::string& path) {
@@ -476,15 +450,15 @@ std::string airflow_settings_from_run_control(AirflowSettings* s) {
 }
 
 // Why the disk of the results file cannot take the whole file; empty when it can, or when
-// its free space cannot be asked. free_bytes >= 0 stands for the disk's answer.
-std::string results_space_refusal(const std::string& sim, const SimHeader& h, int64_t free_bytes) {
+// its free space cannot be asked.
+std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path folder = fs::path(sim).parent_path();
     fs::space_info info = fs::space(folder.empty() ? fs::path(".") : folder, ec);
-    if (free_bytes >= 0) {
+    if (solver_disk_free_hook) {
         ec.clear();
-        info.available = (uintmax_t)free_bytes;
+        info.available = (uintmax_t)solver_disk_free_hook(folder.string());
     }
     const int64_t need = sim_file_length(h);
     if (ec || need <= 0 || (uint64_t)need <= (uint64_t)info.available) return "";
@@ -515,13 +489,8 @@ int solver_run(const char* project_file, FILE* log) {
     // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
     fs::remove(sim, ec);
     fs::remove(base + ".bal", ec);
+    fs::remove(base + ".rpt", ec);
     if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
-    const SolverTestRequest request = solver_test_request_read(base + ".stest");
-    if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
-    if (request.exit_code >= 0) {
-        if (log) std::fprintf(log, "test request: exit %d\n", request.exit_code);
-        return request.exit_code;
-    }
 
     struct ModelRelease {
         ~ModelRelease() { project_free_all(); }
@@ -547,6 +516,9 @@ int solver_run(const char* project_file, FILE* log) {
     bad = airflow_settings_from_run_control(&net.settings);
     if (!bad.empty()) return fault(log, bad);
     solver_settings_warn(log);
+    solver_inputs_warn(log, net);
+    bad = solver_contaminant_input_check(net);
+    if (!bad.empty()) return fault(log, bad);
     bad = controls_prepare(&net, std::filesystem::path(prj).parent_path().string(), log);
     if (!bad.empty()) return fault(log, bad);
     network_terminal_balance(&net);
@@ -572,6 +544,7 @@ int solver_run(const char* project_file, FILE* log) {
     if (log)
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
+    solver_progress_begin(h.start_day, h.start_time, h.end_day, h.end_time);
 
     if (run_control.sim_af == 2) {
         // The period is simulated with the balanced network.
@@ -579,14 +552,15 @@ int solver_run(const char* project_file, FILE* log) {
         if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
     }
     // A restart begins from the state its file holds at the end of the restart day.
+    Run run(net, period, log);
     if (run_control.restart && period.layout != DATES_STEADY) {
-        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net);
+        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net, &run.resumed);
         if (!why.empty()) return fault(log, why);
+        run.resuming = true;
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
     if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
     if (run_control.sim_mf != 0) solver_filters_check(log, net);
-    Run run(net, period, log);
     if (period.layout == DATES_CYCLIC) {
         // The cyclic day again, from relaxed start concentrations, until they repeat.
         const int maxi = std::max(1, run_control.cyclic_maxi);
@@ -617,16 +591,30 @@ int solver_run(const char* project_file, FILE* log) {
         if (!repeated)
             return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
-    if (std::string full = results_space_refusal(sim, h, request.free_bytes); !full.empty()) return fault(log, full);
+    if (std::string full = results_space_refusal(sim, h); !full.empty()) return fault(log, full);
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
     if (!w.f) return fault(log, "cannot write " + tmp);
+    // The scratch goes on every way out but the rename, an exception's included.
+    struct ScratchGuard {
+        Writer& w;
+        const std::string& path;
+        ~ScratchGuard() {
+            if (w.f) std::fclose(w.f);
+            std::error_code e;
+            if (std::filesystem::is_regular_file(path, e)) std::filesystem::remove(path, e);
+        }
+    } scratch{w, tmp};
     static char buffer[1 << 16];
     std::setvbuf(w.f, buffer, _IOFBF, sizeof buffer);
     w.bytes(&h, sizeof h);
     summary_write(w, net);
+    ReportFile report;
+    if (!report.open(base + ".rpt")) return fault(log, "cannot write " + base + ".rpt");
+    run.report = &report;
     int stopped = run.pass(&w);
     bool closed = std::fclose(w.f) == 0;
+    w.f = nullptr;
     if (stopped == 2) {
         fs::remove(tmp, ec);
         return fault(log, run.fault);
@@ -646,7 +634,10 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + base + ".rst");
     }
-    if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
+    if (report.commit()) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".rpt");
+    }
     fs::rename(tmp, sim, ec);
     if (ec) {
         fs::remove(tmp, ec);

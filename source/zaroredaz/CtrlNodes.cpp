@@ -39,7 +39,8 @@ int32_t node_store(int32_t row, int32_t col, ControlNode* node, const void* bloc
     const int32_t n = control_node_add(node);
     link_data_layer[row][col] = n;
     sketch_layers_touched_cell(0, row, col);
-    control_link_actuator(0, row, col);
+    // A node takes the links arriving at it; a sensor glyph has only its leaving link.
+    if (link_layer[row][col] >= CELL_CONTROL_NODE) control_link_actuator(0, row, col);
     ctrl_node_trace_links(row, col, n);
     project_modified = 1;
     return n;

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -639,6 +640,102 @@ TEST_F(CtrlDlg, AZoneSensorWithoutSpeciesReadsTemperature) {
     ASSERT_GT(n, 0);
     EXPECT_EQ(data<ControlSensorData>(n)->quantity, SENSE_TEMPERATURE);
     EXPECT_EQ(CtLst[n]->flags, 0);  // gain 1, offset 0, no time constant
+}
+
+}  // namespace
+
+namespace {
+
+// A sensor made through the chooser at the start of a link that ends at a node not yet defined:
+// the link (170, 168, arrow 178) runs right from the sensor cell to the undefined node.
+struct CtrlDlgSensorLink : CtrlDlg {
+    int32_t row = -1, col = -1;
+    void SetUp() override {
+        CtrlDlg::SetUp();
+        // A free row of cells inside one defined zone, with a free cell before it.
+        for (int32_t r = 2; r < grid_rows - 2 && row < 0; r++)
+            for (int32_t c = 2; c + 5 < grid_cols - 2 && row < 0; c++) {
+                bool free = zone_layer[r][c] > 0;
+                for (int32_t k = -1; k <= 5 && free; k++)
+                    free = zone_layer[r][c + k] == zone_layer[r][c] && !icon_layer[r][c + k] &&
+                           !wall_layer[r][c + k] && !duct_layer[r][c + k] && !link_layer[r][c + k];
+                if (free) row = r, col = c;
+            }
+        ASSERT_GE(row, 0);
+        const CellCode codes[5] = {CELL_CONTROL_NODE, CELL_LINK_H_KEY, CELL_LINK_H, CELL_ACTUATOR_RIGHT,
+                                   CELL_CONTROL_NODE};
+        for (int k = 0; k < 5; k++) {
+            link_layer[row][col + k] = codes[k];
+            link_data_layer[row][col + k] = 0;
+        }
+        cursor_row = row;
+        cursor_col = col;
+    }
+    void choose_sensor() {
+        then([](HWND d) {
+            choose(d, IDC_CTRL_TYPE_FIRST, IDC_CTRL_TYPE_LAST, IDC_CTRL_TYPE_FIRST + CTRL_SENSOR_CHOICE);
+            ok(d);
+        });
+    }
+};
+
+TEST_F(CtrlDlgSensorLink, ASensorWhoseLinkEndsAtAnUndefinedNodeIsMadeWithoutAMessage) {
+    choose_sensor();
+    then([](HWND d) {
+        EXPECT_EQ(caption(d), "Sensor (zone, junction, or occupant)");
+        ok(d);
+    });
+    EXPECT_EQ(control_cell_open(nullptr), 1);
+    EXPECT_EQ(link_layer[row][col], CELL_SENSOR_LEFT);
+    const int32_t n = link_data_layer[row][col];
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(CtLst[n]->kind, CTRL_SNS);
+    EXPECT_EQ(data<ControlSensorData>(n)->object_number, zone_layer[row][col]);
+    // the link carries the sensor; the undefined node at its end stays undefined
+    for (int k = 1; k <= 3; k++) EXPECT_EQ(link_data_layer[row][col + k], n) << k;
+    EXPECT_EQ(link_data_layer[row][col + 4], 0);
+    EXPECT_FALSE(said("Actuator is not adjacent to controlable icon")) << log.text();
+    EXPECT_EQ(errors(), 0) << log.text();
+
+    // the node defined later takes the sensor as its input
+    const int32_t node = make(row, col + 4, CTRL_PAS, [](HWND) {});
+    ASSERT_GT(node, 0);
+    EXPECT_EQ(CtLst[node]->input1, CtLst[n]);
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// The chooser and the sensor dialog open beside the cursor cell of the drawing, on the screen.
+TEST_F(CtrlDlgSensorLink, TheChooserAndTheSensorDialogOpenBesideTheCursorCell) {
+    HWND saved = zaroredaz_window;
+    zaroredaz_window = CreateWindowExA(0, "STATIC", "sketch", WS_POPUP, 0, 0, 700, 500, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(zaroredaz_window, nullptr);
+    view_row = view_col = 0;
+    POINT cell{cursor_col * cell_size, cursor_row * cell_size};
+    ClientToScreen(zaroredaz_window, &cell);
+    auto beside = [cell](HWND d) {
+        RECT r;
+        GetWindowRect(d, &r);
+        RECT work;
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_EQ(r.left, cell.x + cell_size + 1) << caption(d);
+        EXPECT_EQ(r.top, std::min<LONG>(cell.y, work.bottom - (r.bottom - r.top) - 68)) << caption(d);
+        EXPECT_LE(r.right, work.right) << caption(d);
+        EXPECT_GE(r.top, work.top) << caption(d);
+    };
+    then([beside](HWND d) {
+        beside(d);
+        choose(d, IDC_CTRL_TYPE_FIRST, IDC_CTRL_TYPE_LAST, IDC_CTRL_TYPE_FIRST + CTRL_SENSOR_CHOICE);
+        ok(d);
+    });
+    then([beside](HWND d) {
+        window_shot(d, "VORODID_CTRL_SHOTS");
+        beside(d);
+        cancel(d);
+    });
+    control_cell_open(nullptr);
+    DestroyWindow(zaroredaz_window);
+    zaroredaz_window = saved;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "VORODID.h"
 #include "app/FileWindow.h"
@@ -21,6 +23,10 @@
 #include "app/MenuState.h"
 #include "app/WndProc.h"
 #include "contaminants/ControlNode.h"
+#include "core/Error.h"
+#include "core/Palette.h"
+#include "shell/AppState.h"
+#include "shell/Wutils.h"
 #include "model/Control.h"
 #include "model/DuctColor.h"
 #include "model/Ducts.h"
@@ -157,6 +163,121 @@ TEST_F(DrawWindow, BoxesAndWallsDrawnWithTheMouse) {
     EXPECT_EQ(mode_draw_walls, 0);
     EXPECT_FALSE(pressed(IDTB_DRAW_WALLS));
     EXPECT_EQ(wall_layer[15][7], 0);
+}
+
+// The text of a part of the status bar.
+std::string status_part(int part) {
+    char text[512] = "";
+    SendMessageA(status_bar, SB_GETTEXTA, part, (LPARAM)text);
+    return text;
+}
+
+// The colour drawn in the middle of a cell of the drawing.
+COLORREF cell_pixel(int32_t row, int32_t col) {
+    return GetPixel(sketch_dc, col * cell_size + cell_size / 2, row * cell_size + cell_size / 2);
+}
+
+// While "Invalid wall position(s)" is shown every invalid cell is drawn in the error colour,
+// the cell under the cursor too.
+std::vector<std::pair<int32_t, int32_t>> invalid_cells;
+std::vector<COLORREF> drawn_at_message;
+int record_invalid_cells(const char*, const char*, unsigned) {
+    drawn_at_message.clear();
+    for (auto [r, c] : invalid_cells) drawn_at_message.push_back(cell_pixel(r, c));
+    window_shot(main_window, "VORODID_DRAW_SHOTS");
+    return ANSWER_OK;
+}
+
+TEST_F(DrawWindow, EveryInvalidWallCellShowsWhileTheMessageIsUp) {
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    command(IDM_DRAW_WALLS);
+    struct Case {
+        const char* what;
+        int32_t r0, c0, r1, c1;
+        std::vector<std::pair<int32_t, int32_t>> invalid;
+    } cases[] = {
+        {"a lone straight wall", 15, 5, 15, 13, {{15, 5}, {15, 13}}},
+        {"a lone corner", 21, 5, 27, 11, {{21, 5}, {27, 11}}},
+    };
+    // the reporter's box, as the editor shows it
+    const int32_t mode = error_mode;
+    error_mode = 2;
+    message_box_set_unattended(false);
+    message_box_set_platform(record_invalid_cells);
+    for (const Case& k : cases) {
+        invalid_cells = k.invalid;
+        drawn_at_message.clear();
+        click(k.r0, k.c0);
+        ASSERT_EQ(sketch_dragging, 1) << k.what;
+        move(k.r1, k.c0);
+        move(k.r1, k.c1);
+        ASSERT_EQ(cursor_row, k.r1) << k.what;
+        ASSERT_EQ(cursor_col, k.c1) << k.what;
+        click(k.r1, k.c1);
+        ASSERT_EQ(drawn_at_message.size(), k.invalid.size()) << k.what;
+        for (size_t i = 0; i < k.invalid.size(); ++i)
+            EXPECT_EQ(drawn_at_message[i], (COLORREF)palette_color(color_errors))
+                << k.what << ": cell " << k.invalid[i].first << ", " << k.invalid[i].second;
+        EXPECT_EQ(wall_layer[k.r0][k.c0], 0) << k.what;
+    }
+    message_box_set_platform(nullptr);
+    message_box_set_unattended(true);
+    error_mode = mode;
+}
+
+// The right button that ends a tool leaves its name on the status line until the next click or
+// key; the walls tool's first corner goes to the wall cell named in part 1.
+TEST_F(DrawWindow, ARightClickThatEndsTheToolSaysSoOnTheStatusLine) {
+    struct Case {
+        int command;
+        const char* note;
+    } cases[] = {
+        {IDM_DRAW_WALLS, " Draw Walls off"}, {IDM_DRAW_BOXES, " Draw Boxes off"},
+        {IDM_DRAW_DUCTS, " Draw Ducts off"}, {IDM_DRAW_LINKS, " Draw Links off"},
+    };
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    for (const Case& k : cases) {
+        command(k.command);
+        move(8, 8);
+        right_click();
+        EXPECT_FALSE(tool_mode_active()) << k.note;
+        EXPECT_EQ(status_part(0), k.note);
+        if (k.command == IDM_DRAW_WALLS) shot(window, "walls tool ended");
+        // a repaint keeps it
+        InvalidateRect(zaroredaz_window, nullptr, FALSE);
+        UpdateWindow(zaroredaz_window);
+        EXPECT_EQ(status_part(0), k.note);
+        EXPECT_EQ(status_part(1), "Col 8, Row 8");
+        // the next click describes the cell again
+        click(8, 8);
+        EXPECT_NE(status_part(0), k.note);
+    }
+    // Esc in a tool is the right button
+    command(IDM_DRAW_WALLS);
+    move(8, 8);
+    SendMessageA(zaroredaz_window, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(mode_draw_walls, 0);
+    EXPECT_EQ(status_part(0), " Draw Walls off");
+
+    // The first corner of a wall snaps to the odd cell, which part 1 names at once.
+    command(IDM_DRAW_WALLS);
+    move(8, 8);
+    click(8, 8);
+    EXPECT_EQ(cursor_row, 9);
+    EXPECT_EQ(cursor_col, 9);
+    EXPECT_EQ(status_part(1), "Col 9, Row 9");
+    EXPECT_EQ(color_layer[9][9], (uint8_t)color_draw_line);
+    // a drag step is two cells: a pointer one cell away leaves the cursor, two cells moves it two
+    move(9, 10);
+    EXPECT_EQ(cursor_col, 9);
+    move(9, 11);
+    EXPECT_EQ(cursor_col, 11);
+    EXPECT_EQ(status_part(1), "Col 11, Row 9");
+    right_click();
+    right_click();
+    EXPECT_EQ(mode_draw_walls, 0);
 }
 
 // A user's drag: one mouse move to a far cell and a click there draw the whole box, wall or

@@ -100,7 +100,11 @@ TEST_F(WkSchDlg, OccupantWeekRefusesUnsetDayTypesAndCancelKeepsPointers) {
     OccupancySchedule* days[DAY_TYPE_COUNT] = {};
     then([this](HWND d) {
         EXPECT_EQ(caption(d), "Occupant Week Schedule");
+        // no description of its own to show or edit; the buttons keep the week dialog's texts
         EXPECT_FALSE(enabled(d, IDC_WEEK_DESC));
+        EXPECT_EQ(text(d, IDC_WEEK_DESC), "");
+        EXPECT_EQ(text(d, IDC_WEEK_EDIT_DAY), "Edit Day Schedule");
+        EXPECT_EQ(text(d, IDC_WEEK_NEW_DAY), "New Day Schedule");
         EXPECT_EQ(list_items(d, IDC_WEEK_AVAILABLE), (std::vector<std::string>{"home"}));
         select_days(d, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         click(d, IDC_WEEK_REPLACE);

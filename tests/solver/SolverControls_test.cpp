@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "HouseText.h"
 #include "TestSupport.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SourceSink.h"
@@ -529,26 +530,7 @@ TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
 
 // The sample house run with a control node section added: the window of path 5, which its
 // schedule keeps shut at midnight, opened by a constant 1 or by a continuous values file.
-struct ControlledHouse : ProjectWorld {
-    std::string prj, text;
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        prj = dir.file("house.prj");
-        text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
-    }
-    void replace(const std::string& from, const std::string& to) {
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    int run(std::string* log_text) {
-        write_text_file(prj, text);
-        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
-        int code = solver_run(prj.c_str(), f);
-        std::fclose(f);
-        *log_text = read_text_file(dir.file("run.log"));
-        return code;
-    }
+struct ControlledHouse : HouseText {
     // Flow of the first step's path record (1-based) in the results.
     double flow(int record) {
         FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");

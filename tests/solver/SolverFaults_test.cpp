@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HouseText.h"
 #include "TestSupport.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
@@ -226,16 +227,11 @@ TEST(SolverFans, LongChainFedByAFanWithNoExitIsNamedNotSolved) {
 }
 
 // The sample house's text with some lines replaced, in a test folder.
-struct HouseVariant : ProjectWorld {
-    std::string prj, text;
+struct HouseVariant : HouseText {
     void SetUp() override {
-        ProjectWorld::SetUp();
-        prj = dir.file("house.prj");
-        text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+        HouseText::SetUp();
         // Steady airflow, as these variants were made for.
-        const size_t at = text.find("     1      1     30   1e-05   1e-06");
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, 6, "     0");
+        replace("     1      1     30   1e-05   1e-06", "     0      1     30   1e-05   1e-06");
     }
     void replace_section(const std::string& heading, const std::string& body) {
         size_t a = text.find(heading);

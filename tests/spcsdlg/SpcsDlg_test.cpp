@@ -2,8 +2,13 @@
 // values and units, renames, delete with use counts, the summary, the mass-fraction checks at
 // OK, Cancel putting the species back as they were, and library mode.
 #include "TestSupport.h"
+#include "WindowShot.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
 
 #include "contaminants/SourceSink.h"
 #include "contaminants/ui/SpcsDlg.h"
@@ -40,6 +45,15 @@ struct SpcsDlg : ElemDlgWorld {
             ok(d);
         });
         return species_new(nullptr);
+    }
+    // The project's one source/sink element, naming the species.
+    SourceSinkElement source{};
+    CcfData source_data{};
+    void source_names(Species* sp) {
+        std::snprintf(source.name, sizeof source.name, "src");
+        source.species = sp;
+        source.data = &source_data;
+        cse_list = &source;
     }
     static void open_project_species(Script s) {
         then(std::move(s));
@@ -215,6 +229,73 @@ TEST_F(SpcsDlg, SpeciesInUseCannotBeDeletedAndTheLastOneLeavesNoContaminants) {
     });
     cse_list = nullptr;
     EXPECT_EQ(species_list, nullptr);
+}
+
+// The greyed Delete of a species in use says why in its tooltip; a species that can be deleted
+// has no tip.
+TEST_F(SpcsDlg, DeleteOfASpeciesInUseSaysWhyInItsTooltip) {
+    Species* co2 = make("CO2");
+    make("free");
+    source_names(co2);
+    open_project_species([&](HWND d) {
+        auto tip = [d]() {
+            HWND tips = nullptr;
+            for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w && !tips;
+                 w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+                if (GetWindow(w, GW_OWNER) == d) tips = w;
+            if (!tips) return std::string("<no tooltip>");
+            char text[256] = "";
+            TTTOOLINFOA tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = d;
+            tool.uId = IDC_PS_DELETE;
+            tool.lpszText = text;
+            SendMessageA(tips, TTM_GETTEXTA, sizeof text, (LPARAM)&tool);
+            return std::string(text);
+        };
+        EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
+        EXPECT_EQ(tip(), "Used 1 time(s) in the project: a species in use cannot be deleted.");
+        if (std::getenv("VORODID_SPCS_SHOTS")) {
+            // the pointer resting on the greyed button, for a picture of the tip
+            RECT r;
+            GetWindowRect(GetDlgItem(d, IDC_PS_DELETE), &r);
+            ShowWindow(d, SW_SHOWNORMAL);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            window_shot(d, "VORODID_SPCS_SHOTS");
+        }
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        EXPECT_TRUE(enabled(d, IDC_PS_DELETE));
+        EXPECT_EQ(tip(), "");
+        ok(d);
+    });
+    cse_list = nullptr;
+}
+
+// A species still named by the model can be left out of the simulation: OK takes it out of the
+// simulated set without a message, the model keeps naming it, and it stays in use.
+TEST_F(SpcsDlg, ASpeciesInUseCanBeLeftOutOfTheSimulation) {
+    Species* co2 = make("CO2", true);
+    source_names(co2);
+    ASSERT_EQ(species_sim_set_build(), 0);
+    ASSERT_EQ(ctm_count, 1);
+    open_project_species([&](HWND d) {
+        then([](HWND p) {
+            click(p, IDC_SP_USE);
+            ok(p);
+        });
+        click(d, IDC_PS_EDIT);
+        EXPECT_EQ(text(d, IDC_PS_USE), "Don't use");
+        EXPECT_EQ(list_items(d, IDC_PS_SUMMARY), (std::vector<std::string>{"No contaminants"}));
+        EXPECT_FALSE(enabled(d, IDC_PS_DELETE));
+        ok(d);
+    });
+    EXPECT_EQ(errors(), 0) << log.text();
+    EXPECT_TRUE(message_box_history().empty());
+    EXPECT_EQ(ctm_count, 0);
+    EXPECT_EQ(co2->sim_use, 0);
+    EXPECT_EQ(source.species, co2);
+    cse_list = nullptr;
 }
 
 // OK keeps the dialog open on a refused set; Cancel always ends it with the species as they were.

@@ -45,7 +45,7 @@ INT_PTR CALLBACK ControlTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, L
     switch (message) {
         case WM_INITDIALOG: {
             chooser_links = (int)lparam;
-            window_place_beside_sketch(dialog);
+            window_place_beside_cursor(dialog);
             if (super_node_mode == 1) {
                 ERR_REPORT(SEV_NOTE, "You can not create new elements when editing Super Nodes.");
                 chooser_links = 4;

@@ -138,7 +138,7 @@ INT_PTR node_dialog(const NodeForm& form, HWND dialog, UINT message, WPARAM wpar
         case WM_INITDIALOG: {
             auto* node = reinterpret_cast<ControlNode*>(lparam);
             SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-            window_place_beside_sketch(dialog);
+            window_place_beside_cursor(dialog);
             if (!node) return TRUE;
             if (form.kind_caption) SetWindowTextA(dialog, control_type_names[node->kind]);
             fields_show(dialog, node);
@@ -922,7 +922,7 @@ INT_PTR CALLBACK PhantomControlDlgProc(HWND dialog, UINT message, WPARAM wparam,
         case WM_INITDIALOG: {
             node = reinterpret_cast<ControlNode*>(lparam);
             SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-            window_place_beside_sketch(dialog);
+            window_place_beside_cursor(dialog);
             HWND combo = GetDlgItem(dialog, IDC_PHANTOM_NODE);
             int count = 0, selected = 0;
             for (int32_t i = 1; CtLst && i <= control_node_count; i++) {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "contaminants/ui/SpcsDlg.h"
 
 #include <cstdio>
@@ -162,8 +164,43 @@ void text_value(HWND d, int id, float value, int category, int unit, int unit_id
     if (unit_id) SetDlgItemTextA(d, unit_id, units_name(category, unit));
 }
 
+// The tooltip of the Delete button, which says why a species in use cannot be deleted. It is
+// registered on the dialog over the button's rectangle: a greyed button takes no mouse input.
+HWND delete_tip = nullptr;
+
+void delete_tip_create(HWND d) {
+    delete_tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
+                                 0, d, nullptr, (HINSTANCE)GetWindowLongPtrA(d, GWLP_HINSTANCE), nullptr);
+    if (!delete_tip) return;
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = d;
+    tool.uId = IDC_PS_DELETE;
+    GetWindowRect(item(d, IDC_PS_DELETE), &tool.rect);
+    MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&tool.rect), 2);
+    tool.lpszText = const_cast<char*>("");
+    SendMessageA(delete_tip, TTM_ADDTOOLA, 0, (LPARAM)&tool);
+}
+
+// Empty for a species that can be deleted (an empty tip is not shown).
+void delete_tip_show(HWND d, const Species* sp) {
+    if (!delete_tip || !IsWindow(delete_tip)) return;
+    char text[160] = "";
+    if (sp && sp->use_count > 0)
+        std::snprintf(text, sizeof text, "Used %d time(s) in the project: a species in use cannot be deleted.",
+                      (int)sp->use_count);
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = d;
+    tool.uId = IDC_PS_DELETE;
+    tool.lpszText = text;
+    SendMessageA(delete_tip, TTM_UPDATETIPTEXTA, 0, (LPARAM)&tool);
+}
+
 void species_show(HWND d, Species* sp) {
     project->current = sp;
+    delete_tip_show(d, sp);
     const int ids[] = {IDC_PS_MOLWT, IDC_PS_DIAM,   IDC_PS_DIAM_U, IDC_PS_DENS,   IDC_PS_DENS_U, IDC_PS_DECAY,
                        IDC_PS_CONC,  IDC_PS_CONC_U, IDC_PS_DIFF,   IDC_PS_DIFF_U, IDC_PS_CP,     IDC_PS_CP_U,
                        IDC_PS_TRACE, IDC_PS_USE,    IDC_PS_DESC,   IDC_PS_GUNITS};
@@ -212,6 +249,7 @@ void project_init(HWND d) {
     library_count_project_uses(1);
     species_snapshot_take(&project->snapshot);
     project->modified = project_modified;
+    delete_tip_create(d);
     species_list_show(d, species_list);
     species_show(d, species_list);
     species_summary_show(d);

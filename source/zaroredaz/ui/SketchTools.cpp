@@ -85,6 +85,12 @@ void drag_end(HWND window) {
 
 void box_redraw() { sketch_redraw_box(1); }
 
+// The box redrawn with the cursor cell plain, so that an error colour there shows.
+void box_redraw_plain() {
+    sketch_redraw_box(1);
+    sketch_cursor_draw(0);
+}
+
 }  // namespace
 
 int sketch_tool_click(HWND window) {
@@ -96,9 +102,14 @@ int sketch_tool_click(HWND window) {
             wall_cursor_snap();
             drag_begin(window, 2);
         } else {
-            // A refused outline ends the drag too, once its error cells have been shown.
+            // A refused outline ends the drag too, once its error cells have been shown: every one
+            // of them, the cursor cell drawn plain (a repaint under the message as well).
             drag_release();
+            sketch_dragging = 0;
+            sketch_cursor_draw(0);
+            wall_box_redraw_hook = box_redraw_plain;
             const int refused = wall_recompute_codes();
+            wall_box_redraw_hook = box_redraw;
             drag_end(window);
             if (!refused) {
                 sketch_walls_complete(0);

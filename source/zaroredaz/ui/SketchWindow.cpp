@@ -76,6 +76,17 @@ int32_t tool_code_of_mode() {
     return 0;
 }
 
+// The word status-bar part 0 shows when the right button ends the active tool.
+const char* tool_off_note() {
+    if (mode_draw_walls) return " Draw Walls off";
+    if (mode_draw_boxes) return " Draw Boxes off";
+    if (mode_draw_ducts) return " Draw Ducts off";
+    if (mode_draw_links) return " Draw Links off";
+    if (mode_delete_box) return " Delete by Box off";
+    if (mode_delete_region) return " Delete by Region off";
+    return "";
+}
+
 int32_t key_mode() {
     if (mode_draw_walls || mode_draw_boxes) return KEY_MODE_WALLS;
     if (mode_draw_ducts) return KEY_MODE_DUCTS;
@@ -330,6 +341,7 @@ void sketch_on_click(HWND window, int x, int y) {
     // The outermost visible ring takes no clicks, the left and top columns included: the view
     // cell is tested before it could be clamped into the grid.
     const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
+    status_note_clear();
     pan_x = x;
     pan_y = y;
     if (!sketch_dragging && cell_inside_grid(c, r, view_cols, view_rows)) {
@@ -417,7 +429,10 @@ void sketch_on_right_click(HWND window, int x, int y) {
     status_show_cursor();
     sketch_status_update();
     const int32_t code = tool_code_of_mode();
+    const char* note = tool_off_note();
     if (code && main_window) SendMessageA(main_window, WM_COMMAND, code, 0);
+    // The next Enter or double click opens the cell's record: the status line says the tool ended.
+    if (code && !tool_mode_active()) status_note_set(note);
     drag_step = 1;
 }
 
@@ -544,6 +559,7 @@ void popup_icon_greyed(bool g[14]) {
 }
 
 void sketch_on_key(int32_t key) {
+    status_note_clear();
     // Esc during a shaft-report pick: steps 1 and 2 cancel it, step 3 goes on without a second path.
     if (key == KEY_ESC && shaft_pick_state > 0) {
         if (shaft_pick_state == 3 && sketch_shaft_finish_hook)

@@ -1,0 +1,202 @@
+// Contaminant input the solver refuses (exit code 2, an error line naming the record), the
+// WARNING lines for settings and data it leaves aside, the density of air holding a non-trace
+// species against the hand calculation, and the report nodes' column file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "HouseText.h"
+#include "SolverFixture.h"
+
+namespace {
+
+struct InputHouse : HouseText {
+    void SetUp() override {
+        HouseText::SetUp();
+        replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+    }
+    // A second species, VOC, simulated or left out of the simulation.
+    void add_voc(bool simulated) {
+        if (simulated) {
+            replace("1 ! contaminants:\n   1\n", "2 ! contaminants:\n   1 2\n");
+            replace_all("  6.080e-04\n", "  6.080e-04  0.000e+00\n");
+            replace("5 ! initial zone concentrations:", "10 ! initial zone concentrations:");
+            replace("2 ! initial junction concentrations:", "4 ! initial junction concentrations:");
+        }
+        replace("1 ! species:", "2 ! species:");
+        replace("Carbon dioxide\n", std::string("Carbon dioxide\n  2 ") + (simulated ? "1" : "0") +
+                                        " 0 100.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  "
+                                        "0.0000e+00 1000.000 0 0 0 0 0 VOC\nVolatile\n");
+    }
+};
+
+TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
+    struct Case {
+        const char* what;
+        bool voc;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* error;
+    };
+    const std::string heading = house::SOURCES_HEADING;
+    const std::string css = "1 ! source/sinks:\n" + heading + "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n";
+    const Case cases[] = {
+        {"negative generation rate",
+         false,
+         {{house::NO_SOURCE_ELEMENTS, "1 ! source/sink elements:\n1 CO2 ccf stove\nStove\n -1e-06 0 0 0\n-999\n"},
+          {house::NO_SOURCES, css}},
+         "error: source/sink 1, element stove (model ccf): negative generation rate -1e-06"},
+        {"negative rate of a decaying source inside a super element",
+         false,
+         {{house::NO_SOURCE_ELEMENTS, "2 ! source/sink elements:\n1 CO2 eds paint\nPaint\n -2e-06 1e-05 0 0\n"
+                                      "2 null sup both\nSuper\n1\n 1\n-999\n"},
+          {house::NO_SOURCES, "1 ! source/sinks:\n" + heading + "  1   4   2   0   0     1     0  0 0 0  0 0 0  0\n-999\n"}},
+         "error: source/sink 1, element paint (model eds): negative generation rate -2e-06"},
+        {"a reaction that consumes CO2 in proportion to VOC",
+         true,
+         {{"0 ! kinetic reactions:\n-999\n", "1 ! kinetic reactions:\n1 1 oxid\nOxidation\n CO2 VOC -0.001\n-999\n"},
+          {"   4  3   0   0   0   1", "   4  3   0   0   1   1"}},
+         "error: kinetic reaction oxid (zone Living): coefficient -0.001 of VOC forming CO2 would drive CO2 negative"},
+        {"filter efficiency above 1",
+         false,
+         {{house::NO_FILTER_ELEMENTS, "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  1\n  CO2 1.5\n-999\n"},
+          {house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n"},
+          {house::DUCT, house::DUCT_FILTERED}},
+         "error: filter element hepa: efficiency 1.5 of CO2 outside 0..1 (duct 1)"},
+        {"filter efficiency below 0",
+         false,
+         {{house::NO_FILTER_ELEMENTS, "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  1\n  CO2 -0.2\n-999\n"},
+          {house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n"},
+          {house::DUCT, house::DUCT_FILTERED}},
+         "error: filter element hepa: efficiency -0.2 of CO2 outside 0..1 (duct 1)"},
+        {"negative initial concentration",
+         false,
+         {{"   3  6.080e-04\n", "   3 -1.000e-04\n"}},
+         "error: zone Kitchen: negative initial concentration -0.0001 of CO2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.voc) add_voc(true);
+        for (const auto& e : c.edits) replace(e.first, e.second);
+        std::string log_text;
+        EXPECT_EQ(run(&log_text), 2) << log_text;
+        EXPECT_NE(log_text.find(c.error), std::string::npos) << log_text;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+        TearDown();
+    }
+}
+
+TEST_F(InputHouse, SettingsAndDataLeftAsideAreNamedInWarnings) {
+    add_voc(false);
+    // "Run steady state initialization to convergence" off, "Only allow WPC and DVF files ..." on.
+    replace(" 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0", " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1");
+    replace("null ! no WPC file", "house.wpc ! WPC file");
+    // A sensor of VOC set to read a 1-D cell; a VOC source; an occupant emitting VOC; a filter listing VOC.
+    replace(house::NO_CONTROL_NODES, "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sns   1 4 0   0   0 probe\n"
+                                     "VOC sensor\n 0 1 0 0 4 1 0   1.000   2.000   0.500 0 VOC\n-999\n");
+    replace(house::NO_SOURCE_ELEMENTS, "1 ! source/sink elements:\n1 VOC ccf glue\nGlue\n 1e-06 0 0 0\n-999\n");
+    replace(house::NO_SOURCES,
+            std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING + "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+    replace("0 ! occupancy schedules:\n-999\n0 ! exposures:\n-999\n",
+            "1 ! occupancy schedules:\n1 2 0 home\nAt home\n 00:00:00 4   0.000   0.000   0.000\n"
+            " 24:00:00 4   0.000   0.000   0.000\n-999\n1 ! exposures:\n1 1 2 1 0.0001 1 70 4 0\nResident\n"
+            " 1 1 1 1 1 1 1 1 1 1 1 1 ! occ. schd\n CO2 0 1e-06 0 ! occ. gen\n VOC 0 2e-07 0 ! occ. gen\n-999\n");
+    replace(house::NO_FILTER_ELEMENTS,
+            "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  2\n  CO2 0.5\n  VOC 0.5\n-999\n");
+    replace(house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n");
+    replace(house::DUCT, house::DUCT_FILTERED);
+    std::string log_text;
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    for (const char* line : {
+             "WARNING: \"Run steady state initialization to convergence\" is off, but the airflow of every step is "
+             "solved to convergence",
+             "WARNING: \"Only allow WPC and DVF files to trigger airflow calculations\" is not followed",
+             "WARNING: control node 1 (sensor) is set to read a 1-D cell: 1-D zones are not simulated, it reads the "
+             "zone average",
+             "WARNING: control node 1 (sensor) reads VOC, a species not in the simulation: it reads 0",
+             "WARNING: source/sink 1, element glue (model ccf): its species is not simulated",
+             "WARNING: occupant 1 generates VOC, a species not in the simulation",
+             "WARNING: filter element hepa (duct 1) lists VOC, a species not in the simulation",
+         })
+        EXPECT_NE(log_text.find(line), std::string::npos) << line << "\n" << log_text;
+    // The occupant's CO2 and the filter's CO2 part act: no warning names them.
+    EXPECT_EQ(log_text.find("generates CO2"), std::string::npos) << log_text;
+    EXPECT_EQ(log_text.find("lists CO2"), std::string::npos) << log_text;
+}
+
+TEST_F(InputHouse, ReportNodesWriteTheirConvertedValuesToAColumnFile) {
+    // A report of the window schedule (0 at night, 1 from 7:00 to 22:00) as (x - 0.5) x 10, and a
+    // report of a constant 2.
+    replace(house::NO_CONTROL_NODES,
+            "4 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 win\nScheduled value\n 1\n"
+            "  2 log   2 1 1   1   0 winlog\nReport input\n 0.5 10 0 Window %\n"
+            "  3 set   3 0 0   0   0 two\nConstant value\n 2\n"
+            "  4 log   4 0 1   3   0 twolog\nReport input\n 0 1 0 Two n/a\n-999\n");
+    std::string log_text;
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    std::istringstream in(read_text_file(dir.file("house.rpt")));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u + 25u);  // headers, units, the 25 output steps of the day
+    EXPECT_EQ(lines[0], "date\ttime\tWindow\tTwo");
+    EXPECT_EQ(lines[1], "mm/dd\thh:mm:ss\t%\tn/a");
+    EXPECT_EQ(lines[2], "1/1\t00:00:00\t-5\t2");
+    EXPECT_EQ(lines[2 + 12], "1/1\t12:00:00\t5\t2");
+    EXPECT_EQ(lines[2 + 24], "1/1\t24:00:00\t-5\t2");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.rpt.tmp")));
+
+    // Without report nodes the file of an earlier run goes.
+    replace("  4 log   4 0 1   3   0 twolog\nReport input\n 0 1 0 Two n/a\n", "");
+    replace("  2 log   2 1 1   1   0 winlog\nReport input\n 0.5 10 0 Window %\n", "");
+    replace("4 ! control nodes:", "2 ! control nodes:");
+    replace("  3 set   3 0", "  2 set   2 0");
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.rpt")));
+}
+
+// A zone of air holding a mass fraction of a heavy non-trace gas, open to the outdoors through
+// two equal orifices 3 m apart, at the outdoor temperature: the heavier air leaves through
+// the lower opening and outdoor air comes in through the upper one.
+TEST(SolverDensity, NonTraceSpeciesWeighTheAir) {
+    Species sf6{}, co2{};
+    sf6.molwt = 146.06f;
+    sf6.nontrace = 1;
+    co2.molwt = 44.0f;  // trace: its mass fraction leaves the density alone
+    Species* list[2] = {&sf6, &co2};
+    ListedSpecies listed(list, 2);
+    Orifice low(0.01f), high(0.01f);
+    struct Case {
+        double sf6, co2;
+    };
+    for (const Case c : {Case{0.3, 0}, Case{0.05, 0.1}, Case{0, 0.3}}) {
+        Network net = weather_network(293.15);
+        net.species = 2;
+        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+        net.nodes[0].C = {c.sf6, c.co2};
+        net.nodes[0].volume = 50;
+        net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+        net.nodes[1].C = {0, 0};
+        net.links.push_back(link(0, 1, 0.0, &low.element));
+        net.links.push_back(link(1, 0, 3.0, &high.element));
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+        // Hand calculation: 1/rho = (1 - x)/rho_air + x/rho_SF6 with rho = P M / (R T); the
+        // neutral plane divides the height so that rho_in h_low = rho_out h_high, and
+        // F = 0.6 A sqrt(2 g (rho_in - rho_out) rho_in rho_out H / (rho_in + rho_out)).
+        const double rho_o = 101325.0 / (287.055 * 293.15);
+        const double rho_sf6 = rho_o * (double)sf6.molwt / (8314.462618 / 287.055);
+        const double rho_i = 1.0 / ((1 - c.sf6) / rho_o + c.sf6 / rho_sf6);
+        EXPECT_NEAR(net.nodes[0].rho, rho_i, 1e-9 * rho_i);
+        const double F = 0.6 * 0.01 *
+                         std::sqrt(2 * SOLVER_G * (rho_i - rho_o) * rho_i * rho_o * 3.0 / (rho_i + rho_o));
+        EXPECT_NEAR(net.links[0].flow, F, 1e-6 + 1e-4 * F);
+        EXPECT_NEAR(net.links[1].flow, F, 1e-6 + 1e-4 * F);
+        if (c.sf6 > 0) EXPECT_GT(F, 0.005);
+    }
+}
+
+}  // namespace
