@@ -98,6 +98,7 @@ struct AirflowSettings {
 };
 
 class PressureSystem;
+class ContaminantSystem;
 class ControlRun;
 // The pressure system's factorisation kept between Newton steps; a copy starts empty.
 struct PressureSystemCache {
@@ -140,6 +141,8 @@ struct Network {
     std::shared_ptr<ControlRun> controls;  // the control network, none without controls
     std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
     mutable std::shared_ptr<SourceIndex> source_index;  // built on first use (SolverSources.cpp)
+    // The contaminant system's factorisation (SolverLinear.h), kept from step to step.
+    std::shared_ptr<ContaminantSystem> contaminant;
 };
 
 // Density of moist air, kg/m3.
@@ -246,7 +249,12 @@ std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 int solver_run(const char* project_file, FILE* log);
 // Free bytes of the disk of a folder, in place of asking the disk when set (tests).
 extern int64_t (*solver_disk_free_hook)(const std::string& folder);
-// Contaminant systems up to this size are solved directly; larger ones by Gauss-Seidel sweeps.
+// Contaminant systems up to this size are solved by dense elimination; larger ones by the sparse
+// factorisation kept in the network.
 extern int32_t solver_dense_limit;
+// Whether a step whose airflow inputs equal those of the step solved last keeps its solution
+// (on by default), and how many steps did so since the program started.
+extern bool solver_airflow_reuse;
+extern int64_t solver_airflow_reused;
 // Set from a signal handler or a watcher's thread: the run stops at the next step with exit code 1.
 extern std::atomic<int> solver_stop_requested;

@@ -10,6 +10,7 @@
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
 
 #include "solver/Solver.h"
 
@@ -237,3 +238,53 @@ PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& o
 }
 
 PressureSystemCache::~PressureSystemCache() { delete system; }
+
+struct ContaminantSystem::Impl {
+    Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>> lu;
+    SparseMatrix a, next;
+    bool analysed = false, factored = false;
+    int analyses = 0, factorisations = 0;
+    std::vector<Eigen::Triplet<double, int>> entries;
+};
+
+ContaminantSystem::ContaminantSystem() : impl_(new Impl) {}
+ContaminantSystem::~ContaminantSystem() = default;
+int ContaminantSystem::analyses() const { return impl_->analyses; }
+int ContaminantSystem::factorisations() const { return impl_->factorisations; }
+
+bool ContaminantSystem::solve(int n, const std::vector<int32_t>& row, const std::vector<int32_t>& col,
+                              const std::vector<double>& value, std::vector<double>& b) {
+    Impl& s = *impl_;
+    if (n <= 0) return true;
+    s.entries.clear();
+    s.entries.reserve(value.size());
+    for (size_t k = 0; k < value.size(); k++) s.entries.emplace_back(row[k], col[k], value[k]);
+    s.next.resize(n, n);
+    s.next.setFromTriplets(s.entries.begin(), s.entries.end());
+    s.next.makeCompressed();
+    const auto same = [](const auto* x, const auto* y, Eigen::Index count) {
+        return std::equal(x, x + count, y);
+    };
+    const bool pattern = s.analysed && s.a.rows() == n && s.a.nonZeros() == s.next.nonZeros() &&
+                         same(s.a.outerIndexPtr(), s.next.outerIndexPtr(), n + 1) &&
+                         same(s.a.innerIndexPtr(), s.next.innerIndexPtr(), s.next.nonZeros());
+    const bool values = pattern && s.factored && same(s.a.valuePtr(), s.next.valuePtr(), s.next.nonZeros());
+    s.a.swap(s.next);
+    if (!pattern) {
+        s.factored = false;
+        s.lu.analyzePattern(s.a);
+        s.analysed = true;
+        s.analyses++;
+    }
+    if (!values) {
+        s.factored = false;
+        s.lu.factorize(s.a);
+        s.factorisations++;
+        if (s.lu.info() != Eigen::Success) return false;
+        s.factored = true;
+    }
+    Eigen::Map<Eigen::VectorXd> x(b.data(), n);
+    Eigen::VectorXd solution = s.lu.solve(x);
+    x = solution;
+    return true;
+}

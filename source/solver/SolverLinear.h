@@ -34,3 +34,23 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The contaminant system of a step, all species together: its ordering and symbolic analysis
+// are kept while its pattern holds, its numeric factorisation while its values do, so a step
+// whose flows, volumes and rate terms did not change is a solve.
+class ContaminantSystem {
+public:
+    ContaminantSystem();
+    ~ContaminantSystem();
+    // Solves A x = b in place for the n x n matrix given by its entries (duplicates add up).
+    // False when the factorisation fails.
+    bool solve(int n, const std::vector<int32_t>& row, const std::vector<int32_t>& col,
+               const std::vector<double>& value, std::vector<double>& b);
+    // Symbolic analyses and numeric factorisations done so far.
+    int analyses() const;
+    int factorisations() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -777,24 +777,21 @@ struct SparseSystem {
         }
         return dense_solve(a, b, n);
     }
-    // Gauss-Seidel sweeps from x (diagonally dominant systems); the solution in x. False when
-    // the sweeps end without settling.
-    bool gauss_seidel(const std::vector<double>& b, std::vector<double>& x) const {
-        double change = 0, size = 0;
-        for (int sweep = 0; sweep < 100000; sweep++) {
-            change = 0;
-            size = 0;
-            for (int r = 0; r < n; r++) {
-                double s = b[r];
-                for (const auto& e : rows[r]) s -= e.second * x[e.first];
-                double v = s / diag[r];
-                change = std::max(change, std::fabs(v - x[r]));
-                size = std::max(size, std::fabs(v));
-                x[r] = v;
+    // Solves by the sparse factorisation kept in `system`; b gets x.
+    bool sparse(ContaminantSystem& system, std::vector<double>& b) const {
+        std::vector<int32_t> row, col;
+        std::vector<double> value;
+        for (int r = 0; r < n; r++) {
+            row.push_back(r);
+            col.push_back(r);
+            value.push_back(diag[r]);
+            for (const auto& e : rows[r]) {
+                row.push_back(r);
+                col.push_back(e.first);
+                value.push_back(e.second);
             }
-            if (change <= 1e-15 * size || size == 0) break;
         }
-        return std::isfinite(size) && change <= 1e-10 * size;
+        return system.solve(n, row, col, value, b);
     }
 };
 
@@ -1161,8 +1158,16 @@ bool network_contaminant_step(Network* net, double dt, double t) {
             a.add(row, row, diag);
         }
     }
+    // The sparse factorisation's pattern holds every link between unknowns both ways, so that
+    // flows turning round keep its symbolic analysis.
+    const bool sparse = m > solver_dense_limit;
     for (size_t li = 0; li < net->links.size(); li++) {
         const SolverLink& l = net->links[li];
+        if (sparse && l.from >= 0 && l.to >= 0 && l.from != l.to && unknown[l.from] >= 0 && unknown[l.to] >= 0)
+            for (int k = 0; k < ns; k++) {
+                a.add(unknown[l.from] * ns + k, unknown[l.to] * ns + k, 0.0);
+                a.add(unknown[l.to] * ns + k, unknown[l.from] * ns + k, 0.0);
+            }
         if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
         double parts[2];
         const int count = link_flow_parts(l, parts);
@@ -1186,14 +1191,13 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     }
     if (dt > 0) contaminant_weigh_steps(*net, unknown, dt, a, b);
     std::vector<double> x(m);
-    if (m <= solver_dense_limit) {
+    if (!sparse) {
         if (!a.dense(b)) return false;
         x = b;
     } else {
-        for (int i = 0; i < nn; i++)
-            if (unknown[i] >= 0)
-                for (int k = 0; k < ns; k++) x[unknown[i] * ns + k] = net->nodes[i].C[k];
-        if (!a.gauss_seidel(b, x)) return false;
+        if (!net->contaminant) net->contaminant = std::make_shared<ContaminantSystem>();
+        if (!a.sparse(*net->contaminant, b)) return false;
+        x = b;
     }
     for (int i = 0; i < nn; i++)
         if (unknown[i] >= 0)

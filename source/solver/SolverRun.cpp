@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/MoistAir.h"
+#include "contaminants/Species.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -32,6 +33,8 @@
 
 std::atomic<int> solver_stop_requested{0};
 int64_t (*solver_disk_free_hook)(const std::string& folder) = nullptr;
+bool solver_airflow_reuse = true;
+int64_t solver_airflow_reused = 0;
 
 namespace {
 
@@ -128,6 +131,43 @@ struct DayMaxima {
     }
 };
 
+// What the airflow solution of a step reads, taken after the step's conditions and controls:
+// the outdoor air, every node's temperature, air, height, fixed pressure and non-trace mass
+// fractions, every link's ends, law, multiplier, schedule or control factor and wind pressure.
+// A step whose inputs equal those of the step solved last keeps that solution.
+class AirflowInputs {
+public:
+    // True when the network's inputs equal those of the last solution; else they are kept as
+    // the ones of the solution about to be found.
+    bool unchanged(const Network& net) {
+        next_.clear();
+        const SolverWeather& w = net.weather;
+        next_.insert(next_.end(), {w.Ta, w.Pb, w.Ws, w.Wd, w.w});
+        for (const SolverNode& n : net.nodes) {
+            const bool fixed = n.kind == NODE_AMBIENT || !n.variable_pressure;
+            next_.insert(next_.end(), {n.T, n.rho, n.mu, n.z, fixed ? n.P : 0.0, fixed ? 1.0 : 0.0});
+            for (int k = 0; k < (int)n.C.size() && k < ctm_count; k++)
+                if (Ctm && Ctm[k] && Ctm[k]->nontrace) next_.push_back(n.C[k]);
+        }
+        for (const SolverLink& l : net.links) {
+            next_.insert(next_.end(), {(double)l.kind, (double)l.from, (double)l.to, l.z, l.mult, l.wind, l.factor,
+                                       l.area, l.loss, l.leak_dp, l.length, l.design_flow, l.sllc});
+            next_.push_back((double)reinterpret_cast<uintptr_t>(l.element));
+        }
+        const bool same = valid_ && solver_airflow_reuse && next_.size() == last_.size() &&
+                          std::memcmp(next_.data(), last_.data(), next_.size() * sizeof(double)) == 0;
+        if (!same) last_.swap(next_);
+        valid_ = true;
+        return same;
+    }
+    // The solution was not found: the next step solves.
+    void forget() { valid_ = false; }
+
+private:
+    std::vector<double> last_, next_;
+    bool valid_ = false;
+};
+
 class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
@@ -157,6 +197,7 @@ private:
     double t_ = 0;  // s since the start of the run
     DayMaxima max_;
     MassFractionWatch watch_;
+    AirflowInputs inputs_;
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -210,8 +251,13 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
         fault = bad + " " + step_text(day, time);
         return false;
     }
+    if (inputs_.unchanged(net_)) {
+        solver_airflow_reused++;
+        return true;
+    }
     double worst = network_airflow(&net_);
     if (!net_.converged) {
+        inputs_.forget();
         char b[64];
         std::snprintf(b, sizeof b, "%g", worst);
         fault = "airflow not converged " + step_text(day, time) + " after " +
