@@ -41,7 +41,10 @@
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
 #include "project/ProjectName.h"
+#include "results/ExportFile.h"
+#include "results/FlowsOut.h"
 #include "results/SimFile.h"
+#include "results/ZonesOut.h"
 #include "solver/Solver.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
@@ -521,20 +524,26 @@ struct ResultsMeasure {
     int status;
 };
 
+// Opens the project <dir>/<name>.prj as the open project: 0, or 1 when it does not open.
+int results_project_open(const std::string& dir, const std::string& name) {
+    sketch_arrays_alloc();
+    project_new_model();
+    std::snprintf(project_path, sizeof project_path, "%s/%s.prj", dir.c_str(), name.c_str());
+    if (project_open_model() != 1) return 1;
+    std::snprintf(project_name, sizeof project_name, "%s", name.c_str());
+    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.c_str());
+    project_drive[0] = '\0';
+    return 0;
+}
+
 // Child: opens the project and its results file, then loads every step of the first day;
 // the same steps read plainly from the file give the measure of a step's bytes.
 ResultsMeasure results_measure(const std::string& dir, const std::string& name) {
     ResultsMeasure m{};
-    sketch_arrays_alloc();
-    project_new_model();
-    std::snprintf(project_path, sizeof project_path, "%s/%s.prj", dir.c_str(), name.c_str());
-    if (project_open_model() != 1) {
+    if (results_project_open(dir, name) != 0) {
         m.status = 1;
         return m;
     }
-    std::snprintf(project_name, sizeof project_name, "%s", name.c_str());
-    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.c_str());
-    project_drive[0] = '\0';
     double t0 = now();
     if (sim_file_open(name.c_str(), 1) != 0) {
         m.status = 2;
@@ -551,6 +560,51 @@ ResultsMeasure results_measure(const std::string& dir, const std::string& name) 
         if (pread(fd, buffer.data(), buffer.size(), at) != (ssize_t)buffer.size()) m.status = 3;
     });
     close(fd);
+    if (error_report(ERR_COUNT_READ, "", 0, "") != 0 && !m.status) m.status = 4;
+    sim_file_close();
+    return m;
+}
+
+// The whole-run exports and reports, each with its output file.
+struct ExportCase {
+    const char* name;
+    const char* file;
+    void (*write)(FILE* f, int32_t first_day, int32_t first_time, int32_t last_day, int32_t last_time);
+};
+const ExportCase export_cases[] = {
+    {"concentration report", "conc_report.txt", conc_report_period},
+    {"average flow matrix", "flow_average.txt", flow_matrix_export_average},
+    {"all zones' concentrations", "conc_all.txt", conc_export_all},
+};
+constexpr int EXPORT_CASES = (int)(sizeof export_cases / sizeof export_cases[0]);
+
+struct ExportMeasure {
+    double seconds[EXPORT_CASES];
+    int status;
+};
+
+// Child: opens the project and its results file and writes each whole-run export.
+ExportMeasure results_exports(const std::string& dir, const std::string& name) {
+    ExportMeasure m{};
+    if (results_project_open(dir, name) != 0) {
+        m.status = 1;
+        return m;
+    }
+    if (sim_file_open(name.c_str(), 1) != 0) {
+        m.status = 2;
+        return m;
+    }
+    for (int k = 0; k < EXPORT_CASES; k++) {
+        const std::string out = dir + "/" + export_cases[k].file;
+        FILE* f = export_file_open(out.c_str());
+        if (!f) {
+            m.status = 3;
+            break;
+        }
+        double t0 = now();
+        export_cases[k].write(f, sim_start_day, sim_start_time, sim_end_day, sim_end_time);
+        m.seconds[k] = now() - t0;
+    }
     if (error_report(ERR_COUNT_READ, "", 0, "") != 0 && !m.status) m.status = 4;
     sim_file_close();
     return m;
@@ -766,6 +820,33 @@ int main(int argc, char** argv) {
                       verdict(m.step_ms <= 2 * m.read_ms));
         notes.push_back(line);
         all_met = all_met && m.step_ms <= 2 * m.read_ms;
+
+        // The whole-run exports: the best of two runs against cat of the results file and of
+        // the export's output.
+        ExportMeasure e{};
+        for (int run = 0; run < 2; run++) {
+            ExportMeasure r{};
+            r.status = 9;
+            if (!in_child(&r, [&] { return results_exports(dir, name); }) || r.status != 0) {
+                std::fprintf(stderr, "results: exports failed (%d), see %s/bench.log\n", r.status, dir.c_str());
+                return 1;
+            }
+            for (int k = 0; k < EXPORT_CASES; k++) e.seconds[k] = run ? std::min(e.seconds[k], r.seconds[k]) : r.seconds[k];
+        }
+        std::printf("\n%-26s %9s %9s %9s %9s\n", "whole-run export", "out MB", "cat out s", "export s", "ratio");
+        for (int k = 0; k < EXPORT_CASES; k++) {
+            const std::string out = dir + "/" + export_cases[k].file;
+            const double cat_out = command_seconds({"cat", out});
+            const double limit = 3 * (cat_s + cat_out), ratio = e.seconds[k] / (cat_s + cat_out);
+            std::printf("%-26s %9.1f %9.4f %9.4f %9.2f\n", export_cases[k].name, file_bytes(out) / 1e6, cat_out,
+                        e.seconds[k], ratio);
+            std::snprintf(line, sizeof line, "%-7s %-46s %9.3f <= %-9.3f %s", "results",
+                          (std::string(export_cases[k].name) + " / cat of results + output").c_str(), ratio, 3.0,
+                          verdict(e.seconds[k] <= limit));
+            notes.push_back(line);
+            all_met = all_met && e.seconds[k] <= limit;
+            if (!keep) std::remove(out.c_str());
+        }
         if (!keep) {
             for (const char* ext : {".prj", ".sim", ".rst", ".ebw", ".log"})
                 std::remove((dir + "/" + name + ext).c_str());

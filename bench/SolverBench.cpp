@@ -13,8 +13,18 @@
 // and the ratio of the day to that direct-solve limit (the factorisation and solve times the
 // Newton steps; ratio* times every step). Targets: the ratio at most 2 for the largest
 // building, and time growing no faster than N^1.2 between the smallest and the largest.
+//
+//   vorodid_solver_bench contaminants [ROOMS ...]   (default: 1000 4000 10000 16000)
+//
+// The contaminant shapes (also run after the airflow shapes): the floors of 1,000 rooms with three
+// species over steps of 5 minutes under unchanged flows, without sources, with a source in every
+// room, and with a source, a sensor and a proportional controller of the source in every room. A
+// step is set against one solve of the same system with its sparse LU factorisation made once in
+// the same run (target at most 3x, growth at most N^1.2), the controls of a step against one
+// airflow solution (at most 0.3x at 10,000 rooms, growth at most N^1.1).
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +32,22 @@
 #include <memory>
 #include <vector>
 
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
 #include "elements/AfeModels.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/Control.h"
 #include "model/Paths.h"
+#include "model/Sources.h"
 #include "model/Zones.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverControls.h"
 #include "solver/SolverLinear.h"
 
 namespace {
@@ -278,23 +297,301 @@ bool shape_run(const char* title, const std::vector<int>& sizes, int floor_rooms
     return met;
 }
 
+// ---- Contaminant shapes: the same buildings with three species over steps of 5 minutes ----
+
+struct CtmWorld {
+    Building b;
+    std::vector<Zone> zones;
+    Species species[3]{};
+    Species* ctm[3]{};
+    SourceSinkElement element{};
+    CcfData ccf{};
+    std::vector<Css> css;
+    std::vector<Css*> css_list;
+    std::vector<ControlNode> nodes;
+    std::vector<ControlNode*> node_list;
+    std::vector<ControlSensorData> sensors;
+    ControlPropData prop{};
+};
+
+// Species, a zone for every room, a source of the first species in every room (sources), and a
+// sensor of its mass fraction with a proportional controller of the room's source (controls).
+void ctm_build(CtmWorld& w, int rooms, bool sources, bool controls) {
+    build(w.b, rooms, 1000);
+    Network& net = w.b.net;
+    net.species = 3;
+    for (int k = 0; k < 3; k++) {
+        std::snprintf(w.species[k].name, sizeof w.species[k].name, "ctm%d", k + 1);
+        w.ctm[k] = &w.species[k];
+    }
+    const size_t zones = net.nodes.size() - 1;
+    w.zones.assign(zones, Zone{});
+    for (size_t i = 0; i < net.nodes.size(); i++) {
+        SolverNode& n = net.nodes[i];
+        n.C.assign(3, i + 1 < net.nodes.size() ? 0.0 : 1e-6);
+        if (n.kind != NODE_ZONE) continue;
+        w.zones[i].number = (int32_t)i + 1;
+        n.number = (int32_t)i + 1;
+        n.zone = &w.zones[i];
+    }
+    w.element.kind = CSE_CCF;
+    w.element.species = w.ctm[0];
+    w.element.data = &w.ccf;
+    w.ccf.G = 1e-7f;
+    w.css_list.assign(1, nullptr);
+    if (sources) {
+        w.css.assign(zones, Css{});
+        for (size_t i = 0; i < zones; i++) {
+            Css& c = w.css[i];
+            c.number = (int32_t)i + 1;
+            c.zone = &w.zones[i];
+            c.element = &w.element;
+            c.mult = 1;
+        }
+        for (Css& c : w.css) w.css_list.push_back(&c);
+    }
+    w.node_list.assign(1, nullptr);
+    if (controls) {
+        w.prop.kp = 2e5f;
+        w.sensors.assign(zones, ControlSensorData{});
+        w.nodes.assign(2 * zones, ControlNode{});
+        for (size_t i = 0; i < zones; i++) {
+            ControlSensorData& d = w.sensors[i];
+            d.gain = 1;
+            d.object = &w.zones[i];
+            d.object_number = w.zones[i].number;
+            d.object_kind = SENSED_ZONE;
+            d.quantity = SENSE_MASS_FRACTION;
+            d.species = w.ctm[0];
+            ControlNode& sensor = w.nodes[2 * i];
+            ControlNode& pc = w.nodes[2 * i + 1];
+            sensor.kind = CTRL_SNS;
+            sensor.data = &d;
+            pc.kind = CTRL_PC1;
+            pc.data = &w.prop;
+            pc.input1 = &sensor;
+            pc.n = 1;
+            sensor.seq = (int32_t)(2 * i + 1);
+            pc.seq = (int32_t)(2 * i + 2);
+            if (sources) w.css[i].control = &pc;
+        }
+        for (size_t i = 0; i < w.nodes.size(); i++) {
+            w.nodes[i].number = (int32_t)i + 1;
+            std::snprintf(w.nodes[i].name, sizeof w.nodes[i].name, "<none>");
+            w.node_list.push_back(&w.nodes[i]);
+        }
+    }
+}
+
+struct CtmFigures {
+    int rooms = 0, unknowns = 0, steps = 0;
+    double airflow = 0;   // one airflow solution, s
+    double step = 0;      // one contaminant step, s
+    double controls = 0;  // the controls of one step, s
+    double factor = 0, solve = 0;  // the sparse-solve limit: one factorisation, one solve
+    bool good = true;
+};
+
+// One LU factorisation of the contaminant system of the network's present flows (every
+// species' rows together, as the solver orders them) and the best of a few solves with it.
+void ctm_sparse_limit(const Network& net, double dt, CtmFigures* f) {
+    const int ns = net.species;
+    std::vector<int32_t> unknown(net.nodes.size(), -1);
+    int n = 0;
+    for (size_t i = 0; i < net.nodes.size(); i++)
+        if (net.nodes[i].kind != NODE_AMBIENT && net.nodes[i].variable_conc) unknown[i] = n++;
+    const int m = n * ns;
+    std::vector<Eigen::Triplet<double>> t;
+    Eigen::VectorXd rhs(m);
+    for (size_t i = 0; i < net.nodes.size(); i++) {
+        if (unknown[i] < 0) continue;
+        const SolverNode& d = net.nodes[i];
+        for (int k = 0; k < ns; k++) {
+            const int row = unknown[i] * ns + k;
+            t.emplace_back(row, row, d.rho * d.volume / dt);
+            rhs[row] = d.rho * d.volume / dt * d.C[k] + 1e-7;
+        }
+    }
+    for (const SolverLink& l : net.links) {
+        if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
+        const int src = l.flow > 0 ? l.from : l.to, dst = l.flow > 0 ? l.to : l.from;
+        const double F = std::fabs(l.flow);
+        for (int k = 0; k < ns; k++) {
+            if (unknown[src] >= 0) t.emplace_back(unknown[src] * ns + k, unknown[src] * ns + k, F);
+            if (unknown[dst] >= 0 && unknown[src] >= 0) t.emplace_back(unknown[dst] * ns + k, unknown[src] * ns + k, -F);
+        }
+    }
+    Eigen::SparseMatrix<double> a(m, m);
+    a.setFromTriplets(t.begin(), t.end());
+    a.makeCompressed();
+    Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
+    double t0 = now();
+    lu.compute(a);
+    f->factor = now() - t0;
+    f->good = f->good && lu.info() == Eigen::Success;
+    double best = 1e30;
+    for (int rep = 0; rep < 5; rep++) {
+        t0 = now();
+        Eigen::VectorXd x = lu.solve(rhs);
+        best = std::min(best, now() - t0);
+        if (!std::isfinite(x.sum())) f->good = false;
+    }
+    f->solve = best;
+}
+
+CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
+    CtmWorld w;
+    ctm_build(w, rooms, sources, controls);
+    Network& net = w.b.net;
+    FlowPath** saved_paths = PthLst;
+    const int32_t saved_path_count = path_count;
+    PthLst = w.b.path_list.data();
+    path_count = (int32_t)w.b.paths.size();
+    Ctm = w.ctm;
+    ctm_count = 3;
+    CssLst = w.css_list.data();
+    css_count = (int32_t)w.css_list.size() - 1;
+    CtLst = w.node_list.data();
+    control_node_count = (int32_t)w.node_list.size() - 1;
+    CtmFigures f;
+    f.rooms = rooms;
+    f.steps = steps;
+    for (const SolverNode& d : net.nodes) f.unknowns += d.kind != NODE_AMBIENT;
+    const double dt = 300;
+    if (!controls_prepare(&net, "", nullptr).empty()) f.good = false;
+    network_conditions(&net, 1, 0);
+    double t0 = now();
+    network_airflow(&net);
+    f.airflow = now() - t0;
+    f.good = f.good && net.converged;
+    // The flows stand; each step is the controls and the contaminant step.
+    double control_s = 0, step_s = 0;
+    for (int k = 1; k <= steps; k++) {
+        const int32_t time = (int32_t)(k * dt);
+        net.time = time;
+        t0 = now();
+        if (!controls_step(&net, k * dt, 1, time).empty()) f.good = false;
+        const double t1 = now();
+        if (!network_contaminant_step(&net, dt, k * dt)) f.good = false;
+        control_s += t1 - t0;
+        step_s += now() - t1;
+    }
+    f.step = step_s / steps;
+    // The controls alone over more steps, for a figure above the clock's grain: the best of
+    // five rounds.
+    if (controls) {
+        f.controls = control_s / steps;
+        int k = steps;
+        for (int round = 0; round < 5; round++) {
+            const int more = 4 * steps;
+            const double t1 = now();
+            for (int j = 0; j < more; j++, k++)
+                if (!controls_step(&net, k * dt, 1, (int32_t)(k * dt) % 86400).empty()) f.good = false;
+            f.controls = std::min(f.controls, (now() - t1) / more);
+        }
+    }
+    ctm_sparse_limit(net, dt, &f);
+    net.controls.reset();
+    PthLst = saved_paths;
+    path_count = saved_path_count;
+    Ctm = nullptr;
+    ctm_count = 0;
+    CssLst = nullptr;
+    css_count = 0;
+    CtLst = nullptr;
+    control_node_count = 0;
+    return f;
+}
+
+// Exponent of the growth of y from (x0, y0) to (x1, y1).
+double growth(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
+
+// The contaminant shapes over the sizes; true when every target is met.
+bool ctm_shapes(const std::vector<int>& sizes, int steps) {
+    struct Shape {
+        const char* title;
+        bool sources, controls;
+    };
+    const Shape shapes[] = {{"no sources", false, false},
+                            {"a source per room", true, false},
+                            {"a source, a sensor and a controller per room", true, true}};
+    std::printf("\ncontaminant steps of 5 minutes, 3 species, flows unchanged (%d steps each)\n", steps);
+    std::printf("%-46s %8s %9s %10s %10s %10s %10s %7s %10s %7s %s\n", "shape", "rooms", "unknowns", "step ms",
+                "factor ms", "solve ms", "airflow ms", "ratio", "controls ms", "c/air", "good");
+    bool met = true;
+    std::vector<std::vector<CtmFigures>> all;
+    for (const Shape& sh : shapes) {
+        all.emplace_back();
+        for (int rooms : sizes) {
+            CtmFigures f = ctm_run(rooms, sh.sources, sh.controls, steps);
+            std::printf("%-46s %8d %9d %10.3f %10.3f %10.4f %10.3f %7.1f %10.3f %7.3f %s\n", sh.title, f.rooms,
+                        f.unknowns, f.step * 1e3, f.factor * 1e3, f.solve * 1e3, f.airflow * 1e3,
+                        f.step / std::max(1e-12, f.solve), f.controls * 1e3, f.controls / std::max(1e-12, f.airflow),
+                        f.good ? "yes" : "NO");
+            std::fflush(stdout);
+            met = met && f.good;
+            all.back().push_back(f);
+        }
+    }
+    std::printf("\n");
+    for (size_t s = 0; s < 2; s++) {
+        const std::vector<CtmFigures>& fs = all[s];
+        for (const CtmFigures& f : fs) {
+            const double ratio = f.step / std::max(1e-12, f.solve);
+            std::printf("%s, %d rooms: step %.1fx the sparse solve (target at most 3): %s\n", shapes[s].title, f.rooms,
+                        ratio, ratio <= 3 ? "met" : "NOT MET");
+            met = met && ratio <= 3;
+        }
+        if (fs.size() > 1) {
+            const double e = growth(fs.front().rooms, fs.front().step, fs.back().rooms, fs.back().step);
+            std::printf("%s: step grows as N^%.2f from %d to %d rooms (target at most N^1.2): %s\n", shapes[s].title, e,
+                        fs.front().rooms, fs.back().rooms, e <= 1.2 ? "met" : "NOT MET");
+            met = met && e <= 1.2;
+        }
+    }
+    // Controls against the airflow solution at the size nearest 10,000 rooms.
+    const std::vector<CtmFigures>& cs = all[2];
+    size_t at = 0;
+    for (size_t i = 0; i < cs.size(); i++)
+        if (std::abs(cs[i].rooms - 10000) < std::abs(cs[at].rooms - 10000)) at = i;
+    const double ratio = cs[at].controls / std::max(1e-12, cs[at].airflow);
+    std::printf("controls at %d rooms: %.3fx the airflow solution (target at most 0.3): %s\n", cs[at].rooms, ratio,
+                ratio <= 0.3 ? "met" : "NOT MET");
+    met = met && ratio <= 0.3;
+    if (cs.size() > 1) {
+        const double e = growth(cs.front().rooms, cs.front().controls, cs.back().rooms, cs.back().controls);
+        const bool ok = e <= 1.1;
+        std::printf("controls grow as N^%.2f from %d to %d rooms (target N^1.0 to N^1.1): %s\n", e, cs.front().rooms,
+                    cs.back().rooms, ok ? "met" : "NOT MET");
+        met = met && ok;
+    }
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    bool floors = true, four = true;
+    bool floors = true, four = true, contaminants = true;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "floors") == 0)
-            four = false;
+            four = contaminants = false;
         else if (std::strcmp(argv[i], "four") == 0)
-            floors = false;
+            floors = contaminants = false;
+        else if (std::strcmp(argv[i], "contaminants") == 0)
+            floors = four = false;
         else
             sizes.push_back(std::atoi(argv[i]));
     }
-    if (sizes.empty()) sizes = {1000, 2000, 5000, 10000, 20000, 40000};
-    std::printf("ratio: the day against one factorisation and solve times the Newton steps (each with a new\n"
-                "factorisation); ratio*: against one times every iteration, chord steps included\n");
-    if (floors) shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", sizes, 1000);
-    if (four) shape_run("four floors of a quarter of the rooms each", sizes, 0);
+    bool met = true;
+    if (floors || four) {
+        std::vector<int> air = sizes.empty() ? std::vector<int>{1000, 2000, 5000, 10000, 20000, 40000} : sizes;
+        std::printf("ratio: the day against one factorisation and solve times the Newton steps (each with a new\n"
+                    "factorisation); ratio*: against one times every iteration, chord steps included\n");
+        if (floors) met = shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", air, 1000) && met;
+        if (four) met = shape_run("four floors of a quarter of the rooms each", air, 0) && met;
+    }
+    if (contaminants) met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24) && met;
+    std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file under source/ includes a header of a floor it may not include.
-# A file's floor is that of its folder: a `ui` folder inside a subsystem is the user interface,
-# any other folder is named below by its first component.
+# A file's floor is that of its folder: a folder named below by its first two components (the
+# solver program's window) has its own floor, a `ui` folder inside a subsystem is the user
+# interface, any other folder is named below by its first component.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ core    | core                                           | core
 domain  | model elements contaminants schedules zaroredaz | core domain
 files   | project library results                        | core domain files
 solver  | solver                                         | core domain files solver
+solverui | solver/ui                                     | core domain files solver solverui
 converter | converter                                    | core domain converter
 shell   | shell                                          | core domain files shell
 ui      | ui chart                                       | core domain files shell ui
@@ -29,8 +31,9 @@ BEGIN {
 }
 function floor_of(path,    p) {
     sub(/^source\//, "", path)
-    if (path ~ /(^|\/)ui\//) return "ui"
     split(path, p, "/")
+    if ((p[1] "/" p[2]) in folder) return folder[p[1] "/" p[2]]
+    if (path ~ /(^|\/)ui\//) return "ui"
     return (p[1] in folder) ? folder[p[1]] : ""
 }
 {

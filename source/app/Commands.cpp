@@ -40,6 +40,7 @@
 #include "shell/DisplayMode.h"
 #include "zaroredaz/CtrlDelete.h"
 #include "model/Ducts.h"
+#include "model/Prjpack.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/ui/NavWnd.h"
 #include "zaroredaz/ui/Output.h"
@@ -129,18 +130,31 @@ void cmd_control_links(HWND, int32_t, HWND, int32_t) {
 
 void cmd_wind_type(HWND, int32_t id, HWND, int32_t) {
     wind_pressure_type = id == IDM_WIND_TYPE_USER ? 0 : id == IDM_WIND_TYPE_WEATHER ? 1 : 2;
-    if (view_mode == VIEW_WIND_PRESSURE) wind_pressures_refresh();
+    if (view_mode != VIEW_WIND_PRESSURE) return;
+    if (wind_pressure_type == WIND_SOURCE_WPC) pack_wpc_flags();
+    wind_pressures_refresh();
+    wind_record_time_show();
 }
 
+// View > Wind Pressure Mode: on, or off when it is on.
 void cmd_wind_mode(HWND w, int32_t, HWND, int32_t) {
-    if (view_mode == VIEW_WIND_PRESSURE) return;
-    results_mode_leave();
-    if (results_display_window) SendMessageA(results_display_window, WM_CLOSE, 0, 0);
-    tool_release_active(w);
-    view_mode = VIEW_WIND_PRESSURE;
-    toolbar_enable(1, 0, 1, 0, 0, -1, -1);
-    wind_pressures_refresh();
-    sketch_status_update();
+    if (view_mode == VIEW_WIND_PRESSURE) {
+        results_mode_leave();
+        toolbar_enable(1, 1, 1, 1, 1, -1, -1);
+        if (!status_shows_step_time()) status_show_cursor();
+        sketch_status_update();
+    } else {
+        if (wind_pressure_type == WIND_SOURCE_WPC) pack_wpc_flags();
+        results_mode_leave();
+        view_mode = VIEW_WIND_PRESSURE;
+        wind_pressures_refresh();
+        if (results_display_window) SendMessageA(results_display_window, WM_CLOSE, 0, 0);
+        tool_release_active(w);
+        toolbar_enable(1, 0, 1, 0, 0, -1, -1);
+        wind_record_time_show();
+        sketch_status_update();
+    }
+    if (zaroredaz_window) InvalidateRect(zaroredaz_window, nullptr, FALSE);
 }
 
 void cmd_weather_data(HWND w, int32_t, HWND, int32_t) {

@@ -253,12 +253,6 @@ int super_filter_parts_count(const SuperFilterPart* p) {
     return n;
 }
 
-int super_filter_parts_hold(const SuperFilterPart* p, const FilterElement* element) {
-    for (; p; p = p->next)
-        if (p->element == element) return 1;
-    return 0;
-}
-
 namespace {
 
 int reach(const SuperFilterPart* p, const FilterElement* target, int depth) {
@@ -281,12 +275,6 @@ int super_filter_parts_reach(const SuperFilterPart* first, const FilterElement* 
 
 int super_filter_parts_accept(const SuperFilterPart* first, const FilterElement* self) {
     if (super_filter_parts_count(first) < 2) return refuse("A super filter element requires at least 2 sub elements.");
-    for (const SuperFilterPart* p = first; p; p = p->next)
-        if (super_filter_parts_hold(p->next, p->element)) {
-            ERR_REPORT(SEV_ERROR, "A super filter element cannot hold the same sub element twice: ",
-                       p->element ? p->element->name : "");
-            return 0;
-        }
     if (super_filter_parts_reach(first, self)) {
         ERR_REPORT(SEV_ERROR, "A super filter element cannot contain itself: ", self->name);
         return 0;

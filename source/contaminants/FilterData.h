@@ -90,11 +90,9 @@ struct FilterCurve {
 
 // Super filter parts.
 int super_filter_parts_count(const SuperFilterPart* first);
-// 1 when the element is one of the parts.
-int super_filter_parts_hold(const SuperFilterPart* first, const FilterElement* element);
 // 1 when `target` is reached from the parts, directly or through super filters among them.
 int super_filter_parts_reach(const SuperFilterPart* first, const FilterElement* target);
 // OK of the Super Filter Element dialog: at least 2 parts ("A super filter element requires
-// at least 2 sub elements."), no element twice, and no part that leads back to `self` (the
-// element being edited; none for a new one). 1 accepted; 0 with an ERROR.
+// at least 2 sub elements.", the same element may stand in several) and no part that leads
+// back to `self` (the element being edited; none for a new one). 1 accepted; 0 with an ERROR.
 int super_filter_parts_accept(const SuperFilterPart* first, const FilterElement* self);

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "schedules/WeatherFiles.h"
 
@@ -36,7 +39,7 @@ struct EwcRecord {
 
 std::string ewc_read(const std::string& path, std::vector<std::string>* species, std::vector<EwcRecord>* out) {
     DataTokens t;
-    if (!t.open(path)) return "cannot read the EWC file " + path;
+    if (!t.open(path)) return t.fault().empty() ? "cannot read the EWC file " + path : t.fault() + " of " + path;
     if (t.next() != "EWCfile" || t.next() != "VorodiD" || t.next() != "1.0") return "bad EWC file header: " + path;
     t.line();
     int n = 0;
@@ -51,9 +54,14 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
         if (!num(t.next(), &r.Ws) || !num(t.next(), &r.Wd) || !num(t.next(), &r.Ta) || !num(t.next(), &r.Pb) ||
             r.Ws < 0 || !(r.Ta > 0) || !(r.Pb > 0))
             return "bad EWC record values at " + d + " " + tm;
+        // What the WPC file gets must read back: air densities of 0.1 to 10 kg/m3, pressures
+        // and concentrations within a float.
+        const double rho = r.Pb / (287.055 * r.Ta);
+        if (!(rho >= 0.1 && rho <= 10)) return "EWC record with an air density outside 0.1 to 10 kg/m3 at " + d + " " + tm;
+        if (r.Ws > 1000) return "EWC record with a wind speed above 1000 m/s at " + d + " " + tm;
         r.c.resize((size_t)n);
         for (double& c : r.c)
-            if (!num(t.next(), &c)) return "bad EWC concentration at " + d + " " + tm;
+            if (!num(t.next(), &c) || c < 0 || c > 1) return "bad EWC concentration at " + d + " " + tm;
         if (!out->empty()) {
             const EwcRecord& p = out->back();
             if (r.day * 86400 + r.time <= p.day * 86400 + p.time) return "EWC records out of order at " + d + " " + tm;
@@ -67,16 +75,15 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
 }  // namespace
 
 std::string pld_file_read(const std::string& path, PldFile* p) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return "cannot read the PLD file " + path;
+    DataTokens whole;
+    if (!whole.open(path))
+        return whole.fault().empty() ? "cannot read the PLD file " + path : whole.fault() + " of " + path;
     std::vector<std::string> lines;
-    char buf[1024];
-    while (std::fgets(buf, sizeof buf, f)) {
-        std::string l(buf);
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-        lines.push_back(l);
+    for (size_t at = 0, end; at < whole.data().size(); at = end + 1) {
+        end = whole.data().find('\n', at);
+        if (end == std::string::npos) end = whole.data().size();
+        lines.push_back(whole.data().substr(at, end - at));
     }
-    std::fclose(f);
     size_t k = 0;
     auto next = [&](bool skip_comments) -> const std::string* {
         while (k < lines.size() && skip_comments && !lines[k].empty() && lines[k][0] == '!') k++;
@@ -156,9 +163,35 @@ void wall_of(const PldFile& p, double X, double Y, double* azimuth, double* widt
     *depth = k % 2 == 0 ? wy : wx;
 }
 
+std::string wpc_output_check(const std::string& pld_path, const PldFile& p) {
+    namespace fs = std::filesystem;
+    if (p.wpc_path.empty() || p.wpc_path == "null") return "the PLD file names no WPC file to write";
+    const struct {
+        const std::string& path;
+        const char* what;
+    } inputs[] = {{pld_path, "PLD"}, {p.ewc_path, "EWC"}};
+    for (const auto& in : inputs) {
+        std::error_code ec;
+        // The same file under another name or through a link is refused too.
+        const bool same = in.path == p.wpc_path || fs::equivalent(in.path, p.wpc_path, ec);
+        if (same) return "the WPC file " + p.wpc_path + " to write is the converter's " + in.what + " file";
+    }
+    return "";
+}
+
 int wpc_convert(const std::string& pld_path, std::string* log) {
     PldFile p;
     std::string e = pld_file_read(pld_path, &p);
+    if (!e.empty()) {
+        *log += e + "\n";
+        return 4;
+    }
+    if (p.start_day > p.end_day) {
+        *log += std::string("the start date ") + fmt_date_md(p.start_day) + " of the PLD file comes after its end date " +
+                fmt_date_md(p.end_day) + "\n";
+        return 4;
+    }
+    e = wpc_output_check(pld_path, p);
     if (!e.empty()) {
         *log += e + "\n";
         return 4;
@@ -182,8 +215,16 @@ int wpc_convert(const std::string& pld_path, std::string* log) {
     }
     if (code) return code | 2;
     // Records shifted in time and kept within the date range; the last one closes the range.
+    // The EWC file must reach into the first and the last day of the range.
     std::vector<EwcRecord> out;
     const long first = (long)p.start_day * 86400, last = (long)p.end_day * 86400 + 86400;
+    const long ewc_first = (long)rec.front().day * 86400 + rec.front().time + p.time_shift;
+    const long ewc_last = (long)rec.back().day * 86400 + rec.back().time + p.time_shift;
+    if (ewc_first >= first + 86400 || ewc_last < last - 86400) {
+        *log += "the EWC file " + p.ewc_path + " does not cover the dates " + fmt_date_md(p.start_day) + " to " +
+                fmt_date_md(p.end_day) + " of the PLD file\n";
+        return 4;
+    }
     for (EwcRecord r : rec) {
         long at = (long)r.day * 86400 + r.time + p.time_shift;
         if (at < first || at > last) continue;
@@ -199,14 +240,22 @@ int wpc_convert(const std::string& pld_path, std::string* log) {
         *log += "no EWC record within the dates of the PLD file\n";
         return 4;
     }
+    if (!(out.front().day == p.start_day && out.front().time == 0)) {
+        EwcRecord r = out.front();
+        r.day = p.start_day;
+        r.time = 0;
+        out.insert(out.begin(), r);
+    }
     if (!(out.back().day == p.end_day && out.back().time == 86400)) {
         EwcRecord r = out.back();
         r.day = p.end_day;
         r.time = 86400;
         out.push_back(r);
     }
-    std::FILE* f = std::fopen(p.wpc_path.c_str(), "w");
+    FileReplace replace;
+    std::FILE* f = file_replace_open(p.wpc_path.c_str(), "w", &replace);
     if (!f) {
+        file_replace_abandon(&replace);
         *log += "cannot write the WPC file " + p.wpc_path + "\n";
         return 4;
     }
@@ -236,8 +285,7 @@ int wpc_convert(const std::string& pld_path, std::string* log) {
             std::fprintf(f, "\n");
         }
     }
-    const bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    if (std::fclose(f) != 0 || !ok) {
+    if (file_replace_close(&replace) != 0) {
         *log += "failed writing the WPC file " + p.wpc_path + "\n";
         return 4;
     }

@@ -31,6 +31,13 @@ double wall_cp(double incidence, double side_ratio);
 // nearest to (X, Y), with the face's width and the building's depth across it.
 void wall_of(const PldFile& pld, double X, double Y, double* azimuth, double* width, double* depth);
 
+// An empty message when the WPC file the .pld file names may be written: a name, and not the
+// .pld file itself or the EWC file (compared by file identity, links and other spellings too).
+std::string wpc_output_check(const std::string& pld_path, const PldFile& pld);
+
 // Runs the conversion; returns the exit code: 0 written; 2 or more a failure, bit 0 for flow
-// path mapping errors, bit 1 for species mapping errors. Messages go to `log`.
+// path mapping errors, bit 1 for species mapping errors; 4 a file that cannot be read or
+// written, dates that run backwards or an EWC file that does not reach the first and the last
+// day of the .pld file's dates. The WPC file is written through a scratch file, so an older
+// one stays whole when the writing fails. Messages go to `log`.
 int wpc_convert(const std::string& pld_path, std::string* log);

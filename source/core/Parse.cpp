@@ -571,36 +571,62 @@ const char* fmt_real_fixed(double x, int decimals) {
 }
 
 const char* fmt_real_sig(double x, int digits) {
+    static char out[512];
     if (digits < 1) digits = 1;
     if (digits > 40) digits = 40;
+    if (x == 0) return std::strcpy(out, "0");
+    if (!std::isfinite(x)) {
+        std::snprintf(out, sizeof out, "%.*e", digits - 1, x);
+        return out;
+    }
+    // [-]d.ddde[+-]xx, the digits printf gives, by the exact conversion of the C++ library.
     char tmp[80];
-    std::snprintf(tmp, sizeof tmp, "%.*e", digits - 1, x);
-    if (!std::isfinite(x)) return fmt_store(tmp);
-
-    // tmp is [-]d.ddde[+-]xx: collect the digits and the point's place.
+    std::to_chars_result r = std::to_chars(tmp, tmp + sizeof tmp - 1, x, std::chars_format::scientific, digits - 1);
+    if (r.ec != std::errc()) r.ptr = tmp + std::snprintf(tmp, sizeof tmp, "%.*e", digits - 1, x);
+    *r.ptr = '\0';
     const char* p = tmp;
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        p++;
-    }
-    std::string mant;
+    const bool negative = *p == '-';
+    if (negative) p++;
+    char mant[48];
+    int nd = 0;
     for (; *p && *p != 'e'; p++)
-        if (is_digit(*p)) mant += *p;
-    int decpt = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
-    if (mant.find_first_not_of('0') == std::string::npos) return fmt_store("0");
+        if (is_digit(*p) && nd < (int)sizeof mant) mant[nd++] = *p;
+    const int decpt = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    bool all_zero = true;
+    for (int i = 0; i < nd; i++) all_zero = all_zero && mant[i] == '0';
+    if (all_zero) return std::strcpy(out, "0");
 
-    int nd = (int)mant.size();
-    std::string s = negative ? "-" : "";
+    char* o = out;
+    char* const last = out + sizeof out - 1;
+    auto put = [&](char c) {
+        if (o < last) *o++ = c;
+    };
+    if (negative) put('-');
+    bool point = false;
     if (decpt <= 0) {
-        s += "." + std::string((size_t)-decpt, '0') + mant;
+        put('.');
+        point = true;
+        for (int i = 0; i < -decpt; i++) put('0');
+        for (int i = 0; i < nd; i++) put(mant[i]);
     } else if (decpt >= nd) {
-        s += mant + std::string((size_t)(decpt - nd), '0');
+        for (int i = 0; i < nd; i++) put(mant[i]);
+        for (int i = 0; i < decpt - nd; i++) put('0');
     } else {
-        s += mant.substr(0, (size_t)decpt) + "." + mant.substr((size_t)decpt);
+        for (int i = 0; i < nd; i++) {
+            if (i == decpt) {
+                put('.');
+                point = true;
+            }
+            put(mant[i]);
+        }
     }
-    fraction_trim(s);
-    return fmt_store(s);
+    // The fraction's trailing zeros go, then a trailing point.
+    if (point) {
+        while (o > out && o[-1] == '0') o--;
+        if (o > out && o[-1] == '.') o--;
+    }
+    *o = '\0';
+    return out;
 }
 
 const char* fmt_time_hms(int32_t time) {

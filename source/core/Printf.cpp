@@ -1,6 +1,7 @@
 // Formatted output that is the same on every build (see Printf.h).
 #include "core/Printf.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -771,4 +772,113 @@ void TextBlock::printf(const char* format, ...) {
 void TextBlock::flush() {
     if (used) file_put(text, used, file);
     used = 0;
+}
+
+void TextBlock::write(const char* piece, size_t n) {
+    if (n >= sizeof text - used) {
+        flush();
+        if (n >= sizeof text) {
+            file_put(piece, n, file);
+            return;
+        }
+    }
+    std::memcpy(text + used, piece, n);
+    used += n;
+}
+
+// The digits of "%.<decimals>e" of a finite x, not 0, at once: a power of ten up to 22 is an
+// exact double, so x scaled by it is rounded once and its last digit is certain unless it
+// lies near a half (then false: the exact conversion decides).
+static char* exp_quick(char* p, double x, int decimals) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals < 0 || decimals > 8 || !std::isfinite(x)) return nullptr;
+    if (x == 0) {
+        if (std::signbit(x)) *p++ = '-';
+        *p++ = '0';
+        if (decimals > 0) {
+            *p++ = '.';
+            std::memset(p, '0', (size_t)decimals);
+            p += decimals;
+        }
+        std::memcpy(p, "e+00", 4);
+        return p + 4;
+    }
+    const double a = std::fabs(x);
+    // The power of ten from the power of two, at most one off (set right below).
+    int two = 0;
+    std::frexp(a, &two);
+    int e = (two - 1) * 1233 >> 12;  // floor of (two - 1) log10(2)
+    for (int attempt = 0; attempt < 4; attempt++) {
+        const int s = decimals - e;
+        if (s > 22 || s < -22) return nullptr;
+        const double m = s >= 0 ? a * powers[s] : a / powers[-s];
+        if (m < powers[decimals]) {
+            e--;
+            continue;
+        }
+        if (m >= powers[decimals + 1]) {
+            e++;
+            continue;
+        }
+        const uint64_t whole = (uint64_t)m;  // m is below 1e9
+        const double fraction = m - (double)whole;
+        if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
+        uint64_t r = whole + (fraction > 0.5 ? 1 : 0);
+        if (r >= (uint64_t)powers[decimals + 1]) {
+            r /= 10;
+            e++;
+        }
+        char digits[12];
+        for (int i = decimals; i >= 0; i--) {
+            digits[i] = (char)('0' + r % 10);
+            r /= 10;
+        }
+        if (x < 0) *p++ = '-';
+        *p++ = digits[0];
+        if (decimals > 0) {
+            *p++ = '.';
+            std::memcpy(p, digits + 1, (size_t)decimals);
+            p += decimals;
+        }
+        *p++ = 'e';
+        *p++ = e < 0 ? '-' : '+';
+        unsigned u = (unsigned)(e < 0 ? -e : e);
+        if (u >= 100) *p++ = (char)('0' + u / 100);
+        *p++ = (char)('0' + u / 10 % 10);
+        *p++ = (char)('0' + u % 10);
+        return p;
+    }
+#else
+    (void)x;
+    (void)decimals;
+    (void)p;
+#endif
+    return nullptr;
+}
+
+void TextBlock::exp_real(double x, int decimals, int width) {
+    if (!std::isfinite(x)) {
+        printf("%*.*e", width, decimals, x);
+        return;
+    }
+    char body[64];
+    char* end = exp_quick(body, x, decimals);
+    if (!end) {
+        std::to_chars_result r = std::to_chars(body, body + sizeof body, x, std::chars_format::scientific, decimals);
+        if (r.ec != std::errc()) {
+            r.ptr = body + std::snprintf(body, sizeof body, "%.*e", decimals, x);
+            if (r.ptr < body) r.ptr = body;
+        }
+        end = r.ptr;
+    }
+    const size_t n = (size_t)(end - body);
+    size_t pad = width > 0 && (size_t)width > n ? (size_t)width - n : 0;
+    if (pad > 64) pad = 64;
+    if (pad + n >= sizeof text - used) flush();
+    char* o = text + used;
+    for (size_t i = 0; i < pad; i++) *o++ = ' ';
+    for (size_t i = 0; i < n; i++) *o++ = body[i];
+    used += pad + n;
 }

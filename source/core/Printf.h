@@ -35,6 +35,9 @@ public:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+    // Text as it is, and "%<width>.<decimals>e" of x (decimals 0..8), without a format.
+    void write(const char* piece, size_t n);
+    void exp_real(double x, int decimals, int width);
     void flush();
 
 private:

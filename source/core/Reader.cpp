@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Error.h"
@@ -23,6 +24,8 @@ int32_t reader_window_bytes = 1 << 18;
 static size_t copy_bytes = 0;       // size of the nxtreadbuf block as allocated
 static bool reader_active = false;  // a data file is open
 static int last_char = '\n';        // the character before reader_pos
+static std::string reader_path;     // the open file, for the report of a NUL character
+static int64_t nul_at = -1;         // offset of the NUL character the data ends at, or -1
 
 // The window: nxtreadbuf[0] is the character at win_base, reader_size the offset just past
 // its last one; raw_next is the file offset of the next read (the characters before it are
@@ -56,10 +59,57 @@ static void overflow_report(char* buffer, int size) {
     if (size > 0) buffer[0] = '\0';
 }
 
+void nul_character_report(int64_t line, const char* path) {
+    error_report(SEV_ERROR, __FILE__, __LINE__, "NUL character in line ", std::to_string((long long)line).c_str(),
+                 " of ", path, "");
+}
+
+int64_t text_nul_line(const char* text, size_t size) {
+    const char* nul = static_cast<const char*>(std::memchr(text, '\0', size));
+    if (!nul) return 0;
+    int64_t line = 1;
+    for (const char* p = text; p < nul; p++) line += *p == '\n';
+    return line;
+}
+
+// A NUL character ends the data of the open file where it stands (offset `at`, CRs not
+// counted); it is reported, with its line counted again from the file, when the reader reaches
+// it.
+static bool nul_reported = false;
+static int64_t nul_line = 0;  // its line, once reported
+static void nul_character_found(int64_t at) {
+    if (nul_at < 0) nul_at = at;
+}
+
+static void nul_character_reached() {
+    if (nul_at < 0 || nul_reported) return;
+    nul_reported = true;
+    int64_t line = 1;
+    if (FILE* f = std::fopen(reader_path.c_str(), "rb")) {
+        int64_t chars = 0;
+        for (int c; chars < nul_at && (c = std::fgetc(f)) != EOF;) {
+            if (c == '\r') continue;
+            chars++;
+            line += c == '\n';
+        }
+        std::fclose(f);
+    }
+    nul_line = line;
+    nul_character_report(line, reader_path.c_str());
+}
+
+int64_t reader_nul_line() { return nul_line; }
+
+// The reader has come to the end of the window's data: a NUL character there is reached.
+static inline void data_end_reached() {
+    if (win_eof && reader_size == nul_at) nul_character_reached();
+}
+
 // Reads more of the file into the window after keeping its characters from keep on
 // (win_base <= keep <= reader_size); CRs are dropped. Returns the characters added: 0 at the
 // end of the data, or when what is kept fills the window.
 static int64_t window_more(int64_t keep) {
+    if (win_eof && reader_size == nul_at) nul_character_reached();
     if (win_eof || !nxtreadbuf) return 0;
     const int64_t cap = (int64_t)copy_bytes;
     int64_t kept = reader_size - keep;
@@ -81,11 +131,17 @@ static int64_t window_more(int64_t keep) {
         size_t n = cr ? (size_t)(cr - to) : got;
         for (size_t i = n; i < got; i++)
             if (to[i] != '\r') to[n++] = to[i];
+        if (const char* nul = static_cast<const char*>(std::memchr(to, '\0', n))) {
+            n = (size_t)(nul - to);
+            win_eof = true;
+            nul_character_found(reader_size + (int64_t)n);
+        }
         kept += (int64_t)n;
         added += (int64_t)n;
         reader_size += (int64_t)n;
     }
     if (win_eof) data_total = reader_size;
+    if (added == 0 && win_eof && reader_size == nul_at) nul_character_reached();
     return added;
 }
 
@@ -138,6 +194,10 @@ int reader_open(const char* path, int mode, const char* source, int line) {
     if (fg_unxt) error_report(SEV_FATAL, source, line, "fg_unxt already open", "");
     reader_close();  // drops a memory copy that was read without closing
 
+    reader_path = path;
+    nul_at = -1;
+    nul_reported = false;
+    nul_line = 0;
     FILE* f = std::fopen(path, "rb");
     if (f && !reader_stream_only && window_open(f)) {
         reader_in_memory = 1;
@@ -191,10 +251,16 @@ int reader_is_open() { return reader_active ? 1 : 0; }
 int reader_at_end() {
     if (!reader_active) return 1;
     if (reader_in_memory) return reader_pos >= reader_size && !window_more(reader_pos) ? 1 : 0;
+    if (nul_at >= 0 && reader_pos >= nul_at) return 1;
     int c;
     do c = std::fgetc(fg_unxt);
     while (c == '\r');
     if (c == EOF) return 1;
+    if (c == 0) {
+        nul_character_found(reader_pos);
+        nul_character_reached();
+        return 1;
+    }
     std::ungetc(c, fg_unxt);
     return 0;
 }
@@ -206,9 +272,15 @@ int reader_getc() {
         if (reader_pos >= reader_size && !window_more(reader_pos)) return -1;
         c = (unsigned char)nxtreadbuf[reader_pos - win_base];
     } else {
+        if (nul_at >= 0 && reader_pos >= nul_at) return -1;
         do c = std::fgetc(fg_unxt);
         while (c == '\r');
         if (c == EOF) return -1;
+        if (c == 0) {
+            nul_character_found(reader_pos);
+            nul_character_reached();
+            return -1;
+        }
     }
     reader_pos++;
     last_char = c;
@@ -477,6 +549,7 @@ static inline char* memory_token(char* buffer, int size) {
                 reader_pos = win_base + pos;
                 last_char = (unsigned char)buf[pos - 1];
             }
+            data_end_reached();
             return nullptr;
         }
         int c = (unsigned char)buf[pos++];
@@ -487,6 +560,7 @@ static inline char* memory_token(char* buffer, int size) {
     int64_t stop = pos - 1;
     const int64_t n = token_copy(buf, &stop, end, buffer, size, 0);
     if (stop >= end && !win_eof) return memory_token_full(buffer, size);
+    if (stop >= end) data_end_reached();
     reader_at_line_start = (stop >= end || buf[stop] == '\n') ? 1 : 0;
     const int64_t next = stop < end ? stop + 1 : stop;
     reader_pos = win_base + next;
@@ -622,6 +696,7 @@ static bool token_in_window(int64_t* start, int64_t* stop) {
                 return true;
             }
         } else if (win_eof) {
+            data_end_reached();
             return false;
         }
         if (!window_more(reader_pos)) return false;
@@ -631,6 +706,7 @@ static bool token_in_window(int64_t* start, int64_t* stop) {
 // Takes the token that ended at the window position stop (a separator or the end of the data).
 static void token_taken(int64_t stop) {
     const int64_t end = reader_size - win_base;
+    if (stop >= end) data_end_reached();
     reader_at_line_start = (stop >= end || nxtreadbuf[stop] == '\n') ? 1 : 0;
     const int64_t next = stop < end ? stop + 1 : stop;
     reader_pos = win_base + next;
@@ -658,7 +734,10 @@ static int64_t token_ahead(int64_t span) {
         const int64_t end = reader_size - win_base;
         int64_t pos = reader_pos - win_base;
         while (pos < end && token_chars.kind[(unsigned char)buf[pos]]) pos++;
-        if (end - pos > span || win_eof) return pos < end ? pos : -1;
+        if (end - pos > span || win_eof) {
+            if (pos >= end) data_end_reached();
+            return pos < end ? pos : -1;
+        }
         if (!window_more(reader_pos)) return -1;
     }
 }

@@ -4,6 +4,7 @@
 // token ends the data. Carriage returns are dropped on reading, so CR LF and LF files read
 // alike and every offset counts characters of the text without them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -68,6 +69,15 @@ const char* read_token_peek(int mode, const char** end);
 // Takes the token read_token_peek gave, as read_token does, when it ends at stop (a separator
 // or the end of the data; the window's end is neither before it): 1, or 0 and nothing moves.
 int read_token_end(const char* stop);
+
+// A NUL character ends a file's data where it stands: every reader refuses such a file. The
+// token reader reports the first one as ERROR "NUL character in line N of " + path.
+void nul_character_report(int64_t line, const char* path);
+// Line of the NUL character the last file opened ends at, once the reader has reached and
+// reported it; else 0.
+int64_t reader_nul_line();
+// Line (from 1) of the first NUL character of the text, or 0 when it holds none.
+int64_t text_nul_line(const char* text, size_t size);
 
 // Closes any open file and puts the reader's settings back to their defaults.
 void reader_reset();

@@ -1,6 +1,5 @@
 #include "library/SpeciesEdit.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/Error.h"
@@ -67,41 +66,4 @@ int species_conc_unit_update(Species* species) {
     std::snprintf(species->conc_unit_name_plain, sizeof species->conc_unit_name_plain, "%s",
                   units_name_plain(UNITS_MASS_CONCENTRATION, species->conc_unit));
     return 0;
-}
-
-void species_snapshot_take(SpeciesSnapshot* snapshot) {
-    snapshot->records.clear();
-    snapshot->copies.clear();
-    snapshot->added.clear();
-    for (Species* s = species_list; s; s = s->next) {
-        snapshot->records.push_back(s);
-        snapshot->copies.push_back(*s);
-    }
-}
-
-void species_snapshot_added(SpeciesSnapshot* snapshot, Species* species) {
-    if (species) snapshot->added.push_back(species);
-}
-
-static bool listed(Species* s) {
-    for (Species* e = species_list; e; e = e->next)
-        if (e == s) return true;
-    return false;
-}
-
-void species_snapshot_restore(SpeciesSnapshot* snapshot) {
-    for (Species* s : snapshot->added)
-        if (listed(s)) elmt_remove(&species_list, &species_free_list, s);
-    for (size_t i = 0; i < snapshot->records.size(); i++) {
-        Species* s = snapshot->records[i];
-        const bool reused =
-            std::find(snapshot->added.begin(), snapshot->added.end(), s) != snapshot->added.end();
-        if (listed(s) && !reused)
-            elmt_replace(&species_list, &species_free_list, s, &snapshot->copies[i], sizeof(Species),
-                         element_pool_select());
-        else
-            snapshot->records[i] = elmt_insert(&species_list, &species_free_list, &snapshot->copies[i],
-                                               sizeof(Species), element_pool_select());
-    }
-    snapshot->added.clear();
 }

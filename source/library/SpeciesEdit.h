@@ -1,8 +1,6 @@
-// New and edit of species through the Species Properties dialog, the name rules of species,
-// and the snapshot that lets Project Species be cancelled.
+// New and edit of species through the Species Properties dialog and the name rules of species.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "contaminants/Species.h"
 
@@ -22,16 +20,3 @@ int species_name_check(Species* first, const char* new_name, const char* old_nam
 // Recomputes the concentration unit factor and names from the concentration unit (uses
 // units_species = the species). Returns units_error.
 int species_conc_unit_update(Species* species);
-
-// The project's species as they were, to be put back by a cancel.
-struct SpeciesSnapshot {
-    std::vector<Species*> records;
-    std::vector<Species> copies;
-    std::vector<Species*> added;  // made since the snapshot
-};
-void species_snapshot_take(SpeciesSnapshot* snapshot);
-// A species made (added) or deleted since the snapshot was taken.
-void species_snapshot_added(SpeciesSnapshot* snapshot, Species* species);
-// Puts species_list back as the snapshot holds it: species made since are removed, changed
-// ones get their old contents, deleted ones come back.
-void species_snapshot_restore(SpeciesSnapshot* snapshot);

@@ -32,8 +32,7 @@
 #include "model/RunControl.h"
 #include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
-
-void (*pack_super_element_relink_hook)(SuperElement* element) = nullptr;
+#include "zaroredaz/SuperNodes.h"
 
 namespace {
 
@@ -707,10 +706,8 @@ int project_pack() {
         for (ControlNode* n : nodes_of(e->nodes, e->count)) after.insert(n);
         for (ControlNode* n : before)
             if (!after.count(n)) dropped.push_back(n);
-        if (pack_super_element_relink_hook) {
-            control_nodes_clear_links(e->nodes, e->count);
-            pack_super_element_relink_hook(e);
-        }
+        control_nodes_clear_links(e->nodes, e->count);
+        super_element_relink(e);
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
     dropped_nodes_release(dropped);

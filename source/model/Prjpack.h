@@ -32,14 +32,10 @@ int pack_control_sequence(int32_t count, SuperElement* element);
 // every problem is an ERROR. 0 when nothing uncorrectable was found, else 1.
 int pack_icons_check();
 
-// Installed by the super-element editing: traces the element's drawing again so that its
-// sub-nodes get their inputs back (links cleared by the packing). Null: the sub-nodes keep
-// the inputs they have and are not cleared.
-extern void (*pack_super_element_relink_hook)(SuperElement* element);
-
 // The renumbering before a save (the building check without its checks): stores the current
 // level, relinks the icons of every level to their records, packs zones and objects, loads and
-// stores every level, sets the WPC flags, packs the super elements and the control nodes and
-// turns data_changed into project_modified. 0 packed; 1 refused with an ERROR (the model is
-// unchanged and must not be saved).
+// stores every level, sets the WPC flags, packs the super elements (their sub-nodes linked
+// again through their drawings) and the control nodes and turns data_changed into
+// project_modified. 0 packed; 1 refused with an ERROR (the model is unchanged and must not be
+// saved).
 int project_pack();

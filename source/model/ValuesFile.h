@@ -29,6 +29,12 @@ void values_file_info_clear(ValuesFileInfo* info);
 // "null". An empty or "null" path is not read and reports nothing. At both depths the file
 // must hold the count's names (ERROR "File has fewer named values than its count: ").
 int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth);
+enum : int { VALUES_PATH_KEPT = 260 };
+// The project's values file at open: as values_file_read with depth 2, but a file that is
+// missing or cannot be read keeps its path (at most 259 characters) for the next save, with
+// WARNING "Values file not found: " or "Values file could not be read: " and the path. 0 read
+// or no file named, 1 kept unread.
+int values_file_read_kept(char* path, const char* kind, ValuesFileInfo* info);
 // 1 when name is not one of the info's names (exact comparison), 0 when it is.
 int values_file_lacks_name(const ValuesFileInfo* info, const char* name);
 // 1 when the path can name the project's values file and be read back from the project file

@@ -203,6 +203,15 @@ void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
     *unit = 0;
 }
 
+// Efficiencies outside 0..1, which the filter dialogs refuse: WARNING naming the element.
+void efficiencies_check(const float* efficiency, int32_t count, const FilterElement* e) {
+    for (int32_t k = 0; k < count; k++)
+        if (!(efficiency[k] >= 0 && efficiency[k] <= 1)) {
+            section_range_warn("Filter efficiency outside 0 to 1, filter element ", e->name);
+            return;
+        }
+}
+
 void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
     auto* t = section_record_take<FilterEfficiencyTable>(pool, "cef");
     e->data = t;
@@ -219,6 +228,7 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         t->species[k] = species_read(species, 1);
         t->efficiency[k] = read_float(0);
     }
+    efficiencies_check(t->efficiency, count, e);
 }
 
 void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
@@ -238,6 +248,7 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
         c->size[k] = read_float(1);
         c->efficiency[k] = read_float(0);
     }
+    efficiencies_check(c->efficiency, count, e);
 }
 
 void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
@@ -269,6 +280,8 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
             g->loading[k][j] = read_float(1);
             g->efficiency[k][j] = read_float(0);
         }
+        efficiencies_check(&g->breakthrough[k], 1, e);
+        efficiencies_check(g->efficiency[k], points, e);
         if (section_errors()) break;
     }
 }

@@ -384,6 +384,14 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
                 break;
             }
             if (s > 0) d->members = vector_new<ControlNode*>(1, s, "CtSnLst");
+            // The input and output members are among the members, which follow the node.
+            for (int32_t member : {d->input_member_number, d->output_member_number})
+                if (member != 0 && (member <= i || member > i + s)) {
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%ld", (long)i);
+                    section_range_warn("Super node member outside its members, node ", text);
+                    break;
+                }
             break;
         }
         case CTRL_PLY: {

@@ -333,8 +333,8 @@ int project_file_read(const char* path) {
     }
     if (control_node_count > 0) control_links_resolve();
     path_icons_fix();
-    values_file_read(cvf_file, "CVF", &cvf_info, 2);
-    values_file_read(dvf_file, "DVF", &dvf_info, 2);
+    values_file_read_kept(cvf_file, "CVF", &cvf_info);
+    values_file_read_kept(dvf_file, "DVF", &dvf_info);
     return 0;
 }
 

@@ -363,6 +363,7 @@ void read_run_control() {
     rc.t_step = read_time(0);
     rc.t_list = read_time(0);
     rc.t_scrn = read_time(0);
+    if (rc.t_step < 1) ERR_REPORT(SEV_WARNING, "Calculation time step below 1 s: ", fmt_long(rc.t_step));
     rc.restart = read_short(1);
     rc.rstdate = read_date(0);
     rc.rsttime = read_time(0);

@@ -224,6 +224,11 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
             d->times[k] = read_time(1);
             d->values[k] = read_float(0);
         }
+        for (const DaySchedule* o = *head; o; o = o->next)
+            if (std::strcmp(o->name, d->name) == 0) {
+                section_range_warn("Duplicate day-schedule name: ", d->name);
+                break;
+            }
         elmt_append_sorted(head, d);
         if (section_errors()) break;
     }
@@ -311,6 +316,12 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
             p->angle[k] = read_float(1);
             p->cp[k] = read_float(0);
         }
+        // The dialog takes angles of 0 to 360 degrees, each at least a degree past the one before.
+        for (int k = 0; k < m; k++)
+            if (!(p->angle[k] >= 0 && p->angle[k] <= 360) || (k > 0 && !(p->angle[k] >= p->angle[k - 1] + 1))) {
+                section_range_warn("Wind profile angles outside 0 to 360 or out of order, wind profile ", p->name);
+                break;
+            }
         for (int k = m; k < WIND_PROFILE_SLOTS; k++) p->angle[k] = 360.0f;
         p->count = m;
         if (m > 0) {

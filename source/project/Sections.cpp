@@ -33,6 +33,10 @@ void section_invalid_report(const char* message, int32_t number) {
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, "");
 }
 
+void section_range_warn(const char* message, const char* name) {
+    error_report(SEV_WARNING, __FILE__, __LINE__, message, name, "");
+}
+
 int32_t section_count_read(const char* invalid_message) {
     int32_t n = read_int(1);
     if (n < 0 || !section_count_fits(n)) {

@@ -52,6 +52,8 @@ int section_end_read();
 
 // Reports ERROR message + number (for example "Invalid level number, path " and the path).
 void section_invalid_report(const char* message, int32_t number);
+// WARNING message + name: a value read that its dialog would not take, kept as read.
+void section_range_warn(const char* message, const char* name);
 
 // 1 when 0 <= number <= count; else ERROR message + referrer and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);

@@ -37,6 +37,8 @@ int export_request_check(const ExportRequest& r) {
 int export_request_write(const ExportRequest& r, const char* path) {
     FILE* f = export_file_open(path);
     if (!f) return 1;
+    // Each writer closes its file; a close that failed has been reported.
+    const int failures = export_file_failures();
     switch (r.choice) {
         case EXPORT_LEVEL_REPORT:
             level_report_write(f, r.day, r.time);
@@ -66,5 +68,5 @@ int export_request_write(const ExportRequest& r, const char* path) {
             export_file_close(f);
             return 1;
     }
-    return 0;
+    return export_file_failures() != failures ? 1 : 0;
 }

@@ -6,16 +6,20 @@
 #include <string>
 
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/MsgBox.h"
 #include "results/SimFile.h"
 #include "results/SimFormat.h"
 
 namespace {
 
-std::map<FILE*, std::string>& open_paths() {
-    static std::map<FILE*, std::string> paths;
-    return paths;
+// The open exports: each is written to a scratch file beside its file, which takes its place
+// only when every write reached it.
+std::map<FILE*, FileReplace>& open_files() {
+    static std::map<FILE*, FileReplace> files;
+    return files;
 }
+int close_failures = 0;
 
 // Days from the start day, 0 for the start day itself.
 int32_t day_index(int32_t day) { return day >= sim_start_day ? day - sim_start_day : day + 365 - sim_start_day; }
@@ -23,8 +27,12 @@ int32_t day_index(int32_t day) { return day >= sim_start_day ? day - sim_start_d
 }  // namespace
 
 FILE* export_file_create(const char* path) {
-    FILE* f = std::fopen(path, "w");
-    if (f) open_paths()[f] = path;
+    FileReplace r;
+    FILE* f = file_replace_open(path, "w", &r);
+    if (f)
+        open_files()[f] = r;
+    else
+        file_replace_abandon(&r);
     return f;
 }
 
@@ -36,19 +44,28 @@ FILE* export_file_open(const char* path) {
 
 int export_file_close(FILE* file) {
     if (!file) return 1;
-    std::string path;
-    auto found = open_paths().find(file);
-    if (found != open_paths().end()) {
-        path = found->second;
-        open_paths().erase(found);
+    auto found = open_files().find(file);
+    if (found == open_files().end()) {
+        bool ok = std::fflush(file) == 0 && !std::ferror(file);
+        return std::fclose(file) == 0 && ok ? 0 : 1;
     }
+    FileReplace r = found->second;
+    open_files().erase(found);
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
     ok = std::fclose(file) == 0 && ok;
-    if (ok) return 0;
-    ERR_REPORT(SEV_ERROR, "Could not write file: ", path.c_str());
-    if (!path.empty()) std::remove(path.c_str());
+    if (!ok) {
+        // The scratch goes; a file of that name from before stays as it was.
+        file_replace_abandon(&r);
+        ERR_REPORT(SEV_ERROR, "Could not write file: ", r.path.c_str());
+        close_failures++;
+        return 1;
+    }
+    if (file_replace_commit(&r) == 0) return 0;
+    close_failures++;
     return 1;
 }
+
+int export_file_failures() { return close_failures; }
 
 SimHeader export_header() {
     SimHeader h{};

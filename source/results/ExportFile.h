@@ -5,14 +5,18 @@
 #include <cstdio>
 #include <functional>
 
-// Creates the file for writing in text mode; null after ERROR "Could not open file: " path.
+// Creates the file for writing in text mode: the writes go to a scratch file beside it; null
+// after ERROR "Could not open file: " path.
 FILE* export_file_open(const char* path);
 // export_file_open without the report: null when the file cannot be created.
 FILE* export_file_create(const char* path);
 // Closes a file of export_file_open (or any other). 0 when everything written reached the
-// file; otherwise ERROR "Could not write file: " path and the file is removed, so that no
-// partial export is left looking complete.
+// scratch, which then takes the file's place; otherwise ERROR "Could not write file: " path
+// (or " Failed to write " path) and the scratch is removed: no partial export is left looking
+// complete, and a file of that name from before stays whole.
 int export_file_close(FILE* file);
+// Number of closes of export files that failed so far.
+int export_file_failures();
 
 // The period and step of the open results file as a header (the fields its layout needs).
 struct SimHeader export_header();

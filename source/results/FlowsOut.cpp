@@ -3,12 +3,14 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "project/ProjectName.h"
 #include "core/Error.h"
 #include "core/Parse.h"
+#include "core/Printf.h"
 #include "core/Units.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -126,29 +128,36 @@ int flow_matrix_write(FILE* file) {
         }
     }
 
-    std::fputs("level\t ", file);
-    for (int32_t i = 1; i <= zone_count; i++) std::fprintf(file, "\t%s", ZnLst[i] ? level_name(ZnLst[i]->level) : "");
-    if (F.duct) std::fputs("\t ", file);
-    std::fputs("\t \t \n", file);
-    std::fputs(" \tfrom\\to", file);
-    for (int32_t i = 1; i <= zone_count; i++) std::fprintf(file, "\t%s", ZnLst[i] ? ZnLst[i]->name : "");
-    if (F.duct) std::fputs("\tduct", file);
-    std::fputs("\tambt\tvol\n", file);
-    for (int32_t i = 1; i <= zone_count; i++) {
-        const Zone* z = ZnLst[i];
-        std::fprintf(file, "%s\t%s", z ? level_name(z->level) : "", z ? z->name : "");
-        for (int32_t j = 1; j <= F.n; j++) std::fprintf(file, "\t%s", fmt_real_sig(F.at(i, j), 4));
-        const float vol = z ? units_convert(z->Vol, 1, UNITS_VOLUME, z->unit_volume) : 0;
-        std::fprintf(file, "\t%s\n", fmt_real_fixed(vol, 3));
+    {
+        TextBlock out(file);
+        auto cell = [&](const char* text) {
+            out.write("\t", 1);
+            out.write(text, std::strlen(text));
+        };
+        out.printf("level\t ");
+        for (int32_t i = 1; i <= zone_count; i++) out.printf("\t%s", ZnLst[i] ? level_name(ZnLst[i]->level) : "");
+        if (F.duct) out.printf("\t ");
+        out.printf("\t \t \n");
+        out.printf(" \tfrom\\to");
+        for (int32_t i = 1; i <= zone_count; i++) out.printf("\t%s", ZnLst[i] ? ZnLst[i]->name : "");
+        if (F.duct) out.printf("\tduct");
+        out.printf("\tambt\tvol\n");
+        for (int32_t i = 1; i <= zone_count; i++) {
+            const Zone* z = ZnLst[i];
+            out.printf("%s\t%s", z ? level_name(z->level) : "", z ? z->name : "");
+            for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(i, j), 4));
+            const float vol = z ? units_convert(z->Vol, 1, UNITS_VOLUME, z->unit_volume) : 0;
+            out.printf("\t%s\n", fmt_real_fixed(vol, 3));
+        }
+        if (F.duct) {
+            out.printf(" \tduct");
+            for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(F.duct, j), 4));
+            out.printf("\n");
+        }
+        out.printf(" \tambt");
+        for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(F.ambt, j), 4));
+        out.printf("\n");
     }
-    if (F.duct) {
-        std::fputs(" \tduct", file);
-        for (int32_t j = 1; j <= F.n; j++) std::fprintf(file, "\t%s", fmt_real_sig(F.at(F.duct, j), 4));
-        std::fputs("\n", file);
-    }
-    std::fputs(" \tambt", file);
-    for (int32_t j = 1; j <= F.n; j++) std::fprintf(file, "\t%s", fmt_real_sig(F.at(F.ambt, j), 4));
-    std::fputs("\n", file);
 
     // The ZaroreDaz shows the current step again.
     sim_day_position(results_day);
@@ -179,15 +188,16 @@ void flow_matrix_export_average(FILE* file, int32_t first_day, int32_t first_tim
     int32_t k = 0;
     bool failed = false;
     std::vector<double> forward(sim_path_records + 1, 0.0), backward(sim_path_records + 1, 0.0);
+    std::vector<SimPathRecord> step((size_t)sim_path_records + 1);
     export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool last) {
         if (last) w = 0.5;
         k++;
+        if (!read_path_flows_step(ti, step.data())) {
+            failed = true;
+            return false;
+        }
         for (int32_t j = 1; j <= sim_path_records; j++) {
-            SimPathRecord r{};
-            if (!read_path_flow(j, ti, &r)) {
-                failed = true;
-                continue;
-            }
+            SimPathRecord r = step[(size_t)j];
             flow_record_prepare(&r);
             forward[j] += w * r.flow0;
             backward[j] += w * r.flow1;

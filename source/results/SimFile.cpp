@@ -395,20 +395,43 @@ int read_zone_results(int32_t nr, int32_t ti, SimZoneRecord* out) {
     return 0;
 }
 
+int read_path_flows_step(int32_t ti, SimPathRecord* out) {
+    if (sim_path_records < 1) return 1;
+    read_at(path_flow_offset(1, ti), out + 1, (int64_t)sim_path_records * (int64_t)sizeof(SimPathRecord));
+    int ok = 1;
+    for (int32_t nr = 1; nr <= sim_path_records; nr++)
+        if (out[nr].nr != nr) {
+            path_flow_fault(nr, ti, out[nr].nr);
+            ok = 0;
+        }
+    return ok;
+}
+
+int64_t zone_ctm_offset(int32_t nr, int32_t ti) {
+    return step_record_offset(ti) + sim_time_record_size + (int64_t)sim_path_records * sim_path_record_size +
+           ((int64_t)sim_node_count - 1) * sim_zone_record_size + (int64_t)(nr - 1) * sim_conc_record_size;
+}
+
+void zone_ctm_fault(int32_t nr, int32_t ti, int64_t offset, int32_t found) {
+    ERR_REPORT(SEV_ERROR, ".SIM read error");
+    if (log_file)
+        std::fprintf(log_file, "read_zone_results: nr %d, ti %d, off %" PRId64 ", n %d\n", nr, ti, offset,
+                     found);
+}
+
 int read_zone_ctm_results(int32_t nr, int32_t ti, void* out) {
-    int64_t target =
-        step_record_offset(ti) + sim_time_record_size + (int64_t)sim_path_records * sim_path_record_size +
-        ((int64_t)sim_node_count - 1) * sim_zone_record_size + (int64_t)(nr - 1) * sim_conc_record_size;
+    const int64_t target = zone_ctm_offset(nr, ti);
     int64_t size = 4 + 4 * (int64_t)sim_header.nctm;
     read_at(target, out, size);
     int32_t found;
     std::memcpy(&found, out, 4);
     if (found == nr) return 1;
-    ERR_REPORT(SEV_ERROR, ".SIM read error");
-    if (log_file)
-        std::fprintf(log_file, "read_zone_results: nr %d, ti %d, off %" PRId64 ", n %d\n", nr, ti, target,
-                     found);
+    zone_ctm_fault(nr, ti, target, found);
     return 0;
+}
+
+void read_zone_ctm_span(int32_t first, int32_t count, int32_t ti, void* out) {
+    if (count > 0) read_at(zone_ctm_offset(first, ti), out, (int64_t)count * (4 + 4 * (int64_t)sim_header.nctm));
 }
 
 int32_t sim_day_position(int32_t day) {

@@ -45,6 +45,16 @@ int read_path_flow(int32_t nr, int32_t ti, SimPathRecord* out);
 int read_zone_results(int32_t nr, int32_t ti, SimZoneRecord* out);
 // Concentration record nr of step ti: one int32 and nctm floats into out.
 int read_zone_ctm_results(int32_t nr, int32_t ti, void* out);
+// Path records 1..npathrec of step ti in one read, into out[1..npathrec]. 1 read; 0 when a
+// record does not hold its number (each such record reported as read_path_flow reports it).
+int read_path_flows_step(int32_t ti, SimPathRecord* out);
+// Concentration records first .. first + count - 1 of step ti in one read, unchecked (what
+// the file does not hold reads as zeros).
+void read_zone_ctm_span(int32_t first, int32_t count, int32_t ti, void* out);
+// Where concentration record nr of step ti of the positioned day lies in the file.
+int64_t zone_ctm_offset(int32_t nr, int32_t ti);
+// The ERROR of concentration record nr of step ti, read at offset, that held found.
+void zone_ctm_fault(int32_t nr, int32_t ti, int64_t offset, int32_t found);
 // Bytes read of the time record of step ti (the head and nctm concentrations).
 int64_t sim_read_time(int32_t ti, void* out);
 // Positions the readers on a day; returns N(day), 0 when neither path flows nor

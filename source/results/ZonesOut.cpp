@@ -1,13 +1,18 @@
 // Zone concentration reports and exports.
 #include "results/ZonesOut.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "contaminants/Species.h"
 #include "core/Error.h"
 #include "core/Parse.h"
+#include "core/Printf.h"
 #include "model/Levelw.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
@@ -29,7 +34,7 @@ std::vector<Zone*> report_zones() {
 
 const char* unit_of(int32_t k) { return Ctm[k] ? Ctm[k]->conc_unit_name_plain : ""; }
 const char* name_of(int32_t k) { return Ctm[k] ? Ctm[k]->name : ""; }
-double value_of(const std::vector<float>& record, int32_t k) {
+double value_of(const float* record, int32_t k) {
     return (double)record[k + 1] * (Ctm[k] ? Ctm[k]->conc_factor : 1.0f);
 }
 
@@ -38,6 +43,110 @@ struct ConcRecord {
     std::vector<float> v;
     ConcRecord() : v((size_t)ctm_count + 1, 0.0f) {}
     bool read(const Zone* z, int32_t ti) { return z && read_zone_ctm_results(z->sim_node, ti, v.data()) == 1; }
+};
+
+struct PeriodStep {
+    int32_t day, ti, time;
+};
+
+// The steps of a period's walk, at most limit.
+std::vector<PeriodStep> period_steps(int32_t first_day, int32_t first_time, int32_t last_day, int32_t last_time,
+                                     size_t limit) {
+    std::vector<PeriodStep> steps;
+    export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t day, int32_t ti, int32_t time, bool) {
+        if (steps.size() == limit) return false;
+        steps.push_back({day, ti, time});
+        return true;
+    });
+    return steps;
+}
+
+// The concentration records of the zones of a report over the steps of a period. The file
+// holds a step's records side by side, so a group of zones is read with one read per step
+// and kept, then written zone by zone. Each zone keeps the first record that did not hold
+// its number (nothing after it is written). Zones without a concentration record of their
+// own are read one record at a time, as a single zone is.
+class ZoneSeries {
+public:
+    ZoneSeries(const std::vector<Zone*>& zones, const std::vector<PeriodStep>& steps, int32_t first_day,
+               int32_t first_time, int32_t last_day, int32_t last_time)
+        : zones(zones), steps(steps), first_day(first_day), first_time(first_time), last_day(last_day),
+          last_time(last_time) {
+        const size_t per_zone = steps.size() * width * sizeof(float);
+        group = per_zone ? zone_series_bytes / per_zone : zones.size();
+        if (group < 1) group = 1;
+    }
+    static bool spans(const Zone* z) { return z && z->sim_node >= 1 && z->sim_node < sim_ctm_node_count; }
+    // Record of step k of zone i, read with the zone's group; null at the zone's first faulty
+    // record and after it (the fault reported).
+    const float* record(size_t i, size_t k) {
+        if (i < begin || i >= end) fill(i);
+        const Fault& f = faults[i - begin];
+        if (f.step >= 0 && k >= (size_t)f.step) {
+            if (k == (size_t)f.step) zone_ctm_fault(zones[i]->sim_node, f.ti, f.offset, f.found);
+            return nullptr;
+        }
+        return &values[((i - begin) * steps.size() + k) * width];
+    }
+
+private:
+    struct Fault {
+        int32_t step = -1, ti = 0, found = 0;
+        int64_t offset = 0;
+    };
+    const std::vector<Zone*>& zones;
+    const std::vector<PeriodStep>& steps;
+    int32_t first_day, first_time, last_day, last_time;
+    const size_t width = (size_t)ctm_count + 1;
+    size_t group = 1, begin = 0, end = 0;
+    std::vector<float> values, span;
+    std::vector<Fault> faults;
+
+    void fill(size_t first) {
+        begin = first;
+        end = std::min(zones.size(), first + group);
+        // Every record a zone is asked for is read into its place first.
+        values.resize((end - begin) * steps.size() * width);
+        faults.assign(end - begin, Fault{});
+        int32_t lo = INT32_MAX, hi = 0;
+        for (size_t i = begin; i < end; i++)
+            if (spans(zones[i])) {
+                lo = std::min(lo, zones[i]->sim_node);
+                hi = std::max(hi, zones[i]->sim_node);
+            }
+        if (hi < lo) return;
+        span.resize((size_t)(hi - lo + 1) * width);
+        size_t k = 0;
+        export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
+            if (k == steps.size()) return false;
+            read_zone_ctm_span(lo, hi - lo + 1, ti, span.data());
+            for (size_t i = begin; i < end; i++) {
+                const Zone* z = zones[i];
+                Fault& f = faults[i - begin];
+                if (!spans(z) || f.step >= 0) continue;
+                const float* r = &span[(size_t)(z->sim_node - lo) * width];
+                std::memcpy(&values[((i - begin) * steps.size() + k) * width], r, width * sizeof(float));
+                int32_t found;
+                std::memcpy(&found, r, sizeof found);
+                if (found != z->sim_node) f = {(int32_t)k, ti, found, zone_ctm_offset(z->sim_node, ti)};
+            }
+            k++;
+            return true;
+        });
+    }
+};
+
+// The date of a day as its report lines show it, made once for the day.
+struct DayText {
+    int32_t day = -1;
+    char text[24] = "";
+    const char* of(int32_t d) {
+        if (d != day) {
+            std::snprintf(text, sizeof text, "%s", fmt_date_mmmdd(d));
+            day = d;
+        }
+        return text;
+    }
 };
 
 // The two heading lines of a report's columns: the contaminants' names, then their units.
@@ -54,6 +163,8 @@ void report_columns_write(FILE* file, const char* first, const char* second) {
 }
 
 }  // namespace
+
+size_t zone_series_bytes = (size_t)4 << 20;
 
 void report_zones_each(void (*visit)(Zone* zone, void* context), void* context) {
     for (Level* l = level_lowest; l; l = l->next)
@@ -83,7 +194,7 @@ void conc_report_at(FILE* file, int32_t day, int32_t time) {
     for (Zone* z : report_zones()) {
         if (!r.read(z, ti)) break;
         std::fprintf(file, "%5s%5s ", level_name(z), z->name);
-        for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12.3e", value_of(r.v, k));
+        for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12.3e", value_of(r.v.data(), k));
         std::fputs("\n", file);
     }
     std::fputs("\n\n", file);
@@ -95,24 +206,53 @@ void conc_report_at(FILE* file, int32_t day, int32_t time) {
 void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32_t last_day, int32_t last_time) {
     report_heading_write(file);
     report_columns_write(file, " date   time    time", "       of day    [s]");
+    const std::vector<Zone*> zones = report_zones();
+    const std::vector<PeriodStep> steps = period_steps(first_day, first_time, last_day, last_time, SIZE_MAX);
+    ZoneSeries series(zones, steps, first_day, first_time, last_day, last_time);
+    DayText date;
     ConcRecord r;
     bool failed = false;
-    for (Zone* z : report_zones()) {
-        if (failed) break;
-        std::fprintf(file, "\nlevel: %s    zone: %s\n\n", level_name(z), z->name);
-        export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t day, int32_t ti, int32_t time, bool) {
-            if (!r.read(z, ti)) {
-                failed = true;
-                return false;
+    // The date and times that begin a line, made once for each step.
+    auto head_of = [&](int32_t day, int32_t time) {
+        char head[64];
+        const int n = std::snprintf(head, sizeof head, "%-6s%s%6ld", date.of(day), fmt_time_hms(time), (long)time);
+        return std::string(head, n > 0 ? (size_t)n : 0);
+    };
+    std::vector<std::string> heads;
+    heads.reserve(steps.size());
+    for (const PeriodStep& s : steps) heads.push_back(head_of(s.day, s.time));
+    {
+        TextBlock out(file);
+        auto line = [&](const std::string& head, const float* record) {
+            out.write(head.data(), head.size());
+            for (int32_t k = 0; k < ctm_count; k++) out.exp_real(value_of(record, k), 3, 12);
+            out.write("\n", 1);
+        };
+        for (size_t i = 0; i < zones.size() && !failed; i++) {
+            const Zone* z = zones[i];
+            out.printf("\nlevel: %s    zone: %s\n\n", level_name(z), z->name);
+            if (!ZoneSeries::spans(z)) {
+                export_period_walk(first_day, first_time, last_day, last_time,
+                                   [&](int32_t day, int32_t ti, int32_t time, bool) {
+                                       if (!r.read(z, ti)) {
+                                           failed = true;
+                                           return false;
+                                       }
+                                       line(head_of(day, time), r.v.data());
+                                       return true;
+                                   });
+                continue;
             }
-            std::fprintf(file, "%-6s", fmt_date_mmmdd(day));
-            std::fprintf(file, "%s%6ld", fmt_time_hms(time), (long)time);
-            for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12.3e", value_of(r.v, k));
-            std::fputs("\n", file);
-            return true;
-        });
+            for (size_t k = 0; k < steps.size() && !failed; k++) {
+                const float* record = series.record(i, k);
+                if (!record)
+                    failed = true;
+                else
+                    line(heads[k], record);
+            }
+        }
+        out.printf("\n\n");
     }
-    std::fputs("\n\n", file);
     export_file_close(file);
 }
 
@@ -131,25 +271,48 @@ void conc_export_all(FILE* file, int32_t first_day, int32_t first_time, int32_t 
         return true;
     });
     std::fputs("\n", file);
+    const std::vector<Zone*> zones = report_zones();
+    const std::vector<PeriodStep> columns =
+        period_steps(first_day, first_time, last_day, last_time, (size_t)CONC_EXPORT_STEPS);
+    ZoneSeries series(zones, columns, first_day, first_time, last_day, last_time);
     ConcRecord r;
     bool failed = false;
-    for (Zone* z : report_zones()) {
-        for (int32_t k = 0; k < ctm_count && !failed; k++) {
-            std::fprintf(file, "%s\t%s\t%s\t[%s]", level_name(z), z->name, name_of(k), unit_of(k));
-            int32_t written = 0;
-            export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
-                if (written == CONC_EXPORT_STEPS) return false;
-                if (!r.read(z, ti)) {
-                    failed = true;
-                    return false;
+    {
+        TextBlock out(file);
+        auto cell = [&](const char* text) {
+            out.write("\t", 1);
+            out.write(text, std::strlen(text));
+        };
+        for (size_t i = 0; i < zones.size(); i++) {
+            const Zone* z = zones[i];
+            for (int32_t k = 0; k < ctm_count && !failed; k++) {
+                out.printf("%s\t%s\t%s\t[%s]", level_name(z), z->name, name_of(k), unit_of(k));
+                if (ZoneSeries::spans(z)) {
+                    for (size_t n = 0; n < columns.size() && !failed; n++) {
+                        const float* record = series.record(i, n);
+                        if (!record)
+                            failed = true;
+                        else
+                            cell(fmt_real_sig(value_of(record, k), 3));
+                    }
+                } else {
+                    int32_t written = 0;
+                    export_period_walk(first_day, first_time, last_day, last_time,
+                                       [&](int32_t, int32_t ti, int32_t, bool) {
+                                           if (written == CONC_EXPORT_STEPS) return false;
+                                           if (!r.read(z, ti)) {
+                                               failed = true;
+                                               return false;
+                                           }
+                                           written++;
+                                           cell(fmt_real_sig(value_of(r.v.data(), k), 3));
+                                           return true;
+                                       });
                 }
-                written++;
-                std::fprintf(file, "\t%s", fmt_real_sig(value_of(r.v, k), 3));
-                return true;
-            });
-            std::fputs("\n", file);
+                out.printf("\n");
+            }
+            if (failed) break;
         }
-        if (failed) break;
     }
     export_file_close(file);
     if (cut) ERR_REPORT(SEV_WARNING, "Output limited to 250 time steps");
@@ -171,7 +334,8 @@ void conc_export_zone(int32_t zone, FILE* file, int32_t first_day, int32_t first
             if (!r.read(z, ti)) return false;
             std::fprintf(file, "%s", fmt_date_mmmdd(day));
             std::fprintf(file, "\t%s\t%ld", fmt_time_hms(time), (long)time);
-            for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "\t%s", fmt_real_sig(value_of(r.v, k), 3));
+            for (int32_t k = 0; k < ctm_count; k++)
+                std::fprintf(file, "\t%s", fmt_real_sig(value_of(r.v.data(), k), 3));
             std::fputs("\n", file);
             return true;
         });

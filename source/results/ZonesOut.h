@@ -1,11 +1,15 @@
 // Zone concentration reports and exports of the results, and the heading of the reports.
 // Each writes to a file the caller opened (export_file_open) and closes it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 // Columns of time steps conc_export_all writes at most.
 constexpr int32_t CONC_EXPORT_STEPS = 250;
+// Bytes of concentration records the reports of all zones over a period hold at once: the
+// zones are read together in groups that fit, one read per step for each group.
+extern size_t zone_series_bytes;
 
 // "project:  <name>", the date and time of writing, and the project's description.
 void report_heading_write(FILE* file);

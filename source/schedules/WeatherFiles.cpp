@@ -1,6 +1,7 @@
 // Readers of the weather and WPC files into plain records.
 #include "schedules/WeatherFiles.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,14 +10,29 @@
 
 #include "core/Error.h"
 #include "core/Parse.h"
+#include "core/Reader.h"
 
 bool DataTokens::open(const std::string& path) {
+    fault_.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     text(s.str());
+    if (const int64_t line = text_nul_line(data_.data(), data_.size())) {
+        fault_ = "NUL character in line " + std::to_string((long long)line);
+        data_.clear();
+        return false;
+    }
     return true;
+}
+
+// The reader's report of a file it could not take: the NUL character's line, or the open.
+static void open_failure_report(const DataTokens& t, const std::string& path) {
+    if (!t.fault().empty())
+        ERR_REPORT(SEV_ERROR, t.fault().c_str(), " of ", path.c_str());
+    else
+        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
 }
 
 void DataTokens::text(const std::string& data) {
@@ -100,8 +116,21 @@ int32_t wpc_time_parse(const std::string& text, bool seconds_too) {
     return (int32_t)s;
 }
 
+// True when the record comes after the last of the records (or there is none).
+template <class Record>
+static bool after_last(const Record& r, const std::vector<Record>& records) {
+    if (records.empty()) return true;
+    const Record& p = records.back();
+    return r.date > p.date || (r.date == p.date && r.time > p.time);
+}
+
 static bool number_of(const std::string& token, double* out) {
     return !token.empty() && !parse_double(token.c_str(), out) && std::isfinite(*out);
+}
+
+// A number that a float holds.
+static bool float_of(const std::string& token, double* out) {
+    return number_of(token, out) && std::fabs(*out) <= FLT_MAX;
 }
 
 static bool int_of(const std::string& token, int32_t* out) {
@@ -122,7 +151,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
     *out = WeatherFileData();
     DataTokens t;
     if (!t.open(path)) {
-        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
+        open_failure_report(t, path);
         return -1;
     }
     if (t.next() != "WeatherFile" || t.next() != "VorodiD" || t.next() != "2.0") {
@@ -152,11 +181,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
         if (!r.date || r.time < 0) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(out, "Weather file record outside its dates: ", d);
-        if (!out->records.empty()) {
-            const WeatherRecord& p = out->records.back();
-            if (r.date < p.date || (r.date == p.date && r.time <= p.time))
-                return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
-        }
+        if (!after_last(r, out->records)) return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
         for (double& v : r.v)
             if (!number_of(t.next(), &v)) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
         if (!(r.v[0] > 0) || !(r.v[1] > 0) || r.v[2] < 0)
@@ -167,13 +192,12 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
     return 0;
 }
 
-bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out) {
+bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out, RecordCursor* cursor) {
     const std::vector<WeatherRecord>& r = data.records;
     if (r.empty()) return false;
     const double at = (double)day * 86400.0 + time;
     auto when = [](const WeatherRecord& w) { return (double)w.date * 86400.0 + w.time; };
-    size_t k = 0;
-    while (k < r.size() && when(r[k]) < at) k++;
+    const size_t k = records_first_not_before(r, at, when, cursor);
     const WeatherRecord* a = k == 0 ? &r[0] : &r[k - 1];
     const WeatherRecord* b = k < r.size() ? &r[k] : &r.back();
     double f = 0;
@@ -206,7 +230,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     if (depth <= 0) return 0;
     DataTokens t;
     if (!t.open(path)) {
-        ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
+        open_failure_report(t, path);
         return -1;
     }
     std::string kind = t.next(), prog = t.next(), version = t.next();
@@ -223,14 +247,20 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     out->start_day = wpc_date_parse(t.next(true));
     out->end_day = wpc_date_parse(t.next());
     if (!out->start_day || !out->end_day) return wpc_fail(out, "Error in WPC file date value", "");
+    if (out->start_day > out->end_day) return wpc_fail(out, "Invalid WPC file date sequence", "");
     if (depth < 2) return 0;
+    // Sizes the file cannot hold are refused before anything is taken for them: a location
+    // record takes 9 characters at least, a value 2 (1 the file's last).
+    if ((uint64_t)out->locations * 9 > (uint64_t)t.remaining() + 1)
+        return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
     for (int32_t i = 0; i < out->species; i++) out->species_names.push_back(t.next());
     int result = 0;
     for (int32_t i = 0; i < out->locations; i++) {
         int32_t id = 0, flag = 0;
         double x, y, z;
         if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
-            !number_of(t.next(), &z) || !int_of(t.next(), &flag))
+            !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
+            !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
             return wpc_fail(out, "Bad WPC file location record in ", path);
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
@@ -246,12 +276,21 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     for (;;) {
         if (t.at_end()) return wpc_fail(out, "WPC file ends before its last record: ", path);
         WpcRecord r{};
-        r.date = wpc_date_parse(t.next(true));
+        const std::string d = t.next(true);
+        r.date = wpc_date_parse(d);
         if (!r.date) return wpc_fail(out, "Error in WPC file date value", "");
-        r.time = wpc_time_parse(t.next(), false);
+        const std::string tm = t.next();
+        r.time = wpc_time_parse(tm, false);
         if (r.time < 0) return wpc_fail(out, "Error in WPC file time value", "");
+        if (day_outside_range(r.date, out->start_day, out->end_day))
+            return wpc_fail(out, "WPC file record outside its dates: ", d);
+        if (!after_last(r, out->records)) return wpc_fail(out, "WPC file records out of order: ", d + " " + tm);
+        const uint64_t values = (out->pressures ? (uint64_t)out->location.size() : 0) +
+                                (uint64_t)out->species * out->location.size();
+        if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
+            return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
         double ref, rho;
-        if (!number_of(t.next(), &ref) || !number_of(t.next(), &rho))
+        if (!float_of(t.next(), &ref) || !float_of(t.next(), &rho))
             return wpc_fail(out, "Bad WPC file time record in ", path);
         if (rho > 10 || rho < 0.1) return wpc_fail(out, "Check WPC air density value", "");
         r.reference = (float)ref;
@@ -260,8 +299,9 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
             r.p.resize(out->location.size());
             for (size_t i = 0; i < r.p.size(); i++) {
                 double p;
-                if (!number_of(t.next(i == 0), &p)) return wpc_fail(out, "Bad WPC file pressure in ", path);
+                if (!float_of(t.next(i == 0), &p)) return wpc_fail(out, "Bad WPC file pressure in ", path);
                 if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
+                if (!(std::fabs(p) <= FLT_MAX)) return wpc_fail(out, "Bad WPC file pressure in ", path);
                 r.p[i] = (float)p;
                 if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
             }
@@ -270,7 +310,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
             r.conc.resize((size_t)out->species * out->location.size());
             for (size_t i = 0; i < r.conc.size(); i++) {
                 double c;
-                if (!number_of(t.next(i == 0), &c)) return wpc_fail(out, "Bad WPC file concentration in ", path);
+                if (!float_of(t.next(i == 0), &c)) return wpc_fail(out, "Bad WPC file concentration in ", path);
                 r.conc[i] = (float)c;
             }
         }

@@ -10,9 +10,15 @@
 // start of a token comments out the rest of the line.
 class DataTokens {
 public:
-    // False when the file cannot be read.
+    // False when the file cannot be read, or holds a NUL character (fault() names its line).
     bool open(const std::string& path);
     void text(const std::string& data);
+    // "NUL character in line N" after open refused the file, else empty.
+    const std::string& fault() const { return fault_; }
+    // The text read, without its carriage returns.
+    const std::string& data() const { return data_; }
+    // Characters left after the current place.
+    size_t remaining() const { return data_.size() - pos_; }
     // Next token (empty at the end); first_on_line skips what is left of the current line.
     std::string next(bool first_on_line = false);
     // The next line that does not begin with "!", whole, without its line end.
@@ -23,6 +29,7 @@ public:
 
 private:
     std::string data_;
+    std::string fault_;
     size_t pos_ = 0;
     bool line_start_ = true;
     void skip_blanks();
@@ -53,7 +60,25 @@ int weather_file_parse(const std::string& path, WeatherFileData* out);
 struct WeatherAt {
     double Ta, Pb, Ws, Wd;
 };
-bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out);
+// Where the last look-up in a file's records stopped, for a run that asks for its instants in
+// order: the next look-up scans on from there, or from the first record when it asks for an
+// earlier instant.
+struct RecordCursor {
+    size_t next = 0;
+    double at = -1e300;
+};
+// Index of the first record whose instant when(record) is not before at (records.size()
+// when none), as a scan from the first record finds it.
+template <class R, class When>
+size_t records_first_not_before(const std::vector<R>& records, double at, When when, RecordCursor* cursor) {
+    size_t k = cursor && at >= cursor->at && cursor->next <= records.size() ? cursor->next : 0;
+    while (k < records.size() && when(records[k]) < at) k++;
+    if (cursor) *cursor = {k, at};
+    return k;
+}
+// cursor: null, or kept by the caller between the instants of one run.
+bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out,
+                RecordCursor* cursor = nullptr);
 
 // One location of a WPC file (or of the path location list).
 struct WpcLocation {

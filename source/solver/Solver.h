@@ -3,6 +3,7 @@
 // the well-mixed contaminant balance by implicit steps, and the run that writes the
 // results files of a project.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -21,6 +22,7 @@ struct WeekSchedule;
 struct SourceSinkElement;
 struct OccupantExposure;
 struct SolverFilterState;
+struct SourceIndex;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -137,6 +139,7 @@ struct Network {
     PressureSystemCache linear;
     std::shared_ptr<ControlRun> controls;  // the control network, none without controls
     std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
+    mutable std::shared_ptr<SourceIndex> source_index;  // built on first use (SolverSources.cpp)
 };
 
 // Density of moist air, kg/m3.
@@ -234,22 +237,16 @@ const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type,
 // before network_conditions and the WPC values of the instant (linear between its records)
 // after it.
 std::string solver_outdoor_load(const Network& net, FILE* log);
-void solver_outdoor_weather(Network* net, int32_t day, int32_t time);
-void solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
-
-// Requests of the side file "<project>.stest" that tests leave next to the project.
-struct SolverTestRequest {
-    int32_t exit_code = -1;  // >= 0: end with this code without results
-    int32_t delay_ms = 0;
-    std::string damage;  // "version", "record", "zone-record", "time", "truncate"
-    int64_t free_bytes = -1;  // >= 0: the free space of the results' disk, in place of asking it
-};
-SolverTestRequest solver_test_request_read(const std::string& path);
+// Both give an empty message, else the fault: the file's records do not reach the instant.
+std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time);
+std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
 // Runs the simulation of the project file and writes its results files. Returns the exit
 // code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
 int solver_run(const char* project_file, FILE* log);
+// Free bytes of the disk of a folder, in place of asking the disk when set (tests).
+extern int64_t (*solver_disk_free_hook)(const std::string& folder);
 // Contaminant systems up to this size are solved directly; larger ones by Gauss-Seidel sweeps.
 extern int32_t solver_dense_limit;
-// Set from a signal handler: the run stops at the next step with exit code 1.
-extern volatile int solver_stop_requested;
+// Set from a signal handler or a watcher's thread: the run stops at the next step with exit code 1.
+extern std::atomic<int> solver_stop_requested;

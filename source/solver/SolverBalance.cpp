@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/FileReplace.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Ducts.h"
@@ -217,8 +218,10 @@ int32_t duct_balance_run(Network* net, const std::string& path, FILE* log) {
         network_airflow(net);
     }
 
-    FILE* f = std::fopen(path.c_str(), "w");
+    FileReplace replace;
+    FILE* f = file_replace_open(path.c_str(), "w", &replace);
     if (!f) {
+        file_replace_abandon(&replace);
         if (log) std::fprintf(log, "error: cannot write %s\n", path.c_str());
         return -1;
     }
@@ -253,9 +256,7 @@ int32_t duct_balance_run(Network* net, const std::string& path, FILE* log) {
             if (invalid_fan[k]) std::fprintf(f, "fan %d\n", fans[k].segment);
     }
     std::fprintf(f, "end\n");
-    const bool ok = !std::ferror(f);
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(path.c_str());
+    if (file_replace_close(&replace) != 0) {
         if (log) std::fprintf(log, "error: cannot write %s\n", path.c_str());
         return -1;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contaminants/Kinetic.h"
+#include "core/Parse.h"
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
@@ -394,4 +395,23 @@ void MassFractionWatch::check(const Network& net, int32_t day, int32_t time, FIL
                              Ctm && Ctm[k] ? Ctm[k]->name : "a species", network_node_name(net, (int32_t)i).c_str(),
                              day, time);
         }
+}
+
+std::string solver_schedules_check(FILE* log) {
+    for (const DaySchedule* d = day_schedule_list; d; d = d->next) {
+        const std::string name = std::string("day schedule ") + d->name;
+        if (d->count < 1 || !d->times || !d->values) return name + " has no points";
+        for (int k = 1; k < d->count; k++)
+            if (d->times[k] <= d->times[k - 1])
+                return name + ": point " + std::to_string(k + 1) + " at " + fmt_time_hms(d->times[k]) +
+                       " is not after the point before it";
+        if (d->unit_category == 5 || !log) continue;
+        for (int k = 0; k < d->count; k++)
+            if (d->values[k] < 0) {
+                std::fprintf(log, "WARNING: %s has the negative value %g at %s: paths and ducts take it as 0\n",
+                             name.c_str(), (double)d->values[k], fmt_time_hms(d->times[k]));
+                break;
+            }
+    }
+    return "";
 }

@@ -13,6 +13,10 @@ struct SolverLink;
 // junction temperature and the steady weather lie in range; else the first fault, its
 // element, zone or junction named.
 std::string solver_model_check();
+// The project's day schedules: "" when each has points in rising time order, else the fault
+// naming the schedule and point. A negative value of a dimensionless schedule is kept, named
+// by a WARNING line in the log.
+std::string solver_schedules_check(FILE* log);
 
 // "zone Kitchen", "junction 3", "terminal 2", "ambient".
 std::string network_node_name(const Network& net, int32_t i);

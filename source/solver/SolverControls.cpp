@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -11,7 +12,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Species.h"
@@ -26,73 +31,12 @@
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "core/Utils.h"
+#include "core/ValuesData.h"
 
 namespace {
 
 constexpr double DAY = 86400.0;
 constexpr double YEAR = 365 * DAY;
-
-// Tokens of a line without its comment ("!" to the end); blanks, tabs and commas separate.
-std::vector<std::string> line_tokens(const std::string& line) {
-    std::vector<std::string> out;
-    std::string t;
-    for (char c : line) {
-        if (c == '!') break;
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
-            if (!t.empty()) out.push_back(t);
-            t.clear();
-        } else {
-            t += c;
-        }
-    }
-    if (!t.empty()) out.push_back(t);
-    return out;
-}
-
-bool parse_int(const std::string& s, long lo, long hi, long* v) {
-    if (s.empty() || s.size() > 9) return false;
-    char* end = nullptr;
-    long x = std::strtol(s.c_str(), &end, 10);
-    if (*end || x < lo || x > hi) return false;
-    *v = x;
-    return true;
-}
-
-// "mm/dd" as the day of the year 1..365; 0 when malformed.
-int32_t parse_date(const std::string& s) {
-    static const int first[12] = {1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    size_t slash = s.find('/');
-    long m = 0, d = 0;
-    if (slash == std::string::npos || !parse_int(s.substr(0, slash), 1, 12, &m) ||
-        !parse_int(s.substr(slash + 1), 1, 31, &d) || d > days[m - 1])
-        return 0;
-    return first[m - 1] + (int32_t)d - 1;
-}
-
-// "hh:mm:ss" or "hh:mm" as seconds 0..86400; -1 when malformed.
-int32_t parse_time(const std::string& s) {
-    long part[3] = {0, 0, 0};
-    int n = 0;
-    size_t start = 0;
-    for (;;) {
-        size_t colon = s.find(':', start);
-        std::string p = s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (n == 3 || !parse_int(p, 0, n == 0 ? 24 : 59, &part[n])) return -1;
-        n++;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    if (n < 2) return -1;
-    int32_t t = (int32_t)(part[0] * 3600 + part[1] * 60 + part[2]);
-    return t <= 86400 ? t : -1;
-}
-
-bool parse_real(const std::string& s, double* v) {
-    char* end = nullptr;
-    *v = std::strtod(s.c_str(), &end);
-    return !s.empty() && !*end && std::isfinite(*v);
-}
 
 // State of one node between steps.
 struct NodeState {
@@ -104,6 +48,8 @@ struct NodeState {
     std::deque<std::pair<double, double>> samples;  // running average: (t, x)
     WeekSchedule rise{}, fall{};                    // delay shapes as week schedules
     int32_t column = -1;                            // values-file column
+    int32_t item = -2;  // sensor: the node or link it reads, found once (-1 none)
+    size_t input1 = SIZE_MAX, input2 = SIZE_MAX;  // states of the inputs, SIZE_MAX none
 };
 
 }  // namespace
@@ -112,69 +58,28 @@ struct NodeState {
 class ControlRun {
 public:
     std::vector<ControlNode*> order;
-    std::map<const ControlNode*, size_t> index;
+    std::unordered_map<const ControlNode*, size_t> index;
     std::vector<NodeState> state;
     ValuesTable cvf, dvf;
     bool stepped = false;
     double last_t = 0;
+    // The first node and link of each kind and number, made on the first look-up.
+    std::unordered_map<int64_t, int32_t> nodes_at, links_at;
+    size_t nodes_indexed = 0, links_indexed = 0;
+    // The nodes and links a control acts on, found on the first step.
+    std::vector<std::pair<size_t, const ControlNode*>> acting_nodes, acting_links;
+    size_t acting_for = SIZE_MAX;  // nodes and links of the network they were found in
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
     *table = ValuesTable{};
     table->discrete = discrete;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open the values file " + path;
-    const char* type = discrete ? "DiscreteValuesFile" : "ContinuousValuesFile";
-    std::string line;
-    int stage = 0;  // 0 type line, 1 description, then tokens
-    std::vector<std::string> tokens;
-    size_t lines = 0;
-    while (std::getline(in, line)) {
-        if (++lines > 10000000) return "the values file " + path + " is too long";
-        if (stage == 1) {
-            if (!line.empty() && line[0] == '!') continue;
-            stage = 2;
-            continue;
-        }
-        std::vector<std::string> t = line_tokens(line);
-        if (t.empty()) continue;
-        if (stage == 0) {
-            if (t.size() < 3 || t[0] != type || t[1] != "VorodiD" || t[2] != "2.1")
-                return "the values file " + path + " has no " + type + " header";
-            stage = 1;
-            continue;
-        }
-        tokens.insert(tokens.end(), t.begin(), t.end());
-    }
-    const std::string bad = "the values file " + path + " is malformed: ";
-    if (stage < 2 || tokens.size() < 3) return bad + "no dates and count";
-    long count = 0;
-    if (!parse_date(tokens[0]) || !parse_date(tokens[1])) return bad + "bad dates";
-    if (!parse_int(tokens[2], 1, 100000, &count)) return bad + "bad count of values";
-    size_t i = 3;
-    if (tokens.size() < i + (size_t)count) return bad + "fewer names than its count";
-    for (long k = 0; k < count; k++) table->names.push_back(tokens[i++]);
-    const size_t width = 2 + (size_t)count;
-    if ((tokens.size() - i) % width != 0) return bad + "a record without all its values";
-    double offset = 0;
-    for (; i < tokens.size(); i += width) {
-        int32_t day = parse_date(tokens[i]), time = parse_time(tokens[i + 1]);
-        if (!day || time < 0) return bad + "bad date or time \"" + tokens[i] + " " + tokens[i + 1] + "\"";
-        double key = (day - 1) * DAY + time + offset;
-        // Records that run over the end of the year continue in the next one.
-        if (!table->keys.empty() && key < table->keys.back()) {
-            offset += YEAR;
-            key += YEAR;
-        }
-        if (!table->keys.empty() && key <= table->keys.back())
-            return bad + "records out of time order at \"" + tokens[i] + " " + tokens[i + 1] + "\"";
-        std::vector<double> row(count);
-        for (long k = 0; k < count; k++)
-            if (!parse_real(tokens[i + 2 + k], &row[k])) return bad + "bad value \"" + tokens[i + 2 + k] + "\"";
-        table->keys.push_back(key);
-        table->rows.push_back(std::move(row));
-    }
-    if (table->keys.empty()) return bad + "no records";
+    ValuesData data;
+    std::string why;
+    if (values_data_read(path.c_str(), discrete ? "DVF" : "CVF", 3, &data, &why) != 0) return why;
+    table->names = std::move(data.names);
+    table->keys = std::move(data.keys);
+    table->rows = std::move(data.rows);
     return "";
 }
 
@@ -202,16 +107,37 @@ std::string node_text(const ControlNode* n) {
     return s;
 }
 
+int64_t kind_number_key(int kind, int32_t number) { return (int64_t)kind << 32 | (uint32_t)number; }
+
+// Index of the first item of a kind and number, -1 for none; the index is made once.
+template <class T>
+int32_t item_of(const std::vector<T>& items, std::unordered_map<int64_t, int32_t>& at, size_t& indexed, int kind,
+                int32_t number) {
+    if (indexed != items.size()) {
+        at.clear();
+        for (size_t i = 0; i < items.size(); i++) at.emplace(kind_number_key(items[i].kind, items[i].number), (int32_t)i);
+        indexed = items.size();
+    }
+    auto it = at.find(kind_number_key(kind, number));
+    return it != at.end() ? it->second : -1;
+}
+
 int32_t node_of(const Network& net, int kind, int32_t number) {
-    for (size_t i = 0; i < net.nodes.size(); i++)
-        if (net.nodes[i].kind == kind && net.nodes[i].number == number) return (int32_t)i;
-    return -1;
+    if (!net.controls) {
+        std::unordered_map<int64_t, int32_t> at;
+        size_t indexed = 0;
+        return item_of(net.nodes, at, indexed, kind, number);
+    }
+    return item_of(net.nodes, net.controls->nodes_at, net.controls->nodes_indexed, kind, number);
 }
 
 int32_t link_of(const Network& net, int kind, int32_t number) {
-    for (size_t i = 0; i < net.links.size(); i++)
-        if (net.links[i].kind == kind && net.links[i].number == number) return (int32_t)i;
-    return -1;
+    if (!net.controls) {
+        std::unordered_map<int64_t, int32_t> at;
+        size_t indexed = 0;
+        return item_of(net.links, at, indexed, kind, number);
+    }
+    return item_of(net.links, net.controls->links_at, net.controls->links_indexed, kind, number);
 }
 
 int species_index_of(const Species* sp) {
@@ -237,9 +163,14 @@ double node_quantity(const SolverNode& n, int quantity, const Species* species) 
 
 double link_quantity(const SolverLink& l, int quantity) { return quantity == SENSE_PRESSURE_DROP ? l.dP : l.flow; }
 
-// The quantity a sensor reads from the network as it stands.
-double sensed(const Network& net, const ControlSensorData* d) {
+// The quantity a sensor reads from the network as it stands. item: the node or link the
+// sensor reads, kept from its first look-up (-2 not yet looked up).
+double sensed(const Network& net, const ControlSensorData* d, int32_t* item) {
     const int q = d->quantity;
+    auto once = [item](auto find) {
+        if (*item == -2) *item = find();
+        return *item;
+    };
     switch (d->object_kind) {
         case SENSED_ZONE: {
             if (d->object_number < 0 || d->object == &ambient_zone)
@@ -255,25 +186,27 @@ double sensed(const Network& net, const ControlSensorData* d) {
                 }
                 return count;
             }
-            int32_t i = node_of(net, NODE_ZONE, number);
+            int32_t i = once([&] { return node_of(net, NODE_ZONE, number); });
             return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
         }
         case SENSED_PATH: {
-            int32_t i = link_of(net, LINK_PATH, d->object_number);
+            int32_t i = once([&] { return link_of(net, LINK_PATH, d->object_number); });
             return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
         }
         case SENSED_DUCT: {
-            int32_t i = link_of(net, LINK_DUCT, d->object_number);
+            int32_t i = once([&] { return link_of(net, LINK_DUCT, d->object_number); });
             return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
         }
         case SENSED_JUNCTION:
         case SENSED_TERMINAL: {
             if (q == SENSE_FLOW_RATE || q == SENSE_PRESSURE_DROP) {
-                int32_t i = link_of(net, LINK_TERMINAL, d->object_number);
+                int32_t i = once([&] { return link_of(net, LINK_TERMINAL, d->object_number); });
                 return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
             }
-            int32_t i = node_of(net, NODE_JUNCTION, d->object_number);
-            if (i < 0) i = node_of(net, NODE_TERMINAL, d->object_number);
+            int32_t i = once([&] {
+                int32_t j = node_of(net, NODE_JUNCTION, d->object_number);
+                return j >= 0 ? j : node_of(net, NODE_TERMINAL, d->object_number);
+            });
             return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
         }
         case SENSED_OCCUPANT: {
@@ -357,6 +290,11 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
     run->order = nodes;
     run->state.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;
+    for (size_t i = 0; i < nodes.size(); i++) {
+        auto in1 = run->index.find(nodes[i]->input1), in2 = run->index.find(nodes[i]->input2);
+        if (in1 != run->index.end()) run->state[i].input1 = in1->second;
+        if (in2 != run->index.end()) run->state[i].input2 = in2->second;
+    }
 
     auto resolve = [&](const char* name) {
         std::filesystem::path p(name);
@@ -398,7 +336,26 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
             for (auto& day : s.fall.days) day = d->falling;
         }
     }
-    if (log) std::fprintf(log, "controls: %d nodes evaluated at every calculation step\n", (int)nodes.size());
+    if (log) {
+        // A node whose inputs lead back to it (an algebraic loop) reads outputs of the step before.
+        for (const ControlNode* n : nodes) {
+            std::vector<const ControlNode*> todo = {n->input1, n->input2};
+            std::set<const ControlNode*> seen;
+            bool loop = false;
+            while (!todo.empty() && !loop) {
+                const ControlNode* in = todo.back();
+                todo.pop_back();
+                if (!in || !seen.insert(in).second) continue;
+                loop = in == n;
+                todo.push_back(in->input1);
+                todo.push_back(in->input2);
+            }
+            if (loop)
+                std::fprintf(log, "WARNING: %s is in a control loop: it reads its inputs' outputs of the step before\n",
+                             node_text(n).c_str());
+        }
+        std::fprintf(log, "controls: %d nodes evaluated at every calculation step\n", (int)nodes.size());
+    }
     net->controls = run;
     return "";
 }
@@ -408,7 +365,11 @@ namespace {
 // Output of one node for the step of dt seconds ending at t.
 double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeState& s, double t, double dt,
                 int32_t day, int32_t time) {
-    auto value = [&](const ControlNode* in) { return control_output(net, in); };
+    auto value = [&](const ControlNode* in) {
+        if (in && in == n->input1 && s.input1 != SIZE_MAX) return run.state[s.input1].out;
+        if (in && in == n->input2 && s.input2 != SIZE_MAX) return run.state[s.input2].out;
+        return control_output(net, in);
+    };
     const double x = value(n->input1 ? n->input1 : n->input2);
     const double y = value(n->input2);
     const double x1 = value(n->input1);
@@ -417,7 +378,7 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
         case CTRL_SNS: {
             if (!data) return 0.0;
             const auto* d = static_cast<const ControlSensorData*>(data);
-            const double v = (sensed(net, d) - d->offset) * d->gain;
+            const double v = (sensed(net, d, &s.item) - d->offset) * d->gain;
             if (d->time_constant <= 0 || !s.started) return v;
             return s.out + (v - s.out) * (1.0 - std::exp(-dt / d->time_constant));
         }
@@ -634,20 +595,30 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.stepped = true;
         run.last_t = t;
     }
-    for (SolverNode& n : net->nodes) {
-        const ControlNode* c = n.kind == NODE_ZONE && n.zone                                    ? n.zone->control
-                               : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction ? n.junction->control
-                                                                                                    : nullptr;
-        if (c) temperature_set(n, control_output(*net, c));
+    if (run.acting_for != net->nodes.size() + net->links.size()) {
+        run.acting_nodes.clear();
+        run.acting_links.clear();
+        for (size_t i = 0; i < net->nodes.size(); i++) {
+            const SolverNode& n = net->nodes[i];
+            const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
+                                   : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
+                                       ? n.junction->control
+                                       : nullptr;
+            if (c) run.acting_nodes.emplace_back(i, c);
+        }
+        for (size_t i = 0; i < net->links.size(); i++) {
+            const SolverLink& l = net->links[i];
+            const ControlNode* c = nullptr;
+            if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
+                c = PthLst[l.number]->control;
+            else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
+                c = DctLst[l.number]->control;
+            if (c) run.acting_links.emplace_back(i, c);
+        }
+        run.acting_for = net->nodes.size() + net->links.size();
     }
-    for (SolverLink& l : net->links) {
-        const ControlNode* c = nullptr;
-        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
-            c = PthLst[l.number]->control;
-        else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
-            c = DctLst[l.number]->control;
-        if (c) l.factor = std::max(0.0, control_output(*net, c));
-    }
+    for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], control_output(*net, c));
+    for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, control_output(*net, c));
     return "";
 }
 

@@ -1,13 +1,10 @@
 // The solver's run: reads the project, steps through the simulated period and writes the
 // results file, the restart and exposure headers, and its log.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "core/Error.h"
 #include "core/FileReplace.h"
@@ -30,26 +27,11 @@
 #include "solver/SolverControls.h"
 #include "solver/SolverBalance.h"
 #include "solver/SolverInputs.h"
+#include "solver/SolverProgress.h"
 #include "solver/SolverReport.h"
 
-volatile int solver_stop_requested = 0;
-
-SolverTestRequest solver_test_request_read(const std::string& path) {
-    SolverTestRequest r;
-    std::ifstream in(path);
-    std::string word;
-    while (in >> word) {
-        if (word == "exit")
-            in >> r.exit_code;
-        else if (word == "delay")
-            in >> r.delay_ms;
-        else if (word == "damage")
-            in >> r.damage;
-        else if (word == "free")
-            in >> r.free_bytes;
-    }
-    return r;
-}
+std::atomic<int> solver_stop_requested{0};
+int64_t (*solver_disk_free_hook)(const std::string& folder) = nullptr;
 
 namespace {
 
@@ -219,10 +201,10 @@ std::string roundoff_note(const Network& net) {
 // The airflow of a step; false with `fault` set when the network cannot balance or the
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
-    solver_outdoor_weather(&net_, day, time);
+    std::string bad = solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
-    solver_outdoor_wpc(&net_, day, time);
-    std::string bad = controls_step(&net_, t_, day, time);
+    if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
+    if (bad.empty()) bad = controls_step(&net_, t_, day, time);
     if (bad.empty()) bad = network_pose_check(net_);
     if (!bad.empty()) {
         fault = bad + " " + step_text(day, time);
@@ -249,6 +231,7 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
         if (mf != 2 && mf != 3) continue;
+        if (solver_stop_requested) return false;
         if (!airflow(day, day_type, time)) return false;
         if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
             fault = "contaminant balance without a sound solution " + step_text(day, time);
@@ -345,9 +328,10 @@ int Run::pass(Writer* w) {
             time = t0 + ti * h.dt;
             // Step 0 of a later day is the instant of the day before's last step.
             if (!first && !(ti == 0 && day != h.start_day) && !advance(time - last_time, day, day_type, time))
-                return 2;
+                return solver_stop_requested ? 1 : 2;
             first = false;
             if (!at_output(day, day_type, time)) return 2;
+            solver_progress_at(day, time);
             if (w) {
                 watch_.check(net_, day, time, log_);
                 write_step(w, day, day_type, time, false);
@@ -389,41 +373,16 @@ void summary_write(Writer& w, const Network& net) {
     for (const SolverLink& l : net.links) w.i32(l.number);
 }
 
-bool patch_int(const std::string& path, int64_t offset, int32_t value) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!f) return false;
-    f.seekp(offset);
-    f.write(reinterpret_cast<const char*>(&value), 4);
-    return (bool)f;
-}
-
-// Damages the written results file as a test asked.
-void damage_apply(const std::string& path, const std::string& how, const SimHeader& h, FILE* log) {
-    const SimLayout l = sim_layout(h);
-    bool done = false;
-    if (how == "version")
-        done = patch_int(path, 0, SIM_VERSION - 1);
-    else if (how == "time")
-        done = patch_int(path, l.data_start + 4, h.start_time + h.dt);
-    else if (how == "record" && h.pfsave)
-        done = patch_int(path, l.data_start + (sim_day_last_step(h, h.start_day) + 1) * l.step + l.time_size,
-                         h.npathrec + 7);
-    else if (how == "zone-record" && h.zfsave)
-        done = patch_int(path, l.data_start + l.time_size + h.npathrec * l.path_size, h.nnodes + 7);
-    else if (how == "truncate") {
-        std::error_code ec;
-        auto size = std::filesystem::file_size(path, ec);
-        if (!ec) std::filesystem::resize_file(path, size - (uint64_t)std::max<int64_t>(1, l.step / 2), ec);
-        done = !ec;
+// The exposure header through a scratch file: 0 written, 1 not (an older file stays).
+int exposure_header_write(const std::string& path) {
+    FileReplace r;
+    FILE* f = file_replace_open(path.c_str(), "w", &r);
+    if (!f) {
+        file_replace_abandon(&r);
+        return 1;
     }
-    if (log) std::fprintf(log, "test request: damage %s %s\n", how.c_str(), done ? "done" : "not possible");
-}
-
-void exposure_header_write(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return;
     std::fprintf(f, "%d %d\n", exposure_count, ctm_count);
-    std::fclose(f);
+    return file_replace_close(&r);
 }
 
 // The airflow settings of the run control; "" or why they are refused.
@@ -450,15 +409,15 @@ std::string airflow_settings_from_run_control(AirflowSettings* s) {
 }
 
 // Why the disk of the results file cannot take the whole file; empty when it can, or when
-// its free space cannot be asked. free_bytes >= 0 stands for the disk's answer.
-std::string results_space_refusal(const std::string& sim, const SimHeader& h, int64_t free_bytes) {
+// its free space cannot be asked.
+std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path folder = fs::path(sim).parent_path();
     fs::space_info info = fs::space(folder.empty() ? fs::path(".") : folder, ec);
-    if (free_bytes >= 0) {
+    if (solver_disk_free_hook) {
         ec.clear();
-        info.available = (uintmax_t)free_bytes;
+        info.available = (uintmax_t)solver_disk_free_hook(folder.string());
     }
     const int64_t need = sim_file_length(h);
     if (ec || need <= 0 || (uint64_t)need <= (uint64_t)info.available) return "";
@@ -491,12 +450,6 @@ int solver_run(const char* project_file, FILE* log) {
     fs::remove(base + ".bal", ec);
     fs::remove(base + ".rpt", ec);
     if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
-    const SolverTestRequest request = solver_test_request_read(base + ".stest");
-    if (request.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delay_ms));
-    if (request.exit_code >= 0) {
-        if (log) std::fprintf(log, "test request: exit %d\n", request.exit_code);
-        return request.exit_code;
-    }
 
     struct ModelRelease {
         ~ModelRelease() { project_free_all(); }
@@ -513,6 +466,7 @@ int solver_run(const char* project_file, FILE* log) {
     std::string bad = period_from_run_control(&period);
     if (!bad.empty()) return fault(log, bad);
     bad = solver_model_check();
+    if (bad.empty()) bad = solver_schedules_check(log);
     if (!bad.empty()) return fault(log, bad);
     SimHeader& h = period.h;
     Network net;
@@ -550,6 +504,7 @@ int solver_run(const char* project_file, FILE* log) {
     if (log)
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",
                      prj.c_str(), h.nnodes, h.npathrec, h.nctm, h.start_day, h.end_day, h.dt);
+    solver_progress_begin(h.start_day, h.start_time, h.end_day, h.end_time);
 
     if (run_control.sim_af == 2) {
         // The period is simulated with the balanced network.
@@ -596,23 +551,30 @@ int solver_run(const char* project_file, FILE* log) {
         if (!repeated)
             return fault(log, "the cyclic simulation did not converge in " + std::to_string(maxi) + " cycles");
     }
-    if (std::string full = results_space_refusal(sim, h, request.free_bytes); !full.empty()) return fault(log, full);
+    if (std::string full = results_space_refusal(sim, h); !full.empty()) return fault(log, full);
     Writer w;
     w.f = std::fopen(tmp.c_str(), "wb");
     if (!w.f) return fault(log, "cannot write " + tmp);
+    // The scratch goes on every way out but the rename, an exception's included.
+    struct ScratchGuard {
+        Writer& w;
+        const std::string& path;
+        ~ScratchGuard() {
+            if (w.f) std::fclose(w.f);
+            std::error_code e;
+            if (std::filesystem::is_regular_file(path, e)) std::filesystem::remove(path, e);
+        }
+    } scratch{w, tmp};
     static char buffer[1 << 16];
     std::setvbuf(w.f, buffer, _IOFBF, sizeof buffer);
     w.bytes(&h, sizeof h);
     summary_write(w, net);
     ReportFile report;
-    if (!report.open(base + ".rpt")) {
-        std::fclose(w.f);
-        fs::remove(tmp, ec);
-        return fault(log, "cannot write " + base + ".rpt");
-    }
+    if (!report.open(base + ".rpt")) return fault(log, "cannot write " + base + ".rpt");
     run.report = &report;
     int stopped = run.pass(&w);
     bool closed = std::fclose(w.f) == 0;
+    w.f = nullptr;
     if (stopped == 2) {
         fs::remove(tmp, ec);
         return fault(log, run.fault);
@@ -636,13 +598,15 @@ int solver_run(const char* project_file, FILE* log) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + base + ".rpt");
     }
-    if (!request.damage.empty()) damage_apply(tmp, request.damage, h, log);
+    if (exposure_header_write(base + ".ebw")) {
+        fs::remove(tmp, ec);
+        return fault(log, "cannot write " + base + ".ebw");
+    }
     fs::rename(tmp, sim, ec);
     if (ec) {
         fs::remove(tmp, ec);
         return fault(log, "cannot write " + sim);
     }
-    exposure_header_write(base + ".ebw");
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
@@ -179,21 +182,63 @@ const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_
     return s->zones[i];
 }
 
+// The placed source/sinks of each zone in number order, made once for a run, and the
+// generating occupants of each zone at the instant asked last.
+struct SourceIndex {
+    std::unordered_map<const Zone*, std::vector<const Css*>> sources;
+    std::unordered_map<const Zone*, std::vector<const OccupantExposure*>> occupants;
+    int32_t day_type = -1, time = -1;
+};
+
 namespace {
+const std::vector<const Css*> no_sources;
+const std::vector<const OccupantExposure*> no_occupants;
+
+SourceIndex& source_index(const Network& net) {
+    if (!net.source_index) {
+        auto index = std::make_shared<SourceIndex>();
+        for (int32_t i = 1; i <= css_count; i++) {
+            const Css* css = CssLst ? CssLst[i] : nullptr;
+            if (css && css->zone) index->sources[css->zone].push_back(css);
+        }
+        net.source_index = index;
+    }
+    return *net.source_index;
+}
+
+const std::vector<const Css*>& sources_in(const Network& net, const Zone* zone) {
+    const SourceIndex& index = source_index(net);
+    auto it = index.sources.find(zone);
+    return it != index.sources.end() ? it->second : no_sources;
+}
+
+const std::vector<const OccupantExposure*>& occupants_in(const Network& net, const Zone* zone) {
+    SourceIndex& index = source_index(net);
+    if (index.day_type != net.day_type || index.time != net.time) {
+        index.occupants.clear();
+        for (int32_t i = 1; i <= exposure_count; i++) {
+            const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
+            if (!o || !o->generate) continue;
+            if (const Zone* at = occupant_zone_at(o, net.day_type, net.time)) index.occupants[at].push_back(o);
+        }
+        index.day_type = net.day_type;
+        index.time = net.time;
+    }
+    auto it = index.occupants.find(zone);
+    return it != index.occupants.end() ? it->second : no_occupants;
+}
+
 void source_terms_of(const Network* net, SourceState* state, const SolverNode& node, double mass, double dt,
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
-    for (int32_t i = 1; i <= css_count; i++) {
-        const Css* css = CssLst ? CssLst[i] : nullptr;
-        if (!css || css->zone != node.zone || !css->element) continue;
+    for (const Css* css : sources_in(*net, node.zone)) {
+        if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, 1.0, &G, &R};
         c.sched = control_css_factor(
             *net, css, css->schedule ? week_schedule_value(css->schedule, net->day_type, net->time) : 1.0);
         element_terms(c, css->element, 0);
     }
-    for (int32_t i = 1; i <= exposure_count; i++) {
-        const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-        if (!o || !o->generate || occupant_zone_at(o, net->day_type, net->time) != node.zone) continue;
+    for (const OccupantExposure* o : occupants_in(*net, node.zone)) {
         for (const OccupantGeneration* g = o->generation; g; g = g->next) {
             const int k = species_at(g->species);
             if (k < 0) continue;
@@ -217,10 +262,7 @@ void network_sources_advance(Network* net, double dt) {
     if (dt <= 0) return;
     for (const SolverNode& n : net->nodes) {
         if (n.kind != NODE_ZONE || !n.zone) continue;
-        for (int32_t i = 1; i <= css_count; i++) {
-            const Css* css = CssLst ? CssLst[i] : nullptr;
-            if (css && css->zone == n.zone) element_advance(net, css, n, css->element, dt, 0);
-        }
+        for (const Css* css : sources_in(*net, n.zone)) element_advance(net, css, n, css->element, dt, 0);
     }
 }
 

@@ -26,6 +26,7 @@ bool wpc_pressures_on = false;
 bool wpc_concentrations_on = false;
 std::vector<int> link_location;  // per link: WPC location index, -1 none
 std::vector<int> species_column;  // per simulated species: its column in the WPC file, -1 none
+RecordCursor weather_cursor, wpc_cursor;
 
 // WPC location of an exterior path or ambient terminal; false for any other link.
 bool link_wpc_location(const SolverLink& l, WpcLocation* loc) {
@@ -74,6 +75,7 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     wpc = WpcFileData();
     link_location.clear();
     species_column.clear();
+    weather_cursor = wpc_cursor = RecordCursor();
     if (run_control.sim_af == 1 && path_named(weather_file)) {
         if (weather_file_parse(weather_file, &weather) < 0) return std::string("bad weather file ") + weather_file;
         weather_on = true;
@@ -121,23 +123,39 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     return "";
 }
 
-void solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
-    if (!weather_on) return;
+namespace {
+
+// True when the instant lies within the first and the last record.
+template <class Records>
+bool records_cover(const Records& r, int32_t day, int32_t time) {
+    if (r.empty()) return false;
+    const double at = (double)day * 86400.0 + time;
+    return at >= (double)r.front().date * 86400.0 + r.front().time && at <= (double)r.back().date * 86400.0 + r.back().time;
+}
+
+}  // namespace
+
+std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
+    if (!weather_on) return "";
+    if (!records_cover(weather.records, day, time))
+        return std::string("the weather file ") + weather_file + " does not cover the instant";
     WeatherAt w;
-    if (!weather_at(weather, day, time, &w)) return;
+    if (!weather_at(weather, day, time, &w, &weather_cursor)) return "";
     net->weather.Ta = w.Ta;
     net->weather.Pb = w.Pb;
     net->weather.Ws = w.Ws;
     net->weather.Wd = w.Wd;
+    return "";
 }
 
-void solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
-    if ((!wpc_pressures_on && !wpc_concentrations_on) || wpc.records.empty()) return;
+std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
+    if (!wpc_pressures_on && !wpc_concentrations_on) return "";
+    if (!records_cover(wpc.records, day, time))
+        return std::string("the WPC file ") + wpc_settings.wpc_path + " does not cover the instant";
     // Linear between the two records around the instant.
     const double at = (double)day * 86400.0 + time;
     auto when = [](const WpcRecord& r) { return (double)r.date * 86400.0 + r.time; };
-    size_t k = 0;
-    while (k < wpc.records.size() && when(wpc.records[k]) < at) k++;
+    const size_t k = records_first_not_before(wpc.records, at, when, &wpc_cursor);
     const WpcRecord& a = wpc.records[k == 0 ? 0 : k - 1];
     const WpcRecord& b = wpc.records[k < wpc.records.size() ? k : wpc.records.size() - 1];
     double f = when(b) > when(a) ? (at - when(a)) / (when(b) - when(a)) : 0.0;
@@ -168,4 +186,5 @@ void solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
             }
         }
     }
+    return "";
 }

@@ -292,10 +292,10 @@ int check_building(int mode) {
     level_set_current(here);
 
     if (!failed && !refused && check_ambient_links()) failed = 1;
-    if (!refused && wpc_in_use && check_building_wpc_hook && check_building_wpc_hook()) failed = 1;
     if (controls && !failed && pack_control_sequence(control_node_count, nullptr)) failed = 1;
     if (run_control.sim_sts && !check_1d_zones()) failed = 1;
     terminal_orientations_update();
+    if (!refused && wpc_in_use && check_building_wpc_hook && check_building_wpc_hook()) failed = 1;
     if (check_problems_show_hook) check_problems_show_hook();
     return failed;
 }

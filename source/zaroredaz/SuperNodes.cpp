@@ -162,17 +162,39 @@ int super_node_phantoms_check(ControlSuperNodeData* sup, int report) {
     return unset;
 }
 
+namespace {
+
+// Shows the pad for a while (nothing collects list inputs while the views change) and gives
+// back afterwards what was shown before: the pad's level or the building, in the same mode.
+struct PadVisit {
+    const int32_t collect = control_collect_inputs;
+    const int32_t mode = super_node_mode;
+    const bool was_shown = pad.shown;
+    Level* const shown = pad.level;
+    PadVisit() {
+        control_collect_inputs = 0;
+        super_pad_enter();
+    }
+    ~PadVisit() {
+        super_node_mode = mode;
+        control_list_activate_building();
+        control_collect_inputs = 0;
+        if (was_shown)
+            super_pad_load(shown);
+        else
+            super_pad_leave();
+        control_collect_inputs = collect;
+    }
+};
+
+}  // namespace
+
 void super_nodes_link() {
     bool any = false;
     for (int32_t i = 1; i <= control_node_count && !any; i++) any = super_node_data(i) != nullptr;
     if (!any) return;
-    const int32_t collect = control_collect_inputs;
-    const int32_t mode = super_node_mode;
-    const bool was_shown = pad.shown;
-    Level* shown = pad.level;
-    control_collect_inputs = 0;
-    super_pad_enter();
-    control_collect_inputs = collect;
+    PadVisit visit;
+    control_collect_inputs = visit.collect;
     super_node_mode = 1;
     for (int32_t i = 1; i <= control_node_count; i++) {
         ControlSuperNodeData* sup = super_node_data(i);
@@ -180,13 +202,14 @@ void super_nodes_link() {
         super_node_members_activate(sup);
         super_pad_load(sup->element->level);
     }
-    super_node_mode = mode;
-    control_list_activate_building();
-    control_collect_inputs = 0;
-    if (was_shown) {
-        super_pad_load(shown);
-    } else {
-        super_pad_leave();
-    }
-    control_collect_inputs = collect;
+}
+
+void super_element_relink(SuperElement* element) {
+    if (!element || !element->level || !icon_layer) return;
+    PadVisit visit;
+    super_node_mode = 2;
+    control_list_activate_element(element);
+    // The nodes of an input list lose their inputs with the links cleared: collected again.
+    control_collect_inputs = 1;
+    super_pad_load(element->level);
 }

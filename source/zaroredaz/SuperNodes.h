@@ -45,3 +45,7 @@ int super_node_phantoms_check(ControlSuperNodeData* sup, int report);
 // Links the members of every super node of CtLst through the links drawn in its element's
 // level (on the pad, in super-node mode 1); afterwards the building is shown again.
 void super_nodes_link();
+// Links the sub-nodes of the element through the links drawn in its level (on the pad, in
+// super-node mode 2, the inputs of nodes with an input list collected); afterwards the pad or
+// the building shows what it showed before. Nothing without a level or layers.
+void super_element_relink(SuperElement* element);

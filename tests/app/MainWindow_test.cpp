@@ -1,5 +1,5 @@
 // The main window under Wine: its classes and creation (toolbar, status bar, ZaroreDaz, first
-// level), the command table and the greyed commands, menu and toolbar state, the commands it
+// level), the command table and what each view mode offers, menu and toolbar state, the commands it
 // carries out itself, layout, focus, wheel and close handling, the About box, the message loop
 // and the whole start-up with its log.
 #include "TestSupport.h"
@@ -28,11 +28,14 @@
 #include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "shell/Wutils.h"
+#include "model/Jctns.h"
 #include "model/Levelw.h"
+#include "model/ModelList.h"
 #include "model/ModelFlags.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/Prjinout.h"
+#include "schedules/WindPressure.h"
 #include "model/RunControl.h"
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
@@ -234,33 +237,96 @@ TEST_F(MainWindowTest, ToolbarButtonsAndTooltips) {
     }
 }
 
-// Every command without its handler is grey in the menu, and so is every toolbar button that
-// stands for one; the built ones follow the state.
-TEST_F(MainWindowTest, CommandsWithoutHandlerAreGrey) {
-    init_menu();
-    std::set<int> unbuilt;
-    for (int i = 0; i < command_table_size; ++i) {
-        const CommandEntry& e = command_table[i];
-        if (e.handler) continue;
-        unbuilt.insert(e.id);
-        if ((int)GetMenuState(menu, e.id, MF_BYCOMMAND) == -1) continue;  // no item (4178 ...)
-        EXPECT_TRUE(grayed(menu, e.id)) << e.id;
+// The command identifiers of every item of the menus.
+std::vector<int> menu_items(HMENU menu) {
+    std::vector<int> ids;
+    std::vector<HMENU> stack{menu};
+    while (!stack.empty()) {
+        HMENU m = stack.back();
+        stack.pop_back();
+        for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) {
+            if (HMENU sub = GetSubMenu(m, i)) {
+                stack.push_back(sub);
+                continue;
+            }
+            UINT id = GetMenuItemID(m, i);
+            if (id == 0 || id == (UINT)-1 || id == IDM_RECENT_NONE) continue;
+            ids.push_back((int)id);
+        }
     }
-    for (int id : {100, 101, 102, 103, 251, 106, 300, 301, 252, 253, 294, 4088, 4071,
-                   400, 401, 403, 404, 405, 402, 410, 411, 412, 900, 904, 204,  205})
-        if (!unbuilt.count(id)) EXPECT_FALSE(grayed(menu, id)) << id;
+    return ids;
+}
 
-    for (int i = 0; i < TOOLBAR_BUTTON_COUNT; ++i) {
-        int id = toolbar_buttons[i].command;
-        if (!id) continue;
-        if (unbuilt.count(command_route(id))) EXPECT_FALSE(button_enabled(id)) << id;
+// A WPC file of one location with wind pressures: one record per hour of Jan01, 00:00 to
+// `hours`:00 (the last one at 24:00 ends the file).
+void wpc_file_write(const std::string& path, int hours) {
+    std::string text = "WPCfile VorodiD 2.4\nhourly\n1 0 1 0\n1/1 1/1\n1 0.000 1.000 1.000 0\n";
+    for (int h = 0; h <= hours; ++h) {
+        char record[64];
+        std::snprintf(record, sizeof record, "1/1 %02d:00:00 101325 1.2\n %d\n", h, h);
+        text += record;
     }
-    EXPECT_TRUE(button_enabled(1));
-    EXPECT_TRUE(button_enabled(3));
-    EXPECT_FALSE(button_enabled(14));  // one level: neither up nor down
-    EXPECT_FALSE(button_enabled(15));
-    EXPECT_TRUE(button_enabled(42));
-    EXPECT_TRUE(button_enabled(43));
+    if (hours < 24) text += "1/1 24:00:00 101325 1.2\n 0\n";
+    write_text_file(path, text);
+}
+
+// Every item of the menus and every toolbar button reaches its handler, and each view mode
+// offers what it allows: the drawing tools and the edit items only in Normal Mode, the time
+// steps wherever dated wind records are the source, Go to Date/Time not in Wind Pressure Mode,
+// Find, Replace and the rest of the menus always.
+TEST_F(MainWindowTest, EveryCommandHasItsHandlerAndTheViewModeOffersIt) {
+    for (int id : menu_items(menu)) EXPECT_TRUE(command_built(id)) << id;
+    for (int id : {4178, 4181, 4184}) EXPECT_TRUE(command_built(id)) << id;
+    for (int i = 0; i < TOOLBAR_BUTTON_COUNT; ++i)
+        if (toolbar_buttons[i].command) EXPECT_TRUE(command_built(toolbar_buttons[i].command)) << i;
+
+    const std::vector<int> always = {
+        100,  101,  102,  103,  251,  4074, 106,  204,  205,  300,  301,  302,  4122, 4061, 4071, 4165,
+        285,  294,  4088, 293,  4053, 401,  403,  404,  405,  402,  400,  410,  411,  412,  4027, 4040,
+        4041, 4042, 4043, 4044, 4045, 4046, 4047, 4048, 4049, 4018, 4020, 4055, 4067, 4068, 4069, 4070,
+        4058, 4017, 4073, 4019, 4056, 4057, 4077, 4078, 257,  4029, 4075, 4026, 4022, 4024, 4062, 900,
+        904};
+    const std::vector<int> tools = {4011, 4012, 4015, 4014, 4099, 4097, 4102};
+    const std::vector<int> steps = {4034, 4035, 4037, 4036, 4111, 4112};
+    // An icon at the cursor: Cut, Copy and Delete are offered in Normal Mode.
+    icon_layer[cursor_row][cursor_col] = CELL_SOURCE;
+    auto offered = [&](const char* state, bool tools_on, bool steps_on, bool go_to_on) {
+        init_menu();
+        for (int id : always) EXPECT_FALSE(grayed(menu, id)) << state << " " << id;
+        for (int id : tools) EXPECT_EQ(grayed(menu, id), !tools_on) << state << " " << id;
+        for (int id : {IDM_CUT, IDM_DELETE}) EXPECT_EQ(grayed(menu, id), !tools_on) << state << " " << id;
+        for (int id : steps) EXPECT_EQ(grayed(menu, id), !steps_on) << state << " " << id;
+        EXPECT_EQ(grayed(menu, IDM_GO_TO_DATE), !go_to_on) << state;
+        // no results file open: nothing to export, report or plot
+        for (int id : {4038, 4054, 4052, 4051, 4060}) EXPECT_TRUE(grayed(menu, id)) << state << " " << id;
+        EXPECT_EQ(button_enabled(IDTB_CUT), tools_on) << state;
+        EXPECT_EQ(button_enabled(IDTB_DRAW_WALLS), tools_on) << state;
+        EXPECT_EQ(button_enabled(IDTB_DRAW_LINKS), tools_on) << state;
+        EXPECT_TRUE(button_enabled(IDTB_FIND)) << state;
+        EXPECT_TRUE(button_enabled(IDTB_SAVE_PROJECT)) << state;
+    };
+    offered("normal", true, false, false);
+
+    // Dated wind records: a WPC file that supplies pressures.
+    wpc_file_write(dir.file("site.wpc"), 24);
+    std::snprintf(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "%s", dir.file("site.wpc").c_str());
+    wpc_use_pressures = wpc_in_use = 1;
+    wind_pressure_type = 2;
+    offered("normal, WPC pressures", true, true, true);
+    command(IDM_WIND_PRESSURE_MODE);
+    ASSERT_EQ(view_mode, VIEW_WIND_PRESSURE);
+    offered("wind pressure", false, true, false);
+
+    results_mode_enter_hook = [] {
+        view_mode = VIEW_RESULTS;
+        return 1;
+    };
+    results_available = 1;
+    command(IDM_RESULTS_MODE);
+    ASSERT_EQ(view_mode, VIEW_RESULTS);
+    offered("results", false, true, true);
+    command(IDM_NORMAL_MODE);
+    offered("normal again", true, true, true);
 }
 
 // An icon that a cancelled sheet left undefined is offered Delete, which removes it.
@@ -282,20 +348,7 @@ TEST_F(MainWindowTest, CommandTableIsComplete) {
     std::set<int> ids;
     for (int i = 0; i < command_table_size; ++i)
         EXPECT_TRUE(ids.insert(command_table[i].id).second) << command_table[i].id;
-    std::vector<HMENU> stack{menu};
-    while (!stack.empty()) {
-        HMENU m = stack.back();
-        stack.pop_back();
-        for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) {
-            if (HMENU sub = GetSubMenu(m, i)) {
-                stack.push_back(sub);
-                continue;
-            }
-            UINT id = GetMenuItemID(m, i);
-            if (id == 0 || id == (UINT)-1 || id == IDM_RECENT_NONE) continue;
-            EXPECT_TRUE(ids.count(id)) << id;
-        }
-    }
+    for (int id : menu_items(menu)) EXPECT_TRUE(ids.count(id)) << id;
     for (int id : {70, 79, 4178, 4181, 4184}) EXPECT_TRUE(command_known(id)) << id;
     EXPECT_EQ(command_route(42), 252);
     EXPECT_EQ(command_route(13), 4099);
@@ -501,6 +554,65 @@ TEST_F(MainWindowTest, ResultsModeCommand) {
     command(IDM_NORMAL_MODE);
     EXPECT_EQ(view_mode, VIEW_NORMAL);
     EXPECT_EQ(status_text(1), "Col 5, Row 1");
+}
+
+// Wind Pressure Mode with the pressures of a WPC file: the WPC flags packed first, the active
+// tool released, the record's date in the status bar, the steps and jumps (by the configured
+// jump) over the records, and the command again back to Normal Mode with the records released,
+// so that the next entry reads the file anew.
+TEST_F(MainWindowTest, WindPressureModeCommand) {
+    const std::string wpc = dir.file("site.wpc");
+    wpc_file_write(wpc, 24);
+    std::snprintf(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "%s", wpc.c_str());
+    wpc_use_pressures = wpc_in_use = 1;
+    wind_pressure_type = 2;
+    results_step_count = 3;
+    Junction outdoors;
+    junction_init(&outdoors);
+    outdoors.type = JUNCTION_TYPE_AMBIENT;
+    outdoors.zone = &ambient_zone;
+    const Junction* terminal = model_list_at(junction_list, junction_add(&outdoors));
+    ASSERT_TRUE(terminal);
+    command(IDM_DRAW_WALLS);
+    ASSERT_EQ(mode_draw_walls, 1);
+
+    command(IDM_WIND_PRESSURE_MODE);
+    EXPECT_EQ(view_mode, VIEW_WIND_PRESSURE);
+    EXPECT_EQ(mode_draw_walls, 0);
+    EXPECT_EQ(terminal->flags & 0x06, 0x06);  // WPC pressure and contaminant flags
+    ASSERT_EQ(wpc_loaded.records.size(), 25u);
+    EXPECT_EQ(status_text(1), "Jan01/00:00:00 ");
+    EXPECT_FALSE(button_enabled(IDTB_CUT));
+    EXPECT_TRUE(button_enabled(IDTB_FIND));
+
+    struct Step {
+        int id;
+        int32_t record;
+        const char* time;
+    } steps[] = {
+        {IDM_JUMP_AHEAD, 3, "Jan01/03:00:00 "},     {IDM_NEXT_STEP, 4, "Jan01/04:00:00 "},
+        {IDM_JUMP_BACK, 1, "Jan01/01:00:00 "},      {IDM_JUMP_BACK, 0, "Jan01/00:00:00 "},
+        {IDM_LAST_STEP, 24, "Jan01/24:00:00 "},     {IDM_JUMP_AHEAD, 24, "Jan01/24:00:00 "},
+        {IDM_PREVIOUS_STEP, 23, "Jan01/23:00:00 "}, {IDM_FIRST_STEP, 0, "Jan01/00:00:00 "},
+    };
+    for (const Step& step : steps) {
+        command(step.id);
+        EXPECT_EQ(wpc_current, step.record) << step.id;
+        EXPECT_EQ(status_text(1), step.time) << step.id;
+    }
+
+    cursor_col = 4;
+    command(IDM_WIND_PRESSURE_MODE);
+    EXPECT_EQ(view_mode, VIEW_NORMAL);
+    EXPECT_EQ(status_text(1), "Col 4, Row 1");
+    EXPECT_TRUE(wpc_loaded.records.empty());
+    EXPECT_TRUE(button_enabled(IDTB_CUT));
+    wpc_file_write(wpc, 12);
+    command(IDM_WIND_PRESSURE_MODE);
+    EXPECT_EQ(view_mode, VIEW_WIND_PRESSURE);
+    EXPECT_EQ(wpc_loaded.records.size(), 14u);
+    command(IDM_NORMAL_MODE);
+    EXPECT_EQ(view_mode, VIEW_NORMAL);
 }
 
 TEST_F(MainWindowTest, FileItemsOpenTheirFiles) {

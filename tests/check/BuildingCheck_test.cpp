@@ -1,7 +1,7 @@
 // The building check on small drawings, each with one fault, against the problems it lists:
 // undefined zones and icons, icons outdoors, path positions, zero volumes, zones and junctions
-// cut off from the ambient, control input counts and a control loop without a start; the
-// renumbering it shares with the save, and the problem list itself.
+// cut off from the ambient, control input counts and a control loop without a start (listed
+// before a failed WPC step); the renumbering it shares with the save, and the problem list itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +107,22 @@ struct BuildingCheck : ProjectWorld {
     static void icon_at(int32_t row, int32_t col, CellCode code, int32_t number = 0) {
         icon_layer[row][col] = code;
         object_layer[row][col] = number;
+    }
+    // A at (20, 20) feeds B at (20, 22); B feeds A back round the loop below them.
+    static void control_loop() {
+        const int32_t a = node_at(20, 20, CTRL_PAS);
+        const int32_t b = node_at(20, 22, CTRL_PAS);
+        auto link = [](int32_t row, int32_t col, CellCode code, int32_t node) {
+            link_layer[row][col] = code;
+            link_data_layer[row][col] = node;
+        };
+        link(20, 21, CELL_ACTUATOR_RIGHT, a);
+        link(21, 22, CELL_LINK_V_KEY, b);
+        link(22, 22, CELL_LINK_UL, b);
+        link(22, 21, CELL_LINK_H_KEY, b);
+        link(22, 20, CELL_LINK_UR, b);
+        link(21, 20, CELL_ACTUATOR_UP, b);
+        sketch_layers_touched(0);
     }
     static int32_t node_at(int32_t row, int32_t col, int kind) {
         ControlNode node;
@@ -353,22 +369,29 @@ TEST_F(BuildingCheck, AControlLoopWithoutAStartIsListedNotFatal) {
 }
 
 TEST_F(BuildingCheck, ADrawnControlLoopFailsTheCheckWithItsNodesListed) {
-    // A at (20, 20) feeds B at (20, 22); B feeds A back round the loop below them.
-    const int32_t a = node_at(20, 20, CTRL_PAS);
-    const int32_t b = node_at(20, 22, CTRL_PAS);
-    auto link = [](int32_t row, int32_t col, CellCode code, int32_t node) {
-        link_layer[row][col] = code;
-        link_data_layer[row][col] = node;
-    };
-    link(20, 21, CELL_ACTUATOR_RIGHT, a);
-    link(21, 22, CELL_LINK_V_KEY, b);
-    link(22, 22, CELL_LINK_UL, b);
-    link(22, 21, CELL_LINK_H_KEY, b);
-    link(22, 20, CELL_LINK_UR, b);
-    link(21, 20, CELL_ACTUATOR_UP, b);
-    sketch_layers_touched(0);
+    control_loop();
     EXPECT_EQ(check_building(1), 1);
     EXPECT_EQ(errors(), 0) << log.text();
+    std::vector<std::string> expected(
+        2, "This control cannot be sequenced because it is part of a circular control network.");
+    EXPECT_EQ(listed(), expected);
+}
+
+// The WPC step comes last: its failure still lets the control sequencing list the loop.
+TEST_F(BuildingCheck, AFailedWpcStepFollowsTheControlSequencing) {
+    control_loop();
+    static int wpc_steps;
+    wpc_steps = 0;
+    const auto installed = check_building_wpc_hook;
+    check_building_wpc_hook = [] {
+        wpc_steps++;
+        return 1;
+    };
+    wpc_in_use = 1;
+    EXPECT_EQ(check_building(1), 1);
+    check_building_wpc_hook = installed;
+    wpc_in_use = 0;
+    EXPECT_EQ(wpc_steps, 1);
     std::vector<std::string> expected(
         2, "This control cannot be sequenced because it is part of a circular control network.");
     EXPECT_EQ(listed(), expected);

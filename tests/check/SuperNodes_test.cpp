@@ -104,6 +104,45 @@ TEST_F(SuperNodes, ThePadKeepsTheBuildingsGridCursorAndDrawing) {
     EXPECT_EQ(icon_layer[5][33], path);
 }
 
+// The renumbering before every save links an element's sub-nodes again through its drawing,
+// the inputs of a node with an input list included.
+TEST_F(SuperNodes, TheRenumberingLinksAnElementsSubNodesThroughItsDrawing) {
+    SuperElement* e = element();
+    ControlNode* out = e->output;
+    ControlNode* phantom = nullptr;
+    for (int32_t k = 1; k <= e->count; k++)
+        if (e->nodes[k]->kind == CTRL_SPH) phantom = e->nodes[k];
+    ASSERT_TRUE(phantom);
+    out->input1 = out->input2 = nullptr;
+    const int32_t rows = grid_rows;
+    // A sum of three constants drawn on the element's pad.
+    super_node_mode = 2;
+    super_pad_enter();
+    super_pad_load(e->level);
+    control_list_activate_element(e);
+    define_node(30, 20, CTRL_SET, "c1");
+    define_node(24, 30, CTRL_SET, "c2");
+    define_node(36, 30, CTRL_SET, "c3");
+    ControlNode* sum = e->nodes[define_node(30, 30, CTRL_SUM, "total")];
+    EXPECT_EQ(lay(30, 20, 30, 30), 0) << log.text();
+    EXPECT_EQ(lay(24, 30, 30, 30), 0) << log.text();
+    EXPECT_EQ(lay(36, 30, 30, 30), 0) << log.text();
+    sketch_layers_store(e->level);
+    super_node_mode = 0;
+    control_list_activate_building();
+    super_pad_leave();
+
+    EXPECT_EQ(check_building(0), 0) << log.text();
+    EXPECT_EQ(out->input1, e->input);
+    EXPECT_EQ(out->input2, phantom);
+    const auto* inputs = static_cast<const ControlInputList*>(sum->data);
+    ASSERT_TRUE(inputs);
+    EXPECT_EQ(inputs->count, 3);
+    EXPECT_EQ(grid_rows, rows);  // the building is shown again
+    EXPECT_EQ(super_pad_shown(), 0);
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
 TEST_F(SuperNodes, ASuperNodeCopiesTheSubNodesAndTheCheckLinksItsMembers) {
     SuperElement* e = element();
     ASSERT_EQ(e->count, 3);

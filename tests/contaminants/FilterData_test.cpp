@@ -188,7 +188,7 @@ TEST_F(FilterDataTest, CurveValuesFollowTheSplineAndHoldTheirEnds) {
     EXPECT_EQ(errors(), 0);
 }
 
-TEST_F(FilterDataTest, SuperFilterPartsAreDistinctAndNeverLeadBackToTheElement) {
+TEST_F(FilterDataTest, SuperFilterPartsAreTwoOrMoreAndNeverLeadBackToTheElement) {
     FilterElement e1{}, e2{}, self{}, inner{};
     std::strcpy(e1.name, "e1");
     std::strcpy(e2.name, "e2");
@@ -199,9 +199,9 @@ TEST_F(FilterDataTest, SuperFilterPartsAreDistinctAndNeverLeadBackToTheElement) 
     SuperFilterPart only{nullptr, &e1};
     EXPECT_EQ(super_filter_parts_accept(&only, nullptr), 0);
     EXPECT_NE(logged().find("A super filter element requires at least 2 sub elements."), std::string::npos);
+    // The same element twice: two stages of it.
     SuperFilterPart again{nullptr, &e1}, first{&again, &e1};
-    EXPECT_EQ(super_filter_parts_accept(&first, nullptr), 0);
-    EXPECT_NE(logged().find("cannot hold the same sub element twice: e1"), std::string::npos);
+    EXPECT_EQ(super_filter_parts_accept(&first, nullptr), 1);
     // self -> inner (a super filter read from a file) -> self.
     self.model = inner.model = FILTER_SUPER;
     SuperFilterPart back_to_self{nullptr, &self};

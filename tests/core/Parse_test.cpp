@@ -517,7 +517,7 @@ TEST(Formatters, RingsKeepTwoResults) {
 TEST_F(ParseTest, TypedReadersReadMemoryAndStreamAlike) {
     std::string text = "12 -7,+5\t0x1F 010 08 2147483648 -2147483648\n";
     const char middle[] =
-        "1.5 -2.5e-3 .5 +0.25 1e400 3.5e39 abc 1\r2 3\0"
+        "1.5 -2.5e-3 .5 +0.25 1e400 3.5e39 abc 1\r2 3\t"
         "4 ! note 99\n";
     text += std::string(middle, sizeof middle - 1);
     text += "\v5 -\v5 99999999999 300 -1 " + std::string(300, '7') + " 6\n";

@@ -145,6 +145,43 @@ TEST_F(ReaderTest, LastTokenWithoutLineEndIsReturned) {
     }
 }
 
+// A NUL character ends the data where it stands, in every mode and window: the tokens before
+// it read, and one ERROR names its line (CR LF or LF files alike).
+TEST_F(ReaderTest, NulCharacterEndsTheDataNamingItsLine) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> tokens;
+        int64_t line;
+    } cases[] = {
+        {"inside a number", "WeatherFile 2.0\n1/1 28\0 3.15 7\n9\n"s, {"WeatherFile", "2.0", "1/1", "28"}, 2},
+        {"alone on a line", "a b\nc\n\0\nd\n"s, {"a", "b", "c"}, 3},
+        {"first", "\0a\n"s, {}, 1},
+        {"after CR LF lines", crlf("a\nb\n") + "c\0"s, {"a", "b", "c"}, 3},
+    };
+    const int32_t window = reader_window_bytes;
+    for (const Case& c : cases)
+        for (int32_t bytes : {2, 3, 5, 64, window})
+            for (bool stream : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (stream ? " stream" : " window ") + std::to_string(bytes));
+                reader_window_bytes = bytes;
+                const size_t mark = log.text().size();
+                const int before = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
+                open_text(c.text, stream);
+                EXPECT_EQ(all_tokens(), c.tokens);
+                EXPECT_EQ(take(0), "<none>");
+                EXPECT_EQ(reader_nul_line(), c.line);
+                EXPECT_EQ(error_report(ERR_COUNT_READ, __FILE__, __LINE__, ""), before + 1);
+                EXPECT_NE(log.text().find("NUL character in line " + std::to_string(c.line) + " of " + dir.file("data.txt"),
+                                          mark),
+                          std::string::npos)
+                    << log.text();
+                reader_close();
+            }
+    reader_window_bytes = window;
+}
+
 TEST_F(ReaderTest, CrLfReadsLikeLf) {
     const std::string text = "! head\n12, 3.5 abc ! c\nname  two words\n\n7\n! x\nline three\nend";
     auto script = [&](bool stream, const std::string& t) {

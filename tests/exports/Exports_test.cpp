@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -13,10 +14,13 @@
 #include "core/Parse.h"
 
 #include "ExportWorld.h"
+#include "WriteFailure.h"
 #include "model/Levelw.h"
+#include "results/ExportData.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "results/FlowsOut.h"
+#include "results/SimFile.h"
 #include "results/Summary.h"
 #include "results/ZonesOut.h"
 
@@ -241,25 +245,149 @@ TEST_F(Periods, PeriodsOutsideTheResultsAreRefusedBeforeWriting) {
     }
 }
 
-// A disk that takes no more: the export reports the file and leaves no file looking complete.
-TEST_F(Periods, FailedWritesAreReportedNamingTheFile) {
+// A disk that takes no more: the export reports the file and answers so, and a file of that
+// name from before stays whole, with no scratch file left beside it.
+TEST_F(Periods, FailedWritesAreReportedNamingTheFileAndKeepTheOldOne) {
     place_house();
     solve_and_open();
     const std::string path = dir.file("full.txt");
-    FILE* f = export_file_open(path.c_str());
-    ASSERT_NE(f, nullptr);
-    // The same stream, open for reading only: every write fails.
-    ASSERT_EQ(std::freopen(path.c_str(), "r", f), f);
-    flow_matrix_export_at(f, 1, NOON);
-    EXPECT_EQ(errors(), 1);
-    EXPECT_TRUE(logged("Could not write file: " + path)) << log.text();
-    EXPECT_FALSE(std::filesystem::exists(path));
+    struct Case {
+        const char* what;
+        ExportRequest request;
+    } cases[] = {
+        {"level report", {EXPORT_LEVEL_REPORT, 1, NOON, 1, 0, 1, DAY_END, 0, 0}},
+        {"flow matrix", {EXPORT_FLOW_MATRIX, 1, NOON, 1, 0, 1, DAY_END, 0, 0}},
+        {"concentrations of all zones", {EXPORT_CONC_ALL, 1, NOON, 1, 0, 1, DAY_END, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_text_file(path, "the export of yesterday\n");
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        {
+            WritesFail full;
+            EXPECT_EQ(export_request_write(c.request, path.c_str()), 1);
+        }
+        EXPECT_EQ(errors(), 1);
+        EXPECT_TRUE(logged("Could not write file: " + path)) << log.text();
+        EXPECT_EQ(read_text_file(path), "the export of yesterday\n");
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        // With a disk that takes it, the same request writes the file and says so.
+        EXPECT_EQ(export_request_write(c.request, path.c_str()), 0);
+        EXPECT_NE(read_text_file(path), "the export of yesterday\n");
+    }
 }
 
 TEST_F(Periods, AFileThatCannotBeCreatedIsAnError) {
     EXPECT_EQ(export_file_open(dir.file("missing/folder/out.txt").c_str()), nullptr);
     EXPECT_EQ(errors(), 1);
     EXPECT_TRUE(logged("Could not open file: ")) << log.text();
+}
+
+// The whole-run reports read a step's records of many zones at once: in groups of any size
+// they write what one record at a time writes, and a damaged record stops them where it
+// stands, reported once with its place in the file.
+using WholeRun = ExportWorld;
+
+struct WholeRunWriter {
+    const char* name;
+    std::function<void(FILE*)> write;
+};
+
+std::vector<Zone*> zones_reported() {
+    std::vector<Zone*> zones;
+    report_zones_each([](Zone* z, void* c) { static_cast<std::vector<Zone*>*>(c)->push_back(z); }, &zones);
+    return zones;
+}
+
+TEST_F(WholeRun, ZonesReadInGroupsWriteTheSameText) {
+    place_house(house_with_co2);
+    solve_and_open();
+    const WholeRunWriter writers[] = {
+        {"conc_period.txt", [](FILE* f) { conc_report_period(f, 1, 0, 1, DAY_END); }},
+        {"conc_all.txt", [](FILE* f) { conc_export_all(f, 1, 0, 1, DAY_END); }},
+    };
+    const size_t kept = zone_series_bytes;
+    for (const WholeRunWriter& w : writers) {
+        SCOPED_TRACE(w.name);
+        zone_series_bytes = kept;
+        w.write(out(w.name));
+        const std::string whole = output(w.name);
+        // Groups of one zone, of two, and all zones at once.
+        for (size_t bytes : {(size_t)1, (size_t)(2 * 25 * 8 + 8), kept}) {
+            zone_series_bytes = bytes;
+            w.write(out(w.name));
+            EXPECT_EQ(output(w.name), whole) << bytes;
+        }
+    }
+    zone_series_bytes = kept;
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+TEST_F(WholeRun, ADamagedRecordStopsTheReportWhereItStands) {
+    place_house(house_with_co2);
+    solve_and_open();
+    conc_report_period(out("sound.txt"), 1, 0, 1, DAY_END);
+    conc_export_all(out("sound_all.txt"), 1, 0, 1, DAY_END);
+    const std::string sound = output("sound.txt"), sound_all = output("sound_all.txt");
+    const std::vector<Zone*> zones = zones_reported();
+    ASSERT_GE(zones.size(), 3u);
+    const Zone* z = zones[1];
+    // Concentration record of the second zone at 10:00 numbered 77.
+    sim_day_position(1);
+    const int64_t offset = zone_ctm_offset(z->sim_node, 10);
+    {
+        std::fstream f(dir.file("house.sim"), std::ios::in | std::ios::out | std::ios::binary);
+        const int32_t bad = 77;
+        f.seekp(offset);
+        f.write(reinterpret_cast<const char*>(&bad), 4);
+    }
+    const std::string where = "read_zone_results: nr " + std::to_string(z->sim_node) + ", ti 10, off " +
+                              std::to_string(offset) + ", n 77";
+    for (size_t bytes : {(size_t)1, zone_series_bytes}) {
+        SCOPED_TRACE(bytes);
+        const size_t kept = zone_series_bytes;
+        zone_series_bytes = bytes;
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        conc_report_period(out("damaged.txt"), 1, 0, 1, DAY_END);
+        conc_export_all(out("damaged_all.txt"), 1, 0, 1, DAY_END);
+        zone_series_bytes = kept;
+        EXPECT_EQ(errors(), 2) << log.text();
+        EXPECT_TRUE(logged(where)) << log.text();
+        // The report: the first zone whole, the second up to 09:00, then the end.
+        const std::string head = std::string("\nlevel: ") + z->level->name + "    zone: " + z->name + "\n\n";
+        size_t cut = sound.find(head);
+        ASSERT_NE(cut, std::string::npos);
+        cut += head.size();
+        for (int line = 0; line < 10; line++) cut = sound.find('\n', cut) + 1;
+        EXPECT_EQ(output("damaged.txt"), sound.substr(0, cut) + "\n\n");
+        // The export of all zones: the second zone's first line holds ten values, then nothing.
+        size_t row = sound_all.find(std::string(z->level->name) + "\t" + z->name + "\t");
+        ASSERT_NE(row, std::string::npos);
+        size_t end = row;
+        for (int tab = 0; tab < 4 + 10; tab++) end = sound_all.find('\t', end) + 1;
+        EXPECT_EQ(output("damaged_all.txt"), sound_all.substr(0, end - 1) + "\n");
+    }
+}
+
+// The average flow matrix reads a step's path records at once: a damaged one is reported
+// with its number and nothing is written.
+TEST_F(WholeRun, ADamagedPathRecordLeavesTheAverageUnwritten) {
+    place_house();
+    solve_and_open();
+    sim_day_position(1);
+    SimPathRecord r{};
+    ASSERT_EQ(read_path_flow(3, 5, &r), 1);
+    const int64_t offset = sim_data_start + 5 * sim_step_size + sim_time_record_size + 2 * sim_path_record_size;
+    {
+        std::fstream f(dir.file("house.sim"), std::ios::in | std::ios::out | std::ios::binary);
+        const int32_t bad = 9;
+        f.seekp(offset);
+        f.write(reinterpret_cast<const char*>(&bad), 4);
+    }
+    flow_matrix_export_average(out("average.txt"), 1, 0, 1, DAY_END);
+    EXPECT_EQ(output("average.txt"), "");
+    EXPECT_EQ(errors(), 1) << log.text();
+    EXPECT_TRUE(logged("read_path_flow: nr 3, ti 5, off " + std::to_string(offset) + ", n 9")) << log.text();
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(FilterDlg, GaseousCurvesArePerGasAndMustFallWithLoading) {
     EXPECT_FLOAT_EQ(g->efficiency[1][2], 0.4f);
 }
 
-TEST_F(FilterDlg, SuperFilterHoldsEachElementOnceAndAtLeastTwo) {
+TEST_F(FilterDlg, SuperFilterHoldsAtLeastTwoPartsTheSameElementAsOften) {
     stored("a_cef", FILTER_CONSTANT_EFFICIENCY);
     stored("b_pf", FILTER_SIMPLE_PARTICLE);
     then(chooser(FILTER_SUPER));
@@ -357,8 +357,6 @@ TEST_F(FilterDlg, SuperFilterHoldsEachElementOnceAndAtLeastTwo) {
         EXPECT_FALSE(enabled(d, IDC_SF_DELETE));
         EXPECT_FALSE(enabled(d, IDC_SF_UP));
         click(d, IDC_SF_ADD);
-        click(d, IDC_SF_ADD);
-        EXPECT_TRUE(shown("This element is already a sub-element of the super element."));
         EXPECT_EQ(list_items(d, IDC_SF_PARTS), (std::vector<std::string>{"           a_cef  Constant Efficiency"}));
         SetDlgItemTextA(d, IDC_SF_NAME, "stack");
         ok(d);
@@ -390,6 +388,21 @@ TEST_F(FilterDlg, SuperFilterHoldsEachElementOnceAndAtLeastTwo) {
     });
     EXPECT_EQ(filter_element_edit(nullptr, s), 0);
     EXPECT_EQ(super_filter_parts_count(static_cast<SuperFilterPart*>(s->data)), 2);
+    // The same element added again is a stage of its own.
+    then([this](HWND d) {
+        select_line(d, IDC_SF_AVAILABLE, 0);
+        click(d, IDC_SF_ADD);
+        EXPECT_EQ(list_items(d, IDC_SF_PARTS),
+                  (std::vector<std::string>{"            b_pf  Simple Particle",
+                                            "           a_cef  Constant Efficiency",
+                                            "           a_cef  Constant Efficiency"}));
+        ok(d);
+    });
+    EXPECT_EQ(filter_element_edit(nullptr, s), 0);
+    parts = static_cast<SuperFilterPart*>(s->data);
+    ASSERT_EQ(super_filter_parts_count(parts), 3);
+    EXPECT_STREQ(parts->next->element->name, "a_cef");
+    EXPECT_EQ(parts->next->next->element, parts->next->element);
 }
 
 TEST_F(FilterDlg, FilterPropertiesGivesEveryStageItsLoading) {

@@ -104,7 +104,6 @@ inline std::string input_check(const std::string& folder, const uint8_t* data, s
             *ran = true;
             std::error_code ec;
             std::filesystem::remove(folder + "run.sim", ec);
-            std::filesystem::remove(folder + "run.stest", ec);
             FILE* log = std::fopen((folder + "run.log").c_str(), "w");
             const int code = solver_run(prj.c_str(), log);
             if (log) std::fclose(log);

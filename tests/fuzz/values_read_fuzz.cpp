@@ -2,7 +2,9 @@
 // as a CVF and as a DVF at depth 1 and 2, as the project and the selection dialogs read it, and
 // streamed at depth 2. All must accept or refuse it alike, with the same count; an accepted file
 // at depth 2 has its names, a refused one leaves the path "null"; the reader is closed
-// afterwards (the target stops with a trap when any of this fails).
+// afterwards; the solver's reading with the records takes only files whose header the editor
+// takes, with records in time order, alike from memory and streamed (the target stops with a
+// trap when any of this fails).
 //
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_values && cp tests/fixtures/fuzz/values/* build/fuzz/corpus_values/
@@ -18,6 +20,7 @@
 
 #include "core/Error.h"
 #include "core/Reader.h"
+#include "core/ValuesData.h"
 #include "model/ValuesFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,6 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (std::strcmp(streamed.names[i], info.names[i]) != 0) __builtin_trap();
         values_file_info_clear(&streamed);
         values_file_info_clear(&info);
+        // The solver's reading with the records, from memory and streamed: the same data; a file
+        // with records is one whose header the editor takes.
+        ValuesData data[2];
+        for (int s = 0; s < 2; s++) {
+            reader_stream_only = s;
+            const int r = values_data_read(input.c_str(), kind, 3, &data[s], nullptr);
+            if (r == 0 && (deep != 0 || data[s].keys.empty() || data[s].rows.size() != data[s].keys.size()))
+                __builtin_trap();
+            for (size_t k = 1; r == 0 && k < data[s].keys.size(); k++)
+                if (!(data[s].keys[k] > data[s].keys[k - 1])) __builtin_trap();
+        }
+        reader_stream_only = 0;
+        if (data[0].keys != data[1].keys || data[0].rows != data[1].rows || data[0].names != data[1].names)
+            __builtin_trap();
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct ValuesFileTest : SystemsWorld {
     TempDir dir;
     ValuesFileInfo info = {0, nullptr, "", 1, 1};
@@ -94,7 +96,7 @@ TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
     struct Case {
         const char* what;
         const char* kind;
-        const char* text;  // null: no such file
+        std::string text;  // empty: no such file
         std::vector<std::string> reports;
     };
     const Case cases[] = {
@@ -114,7 +116,7 @@ TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
          "CVF",
          "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n0\n",
          {"File must have at least one named value"}},
-        {"a missing file", "CVF", nullptr, {" Could not open file: @"}},
+        {"a missing file", "CVF", "", {" Could not open file: @"}},
         // "*" ends the data: the header check must not need the reader any more.
         {"a \"*\" in the header",
          "CVF",
@@ -124,7 +126,19 @@ TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
         {"a \"*\" in the dates",
          "CVF",
          "ContinuousValuesFile VorodiD 2.1\nx\n1/1 *\n1\nn\n",
-         {"File must have at least one named value"}},
+         {"Bad date in values file header: "}},
+        {"a date that is not in the year",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n2/30 3/1\n1\nn\n",
+         {"ERROR", "Bad date in values file header: 2/30"}},
+        {"a name longer than 15 characters",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n1\nsixteen_letters_\n",
+         {"ERROR", "Value name longer than 15 characters: sixteen_letters_"}},
+        {"a NUL character in a name",
+         "CVF",
+         "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n2\nab\nc\0d\n"s,
+         {"ERROR", "NUL character in line 6 of @"}},
         {"a count far beyond the file",
          "CVF",
          "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n2147483647\nn\n",
@@ -142,7 +156,7 @@ TEST_F(ValuesFileTest, RefusedFilesReportAndLeaveTheirPathNull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string name = "bad" + std::to_string(++serial) + ".cvf";
-        std::string path = c.text ? file(name, c.text) : dir.file(name);
+        std::string path = !c.text.empty() ? file(name, c.text) : dir.file(name);
         std::string original = path;
         std::string before = log.text();
         EXPECT_EQ(read(path, c.kind, 2), 1);
@@ -183,15 +197,14 @@ TEST_F(ValuesFileTest, CountCheckedAtBothDepths) {
         }
 }
 
-// A name longer than the reader's buffer is reported and left empty; the names after it read.
-TEST_F(ValuesFileTest, OverlongNameIsReportedAndLeftEmpty) {
-    std::string path = file(
-        "d.cvf", "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n2\n" + std::string(20, 'n') + "\nlast\n");
-    EXPECT_EQ(read(path, "CVF", 2), 0);
+// Names of up to 15 characters are taken; a longer one refuses the file (above).
+TEST_F(ValuesFileTest, NamesOfFifteenCharactersRead) {
+    std::string path = file("d.cvf", "ContinuousValuesFile VorodiD 2.1\nx\n1/1 1/2\n2\n" + std::string(15, 'n') +
+                                          "\nlast\n");
+    EXPECT_EQ(read(path, "CVF", 2), 0) << log.text();
     ASSERT_EQ(info.count, 2);
-    EXPECT_STREQ(info.names[0], "");
+    EXPECT_EQ(std::string(info.names[0]), std::string(15, 'n'));
     EXPECT_STREQ(info.names[1], "last");
-    EXPECT_NE(log.text().find("Buffer overflow"), std::string::npos) << log.text();
 }
 
 TEST_F(ValuesFileTest, NullOrEmptyPathIsNotReadAndReportsNothing) {

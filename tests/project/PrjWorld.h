@@ -37,7 +37,6 @@ inline void project_world_reset() {
     prj_converted = 0;
     project_path[0] = project_temp_path[0] = project_backup_path[0] = '\0';
     for (auto& step : project_convert_steps) step = nullptr;
-    pack_super_element_relink_hook = nullptr;
     control_check_problem_hook = nullptr;
     sheets_restore_defaults();
 }

@@ -1,6 +1,6 @@
 // The values file reader's fuzz corpus (tests/fixtures/fuzz/values/) read on every test run: no
 // file may crash the reader, both depths accept or refuse a file alike, and a project that names
-// the file as its CVF and DVF opens, keeping the file's name only when the file was accepted.
+// the file as its CVF and DVF opens and keeps the file's name, with a WARNING when it was refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,8 +64,11 @@ TEST_F(ValuesCorpus, EveryFileReadsSafely) {
         ASSERT_EQ(save_as("names.prj"), 0) << log.text();
         error_report(ERR_COUNT_RESET, "", 0, "");
         ASSERT_EQ(open_file(dir.file("names.prj")), 1) << log.text();
-        EXPECT_EQ(std::string(cvf_file), result[0] == 0 ? file : "null");
-        EXPECT_EQ(std::string(dvf_file), result[1] == 0 ? file : "null");
+        // The names are kept for the next save, a file refused with a WARNING naming it.
+        EXPECT_EQ(std::string(cvf_file), file);
+        EXPECT_EQ(std::string(dvf_file), file);
+        EXPECT_EQ(log.text().find("Values file could not be read: " + file + "\n") != std::string::npos,
+                  result[0] != 0 || result[1] != 0);
         EXPECT_EQ(cvf_info.count > 0, result[0] == 0);
         EXPECT_EQ(dvf_info.count > 0, result[1] == 0);
         EXPECT_EQ(errors() > 0, result[0] != 0 || result[1] != 0) << log.text();

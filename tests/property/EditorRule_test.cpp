@@ -643,15 +643,18 @@ int data_filter_dialog(FilterElement* e, FilterElement** list, void*) {
     return 2;
 }
 
-// "Super Filter Element": two distinct simple elements.
+// "Super Filter Element": at least two stages, of the simple elements in turn (one element
+// alone stands in both).
 int data_filter_super(FilterElement* e, FilterElement** list, void*) {
     SuperFilterPart** tail = reinterpret_cast<SuperFilterPart**>(&e->data);
     while (*tail) tail = &(*tail)->next;
-    for (FilterElement* x = *list; x && super_filter_parts_count(static_cast<SuperFilterPart*>(e->data)) < 2;
-         x = x->next) {
-        if (x->model == FILTER_SUPER || super_filter_parts_hold(static_cast<SuperFilterPart*>(e->data), x)) continue;
+    std::vector<FilterElement*> simple;
+    for (FilterElement* x = *list; x; x = x->next)
+        if (x->model != FILTER_SUPER) simple.push_back(x);
+    for (size_t k = 0;
+         !simple.empty() && super_filter_parts_count(static_cast<SuperFilterPart*>(e->data)) < 2; k++) {
         SuperFilterPart* p = super_filter_part_scratch_alloc();
-        p->element = x;
+        p->element = simple[k % simple.size()];
         *tail = p;
         tail = &p->next;
     }

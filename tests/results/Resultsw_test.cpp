@@ -17,6 +17,7 @@
 #include "results/ui/Resultsw.h"
 #include "results/SimFile.h"
 #include "results/SimRun.h"
+#include "schedules/WindPressure.h"
 #include "solver/Solver.h"
 #include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
@@ -251,6 +252,23 @@ TEST_F(ResultSteps, ArrowsOfTheLevelAndTheStepLoaded) {
     std::memcpy(&t, results_time_record, sizeof t);
     EXPECT_EQ(t.time, 18 * 3600);
     results_arrow_size = 0;
+}
+
+// Results Mode entered straight from the Wind Pressure view releases the WPC records that view
+// loaded, so that the view reads the file again the next time.
+TEST_F(ResultSteps, ResultsModeFromTheWindViewReleasesTheWpcRecords) {
+    sim_file_close();
+    wpc_loaded.records.resize(3);
+    wpc_current = 2;
+    wpc_use_pressures = 1;
+    view_mode = VIEW_WIND_PRESSURE;
+    results_available = 1;
+    data_changed = 0;
+    ASSERT_EQ(results_mode_enter(), 1) << log.text();
+    EXPECT_EQ(view_mode, VIEW_RESULTS);
+    EXPECT_TRUE(wpc_loaded.records.empty());
+    EXPECT_EQ(wpc_current, 0);
+    view_mode = VIEW_NORMAL;
 }
 
 TEST(ResultTime, TextOfTheStatusBar) {

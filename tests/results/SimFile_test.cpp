@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "SimDamage.h"
 #include "TestSupport.h"
 #include "shell/AppState.h"
 #include "model/Ducts.h"
@@ -35,11 +36,10 @@ struct SimReader : ProjectWorld {
         sim_file_close();
         ProjectWorld::TearDown();
     }
-    // Runs the solver (with a side-file request when given), then opens the project.
-    void solve(const std::string& request = "") {
-        if (!request.empty()) write_text_file(dir.file("house.stest"), request);
+    // Runs the solver, damages its results when asked (SimDamage.h), then opens the project.
+    void solve(const std::string& damage = "") {
         ASSERT_EQ(solver_run(prj.c_str(), nullptr), 0);
-        std::filesystem::remove(dir.file("house.stest"));
+        if (!damage.empty()) ASSERT_TRUE(sim_damage(dir.file("house.sim"), damage)) << damage;
         // The results are younger than the project.
         auto t = std::filesystem::last_write_time(dir.file("house.sim"));
         std::filesystem::last_write_time(prj, t - std::chrono::hours(1));
@@ -160,7 +160,7 @@ TEST_F(SimReader, EveryFaultOfAFileSaysResultsAreNotAvailable) {
     const std::string model = "Results are no longer available. \n(sim file does not match the model)";
     struct Case {
         const char* what;
-        std::string request;  // side-file request of the solver
+        std::string request;  // damage done to the solver's results (SimDamage.h)
         std::vector<std::pair<int64_t, int32_t>> patches;
         int mode;
         int result;
@@ -168,10 +168,10 @@ TEST_F(SimReader, EveryFaultOfAFileSaysResultsAreNotAvailable) {
         std::string logged;  // a report or log line, "" none
     };
     const Case cases[] = {
-        {"wrong version, mode 0", "damage version", {}, 0, 1, old_version, ""},
-        {"wrong version, mode 1", "damage version", {}, 1, 1, old_version, ""},
-        {"truncated", "damage truncate", {}, 0, 1, length, ""},
-        {"truncated, mode 1", "damage truncate", {}, 1, 1, length, ""},
+        {"wrong version, mode 0", "version", {}, 0, 1, old_version, ""},
+        {"wrong version, mode 1", "version", {}, 1, 1, old_version, ""},
+        {"truncated", "truncate", {}, 0, 1, length, ""},
+        {"truncated, mode 1", "truncate", {}, 1, 1, length, ""},
         {"zone count", "", {{4, 6}}, 0, 1, counts, ""},
         {"path count", "", {{8, 9}}, 0, 1, counts, ""},
         {"node count, mode 1", "", {{56, 9}}, 1, 1, counts, ""},
@@ -188,15 +188,15 @@ TEST_F(SimReader, EveryFaultOfAFileSaysResultsAreNotAvailable) {
         {"path type", "", {{68 + 64 + 64, 9}}, 1, 1, model, "Invalid AF path type number"},
         {"path number", "", {{68 + 64 + 64 + 60, 11}}, 1, 1, model, "Invalid AF path number"},
         {"record number",
-         "damage record",
+         "record",
          {},
          1,
          1,
          "",
          ".SIM read error\nDelete house.SIM file to avoid this error."},
-        {"record number log", "damage record", {}, 1, 1, "", "read_path_flow: nr 1, ti 25, off "},
-        {"step 0 time", "damage time", {}, 1, 0, "", "Improper position in results file, call Dravik"},
-        {"step 0 time log", "damage time", {}, 1, 0, "", "  sim_tim 3600 - (tmres0 0, tmres1 86400)"},
+        {"record number log", "record", {}, 1, 1, "", "read_path_flow: nr 1, ti 25, off "},
+        {"step 0 time", "time", {}, 1, 0, "", "Improper position in results file, call Dravik"},
+        {"step 0 time log", "time", {}, 1, 0, "", "  sim_tim 3600 - (tmres0 0, tmres1 86400)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,7 +216,7 @@ TEST_F(SimReader, EveryFaultOfAFileSaysResultsAreNotAvailable) {
 }
 
 TEST_F(SimReader, DamagedNodeRecordsAreReportedByTheReaders) {
-    solve("damage zone-record");
+    solve("zone-record");
     ASSERT_EQ(sim_file_open("house", 1), 0) << last_box();
     SimZoneRecord z{};
     EXPECT_EQ(read_zone_results(1, 0, &z), 0);

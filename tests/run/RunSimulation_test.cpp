@@ -273,6 +273,23 @@ TEST_F(RunWindow, HomeAndEndMoveThroughATransientRun) {
     EXPECT_EQ(status_text(1), "Jan01/01:00:00 ");
 }
 
+// The editor starts the test build's stand-in (FakeSolver.cpp) in place of the solver; it does
+// what VORODID_FAKE_SOLVER asks.
+struct FakeSolver {
+    explicit FakeSolver(const std::string& request) {
+        char module_path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, module_path, sizeof module_path);
+        const std::string folder = std::filesystem::path(module_path).parent_path().string() + "\\fakesolver\\";
+        PathSplit((folder + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir,
+                  nullptr, 0, nullptr, 0);
+        SetEnvironmentVariableA("VORODID_FAKE_SOLVER", request.c_str());
+    }
+    ~FakeSolver() {
+        SetEnvironmentVariableA("VORODID_FAKE_SOLVER", nullptr);
+        solver_beside_test_program();
+    }
+};
+
 TEST_F(RunWindow, SolverFaultsAndDamagedResultsReachTheirMessages) {
     const std::string old_version = "Results are no longer available. \n(sim file from previous version)";
     struct Case {
@@ -292,7 +309,7 @@ TEST_F(RunWindow, SolverFaultsAndDamagedResultsReachTheirMessages) {
     open_house();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
-        write_text_file(folder + "\\house.stest", c.request);
+        FakeSolver fake(c.request);
         message_box_history().clear();
         command(IDM_RUN_SIMULATION);
         EXPECT_TRUE(shown(boxes(), c.message)) << (boxes().empty() ? "no box" : boxes()[0]);
@@ -317,11 +334,13 @@ TEST_F(RunWindow, AMissingSolverTakesNoEarlierResults) {
     PathSplit((empty + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir,
               nullptr, 0, nullptr, 0);
     message_box_history().clear();
+    write_text_file(folder + "\\house.sim.tmp", "scratch of a killed run");
     command(IDM_RUN_SIMULATION);
     EXPECT_TRUE(shown(boxes(), "DEDUVAV2.exe was not found in the VorodiD directory."));
     EXPECT_EQ(results_available, 0);
     EXPECT_EQ(view_mode, VIEW_NORMAL);
     EXPECT_TRUE(exists(".sim"));  // the earlier run's file stays, unused
+    EXPECT_FALSE(exists(".sim.tmp"));  // removed before the solver is looked for
 }
 
 TEST_F(RunWindow, ASolverInAFolderWithABlankRuns) {

@@ -477,6 +477,7 @@ TEST(SolverControls, ActuatorsSetTemperaturesAndSourceRates) {
 }
 
 TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
+    using namespace std::string_literals;
     TempDir dir;
     const std::string head = "ContinuousValuesFile VorodiD 2.1\n! a comment\nOutdoor data\n01/01 01/03\n2\nTout\nRH\n";
     write_text_file(dir.file("good.cvf"), head +
@@ -501,8 +502,10 @@ TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
     EXPECT_DOUBLE_EQ(v, 1);
     ASSERT_TRUE(values_table_value(t, 0, 1, 12 * 3600, &v));
     EXPECT_DOUBLE_EQ(v, 2);
-    // Records over the year's end continue in the next year.
-    write_text_file(dir.file("wrap.cvf"), head + "12/31 12:00:00 0 0\n01/01 12:00:00 10 0\n");
+    // Records over the year's end continue in the next year, in a file whose dates run over it.
+    std::string wrap = head;
+    wrap.replace(wrap.find("01/01 01/03"), 11, "12/31 01/01");
+    write_text_file(dir.file("wrap.cvf"), wrap + "12/31 12:00:00 0 0\n01/01 12:00:00 10 0\n");
     ASSERT_EQ(values_table_read(dir.file("wrap.cvf"), false, &t), "");
     ASSERT_TRUE(values_table_value(t, 0, 1, 0, &v));
     EXPECT_DOUBLE_EQ(v, 5);
@@ -512,20 +515,27 @@ TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
         std::string text;
         const char* message;
     } bad[] = {
-        {"a discrete file read as continuous", discrete, "has no ContinuousValuesFile header"},
-        {"no names", "ContinuousValuesFile VorodiD 2.1\nx\n01/01 01/02\n", "no dates and count"},
-        {"a count beyond the names", head.substr(0, head.find("2\n")) + "3\nTout\nRH\n", "fewer names than its count"},
-        {"a short record", head + "01/01 00:00:00 270\n", "a record without all its values"},
-        {"a bad date", head + "13/01 00:00:00 270 1\n", "bad date or time \"13/01 00:00:00\""},
-        {"a bad value", head + "01/01 00:00:00 warm 1\n", "bad value \"warm\""},
-        {"records out of order", head + "01/01 12:00:00 1 1\n01/01 12:00:00 2 2\n", "records out of time order"},
-        {"no records", head, "no records"},
+        {"a discrete file read as continuous", discrete, "Invalid header data: DiscreteValuesFile"},
+        {"no names", "ContinuousValuesFile VorodiD 2.1\nx\n01/01 01/02\n", "Bad count of named values: "},
+        {"a count beyond the names", head.substr(0, head.find("2\n")) + "3\nTout\nRH\n", "fewer named values than its count"},
+        {"a short record", head + "01/01 00:00:00 270\n", "without all its values at 01/01 00:00:00"},
+        {"a bad date", head + "13/01 00:00:00 270 1\n", "Bad date or time of a values record: 13/01 00:00:00"},
+        {"a bad value", head + "01/01 00:00:00 warm 1\n", "Bad value \"warm\" at 01/01 00:00:00"},
+        {"records at one time", head + "01/01 12:00:00 1 1\n01/01 12:00:00 2 2\n", "out of time order at 01/01 12:00:00"},
+        // A record before the one above it is no next year's in a file within one year.
+        {"records out of order", head + "01/01 00:00:00 1 1\n01/03 00:00:00 2 2\n01/02 00:00:00 3 3\n",
+         "out of time order at 01/02 00:00:00"},
+        {"a second turn of the year",
+         wrap + "12/31 12:00:00 1 1\n01/01 00:00:00 2 2\n12/31 13:00:00 3 3\n01/01 01:00:00 4 4\n",
+         "out of time order at 01/01 01:00:00"},
+        {"no records", head, "has no records"},
+        {"a NUL character in a value", head + "01/01 00:00:00 28\0 3.15 1\n"s, "NUL character in line 8 of"},
     };
     for (const auto& b : bad) {
         write_text_file(dir.file("bad.cvf"), b.text);
         EXPECT_NE(values_table_read(dir.file("bad.cvf"), false, &t).find(b.message), std::string::npos) << b.name;
     }
-    EXPECT_NE(values_table_read(dir.file("missing.cvf"), false, &t).find("cannot open"), std::string::npos);
+    EXPECT_NE(values_table_read(dir.file("missing.cvf"), false, &t).find("Could not open file: "), std::string::npos);
 }
 
 // The sample house run with a control node section added: the window of path 5, which its
@@ -580,7 +590,8 @@ TEST_F(ControlledHouse, ARunOpensTheControlledPathAndReadsTheValuesFile) {
         << log_text;
     std::filesystem::remove(dir.file("house.cvf"));
     ASSERT_EQ(run(&log_text), 2);
-    EXPECT_NE(log_text.find("error: the project names no continuous values file"), std::string::npos) << log_text;
+    EXPECT_NE(log_text.find("error: values file " + dir.file("house.cvf") + ": Could not open file: "), std::string::npos)
+        << log_text;
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
 }
 

@@ -15,6 +15,7 @@
 
 #include "HouseText.h"
 #include "TestSupport.h"
+#include "WriteFailure.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Zones.h"
@@ -596,6 +597,80 @@ TEST(SolverLinearSolve, OrderingByLevelsSolvesTheSameSystem) {
         ASSERT_TRUE(by_levels.solve(half, direct));
         for (int i = 0; i < s.n; i++) EXPECT_NEAR(half[i], 0.5 * x[i], 1e-9 * (1 + std::fabs(x[i]))) << i;
         EXPECT_EQ(by_levels.analyses(), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Day schedule points out of time order, or none, refuse the run; a negative value of a
+// dimensionless schedule runs, named by a WARNING line; so does a control node that feeds
+// itself (it reads its inputs of the step before).
+TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
+    struct Case {
+        const char* name;
+        std::string points;  // the schedule "daytime", 4 points
+        std::string controls;
+        int code;
+        const char* line;
+    };
+    const std::string points = " 00:00:00 0\n 07:00:00 1\n 22:00:00 0\n 24:00:00 0\n";
+    const std::string loop =
+        "2 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 one\nConstant value\n 1\n"
+        "  2 add   0 0 2   1   2 loop\nFeeds itself\n\n";
+    const Case cases[] = {
+        {"in order", points, "", 0, ""},
+        {"out of order", " 00:00:00 0\n 07:00:00 1\n 05:00:00 0\n 24:00:00 0\n", "", 2,
+         "error: day schedule daytime: point 3 at 05:00:00 is not after the point before it"},
+        {"two points at one time", " 00:00:00 0\n 07:00:00 1\n 07:00:00 0\n 24:00:00 0\n", "", 2,
+         "error: day schedule daytime: point 3 at 07:00:00 is not after the point before it"},
+        {"a negative value", " 00:00:00 0\n 07:00:00 -0.5\n 22:00:00 0\n 24:00:00 0\n", "", 0,
+         "WARNING: day schedule daytime has the negative value -0.5 at 07:00:00: paths and ducts take it as 0"},
+        {"no points", "", "", 2, "error: day schedule daytime has no points"},
+        {"a control loop", points, loop, 0,
+         "WARNING: control node 2 (loop) is in a control loop: it reads its inputs' outputs of the step before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        replace(points, c.points);
+        if (c.points.empty()) replace("  1    4    0    1    0 daytime", "  1    0    0    1    0 daytime");
+        if (!c.controls.empty()) replace("0 ! control nodes:\n", c.controls);
+        EXPECT_EQ(run(), c.code) << run_log;
+        if (*c.line) EXPECT_NE(run_log.find(c.line), std::string::npos) << run_log;
+        EXPECT_EQ(results(), c.code == 0);
+        TearDown();
+    }
+}
+
+// A disk that fills while the solver writes its restart or exposure file: exit 2 with the
+// file named, no results, and the file of an earlier run still whole.
+TEST_F(HouseVariant, FailedWritesOfTheRestartAndExposureFilesEndTheRun) {
+    struct Case {
+        const char* name;
+        bool transient;
+        const char* file;
+    } cases[] = {{"exposure header of a steady run", false, "house.ebw"},
+                 {"restart file of a transient run", true, "house.rst"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.transient) text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+        write_text_file(dir.file(c.file), "an earlier run's file\n");
+        int code;
+        {
+            WritesFail full;
+            code = run();
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(run_log.find(std::string("error: cannot write ") + dir.file(c.file)), std::string::npos) << run_log;
+        EXPECT_FALSE(results());
+        EXPECT_EQ(read_text_file(dir.file(c.file)), "an earlier run's file\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.file) + ".tmp"));
+        EXPECT_EQ(run(), 0) << run_log;
+        EXPECT_NE(read_text_file(dir.file(c.file)), "an earlier run's file\n");
+        TearDown();
     }
 }
 

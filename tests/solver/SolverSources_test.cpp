@@ -296,3 +296,85 @@ TEST(SolverSources, WhatIsLeftOutIsNamedInTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several zones: each zone's terms are those of the sources placed in it and of the occupants
+// there at the instant asked, whatever the order of the sources and the instants.
+TEST(SolverSources, EachZoneTakesItsOwnSourcesAndOccupants) {
+    Species gas{};
+    Species* ctm[1] = {&gas};
+    Ctm = ctm;
+    ctm_count = 1;
+    Zone zones[3]{};
+    Network net;
+    net.species = 1;
+    for (Zone& zone : zones) {
+        SolverNode n{};
+        n.kind = NODE_ZONE;
+        n.zone = &zone;
+        n.C = {0.0};
+        net.nodes.push_back(n);
+    }
+    SolverNode a{};
+    a.kind = NODE_AMBIENT;
+    a.C = {0.0};
+    net.nodes.push_back(a);
+    CcfData rates[4] = {{1e-6f, 0, 0, 0}, {2e-6f, 0, 0, 0}, {4e-6f, 1e-3f, 0, 0}, {8e-6f, 0, 0, 0}};
+    SourceSinkElement elements[4]{};
+    Css css[4]{};
+    const int in_zone[4] = {1, 0, 1, 2};
+    Css* slots[5] = {nullptr, &css[0], &css[1], &css[2], &css[3]};
+    for (int i = 0; i < 4; i++) {
+        elements[i].kind = CSE_CCF;
+        elements[i].species = &gas;
+        elements[i].data = &rates[i];
+        css[i].number = i + 1;
+        css[i].zone = &zones[in_zone[i]];
+        css[i].element = &elements[i];
+        css[i].mult = 1;
+    }
+    CssLst = slots;
+    css_count = 4;
+    int32_t times[3] = {0, 43200, 86400};
+    Zone* where[3] = {&zones[2], &zones[0], &zones[0]};
+    OccupancySchedule day{};
+    day.count = 3;
+    day.times = times;
+    day.zones = where;
+    OccupantGeneration gen{nullptr, &gas, nullptr, 1e-5f, 0};
+    OccupantExposure person{};
+    person.number = 1;
+    person.generate = 1;
+    person.mult = 1;
+    person.generation = &gen;
+    for (auto& s : person.occupancy) s = &day;
+    OccupantExposure* px[2] = {nullptr, &person};
+    PxLst = px;
+    exposure_count = 1;
+    struct Case {
+        int32_t time;
+        double G[3], R[3];
+    } cases[] = {
+        {3600, {2e-6, 5e-6, 8e-6 + 1e-5}, {0, 1e-3, 0}},
+        {50000, {2e-6 + 1e-5, 5e-6, 8e-6}, {0, 1e-3, 0}},
+        {3600, {2e-6, 5e-6, 8e-6 + 1e-5}, {0, 1e-3, 0}},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < 3; i++) {
+            net.day_type = 1;
+            net.time = c.time;
+            std::vector<double> G(1, 0.0), R(1, 0.0);
+            network_source_terms_peek(net, net.nodes[(size_t)i], 1.0, 60, c.time, G, R);
+            EXPECT_NEAR(G[0], c.G[i], 1e-6 * c.G[i]) << c.time << " zone " << i;
+            EXPECT_NEAR(R[0], c.R[i], 1e-6 * c.R[i]) << c.time << " zone " << i;
+        }
+    PxLst = nullptr;
+    exposure_count = 0;
+    CssLst = nullptr;
+    css_count = 0;
+    Ctm = nullptr;
+    ctm_count = 0;
+}
+
+}  // namespace

@@ -1,16 +1,20 @@
 // The solver's numerics: a two-zone stack effect against the hand calculation, a one-zone
 // decay against the analytic solution, the mass balance of every node of the sample house,
-// and the results file it writes (layout, counts, test requests).
+// and the results file it writes (layout, counts, a stop, a full disk).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
 #include "SolverFixture.h"
 #include "WeekFixture.h"
+#include "YearHouse.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
@@ -27,6 +31,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverProgress.h"
 
 namespace {
 
@@ -297,32 +302,59 @@ TEST_F(SampleHouse, RunWritesTheResultsFileTheReaderExpects) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
 }
 
-TEST_F(SampleHouse, SideFileAsksForAnExitCodeAndLeavesNoResults) {
+// A stop asked while the run steps (as the run window's Stop and Ctrl+C do) ends it with code 1
+// and leaves neither results nor scratch; an earlier run's results are gone too.
+TEST_F(SampleHouse, AStopDuringTheRunLeavesNoResultsAndNoScratch) {
+    ASSERT_TRUE(house_year_write(prj, false));
     write_text_file(dir.file("house.sim"), "stale results");
-    write_text_file(dir.file("house.stest"), "exit 3\n");
-    EXPECT_EQ(solver_run(prj.c_str(), nullptr), 3);
+    solver_progress_reset();
+    std::atomic<bool> ended{false};
+    SolverProgressView seen;
+    std::thread watcher([&] {
+        while (!ended && solver_progress_view().day < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seen = solver_progress_view();
+        solver_stop_request();
+    });
+    FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");
+    const int code = solver_run(prj.c_str(), runlog);
+    ended = true;
+    watcher.join();
+    std::fclose(runlog);
+    solver_progress_reset();
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(seen.begun);
+    EXPECT_GE(seen.day, 3);
+    EXPECT_LT(seen.percent, 100);
+    EXPECT_NE(read_text_file(dir.file("run.log")).find("simulation stopped by the user"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
-    write_text_file(dir.file("house.stest"), "exit 1\n");
-    EXPECT_EQ(solver_run(prj.c_str(), nullptr), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
 }
 
 // A disk without room for the whole results file refuses the run before anything is written;
 // the scratch file a killed run left is removed by the next run, whatever its end.
 TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
     struct Case {
-        const char* request;
+        int64_t free;  // bytes the disk has free; -1 the disk is asked
         int code;
         const char* logged;
     };
     const Case cases[] = {
-        {"free 1000\n", 2, "error: not enough free disk space for the results: 1 MB needed, 1 MB free"},
-        {"free 0\n", 2, "error: not enough free disk space for the results"},
-        {"free 100000000\n", 0, "results written to"},
-        {"", 0, "results written to"},
+        {1000, 2, "error: not enough free disk space for the results: 1 MB needed, 1 MB free"},
+        {0, 2, "error: not enough free disk space for the results"},
+        {100000000, 0, "results written to"},
+        {-1, 0, "results written to"},
+    };
+    static int64_t disk_free;
+    struct DiskFree {
+        explicit DiskFree(int64_t bytes) {
+            disk_free = bytes;
+            if (bytes >= 0) solver_disk_free_hook = [](const std::string&) { return disk_free; };
+        }
+        ~DiskFree() { solver_disk_free_hook = nullptr; }
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.request);
-        write_text_file(dir.file("house.stest"), c.request);
+        SCOPED_TRACE(c.free);
+        DiskFree disk(c.free);
         write_text_file(dir.file("house.sim"), "stale results");
         write_text_file(dir.file("house.sim.tmp"), "scratch of a killed run");
         FILE* runlog = std::fopen(dir.file("run.log").c_str(), "w");

@@ -1,6 +1,6 @@
 // Project Species and Species Properties: a new species' defaults, the properties' refused
 // values and units, renames, delete with use counts, the summary, the mass-fraction checks at
-// OK, Cancel putting the species back as they were, and library mode.
+// OK and Cancel, both keeping what New, Edit and Delete did, and library mode.
 #include "TestSupport.h"
 #include "WindowShot.h"
 
@@ -298,11 +298,17 @@ TEST_F(SpcsDlg, ASpeciesInUseCanBeLeftOutOfTheSimulation) {
     cse_list = nullptr;
 }
 
-// OK keeps the dialog open on a refused set; Cancel always ends it with the species as they were.
-TEST_F(SpcsDlg, RefusedSetKeepsOkOpenAndCancelRestores) {
+// OK and Cancel alike keep the dialog open on a refused set; both keep what New, Edit and
+// Delete did inside the dialog.
+TEST_F(SpcsDlg, RefusedSetKeepsTheDialogOpenAndCancelKeepsTheChanges) {
     make("N2", true, true, "0.98");
     Species* o2 = make("O2");
-    const int32_t before = ctm_count;
+    make("Kr");
+    project_modified = 0;
+    auto pick = [](HWND d, const char* name) {
+        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)name);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+    };
     open_project_species([&](HWND d) {
         // O2 as a second non-trace species: the sum is 0.98, refused.
         then([](HWND p) {
@@ -310,8 +316,7 @@ TEST_F(SpcsDlg, RefusedSetKeepsOkOpenAndCancelRestores) {
             click(p, IDC_SP_NONTRACE);
             ok(p);
         });
-        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
-        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        pick(d, "O2");
         click(d, IDC_PS_EDIT);
         EXPECT_EQ(list_items(d, IDC_PS_SUMMARY),
                   (std::vector<std::string>{"N2 <non-trace>", "O2 <non-trace>"}));
@@ -320,29 +325,30 @@ TEST_F(SpcsDlg, RefusedSetKeepsOkOpenAndCancelRestores) {
             ok(p);
         });
         click(d, IDC_PS_NEW);
+        pick(d, "Kr");
+        message_box_script({ANSWER_YES});
+        click(d, IDC_PS_DELETE);
+        EXPECT_EQ(list_items(d, IDC_PS_LIST), (std::vector<std::string>{"He", "N2", "O2"}));
         ok(d);
         EXPECT_TRUE(logged("Concentrations of non-trace contaminants should sum to 1"));
         EXPECT_EQ(element_dialog_result(d), -2);
         cancel(d);
-    });
-    EXPECT_EQ(o2->sim_use, 0);
-    EXPECT_EQ(o2->nontrace, 0);
-    EXPECT_EQ(elmt_find_quiet(species_list, "He"), nullptr);
-    EXPECT_EQ(ctm_count, before);
-    // 0.995 is accepted.
-    open_project_species([&](HWND d) {
+        EXPECT_EQ(element_dialog_result(d), -2);
+        // 0.995 is accepted: Cancel ends the dialog.
         then([](HWND p) {
-            click(p, IDC_SP_USE);
-            click(p, IDC_SP_NONTRACE);
             type(p, IDC_SP_CONC, "0.015");
             ok(p);
         });
-        SendDlgItemMessageA(d, IDC_PS_LIST, LB_SETCURSEL, 1, 0);
-        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_PS_LIST, LBN_SELCHANGE), 0);
+        pick(d, "O2");
         click(d, IDC_PS_EDIT);
-        ok(d);
+        cancel(d);
     });
+    EXPECT_EQ(o2->sim_use, 1);
+    EXPECT_EQ(o2->nontrace, 1);
+    EXPECT_NE(elmt_find_quiet(species_list, "He"), nullptr);
+    EXPECT_EQ(elmt_find_quiet(species_list, "Kr"), nullptr);
     EXPECT_EQ(ctm_count, 2);
+    EXPECT_EQ(project_modified, 1);
 }
 
 TEST_F(SpcsDlg, LibraryModeMakesLibrarySpecies) {

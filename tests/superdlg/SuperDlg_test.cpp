@@ -3,7 +3,7 @@
 // and left with the building's menus, accelerators and view exactly as before; an element
 // drawn, named, given its input and output sub-nodes and checked; a super node made through
 // the chooser and the Super Node window, its super phantom set, the check passed, the file
-// saved and opened again.
+// saved and opened again; a phantom of a previewed element refused, a failed check shown.
 #include "ControlDrawing.h"
 #include "TestSupport.h"
 #include "WindowShot.h"
@@ -275,6 +275,72 @@ TEST_F(SuperDlg, AnElementIsDrawnNamedCheckedAndKeptByTheFile) {
     EXPECT_STREQ(read->output->name, "out");
     EXPECT_STREQ(read->description, "adds a phantom to the input");
     EXPECT_EQ(errors(), 0) << log_text();
+}
+
+// While a new super node previews its element, a double click on a super phantom asks for
+// the super node to be made first and opens nothing.
+TEST_F(SuperDlg, APreviewedPhantomAsksForTheSuperElementFirst) {
+    command(IDM_SUPER_ELEMENTS);
+    HWND d = super_elements_window;
+    ASSERT_TRUE(d);
+    draw_element(d);
+    click(d, IDC_SE_CHECK);
+    ok(d);
+    ASSERT_EQ(lay(9, 33, 9, 33), 0);
+    cursor_row = 9;
+    cursor_col = 33;
+    then([](HWND c) {
+        choose(c, IDC_CTRL_TYPE_FIRST, IDC_CTRL_TYPE_LAST, IDC_CTRL_TYPE_FIRST + CTRL_SUP);
+        ok(c);
+    });
+    control_cell_open(window);
+    HWND s = super_node_window;
+    ASSERT_TRUE(s);
+    ASSERT_EQ(super_node_mode, 2);
+    ASSERT_EQ(link_layer[20][20], CELL_PHANTOM_NODE);
+    cursor_row = cursor_col = 20;
+    control_cell_open(window);
+    EXPECT_EQ(elemdlg::unscripted(), 0);
+    EXPECT_NE(log_text().find("You must set the Super Element before defining the Phantom node."),
+              std::string::npos);
+    ControlNode* phantom = super_element_list->nodes[link_data_layer[20][20]];
+    EXPECT_EQ(phantom->input1, nullptr);
+    cancel(s);
+    EXPECT_EQ(super_node_window, nullptr);
+}
+
+// A failed Check Element moves the cursor to the problem's cell, marks it and scrolls the view
+// to it.
+TEST_F(SuperDlg, AFailedCheckElementShowsTheProblemsCell) {
+    RECT frame{0, 0, 300, 260};
+    AdjustWindowRect(&frame, GetWindowLongA(window, GWL_STYLE), TRUE);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    command(IDM_SUPER_ELEMENTS);
+    HWND d = super_elements_window;
+    ASSERT_TRUE(d);
+    // An adding node far down the pad, neither of its two inputs linked.
+    node_at(50, 60, CTRL_ADD, "far");
+    cursor_row = cursor_col = 1;
+    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(300, 260));
+    ASSERT_LT(view_cols, 60);
+    ASSERT_LT(view_rows, 50);
+    ASSERT_EQ(view_col, 0);
+    ASSERT_EQ(view_row, 0);
+    click(d, IDC_SE_CHECK);
+    EXPECT_NE(log_text().find("Incorrect number of inputs to control"), std::string::npos);
+    EXPECT_EQ(text_of(d, IDC_SE_DEFINED), "NO");
+    EXPECT_EQ(cursor_row, 50);
+    EXPECT_EQ(cursor_col, 60);
+    EXPECT_EQ(color_layer[50][60], (uint8_t)color_errors);
+    EXPECT_GT(cursor_col - view_col, 0);
+    EXPECT_LT(cursor_col - view_col, view_cols - 1);
+    EXPECT_GT(cursor_row - view_row, 0);
+    EXPECT_LT(cursor_row - view_row, view_rows - 1);
+    EXPECT_EQ(GetScrollPos(zaroredaz_window, SB_HORZ), view_col);
+    EXPECT_EQ(GetScrollPos(zaroredaz_window, SB_VERT), view_row);
+    ok(d);
 }
 
 TEST_F(SuperDlg, ASuperNodeIsMadeItsPhantomSetAndTheFileReopens) {

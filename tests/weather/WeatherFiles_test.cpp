@@ -82,6 +82,35 @@ TEST_F(Files, WeatherFileReadsItsRecords) {
     EXPECT_DOUBLE_EQ(w.Ta, 293.15);
 }
 
+// A run's cursor: instants asked in order, again from the start (a cyclic day) and before
+// the first record give what a scan from the first record gives.
+TEST_F(Files, WeatherCursorGivesWhatAScanFromTheStartGives) {
+    WeatherFileData d;
+    ASSERT_EQ(weather_file_parse(write("a.wth", WEATHER_OK), &d), 0) << log.text();
+    struct Instant {
+        int32_t day, time;
+    };
+    const Instant instants[] = {{1, 0},     {1, 3600},  {1, 43200}, {1, 50000}, {2, 0},     {2, 86400},
+                                {3, 0},     {1, 0},     {1, 43199}, {1, 43200}, {1, 43201}, {2, 86400},
+                                {2, 86399}, {0, 80000}, {1, 1}};
+    RecordCursor cursor;
+    for (const Instant& at : instants) {
+        WeatherAt scanned{}, moved{};
+        ASSERT_TRUE(weather_at(d, at.day, at.time, &scanned));
+        ASSERT_TRUE(weather_at(d, at.day, at.time, &moved, &cursor));
+        EXPECT_EQ(std::memcmp(&scanned, &moved, sizeof scanned), 0) << at.day << " " << at.time;
+    }
+    // Records out of time order: still the first record not before the instant.
+    std::vector<int> when = {5, 1, 7, 3, 9};
+    auto key = [](int v) { return (double)v; };
+    RecordCursor c;
+    for (double at : {0.0, 2.0, 4.0, 6.0, 6.0, 8.0, 10.0, 3.0, 5.0}) {
+        size_t scan = 0;
+        while (scan < when.size() && key(when[scan]) < at) scan++;
+        EXPECT_EQ(records_first_not_before(when, at, key, &c), scan) << at;
+    }
+}
+
 TEST_F(Files, MalformedWeatherFilesAreErrorsWithoutRecords) {
     struct Case {
         const char* what;

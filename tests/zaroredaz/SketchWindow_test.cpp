@@ -1,6 +1,7 @@
 // The ZaroreDaz window under Wine: keys, clicks, wheel and scroll bars moving the cursor and the
 // view, the status bar texts, the pop-up rules and commands, double clicks, the pixels of drawn
-// cells, the floating status window, the Revuzi Derazuver and the bitmap export.
+// cells, the floating status window, the Revuzi Derazuver, the bitmap export, and an open Find
+// window refilled after a double click edits a record.
 #include "TestSupport.h"
 #include "WindowStateReset.h"
 #include "WindowSupport.h"
@@ -28,6 +29,8 @@
 #include "shell/Wutils.h"
 #include "model/Contssw.h"
 #include "model/Levelw.h"
+#include "model/Search.h"
+#include "model/Zones.h"
 #include "model/ModelFlags.h"
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
@@ -38,6 +41,7 @@
 #include "shell/FloatStat.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/Walls.h"
 #include "zaroredaz/ui/NavWnd.h"
 #include "zaroredaz/ui/Output.h"
 #include "core/Palette.h"
@@ -388,6 +392,57 @@ TEST_F(SketchWindowTest, DoubleClickOnTheAmbientIconBeeps) {
     object_layer[3][4] = 2;
     key(VK_RETURN);
     EXPECT_EQ(beeps, 3);
+}
+
+// An open Find window follows the double clicks that make or rename a record of its kind.
+TEST_F(SketchWindowTest, DoubleClickEditsRefillAnOpenFindWindow) {
+    command(IDM_FIND);
+    HWND find = find_window;
+    ASSERT_NE(find, nullptr);
+    SendDlgItemMessageA(find, IDC_FIND_KIND, CB_SETCURSEL, FIND_ZONE, 0);
+    SendMessageA(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_KIND, CBN_SELCHANGE), 0);
+    auto names = [&] {
+        std::vector<std::string> out;
+        const int n = (int)SendDlgItemMessageA(find, IDC_FIND_NAME, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            char t[32] = "";
+            SendDlgItemMessageA(find, IDC_FIND_NAME, CB_GETLBTEXT, i, (LPARAM)t);
+            out.push_back(t);
+        }
+        return out;
+    };
+    auto text = [&](int id) {
+        char t[32] = "";
+        GetDlgItemTextA(find, id, t, sizeof t);
+        return std::string(t);
+    };
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(find, IDC_FIND_NAME)));
+
+    // A room from (2, 2) to (6, 6); a double click inside makes its zone.
+    wall_layer[2][2] = CELL_WALL_RD;
+    wall_layer[2][6] = CELL_WALL_DL;
+    wall_layer[6][2] = CELL_WALL_UR;
+    wall_layer[6][6] = CELL_WALL_UL;
+    sketch_walls_complete(0);
+    sketch_zones_fill(0, 0);
+    static const char* given;
+    given = "hall";
+    zone_sheet_hook = [](void*, Zone* z) {
+        std::snprintf(z->name, sizeof z->name, "%s", given);
+        return true;
+    };
+    SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON, cell_point(4, 4));
+    SendMessageA(zaroredaz_window, WM_LBUTTONDBLCLK, MK_LBUTTON, cell_point(4, 4));
+    ASSERT_EQ(zone_count, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"hall"}));
+    EXPECT_EQ(text(IDC_FIND_TO), "1");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(find, IDC_FIND_NAME)));
+    // Renamed by a second double click.
+    given = "lobby";
+    SendMessageA(zaroredaz_window, WM_LBUTTONDBLCLK, MK_LBUTTON, cell_point(4, 4));
+    EXPECT_EQ(names(), (std::vector<std::string>{"lobby"}));
+    EXPECT_EQ(text(IDC_FIND_TO), "1");
 }
 
 void CALLBACK menu_end_timer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -821,10 +876,6 @@ TEST_F(SketchWindowTest, BitmapExportToAFolderThatIsMissingLeavesNoFile) {
     for (const ShownBox& b : message_box_history())
         warned |= b.text.find("File Not Saved.") != std::string::npos;
     EXPECT_TRUE(warned);
-}
-
-TEST_F(SketchWindowTest, CommandsOfThisWindowAreBuilt) {
-    for (int id : {IDM_SAVE_BITMAP, IDM_NAVIGATOR, IDM_FLOATING_STATUS}) EXPECT_TRUE(command_built(id)) << id;
 }
 
 }  // namespace

@@ -263,6 +263,11 @@ int control_cell_open(HWND owner) {
         sensor_edit_at_cursor(owner);
         return 1;
     }
+    // A new super node previews its element: its phantoms are set on the members once made.
+    if (code == CELL_PHANTOM_NODE && super_node_mode == 2 && super_node_window) {
+        ERR_REPORT(SEV_NOTE, "You must set the Super Element before defining the Phantom node.");
+        return 1;
+    }
     if (code >= CELL_CONTROL_NODE && code <= CELL_SUBNODE_IN && n != 0) {
         if (control_node_edit(owner, n) == CTRL_SUP && super_node_mode == 0 && code == CELL_SUPER_NODE)
             super_node_open(main_window, n);

@@ -276,11 +276,6 @@ SuperFilterPart** part_link(SuperState* s, int index) {
 
 void super_add(HWND d, SuperState* s) {
     if (!s->current) return;
-    if (super_filter_parts_hold(parts_of(s), s->current)) {
-        message_box("This element is already a sub-element of the super element.", "VOZORAR2",
-                    BOX_OK | BOX_ICONINFORMATION);
-        return;
-    }
     const int n = super_filter_parts_count(parts_of(s));
     SuperFilterPart* part = super_filter_part_scratch_alloc();
     part->element = s->current;

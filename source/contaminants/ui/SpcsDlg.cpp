@@ -154,8 +154,6 @@ void prop_ok(HWND d) {
 
 struct ProjectState {
     Species* current;
-    SpeciesSnapshot snapshot;
-    int32_t modified;
 };
 ProjectState* project = nullptr;
 
@@ -247,8 +245,6 @@ void project_init(HWND d) {
     project = new ProjectState{};
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
     library_count_project_uses(1);
-    species_snapshot_take(&project->snapshot);
-    project->modified = project_modified;
     delete_tip_create(d);
     species_list_show(d, species_list);
     species_show(d, species_list);
@@ -258,7 +254,6 @@ void project_init(HWND d) {
 void on_new(HWND d) {
     Species* made = species_new(d);
     if (!made) return;
-    species_snapshot_added(&project->snapshot, made);
     species_list_show(d, made);
     species_show(d, made);
     species_summary_show(d);
@@ -290,23 +285,16 @@ void on_library(HWND d) {
     library_manager_setup(1, 1, 0);
     library_manager_dialog(d);
     library_count_project_uses(1);
-    // What the manager did is kept: a later Cancel goes back to here.
-    species_snapshot_take(&project->snapshot);
     species_list_show(d, species_list);
     species_show(d, nullptr);
     species_summary_show(d);
 }
 
-void project_end(HWND d, bool ok) {
-    if (ok) {
-        if (species_sim_set_build()) return;
-        project_modified = 1;
-    } else {
-        species_snapshot_restore(&project->snapshot);
-        project_modified = project->modified;
-        // The set as it was when the dialog opened; when even that is refused the dialog still ends.
-        species_sim_set_build();
-    }
+// OK and Cancel alike: New, Edit and Delete acted on the list at once and stay; a set of
+// species in the simulation that is refused keeps the dialog open.
+void project_end(HWND d) {
+    if (species_sim_set_build()) return;
+    project_modified = 1;
     delete project;
     project = nullptr;
     element_dialog_end(d, 1);
@@ -403,7 +391,7 @@ INT_PTR CALLBACK ProjectSpeciesDlgProc(HWND d, UINT message, WPARAM wparam, LPAR
             switch (id) {
                 case IDOK:
                 case IDCANCEL:
-                    project_end(d, id == IDOK);
+                    project_end(d);
                     return TRUE;
                 case IDC_PS_LIST:
                     if (code == LBN_SELCHANGE) selection_take(d);

@@ -259,6 +259,10 @@ void find_dlg_refresh(int flag) {
     if (find_window && flag) find_init(find_window);
 }
 
+void find_names_refresh(int32_t kind) {
+    if (find_window && kind >= 0 && kind == find_kind) find_kind_changed(find_window);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Find & Replace
 

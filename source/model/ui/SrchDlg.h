@@ -10,6 +10,9 @@ void replace_window_open(HWND main);
 
 // Nonzero flag: an open Find window rebuilds its lists as on opening.
 void find_dlg_refresh(int flag);
+// After a record of the Find kind was made or edited: an open Find window showing that kind
+// lists its names and numbers again.
+void find_names_refresh(int32_t kind);
 
 // For the duct balance: opens Find & Replace when it is closed, selects kind 6 or 9 and
 // lists the records.

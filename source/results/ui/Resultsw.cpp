@@ -22,6 +22,7 @@
 #include "model/RunControl.h"
 #include "results/Exposres.h"
 #include "results/SimFile.h"
+#include "schedules/WindPressure.h"
 #include "zaroredaz/Bsketch.h"
 #include "shell/DisplayMode.h"
 #include "zaroredaz/Layers.h"
@@ -229,6 +230,9 @@ int results_mode_enter() {
         results_available = 0;
         return 0;
     }
+    // Leaving the Wind Pressure view releases the WPC data it loaded, so that the view reads
+    // the file again next time.
+    if (view_mode == VIEW_WIND_PRESSURE && wpc_use_pressures) read_wpc_file(&wpc_settings, 0);
     view_mode = VIEW_RESULTS;
     results_ti = 0;
     return results_available;

@@ -2,14 +2,15 @@
 
 #include "schedules/ui/WindDraw.h"
 
-#include <cstdio>
-
 #include "VORODID.h"
 #include "core/Palette.h"
-#include "core/Parse.h"
+#include "results/ui/Resultsw.h"
 #include "schedules/WindPressure.h"
+#include "shell/Config.h"
 #include "shell/AppState.h"
 #include "shell/DisplayMode.h"
+#include "shell/Shell.h"
+#include "shell/StatusText.h"
 #include "shell/Wutils.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
@@ -43,27 +44,31 @@ void wind_pressures_refresh() {
     zaroredaz_repaint();
 }
 
-static void step_time_show() {
+void wind_record_time_show() {
     int32_t day = 0, time = 0;
-    if (!wind_record_time(wind_pressure_type, &day, &time)) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %s", fmt_date_mmmdd(day), fmt_time_hms(time));
-    status_set_text(text, 1);
+    if (wind_pressure_type != WIND_SOURCE_USER && wind_record_time(wind_pressure_type, &day, &time))
+        results_show_time(day, time);
+    else
+        status_show_cursor();
 }
 
 bool wind_pressures_step(int32_t id) {
     if (view_mode != VIEW_WIND_PRESSURE || wind_pressure_type == WIND_SOURCE_USER) return false;
     const int32_t big = 1 << 30;
+    int32_t step = 0;
     switch (id) {
-        case IDM_NEXT_STEP: wind_record_step(wind_pressure_type, 1); break;
-        case IDM_PREVIOUS_STEP: wind_record_step(wind_pressure_type, -1); break;
-        case IDM_FIRST_STEP: wind_record_step(wind_pressure_type, -big); break;
-        case IDM_LAST_STEP: wind_record_step(wind_pressure_type, big); break;
-        case IDM_JUMP_AHEAD: wind_record_step(wind_pressure_type, 10); break;
-        case IDM_JUMP_BACK: wind_record_step(wind_pressure_type, -10); break;
+        case IDM_NEXT_STEP: step = 1; break;
+        case IDM_PREVIOUS_STEP: step = -1; break;
+        case IDM_FIRST_STEP: step = -big; break;
+        case IDM_LAST_STEP: step = big; break;
+        case IDM_JUMP_AHEAD: step = results_step_count; break;
+        case IDM_JUMP_BACK: step = -results_step_count; break;
         default: return false;
     }
+    const int32_t before = wind_record_step(wind_pressure_type, 0);
+    if (wind_record_step(wind_pressure_type, step) == before) return true;
     wind_pressures_refresh();
-    step_time_show();
+    wind_record_time_show();
+    sketch_status_update();
     return true;
 }

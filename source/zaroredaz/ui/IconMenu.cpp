@@ -10,6 +10,7 @@
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
+#include "model/Search.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
@@ -206,4 +207,25 @@ int sketch_open_record(void* owner) {
         return ICON_DO_REPAINT;
     }
     return 0;
+}
+
+int32_t sketch_cell_find_kind() {
+    if (!icon_layer || !sketch_cell_on_grid(cursor_row, cursor_col)) return -1;
+    const int32_t row = cursor_row, col = cursor_col;
+    const int32_t i = icon_layer[row][col];
+    const uint16_t a = icon_attributes[i];
+    const int32_t d = duct_layer[row][col];
+    if (link_layer[row][col] && show_control_links) return FIND_CONTROL;
+    if (a & ATTR_PATH) return i == CELL_AHS ? FIND_AHS : FIND_PATH;
+    if (a & ATTR_SOURCE) return FIND_SOURCE;
+    if (i == CELL_OCCUPANT && species_count > 0) return FIND_OCCUPANT;
+    if (i == CELL_ANNOTATION) return -1;
+    if (d) {
+        if (icon_attributes[d] & ATTR_JUNCTION) return FIND_JUNCTION;
+        if ((d >= CELL_DUCT_H && d <= CELL_DUCT_V_KEY) || (icon_attributes[d] & ATTR_DUCT_SEGMENT))
+            return FIND_DUCT;
+        return -1;
+    }
+    if ((a & ATTR_ZONE) || zone_layer[row][col] >= 0) return FIND_ZONE;
+    return -1;
 }

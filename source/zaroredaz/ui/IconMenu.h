@@ -38,3 +38,6 @@ int icon_menu_command(void* owner, int item);
 // The double-click on the cursor cell: opens the record behind it, or creates it (an empty
 // zone cell becomes a zone first). ICON_DO_BEEP and ICON_DO_REPAINT flags.
 int sketch_open_record(void* owner);
+// The Find kind (model/Search.h) of the record a double-click on the cursor cell opens or
+// creates, by the same rules; -1 for a cell whose records Find does not list.
+int32_t sketch_cell_find_kind();

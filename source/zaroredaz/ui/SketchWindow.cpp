@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "shell/AppState.h"
 #include "shell/Config.h"
+#include "contaminants/SuperElement.h"
 #include "contaminants/ui/CtrlDlg.h"
 #include "core/Error.h"
 #include "core/Heap.h"
@@ -26,6 +27,7 @@
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "model/ui/SrchDlg.h"
 #include "project/Prjinout.h"
 #include "results/PlotData.h"
 #include "results/SimFile.h"
@@ -134,6 +136,13 @@ void clip_origin_redraw(int32_t row, int32_t col) {
                      view_col, view_row, view_cols, view_rows);
 }
 
+// A super element or super node check shows what it marked: scrolled to the problem's cell
+// (the cursor) when asked, repainted.
+void check_problem_view(int scroll) {
+    if (scroll) sketch_scroll_to_cursor();
+    repaint();
+}
+
 void sketch_on_create(HWND window) {
     sketch_layers_touched(0);
     zaroredaz_window = window;
@@ -142,6 +151,7 @@ void sketch_on_create(HWND window) {
     clipboard_view_hook = clip_view;
     model_clip_release_hook = clip_release;
     clip_origin_redraw_hook = clip_origin_redraw;
+    super_element_check_view_hook = check_problem_view;
     if (!bigbuf) bigbuf = static_cast<char*>(mem_alloc(bigbuf_size, "bigbuf"));
     sketch_arrays_alloc();
     project_defaults_set();
@@ -173,6 +183,7 @@ void sketch_on_destroy(HWND window) {
     floating_status_reset();
     sketch_dc = nullptr;
     if (draw_cell_layers_hook == draw_cell_layers) draw_cell_layers_hook = nullptr;
+    if (super_element_check_view_hook == check_problem_view) super_element_check_view_hook = nullptr;
     if (status_show_hook == sketch_status_show) status_show_hook = nullptr;
     if (zaroredaz_window == window) zaroredaz_window = nullptr;
 }
@@ -371,11 +382,13 @@ void sketch_on_double_click(HWND window) {
     cursor_cell_rect(&rect);
     if (marked) cursor_redraw(window, &rect);
     floating_status_hide();
+    const int32_t kind = sketch_cell_find_kind();
     int todo = 0;
     if (link_layer[row][col] && show_control_links)
         todo = control_cell_open(owner) ? ICON_DO_REPAINT : ICON_DO_BEEP;
     else
         todo = sketch_open_record(owner);
+    if (!(todo & ICON_DO_BEEP)) find_names_refresh(kind);
     if (todo & ICON_DO_BEEP) message_beep();
     if (todo & ICON_DO_REPAINT) repaint();
     floating_status_resume();
