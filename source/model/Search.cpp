@@ -117,31 +117,31 @@ bool ahs_serves_zone(int32_t ahs, int32_t zone) {
     return a && (a->return_zone == zone || a->supply_zone == zone);
 }
 
-bool find_cell_matches(int32_t kind, int32_t n, int32_t code, int32_t number) {
-    switch (kind) {
-        case FIND_AHS:
-            return code == CELL_AHS && number == n;
-        case FIND_PATH:
-            return (in(code, 23, 41) || in(code, 43, 129)) && number == n;
-        case FIND_CONTROL:
-            return (in(code, 181, 189) && number == n) || super_node_holds(code, number, n);
-        case FIND_JUNCTION:
-            return in(code, 158, 167) && number == n;
-        case FIND_DUCT:
-            return (in(code, 154, 157) && number == n) || junction_down_is(code, number, n);
-        case FIND_OCCUPANT:
-            return code == CELL_OCCUPANT && number == n;
-        case FIND_SOURCE:
-            return code == CELL_SOURCE && number == n;
-        case FIND_ZONE: {
-            if (code == CELL_ZONE && number == n) return true;
-            Zone* z = model_list_at(zone_list, n);
-            return z && (z->flags & ZONE_AHS) && code == CELL_AHS && ahs_serves_zone(number, n);
-        }
-        default:
-            return false;
-    }
-}
+using CellAdd = void (*)(void* record, void* context);
+using CriterionTest = int (*)(const void*, int32_t, float, float, const char*, int32_t);
+using RecordReplace = void (*)(void*, int32_t, float, const char*);
+
+// One record kind of Find and of Find & Replace. Find's kinds are the rows whose find kind is
+// set; Find & Replace's kinds are the rows in the order of their codes.
+struct KindRow {
+    int32_t find;                                      // Find's kind, or -1
+    void* (*at)(int32_t n);                            // record n of the kind's list, or null
+    const int32_t* count;                              // length of that list
+    const char* (*name)(const void* record);           // name Find looks for, or null
+    bool names_skip_none;                              // "<none>" is left out of the names
+    int32_t (*number)(const void* record);             // number the search list keeps
+    bool (*of_kind)(const void* record);               // shared lists: the record is of the kind
+    bool scan_for_records;                             // has records only when one is of the kind
+    bool (*find_cell)(int32_t n, int32_t code, int32_t number);  // Find: the cell shows record n
+    bool (*cell)(int32_t n, int32_t code, int32_t number);       // Find & Replace: the same
+    void (*cells)(int32_t r, int32_t c, CellAdd add, void* context);  // records of a current-level cell
+    CriterionTest test;                                // tests criterion code on a record
+    RecordReplace replace;                             // sets target code on a record, or null
+    const char* missing;                               // description of a record gone
+};
+
+const KindRow* kind_row(int32_t kind);
+const KindRow* find_row(int32_t kind);
 
 FindItem* find_item_new(int32_t col, int32_t row, Level* level) {
     auto* item = static_cast<FindItem*>(project_record_alloc(sizeof(FindItem), "find item"));
@@ -186,75 +186,48 @@ FindItem* find_hit_push(FindItem* item) {
 }
 
 FindItem* find_item_by_number(int32_t number, int32_t kind) {
-    if (kind < 0 || kind >= FIND_KIND_COUNT || kind == FIND_UNDEFINED) return nullptr;
+    const KindRow* k = find_row(kind);
+    if (!k) return nullptr;
     int32_t col = 0, row = 0;
     Level* level = nullptr;
-    auto match = [&](int32_t code, int32_t n) { return find_cell_matches(kind, number, code, n); };
+    auto match = [&](int32_t code, int32_t n) { return k->find_cell(number, code, n); };
     if (!cell_locate(match, &col, &row, &level)) return nullptr;
     return find_item_new(col, row, level);
 }
 
 int32_t find_list_count(int32_t kind) {
-    switch (kind) {
-        case FIND_AHS:
-            return ahs_count;
-        case FIND_PATH:
-            return path_count;
-        case FIND_CONTROL:
-            return control_node_count;
-        case FIND_JUNCTION:
-            return junction_count;
-        case FIND_DUCT:
-            return duct_count;
-        case FIND_OCCUPANT:
-            return exposure_count;
-        case FIND_SOURCE:
-            return css_count;
-        case FIND_ZONE:
-            return zone_count;
-        default:
-            return -1;
+    const KindRow* k = find_row(kind);
+    return k ? *k->count : -1;
+}
+
+namespace {
+
+// Calls visit(name) for every named record of a kind that has names.
+template <class F>
+void find_record_names(int32_t kind, F visit) {
+    const KindRow* k = find_row(kind);
+    if (!k || !k->name) return;
+    for (int32_t n = 1, count = *k->count; n <= count; n++) {
+        const void* record = k->at(n);
+        const char* name = record ? k->name(record) : nullptr;
+        if (name) visit(n, name, *k);
     }
 }
 
-// Name of record n of kind 0, 2 or 8; null for an empty slot or another kind.
-static const char* find_record_name(int32_t kind, int32_t n) {
-    switch (kind) {
-        case FIND_AHS: {
-            SimpleAhs* a = ahs_at(n);
-            return a ? a->name : nullptr;
-        }
-        case FIND_CONTROL: {
-            ControlNode* c = node_at(n);
-            return c ? c->name : nullptr;
-        }
-        case FIND_ZONE: {
-            Zone* z = model_list_at(zone_list, n);
-            return z ? z->name : nullptr;
-        }
-        default:
-            return nullptr;
-    }
-}
+}  // namespace
 
 void find_by_name(int32_t kind, const char* text) {
-    if (kind != FIND_AHS && kind != FIND_CONTROL && kind != FIND_ZONE) return;
-    const int32_t count = find_list_count(kind);
-    for (int32_t n = 1; n <= count; n++) {
-        const char* name = find_record_name(kind, n);
-        if (!name || !std::strstr(name, text)) continue;
+    find_record_names(kind, [&](int32_t n, const char* name, const KindRow&) {
+        if (!std::strstr(name, text)) return;
         if (FindItem* item = find_item_by_number(n, kind)) find_hit_push(item);
-    }
+    });
 }
 
 void find_names_each(int32_t kind, void (*add)(const char* name, void* context), void* context) {
-    if (kind != FIND_AHS && kind != FIND_CONTROL && kind != FIND_ZONE) return;
-    const int32_t count = find_list_count(kind);
-    for (int32_t n = 1; n <= count; n++) {
-        const char* name = find_record_name(kind, n);
-        if (!name || (kind == FIND_CONTROL && std::strcmp(name, "<none>") == 0)) continue;
+    find_record_names(kind, [&](int32_t, const char* name, const KindRow& k) {
+        if (k.names_skip_none && std::strcmp(name, "<none>") == 0) return;
         add(name, context);
-    }
+    });
 }
 
 void find_undefined_icons() {
@@ -433,17 +406,14 @@ namespace {
 
 int32_t record_number(const void* record) { return static_cast<const ModelRecord*>(record)->number; }
 
-int32_t record_number_of(int32_t kind, const void* record) {
-    if (kind == RK_AHS) return static_cast<const SimpleAhs*>(record)->number;
-    return record_number(record);
-}
+int32_t ahs_number(const void* record) { return static_cast<const SimpleAhs*>(record)->number; }
 
 }  // namespace
 
 SearchItem* search_list_add(int32_t kind, void* record) {
     auto* item = static_cast<SearchItem*>(mem_alloc(sizeof(SearchItem), "Search List"));
     item->record = record;
-    item->number = record_number_of(kind, record);
+    item->number = kind_row(kind)->number(record);
     item->next = search_list;
     search_list = item;
     return item;
@@ -474,29 +444,8 @@ int32_t search_list_length() {
 }
 
 void* replace_record_at(int32_t kind, int32_t n) {
-    switch (kind) {
-        case RK_AHS:
-            return ahs_at(n);
-        case RK_AHS_RETURN:
-        case RK_AHS_SUPPLY:
-        case RK_PATH:
-            return model_list_at(path_list, n);
-        case RK_CONTROL:
-            return node_at(n);
-        case RK_JUNCTION:
-        case RK_TERMINAL:
-            return model_list_at(junction_list, n);
-        case RK_DUCT:
-            return model_list_at(duct_list, n);
-        case RK_OCCUPANT:
-            return model_list_at(exposure_list, n);
-        case RK_SOURCE:
-            return model_list_at(css_list, n);
-        case RK_ZONE:
-            return model_list_at(zone_list, n);
-        default:
-            return nullptr;
-    }
+    const KindRow* k = kind_row(kind);
+    return k ? k->at(n) : nullptr;
 }
 
 void* search_item_live(int32_t kind, const SearchItem* item) {
@@ -514,55 +463,20 @@ namespace {
 // A record of the kind's list belongs to the kind (paths and junctions are shared).
 bool record_of_kind(int32_t kind, const void* record) {
     if (!record) return false;
-    switch (kind) {
-        case RK_AHS_RETURN:
-            return static_cast<const FlowPath*>(record)->icon == CELL_AHS_RETURN;
-        case RK_AHS_SUPPLY:
-            return static_cast<const FlowPath*>(record)->icon == CELL_AHS_SUPPLY;
-        case RK_PATH: {
-            const uint8_t icon = static_cast<const FlowPath*>(record)->icon;
-            return icon != 0 && icon != CELL_AHS_SUPPLY && icon != CELL_AHS_RETURN;
-        }
-        case RK_JUNCTION:
-            return static_cast<const Junction*>(record)->type == JUNCTION_TYPE_JUNCTION;
-        case RK_TERMINAL:
-            return static_cast<const Junction*>(record)->type != JUNCTION_TYPE_JUNCTION;
-        default:
-            return true;
-    }
+    const KindRow* k = kind_row(kind);
+    return !k || !k->of_kind || k->of_kind(record);
 }
 
 int32_t kind_list_count(int32_t kind) {
-    switch (kind) {
-        case RK_AHS:
-            return ahs_count;
-        case RK_AHS_RETURN:
-        case RK_AHS_SUPPLY:
-        case RK_PATH:
-            return path_count;
-        case RK_CONTROL:
-            return control_node_count;
-        case RK_JUNCTION:
-        case RK_TERMINAL:
-            return junction_count;
-        case RK_DUCT:
-            return duct_count;
-        case RK_OCCUPANT:
-            return exposure_count;
-        case RK_SOURCE:
-            return css_count;
-        case RK_ZONE:
-            return zone_count;
-        default:
-            return 0;
-    }
+    const KindRow* k = kind_row(kind);
+    return k ? *k->count : 0;
 }
 
 }  // namespace
 
 int replace_kind_has_records(int32_t kind) {
     const int32_t count = kind_list_count(kind);
-    if (kind != RK_AHS_RETURN && kind != RK_AHS_SUPPLY && kind != RK_PATH) return count > 0;
+    if (!kind_row(kind)->scan_for_records) return count > 0;
     for (int32_t n = 1; n <= count; n++)
         if (record_of_kind(kind, replace_record_at(kind, n))) return 1;
     return 0;
@@ -903,19 +817,13 @@ int zone_criterion_test(const void* rec, int32_t code, float lo, float hi, const
     }
 }
 
-using CriterionTest = int (*)(const void*, int32_t, float, float, const char*, int32_t);
-const CriterionTest criterion_tests[REPLACE_KIND_COUNT] = {
-    ahs_criterion_test,          ahs_point_criterion_test, ahs_point_criterion_test, path_criterion_test,
-    control_node_criterion_test, junction_criterion_test,  duct_criterion_test,      occupant_criterion_test,
-    source_criterion_test,       terminal_criterion_test,  zone_criterion_test};
-
 }  // namespace
 
 int replace_test(int32_t kind, const void* record, int32_t code, float lower, float upper, const char* text,
                  int32_t mode) {
     if (!record || kind < 0 || kind >= REPLACE_KIND_COUNT) return 0;
     if (code == -1) return 1;
-    return criterion_tests[kind](record, code, lower, upper, text ? text : "", mode) ? 1 : 0;
+    return kind_row(kind)->test(record, code, lower, upper, text ? text : "", mode) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -927,55 +835,7 @@ namespace {
 // members, which are added one by one).
 template <class F>
 void cell_records(int32_t kind, int32_t r, int32_t c, F add) {
-    const int32_t icon = icon_layer[r][c], duct = duct_layer[r][c], link = link_layer[r][c];
-    const int32_t number = object_layer[r][c];
-    switch (kind) {
-        case RK_AHS:
-            if (icon == CELL_AHS) add(replace_record_at(kind, number));
-            break;
-        case RK_AHS_RETURN:
-            if (icon == CELL_AHS_RETURN) add(replace_record_at(kind, number));
-            break;
-        case RK_AHS_SUPPLY:
-            if (icon == CELL_AHS_SUPPLY) add(replace_record_at(kind, number));
-            break;
-        case RK_PATH:
-            if (in(icon, 23, 31)) add(replace_record_at(kind, number));
-            break;
-        case RK_CONTROL:
-            if (in(link, 181, 187)) {
-                const int32_t k = link_data_layer[r][c];
-                add(replace_record_at(kind, k));
-                if (link == CELL_SUPER_NODE)
-                    for (int32_t n = k + 1, last = k + super_node_members(k); n <= last; n++)
-                        add(replace_record_at(kind, n));
-            }
-            break;
-        case RK_JUNCTION:
-            if (in(duct, 158, 164)) add(replace_record_at(kind, number));
-            break;
-        case RK_TERMINAL:
-            if (in(duct, 162, 164)) add(replace_record_at(kind, number));
-            break;
-        case RK_DUCT:
-            if (in(duct, 154, 157)) add(replace_record_at(kind, number));
-            if (duct == CELL_JUNCTION_DOWN || duct == CELL_JUNCTION_UPDOWN || duct == CELL_TERMINAL_DOWN) {
-                Junction* j = model_list_at(junction_list, number);
-                if (j && j->dct) add(j->dct);
-            }
-            break;
-        case RK_OCCUPANT:
-            if (icon == CELL_OCCUPANT) add(replace_record_at(kind, number));
-            break;
-        case RK_SOURCE:
-            if (icon == CELL_SOURCE) add(replace_record_at(kind, number));
-            break;
-        case RK_ZONE:
-            if (icon == CELL_ZONE) add(replace_record_at(kind, zone_layer[r][c]));
-            break;
-        default:
-            break;
-    }
+    kind_row(kind)->cells(r, c, [](void* record, void* f) { (*static_cast<F*>(f))(record); }, &add);
 }
 
 }  // namespace
@@ -1432,15 +1292,10 @@ void zone_replace(void* rec, int32_t code, float value, const char* text) {
     }
 }
 
-using RecordReplace = void (*)(void*, int32_t, float, const char*);
-const RecordReplace record_replaces[REPLACE_KIND_COUNT] = {
-    ahs_replace,  ahs_point_replace, ahs_point_replace, path_replace,     nullptr,     junction_replace,
-    duct_replace, occupant_replace,  source_replace,    terminal_replace, zone_replace};
-
 }  // namespace
 
 int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text) {
-    if (kind < 0 || kind >= REPLACE_KIND_COUNT || !record_replaces[kind] || code < 0) return 0;
+    if (kind < 0 || kind >= REPLACE_KIND_COUNT || !kind_row(kind)->replace || code < 0) return 0;
     if (!text) text = "";
     if (code < replace_target_offset(kind) && !replace_target_is_colour(kind, code) &&
         !ref_name_known(target_ref_list(kind, code), text)) {
@@ -1448,7 +1303,7 @@ int replace_kind_replace(int32_t kind, int32_t code, float value, const char* te
         return 1;
     }
     for (SearchItem* item = search_list; item; item = item->next)
-        if (void* rec = search_item_live(kind, item)) record_replaces[kind](rec, code, value, text);
+        if (void* rec = search_item_live(kind, item)) kind_row(kind)->replace(rec, code, value, text);
     return 0;
 }
 
@@ -1603,41 +1458,10 @@ void replace_values_each(int32_t kind, int32_t side, int32_t code,
 // ---------------------------------------------------------------------------------------------
 // Locating a listed item
 
-namespace {
-
-bool replace_cell_matches(int32_t kind, int32_t n, int32_t code, int32_t number) {
-    switch (kind) {
-        case RK_AHS:
-            return code == CELL_AHS && number == n;
-        case RK_AHS_RETURN:
-            return code == CELL_AHS_RETURN && number == n;
-        case RK_AHS_SUPPLY:
-            return code == CELL_AHS_SUPPLY && number == n;
-        case RK_PATH:
-            return in(code, 23, 41) && number == n;
-        case RK_CONTROL:
-            return find_cell_matches(FIND_CONTROL, n, code, number);
-        case RK_JUNCTION:
-            return in(code, 158, 161) && number == n;
-        case RK_DUCT:
-            return find_cell_matches(FIND_DUCT, n, code, number);
-        case RK_OCCUPANT:
-            return code == CELL_OCCUPANT && number == n;
-        case RK_SOURCE:
-            return code == CELL_SOURCE && number == n;
-        case RK_TERMINAL:
-            return in(code, 162, 164) && number == n;
-        case RK_ZONE:
-            return find_cell_matches(FIND_ZONE, n, code, number);
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 int replace_locate_item(int32_t number, int32_t kind, int32_t* col, int32_t* row, Level** level) {
-    auto match = [&](int32_t code, int32_t n) { return replace_cell_matches(kind, number, code, n); };
+    const KindRow* k = kind_row(kind);
+    if (!k) return 0;
+    auto match = [&](int32_t code, int32_t n) { return k->cell(number, code, n); };
     return cell_locate(match, col, row, level) ? 1 : 0;
 }
 
@@ -1688,20 +1512,6 @@ struct Columns {
     }
 };
 
-const char* const missing_texts[REPLACE_KIND_COUNT] = {
-    "This AHS is no longer in the project.",
-    "This AHS return/supply is no longer in the project.",
-    "This AHS return/supply is no longer in the project.",
-    "This airflow path is no longer in the project.",
-    "This control is no longer in the project.",
-    "This junction is no longer in the project.",
-    "This duct segment is no longer in the project.",
-    "This occupant is no longer in the project.",
-    "This source/sink is no longer in the project.",
-    "This terminal is no longer in the project.",
-    "This zone is no longer in the project.",
-};
-
 const char* wind_option_text(uint16_t flags, const WindProfile* profile) {
     if (!(flags & PATH_WIND)) return "None";
     return profile ? "Variable" : "Constant";
@@ -1719,7 +1529,7 @@ int replace_item_describe_text(int32_t kind, int32_t number, int32_t numeric_pos
     }
     void* rec = replace_record_at(kind, number);
     if (!rec) {
-        if (missing) *missing = missing_texts[kind];
+        if (missing) *missing = kind_row(kind)->missing;
         out.line("", "", "");
         return 0;
     }
@@ -1865,3 +1675,149 @@ int replace_item_describe_text(int32_t kind, int32_t number, int32_t numeric_pos
     }
     return 1;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The record kinds
+
+namespace {
+
+void* ahs_record(int32_t n) { return ahs_at(n); }
+void* path_record(int32_t n) { return model_list_at(path_list, n); }
+void* node_record(int32_t n) { return node_at(n); }
+void* junction_record(int32_t n) { return model_list_at(junction_list, n); }
+void* duct_record(int32_t n) { return model_list_at(duct_list, n); }
+void* occupant_record(int32_t n) { return model_list_at(exposure_list, n); }
+void* source_record(int32_t n) { return model_list_at(css_list, n); }
+void* zone_record(int32_t n) { return model_list_at(zone_list, n); }
+
+const char* ahs_name(const void* r) { return static_cast<const SimpleAhs*>(r)->name; }
+const char* node_name(const void* r) { return static_cast<const ControlNode*>(r)->name; }
+const char* zone_name(const void* r) { return static_cast<const Zone*>(r)->name; }
+
+uint8_t path_icon(const void* r) { return static_cast<const FlowPath*>(r)->icon; }
+bool is_ahs_return(const void* r) { return path_icon(r) == CELL_AHS_RETURN; }
+bool is_ahs_supply(const void* r) { return path_icon(r) == CELL_AHS_SUPPLY; }
+bool is_path(const void* r) {
+    const uint8_t icon = path_icon(r);
+    return icon != 0 && icon != CELL_AHS_SUPPLY && icon != CELL_AHS_RETURN;
+}
+bool is_junction(const void* r) { return static_cast<const Junction*>(r)->type == JUNCTION_TYPE_JUNCTION; }
+bool is_terminal(const void* r) { return !is_junction(r); }
+
+bool ahs_cell(int32_t n, int32_t code, int32_t number) { return code == CELL_AHS && number == n; }
+bool ahs_return_cell(int32_t n, int32_t code, int32_t number) { return code == CELL_AHS_RETURN && number == n; }
+bool ahs_supply_cell(int32_t n, int32_t code, int32_t number) { return code == CELL_AHS_SUPPLY && number == n; }
+bool path_cell(int32_t n, int32_t code, int32_t number) { return in(code, 23, 41) && number == n; }
+bool path_find_cell(int32_t n, int32_t code, int32_t number) {
+    return (in(code, 23, 41) || in(code, 43, 129)) && number == n;
+}
+bool control_cell(int32_t n, int32_t code, int32_t number) {
+    return (in(code, 181, 189) && number == n) || super_node_holds(code, number, n);
+}
+bool junction_cell(int32_t n, int32_t code, int32_t number) { return in(code, 158, 161) && number == n; }
+bool junction_find_cell(int32_t n, int32_t code, int32_t number) { return in(code, 158, 167) && number == n; }
+bool terminal_cell(int32_t n, int32_t code, int32_t number) { return in(code, 162, 164) && number == n; }
+bool duct_cell(int32_t n, int32_t code, int32_t number) {
+    return (in(code, 154, 157) && number == n) || junction_down_is(code, number, n);
+}
+bool occupant_cell(int32_t n, int32_t code, int32_t number) { return code == CELL_OCCUPANT && number == n; }
+bool source_cell(int32_t n, int32_t code, int32_t number) { return code == CELL_SOURCE && number == n; }
+bool zone_cell(int32_t n, int32_t code, int32_t number) {
+    if (code == CELL_ZONE && number == n) return true;
+    Zone* z = model_list_at(zone_list, n);
+    return z && (z->flags & ZONE_AHS) && code == CELL_AHS && ahs_serves_zone(number, n);
+}
+
+// Adds the record the cell's object number names when the layer's code is in lo..hi.
+void coded_cell(CellCode** layer, int32_t lo, int32_t hi, void* (*at)(int32_t), int32_t r, int32_t c, CellAdd add,
+                void* context) {
+    if (in(layer[r][c], lo, hi)) add(at(object_layer[r][c]), context);
+}
+void ahs_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(icon_layer, CELL_AHS, CELL_AHS, ahs_record, r, c, add, x);
+}
+void ahs_return_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(icon_layer, CELL_AHS_RETURN, CELL_AHS_RETURN, path_record, r, c, add, x);
+}
+void ahs_supply_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(icon_layer, CELL_AHS_SUPPLY, CELL_AHS_SUPPLY, path_record, r, c, add, x);
+}
+void path_cells(int32_t r, int32_t c, CellAdd add, void* x) { coded_cell(icon_layer, 23, 31, path_record, r, c, add, x); }
+void control_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    const int32_t link = link_layer[r][c];
+    if (!in(link, 181, 187)) return;
+    const int32_t k = link_data_layer[r][c];
+    add(node_record(k), x);
+    if (link == CELL_SUPER_NODE)
+        for (int32_t n = k + 1, last = k + super_node_members(k); n <= last; n++) add(node_record(n), x);
+}
+void junction_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(duct_layer, 158, 164, junction_record, r, c, add, x);
+}
+void terminal_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(duct_layer, 162, 164, junction_record, r, c, add, x);
+}
+void duct_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    const int32_t duct = duct_layer[r][c];
+    coded_cell(duct_layer, 154, 157, duct_record, r, c, add, x);
+    if (duct == CELL_JUNCTION_DOWN || duct == CELL_JUNCTION_UPDOWN || duct == CELL_TERMINAL_DOWN) {
+        Junction* j = model_list_at(junction_list, object_layer[r][c]);
+        if (j && j->dct) add(j->dct, x);
+    }
+}
+void occupant_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(icon_layer, CELL_OCCUPANT, CELL_OCCUPANT, occupant_record, r, c, add, x);
+}
+void source_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    coded_cell(icon_layer, CELL_SOURCE, CELL_SOURCE, source_record, r, c, add, x);
+}
+void zone_cells(int32_t r, int32_t c, CellAdd add, void* x) {
+    if (icon_layer[r][c] == CELL_ZONE) add(zone_record(zone_layer[r][c]), x);
+}
+
+// clang-format off
+const KindRow kind_rows[REPLACE_KIND_COUNT] = {
+    // find, list, count, name, skip "<none>", number, of kind, scan, Find cell, cell, current-level cells,
+    // test, replace, missing
+    {FIND_AHS, ahs_record, &ahs_count, ahs_name, false, ahs_number, nullptr, false, ahs_cell, ahs_cell,
+     ahs_cells, ahs_criterion_test, ahs_replace, "This AHS is no longer in the project."},
+    {-1, path_record, &path_count, nullptr, false, record_number, is_ahs_return, true, nullptr, ahs_return_cell,
+     ahs_return_cells, ahs_point_criterion_test, ahs_point_replace,
+     "This AHS return/supply is no longer in the project."},
+    {-1, path_record, &path_count, nullptr, false, record_number, is_ahs_supply, true, nullptr, ahs_supply_cell,
+     ahs_supply_cells, ahs_point_criterion_test, ahs_point_replace,
+     "This AHS return/supply is no longer in the project."},
+    {FIND_PATH, path_record, &path_count, nullptr, false, record_number, is_path, true, path_find_cell, path_cell,
+     path_cells, path_criterion_test, path_replace, "This airflow path is no longer in the project."},
+    {FIND_CONTROL, node_record, &control_node_count, node_name, true, record_number, nullptr, false, control_cell,
+     control_cell, control_cells, control_node_criterion_test, nullptr, "This control is no longer in the project."},
+    {FIND_JUNCTION, junction_record, &junction_count, nullptr, false, record_number, is_junction, false,
+     junction_find_cell, junction_cell, junction_cells, junction_criterion_test, junction_replace,
+     "This junction is no longer in the project."},
+    {FIND_DUCT, duct_record, &duct_count, nullptr, false, record_number, nullptr, false, duct_cell, duct_cell,
+     duct_cells, duct_criterion_test, duct_replace, "This duct segment is no longer in the project."},
+    {FIND_OCCUPANT, occupant_record, &exposure_count, nullptr, false, record_number, nullptr, false, occupant_cell,
+     occupant_cell, occupant_cells, occupant_criterion_test, occupant_replace,
+     "This occupant is no longer in the project."},
+    {FIND_SOURCE, source_record, &css_count, nullptr, false, record_number, nullptr, false, source_cell,
+     source_cell, source_cells, source_criterion_test, source_replace, "This source/sink is no longer in the project."},
+    {-1, junction_record, &junction_count, nullptr, false, record_number, is_terminal, false, nullptr,
+     terminal_cell, terminal_cells, terminal_criterion_test, terminal_replace,
+     "This terminal is no longer in the project."},
+    {FIND_ZONE, zone_record, &zone_count, zone_name, false, record_number, nullptr, false, zone_cell, zone_cell,
+     zone_cells, zone_criterion_test, zone_replace, "This zone is no longer in the project."},
+};
+// clang-format on
+
+const KindRow* kind_row(int32_t kind) {
+    return kind >= 0 && kind < REPLACE_KIND_COUNT ? &kind_rows[kind] : nullptr;
+}
+
+const KindRow* find_row(int32_t kind) {
+    if (kind < 0) return nullptr;
+    for (const KindRow& k : kind_rows)
+        if (k.find == kind) return &k;
+    return nullptr;
+}
+
+}  // namespace
