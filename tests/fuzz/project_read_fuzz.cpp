@@ -17,9 +17,11 @@
 // tests/fixtures/fuzz/project/ so that FuzzCorpus_test reads it on every test run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -57,6 +59,14 @@ int save_as(const std::string& path) {
     return project_pack_and_save();
 }
 
+// True when the open counted no ERROR and showed only WARNINGs that the first open showed.
+bool warned_as_before(const std::vector<std::string>& kept) {
+    if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0) return false;
+    for (const ShownBox& box : message_box_history())
+        if (box.caption != "WARNING" || std::find(kept.begin(), kept.end(), box.text) == kept.end()) return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,12 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::snprintf(project_temp_path, sizeof project_temp_path, "%s", temp.c_str());
     project_new_model();
     const int opened = open_as(input);
+    // Values kept with a WARNING (outside the dialogs' ranges) are saved as read, so their
+    // WARNINGs come again; nothing else may.
+    std::vector<std::string> kept;
+    for (const ShownBox& box : message_box_history())
+        if (box.caption == "WARNING") kept.push_back(box.text);
     if (opened >= 0) {
         if (save_as(saved) != 0) {
             if (opened == 1) target_failed("a project that opened with no message does not save");
         } else {
             project_new_model();
-            if (open_as(saved) != 1) target_failed("the saved project does not open with no message");
+            if (open_as(saved) != 1 && !warned_as_before(kept))
+                target_failed("the saved project does not open with no message");
             if (save_as(again) != 0) target_failed("the saved project does not save again");
         }
     }
