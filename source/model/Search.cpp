@@ -120,6 +120,24 @@ bool ahs_serves_zone(int32_t ahs, int32_t zone) {
 using CellAdd = void (*)(void* record, void* context);
 using CriterionTest = int (*)(const void*, int32_t, float, float, const char*, int32_t);
 using RecordReplace = void (*)(void*, int32_t, float, const char*);
+using NameAdd = void (*)(const char* text, void* context);
+
+// The values a choice property offers and, for a replacement, the names it takes.
+struct ValueList {
+    void (*each)(NameAdd add, void* context);
+    bool (*known)(const char* text);  // the text names an entry (null: any text)
+};
+
+// The properties one side (criteria or replacements) offers: names of the choice ones [0] and
+// of the numeric ones [1] ("" not offered), and the values of each choice code.
+struct PropSide {
+    char names[2][10][32];
+    const ValueList* values[10];
+};
+
+// The three columns of a description, and the unit the numeric criterion shows its field in.
+struct Columns;
+using Describe = void (*)(const void* record, Columns& out);
 
 // One record kind of Find and of Find & Replace. Find's kinds are the rows whose find kind is
 // set; Find & Replace's kinds are the rows in the order of their codes.
@@ -130,13 +148,19 @@ struct KindRow {
     const char* (*name)(const void* record);           // name Find looks for, or null
     bool names_skip_none;                              // "<none>" is left out of the names
     int32_t (*number)(const void* record);             // number the search list keeps
+    bool renumbered;                                   // numbers change: a listed record lives in any slot
     bool (*of_kind)(const void* record);               // shared lists: the record is of the kind
     bool scan_for_records;                             // has records only when one is of the kind
     bool (*find_cell)(int32_t n, int32_t code, int32_t number);  // Find: the cell shows record n
     bool (*cell)(int32_t n, int32_t code, int32_t number);       // Find & Replace: the same
     void (*cells)(int32_t r, int32_t c, CellAdd add, void* context);  // records of a current-level cell
+    PropSide search;                                                  // the criteria
+    NumericProp numeric[10];                           // the numeric criteria, in the order of their codes
     CriterionTest test;                                // tests criterion code on a record
+    PropSide target;                                   // the replacements
+    int32_t target_gap;                                // codes unused after the choice replacements
     RecordReplace replace;                             // sets target code on a record, or null
+    Describe describe;                                 // the lines of a record's description
     const char* missing;                               // description of a record gone
 };
 
@@ -198,6 +222,11 @@ FindItem* find_item_by_number(int32_t number, int32_t kind) {
 int32_t find_list_count(int32_t kind) {
     const KindRow* k = find_row(kind);
     return k ? *k->count : -1;
+}
+
+int find_kind_has_names(int32_t kind) {
+    const KindRow* k = find_row(kind);
+    return k && k->name;
 }
 
 namespace {
@@ -274,75 +303,23 @@ const char replace_kinds[REPLACE_KIND_COUNT][16] = {
     "AHS",          "AHS Return", "AHS Supply",  "Airflow Path", "Control Node", "Duct Junction",
     "Duct Segment", "Occupant",   "Source/Sink", "Terminal",     "Zone"};
 
-const char replace_search_props[REPLACE_KIND_COUNT][2][10][32] = {
-    {{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
-     {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
-    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
-    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
-    {{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
-     {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
-    {{"Type"}, {}},
-    {{"Color", "Schedule"}, {"Relative Elevation", "Temperature"}},
-    {{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
-    {{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}},
-    {{"Element", "Schedule", "Species"}, {"Multiplier"}},
-    {{"Balanced", "Color", "Filter", "Schedule", "WP Option", "WP Profile"},
-     {"Azimuth Angle", "Balance Loss Coef", "Design Flow Rate", "Duct Area", "Free Face Area",
-      "Relative Elevation", "Temperature", "Terminal Loss Coef", "WP Constant Value", "WS Modifier"}},
-    {{"1D Zone", "Color", "Kinetic Reaction", "Name", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
-};
-
-const char replace_target_props[REPLACE_KIND_COUNT][2][10][32] = {
-    {{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
-     {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
-    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
-    {{"AHS", "Filter", "Schedule"}, {"Flow Rate"}},
-    {{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
-     {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
-    {{}, {}},
-    {{"Color", "Schedule"}, {"Relative Elevation", "Temperature"}},
-    {{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
-    {{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}},
-    {{"Element", "Schedule"}, {"Multiplier"}},
-    {{"Balanced", "Color", "Filter", "Schedule", "WP Option", "WP Profile"},
-     {"Azimuth Angle", "Balance Loss Coef", "Design Flow Rate", "Free Face Area", "Relative Elevation",
-      "Temperature", "Terminal Loss Coef", "WP Constant Value", "WS Modifier"}},
-    {{"1D Zone", "Color", "Kinetic Reaction", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
-};
+const PropHalves& PropTable::operator[](int32_t kind) const {
+    const KindRow* k = kind_row(kind);
+    return target ? k->target.names : k->search.names;
+}
+const PropTable replace_search_props{false};
+const PropTable replace_target_props{true};
 
 namespace {
 
 constexpr float NL = REPLACE_NO_LIMIT;
 
-// Numeric criteria per kind, in the order of their codes.
-const NumericProp numeric_search[REPLACE_KIND_COUNT][10] = {
-    {{9, 0, NL}, {11, 0, NL}, {11, 0, NL}},
-    {{9, 0, NL}},
-    {{9, 0, NL}},
-    {{1, 0, 360}, {1, 0, NL}, {2, NL, NL}, {6, NL, NL}, {1, NL, NL}},
-    {},
-    {{2, NL, NL}, {5, NL, NL}},
-    {{2, 0, NL}, {1, 0, NL}},
-    {{4, 1.0f, NL}, {1, 0, NL}, {9, 0, NL}},
-    {{1, 0, NL}},
-    {{1, 0, 360},
-     {1, NL, NL},
-     {9, NL, NL},
-     {10, 0.0001f, NL},
-     {10, NL, NL},
-     {2, NL, NL},
-     {5, 0.0001f, NL},
-     {1, 0.01f, NL},
-     {6, NL, NL},
-     {1, NL, NL}},
-    {{10, 0, NL}, {5, NL, NL}, {11, 0, NL}},
-};
-
-// The terminal's numeric replacements lack "Duct Area": position p >= 3 is criterion p + 1.
-NumericProp numeric_target_of(int32_t kind, int32_t position) {
-    if (kind == RK_TERMINAL && position >= 3) return numeric_search[kind][position + 1];
-    return numeric_search[kind][position];
+// The offered values of a choice code of one side; null outside the codes.
+const ValueList* side_values(const PropSide& side, int32_t code) {
+    return code >= 0 && code < 10 ? side.values[code] : nullptr;
 }
+
+const ValueList colours{[](NameAdd, void*) {}, nullptr};
 
 }  // namespace
 
@@ -352,27 +329,37 @@ int32_t replace_prop_count(const char (*half)[32]) {
     return n;
 }
 
-int32_t replace_search_offset(int32_t kind) { return replace_prop_count(replace_search_props[kind][0]); }
+int32_t replace_search_offset(int32_t kind) { return replace_prop_count(kind_row(kind)->search.names[0]); }
 
 int32_t replace_target_offset(int32_t kind) {
-    return kind == RK_SOURCE ? 3 : replace_prop_count(replace_target_props[kind][0]);
+    const KindRow* k = kind_row(kind);
+    return replace_prop_count(k->target.names[0]) + k->target_gap;
 }
 
 NumericProp replace_search_numeric(int32_t kind, int32_t position) {
-    if (kind < 0 || kind >= REPLACE_KIND_COUNT || position < 0 || position >= 10) return {1, NL, NL};
-    return numeric_search[kind][position];
+    const KindRow* k = kind_row(kind);
+    if (!k || position < 0 || position >= 10) return {1, NL, NL};
+    return k->numeric[position];
 }
 
+// A numeric replacement has the unit and limits of the criterion of its name (the terminal's
+// replacements lack "Duct Area").
 NumericProp replace_target_numeric(int32_t kind, int32_t position) {
-    if (kind < 0 || kind >= REPLACE_KIND_COUNT || position < 0 || position >= 10) return {1, NL, NL};
-    return numeric_target_of(kind, position);
+    const KindRow* k = kind_row(kind);
+    if (!k || position < 0 || position >= 10) return {1, NL, NL};
+    for (int32_t n = 0; n < 10; n++)
+        if (std::strcmp(k->search.names[1][n], k->target.names[1][position]) == 0) return k->numeric[n];
+    return {1, NL, NL};
 }
 
 int replace_search_is_colour(int32_t kind, int32_t code) {
-    return ((kind == RK_ZONE || kind == RK_TERMINAL) && code == 1) ||
-           ((kind == RK_JUNCTION || kind == RK_DUCT) && code == 0);
+    const KindRow* k = kind_row(kind);
+    return k && side_values(k->search, code) == &colours;
 }
-int replace_target_is_colour(int32_t kind, int32_t code) { return replace_search_is_colour(kind, code); }
+int replace_target_is_colour(int32_t kind, int32_t code) {
+    const KindRow* k = kind_row(kind);
+    return k && side_values(k->target, code) == &colours;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Module state and the search list
@@ -449,13 +436,12 @@ void* replace_record_at(int32_t kind, int32_t n) {
 }
 
 void* search_item_live(int32_t kind, const SearchItem* item) {
-    if (kind == RK_AHS) {
-        // Systems are numbered again in name order after every change; any slot will do.
-        for (int32_t n = 1; n <= ahs_count; n++)
-            if (AhsLst && AhsLst[n] == item->record) return item->record;
-        return nullptr;
-    }
-    return replace_record_at(kind, item->number) == item->record ? item->record : nullptr;
+    const KindRow* k = kind_row(kind);
+    if (!k) return nullptr;
+    if (!k->renumbered) return k->at(item->number) == item->record ? item->record : nullptr;
+    for (int32_t n = 1; n <= *k->count; n++)
+        if (k->at(n) == item->record) return item->record;
+    return nullptr;
 }
 
 namespace {
@@ -473,6 +459,11 @@ int32_t kind_list_count(int32_t kind) {
 }
 
 }  // namespace
+
+int replace_kind_replaceable(int32_t kind) {
+    const KindRow* k = kind_row(kind);
+    return k && k->replace;
+}
 
 int replace_kind_has_records(int32_t kind) {
     const int32_t count = kind_list_count(kind);
@@ -821,9 +812,10 @@ int zone_criterion_test(const void* rec, int32_t code, float lo, float hi, const
 
 int replace_test(int32_t kind, const void* record, int32_t code, float lower, float upper, const char* text,
                  int32_t mode) {
-    if (!record || kind < 0 || kind >= REPLACE_KIND_COUNT) return 0;
+    const KindRow* k = kind_row(kind);
+    if (!record || !k) return 0;
     if (code == -1) return 1;
-    return kind_row(kind)->test(record, code, lower, upper, text ? text : "", mode) ? 1 : 0;
+    return k->test(record, code, lower, upper, text ? text : "", mode) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -842,7 +834,7 @@ void cell_records(int32_t kind, int32_t r, int32_t c, F add) {
 
 void replace_kind_search(int32_t kind, int32_t code, float lower, float upper, const char* text, int32_t mode,
                          int32_t current_level) {
-    if (kind < 0 || kind >= REPLACE_KIND_COUNT) return;
+    if (!kind_row(kind)) return;
     if (search_list) {
         SearchItem* kept = nullptr;
         while (search_list) {
@@ -915,75 +907,6 @@ Filter* filter_replace(Filter* filter, const char* text) {
 }
 
 namespace {
-
-// What a replacement name refers to: the list it is looked up in.
-enum RefList {
-    REF_NONE,
-    REF_AFE,
-    REF_DFE,
-    REF_CSE,
-    REF_FILTER,
-    REF_SCHEDULE,
-    REF_PROFILE,
-    REF_REACTION,
-    REF_AHS
-};
-
-RefList target_ref_list(int32_t kind, int32_t code) {
-    switch (kind) {
-        case RK_AHS:
-            return code <= 1 ? REF_REACTION : code <= 3 ? REF_FILTER : code == 4 ? REF_SCHEDULE : REF_NONE;
-        case RK_AHS_RETURN:
-        case RK_AHS_SUPPLY:
-            return code == 0 ? REF_AHS : code == 1 ? REF_FILTER : code == 2 ? REF_SCHEDULE : REF_NONE;
-        case RK_PATH:
-            return code == 0   ? REF_AFE
-                   : code == 1 ? REF_FILTER
-                   : code == 2 ? REF_SCHEDULE
-                   : code == 4 ? REF_PROFILE
-                               : REF_NONE;
-        case RK_JUNCTION:
-            return code == 1 ? REF_SCHEDULE : REF_NONE;
-        case RK_DUCT:
-            return code == 1 ? REF_DFE : code == 2 ? REF_FILTER : code == 3 ? REF_SCHEDULE : REF_NONE;
-        case RK_OCCUPANT:
-            return code == 0 ? REF_SCHEDULE : REF_NONE;
-        case RK_SOURCE:
-            return code == 0 ? REF_CSE : code == 1 ? REF_SCHEDULE : REF_NONE;
-        case RK_TERMINAL:
-            return code == 2 ? REF_FILTER : code == 3 ? REF_SCHEDULE : code == 5 ? REF_PROFILE : REF_NONE;
-        case RK_ZONE:
-            return code == 2 ? REF_REACTION : code == 3 ? REF_SCHEDULE : REF_NONE;
-        default:
-            return REF_NONE;
-    }
-}
-
-// 1 when the text names an entry of the list (or is "<none>" where none may be chosen).
-bool ref_name_known(RefList list, const char* text) {
-    const bool none = std::strcmp(text, none_text) == 0;
-    switch (list) {
-        case REF_NONE:
-            return true;
-        case REF_AFE:
-            return elmt_find_quiet(afe_list, text) != nullptr;
-        case REF_DFE:
-            return elmt_find_quiet(dfe_list, text) != nullptr;
-        case REF_CSE:
-            return elmt_find_quiet(cse_list, text) != nullptr;
-        case REF_AHS:
-            return ahs_find_by_name(text) != nullptr;
-        case REF_FILTER:
-            return none || elmt_find_quiet(filter_element_list, text);
-        case REF_SCHEDULE:
-            return none || elmt_find_quiet(week_schedule_list, text);
-        case REF_PROFILE:
-            return none || elmt_find_quiet(wind_profile_list, text);
-        case REF_REACTION:
-            return none || elmt_find_quiet(kinetic_list, text);
-    }
-    return true;
-}
 
 template <class T>
 T* named(T* list, const char* text) {
@@ -1295,15 +1218,16 @@ void zone_replace(void* rec, int32_t code, float value, const char* text) {
 }  // namespace
 
 int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text) {
-    if (kind < 0 || kind >= REPLACE_KIND_COUNT || !kind_row(kind)->replace || code < 0) return 0;
+    const KindRow* k = kind_row(kind);
+    if (!k || !k->replace || code < 0) return 0;
     if (!text) text = "";
-    if (code < replace_target_offset(kind) && !replace_target_is_colour(kind, code) &&
-        !ref_name_known(target_ref_list(kind, code), text)) {
+    const ValueList* names = code < replace_target_offset(kind) ? side_values(k->target, code) : nullptr;
+    if (names && names->known && !names->known(text)) {
         ERR_REPORT(SEV_ERROR, "Name not found: ", text);
         return 1;
     }
     for (SearchItem* item = search_list; item; item = item->next)
-        if (void* rec = search_item_live(kind, item)) kind_row(kind)->replace(rec, code, value, text);
+        if (void* rec = search_item_live(kind, item)) k->replace(rec, code, value, text);
     return 0;
 }
 
@@ -1323,136 +1247,80 @@ int replace_apply(int32_t kind, int32_t choice_code, const char* text, int32_t n
 namespace {
 
 template <class T>
-void names_each(T* list, void (*add)(const char*, void*), void* context) {
+void names_each(T* list, NameAdd add, void* context) {
     for (T* e = list; e; e = e->next) add(e->name, context);
 }
+template <class T>
+void none_and_names(T* list, NameAdd add, void* context) {
+    add(none_text, context);
+    names_each(list, add, context);
+}
+// "<none>" or the name of an entry of the list.
+template <class T>
+bool none_or_named(T* list, const char* text) {
+    return std::strcmp(text, none_text) == 0 || elmt_find_quiet(list, text);
+}
 
-// Week schedules of a unit category (0 any).
-void schedules_each(int16_t category, bool with_none, void (*add)(const char*, void*), void* context) {
-    if (with_none) add(none_text, context);
+// "<none>" and the week schedules of a unit category (0 any).
+void schedules_each(int16_t category, NameAdd add, void* context) {
+    add(none_text, context);
     for (WeekSchedule* w = week_schedule_list; w; w = w->next)
         if (category == 0 || w->unit_category == category) add(w->name, context);
 }
+bool schedule_known(const char* text) { return none_or_named(week_schedule_list, text); }
 
-void reactions_each(void (*add)(const char*, void*), void* context) {
-    add(none_text, context);
-    names_each(kinetic_list, add, context);
-}
-void filters_each(void (*add)(const char*, void*), void* context) {
-    add(none_text, context);
-    names_each(filter_element_list, add, context);
-}
-void profiles_each(void (*add)(const char*, void*), void* context) {
-    add(none_text, context);
-    names_each(wind_profile_list, add, context);
-}
-void ahs_names_each(void (*add)(const char*, void*), void* context) {
-    for (SimpleAhs* a = ahs_list; a; a = a->next) add(a->name, context);
-}
-void true_false(void (*add)(const char*, void*), void* context) {
-    add("True", context);
-    add("False", context);
-}
-void wind_options(int32_t side, void (*add)(const char*, void*), void* context) {
-    if (side == 1) {
-        add("None", context);
-        return;
-    }
-    add("none", context);
-    add("constant", context);
-    add("variable", context);
-}
+const ValueList reactions{[](NameAdd add, void* x) { none_and_names(kinetic_list, add, x); },
+                          [](const char* text) { return none_or_named(kinetic_list, text); }};
+const ValueList filters{[](NameAdd add, void* x) { none_and_names(filter_element_list, add, x); },
+                        [](const char* text) { return none_or_named(filter_element_list, text); }};
+const ValueList profiles{[](NameAdd add, void* x) { none_and_names(wind_profile_list, add, x); },
+                         [](const char* text) { return none_or_named(wind_profile_list, text); }};
+const ValueList plain_schedules{[](NameAdd add, void* x) { schedules_each(UNITS_DIMENSIONLESS, add, x); },
+                                schedule_known};
+const ValueList temperature_schedules{[](NameAdd add, void* x) { schedules_each(UNITS_TEMPERATURE, add, x); },
+                                      schedule_known};
+const ValueList any_schedules{[](NameAdd add, void* x) { schedules_each(0, add, x); }, schedule_known};
+const ValueList air_elements{[](NameAdd add, void* x) { names_each(afe_list, add, x); },
+                             [](const char* text) { return elmt_find_quiet(afe_list, text) != nullptr; }};
+const ValueList duct_elements{[](NameAdd add, void* x) { names_each(dfe_list, add, x); },
+                              [](const char* text) { return elmt_find_quiet(dfe_list, text) != nullptr; }};
+const ValueList source_elements{[](NameAdd add, void* x) { names_each(cse_list, add, x); },
+                                [](const char* text) { return elmt_find_quiet(cse_list, text) != nullptr; }};
+const ValueList species{[](NameAdd add, void* x) { names_each(species_list, add, x); }, nullptr};
+const ValueList systems{[](NameAdd add, void* x) { names_each(ahs_list, add, x); },
+                        [](const char* text) { return ahs_find_by_name(text) != nullptr; }};
+const ValueList true_false{[](NameAdd add, void* x) {
+                               add("True", x);
+                               add("False", x);
+                           },
+                           nullptr};
+const ValueList wind_options{[](NameAdd add, void* x) {
+                                 add("none", x);
+                                 add("constant", x);
+                                 add("variable", x);
+                             },
+                             nullptr};
+const ValueList wind_off_option{[](NameAdd add, void* x) { add("None", x); }, nullptr};
+const ValueList control_types{[](NameAdd add, void* x) {
+                                  for (const char* name : control_search_type_names)
+                                      if (name) add(name, x);
+                              },
+                              nullptr};
+// Names of the zones outside systems.
+const ValueList zone_names{[](NameAdd add, void* x) {
+                               for (int32_t n = 1; n <= zone_count; n++) {
+                                   Zone* z = zone_at(n);
+                                   if (z && !(z->flags & ZONE_AHS)) add(z->name, x);
+                               }
+                           },
+                           nullptr};
 
 }  // namespace
 
-void replace_values_each(int32_t kind, int32_t side, int32_t code,
-                         void (*add)(const char* text, void* context), void* context) {
-    if (replace_search_is_colour(kind, code)) return;
-    switch (kind) {
-        case RK_AHS:
-            if (code <= 1)
-                reactions_each(add, context);
-            else if (code <= 3)
-                filters_each(add, context);
-            else if (code == 4)
-                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
-            break;
-        case RK_AHS_RETURN:
-        case RK_AHS_SUPPLY:
-            if (code == 0)
-                ahs_names_each(add, context);
-            else if (code == 1)
-                filters_each(add, context);
-            else if (code == 2)
-                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
-            break;
-        case RK_PATH:
-            if (code == 0)
-                names_each(afe_list, add, context);
-            else if (code == 1)
-                filters_each(add, context);
-            else if (code == 2)
-                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
-            else if (code == 3)
-                wind_options(side, add, context);
-            else if (code == 4)
-                profiles_each(add, context);
-            break;
-        case RK_CONTROL:
-            if (code == 0)
-                for (const char* name : control_search_type_names)
-                    if (name) add(name, context);
-            break;
-        case RK_JUNCTION:
-            if (code == 1) schedules_each(UNITS_TEMPERATURE, true, add, context);
-            break;
-        case RK_DUCT:
-            if (code == 1)
-                names_each(dfe_list, add, context);
-            else if (code == 2)
-                filters_each(add, context);
-            else if (code == 3)
-                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
-            break;
-        case RK_OCCUPANT:
-            if (code == 0) schedules_each(UNITS_DIMENSIONLESS, true, add, context);
-            break;
-        case RK_SOURCE:
-            if (code == 0)
-                names_each(cse_list, add, context);
-            else if (code == 1)
-                schedules_each(UNITS_DIMENSIONLESS, true, add, context);
-            else if (code == 2 && side == 0)
-                names_each(species_list, add, context);
-            break;
-        case RK_TERMINAL:
-            if (code == 0)
-                true_false(add, context);
-            else if (code == 2)
-                filters_each(add, context);
-            else if (code == 3)
-                schedules_each(0, true, add, context);
-            else if (code == 4)
-                wind_options(side, add, context);
-            else if (code == 5)
-                profiles_each(add, context);
-            break;
-        case RK_ZONE:
-            if (code == 0)
-                true_false(add, context);
-            else if (code == 2)
-                reactions_each(add, context);
-            else if (side == 0 && code == 3) {
-                for (int32_t n = 1; n <= zone_count; n++) {
-                    Zone* z = zone_at(n);
-                    if (z && !(z->flags & ZONE_AHS)) add(z->name, context);
-                }
-            } else if ((side == 0 && code == 4) || (side == 1 && code == 3))
-                schedules_each(UNITS_TEMPERATURE, true, add, context);
-            break;
-        default:
-            break;
-    }
+void replace_values_each(int32_t kind, int32_t side, int32_t code, NameAdd add, void* context) {
+    const KindRow* k = kind_row(kind);
+    const ValueList* values = k ? side_values(side == 1 ? k->target : k->search, code) : nullptr;
+    if (values) values->each(add, context);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1474,7 +1342,14 @@ struct Columns {
     char* labels;
     char* values;
     char* units;
+    const char* criterion;  // the numeric criterion's name, or ""
+    int16_t criterion_unit;
     bool first = true;
+
+    // The display unit of a field: the criterion's unit when the numeric criterion is this field.
+    int16_t unit_of(const char* name, int16_t own) const {
+        return std::strcmp(criterion, name) == 0 ? criterion_unit : own;
+    }
 
     void append(char* to, const char* text) {
         const size_t used = std::strlen(to);
@@ -1517,162 +1392,155 @@ const char* wind_option_text(uint16_t flags, const WindProfile* profile) {
     return profile ? "Variable" : "Constant";
 }
 
+// The wind lines a path and a terminal share.
+template <class R>
+void wind_describe(const R* r, Columns& out) {
+    out.text("WP Option:", wind_option_text(r->flags, r->wind_profile));
+    out.measure("Const WP:", r->wPset, 6, out.unit_of("WP Constant Value", r->unit_pressure));
+    out.real("WS modifier:", r->wPmod);
+    out.real("Azimuth angle:", r->wazm);
+    out.text("WP Profile:", name_of(r->wind_profile));
+}
+
+void ahs_describe(const void* rec, Columns& out) {
+    const auto* a = static_cast<const SimpleAhs*>(rec);
+    Zone* ret = zone_at(a->return_zone);
+    Zone* sup = zone_at(a->supply_zone);
+    FlowPath* recirc = path_at(a->recirc_path);
+    FlowPath* oa = path_at(a->outdoor_path);
+    out.text("Name:", a->name);
+    out.integer("Number:", a->number);
+    out.text("OA Schedule:", recirc ? name_of(recirc->schedule) : nullptr);
+    out.measure("Min Outdoor Air:", recirc ? recirc->Fahs : 0, 9,
+                out.unit_of("Min OA", recirc ? recirc->unit_flow : 0));
+    out.text("Return Filter:", recirc ? filter_name(recirc->filter) : nullptr);
+    out.text13("Return KR:", ret ? name_of(ret->reaction) : nullptr);
+    out.measure("Return Volume:", ret ? ret->Vol : 0, 11,
+                out.unit_of("System Vol - Ret", ret ? ret->unit_volume : 0));
+    out.text13("Supply Filter:", oa ? filter_name(oa->filter) : nullptr);
+    out.text13("Supply KR:", sup ? name_of(sup->reaction) : nullptr);
+    out.measure("Supply Volume:", sup ? sup->Vol : 0, 11,
+                out.unit_of("System Vol - Sup", sup ? sup->unit_volume : 0));
+}
+
+void ahs_point_describe(const void* rec, Columns& out) {
+    const auto* p = static_cast<const FlowPath*>(rec);
+    out.integer("Number:", p->number);
+    out.text("Air Handling System:", name_of(p->ahs));
+    out.text("Filter:", filter_name(p->filter));
+    out.measure("Flow Rate:", p->Fahs, 9, out.unit_of("Flow Rate", p->unit_flow));
+    out.text("Schedule:", name_of(p->schedule));
+}
+
+void path_describe(const void* rec, Columns& out) {
+    const auto* p = static_cast<const FlowPath*>(rec);
+    out.integer("Number:", p->number);
+    out.text("Airflow Element:", name_of(p->element));
+    out.measure("Relative Elevation:", p->relHt, 2, out.unit_of("Relative Elevation", p->unit_relHt));
+    out.text("Filter:", filter_name(p->filter));
+    out.real("Multiplier:", p->mult);
+    out.text("Schedule:", name_of(p->schedule));
+    wind_describe(p, out);
+}
+
+void control_describe(const void* rec, Columns& out) {
+    const auto* c = static_cast<const ControlNode*>(rec);
+    out.text13("Name:", c->name);
+    out.integer("Number:", c->number);
+    out.integer("# of Phantoms:", c->phantom_count);
+    const char* type = c->kind == CTRL_SNS ? "Phantom or Sensor" : control_search_type_name(c->kind);
+    out.text("Type:", type ? type : "");
+}
+
+void junction_describe(const void* rec, Columns& out) {
+    const auto* j = static_cast<const Junction*>(rec);
+    out.integer("Number:", j->number);
+    out.text("Type:", j->type != 0 ? "Terminal" : "Junction");
+    out.measure("Relative Elevation:", j->relHt, 2, out.unit_of("Relative Elevation", j->unit_relHt));
+    out.measure("Temperature:", j->T0, 5, out.unit_of("Temperature", j->unit_temperature));
+    out.text("Schedule:", name_of(j->schedule));
+}
+
+void duct_describe(const void* rec, Columns& out) {
+    const auto* d = static_cast<const DuctSegment*>(rec);
+    out.integer("Number:", d->number);
+    out.text("Airflow Element:", name_of(d->element));
+    out.text("Filter:", filter_name(d->filter));
+    out.measure("Length:", d->len, 2, out.unit_of("Length", d->unit_length));
+    if (duct_is_dwc(d)) out.real("Loss Coefficient:", d->sllc);
+    out.text("Schedule:", name_of(d->schedule));
+}
+
+void occupant_describe(const void* rec, Columns& out) {
+    const auto* o = static_cast<const OccupantExposure*>(rec);
+    out.integer("Number:", o->number);
+    out.measure("Body Weight:", o->body_weight, 4, out.unit_of("Body Weight", o->unit_body_weight));
+    out.text("Description:", o->description);
+    out.real("Multiplier:", o->mult);
+    out.measure("Peak Inhalation Rate:", o->peak_inhalation, 9, out.unit_of("Peak IR", o->unit_inhalation));
+    out.text("Inhalaltion Schedule:", name_of(o->inhalation_schedule));
+}
+
+void source_describe(const void* rec, Columns& out) {
+    const auto* s = static_cast<const Css*>(rec);
+    char n[24];
+    std::snprintf(n, sizeof n, " %d", (int)s->number);
+    out.line(" Number:", n, " ");
+    out.real("Multiplier:", s->mult);
+    out.text("Schedule:", name_of(s->schedule));
+    out.text("Source Element:", name_of(s->element));
+    out.text("Species:", s->element ? name_of(s->element->species) : nullptr);
+}
+
+void terminal_describe(const void* rec, Columns& out) {
+    const auto* j = static_cast<const Junction*>(rec);
+    out.integer("Number:", j->number);
+    out.text("Balanced:", j->balance == 1 ? "True" : "False");
+    out.measure("Relative Elevation:", j->relHt, 2, out.unit_of("Relative Elevation", j->unit_relHt));
+    out.measure("Temperature:", j->T0, 5, out.unit_of("Temperature", j->unit_temperature));
+    out.real("Balance Loss Coef:", j->balance_coef);
+    out.measure("Design Flow Rate:", j->design_flow, 9, out.unit_of("Design Flow Rate", j->unit_flow));
+    out.measure("Duct Area:", j->duct_area, 10, out.unit_of("Duct Area", j->unit_area));
+    out.measure("Free Face Area:", j->face_area, 10, out.unit_of("Free Face Area", j->unit_area));
+    out.real("Terminal Loss Coef:", j->loss_coef);
+    out.text("Schedule:", name_of(j->schedule));
+    wind_describe(j, out);
+}
+
+void zone_describe(const void* rec, Columns& out) {
+    const auto* z = static_cast<const Zone*>(rec);
+    out.text("Name:", z->name);
+    out.integer("Number:", z->number);
+    out.integer("Level #:", z->level ? z->level->number : 0);
+    out.text("Level Name:", z->level ? z->level->name : "");
+    out.text("Is 1D Zone:", z->axis < 1 ? "False" : "True");
+    out.measure("Floor Area:", zone_floor_area(z), 10, out.unit_of("Floor Area", z->unit_volume));
+    out.text("Kinetic Reaction:", name_of(z->reaction));
+    out.text("Schedule:", name_of(z->schedule));
+    out.measure("Temperature:", z->T0, 5, out.unit_of("Temperature", z->unit_temperature));
+    out.measure("Volume:", z->Vol, 11, out.unit_of("Volume", z->unit_volume));
+}
+
 }  // namespace
 
 int replace_item_describe_text(int32_t kind, int32_t number, int32_t numeric_position, int16_t unit,
                                char* labels, char* values, char* units, const char** missing) {
-    Columns out{labels, values, units};
+    const KindRow* k = kind_row(kind);
+    const char* criterion =
+        k && numeric_position >= 0 && numeric_position < 10 ? k->search.names[1][numeric_position] : "";
+    Columns out{labels, values, units, criterion, unit};
     if (missing) *missing = nullptr;
-    if (kind < 0 || kind >= REPLACE_KIND_COUNT) {
+    if (!k) {
         out.line("", "", "");
         return 1;
     }
-    void* rec = replace_record_at(kind, number);
+    const void* rec = k->at(number);
     if (!rec) {
-        if (missing) *missing = kind_row(kind)->missing;
+        if (missing) *missing = k->missing;
         out.line("", "", "");
         return 0;
     }
-    // The display unit of a field: the criterion's unit when the numeric criterion is this field.
-    const char* criterion =
-        numeric_position >= 0 && numeric_position < 10 ? replace_search_props[kind][1][numeric_position] : "";
-    auto unit_of = [&](const char* name, int16_t own) {
-        return std::strcmp(criterion, name) == 0 ? unit : own;
-    };
-
-    switch (kind) {
-        case RK_AHS: {
-            auto* a = static_cast<SimpleAhs*>(rec);
-            Zone* ret = zone_at(a->return_zone);
-            Zone* sup = zone_at(a->supply_zone);
-            FlowPath* recirc = path_at(a->recirc_path);
-            FlowPath* oa = path_at(a->outdoor_path);
-            out.text("Name:", a->name);
-            out.integer("Number:", a->number);
-            out.text("OA Schedule:", recirc ? name_of(recirc->schedule) : nullptr);
-            out.measure("Min Outdoor Air:", recirc ? recirc->Fahs : 0, 9,
-                        unit_of("Min OA", recirc ? recirc->unit_flow : 0));
-            out.text("Return Filter:", recirc ? filter_name(recirc->filter) : nullptr);
-            out.text13("Return KR:", ret ? name_of(ret->reaction) : nullptr);
-            out.measure("Return Volume:", ret ? ret->Vol : 0, 11,
-                        unit_of("System Vol - Ret", ret ? ret->unit_volume : 0));
-            out.text13("Supply Filter:", oa ? filter_name(oa->filter) : nullptr);
-            out.text13("Supply KR:", sup ? name_of(sup->reaction) : nullptr);
-            out.measure("Supply Volume:", sup ? sup->Vol : 0, 11,
-                        unit_of("System Vol - Sup", sup ? sup->unit_volume : 0));
-            break;
-        }
-        case RK_AHS_RETURN:
-        case RK_AHS_SUPPLY: {
-            auto* p = static_cast<FlowPath*>(rec);
-            out.integer("Number:", p->number);
-            out.text("Air Handling System:", name_of(p->ahs));
-            out.text("Filter:", filter_name(p->filter));
-            out.measure("Flow Rate:", p->Fahs, 9, unit_of("Flow Rate", p->unit_flow));
-            out.text("Schedule:", name_of(p->schedule));
-            break;
-        }
-        case RK_PATH: {
-            auto* p = static_cast<FlowPath*>(rec);
-            out.integer("Number:", p->number);
-            out.text("Airflow Element:", name_of(p->element));
-            out.measure("Relative Elevation:", p->relHt, 2, unit_of("Relative Elevation", p->unit_relHt));
-            out.text("Filter:", filter_name(p->filter));
-            out.real("Multiplier:", p->mult);
-            out.text("Schedule:", name_of(p->schedule));
-            out.text("WP Option:", wind_option_text(p->flags, p->wind_profile));
-            out.measure("Const WP:", p->wPset, 6, unit_of("WP Constant Value", p->unit_pressure));
-            out.real("WS modifier:", p->wPmod);
-            out.real("Azimuth angle:", p->wazm);
-            out.text("WP Profile:", name_of(p->wind_profile));
-            break;
-        }
-        case RK_CONTROL: {
-            auto* c = static_cast<ControlNode*>(rec);
-            out.text13("Name:", c->name);
-            out.integer("Number:", c->number);
-            out.integer("# of Phantoms:", c->phantom_count);
-            const char* type = c->kind == CTRL_SNS ? "Phantom or Sensor" : control_search_type_name(c->kind);
-            out.text("Type:", type ? type : "");
-            break;
-        }
-        case RK_JUNCTION: {
-            auto* j = static_cast<Junction*>(rec);
-            out.integer("Number:", j->number);
-            out.text("Type:", j->type != 0 ? "Terminal" : "Junction");
-            out.measure("Relative Elevation:", j->relHt, 2, unit_of("Relative Elevation", j->unit_relHt));
-            out.measure("Temperature:", j->T0, 5, unit_of("Temperature", j->unit_temperature));
-            out.text("Schedule:", name_of(j->schedule));
-            break;
-        }
-        case RK_DUCT: {
-            auto* d = static_cast<DuctSegment*>(rec);
-            out.integer("Number:", d->number);
-            out.text("Airflow Element:", name_of(d->element));
-            out.text("Filter:", filter_name(d->filter));
-            out.measure("Length:", d->len, 2, unit_of("Length", d->unit_length));
-            if (duct_is_dwc(d)) out.real("Loss Coefficient:", d->sllc);
-            out.text("Schedule:", name_of(d->schedule));
-            break;
-        }
-        case RK_OCCUPANT: {
-            auto* o = static_cast<OccupantExposure*>(rec);
-            out.integer("Number:", o->number);
-            out.measure("Body Weight:", o->body_weight, 4, unit_of("Body Weight", o->unit_body_weight));
-            out.text("Description:", o->description);
-            out.real("Multiplier:", o->mult);
-            out.measure("Peak Inhalation Rate:", o->peak_inhalation, 9,
-                        unit_of("Peak IR", o->unit_inhalation));
-            out.text("Inhalaltion Schedule:", name_of(o->inhalation_schedule));
-            break;
-        }
-        case RK_SOURCE: {
-            auto* s = static_cast<Css*>(rec);
-            char n[24];
-            std::snprintf(n, sizeof n, " %d", (int)s->number);
-            out.line(" Number:", n, " ");
-            out.real("Multiplier:", s->mult);
-            out.text("Schedule:", name_of(s->schedule));
-            out.text("Source Element:", name_of(s->element));
-            out.text("Species:", s->element ? name_of(s->element->species) : nullptr);
-            break;
-        }
-        case RK_TERMINAL: {
-            auto* j = static_cast<Junction*>(rec);
-            out.integer("Number:", j->number);
-            out.text("Balanced:", j->balance == 1 ? "True" : "False");
-            out.measure("Relative Elevation:", j->relHt, 2, unit_of("Relative Elevation", j->unit_relHt));
-            out.measure("Temperature:", j->T0, 5, unit_of("Temperature", j->unit_temperature));
-            out.real("Balance Loss Coef:", j->balance_coef);
-            out.measure("Design Flow Rate:", j->design_flow, 9, unit_of("Design Flow Rate", j->unit_flow));
-            out.measure("Duct Area:", j->duct_area, 10, unit_of("Duct Area", j->unit_area));
-            out.measure("Free Face Area:", j->face_area, 10, unit_of("Free Face Area", j->unit_area));
-            out.real("Terminal Loss Coef:", j->loss_coef);
-            out.text("Schedule:", name_of(j->schedule));
-            out.text("WP Option:", wind_option_text(j->flags, j->wind_profile));
-            out.measure("Const WP:", j->wPset, 6, unit_of("WP Constant Value", j->unit_pressure));
-            out.real("WS modifier:", j->wPmod);
-            out.real("Azimuth angle:", j->wazm);
-            out.text("WP Profile:", name_of(j->wind_profile));
-            break;
-        }
-        case RK_ZONE: {
-            auto* z = static_cast<Zone*>(rec);
-            out.text("Name:", z->name);
-            out.integer("Number:", z->number);
-            out.integer("Level #:", z->level ? z->level->number : 0);
-            out.text("Level Name:", z->level ? z->level->name : "");
-            out.text("Is 1D Zone:", z->axis < 1 ? "False" : "True");
-            out.measure("Floor Area:", zone_floor_area(z), 10, unit_of("Floor Area", z->unit_volume));
-            out.text("Kinetic Reaction:", name_of(z->reaction));
-            out.text("Schedule:", name_of(z->schedule));
-            out.measure("Temperature:", z->T0, 5, unit_of("Temperature", z->unit_temperature));
-            out.measure("Volume:", z->Vol, 11, unit_of("Volume", z->unit_volume));
-            break;
-        }
-        default:
-            break;
-    }
+    k->describe(rec, out);
     return 1;
 }
 
@@ -1777,35 +1645,96 @@ void zone_cells(int32_t r, int32_t c, CellAdd add, void* x) {
 
 // clang-format off
 const KindRow kind_rows[REPLACE_KIND_COUNT] = {
-    // find, list, count, name, skip "<none>", number, of kind, scan, Find cell, cell, current-level cells,
-    // test, replace, missing
-    {FIND_AHS, ahs_record, &ahs_count, ahs_name, false, ahs_number, nullptr, false, ahs_cell, ahs_cell,
-     ahs_cells, ahs_criterion_test, ahs_replace, "This AHS is no longer in the project."},
-    {-1, path_record, &path_count, nullptr, false, record_number, is_ahs_return, true, nullptr, ahs_return_cell,
-     ahs_return_cells, ahs_point_criterion_test, ahs_point_replace,
-     "This AHS return/supply is no longer in the project."},
-    {-1, path_record, &path_count, nullptr, false, record_number, is_ahs_supply, true, nullptr, ahs_supply_cell,
-     ahs_supply_cells, ahs_point_criterion_test, ahs_point_replace,
-     "This AHS return/supply is no longer in the project."},
-    {FIND_PATH, path_record, &path_count, nullptr, false, record_number, is_path, true, path_find_cell, path_cell,
-     path_cells, path_criterion_test, path_replace, "This airflow path is no longer in the project."},
-    {FIND_CONTROL, node_record, &control_node_count, node_name, true, record_number, nullptr, false, control_cell,
-     control_cell, control_cells, control_node_criterion_test, nullptr, "This control is no longer in the project."},
-    {FIND_JUNCTION, junction_record, &junction_count, nullptr, false, record_number, is_junction, false,
-     junction_find_cell, junction_cell, junction_cells, junction_criterion_test, junction_replace,
-     "This junction is no longer in the project."},
-    {FIND_DUCT, duct_record, &duct_count, nullptr, false, record_number, nullptr, false, duct_cell, duct_cell,
-     duct_cells, duct_criterion_test, duct_replace, "This duct segment is no longer in the project."},
-    {FIND_OCCUPANT, occupant_record, &exposure_count, nullptr, false, record_number, nullptr, false, occupant_cell,
-     occupant_cell, occupant_cells, occupant_criterion_test, occupant_replace,
-     "This occupant is no longer in the project."},
-    {FIND_SOURCE, source_record, &css_count, nullptr, false, record_number, nullptr, false, source_cell,
-     source_cell, source_cells, source_criterion_test, source_replace, "This source/sink is no longer in the project."},
-    {-1, junction_record, &junction_count, nullptr, false, record_number, is_terminal, false, nullptr,
-     terminal_cell, terminal_cells, terminal_criterion_test, terminal_replace,
-     "This terminal is no longer in the project."},
-    {FIND_ZONE, zone_record, &zone_count, zone_name, false, record_number, nullptr, false, zone_cell, zone_cell,
-     zone_cells, zone_criterion_test, zone_replace, "This zone is no longer in the project."},
+    // find, list, count, name, skip "<none>", number, renumbered, of kind, scan, Find cell, cell, current-level
+    // cells; criteria (names, values), numeric criteria, test; replacements (names, values), gap, replace;
+    // describe, missing
+    {FIND_AHS, ahs_record, &ahs_count, ahs_name, false, ahs_number, true, nullptr, false, ahs_cell, ahs_cell,
+     ahs_cells,
+     {{{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
+       {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
+      {&reactions, &reactions, &filters, &filters, &plain_schedules}},
+     {{9, 0, NL}, {11, 0, NL}, {11, 0, NL}}, ahs_criterion_test,
+     {{{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
+       {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
+      {&reactions, &reactions, &filters, &filters, &plain_schedules}},
+     0, ahs_replace, ahs_describe, "This AHS is no longer in the project."},
+    {-1, path_record, &path_count, nullptr, false, record_number, false, is_ahs_return, true, nullptr,
+     ahs_return_cell, ahs_return_cells,
+     {{{"AHS", "Filter", "Schedule"}, {"Flow Rate"}}, {&systems, &filters, &plain_schedules}},
+     {{9, 0, NL}}, ahs_point_criterion_test,
+     {{{"AHS", "Filter", "Schedule"}, {"Flow Rate"}}, {&systems, &filters, &plain_schedules}},
+     0, ahs_point_replace, ahs_point_describe, "This AHS return/supply is no longer in the project."},
+    {-1, path_record, &path_count, nullptr, false, record_number, false, is_ahs_supply, true, nullptr,
+     ahs_supply_cell, ahs_supply_cells,
+     {{{"AHS", "Filter", "Schedule"}, {"Flow Rate"}}, {&systems, &filters, &plain_schedules}},
+     {{9, 0, NL}}, ahs_point_criterion_test,
+     {{{"AHS", "Filter", "Schedule"}, {"Flow Rate"}}, {&systems, &filters, &plain_schedules}},
+     0, ahs_point_replace, ahs_point_describe, "This AHS return/supply is no longer in the project."},
+    {FIND_PATH, path_record, &path_count, nullptr, false, record_number, false, is_path, true, path_find_cell,
+     path_cell, path_cells,
+     {{{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
+       {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
+      {&air_elements, &filters, &plain_schedules, &wind_options, &profiles}},
+     {{1, 0, 360}, {1, 0, NL}, {2, NL, NL}, {6, NL, NL}, {1, NL, NL}}, path_criterion_test,
+     {{{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
+       {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
+      {&air_elements, &filters, &plain_schedules, &wind_off_option, &profiles}},
+     0, path_replace, path_describe, "This airflow path is no longer in the project."},
+    {FIND_CONTROL, node_record, &control_node_count, node_name, true, record_number, false, nullptr, false,
+     control_cell, control_cell, control_cells,
+     {{{"Type"}, {}}, {&control_types}},
+     {}, control_node_criterion_test,
+     {{{}, {}}, {&control_types}},
+     0, nullptr, control_describe, "This control is no longer in the project."},
+    {FIND_JUNCTION, junction_record, &junction_count, nullptr, false, record_number, false, is_junction, false,
+     junction_find_cell, junction_cell, junction_cells,
+     {{{"Color", "Schedule"}, {"Relative Elevation", "Temperature"}}, {&colours, &temperature_schedules}},
+     {{2, NL, NL}, {5, NL, NL}}, junction_criterion_test,
+     {{{"Color", "Schedule"}, {"Relative Elevation", "Temperature"}}, {&colours, &temperature_schedules}},
+     0, junction_replace, junction_describe, "This junction is no longer in the project."},
+    {FIND_DUCT, duct_record, &duct_count, nullptr, false, record_number, false, nullptr, false, duct_cell,
+     duct_cell, duct_cells,
+     {{{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
+      {&colours, &duct_elements, &filters, &plain_schedules}},
+     {{2, 0, NL}, {1, 0, NL}}, duct_criterion_test,
+     {{{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
+      {&colours, &duct_elements, &filters, &plain_schedules}},
+     0, duct_replace, duct_describe, "This duct segment is no longer in the project."},
+    {FIND_OCCUPANT, occupant_record, &exposure_count, nullptr, false, record_number, false, nullptr, false,
+     occupant_cell, occupant_cell, occupant_cells,
+     {{{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}}, {&plain_schedules}},
+     {{4, 1.0f, NL}, {1, 0, NL}, {9, 0, NL}}, occupant_criterion_test,
+     {{{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}}, {&plain_schedules}},
+     0, occupant_replace, occupant_describe, "This occupant is no longer in the project."},
+    // The species cannot be replaced; the multiplier keeps its code.
+    {FIND_SOURCE, source_record, &css_count, nullptr, false, record_number, false, nullptr, false, source_cell,
+     source_cell, source_cells,
+     {{{"Element", "Schedule", "Species"}, {"Multiplier"}}, {&source_elements, &plain_schedules, &species}},
+     {{1, 0, NL}}, source_criterion_test,
+     {{{"Element", "Schedule"}, {"Multiplier"}}, {&source_elements, &plain_schedules}},
+     1, source_replace, source_describe, "This source/sink is no longer in the project."},
+    {-1, junction_record, &junction_count, nullptr, false, record_number, false, is_terminal, false, nullptr,
+     terminal_cell, terminal_cells,
+     {{{"Balanced", "Color", "Filter", "Schedule", "WP Option", "WP Profile"},
+       {"Azimuth Angle", "Balance Loss Coef", "Design Flow Rate", "Duct Area", "Free Face Area",
+        "Relative Elevation", "Temperature", "Terminal Loss Coef", "WP Constant Value", "WS Modifier"}},
+      {&true_false, &colours, &filters, &any_schedules, &wind_options, &profiles}},
+     {{1, 0, 360}, {1, NL, NL}, {9, NL, NL}, {10, 0.0001f, NL}, {10, NL, NL}, {2, NL, NL}, {5, 0.0001f, NL},
+      {1, 0.01f, NL}, {6, NL, NL}, {1, NL, NL}},
+     terminal_criterion_test,
+     {{{"Balanced", "Color", "Filter", "Schedule", "WP Option", "WP Profile"},
+       {"Azimuth Angle", "Balance Loss Coef", "Design Flow Rate", "Free Face Area", "Relative Elevation",
+        "Temperature", "Terminal Loss Coef", "WP Constant Value", "WS Modifier"}},
+      {&true_false, &colours, &filters, &any_schedules, &wind_off_option, &profiles}},
+     0, terminal_replace, terminal_describe, "This terminal is no longer in the project."},
+    {FIND_ZONE, zone_record, &zone_count, zone_name, false, record_number, false, nullptr, false, zone_cell,
+     zone_cell, zone_cells,
+     {{{"1D Zone", "Color", "Kinetic Reaction", "Name", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
+      {&true_false, &colours, &reactions, &zone_names, &temperature_schedules}},
+     {{10, 0, NL}, {5, NL, NL}, {11, 0, NL}}, zone_criterion_test,
+     {{{"1D Zone", "Color", "Kinetic Reaction", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
+      {&true_false, &colours, &reactions, &temperature_schedules}},
+     0, zone_replace, zone_describe, "This zone is no longer in the project."},
 };
 // clang-format on
 

@@ -63,6 +63,8 @@ void find_by_name(int32_t kind, const char* text);
 void find_undefined_icons();
 // Count of the kind's numbered list; -1 for kind 7 and kinds outside 0..8.
 int32_t find_list_count(int32_t kind);
+// 1 for the kinds whose records Find looks up by name (0, 2 and 8).
+int find_kind_has_names(int32_t kind);
 // Kinds 0, 2, 8: the names offered by the name list, in list order ("<none>" nodes left out).
 // Calls add(name, context) for each.
 void find_names_each(int32_t kind, void (*add)(const char* name, void* context), void* context);
@@ -89,10 +91,16 @@ enum ReplaceKind : int32_t {
 };
 extern const char replace_kinds[REPLACE_KIND_COUNT][16];
 
-// Property names per kind: [kind][0] the choice properties, [kind][1] the numeric ones; empty
-// names are not offered. Each half is in the order of its codes (alphabetical, ignoring case).
-extern const char replace_search_props[REPLACE_KIND_COUNT][2][10][32];
-extern const char replace_target_props[REPLACE_KIND_COUNT][2][10][32];
+// Property names per kind, read from the kind table: [kind][0] the choice properties, [kind][1]
+// the numeric ones; empty names are not offered. Each half is in the order of its codes
+// (alphabetical, ignoring case).
+using PropHalves = char[2][10][32];
+struct PropTable {
+    bool target;  // the replacements, else the criteria
+    const PropHalves& operator[](int32_t kind) const;
+};
+extern const PropTable replace_search_props;
+extern const PropTable replace_target_props;
 
 // A numeric property: unit category and limits in SI (-999 no limit).
 struct NumericProp {
@@ -120,6 +128,8 @@ void replace_values_each(int32_t kind, int32_t side, int32_t code,
                          void (*add)(const char* text, void* context), void* context);
 // 1 when the kind has records to list.
 int replace_kind_has_records(int32_t kind);
+// 1 when the kind offers replacements (control nodes offer none).
+int replace_kind_replaceable(int32_t kind);
 
 // One entry of the search list: the record and its number when it was listed.
 struct SearchItem {

@@ -72,12 +72,10 @@ void cell_show(int32_t col, int32_t row, Level* level, bool step_time_shown) {
 
 void find_name_add(const char* name, void* dialog) { dlg_combo_add((HWND)dialog, IDC_FIND_NAME, name); }
 
-bool find_kind_named(int32_t kind) { return kind == FIND_AHS || kind == FIND_CONTROL || kind == FIND_ZONE; }
-
 void find_name_combo_fill(HWND dialog, int32_t kind) {
     if (kind != FIND_UNDEFINED) find_kind_count = find_list_count(kind);
     SendDlgItemMessageA(dialog, IDC_FIND_NAME, CB_RESETCONTENT, 0, 0);
-    if (find_kind_named(kind)) {
+    if (find_kind_has_names(kind)) {
         find_names_each(kind, find_name_add, dialog);
         SendDlgItemMessageA(dialog, IDC_FIND_NAME, CB_SETCURSEL, 0, 0);
         notify(dialog, IDC_FIND_NAME, CBN_SELCHANGE);
@@ -112,7 +110,7 @@ void find_init(HWND dialog) {
     SendDlgItemMessageA(dialog, IDC_FIND_KIND, CB_SETCURSEL, (WPARAM)find_kind, 0);
     for (int id : {IDC_FIND_BY_NAME, IDC_FIND_NAME, IDC_FIND_BY_NUMBER, IDC_FIND_NUMBER, IDC_FIND_GO})
         enable(dialog, id, true);
-    if (!find_kind_named(find_kind)) {
+    if (!find_kind_has_names(find_kind)) {
         enable(dialog, IDC_FIND_BY_NAME, false);
         enable(dialog, IDC_FIND_NAME, false);
     }
@@ -132,7 +130,7 @@ void find_kind_changed(HWND dialog) {
         enable(dialog, id, true);
     find_kind = combo_selection(dialog, IDC_FIND_KIND);
     if (find_kind < 0) find_kind = 0;
-    if (!find_kind_named(find_kind)) {
+    if (!find_kind_has_names(find_kind)) {
         enable(dialog, IDC_FIND_BY_NAME, false);
         enable(dialog, IDC_FIND_NAME, false);
         find_mode = FIND_MODE_NUMBER;
@@ -313,7 +311,7 @@ void replace_values_fill(HWND dialog, int side) {
     SendDlgItemMessageA(dialog, list, CB_SETCURSEL, 0, 0);
     for (int id : criterion_controls) enable(dialog, id, has);
     if (has) range_bounds_enable(dialog);
-    if (replace_kind == RK_CONTROL) {
+    if (replace_prop_count(replace_search_props[replace_kind][1]) == 0) {
         for (int id : {IDC_REPLACE_NUMBER_PROP, IDC_REPLACE_LOWER, IDC_REPLACE_UPPER, IDC_REPLACE_FIND_UNITS})
             enable(dialog, id, false);
         CheckDlgButton(dialog, IDC_REPLACE_USE_NUMBER, BST_UNCHECKED);
@@ -465,7 +463,7 @@ void replace_find_all(HWND dialog) {
     }
     replace_dlg_list_fill(dialog);
     enable(dialog, IDC_REPLACE_REMOVE, found > 0);
-    replace_offered = found > 0 && replace_kind != RK_CONTROL;
+    replace_offered = found > 0 && replace_kind_replaceable(replace_kind);
     replace_controls_enable(dialog);
     if (found > 0) replace_select(dialog, 0);
 }
@@ -477,7 +475,7 @@ void replace_remove(HWND dialog) {
     if (search_list) {
         enable(dialog, IDC_REPLACE_REMOVE, true);
         replace_dlg_list_fill(dialog);
-        replace_offered = replace_kind != RK_CONTROL;
+        replace_offered = replace_kind_replaceable(replace_kind);
         const int count = (int)SendDlgItemMessageA(dialog, IDC_REPLACE_LIST, LB_GETCOUNT, 0, 0);
         replace_select(dialog, index < count ? index : count - 1);
     } else {
