@@ -921,36 +921,46 @@ void wind_off(uint16_t* flags, float* wPmod, WindProfile** profile) {
     *profile = nullptr;
 }
 
-// The wind settings a path or terminal shares: the option off, the profile named, the set
-// pressure and the modifier; the last three only on the ambient side.
-enum WindTarget { WIND_OFF, WIND_PROFILE, WIND_SET, WIND_MODIFIER };
-
+// The wind settings a path or terminal shares: the option (turned off) and the profile named at
+// codes `choice` and choice + 1, the set pressure and the modifier at codes `set` and set + 1;
+// the last three only on the ambient side. False for any other code.
 template <class R>
-void wind_replace(R* r, WindTarget target, bool ambient, uint16_t wind, float value, const char* text) {
-    switch (target) {
-        case WIND_OFF:
+bool wind_replace(R* r, int32_t code, int32_t choice, int32_t set, bool ambient, uint16_t wind, float value,
+                  const char* text) {
+    if (code == choice) {
+        wind_off(&r->flags, &r->wPmod, &r->wind_profile);
+        r->wPset = 0;
+    } else if (code == choice + 1) {
+        r->wPset = 0;
+        if (std::strcmp(text, none_text) == 0 || !ambient) {
             wind_off(&r->flags, &r->wPmod, &r->wind_profile);
-            r->wPset = 0;
-            break;
-        case WIND_PROFILE:
-            r->wPset = 0;
-            if (std::strcmp(text, none_text) == 0 || !ambient) {
-                wind_off(&r->flags, &r->wPmod, &r->wind_profile);
-            } else {
-                r->wind_profile = elmt_find_quiet(wind_profile_list, text);
-                r->flags |= wind;
-            }
-            break;
-        case WIND_SET:
-            if (ambient) {
-                r->wPset = value;
-                r->flags |= wind;
-            }
-            break;
-        case WIND_MODIFIER:
-            if (ambient) r->wPmod = value;
-            break;
+        } else {
+            r->wind_profile = elmt_find_quiet(wind_profile_list, text);
+            r->flags |= wind;
+        }
+    } else if (code == set) {
+        if (ambient) {
+            r->wPset = value;
+            r->flags |= wind;
+        }
+    } else if (code == set + 1) {
+        if (ambient) r->wPmod = value;
+    } else {
+        return false;
     }
+    return true;
+}
+
+// The filter (code 1) and the schedule (code 2) of a path or a system's return or supply. False
+// for any other code.
+bool path_filter_schedule_replace(FlowPath* p, int32_t code, const char* text) {
+    if (code == 1)
+        p->filter = filter_replace(p->filter, text);
+    else if (code == 2)
+        p->schedule = named(week_schedule_list, text);
+    else
+        return false;
+    return true;
 }
 
 void ahs_replace(void* rec, int32_t code, float value, const char* text) {
@@ -989,6 +999,7 @@ void ahs_replace(void* rec, int32_t code, float value, const char* text) {
 
 void ahs_point_replace(void* rec, int32_t code, float value, const char* text) {
     auto* p = static_cast<FlowPath*>(rec);
+    if (path_filter_schedule_replace(p, code, text)) return;
     switch (code) {
         case 0: {
             SimpleAhs* a = ahs_find_by_name(text);
@@ -1001,12 +1012,6 @@ void ahs_point_replace(void* rec, int32_t code, float value, const char* text) {
                 p->to_zone = zone_from_number(a->return_zone);
             break;
         }
-        case 1:
-            p->filter = filter_replace(p->filter, text);
-            break;
-        case 2:
-            p->schedule = named(week_schedule_list, text);
-            break;
         case 3:
             p->Fahs = value;
             break;
@@ -1015,21 +1020,12 @@ void ahs_point_replace(void* rec, int32_t code, float value, const char* text) {
 
 void path_replace(void* rec, int32_t code, float value, const char* text) {
     auto* p = static_cast<FlowPath*>(rec);
+    if (path_filter_schedule_replace(p, code, text) ||
+        wind_replace(p, code, 3, 8, ambient_side(p), PATH_WIND, value, text))
+        return;
     switch (code) {
         case 0:
             path_element_replace(p, elmt_find_quiet(afe_list, text));
-            break;
-        case 1:
-            p->filter = filter_replace(p->filter, text);
-            break;
-        case 2:
-            p->schedule = named(week_schedule_list, text);
-            break;
-        case 3:
-            wind_replace(p, WIND_OFF, ambient_side(p), PATH_WIND, value, text);
-            break;
-        case 4:
-            wind_replace(p, WIND_PROFILE, ambient_side(p), PATH_WIND, value, text);
             break;
         case 5:
             p->wazm = value;
@@ -1039,12 +1035,6 @@ void path_replace(void* rec, int32_t code, float value, const char* text) {
             break;
         case 7:
             p->relHt = value;
-            break;
-        case 8:
-            wind_replace(p, WIND_SET, ambient_side(p), PATH_WIND, value, text);
-            break;
-        case 9:
-            wind_replace(p, WIND_MODIFIER, ambient_side(p), PATH_WIND, value, text);
             break;
     }
 }
@@ -1138,7 +1128,7 @@ void source_replace(void* rec, int32_t code, float value, const char* text) {
 
 void terminal_replace(void* rec, int32_t code, float value, const char* text) {
     auto* j = static_cast<Junction*>(rec);
-    const bool ambient = j->type == JUNCTION_TYPE_AMBIENT;
+    if (wind_replace(j, code, 4, 13, j->type == JUNCTION_TYPE_AMBIENT, JUNCTION_WIND, value, text)) return;
     switch (code) {
         case 0:
             j->balance = std::strcmp(text, "True") == 0 ? 1 : 0;
@@ -1151,12 +1141,6 @@ void terminal_replace(void* rec, int32_t code, float value, const char* text) {
             break;
         case 3:
             j->schedule = named(week_schedule_list, text);
-            break;
-        case 4:
-            wind_replace(j, WIND_OFF, ambient, JUNCTION_WIND, value, text);
-            break;
-        case 5:
-            wind_replace(j, WIND_PROFILE, ambient, JUNCTION_WIND, value, text);
             break;
         case 6:
             j->wazm = value;
@@ -1178,12 +1162,6 @@ void terminal_replace(void* rec, int32_t code, float value, const char* text) {
             break;
         case 12:
             j->loss_coef = value;
-            break;
-        case 13:
-            wind_replace(j, WIND_SET, ambient, JUNCTION_WIND, value, text);
-            break;
-        case 14:
-            wind_replace(j, WIND_MODIFIER, ambient, JUNCTION_WIND, value, text);
             break;
     }
 }
