@@ -329,11 +329,14 @@ int32_t replace_prop_count(const char (*half)[32]) {
     return n;
 }
 
-int32_t replace_search_offset(int32_t kind) { return replace_prop_count(kind_row(kind)->search.names[0]); }
+int32_t replace_search_offset(int32_t kind) {
+    const KindRow* k = kind_row(kind);
+    return k ? replace_prop_count(k->search.names[0]) : 0;
+}
 
 int32_t replace_target_offset(int32_t kind) {
     const KindRow* k = kind_row(kind);
-    return replace_prop_count(k->target.names[0]) + k->target_gap;
+    return k ? replace_prop_count(k->target.names[0]) + k->target_gap : 0;
 }
 
 NumericProp replace_search_numeric(int32_t kind, int32_t position) {
