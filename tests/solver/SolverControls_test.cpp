@@ -18,6 +18,7 @@
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "model/Control.h"
+#include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
@@ -388,6 +389,46 @@ TEST(SolverControls, SensorLagsByItsTimeConstantAndScales) {
     w.net.nodes[0].T = 303.15;
     ASSERT_EQ(controls_step(&w.net, 60, 1, 60), "");
     EXPECT_NEAR(w.out(T), 40 + (60 - 40) * (1 - std::exp(-0.5)), 1e-4);
+}
+
+// Two occupants in the zone, one of them leaving for outdoors at 1 h: every occupancy sensor of
+// the zone counts them anew at each step.
+TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
+    ControlWorld w;
+    int32_t times_stay[2] = {0, 86400}, times_leave[3] = {0, 3600, 86400};
+    Zone* zones_stay[2] = {&w.zone, &w.zone};
+    Zone* zones_leave[3] = {&w.zone, &ambient_zone, &ambient_zone};
+    OccupancySchedule stay{}, leave{};
+    stay.count = 2;
+    stay.times = times_stay;
+    stay.zones = zones_stay;
+    leave.count = 3;
+    leave.times = times_leave;
+    leave.zones = zones_leave;
+    OccupantExposure occupants[2]{};
+    OccupantExposure* slots[3] = {nullptr, &occupants[0], &occupants[1]};
+    for (int d = 0; d < 12; d++) {
+        occupants[0].occupancy[d] = &stay;
+        occupants[1].occupancy[d] = &leave;
+    }
+    PxLst = slots;
+    exposure_count = 2;
+    ControlNode* a = w.zone_sensor(SENSE_OCCUPANCY);
+    ControlNode* b = w.zone_sensor(SENSE_OCCUPANCY);
+    ASSERT_EQ(w.prepare(), "");
+    const struct {
+        int32_t time;
+        double in_zone;
+    } steps[] = {{0, 2}, {1800, 2}, {3600, 1}, {7200, 1}};
+    for (const auto& s : steps) {
+        w.net.day_type = 1;
+        w.net.time = s.time;
+        ASSERT_EQ(controls_step(&w.net, s.time, 1, s.time), "");
+        EXPECT_EQ(w.out(a), s.in_zone) << s.time;
+        EXPECT_EQ(w.out(b), s.in_zone) << s.time;
+    }
+    PxLst = nullptr;
+    exposure_count = 0;
 }
 
 TEST(SolverControls, ANodeWithoutASoundValueIsAFaultNamingIt) {
