@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,13 @@ double now() {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     return (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of the calling thread, to the nanosecond.
+double thread_now() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 struct Element {
@@ -477,17 +485,17 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
         step_s += now() - t1;
     }
     f.step = step_s / steps;
-    // The controls alone over more steps, for a figure above the clock's grain: the best of
-    // five rounds.
+    // The controls alone: the best of 40 rounds of about a millisecond each, short enough
+    // to pass between the other processes of a busy machine, on the thread's own clock.
     if (controls) {
         f.controls = control_s / steps;
+        const int more = std::max(8, std::min(1000, (int)(1e-3 / std::max(1e-9, f.controls))));
         int k = steps;
-        for (int round = 0; round < 5; round++) {
-            const int more = 4 * steps;
-            const double t1 = now();
+        for (int round = 0; round < 40; round++) {
+            const double t1 = thread_now();
             for (int j = 0; j < more; j++, k++)
                 if (!controls_step(&net, k * dt, 1, (int32_t)(k * dt) % 86400).empty()) f.good = false;
-            f.controls = std::min(f.controls, (now() - t1) / more);
+            f.controls = std::min(f.controls, (thread_now() - t1) / more);
         }
     }
     ctm_sparse_limit(net, dt, &f);
