@@ -39,23 +39,28 @@ constexpr double DAY = 86400.0;
 constexpr double YEAR = 365 * DAY;
 
 // State of one node between steps, with what its evaluation needs found once. Kept small:
-// every node's state is read at every step. Inputs are indexes of states, -1 for an input
-// outside the list (read as 0).
+// every node's state is read at every step. Inputs are indexes of states, -1 for none or a
+// node outside the list (read as 0).
 struct NodeState {
     double out = 0;
-    double a = 0, b = 0;  // kind-specific: lag value, integral, ramp ends
-    double since = 0;     // s, time of the last change of a delayed signal
     const void* data = nullptr;
-    int32_t x = -1;       // input 1, or input 2 when there is no input 1
-    int32_t x1 = -1;      // input 1
-    int32_t y = -1;       // input 2
-    int32_t column = -1;  // values-file column; super node: its output member (-2 none: x)
-    int32_t item = -2;    // sensor: the node or link it reads, found once (-1 none)
-    int32_t species = -2; // sensor: index of its species, found once (-1 none)
+    int32_t x1 = -1, y = -1;  // inputs 1 and 2
+    // Values-file column; sensor: the node or link it reads (-2 not looked up yet, -1 none);
+    // super node: its output member (-2 none: it passes on its input).
+    int32_t slot = -1;
+    int32_t memory = -1;  // NodeMemory of the node, -1 none
     int32_t extra = -1;   // NodeExtra of the node, -1 none
     int32_t on = 0;       // switches
+    int16_t species = -2; // sensor: index of its species, found once (-1 none)
     int16_t kind = 0;
     bool started = false;
+    bool x_is_y = false;  // no input 1: the signal x is input 2
+};
+
+// Values the delays and the PI controller keep between steps.
+struct NodeMemory {
+    double a = 0, b = 0;  // ramp start and target; PI: integral
+    double since = 0;     // s, time of the last change of a delayed signal
 };
 
 // What few nodes carry besides: running averages, delay shapes, list inputs.
@@ -73,7 +78,9 @@ public:
     std::vector<ControlNode*> order;
     std::unordered_map<const ControlNode*, size_t> index;
     std::vector<NodeState> state;
+    std::vector<NodeMemory> memories;
     std::vector<NodeExtra> extras;
+    double shifted = 0;  // s, the cyclic days' shift of the times of nodes without memory
     ValuesTable cvf, dvf;
     bool stepped = false;
     double last_t = 0;
@@ -201,10 +208,10 @@ int32_t occupants_in(const Network& net, ControlRun& run, int32_t number) {
 double sensed(const Network& net, ControlRun& run, const ControlSensorData* d, NodeState& s) {
     const int q = d->quantity;
     auto once = [&s](auto find) {
-        if (s.item == -2) s.item = find();
-        return s.item;
+        if (s.slot == -2) s.slot = find();
+        return s.slot;
     };
-    if (s.species == -2) s.species = species_index_of(d->species);
+    if (s.species == -2) s.species = (int16_t)species_index_of(d->species);
     const int k = s.species;
     switch (d->object_kind) {
         case SENSED_ZONE: {
@@ -329,11 +336,16 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         s.data = n->data;
         s.x1 = state_of(n->input1);
         s.y = state_of(n->input2);
-        s.x = n->input1 ? s.x1 : s.y;
+        s.x_is_y = !n->input1;
+        if (n->kind == CTRL_SNS) s.slot = -2;
         if (n->kind == CTRL_SUP)
-            s.column = n->data && static_cast<const ControlSuperNodeData*>(n->data)->output_member
+            s.slot = n->data && static_cast<const ControlSuperNodeData*>(n->data)->output_member
                            ? state_of(static_cast<const ControlSuperNodeData*>(n->data)->output_member)
                            : -2;
+        if (n->kind == CTRL_DLS || n->kind == CTRL_DLX || n->kind == CTRL_PI1) {
+            s.memory = (int32_t)run->memories.size();
+            run->memories.emplace_back();
+        }
         const bool listed = n->kind >= CTRL_SUM && n->kind <= CTRL_MIN && n->data;
         if (listed || n->kind == CTRL_RAV || (n->kind == CTRL_DLS && n->data)) {
             s.extra = (int32_t)run->extras.size();
@@ -379,7 +391,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
             if (at == t.names.end())
                 return node_text(n) + ": the value \"" + name + "\" is not in the " +
                        (n->kind == CTRL_CVF ? "continuous" : "discrete") + " values file";
-            s.column = (int32_t)(at - t.names.begin());
+            s.slot = (int32_t)(at - t.names.begin());
         } else if (n->kind == CTRL_DLS && n->data) {
             const auto* d = static_cast<const ControlDelayScheduleData*>(n->data);
             NodeExtra& e = run->extras[s.extra];
@@ -416,7 +428,7 @@ namespace {
 // Output of one node for the step of dt seconds ending at t.
 double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, double dt, int32_t day, int32_t time) {
     auto value = [&](int32_t in) { return in >= 0 ? run.state[in].out : 0.0; };
-    const double x = value(s.x);
+    const double x = value(s.x_is_y ? s.y : s.x1);
     const double y = value(s.y);
     const double x1 = value(s.x1);
     const void* data = s.data;
@@ -439,7 +451,7 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
         case CTRL_DVF: {
             double v = 0;
             const ValuesTable& table = kind == CTRL_CVF ? run.cvf : run.dvf;
-            if (!values_table_value(table, s.column, day, time, &v)) return NAN;
+            if (!values_table_value(table, s.slot, day, time, &v)) return NAN;
             return v;
         }
         case CTRL_LOG: {
@@ -464,9 +476,10 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             return truth(x) ? 1.0 : 0.0;
         case CTRL_DLS:
         case CTRL_DLX: {
+            NodeMemory& m = run.memories[s.memory];
             if (!s.started) {
-                s.a = s.b = x;  // ramp start, target
-                s.since = t;
+                m.a = m.b = x;
+                m.since = t;
                 return x;
             }
             if (kind == CTRL_DLX) {
@@ -474,17 +487,17 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
                 const double tau = !d ? 0.0 : x > s.out ? d->rising : d->falling;
                 return tau <= 0 ? x : s.out + (x - s.out) * (1.0 - std::exp(-dt / tau));
             }
-            if (x != s.b) {
-                s.a = s.out;
-                s.b = x;
-                s.since = t;
+            if (x != m.b) {
+                m.a = s.out;
+                m.b = x;
+                m.since = t;
             }
-            const int32_t elapsed = (int32_t)std::min(DAY, t - s.since);
+            const int32_t elapsed = (int32_t)std::min(DAY, t - m.since);
             static const WeekSchedule none{};
             const WeekSchedule& rise = s.extra >= 0 ? run.extras[s.extra].rise : none;
             const WeekSchedule& fall = s.extra >= 0 ? run.extras[s.extra].fall : none;
-            if (s.b > s.a) return s.a + (s.b - s.a) * week_schedule_value(&rise, 1, elapsed);
-            return s.b + (s.a - s.b) * week_schedule_value(&fall, 1, elapsed);
+            if (m.b > m.a) return m.a + (m.b - m.a) * week_schedule_value(&rise, 1, elapsed);
+            return m.b + (m.a - m.b) * week_schedule_value(&fall, 1, elapsed);
         }
         case CTRL_INT:
             // The integral of input 1 over time; input 2 other than 0 starts it again.
@@ -561,13 +574,14 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             // Integral kept in a; it stops growing while the output is held at a limit.
             const auto* d = static_cast<const ControlPiData*>(data);
             if (!d) return 0.0;
-            const double integral = s.a + d->ki * x * dt;
+            double& kept = run.memories[s.memory].a;
+            const double integral = kept + d->ki * x * dt;
             const double u = d->kp * x + integral;
-            if (u >= 0 && u <= 1) s.a = integral;
-            return clamp01(d->kp * x + s.a);
+            if (u >= 0 && u <= 1) kept = integral;
+            return clamp01(d->kp * x + kept);
         }
         case CTRL_SUP:
-            return s.column == -2 ? x : value(s.column);
+            return s.slot == -2 ? x : value(s.slot);
         case CTRL_EXP:
             return std::exp(x);
         case CTRL_LGN:
@@ -621,7 +635,8 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
     if (run.stepped && t < run.last_t) {
         // A cyclic run's day again: the remembered times move back with it.
         const double shift = t - run.last_t;
-        for (NodeState& s : run.state) s.since += shift;
+        for (NodeMemory& m : run.memories) m.since += shift;
+        run.shifted += shift;
         for (NodeExtra& e : run.extras)
             for (auto& p : e.samples) p.first += shift;
         run.last_t = t;
@@ -682,7 +697,8 @@ void controls_state_save(const Network& net, std::vector<double>* out) {
     out->push_back(run.last_t);
     for (const NodeState& s : run.state) {
         const size_t count = s.extra >= 0 ? run.extras[s.extra].samples.size() : 0;
-        out->insert(out->end(), {s.out, s.started ? 1.0 : 0.0, s.a, s.b, s.since, (double)s.on, (double)count});
+        const NodeMemory m = s.memory >= 0 ? run.memories[s.memory] : NodeMemory{0, 0, run.shifted};
+        out->insert(out->end(), {s.out, s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
         if (count)
             for (const auto& p : run.extras[s.extra].samples) out->insert(out->end(), {p.first, p.second});
     }
@@ -700,13 +716,22 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     double stepped = 0, last_t = 0;
     if (!take(&stepped) || !take(&last_t)) return false;
     std::vector<NodeState> state = run.state;
+    std::vector<NodeMemory> memories = run.memories;
     std::vector<NodeExtra> extras = run.extras;
     for (NodeState& s : state) {
         double started = 0, on = 0, count = 0;
-        if (!take(&s.out) || !take(&started) || !take(&s.a) || !take(&s.b) || !take(&s.since) || !take(&on) ||
+        NodeMemory m;
+        if (!take(&s.out) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
             !take(&count) || !(count >= 0) || count > (double)(n - i) / 2)
             return false;
         s.started = started != 0;
+        // A node without memory takes one for values other than 0 (the others' times start
+        // again from no shift).
+        if (s.memory < 0 && (m.a != 0 || m.b != 0 || m.since != 0)) {
+            s.memory = (int32_t)memories.size();
+            memories.emplace_back();
+        }
+        if (s.memory >= 0) memories[s.memory] = m;
         s.on = (int32_t)on;
         if (s.extra < 0 && count > 0) {
             s.extra = (int32_t)extras.size();
@@ -724,7 +749,9 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     }
     if (i != n) return false;
     run.state = std::move(state);
+    run.memories = std::move(memories);
     run.extras = std::move(extras);
+    run.shifted = 0;
     run.stepped = stepped != 0;
     run.last_t = last_t;
     return true;
