@@ -21,7 +21,8 @@
 // room, and with a source, a sensor and a proportional controller of the source in every room. A
 // step is set against one solve of the same system with its sparse LU factorisation made once in
 // the same run (target at most 3x, growth at most N^1.2), the controls of a step against one
-// airflow solution (at most 0.3x at 10,000 rooms, growth at most N^1.1).
+// airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The controls are
+// timed alone, in short rounds that the sizes take in turn.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -485,19 +486,7 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
         step_s += now() - t1;
     }
     f.step = step_s / steps;
-    // The controls alone: the best of 40 rounds of about a millisecond each, short enough
-    // to pass between the other processes of a busy machine, on the thread's own clock.
-    if (controls) {
-        f.controls = control_s / steps;
-        const int more = std::max(8, std::min(1000, (int)(1e-3 / std::max(1e-9, f.controls))));
-        int k = steps;
-        for (int round = 0; round < 40; round++) {
-            const double t1 = thread_now();
-            for (int j = 0; j < more; j++, k++)
-                if (!controls_step(&net, k * dt, 1, (int32_t)(k * dt) % 86400).empty()) f.good = false;
-            f.controls = std::min(f.controls, (thread_now() - t1) / more);
-        }
-    }
+    if (controls) f.controls = control_s / steps;  // controls_timed() gives the figure printed
     ctm_sparse_limit(net, dt, &f);
     net.controls.reset();
     PthLst = saved_paths;
@@ -509,6 +498,64 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
     CtLst = nullptr;
     control_node_count = 0;
     return f;
+}
+
+// The controls of a step alone on the buildings with a source, a sensor and a controller per
+// room, s per size: the best of 50 rounds of about 2 ms each on the thread's own clock, the
+// sizes taking their rounds in turn so that a busy spell of the machine falls on all of them.
+std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
+    struct Live {
+        std::unique_ptr<CtmWorld> w;
+        int steps = 8;
+        int64_t k = 0;
+        double best = 1e30;
+    };
+    auto install = [](CtmWorld& w) {
+        PthLst = w.b.path_list.data();
+        path_count = (int32_t)w.b.paths.size();
+        Ctm = w.ctm;
+        ctm_count = 3;
+        CssLst = w.css_list.data();
+        css_count = (int32_t)w.css_list.size() - 1;
+        CtLst = w.node_list.data();
+        control_node_count = (int32_t)w.node_list.size() - 1;
+    };
+    const double dt = 300;
+    auto round = [&](Live& l) {
+        install(*l.w);
+        const double t0 = thread_now();
+        for (int j = 0; j < l.steps; j++, l.k++)
+            if (!controls_step(&l.w->b.net, (double)l.k * dt, 1, (int32_t)(l.k * 300 % 86400)).empty())
+                *good = false;
+        return (thread_now() - t0) / l.steps;
+    };
+    std::vector<Live> live(sizes.size());
+    for (size_t i = 0; i < sizes.size(); i++) {
+        Live& l = live[i];
+        l.w = std::make_unique<CtmWorld>();
+        ctm_build(*l.w, sizes[i], true, true);
+        install(*l.w);
+        if (!controls_prepare(&l.w->b.net, "", nullptr).empty()) *good = false;
+        network_conditions(&l.w->b.net, 1, 0);
+        const double first = round(l);  // the look-ups made once
+        l.steps = std::max(8, std::min(2000, (int)(2e-3 / std::max(1e-9, first))));
+    }
+    for (int r = 0; r < 50; r++)
+        for (Live& l : live) l.best = std::min(l.best, round(l));
+    std::vector<double> best;
+    for (Live& l : live) {
+        best.push_back(l.best);
+        l.w->b.net.controls.reset();
+    }
+    PthLst = nullptr;
+    path_count = 0;
+    Ctm = nullptr;
+    ctm_count = 0;
+    CssLst = nullptr;
+    css_count = 0;
+    CtLst = nullptr;
+    control_node_count = 0;
+    return best;
 }
 
 // Exponent of the growth of y from (x0, y0) to (x1, y1).
@@ -527,11 +574,18 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
     std::printf("%-46s %8s %9s %10s %10s %10s %10s %7s %10s %7s %s\n", "shape", "rooms", "unknowns", "step ms",
                 "factor ms", "solve ms", "airflow ms", "ratio", "controls ms", "c/air", "good");
     bool met = true;
+    bool timed_good = true;
+    const std::vector<double> control_times = controls_timed(sizes, &timed_good);
     std::vector<std::vector<CtmFigures>> all;
     for (const Shape& sh : shapes) {
         all.emplace_back();
-        for (int rooms : sizes) {
+        for (size_t i = 0; i < sizes.size(); i++) {
+            const int rooms = sizes[i];
             CtmFigures f = ctm_run(rooms, sh.sources, sh.controls, steps);
+            if (sh.controls) {
+                f.controls = control_times[i];
+                f.good = f.good && timed_good;
+            }
             std::printf("%-46s %8d %9d %10.3f %10.3f %10.4f %10.3f %7.1f %10.3f %7.3f %s\n", sh.title, f.rooms,
                         f.unknowns, f.step * 1e3, f.factor * 1e3, f.solve * 1e3, f.airflow * 1e3,
                         f.step / std::max(1e-12, f.solve), f.controls * 1e3, f.controls / std::max(1e-12, f.airflow),
