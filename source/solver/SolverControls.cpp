@@ -48,10 +48,10 @@ struct NodeState {
     // Values-file column; sensor: the node or link it reads (-2 not looked up yet, -1 none);
     // super node: its output member (-2 none: it passes on its input).
     int32_t slot = -1;
-    int32_t memory = -1;  // NodeMemory of the node, -1 none
-    int32_t extra = -1;   // NodeExtra of the node, -1 none
-    int32_t on = 0;       // switches
-    int16_t species = -2; // sensor: index of its species, found once (-1 none)
+    int32_t memory = -1;   // NodeMemory of the node, -1 none
+    int32_t extra = -1;    // NodeExtra of the node, -1 none
+    int32_t on = 0;        // switches
+    int16_t species = -2;  // sensor: index of its species, found once (-1 none)
     int16_t kind = 0;
     bool started = false;
     bool x_is_y = false;  // no input 1: the signal x is input 2
@@ -215,7 +215,8 @@ double sensed(const Network& net, ControlRun& run, const ControlSensorData* d, N
     const int k = s.species;
     switch (d->object_kind) {
         case SENSED_ZONE: {
-            if (d->object_number < 0 || d->object == &ambient_zone) return node_quantity(net.nodes.back(), q, k);
+            if (d->object_number < 0 || d->object == &ambient_zone)
+                return node_quantity(net.nodes.back(), q, k);
             auto number = [d] {
                 const Zone* z = static_cast<const Zone*>(d->object);
                 return z ? z->number : d->object_number;
@@ -340,8 +341,8 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         if (n->kind == CTRL_SNS) s.slot = -2;
         if (n->kind == CTRL_SUP)
             s.slot = n->data && static_cast<const ControlSuperNodeData*>(n->data)->output_member
-                           ? state_of(static_cast<const ControlSuperNodeData*>(n->data)->output_member)
-                           : -2;
+                         ? state_of(static_cast<const ControlSuperNodeData*>(n->data)->output_member)
+                         : -2;
         if (n->kind == CTRL_DLS || n->kind == CTRL_DLX || n->kind == CTRL_PI1) {
             s.memory = (int32_t)run->memories.size();
             run->memories.emplace_back();
@@ -426,7 +427,8 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
 namespace {
 
 // Output of one node for the step of dt seconds ending at t.
-double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, double dt, int32_t day, int32_t time) {
+double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, double dt, int32_t day,
+                int32_t time) {
     auto value = [&](int32_t in) { return in >= 0 ? run.state[in].out : 0.0; };
     const double x = value(s.x_is_y ? s.y : s.x1);
     const double y = value(s.y);
@@ -698,7 +700,8 @@ void controls_state_save(const Network& net, std::vector<double>* out) {
     for (const NodeState& s : run.state) {
         const size_t count = s.extra >= 0 ? run.extras[s.extra].samples.size() : 0;
         const NodeMemory m = s.memory >= 0 ? run.memories[s.memory] : NodeMemory{0, 0, run.shifted};
-        out->insert(out->end(), {s.out, s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
+        out->insert(out->end(),
+                    {s.out, s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
         if (count)
             for (const auto& p : run.extras[s.extra].samples) out->insert(out->end(), {p.first, p.second});
     }

@@ -435,9 +435,7 @@ TEST(SolverControls, SavedStateCarriesEveryKindThatRemembers) {
     Run again(&up, &down);
     ASSERT_EQ(again.w.prepare(), "");
     for (const auto& s : before) again.step(s.t, s.x);
-    const struct {
-        double t, x;
-    } after[] = {{120, 1.5}, {200, 0}, {330, 0}, {600, 3}};
+    const struct { double t, x; } after[] = {{120, 1.5}, {200, 0}, {330, 0}, {600, 3}};
     for (const auto& s : after) {
         const std::vector<double> out = second.step(s.t, s.x);
         EXPECT_EQ(out, again.step(s.t, s.x)) << s.t;
