@@ -448,20 +448,23 @@ void ctm_sparse_limit(const Network& net, double dt, CtmFigures* f) {
     f->solve = best;
 }
 
+// The world's lists as the project's (w) or none (nullptr).
+void ctm_install(CtmWorld* w) {
+    PthLst = w ? w->b.path_list.data() : nullptr;
+    path_count = w ? (int32_t)w->b.paths.size() : 0;
+    Ctm = w ? w->ctm : nullptr;
+    ctm_count = w ? 3 : 0;
+    CssLst = w ? w->css_list.data() : nullptr;
+    css_count = w ? (int32_t)w->css_list.size() - 1 : 0;
+    CtLst = w ? w->node_list.data() : nullptr;
+    control_node_count = w ? (int32_t)w->node_list.size() - 1 : 0;
+}
+
 CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
     CtmWorld w;
     ctm_build(w, rooms, sources, controls);
     Network& net = w.b.net;
-    FlowPath** saved_paths = PthLst;
-    const int32_t saved_path_count = path_count;
-    PthLst = w.b.path_list.data();
-    path_count = (int32_t)w.b.paths.size();
-    Ctm = w.ctm;
-    ctm_count = 3;
-    CssLst = w.css_list.data();
-    css_count = (int32_t)w.css_list.size() - 1;
-    CtLst = w.node_list.data();
-    control_node_count = (int32_t)w.node_list.size() - 1;
+    ctm_install(&w);
     CtmFigures f;
     f.rooms = rooms;
     f.steps = steps;
@@ -489,14 +492,7 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
     if (controls) f.controls = control_s / steps;  // controls_timed() gives the figure printed
     ctm_sparse_limit(net, dt, &f);
     net.controls.reset();
-    PthLst = saved_paths;
-    path_count = saved_path_count;
-    Ctm = nullptr;
-    ctm_count = 0;
-    CssLst = nullptr;
-    css_count = 0;
-    CtLst = nullptr;
-    control_node_count = 0;
+    ctm_install(nullptr);
     return f;
 }
 
@@ -510,19 +506,9 @@ std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
         int64_t k = 0;
         double best = 1e30;
     };
-    auto install = [](CtmWorld& w) {
-        PthLst = w.b.path_list.data();
-        path_count = (int32_t)w.b.paths.size();
-        Ctm = w.ctm;
-        ctm_count = 3;
-        CssLst = w.css_list.data();
-        css_count = (int32_t)w.css_list.size() - 1;
-        CtLst = w.node_list.data();
-        control_node_count = (int32_t)w.node_list.size() - 1;
-    };
     const double dt = 300;
     auto round = [&](Live& l) {
-        install(*l.w);
+        ctm_install(l.w.get());
         const double t0 = thread_now();
         for (int j = 0; j < l.steps; j++, l.k++)
             if (!controls_step(&l.w->b.net, (double)l.k * dt, 1, (int32_t)(l.k * 300 % 86400)).empty())
@@ -534,7 +520,7 @@ std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
         Live& l = live[i];
         l.w = std::make_unique<CtmWorld>();
         ctm_build(*l.w, sizes[i], true, true);
-        install(*l.w);
+        ctm_install(l.w.get());
         if (!controls_prepare(&l.w->b.net, "", nullptr).empty()) *good = false;
         network_conditions(&l.w->b.net, 1, 0);
         const double first = round(l);  // the look-ups made once
@@ -547,14 +533,7 @@ std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
         best.push_back(l.best);
         l.w->b.net.controls.reset();
     }
-    PthLst = nullptr;
-    path_count = 0;
-    Ctm = nullptr;
-    ctm_count = 0;
-    CssLst = nullptr;
-    css_count = 0;
-    CtLst = nullptr;
-    control_node_count = 0;
+    ctm_install(nullptr);
     return best;
 }
 
