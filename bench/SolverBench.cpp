@@ -21,7 +21,8 @@
 // room, and with a source, a sensor and a proportional controller of the source in every room. A
 // step is set against one solve of the same system with its sparse LU factorisation made once in
 // the same run (target at most 3x, growth at most N^1.2), the controls of a step against one
-// airflow solution (at most 0.3x at 10,000 rooms, growth at most N^1.1).
+// airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The controls are
+// timed alone, in short rounds that the sizes take in turn.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,13 @@ double now() {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     return (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of the calling thread, to the nanosecond.
+double thread_now() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 struct Element {
@@ -439,20 +448,23 @@ void ctm_sparse_limit(const Network& net, double dt, CtmFigures* f) {
     f->solve = best;
 }
 
+// The world's lists as the project's (w) or none (nullptr).
+void ctm_install(CtmWorld* w) {
+    PthLst = w ? w->b.path_list.data() : nullptr;
+    path_count = w ? (int32_t)w->b.paths.size() : 0;
+    Ctm = w ? w->ctm : nullptr;
+    ctm_count = w ? 3 : 0;
+    CssLst = w ? w->css_list.data() : nullptr;
+    css_count = w ? (int32_t)w->css_list.size() - 1 : 0;
+    CtLst = w ? w->node_list.data() : nullptr;
+    control_node_count = w ? (int32_t)w->node_list.size() - 1 : 0;
+}
+
 CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
     CtmWorld w;
     ctm_build(w, rooms, sources, controls);
     Network& net = w.b.net;
-    FlowPath** saved_paths = PthLst;
-    const int32_t saved_path_count = path_count;
-    PthLst = w.b.path_list.data();
-    path_count = (int32_t)w.b.paths.size();
-    Ctm = w.ctm;
-    ctm_count = 3;
-    CssLst = w.css_list.data();
-    css_count = (int32_t)w.css_list.size() - 1;
-    CtLst = w.node_list.data();
-    control_node_count = (int32_t)w.node_list.size() - 1;
+    ctm_install(&w);
     CtmFigures f;
     f.rooms = rooms;
     f.steps = steps;
@@ -477,30 +489,52 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
         step_s += now() - t1;
     }
     f.step = step_s / steps;
-    // The controls alone over more steps, for a figure above the clock's grain: the best of
-    // five rounds.
-    if (controls) {
-        f.controls = control_s / steps;
-        int k = steps;
-        for (int round = 0; round < 5; round++) {
-            const int more = 4 * steps;
-            const double t1 = now();
-            for (int j = 0; j < more; j++, k++)
-                if (!controls_step(&net, k * dt, 1, (int32_t)(k * dt) % 86400).empty()) f.good = false;
-            f.controls = std::min(f.controls, (now() - t1) / more);
-        }
-    }
+    if (controls) f.controls = control_s / steps;  // controls_timed() gives the figure printed
     ctm_sparse_limit(net, dt, &f);
     net.controls.reset();
-    PthLst = saved_paths;
-    path_count = saved_path_count;
-    Ctm = nullptr;
-    ctm_count = 0;
-    CssLst = nullptr;
-    css_count = 0;
-    CtLst = nullptr;
-    control_node_count = 0;
+    ctm_install(nullptr);
     return f;
+}
+
+// The controls of a step alone on the buildings with a source, a sensor and a controller per
+// room, s per size: the best of 50 rounds of about 2 ms each on the thread's own clock, the
+// sizes taking their rounds in turn so that a busy spell of the machine falls on all of them.
+std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
+    struct Live {
+        std::unique_ptr<CtmWorld> w;
+        int steps = 8;
+        int64_t k = 0;
+        double best = 1e30;
+    };
+    const double dt = 300;
+    auto round = [&](Live& l) {
+        ctm_install(l.w.get());
+        const double t0 = thread_now();
+        for (int j = 0; j < l.steps; j++, l.k++)
+            if (!controls_step(&l.w->b.net, (double)l.k * dt, 1, (int32_t)(l.k * 300 % 86400)).empty())
+                *good = false;
+        return (thread_now() - t0) / l.steps;
+    };
+    std::vector<Live> live(sizes.size());
+    for (size_t i = 0; i < sizes.size(); i++) {
+        Live& l = live[i];
+        l.w = std::make_unique<CtmWorld>();
+        ctm_build(*l.w, sizes[i], true, true);
+        ctm_install(l.w.get());
+        if (!controls_prepare(&l.w->b.net, "", nullptr).empty()) *good = false;
+        network_conditions(&l.w->b.net, 1, 0);
+        const double first = round(l);  // the look-ups made once
+        l.steps = std::max(8, std::min(2000, (int)(2e-3 / std::max(1e-9, first))));
+    }
+    for (int r = 0; r < 50; r++)
+        for (Live& l : live) l.best = std::min(l.best, round(l));
+    std::vector<double> best;
+    for (Live& l : live) {
+        best.push_back(l.best);
+        l.w->b.net.controls.reset();
+    }
+    ctm_install(nullptr);
+    return best;
 }
 
 // Exponent of the growth of y from (x0, y0) to (x1, y1).
@@ -519,11 +553,18 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
     std::printf("%-46s %8s %9s %10s %10s %10s %10s %7s %10s %7s %s\n", "shape", "rooms", "unknowns", "step ms",
                 "factor ms", "solve ms", "airflow ms", "ratio", "controls ms", "c/air", "good");
     bool met = true;
+    bool timed_good = true;
+    const std::vector<double> control_times = controls_timed(sizes, &timed_good);
     std::vector<std::vector<CtmFigures>> all;
     for (const Shape& sh : shapes) {
         all.emplace_back();
-        for (int rooms : sizes) {
+        for (size_t i = 0; i < sizes.size(); i++) {
+            const int rooms = sizes[i];
             CtmFigures f = ctm_run(rooms, sh.sources, sh.controls, steps);
+            if (sh.controls) {
+                f.controls = control_times[i];
+                f.good = f.good && timed_good;
+            }
             std::printf("%-46s %8d %9d %10.3f %10.3f %10.4f %10.3f %7.1f %10.3f %7.3f %s\n", sh.title, f.rooms,
                         f.unknowns, f.step * 1e3, f.factor * 1e3, f.solve * 1e3, f.airflow * 1e3,
                         f.step / std::max(1e-12, f.solve), f.controls * 1e3, f.controls / std::max(1e-12, f.airflow),

@@ -38,18 +38,36 @@ namespace {
 constexpr double DAY = 86400.0;
 constexpr double YEAR = 365 * DAY;
 
-// State of one node between steps.
+// State of one node between steps, with what its evaluation needs found once. Kept small:
+// every node's state is read at every step. Inputs are indexes of states, -1 for none or a
+// node outside the list (read as 0).
 struct NodeState {
     double out = 0;
+    const void* data = nullptr;
+    int32_t x1 = -1, y = -1;  // inputs 1 and 2
+    // Values-file column; sensor: the node or link it reads (-2 not looked up yet, -1 none);
+    // super node: its output member (-2 none: it passes on its input).
+    int32_t slot = -1;
+    int32_t memory = -1;   // NodeMemory of the node, -1 none
+    int32_t extra = -1;    // NodeExtra of the node, -1 none
+    int32_t on = 0;        // switches
+    int16_t species = -2;  // sensor: index of its species, found once (-1 none)
+    int16_t kind = 0;
     bool started = false;
-    double a = 0, b = 0;  // kind-specific: lag value, integral, ramp ends
+    bool x_is_y = false;  // no input 1: the signal x is input 2
+};
+
+// Values the delays and the PI controller keep between steps.
+struct NodeMemory {
+    double a = 0, b = 0;  // ramp start and target; PI: integral
     double since = 0;     // s, time of the last change of a delayed signal
-    int on = 0;           // switches
+};
+
+// What few nodes carry besides: running averages, delay shapes, list inputs.
+struct NodeExtra {
     std::deque<std::pair<double, double>> samples;  // running average: (t, x)
     WeekSchedule rise{}, fall{};                    // delay shapes as week schedules
-    int32_t column = -1;                            // values-file column
-    int32_t item = -2;  // sensor: the node or link it reads, found once (-1 none)
-    size_t input1 = SIZE_MAX, input2 = SIZE_MAX;  // states of the inputs, SIZE_MAX none
+    std::vector<int32_t> list;                      // list inputs present (states, -1 outside)
 };
 
 }  // namespace
@@ -60,15 +78,22 @@ public:
     std::vector<ControlNode*> order;
     std::unordered_map<const ControlNode*, size_t> index;
     std::vector<NodeState> state;
+    std::vector<NodeMemory> memories;
+    std::vector<NodeExtra> extras;
+    double shifted = 0;  // s, the cyclic days' shift of the times of nodes without memory
     ValuesTable cvf, dvf;
     bool stepped = false;
     double last_t = 0;
     // The first node and link of each kind and number, made on the first look-up.
     std::unordered_map<int64_t, int32_t> nodes_at, links_at;
     size_t nodes_indexed = 0, links_indexed = 0;
-    // The nodes and links a control acts on, found on the first step.
-    std::vector<std::pair<size_t, const ControlNode*>> acting_nodes, acting_links;
+    // The nodes and links a control acts on with the state of the control, found on the
+    // first step.
+    std::vector<std::pair<size_t, int32_t>> acting_nodes, acting_links;
     size_t acting_for = SIZE_MAX;  // nodes and links of the network they were found in
+    // Occupants per zone number at the step being evaluated, counted once per step.
+    std::unordered_map<int32_t, int32_t> occupancy;
+    bool occupancy_counted = false;
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -146,12 +171,11 @@ int species_index_of(const Species* sp) {
     return -1;
 }
 
-double node_quantity(const SolverNode& n, int quantity, const Species* species) {
+// k: the species' index among the simulated ones (-1 none).
+double node_quantity(const SolverNode& n, int quantity, int k) {
     switch (quantity) {
-        case SENSE_MASS_FRACTION: {
-            int k = species_index_of(species);
+        case SENSE_MASS_FRACTION:
             return k >= 0 && k < (int)n.C.size() ? n.C[k] : 0.0;
-        }
         case SENSE_TEMPERATURE:
             return n.T;
         case SENSE_GAGE_PRESSURE:
@@ -163,31 +187,43 @@ double node_quantity(const SolverNode& n, int quantity, const Species* species) 
 
 double link_quantity(const SolverLink& l, int quantity) { return quantity == SENSE_PRESSURE_DROP ? l.dP : l.flow; }
 
-// The quantity a sensor reads from the network as it stands. item: the node or link the
-// sensor reads, kept from its first look-up (-2 not yet looked up).
-double sensed(const Network& net, const ControlSensorData* d, int32_t* item) {
+// Occupants in the zone of the number at the network's instant; the occupants are counted
+// once per step for every zone.
+int32_t occupants_in(const Network& net, ControlRun& run, int32_t number) {
+    if (!run.occupancy_counted) {
+        run.occupancy.clear();
+        for (int32_t i = 1; i <= exposure_count; i++) {
+            const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
+            const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
+            if (at && at != &ambient_zone) run.occupancy[at->number]++;
+        }
+        run.occupancy_counted = true;
+    }
+    auto it = run.occupancy.find(number);
+    return it != run.occupancy.end() ? it->second : 0;
+}
+
+// The quantity a sensor reads from the network as it stands. The node or link it reads and
+// its species are kept in its state from their first look-up.
+double sensed(const Network& net, ControlRun& run, const ControlSensorData* d, NodeState& s) {
     const int q = d->quantity;
-    auto once = [item](auto find) {
-        if (*item == -2) *item = find();
-        return *item;
+    auto once = [&s](auto find) {
+        if (s.slot == -2) s.slot = find();
+        return s.slot;
     };
+    if (s.species == -2) s.species = (int16_t)species_index_of(d->species);
+    const int k = s.species;
     switch (d->object_kind) {
         case SENSED_ZONE: {
             if (d->object_number < 0 || d->object == &ambient_zone)
-                return node_quantity(net.nodes.back(), q, d->species);
-            const Zone* z = static_cast<const Zone*>(d->object);
-            const int32_t number = z ? z->number : d->object_number;
-            if (q == SENSE_OCCUPANCY) {
-                int count = 0;
-                for (int32_t i = 1; i <= exposure_count; i++) {
-                    const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-                    const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
-                    if (at && at != &ambient_zone && at->number == number) count++;
-                }
-                return count;
-            }
-            int32_t i = once([&] { return node_of(net, NODE_ZONE, number); });
-            return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
+                return node_quantity(net.nodes.back(), q, k);
+            auto number = [d] {
+                const Zone* z = static_cast<const Zone*>(d->object);
+                return z ? z->number : d->object_number;
+            };
+            if (q == SENSE_OCCUPANCY) return occupants_in(net, run, number());
+            int32_t i = once([&] { return node_of(net, NODE_ZONE, number()); });
+            return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
         }
         case SENSED_PATH: {
             int32_t i = once([&] { return link_of(net, LINK_PATH, d->object_number); });
@@ -207,7 +243,7 @@ double sensed(const Network& net, const ControlSensorData* d, int32_t* item) {
                 int32_t j = node_of(net, NODE_JUNCTION, d->object_number);
                 return j >= 0 ? j : node_of(net, NODE_TERMINAL, d->object_number);
             });
-            return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
+            return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
         }
         case SENSED_OCCUPANT: {
             const OccupantExposure* o = PxLst && d->object_number >= 1 && d->object_number <= exposure_count
@@ -215,9 +251,9 @@ double sensed(const Network& net, const ControlSensorData* d, int32_t* item) {
                                             : nullptr;
             const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
             if (!at) return 0.0;
-            if (at == &ambient_zone) return node_quantity(net.nodes.back(), q, d->species);
+            if (at == &ambient_zone) return node_quantity(net.nodes.back(), q, k);
             int32_t i = node_of(net, NODE_ZONE, at->number);
-            return i >= 0 ? node_quantity(net.nodes[i], q, d->species) : 0.0;
+            return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
         }
         default:
             return 0.0;
@@ -290,10 +326,37 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
     run->order = nodes;
     run->state.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;
+    auto state_of = [&](const ControlNode* in) {
+        auto it = in ? run->index.find(in) : run->index.end();
+        return it != run->index.end() ? (int32_t)it->second : -1;
+    };
     for (size_t i = 0; i < nodes.size(); i++) {
-        auto in1 = run->index.find(nodes[i]->input1), in2 = run->index.find(nodes[i]->input2);
-        if (in1 != run->index.end()) run->state[i].input1 = in1->second;
-        if (in2 != run->index.end()) run->state[i].input2 = in2->second;
+        const ControlNode* n = nodes[i];
+        NodeState& s = run->state[i];
+        s.kind = n->kind;
+        s.data = n->data;
+        s.x1 = state_of(n->input1);
+        s.y = state_of(n->input2);
+        s.x_is_y = !n->input1;
+        if (n->kind == CTRL_SNS) s.slot = -2;
+        if (n->kind == CTRL_SUP)
+            s.slot = n->data && static_cast<const ControlSuperNodeData*>(n->data)->output_member
+                         ? state_of(static_cast<const ControlSuperNodeData*>(n->data)->output_member)
+                         : -2;
+        if (n->kind == CTRL_DLS || n->kind == CTRL_DLX || n->kind == CTRL_PI1) {
+            s.memory = (int32_t)run->memories.size();
+            run->memories.emplace_back();
+        }
+        const bool listed = n->kind >= CTRL_SUM && n->kind <= CTRL_MIN && n->data;
+        if (listed || n->kind == CTRL_RAV || (n->kind == CTRL_DLS && n->data)) {
+            s.extra = (int32_t)run->extras.size();
+            run->extras.emplace_back();
+        }
+        if (listed) {
+            const auto* list = static_cast<const ControlInputList*>(n->data);
+            for (int32_t k = 0; list->items && k < list->count && k <= list->capacity; k++)
+                if (list->items[k]) run->extras[s.extra].list.push_back(state_of(list->items[k]));
+        }
     }
 
     auto resolve = [&](const char* name) {
@@ -329,11 +392,12 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
             if (at == t.names.end())
                 return node_text(n) + ": the value \"" + name + "\" is not in the " +
                        (n->kind == CTRL_CVF ? "continuous" : "discrete") + " values file";
-            s.column = (int32_t)(at - t.names.begin());
+            s.slot = (int32_t)(at - t.names.begin());
         } else if (n->kind == CTRL_DLS && n->data) {
             const auto* d = static_cast<const ControlDelayScheduleData*>(n->data);
-            for (auto& day : s.rise.days) day = d->rising;
-            for (auto& day : s.fall.days) day = d->falling;
+            NodeExtra& e = run->extras[s.extra];
+            for (auto& day : e.rise.days) day = d->rising;
+            for (auto& day : e.fall.days) day = d->falling;
         }
     }
     if (log) {
@@ -363,22 +427,19 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
 namespace {
 
 // Output of one node for the step of dt seconds ending at t.
-double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeState& s, double t, double dt,
-                int32_t day, int32_t time) {
-    auto value = [&](const ControlNode* in) {
-        if (in && in == n->input1 && s.input1 != SIZE_MAX) return run.state[s.input1].out;
-        if (in && in == n->input2 && s.input2 != SIZE_MAX) return run.state[s.input2].out;
-        return control_output(net, in);
-    };
-    const double x = value(n->input1 ? n->input1 : n->input2);
-    const double y = value(n->input2);
-    const double x1 = value(n->input1);
-    const void* data = n->data;
-    switch (n->kind) {
+double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, double dt, int32_t day,
+                int32_t time) {
+    auto value = [&](int32_t in) { return in >= 0 ? run.state[in].out : 0.0; };
+    const double x = value(s.x_is_y ? s.y : s.x1);
+    const double y = value(s.y);
+    const double x1 = value(s.x1);
+    const void* data = s.data;
+    const int kind = s.kind;
+    switch (kind) {
         case CTRL_SNS: {
             if (!data) return 0.0;
             const auto* d = static_cast<const ControlSensorData*>(data);
-            const double v = (sensed(net, d, &s.item) - d->offset) * d->gain;
+            const double v = (sensed(net, run, d, s) - d->offset) * d->gain;
             if (d->time_constant <= 0 || !s.started) return v;
             return s.out + (v - s.out) * (1.0 - std::exp(-dt / d->time_constant));
         }
@@ -391,8 +452,8 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
         case CTRL_CVF:
         case CTRL_DVF: {
             double v = 0;
-            const ValuesTable& table = n->kind == CTRL_CVF ? run.cvf : run.dvf;
-            if (!values_table_value(table, s.column, day, time, &v)) return NAN;
+            const ValuesTable& table = kind == CTRL_CVF ? run.cvf : run.dvf;
+            if (!values_table_value(table, s.slot, day, time, &v)) return NAN;
             return v;
         }
         case CTRL_LOG: {
@@ -417,24 +478,28 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
             return truth(x) ? 1.0 : 0.0;
         case CTRL_DLS:
         case CTRL_DLX: {
+            NodeMemory& m = run.memories[s.memory];
             if (!s.started) {
-                s.a = s.b = x;  // ramp start, target
-                s.since = t;
+                m.a = m.b = x;
+                m.since = t;
                 return x;
             }
-            if (n->kind == CTRL_DLX) {
+            if (kind == CTRL_DLX) {
                 const auto* d = static_cast<const ControlDelayExpData*>(data);
                 const double tau = !d ? 0.0 : x > s.out ? d->rising : d->falling;
                 return tau <= 0 ? x : s.out + (x - s.out) * (1.0 - std::exp(-dt / tau));
             }
-            if (x != s.b) {
-                s.a = s.out;
-                s.b = x;
-                s.since = t;
+            if (x != m.b) {
+                m.a = s.out;
+                m.b = x;
+                m.since = t;
             }
-            const int32_t elapsed = (int32_t)std::min(DAY, t - s.since);
-            if (s.b > s.a) return s.a + (s.b - s.a) * week_schedule_value(&s.rise, 1, elapsed);
-            return s.b + (s.a - s.b) * week_schedule_value(&s.fall, 1, elapsed);
+            const int32_t elapsed = (int32_t)std::min(DAY, t - m.since);
+            static const WeekSchedule none{};
+            const WeekSchedule& rise = s.extra >= 0 ? run.extras[s.extra].rise : none;
+            const WeekSchedule& fall = s.extra >= 0 ? run.extras[s.extra].fall : none;
+            if (m.b > m.a) return m.a + (m.b - m.a) * week_schedule_value(&rise, 1, elapsed);
+            return m.b + (m.a - m.b) * week_schedule_value(&fall, 1, elapsed);
         }
         case CTRL_INT:
             // The integral of input 1 over time; input 2 other than 0 starts it again.
@@ -443,11 +508,12 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
         case CTRL_RAV: {
             const auto* d = static_cast<const ControlRunAvgData*>(data);
             const double span = d ? d->span : 0;
-            s.samples.emplace_back(t, x);
-            while (s.samples.size() > 1 && s.samples.front().first <= t - span) s.samples.pop_front();
+            auto& samples = run.extras[s.extra].samples;
+            samples.emplace_back(t, x);
+            while (samples.size() > 1 && samples.front().first <= t - span) samples.pop_front();
             double sum = 0;
-            for (const auto& p : s.samples) sum += p.second;
-            return sum / (double)s.samples.size();
+            for (const auto& p : samples) sum += p.second;
+            return sum / (double)samples.size();
         }
         case CTRL_INV:
             return truth(x) ? 0.0 : 1.0;
@@ -469,15 +535,15 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
         case CTRL_AVG:
         case CTRL_MAX:
         case CTRL_MIN: {
-            const auto* list = static_cast<const ControlInputList*>(data);
-            std::vector<double> v;
-            for (int32_t k = 0; list && list->items && k < list->count && k <= list->capacity; k++)
-                if (list->items[k]) v.push_back(value(list->items[k]));
-            if (v.empty()) return 0.0;
-            double r = v[0];
-            for (size_t k = 1; k < v.size(); k++)
-                r = n->kind == CTRL_MAX ? std::max(r, v[k]) : n->kind == CTRL_MIN ? std::min(r, v[k]) : r + v[k];
-            return n->kind == CTRL_AVG ? r / (double)v.size() : r;
+            if (s.extra < 0) return 0.0;
+            const std::vector<int32_t>& list = run.extras[s.extra].list;
+            if (list.empty()) return 0.0;
+            double r = value(list[0]);
+            for (size_t k = 1; k < list.size(); k++) {
+                const double v = value(list[k]);
+                r = kind == CTRL_MAX ? std::max(r, v) : kind == CTRL_MIN ? std::min(r, v) : r + v;
+            }
+            return kind == CTRL_AVG ? r / (double)list.size() : r;
         }
         case CTRL_LLS:
             return x1 < y ? 1.0 : 0.0;
@@ -489,7 +555,7 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
             // inside it.
             const auto* d = static_cast<const ControlBandData*>(data);
             const double band = d ? d->width : 0.0;
-            if (n->kind == CTRL_LBS) {
+            if (kind == CTRL_LBS) {
                 if (x1 < y) s.on = 1;
                 else if (x1 > y + band) s.on = 0;
             } else {
@@ -510,15 +576,14 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
             // Integral kept in a; it stops growing while the output is held at a limit.
             const auto* d = static_cast<const ControlPiData*>(data);
             if (!d) return 0.0;
-            const double integral = s.a + d->ki * x * dt;
+            double& kept = run.memories[s.memory].a;
+            const double integral = kept + d->ki * x * dt;
             const double u = d->kp * x + integral;
-            if (u >= 0 && u <= 1) s.a = integral;
-            return clamp01(d->kp * x + s.a);
+            if (u >= 0 && u <= 1) kept = integral;
+            return clamp01(d->kp * x + kept);
         }
-        case CTRL_SUP: {
-            const auto* d = static_cast<const ControlSuperNodeData*>(data);
-            return d && d->output_member ? value(d->output_member) : x;
-        }
+        case CTRL_SUP:
+            return s.slot == -2 ? x : value(s.slot);
         case CTRL_EXP:
             return std::exp(x);
         case CTRL_LGN:
@@ -550,7 +615,7 @@ double evaluate(const Network& net, ControlRun& run, const ControlNode* n, NodeS
         case CTRL_FLR:
             return std::floor(x);
         case CTRL_SPH:
-            return value(n->input1);
+            return x1;
         default:  // split (pass)
             return x;
     }
@@ -572,22 +637,22 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
     if (run.stepped && t < run.last_t) {
         // A cyclic run's day again: the remembered times move back with it.
         const double shift = t - run.last_t;
-        for (NodeState& s : run.state) {
-            s.since += shift;
-            for (auto& p : s.samples) p.first += shift;
-        }
+        for (NodeMemory& m : run.memories) m.since += shift;
+        run.shifted += shift;
+        for (NodeExtra& e : run.extras)
+            for (auto& p : e.samples) p.first += shift;
         run.last_t = t;
     }
     if (!run.stepped || t != run.last_t) {
         const double dt = run.stepped ? t - run.last_t : 0.0;
-        for (size_t i = 0; i < run.order.size(); i++) {
-            const ControlNode* n = run.order[i];
+        run.occupancy_counted = false;
+        for (size_t i = 0; i < run.state.size(); i++) {
             NodeState& s = run.state[i];
-            const double v = evaluate(*net, run, n, s, t, dt, day, time);
+            const double v = evaluate(*net, run, s, t, dt, day, time);
             if (!std::isfinite(v)) {
-                if (n->kind == CTRL_CVF || n->kind == CTRL_DVF)
-                    return node_text(n) + ": the values file does not cover the instant";
-                return node_text(n) + " gives a value that is not finite";
+                if (s.kind == CTRL_CVF || s.kind == CTRL_DVF)
+                    return node_text(run.order[i]) + ": the values file does not cover the instant";
+                return node_text(run.order[i]) + " gives a value that is not finite";
             }
             s.out = v;
             s.started = true;
@@ -596,6 +661,10 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.last_t = t;
     }
     if (run.acting_for != net->nodes.size() + net->links.size()) {
+        auto state_of = [&run](const ControlNode* c) {
+            auto it = run.index.find(c);
+            return it != run.index.end() ? (int32_t)it->second : -1;
+        };
         run.acting_nodes.clear();
         run.acting_links.clear();
         for (size_t i = 0; i < net->nodes.size(); i++) {
@@ -604,7 +673,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
                                    : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
                                        ? n.junction->control
                                        : nullptr;
-            if (c) run.acting_nodes.emplace_back(i, c);
+            if (c) run.acting_nodes.emplace_back(i, state_of(c));
         }
         for (size_t i = 0; i < net->links.size(); i++) {
             const SolverLink& l = net->links[i];
@@ -613,12 +682,13 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
                 c = PthLst[l.number]->control;
             else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
                 c = DctLst[l.number]->control;
-            if (c) run.acting_links.emplace_back(i, c);
+            if (c) run.acting_links.emplace_back(i, state_of(c));
         }
         run.acting_for = net->nodes.size() + net->links.size();
     }
-    for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], control_output(*net, c));
-    for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, control_output(*net, c));
+    auto output = [&run](int32_t c) { return c >= 0 ? run.state[c].out : 0.0; };
+    for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
+    for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, output(c));
     return "";
 }
 
@@ -628,9 +698,12 @@ void controls_state_save(const Network& net, std::vector<double>* out) {
     out->push_back(run.stepped ? 1 : 0);
     out->push_back(run.last_t);
     for (const NodeState& s : run.state) {
-        out->insert(out->end(), {s.out, s.started ? 1.0 : 0.0, s.a, s.b, s.since, (double)s.on,
-                                 (double)s.samples.size()});
-        for (const auto& p : s.samples) out->insert(out->end(), {p.first, p.second});
+        const size_t count = s.extra >= 0 ? run.extras[s.extra].samples.size() : 0;
+        const NodeMemory m = s.memory >= 0 ? run.memories[s.memory] : NodeMemory{0, 0, run.shifted};
+        out->insert(out->end(),
+                    {s.out, s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
+        if (count)
+            for (const auto& p : run.extras[s.extra].samples) out->insert(out->end(), {p.first, p.second});
     }
 }
 
@@ -646,23 +719,42 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     double stepped = 0, last_t = 0;
     if (!take(&stepped) || !take(&last_t)) return false;
     std::vector<NodeState> state = run.state;
+    std::vector<NodeMemory> memories = run.memories;
+    std::vector<NodeExtra> extras = run.extras;
     for (NodeState& s : state) {
         double started = 0, on = 0, count = 0;
-        if (!take(&s.out) || !take(&started) || !take(&s.a) || !take(&s.b) || !take(&s.since) || !take(&on) ||
+        NodeMemory m;
+        if (!take(&s.out) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
             !take(&count) || !(count >= 0) || count > (double)(n - i) / 2)
             return false;
         s.started = started != 0;
-        s.on = (int)on;
-        s.samples.clear();
+        // A node without memory takes one for values other than 0 (the others' times start
+        // again from no shift).
+        if (s.memory < 0 && (m.a != 0 || m.b != 0 || m.since != 0)) {
+            s.memory = (int32_t)memories.size();
+            memories.emplace_back();
+        }
+        if (s.memory >= 0) memories[s.memory] = m;
+        s.on = (int32_t)on;
+        if (s.extra < 0 && count > 0) {
+            s.extra = (int32_t)extras.size();
+            extras.emplace_back();
+        }
+        if (s.extra < 0) continue;
+        auto& samples = extras[s.extra].samples;
+        samples.clear();
         for (size_t k = 0; k < (size_t)count; k++) {
             std::pair<double, double> p;
             take(&p.first);
             take(&p.second);
-            s.samples.push_back(p);
+            samples.push_back(p);
         }
     }
     if (i != n) return false;
     run.state = std::move(state);
+    run.memories = std::move(memories);
+    run.extras = std::move(extras);
+    run.shifted = 0;
     run.stepped = stepped != 0;
     run.last_t = last_t;
     return true;

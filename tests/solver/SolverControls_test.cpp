@@ -18,6 +18,7 @@
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "model/Control.h"
+#include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
@@ -375,6 +376,75 @@ TEST(SolverControls, DelayByScheduleFollowsTheRampsFromTheChange) {
     }
 }
 
+// The state saved mid-ramp (a cyclic day gone back in time included) and loaded into a fresh
+// run: the run loaded goes on exactly as the one saved, and saves the same state again.
+TEST(SolverControls, SavedStateCarriesEveryKindThatRemembers) {
+    int32_t up_t[2] = {0, 100}, down_t[2] = {0, 200};
+    float up_v[2] = {0, 1}, down_v[2] = {1, 0};
+    DaySchedule up{}, down{};
+    up.count = down.count = 2;
+    up.flags = down.flags = DAY_SHAPE_TRAPEZOIDAL;
+    up.times = up_t;
+    up.values = up_v;
+    down.times = down_t;
+    down.values = down_v;
+    struct Run {
+        ControlWorld w;
+        float* x = nullptr;
+        std::vector<ControlNode*> nodes;
+        Run(DaySchedule* up, DaySchedule* down) {
+            ControlNode* in = w.constant(0);
+            x = &w.data<ControlValueData>(in)->value;
+            ControlNode* avg = w.add(CTRL_RAV, in);
+            w.data<ControlRunAvgData>(avg)->span = 100;
+            ControlNode* dls = w.add(CTRL_DLS, in);
+            *w.data<ControlDelayScheduleData>(dls) = {up, down};
+            ControlNode* dlx = w.add(CTRL_DLX, in);
+            *w.data<ControlDelayExpData>(dlx) = {100, 50};
+            ControlNode* pi = w.add(CTRL_PI1, in);
+            *w.data<ControlPiData>(pi) = {0.1f, 0.001f, 0, 0};
+            ControlNode* band = w.add(CTRL_UBS, in, w.constant(1));
+            w.data<ControlBandData>(band)->width = 0.5f;
+            nodes = {avg, dls, dlx, pi, band, w.add(CTRL_INT, in)};
+        }
+        std::vector<double> step(double t, double x_value) {
+            *x = (float)x_value;
+            EXPECT_EQ(controls_step(&w.net, t, 1, (int32_t)std::fmod(t, 86400.0)), "");
+            std::vector<double> out;
+            for (const ControlNode* n : nodes) out.push_back(w.out(n));
+            return out;
+        }
+        std::vector<double> saved() const {
+            std::vector<double> v;
+            controls_state_save(w.net, &v);
+            return v;
+        }
+    };
+    Run first(&up, &down);
+    ASSERT_EQ(first.w.prepare(), "");
+    const struct {
+        double t, x;
+    } before[] = {{86000, 0}, {86100, 2}, {86160, 2}, {60, 1.5}};  // the last: the cyclic day again
+    for (const auto& s : before) first.step(s.t, s.x);
+    const std::vector<double> state = first.saved();
+    Run second(&up, &down);
+    ASSERT_EQ(second.w.prepare(), "");
+    ASSERT_TRUE(controls_state_load(&second.w.net, state.data(), state.size()));
+    EXPECT_EQ(second.saved(), state);
+    EXPECT_FALSE(controls_state_load(&second.w.net, state.data(), state.size() - 1));
+    Run again(&up, &down);
+    ASSERT_EQ(again.w.prepare(), "");
+    for (const auto& s : before) again.step(s.t, s.x);
+    const struct { double t, x; } after[] = {{120, 1.5}, {200, 0}, {330, 0}, {600, 3}};
+    for (const auto& s : after) {
+        const std::vector<double> out = second.step(s.t, s.x);
+        EXPECT_EQ(out, again.step(s.t, s.x)) << s.t;
+        // The average of the samples within the span of 100 s: at 60 s (x 2, taken at 86160
+        // before the day began again) and 120 s.
+        if (s.t == 120) EXPECT_DOUBLE_EQ(out[0], (2 + 1.5) / 2);
+    }
+}
+
 TEST(SolverControls, SensorLagsByItsTimeConstantAndScales) {
     ControlWorld w;
     ControlNode* T = w.zone_sensor(SENSE_TEMPERATURE);
@@ -388,6 +458,46 @@ TEST(SolverControls, SensorLagsByItsTimeConstantAndScales) {
     w.net.nodes[0].T = 303.15;
     ASSERT_EQ(controls_step(&w.net, 60, 1, 60), "");
     EXPECT_NEAR(w.out(T), 40 + (60 - 40) * (1 - std::exp(-0.5)), 1e-4);
+}
+
+// Two occupants in the zone, one of them leaving for outdoors at 1 h: every occupancy sensor of
+// the zone counts them anew at each step.
+TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
+    ControlWorld w;
+    int32_t times_stay[2] = {0, 86400}, times_leave[3] = {0, 3600, 86400};
+    Zone* zones_stay[2] = {&w.zone, &w.zone};
+    Zone* zones_leave[3] = {&w.zone, &ambient_zone, &ambient_zone};
+    OccupancySchedule stay{}, leave{};
+    stay.count = 2;
+    stay.times = times_stay;
+    stay.zones = zones_stay;
+    leave.count = 3;
+    leave.times = times_leave;
+    leave.zones = zones_leave;
+    OccupantExposure occupants[2]{};
+    OccupantExposure* slots[3] = {nullptr, &occupants[0], &occupants[1]};
+    for (int d = 0; d < 12; d++) {
+        occupants[0].occupancy[d] = &stay;
+        occupants[1].occupancy[d] = &leave;
+    }
+    PxLst = slots;
+    exposure_count = 2;
+    ControlNode* a = w.zone_sensor(SENSE_OCCUPANCY);
+    ControlNode* b = w.zone_sensor(SENSE_OCCUPANCY);
+    ASSERT_EQ(w.prepare(), "");
+    const struct {
+        int32_t time;
+        double in_zone;
+    } steps[] = {{0, 2}, {1800, 2}, {3600, 1}, {7200, 1}};
+    for (const auto& s : steps) {
+        w.net.day_type = 1;
+        w.net.time = s.time;
+        ASSERT_EQ(controls_step(&w.net, s.time, 1, s.time), "");
+        EXPECT_EQ(w.out(a), s.in_zone) << s.time;
+        EXPECT_EQ(w.out(b), s.in_zone) << s.time;
+    }
+    PxLst = nullptr;
+    exposure_count = 0;
 }
 
 TEST(SolverControls, ANodeWithoutASoundValueIsAFaultNamingIt) {
