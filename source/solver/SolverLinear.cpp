@@ -1,7 +1,8 @@
 // The pressure system on Eigen's sparse matrices: a simplicial LDL^T factorisation with an
 // approximate minimum degree ordering, or conjugate gradients with a diagonal preconditioner.
 // The matrix is kept in the ordering's permutation (upper triangle), so a factorisation
-// reads it in place.
+// reads it in place. The contaminant system: an L D U factorisation on its symmetric pattern,
+// or Eigen's sparse LU with partial pivoting for a matrix that needs it.
 #include "solver/SolverLinear.h"
 
 #include <algorithm>
