@@ -36,6 +36,31 @@ struct Ldlt : Eigen::SimplicialLDLT<SparseMatrix, Eigen::Upper, Eigen::NaturalOr
     }
 };
 
+// The pattern of n unknowns: the diagonal and each pair (a[k], b[k]) of two unknowns both ways
+// (a pair with an end below 0, or both ends one unknown, adds nothing).
+SparseMatrix symmetric_pattern(int n, const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+    std::vector<Eigen::Triplet<double, int>> t;
+    t.reserve(n + 2 * a.size());
+    for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
+    for (size_t k = 0; k < a.size(); k++)
+        if (a[k] >= 0 && b[k] >= 0 && a[k] != b[k]) {
+            t.emplace_back(a[k], b[k], 0.0);
+            t.emplace_back(b[k], a[k], 0.0);
+        }
+    SparseMatrix full(n, n);
+    full.setFromTriplets(t.begin(), t.end());
+    return full;
+}
+
+// Position of each unknown in the approximate minimum degree ordering of a symmetric pattern.
+std::vector<int> minimum_degree_positions(const SparseMatrix& full) {
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
+    Eigen::AMDOrdering<int>()(full, order);  // order[position] = unknown
+    std::vector<int> p(full.rows());
+    for (int i = 0; i < (int)full.rows(); i++) p[order.indices()[i]] = i;
+    return p;
+}
+
 int root_of(std::vector<int>& parent, int i) {
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
@@ -65,23 +90,7 @@ struct PressureSystem::Impl {
     bool joins(size_t k) const { return from[k] >= 0 && to[k] >= 0 && from[k] != to[k]; }
 
     // The approximate minimum degree ordering: position of each unknown.
-    std::vector<int> minimum_degree() {
-        std::vector<Eigen::Triplet<double, int>> t;
-        t.reserve(n + 2 * from.size());
-        for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
-        for (size_t k = 0; k < from.size(); k++)
-            if (joins(k)) {
-                t.emplace_back(from[k], to[k], 0.0);
-                t.emplace_back(to[k], from[k], 0.0);
-            }
-        SparseMatrix full(n, n);
-        full.setFromTriplets(t.begin(), t.end());
-        Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
-        Eigen::AMDOrdering<int>()(full, order);  // order[position] = unknown
-        std::vector<int> p(n);
-        for (int i = 0; i < n; i++) p[order.indices()[i]] = i;
-        return p;
-    }
+    std::vector<int> minimum_degree() { return minimum_degree_positions(symmetric_pattern(n, from, to)); }
 
     // The minimum degree ordering rearranged by levels: the unknowns that join levels (one end of
     // every link between two levels) last, by level; before them, each part the rest falls into.
@@ -274,20 +283,8 @@ struct ContaminantSystem::Impl {
     size_t size() const { return (size_t)n + 2 * ai.size(); }
 
     void analyse() {
-        std::vector<Eigen::Triplet<double, int>> t;
-        t.reserve(n + 2 * row.size());
-        for (int i = 0; i < n; i++) t.emplace_back(i, i, 0.0);
-        for (size_t k = 0; k < row.size(); k++) {
-            if (row[k] == col[k]) continue;
-            t.emplace_back(row[k], col[k], 0.0);
-            t.emplace_back(col[k], row[k], 0.0);
-        }
-        SparseMatrix full(n, n);
-        full.setFromTriplets(t.begin(), t.end());
-        Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
-        Eigen::AMDOrdering<int>()(full, order);  // order[position] = unknown
-        perm.assign(n, 0);
-        for (int i = 0; i < n; i++) perm[order.indices()[i]] = i;
+        const SparseMatrix full = symmetric_pattern(n, row, col);
+        perm = minimum_degree_positions(full);
         // The upper triangle in the ordering, column by column, rows rising.
         ap.assign(n + 1, 0);
         for (int c = 0; c < n; c++)
