@@ -270,6 +270,7 @@ struct ContaminantSystem::Impl {
     int n = -1;
     std::vector<int32_t> row, col;
     std::vector<int> perm;  // position of each unknown in the ordering
+    std::vector<int> at;    // unknown at each position
     // The strict upper triangle of the ordered pattern by columns: a matrix's values are its n
     // diagonal values, then A(i, j) for each entry (i < j) of it, then A(j, i) for each.
     std::vector<int> ap, ai;
@@ -285,6 +286,8 @@ struct ContaminantSystem::Impl {
     void analyse() {
         const SparseMatrix full = symmetric_pattern(n, row, col);
         perm = minimum_degree_positions(full);
+        at.assign(n, 0);
+        for (int u = 0; u < n; u++) at[perm[u]] = u;
         // The upper triangle in the ordering, column by column, rows rising.
         ap.assign(n + 1, 0);
         for (int c = 0; c < n; c++)
@@ -487,8 +490,7 @@ void ContaminantSystem::multiply(const std::vector<double>& a, const double* x, 
     const int n = s.n;
     const double* up = a.data() + n;
     const double* lo = up + s.ai.size();
-    std::vector<int> unknown(n);
-    for (int u = 0; u < n; u++) unknown[s.perm[u]] = u;
+    const std::vector<int>& unknown = s.at;
     for (int u = 0; u < n; u++)
         for (int k = 0; k < nrhs; k++) y[(size_t)u * nrhs + k] = a[s.perm[u]] * x[(size_t)u * nrhs + k];
     for (int j = 0; j < n; j++) {
@@ -508,8 +510,7 @@ void ContaminantSystem::weigh(std::vector<double>& a, const double* gamma, const
     const int n = s.n;
     double* up = a.data() + n;
     double* lo = up + s.ai.size();
-    std::vector<int> unknown(n);
-    for (int u = 0; u < n; u++) unknown[s.perm[u]] = u;
+    const std::vector<int>& unknown = s.at;
     for (int j = 0; j < n; j++) {
         const int u = unknown[j];
         a[j] = inertia[u] + gamma[u] * (a[j] - inertia[u]);
@@ -525,8 +526,7 @@ std::vector<double> ContaminantSystem::dense(const std::vector<double>& a) const
     const int n = s.n;
     const double* up = a.data() + n;
     const double* lo = up + s.ai.size();
-    std::vector<int> unknown(n);
-    for (int u = 0; u < n; u++) unknown[s.perm[u]] = u;
+    const std::vector<int>& unknown = s.at;
     std::vector<double> m((size_t)n * n, 0.0);
     for (int j = 0; j < n; j++) {
         const size_t uj = (size_t)unknown[j];
