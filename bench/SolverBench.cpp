@@ -19,10 +19,12 @@
 // The contaminant shapes (also run after the airflow shapes): the floors of 1,000 rooms with three
 // species over steps of 5 minutes under unchanged flows, without sources, with a source in every
 // room, and with a source, a sensor and a proportional controller of the source in every room. A
-// step is set against one solve of the same system with its sparse LU factorisation made once in
-// the same run (target at most 3x, growth at most N^1.2), the controls of a step against one
-// airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The controls are
-// timed alone, in short rounds that the sizes take in turn.
+// step under unchanged flows (each after the first, which analyses and factors the system, and
+// which is shown beside the factorisation) is set against one solve of the same system with its
+// sparse LU factorisation made once in the same run (target at most 3x, growth at most N^1.2;
+// "all" is the mean of every step, the first included, against that solve); the controls of a
+// step against one airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The
+// controls are timed alone, in short rounds that the sizes take in turn.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -50,7 +52,7 @@
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
-#include "solver/SolverLinear.h"
+#include "solver/SolverContaminants.h"
 
 namespace {
 
@@ -395,7 +397,9 @@ void ctm_build(CtmWorld& w, int rooms, bool sources, bool controls) {
 struct CtmFigures {
     int rooms = 0, unknowns = 0, steps = 0;
     double airflow = 0;   // one airflow solution, s
-    double step = 0;      // one contaminant step, s
+    double first = 0;     // the first contaminant step, which analyses and factors the system, s
+    double step = 0;      // one later contaminant step (flows unchanged), s
+    double all = 0;       // the mean of all the steps, s
     double controls = 0;  // the controls of one step, s
     double factor = 0, solve = 0;  // the sparse-solve limit: one factorisation, one solve
     bool good = true;
@@ -476,8 +480,10 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
     network_airflow(&net);
     f.airflow = now() - t0;
     f.good = f.good && net.converged;
-    // The flows stand; each step is the controls and the contaminant step.
+    // The flows stand; each step is the controls and the contaminant step. The first step
+    // analyses and factors the system; the later ones, under the same flows, only solve.
     double control_s = 0, step_s = 0;
+    int factored = 0;
     for (int k = 1; k <= steps; k++) {
         const int32_t time = (int32_t)(k * dt);
         net.time = time;
@@ -486,9 +492,18 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
         const double t1 = now();
         if (!network_contaminant_step(&net, dt, k * dt)) f.good = false;
         control_s += t1 - t0;
-        step_s += now() - t1;
+        const double t2 = now();
+        if (k == 1) {
+            f.first = t2 - t1;
+            factored = net.contaminant ? net.contaminant->system.factorisations() : 0;
+        } else {
+            step_s += t2 - t1;
+        }
+        f.all += t2 - t1;
     }
-    f.step = step_s / steps;
+    f.step = step_s / std::max(1, steps - 1);
+    f.all /= steps;
+    if (!net.contaminant || net.contaminant->system.factorisations() != factored) f.good = false;
     if (controls) f.controls = control_s / steps;  // controls_timed() gives the figure printed
     ctm_sparse_limit(net, dt, &f);
     net.controls.reset();
@@ -550,8 +565,9 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
                             {"a source per room", true, false},
                             {"a source, a sensor and a controller per room", true, true}};
     std::printf("\ncontaminant steps of 5 minutes, 3 species, flows unchanged (%d steps each)\n", steps);
-    std::printf("%-46s %8s %9s %10s %10s %10s %10s %7s %10s %7s %s\n", "shape", "rooms", "unknowns", "step ms",
-                "factor ms", "solve ms", "airflow ms", "ratio", "controls ms", "c/air", "good");
+    std::printf("%-46s %8s %9s %10s %10s %10s %10s %10s %7s %7s %10s %7s %s\n", "shape", "rooms", "unknowns",
+                "first ms", "factor ms", "step ms", "solve ms", "airflow ms", "ratio", "all", "controls ms", "c/air",
+                "good");
     bool met = true;
     bool timed_good = true;
     const std::vector<double> control_times = controls_timed(sizes, &timed_good);
@@ -565,10 +581,10 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
                 f.controls = control_times[i];
                 f.good = f.good && timed_good;
             }
-            std::printf("%-46s %8d %9d %10.3f %10.3f %10.4f %10.3f %7.1f %10.3f %7.3f %s\n", sh.title, f.rooms,
-                        f.unknowns, f.step * 1e3, f.factor * 1e3, f.solve * 1e3, f.airflow * 1e3,
-                        f.step / std::max(1e-12, f.solve), f.controls * 1e3, f.controls / std::max(1e-12, f.airflow),
-                        f.good ? "yes" : "NO");
+            std::printf("%-46s %8d %9d %10.3f %10.3f %10.3f %10.4f %10.3f %7.1f %7.1f %10.3f %7.3f %s\n", sh.title,
+                        f.rooms, f.unknowns, f.first * 1e3, f.factor * 1e3, f.step * 1e3, f.solve * 1e3,
+                        f.airflow * 1e3, f.step / std::max(1e-12, f.solve), f.all / std::max(1e-12, f.solve),
+                        f.controls * 1e3, f.controls / std::max(1e-12, f.airflow), f.good ? "yes" : "NO");
             std::fflush(stdout);
             met = met && f.good;
             all.back().push_back(f);
@@ -579,8 +595,9 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
         const std::vector<CtmFigures>& fs = all[s];
         for (const CtmFigures& f : fs) {
             const double ratio = f.step / std::max(1e-12, f.solve);
-            std::printf("%s, %d rooms: step %.1fx the sparse solve (target at most 3): %s\n", shapes[s].title, f.rooms,
-                        ratio, ratio <= 3 ? "met" : "NOT MET");
+            std::printf("%s, %d rooms: step %.1fx the sparse solve (target at most 3): %s (every step: %.1fx)\n",
+                        shapes[s].title, f.rooms, ratio, ratio <= 3 ? "met" : "NOT MET",
+                        f.all / std::max(1e-12, f.solve));
             met = met && ratio <= 3;
         }
         if (fs.size() > 1) {

@@ -98,7 +98,7 @@ struct AirflowSettings {
 };
 
 class PressureSystem;
-class ContaminantSystem;
+struct ContaminantStep;
 class ControlRun;
 // The pressure system's factorisation kept between Newton steps; a copy starts empty.
 struct PressureSystemCache {
@@ -141,8 +141,9 @@ struct Network {
     std::shared_ptr<ControlRun> controls;  // the control network, none without controls
     std::shared_ptr<SolverFilterState> filters;  // SolverFilters.h
     mutable std::shared_ptr<SourceIndex> source_index;  // built on first use (SolverSources.cpp)
-    // The contaminant system's factorisation (SolverLinear.h), kept from step to step.
-    std::shared_ptr<ContaminantSystem> contaminant;
+    // The contaminant step's layout and factorisations (SolverContaminants.h), kept from step
+    // to step.
+    std::shared_ptr<ContaminantStep> contaminant;
 };
 
 // Density of moist air, kg/m3.
@@ -222,6 +223,9 @@ std::string restart_state_apply(const std::string& path, int32_t day, Network* n
 // (dt <= 0: steady state) ending at t seconds since the start; mass is the node's air mass.
 void network_source_terms(Network* net, const SolverNode& node, double mass, double dt, double t,
                           std::vector<double>& G, std::vector<double>& R);
+// Whether the network has no placed source/sink in a zone and no occupant that emits, so that
+// every node's terms are 0.
+bool network_sources_none(const Network& net);
 // The same terms without changing the sources' state (a burst counts from the value kept).
 void network_source_terms_peek(const Network& net, const SolverNode& node, double mass, double dt, double t,
                                std::vector<double>& G, std::vector<double>& R);

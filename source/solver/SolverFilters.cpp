@@ -48,6 +48,7 @@ struct SolverFilterState {
     std::vector<std::vector<Stage>> stages;     // per link
     std::map<std::pair<const FilterElement*, int>, double> fixed;  // constant models: efficiency
     std::map<std::pair<const FilterElement*, int>, GaseousCurve> curves;
+    bool any = false;  // a link with a stage
 
     // Efficiency of a simple stage for species k at its present loading.
     double efficiency(const Stage& s, int k) {
@@ -139,11 +140,14 @@ void solver_filters_ready(Network* net) {
             if (e->model == FILTER_SIMPLE_GASEOUS)
                 for (int k = 0; k < ctm_count; k++) s.loading.push_back(initial_loading(load, k));
             state->stages[i].push_back(s);
+            state->any = true;
             if (load) load = load->next;
         }
     }
     net->filters = state;
 }
+
+bool solver_filters_any(const Network& net) { return net.filters && net.filters->any; }
 
 double solver_filter_pass(const Network& net, size_t link, int k) {
     SolverFilterState* s = net.filters.get();
@@ -157,7 +161,7 @@ void solver_filters_advance(Network* net, double dt) {
     // A steady solution and the repeated day of a cyclic run hold their initial loadings.
     if (dt <= 0 || run_control.sim_mf == 3) return;
     SolverFilterState* s = net->filters.get();
-    if (!s) return;
+    if (!s || !s->any) return;
     for (size_t i = 0; i < s->stages.size() && i < net->links.size(); i++) {
         const SolverLink& l = net->links[i];
         if (s->stages[i].empty() || l.flow == 0) continue;

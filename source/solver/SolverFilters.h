@@ -13,6 +13,8 @@ struct FilterElement;
 // each stage of a filter starts at its initial loadings (the stage's per-species loading from
 // the file, else its relative loading).
 void solver_filters_ready(Network* net);
+// Whether a link of the network's filter state has a filter stage (else every pass is 1).
+bool solver_filters_any(const Network& net);
 // Fraction of species k that passes the filter of link `link` (1 without a filter): the
 // product of 1 - efficiency of its stages in series.
 double solver_filter_pass(const Network& net, size_t link, int k);

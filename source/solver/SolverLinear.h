@@ -35,17 +35,35 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The contaminant system of a step, all species together: its ordering and symbolic analysis
-// are kept while its pattern holds, its numeric factorisation while its values do, so a step
-// whose flows, volumes and rate terms did not change is a solve.
+// The contaminant system on a pattern kept from step to step. The pattern is made symmetric,
+// ordered by approximate minimum degree and analysed once; a matrix on it is an array of values
+// addressed by `slot`. Each factorisation is kept with the matrix it holds and made again only
+// when a step's matrix differs. A matrix diagonally dominant by columns or by rows (the transport
+// of air between nodes with their own mass gives that) is factored as L D U on the pattern
+// without pivoting; any other by a sparse LU with partial pivoting.
 class ContaminantSystem {
 public:
     ContaminantSystem();
     ~ContaminantSystem();
-    // Solves A x = b in place for the n x n matrix given by its entries (duplicates add up).
-    // False when the factorisation fails.
-    bool solve(int n, const std::vector<int32_t>& row, const std::vector<int32_t>& col,
-               const std::vector<double>& value, std::vector<double>& b);
+    // Sets the pattern: n unknowns, the diagonal, and the entries (row[k], col[k]) with their
+    // mirrors. The ordering and analysis are redone, and the factorisations dropped, only when
+    // it changed.
+    void pattern(int n, const std::vector<int32_t>& row, const std::vector<int32_t>& col);
+    int unknowns() const;
+    // Values of a matrix on the pattern.
+    size_t size() const;
+    // Index of the entry (r, c) among a matrix's values; -1 when the pattern has none.
+    int32_t slot(int r, int c) const;
+    // y = A x for `nrhs` vectors, the values of each unknown side by side.
+    void multiply(const std::vector<double>& a, const double* x, double* y, int nrhs) const;
+    // Row r of A becomes inertia[r] on the diagonal plus gamma[r] times (A - inertia) along it.
+    void weigh(std::vector<double>& a, const double* gamma, const double* inertia) const;
+    // The matrix as a dense n x n array by rows.
+    std::vector<double> dense(const std::vector<double>& a) const;
+    // Solves A X = B in place for `nrhs` right sides (the values of each unknown side by side)
+    // by the factorisation kept as number `which`, factored again only when `a` differs from the
+    // matrix it holds. False when the factorisation fails.
+    bool solve(size_t which, const std::vector<double>& a, double* b, int nrhs);
     // Symbolic analyses and numeric factorisations done so far.
     int analyses() const;
     int factorisations() const;

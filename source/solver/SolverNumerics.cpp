@@ -1,11 +1,10 @@
-// Airflow network, element flows and the contaminant balance of the solver.
+// Airflow network and element flows of the solver.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "contaminants/Filter.h"
-#include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/MoistAir.h"
@@ -21,7 +20,6 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
-#include "solver/SolverFilters.h"
 #include "solver/SolverLinear.h"
 
 namespace {
@@ -715,88 +713,6 @@ double network_roundoff(const Network& net) {
     return eps * worst;
 }
 
-// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x.
-static bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
-    for (int c = 0; c < n; c++) {
-        int piv = c;
-        for (int r = c + 1; r < n; r++)
-            if (std::fabs(a[(size_t)r * n + c]) > std::fabs(a[(size_t)piv * n + c])) piv = r;
-        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return false;
-        if (piv != c) {
-            for (int k = 0; k < n; k++) std::swap(a[(size_t)c * n + k], a[(size_t)piv * n + k]);
-            std::swap(b[c], b[piv]);
-        }
-        double inv = 1.0 / a[(size_t)c * n + c];
-        for (int r = c + 1; r < n; r++) {
-            double f = a[(size_t)r * n + c] * inv;
-            if (f == 0) continue;
-            for (int k = c; k < n; k++) a[(size_t)r * n + k] -= f * a[(size_t)c * n + k];
-            b[r] -= f * b[c];
-        }
-    }
-    for (int c = n - 1; c >= 0; c--) {
-        double s = b[c];
-        for (int k = c + 1; k < n; k++) s -= a[(size_t)c * n + k] * b[k];
-        b[c] = s / a[(size_t)c * n + c];
-    }
-    return true;
-}
-
-int32_t solver_dense_limit = 200;
-
-namespace {
-
-// A linear system kept by rows: the diagonal and the other entries of each row.
-struct SparseSystem {
-    int n = 0;
-    std::vector<double> diag;
-    std::vector<std::vector<std::pair<int, double>>> rows;
-    void reset(int size) {
-        n = size;
-        diag.assign(size, 0.0);
-        rows.assign(size, {});
-    }
-    void add(int r, int c, double v) {
-        if (r == c)
-            diag[r] += v;
-        else
-            rows[r].emplace_back(c, v);
-    }
-    void multiply(const std::vector<double>& x, std::vector<double>& y) const {
-        for (int r = 0; r < n; r++) {
-            double s = diag[r] * x[r];
-            for (const auto& e : rows[r]) s += e.second * x[e.first];
-            y[r] = s;
-        }
-    }
-    bool dense(std::vector<double>& b) const {
-        std::vector<double> a((size_t)n * n, 0.0);
-        for (int r = 0; r < n; r++) {
-            a[(size_t)r * n + r] = diag[r];
-            for (const auto& e : rows[r]) a[(size_t)r * n + e.first] += e.second;
-        }
-        return dense_solve(a, b, n);
-    }
-    // Solves by the sparse factorisation kept in `system`; b gets x.
-    bool sparse(ContaminantSystem& system, std::vector<double>& b) const {
-        std::vector<int32_t> row, col;
-        std::vector<double> value;
-        for (int r = 0; r < n; r++) {
-            row.push_back(r);
-            col.push_back(r);
-            value.push_back(diag[r]);
-            for (const auto& e : rows[r]) {
-                row.push_back(r);
-                col.push_back(e.first);
-                value.push_back(e.second);
-            }
-        }
-        return system.solve(n, row, col, value, b);
-    }
-};
-
-}  // namespace
-
 // The level of each unknown node: the rank of its elevation among the unknowns'.
 static std::vector<int32_t> node_levels(const Network& net, const std::vector<int32_t>& node_of) {
     std::vector<double> heights;
@@ -1070,141 +986,4 @@ double network_airflow(Network* net) {
     net->linear.solved = net->converged;
     net->linear.outdoor_rho = outdoor_rho;
     return worst;
-}
-
-static int species_index(const Species* sp) {
-    for (int k = 0; k < ctm_count; k++)
-        if (Ctm[k] == sp) return k;
-    return -1;
-}
-
-// Junctions and terminals hold a token volume so that a node without flow keeps its value.
-static double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
-
-const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src) {
-    const SolverNode& n = net.nodes[(size_t)src];
-    return n.kind == NODE_AMBIENT && l.outdoor_C.size() == n.C.size() ? l.outdoor_C : n.C;
-}
-
-// The weighted (theta) step: the balance's transport, removal and reaction terms weigh the new
-// concentrations by gamma and the old ones by 1 - gamma (1 fully implicit, 0.5 Crank-Nicolson),
-// each species by the factor of its solver (trace or non-trace); sources enter at the step's
-// end. `a` holds the implicit system of the step (mass / dt on its diagonal), `b` its right side.
-static void contaminant_weigh_steps(const Network& net, const std::vector<int32_t>& unknown, double dt,
-                                    SparseSystem& a, std::vector<double>& b) {
-    const int ns = net.species;
-    std::vector<double> gamma((size_t)ns);
-    bool implicit = true;
-    for (int k = 0; k < ns; k++) {
-        const bool nontrace = Ctm && Ctm[k] && Ctm[k]->nontrace;
-        gamma[k] = std::max(0.0, nontrace ? net.gamma_nontrace : net.gamma_trace);
-        if (gamma[k] != 1.0) implicit = false;
-    }
-    if (implicit) return;
-    const int m = a.n;
-    std::vector<double> old((size_t)m), inertia((size_t)m), loss((size_t)m);
-    for (size_t i = 0; i < unknown.size(); i++) {
-        if (unknown[i] < 0) continue;
-        const SolverNode& d = net.nodes[i];
-        for (int k = 0; k < ns; k++) {
-            old[(size_t)unknown[i] * ns + k] = d.C[k];
-            inertia[(size_t)unknown[i] * ns + k] = node_mass(d) / dt;
-        }
-    }
-    a.multiply(old, loss);
-    for (int r = 0; r < m; r++) {
-        const double g = gamma[(size_t)(r % ns)];
-        b[r] -= (1 - g) * (loss[r] - inertia[r] * old[r]);
-        a.diag[r] = inertia[r] + g * (a.diag[r] - inertia[r]);
-        for (auto& e : a.rows[r]) e.second *= g;
-    }
-}
-
-bool network_contaminant_step(Network* net, double dt, double t) {
-    const int ns = net->species;
-    if (ns <= 0) return true;
-    const int nn = (int)net->nodes.size();
-    std::vector<int32_t> unknown(nn, -1);
-    int n = 0;
-    for (int i = 0; i < nn; i++) {
-        const SolverNode& d = net->nodes[i];
-        if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) continue;
-        unknown[i] = n++;
-    }
-    if (n == 0) return true;
-    solver_filters_ready(net);
-    const int m = n * ns;
-    SparseSystem a;
-    a.reset(m);
-    std::vector<double> b(m, 0.0);
-    std::vector<double> G(ns), R(ns);
-    for (int i = 0; i < nn; i++) {
-        if (unknown[i] < 0) continue;
-        const SolverNode& d = net->nodes[i];
-        const double mass = node_mass(d);
-        std::fill(G.begin(), G.end(), 0.0);
-        std::fill(R.begin(), R.end(), 0.0);
-        network_source_terms(net, d, mass, dt, t, G, R);
-        const KineticReaction* kr = d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
-        for (int k = 0; k < ns; k++) {
-            int row = unknown[i] * ns + k;
-            double diag = (dt > 0 ? mass / dt : 1e-12 * mass) + R[k] + mass * (Ctm[k] ? Ctm[k]->decay : 0);
-            b[row] = (dt > 0 ? mass / dt * d.C[k] : 0) + G[k];
-            for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
-                if (p->product != Ctm[k]) continue;
-                int r = species_index(p->reactant);
-                if (r >= 0) a.add(row, unknown[i] * ns + r, -mass * p->coefficient);
-            }
-            a.add(row, row, diag);
-        }
-    }
-    // The sparse factorisation's pattern holds every link between unknowns both ways, so that
-    // flows turning round keep its symbolic analysis.
-    const bool sparse = m > solver_dense_limit;
-    for (size_t li = 0; li < net->links.size(); li++) {
-        const SolverLink& l = net->links[li];
-        if (sparse && l.from >= 0 && l.to >= 0 && l.from != l.to && unknown[l.from] >= 0 && unknown[l.to] >= 0)
-            for (int k = 0; k < ns; k++) {
-                a.add(unknown[l.from] * ns + k, unknown[l.to] * ns + k, 0.0);
-                a.add(unknown[l.to] * ns + k, unknown[l.from] * ns + k, 0.0);
-            }
-        if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
-        double parts[2];
-        const int count = link_flow_parts(l, parts);
-        for (int part = 0; part < count; part++) {
-            const double flow = parts[part];
-            if (flow == 0) continue;
-            int src = flow > 0 ? l.from : l.to, dst = flow > 0 ? l.to : l.from;
-            double F = std::fabs(flow);
-            for (int k = 0; k < ns; k++) {
-                double pass = solver_filter_pass(*net, li, k);
-                if (unknown[src] >= 0) a.add(unknown[src] * ns + k, unknown[src] * ns + k, F);
-                if (unknown[dst] >= 0) {
-                    int row = unknown[dst] * ns + k;
-                    if (unknown[src] >= 0)
-                        a.add(row, unknown[src] * ns + k, -F * pass);
-                    else
-                        b[row] += F * pass * link_source_concentrations(*net, l, src)[k];
-                }
-            }
-        }
-    }
-    if (dt > 0) contaminant_weigh_steps(*net, unknown, dt, a, b);
-    std::vector<double> x(m);
-    if (!sparse) {
-        if (!a.dense(b)) return false;
-        x = b;
-    } else {
-        if (!net->contaminant) net->contaminant = std::make_shared<ContaminantSystem>();
-        if (!a.sparse(*net->contaminant, b)) return false;
-        x = b;
-    }
-    for (int i = 0; i < nn; i++)
-        if (unknown[i] >= 0)
-            for (int k = 0; k < ns; k++) net->nodes[i].C[k] = std::max(0.0, x[unknown[i] * ns + k]);
-    network_sources_advance(net, dt);
-    solver_filters_advance(net, dt);
-    for (double v : x)
-        if (!std::isfinite(v)) return false;
-    return true;
 }

@@ -2,6 +2,7 @@
 // multipliers, and the contaminants occupants emit in the zone their occupancy puts them in.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -188,11 +189,28 @@ struct SourceIndex {
     std::unordered_map<const Zone*, std::vector<const Css*>> sources;
     std::unordered_map<const Zone*, std::vector<const OccupantExposure*>> occupants;
     int32_t day_type = -1, time = -1;
+    bool surfaces = false;  // a boundary-layer element among the sources
+    bool emitters = false;  // an occupant that emits
+    // Per node of the network: the zone it had when its sources were looked up, and those.
+    struct AtNode {
+        const Zone* zone = nullptr;
+        const std::vector<const Css*>* sources = nullptr;
+    };
+    std::vector<AtNode> at_node;
 };
 
 namespace {
 const std::vector<const Css*> no_sources;
 const std::vector<const OccupantExposure*> no_occupants;
+
+bool has_surface(const SourceSinkElement* e, int depth) {
+    if (!e || depth > 8) return false;
+    if (e->kind == CSE_BLS) return true;
+    if (e->kind == CSE_SUP)
+        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+            if (has_surface(p->element, depth + 1)) return true;
+    return false;
+}
 
 SourceIndex& source_index(const Network& net) {
     if (!net.source_index) {
@@ -200,16 +218,36 @@ SourceIndex& source_index(const Network& net) {
         for (int32_t i = 1; i <= css_count; i++) {
             const Css* css = CssLst ? CssLst[i] : nullptr;
             if (css && css->zone) index->sources[css->zone].push_back(css);
+            if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
+        }
+        for (int32_t i = 1; i <= exposure_count; i++) {
+            const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
+            if (o && o->generate && o->generation) index->emitters = true;
         }
         net.source_index = index;
     }
     return *net.source_index;
 }
 
-const std::vector<const Css*>& sources_in(const Network& net, const Zone* zone) {
-    const SourceIndex& index = source_index(net);
+const std::vector<const Css*>& sources_of_zone(const SourceIndex& index, const Zone* zone) {
+    if (index.sources.empty()) return no_sources;
     auto it = index.sources.find(zone);
     return it != index.sources.end() ? it->second : no_sources;
+}
+
+// The sources of a zone node, remembered per node of the network while its zone stays.
+const std::vector<const Css*>& sources_in(const Network& net, const SolverNode& node) {
+    SourceIndex& index = source_index(net);
+    const uintptr_t at = (uintptr_t)&node, first = (uintptr_t)net.nodes.data();
+    if (at < first || at >= first + net.nodes.size() * sizeof(SolverNode)) return sources_of_zone(index, node.zone);
+    const size_t i = (at - first) / sizeof(SolverNode);
+    if (index.at_node.size() != net.nodes.size()) index.at_node.assign(net.nodes.size(), SourceIndex::AtNode{});
+    SourceIndex::AtNode& seen = index.at_node[i];
+    if (!seen.sources || seen.zone != node.zone) {
+        seen.zone = node.zone;
+        seen.sources = &sources_of_zone(index, node.zone);
+    }
+    return *seen.sources;
 }
 
 const std::vector<const OccupantExposure*>& occupants_in(const Network& net, const Zone* zone) {
@@ -224,6 +262,7 @@ const std::vector<const OccupantExposure*>& occupants_in(const Network& net, con
         index.day_type = net.day_type;
         index.time = net.time;
     }
+    if (index.occupants.empty()) return no_occupants;
     auto it = index.occupants.find(zone);
     return it != index.occupants.end() ? it->second : no_occupants;
 }
@@ -231,7 +270,7 @@ const std::vector<const OccupantExposure*>& occupants_in(const Network& net, con
 void source_terms_of(const Network* net, SourceState* state, const SolverNode& node, double mass, double dt,
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
-    for (const Css* css : sources_in(*net, node.zone)) {
+    for (const Css* css : sources_in(*net, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, 1.0, &G, &R};
         c.sched = control_css_factor(
@@ -253,16 +292,21 @@ void network_source_terms(Network* net, const SolverNode& node, double mass, dou
     source_terms_of(net, &net->sources, node, mass, dt, t, G, R);
 }
 
+bool network_sources_none(const Network& net) {
+    const SourceIndex& index = source_index(net);
+    return index.sources.empty() && !index.emitters;
+}
+
 void network_source_terms_peek(const Network& net, const SolverNode& node, double mass, double dt, double t,
                                std::vector<double>& G, std::vector<double>& R) {
     source_terms_of(&net, nullptr, node, mass, dt, t, G, R);
 }
 
 void network_sources_advance(Network* net, double dt) {
-    if (dt <= 0) return;
+    if (dt <= 0 || !source_index(*net).surfaces) return;
     for (const SolverNode& n : net->nodes) {
         if (n.kind != NODE_ZONE || !n.zone) continue;
-        for (const Css* css : sources_in(*net, n.zone)) element_advance(net, css, n, css->element, dt, 0);
+        for (const Css* css : sources_in(*net, n)) element_advance(net, css, n, css->element, dt, 0);
     }
 }
 

@@ -600,6 +600,74 @@ TEST(SolverLinearSolve, OrderingByLevelsSolvesTheSameSystem) {
     }
 }
 
+// A contaminant system on the pattern of the stacked levels, with each link's two entries set
+// apart: the kept factorisations against dense elimination, for matrices that need no pivoting
+// (diagonally dominant) and one that does, with several right sides at once.
+TEST(SolverLinearSolve, ContaminantSystemSolvesLikeDenseElimination) {
+    const Stack st = stacked_levels(4, 5, true, 3);
+    std::vector<int32_t> row, col;
+    for (size_t k = 0; k < st.from.size(); k++)
+        if (st.from[k] >= 0 && st.to[k] >= 0) {
+            row.push_back(st.from[k]);
+            col.push_back(st.to[k]);
+        }
+    const int n = st.n;
+    ContaminantSystem system;
+    system.pattern(n, row, col);
+    ASSERT_EQ(system.unknowns(), n);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> u(0.1, 1.0);
+    // Flows out of each unknown on its diagonal, into the other end off it (column dominance);
+    // `gain` > 1 makes the off-diagonal entries outweigh the diagonal.
+    auto matrix = [&](double gain) {
+        std::vector<double> a(system.size(), 0.0);
+        for (int i = 0; i < n; i++) a[system.slot(i, i)] = 1e-3 * u(rng);
+        for (size_t k = 0; k < row.size(); k++) {
+            const double f = u(rng), g = u(rng);
+            a[system.slot(row[k], row[k])] += f;
+            a[system.slot(col[k], row[k])] -= gain * f;
+            a[system.slot(col[k], col[k])] += g;
+            a[system.slot(row[k], col[k])] -= gain * g;
+        }
+        return a;
+    };
+    const struct {
+        const char* what;
+        double gain;
+        int nrhs;
+    } cases[] = {{"dominant, one side", 1.0, 1}, {"dominant, five sides", 0.9, 5}, {"pivoting, three sides", 6.0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> a = matrix(c.gain);
+        std::vector<double> b((size_t)n * c.nrhs);
+        for (double& v : b) v = u(rng) - 0.5;
+        std::vector<double> x = b;
+        const int before = system.factorisations();
+        ASSERT_TRUE(system.solve(0, a, x.data(), c.nrhs));
+        const std::vector<double> dense = system.dense(a);
+        for (int j = 0; j < c.nrhs; j++) {
+            // A x = b, row by row.
+            for (int r = 0; r < n; r++) {
+                double s = 0;
+                for (int k = 0; k < n; k++) s += dense[(size_t)r * n + k] * x[(size_t)k * c.nrhs + j];
+                EXPECT_NEAR(s, b[(size_t)r * c.nrhs + j], 1e-10) << r << " " << j;
+            }
+        }
+        // The same matrix again is a solve; another is a factorisation.
+        std::vector<double> y = b;
+        ASSERT_TRUE(system.solve(0, a, y.data(), c.nrhs));
+        EXPECT_EQ(y, x);
+        EXPECT_EQ(system.factorisations(), before + 1);
+        std::vector<double> multiplied(b.size());
+        system.multiply(a, x.data(), multiplied.data(), c.nrhs);
+        for (size_t i = 0; i < b.size(); i++) EXPECT_NEAR(multiplied[i], b[i], 1e-10) << i;
+    }
+    EXPECT_EQ(system.analyses(), 2);  // the pattern's, and the pivoting factorisation's own
+    // The same pattern given again keeps the analysis.
+    system.pattern(n, row, col);
+    EXPECT_EQ(system.analyses(), 2);
+}
+
 }  // namespace
 
 namespace {

@@ -11,10 +11,11 @@
 
 #include "SolverFixture.h"
 #include "TestSupport.h"
+#include "contaminants/Kinetic.h"
 #include "model/RunControl.h"
 #include "project/PrjWorld.h"
 #include "solver/Solver.h"
-#include "solver/SolverLinear.h"
+#include "solver/SolverContaminants.h"
 
 namespace {
 
@@ -125,7 +126,6 @@ Network room_row(int n, const FlowElement* inner, const FlowElement* outer, cons
 
 TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactorsOnlyOnChange) {
     TwoSpecies species;
-    species.b.decay = 1e-4f;
     Orifice inner(0.02f), outer(0.005f);
     ConstantFlow fan(0.2f);
     const int n = 150;
@@ -133,9 +133,13 @@ TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactors
         const char* what;
         double gamma;
         double dt;
-    } cases[] = {{"implicit", 1.0, 300}, {"Crank-Nicolson", 0.5, 300}, {"steady", 1.0, 0}};
+        float decay;  // of the second species: another matrix than the first's
+    } cases[] = {{"implicit", 1.0, 300, 1e-4f},       {"Crank-Nicolson", 0.5, 300, 1e-4f},
+                 {"steady", 1.0, 0, 1e-4f},           {"implicit, species alike", 1.0, 300, 0},
+                 {"Crank-Nicolson, species alike", 0.5, 300, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        species.b.decay = c.decay;
         Network direct = room_row(n, &inner.element, &outer.element, &fan.element);
         direct.gamma_trace = c.gamma;
         network_conditions(&direct, 1, 0);
@@ -145,7 +149,7 @@ TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactors
         const int32_t saved = solver_dense_limit;
         for (int step = 1; step <= 6; step++) {
             if (step == 4) {
-                // Another flow through the fan: one new factorisation, the pattern's analysis kept
+                // Another flow through the fan: new factorisations, the pattern's analysis kept
                 // (it holds every link's both ways, whichever way the air goes).
                 for (Network* net : {&direct, &kept}) {
                     net->links.back().factor = 0.5;
@@ -164,10 +168,54 @@ TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactors
                 EXPECT_NEAR(kept.nodes[i].C[k], direct.nodes[i].C[k], 1e-9 * std::fabs(direct.nodes[i].C[k]) + 1e-18)
                     << i << " " << k;
         ASSERT_TRUE(kept.contaminant);
-        EXPECT_EQ(kept.contaminant->analyses(), 1);
-        // Transient steps keep the factorisation while the flows stay; steady solves too.
-        EXPECT_EQ(kept.contaminant->factorisations(), 2);
-        EXPECT_FALSE(direct.contaminant);
+        EXPECT_EQ(kept.contaminant->system.analyses(), 1);
+        // Transient steps keep the factorisations while the flows stay, steady solves too; the
+        // species share one while their matrices are the same.
+        EXPECT_EQ(kept.contaminant->system.factorisations(), c.decay != 0 ? 4 : 2);
+        EXPECT_EQ(direct.contaminant->system.factorisations(), 0);
+    }
+}
+
+// Species that react into one another are one system. A reaction that makes the second species
+// from the first at a rate no loss of the first balances outweighs the diagonal: that system
+// is factored with pivoting, and gives the dense elimination's solution.
+TEST(SolverContaminantReuse, ReactingSpeciesAreSolvedTogether) {
+    TwoSpecies species;
+    Orifice inner(0.02f), outer(0.005f);
+    ConstantFlow fan(0.2f);
+    const int n = 120;
+    for (float gain : {1e-3f, 0.5f}) {
+        SCOPED_TRACE(gain);
+        KineticPair a_to_b{nullptr, &species.b, &species.a, gain};
+        KineticPair a_loss{&a_to_b, &species.a, &species.a, -1e-3f};
+        KineticReaction reaction{};
+        reaction.pairs = &a_loss;
+        std::vector<Zone> zones(n);
+        Network direct = room_row(n, &inner.element, &outer.element, &fan.element);
+        for (int i = 0; i < n; i++) {
+            zones[i].reaction = &reaction;
+            direct.nodes[i].zone = &zones[i];
+        }
+        network_conditions(&direct, 1, 0);
+        network_airflow(&direct);
+        ASSERT_TRUE(direct.converged);
+        Network kept = direct;
+        const int32_t saved = solver_dense_limit;
+        for (int step = 1; step <= 3; step++) {
+            solver_dense_limit = 100000;
+            ASSERT_TRUE(network_contaminant_step(&direct, 10, step * 10.0));
+            solver_dense_limit = 0;
+            ASSERT_TRUE(network_contaminant_step(&kept, 10, step * 10.0));
+        }
+        solver_dense_limit = saved;
+        for (int i = 0; i < n; i++)
+            for (int k = 0; k < 2; k++)
+                EXPECT_NEAR(kept.nodes[i].C[k], direct.nodes[i].C[k], 1e-9 * std::fabs(direct.nodes[i].C[k]) + 1e-18)
+                    << i << " " << k;
+        EXPECT_GT(kept.nodes[0].C[1], 0.0);
+        EXPECT_EQ(kept.contaminant->system.factorisations(), 1);
+        // The pattern's analysis, and with pivoting the factorisation's own.
+        EXPECT_EQ(kept.contaminant->system.analyses(), gain > 0.01f ? 2 : 1);
     }
 }
 

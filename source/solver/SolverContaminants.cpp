@@ -1,0 +1,364 @@
+// The contaminant balance of the solver: a step of every species over the network's flows, with
+// sources and sinks, filters, first-order reactions and decay. The terms go straight into the
+// values of the kept system's matrices, whose factorisations serve the steps while they hold.
+#include "solver/SolverContaminants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "contaminants/Kinetic.h"
+#include "contaminants/Species.h"
+#include "model/Zones.h"
+#include "solver/Solver.h"
+#include "solver/SolverFilters.h"
+
+int32_t solver_dense_limit = 200;
+
+namespace {
+
+// Gaussian elimination with partial pivoting on a dense n x n row-major matrix; b gets x.
+bool dense_solve(std::vector<double>& a, std::vector<double>& b, int n) {
+    for (int c = 0; c < n; c++) {
+        int piv = c;
+        for (int r = c + 1; r < n; r++)
+            if (std::fabs(a[(size_t)r * n + c]) > std::fabs(a[(size_t)piv * n + c])) piv = r;
+        if (std::fabs(a[(size_t)piv * n + c]) < 1e-300) return false;
+        if (piv != c) {
+            for (int k = 0; k < n; k++) std::swap(a[(size_t)c * n + k], a[(size_t)piv * n + k]);
+            std::swap(b[c], b[piv]);
+        }
+        double inv = 1.0 / a[(size_t)c * n + c];
+        for (int r = c + 1; r < n; r++) {
+            double f = a[(size_t)r * n + c] * inv;
+            if (f == 0) continue;
+            for (int k = c; k < n; k++) a[(size_t)r * n + k] -= f * a[(size_t)c * n + k];
+            b[r] -= f * b[c];
+        }
+    }
+    for (int c = n - 1; c >= 0; c--) {
+        double s = b[c];
+        for (int k = c + 1; k < n; k++) s -= a[(size_t)c * n + k] * b[k];
+        b[c] = s / a[(size_t)c * n + c];
+    }
+    return true;
+}
+
+int species_index(const Species* sp) {
+    for (int k = 0; k < ctm_count; k++)
+        if (Ctm[k] == sp) return k;
+    return -1;
+}
+
+// Junctions and terminals hold a token volume so that a node without flow keeps its value.
+double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
+
+const KineticReaction* node_reaction(const SolverNode& d) {
+    return d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
+}
+
+// The layout of the network on the system, g species to a system: its unknowns are each
+// unknown node's g species side by side; its pattern holds every link between unknowns both
+// ways, so that flows turning round keep its analysis, and with g > 1 every pair of species
+// of a node.
+void layout(ContaminantStep& s, const Network& net, int g) {
+    s.unknown = s.fresh;
+    s.group = g;
+    s.nodes = 0;
+    for (int32_t u : s.unknown) s.nodes = std::max(s.nodes, u + 1);
+    const size_t nl = net.links.size();
+    s.ends.resize(2 * nl);
+    s.filters.resize(nl);
+    std::vector<int32_t> row, col;
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        s.ends[2 * li] = l.from;
+        s.ends[2 * li + 1] = l.to;
+        s.filters[li] = l.filter;
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        const int32_t uf = s.unknown[l.from], ut = s.unknown[l.to];
+        if (uf < 0 || ut < 0) continue;
+        for (int k = 0; k < g; k++) {
+            row.push_back(uf * g + k);
+            col.push_back(ut * g + k);
+        }
+    }
+    if (g > 1)
+        for (int32_t u = 0; u < s.nodes; u++)
+            for (int k = 0; k < g; k++)
+                for (int r = k + 1; r < g; r++) {
+                    row.push_back(u * g + k);
+                    col.push_back(u * g + r);
+                }
+    s.system.pattern(s.nodes * g, row, col);
+    s.diag.resize((size_t)s.nodes * g);
+    for (int32_t u = 0; u < s.nodes * g; u++) s.diag[u] = s.system.slot(u, u);
+    s.forth.assign(nl * g, -1);
+    s.back.assign(nl * g, -1);
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (l.from < 0 || l.to < 0) continue;
+        const int32_t uf = s.unknown[l.from], ut = s.unknown[l.to];
+        if (uf < 0 || ut < 0) continue;
+        for (int k = 0; k < g; k++) {
+            s.forth[li * g + k] = s.system.slot(uf * g + k, ut * g + k);
+            s.back[li * g + k] = s.system.slot(ut * g + k, uf * g + k);
+        }
+    }
+}
+
+// Whether the layout was made for these unknowns, links and grouping.
+bool layout_holds(const ContaminantStep& s, const Network& net, int g) {
+    if (g != s.group || s.fresh != s.unknown || s.ends.size() != 2 * net.links.size() || !net.filters) return false;
+    for (size_t li = 0; li < net.links.size(); li++) {
+        const SolverLink& l = net.links[li];
+        if (s.ends[2 * li] != l.from || s.ends[2 * li + 1] != l.to || s.filters[li] != l.filter) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src) {
+    const SolverNode& n = net.nodes[(size_t)src];
+    return n.kind == NODE_AMBIENT && l.outdoor_C.size() == n.C.size() ? l.outdoor_C : n.C;
+}
+
+// The weighted (theta) step: the balance's transport, removal and reaction terms weigh the new
+// concentrations by gamma and the old ones by 1 - gamma (1 fully implicit, 0.5 Crank-Nicolson),
+// each species by the factor of its solver (trace or non-trace); sources enter at the step's
+// end. Every matrix holds the implicit system of the step (mass / dt on its diagonal), its
+// right sides beside it.
+static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, double dt) {
+    const int ns = net.species, g = s.group, m = s.nodes * g;
+    bool implicit = true;
+    std::vector<double> gamma((size_t)ns);
+    for (int k = 0; k < ns; k++) {
+        const bool nontrace = Ctm && Ctm[k] && Ctm[k]->nontrace;
+        gamma[k] = std::max(0.0, nontrace ? net.gamma_nontrace : net.gamma_trace);
+        if (gamma[k] != 1.0) implicit = false;
+    }
+    if (implicit) return;
+    s.inertia.resize(m);
+    for (size_t i = 0; i < s.unknown.size(); i++)
+        if (s.unknown[i] >= 0)
+            for (int k = 0; k < g; k++) s.inertia[(size_t)s.unknown[i] * g + k] = node_mass(net.nodes[i]) / dt;
+    s.gamma.resize(m);
+    for (ContaminantStep::Matrix& mx : s.matrices) {
+        const int nrhs = (int)mx.species.size() / g;
+        s.old.resize((size_t)m * nrhs);
+        s.loss.resize((size_t)m * nrhs);
+        for (size_t i = 0; i < s.unknown.size(); i++) {
+            if (s.unknown[i] < 0) continue;
+            for (int k = 0; k < g; k++)
+                for (int j = 0; j < nrhs; j++)
+                    s.old[((size_t)s.unknown[i] * g + k) * nrhs + j] = net.nodes[i].C[mx.species[g > 1 ? k : j]];
+        }
+        for (int r = 0; r < m; r++) s.gamma[r] = gamma[mx.species[g > 1 ? r % g : 0]];
+        s.system.multiply(mx.a, s.old.data(), s.loss.data(), nrhs);
+        for (int r = 0; r < m; r++)
+            for (int j = 0; j < nrhs; j++) {
+                const size_t at = (size_t)r * nrhs + j;
+                mx.x[at] -= (1 - s.gamma[r]) * (s.loss[at] - s.inertia[r] * s.old[at]);
+            }
+        s.system.weigh(mx.a, s.gamma.data(), s.inertia.data());
+    }
+}
+
+bool network_contaminant_step(Network* net, double dt, double t) {
+    const int ns = net->species;
+    if (ns <= 0) return true;
+    if (!net->contaminant) net->contaminant = std::make_shared<ContaminantStep>();
+    ContaminantStep& s = *net->contaminant;
+    const int nn = (int)net->nodes.size();
+    // Per unknown node and species: the diagonal without the flows and the reactions between
+    // species, and the right side. Species that react into others are solved together.
+    s.fresh.resize(nn);
+    s.mass.clear();
+    s.diag0.clear();
+    s.b0.clear();
+    std::vector<double> G(ns, 0.0), R(ns, 0.0);
+    const bool sourced = !network_sources_none(*net);
+    bool react = false;
+    int n = 0;
+    for (int i = 0; i < nn; i++) {
+        const SolverNode& d = net->nodes[i];
+        if (d.kind == NODE_AMBIENT || (d.kind == NODE_ZONE && !d.variable_conc)) {
+            s.fresh[i] = -1;
+            continue;
+        }
+        s.fresh[i] = n++;
+        const double mass = node_mass(d);
+        s.mass.push_back(mass);
+        if (sourced) {
+            std::fill(G.begin(), G.end(), 0.0);
+            std::fill(R.begin(), R.end(), 0.0);
+            network_source_terms(net, d, mass, dt, t, G, R);
+        }
+        const KineticReaction* kr = node_reaction(d);
+        for (int k = 0; k < ns; k++) {
+            double diag = 0;
+            for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
+                if (p->product != Ctm[k]) continue;
+                const int r = species_index(p->reactant);
+                if (r == k)
+                    diag += -mass * p->coefficient;
+                else if (r >= 0)
+                    react = true;
+            }
+            diag += (dt > 0 ? mass / dt : 1e-12 * mass) + R[k] + mass * (Ctm[k] ? Ctm[k]->decay : 0);
+            s.diag0.push_back(diag);
+            s.b0.push_back((dt > 0 ? mass / dt * d.C[k] : 0) + G[k]);
+        }
+    }
+    if (n == 0) return true;
+    const int g = react ? ns : 1;
+    if (!layout_holds(s, *net, g)) {
+        solver_filters_ready(net);
+        layout(s, *net, g);
+    }
+    const std::vector<int32_t>& unknown = s.unknown;
+
+    // The pass fractions of the filtered links that carry air.
+    const bool filters = solver_filters_any(*net);
+    s.pass.clear();
+    for (size_t li = 0; li < net->links.size() && filters; li++) {
+        const SolverLink& l = net->links[li];
+        if (l.from < 0 || l.to < 0 || l.flow == 0 || !l.filter) continue;
+        for (int k = 0; k < ns; k++) s.pass.push_back(solver_filter_pass(*net, li, k));
+    }
+    std::vector<double> gamma(ns);
+    for (int k = 0; k < ns; k++)
+        gamma[k] = std::max(0.0, Ctm && Ctm[k] && Ctm[k]->nontrace ? net->gamma_nontrace : net->gamma_trace);
+
+    // The matrices: species alone share one when their terms are the same.
+    size_t count = 0;
+    auto take = [&]() -> ContaminantStep::Matrix& {
+        if (s.matrices.size() <= count) s.matrices.emplace_back();
+        ContaminantStep::Matrix& mx = s.matrices[count++];
+        mx.species.clear();
+        return mx;
+    };
+    if (g > 1) {
+        ContaminantStep::Matrix& mx = take();
+        for (int k = 0; k < ns; k++) mx.species.push_back(k);
+    } else {
+        for (int k = 0; k < ns; k++) {
+            auto same = [&](int j) {
+                if (gamma[j] != gamma[k]) return false;
+                for (int u = 0; u < n; u++)
+                    if (s.diag0[(size_t)u * ns + j] != s.diag0[(size_t)u * ns + k]) return false;
+                for (size_t p = 0; p < s.pass.size(); p += ns)
+                    if (s.pass[p + j] != s.pass[p + k]) return false;
+                return true;
+            };
+            size_t d = 0;
+            while (d < count && !same(s.matrices[d].species[0])) d++;
+            if (d < count)
+                s.matrices[d].species.push_back(k);
+            else
+                take().species.push_back(k);
+        }
+    }
+    s.matrices.resize(count);
+
+    const size_t values = s.system.size();
+    for (ContaminantStep::Matrix& mx : s.matrices) {
+        mx.a.assign(values, 0.0);
+        if (g > 1) {
+            // Reactions of one species into another in a node.
+            for (int i = 0; i < nn; i++) {
+                const int32_t u = unknown[i];
+                const KineticReaction* kr = u >= 0 ? node_reaction(net->nodes[i]) : nullptr;
+                for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
+                    const int k = species_index(p->product), r = species_index(p->reactant);
+                    if (k >= 0 && r >= 0 && k != r)
+                        mx.a[s.system.slot(u * g + k, u * g + r)] += -s.mass[u] * p->coefficient;
+                }
+            }
+            for (int u = 0; u < n * g; u++) mx.a[s.diag[u]] += s.diag0[u];
+        } else {
+            const int k = mx.species[0];
+            for (int u = 0; u < n; u++) mx.a[s.diag[u]] += s.diag0[(size_t)u * ns + k];
+        }
+    }
+    // The flows: each carries its source node's air out and, through its filter, into its
+    // destination, or brings in the air of a node of known concentrations.
+    size_t filtered = 0;
+    for (size_t li = 0; li < net->links.size(); li++) {
+        const SolverLink& l = net->links[li];
+        if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
+        const double* pass = filters && l.filter ? &s.pass[ns * filtered++] : nullptr;
+        double parts[2];
+        const int parts_count = link_flow_parts(l, parts);
+        for (int part = 0; part < parts_count; part++) {
+            const double flow = parts[part];
+            if (flow == 0) continue;
+            const int32_t src = flow > 0 ? l.from : l.to, dst = flow > 0 ? l.to : l.from;
+            const int32_t us = unknown[src], ud = unknown[dst];
+            const double F = std::fabs(flow);
+            const int32_t* into = (src == l.from ? s.back.data() : s.forth.data()) + li * g;
+            for (ContaminantStep::Matrix& mx : s.matrices) {
+                double* a = mx.a.data();
+                for (int k = 0; k < g; k++) {
+                    const int sp = g > 1 ? k : mx.species[0];
+                    if (us >= 0) a[s.diag[us * g + k]] += F;
+                    if (us >= 0 && ud >= 0) a[into[k]] += -F * (pass ? pass[sp] : 1.0);
+                }
+            }
+            if (ud >= 0 && us < 0) {
+                const std::vector<double>& C = link_source_concentrations(*net, l, src);
+                for (int k = 0; k < ns; k++) s.b0[(size_t)ud * ns + k] += F * (pass ? pass[k] : 1.0) * C[k];
+            }
+        }
+    }
+    // The right sides: each species' beside the others of its matrix.
+    for (ContaminantStep::Matrix& mx : s.matrices) {
+        if (g > 1) {
+            mx.x = s.b0;
+            continue;
+        }
+        const size_t nrhs = mx.species.size();
+        mx.x.resize(n * nrhs);
+        for (int u = 0; u < n; u++)
+            for (size_t j = 0; j < nrhs; j++) mx.x[u * nrhs + j] = s.b0[(size_t)u * ns + mx.species[j]];
+    }
+    if (dt > 0) contaminant_weigh_steps(s, *net, dt);
+
+    const bool sparse = n * ns > solver_dense_limit;
+    const int m = n * g;
+    for (size_t d = 0; d < s.matrices.size(); d++) {
+        ContaminantStep::Matrix& mx = s.matrices[d];
+        const int nrhs = (int)mx.species.size() / g;
+        if (sparse) {
+            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs)) return false;
+            continue;
+        }
+        const std::vector<double> dense = s.system.dense(mx.a);
+        std::vector<double> a, b(m);
+        for (int j = 0; j < nrhs; j++) {
+            a = dense;
+            for (int r = 0; r < m; r++) b[r] = mx.x[(size_t)r * nrhs + j];
+            if (!dense_solve(a, b, m)) return false;
+            for (int r = 0; r < m; r++) mx.x[(size_t)r * nrhs + j] = b[r];
+        }
+    }
+    bool finite = true;
+    for (const ContaminantStep::Matrix& mx : s.matrices) {
+        const int nrhs = (int)mx.species.size() / g;
+        for (int i = 0; i < nn; i++) {
+            const int32_t u = unknown[i];
+            if (u < 0) continue;
+            std::vector<double>& C = net->nodes[i].C;
+            for (int k = 0; k < g; k++)
+                for (int j = 0; j < nrhs; j++) {
+                    const double v = mx.x[((size_t)u * g + k) * nrhs + j];
+                    if (!std::isfinite(v)) finite = false;
+                    C[mx.species[g > 1 ? k : j]] = std::max(0.0, v);
+                }
+        }
+    }
+    network_sources_advance(net, dt);
+    solver_filters_advance(net, dt);
+    return finite;
+}
