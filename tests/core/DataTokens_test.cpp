@@ -68,7 +68,7 @@ TEST(DataTokens, WordsStarAndNul) {
     }
 
     TempDir dir;
-    const std::string path = dir.file("nul.txt");
+    const std::string path = dir.file("zero.txt");  // "nul.txt" names the null device on Windows
     write_text_file(path, std::string("a b\nc\0d\n", 9));
     DataTokens t;
     EXPECT_FALSE(t.open(path));
