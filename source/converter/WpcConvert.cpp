@@ -8,6 +8,7 @@
 #include <map>
 #include <system_error>
 
+#include "core/DataTokens.h"
 #include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "schedules/WeatherFiles.h"
@@ -48,9 +49,8 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
     while (!t.at_end()) {
         EwcRecord r{};
         std::string d = t.next(true), tm = t.next();
-        r.day = wpc_date_parse(d);
-        r.time = wpc_time_parse(tm, true);
-        if (!r.day || r.time < 0) return "bad EWC record date or time: " + d + " " + tm;
+        if (parse_date(d.c_str(), DATE_MMDD, &r.day) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
+            return "bad EWC record date or time: " + d + " " + tm;
         if (!num(t.next(), &r.Ws) || !num(t.next(), &r.Wd) || !num(t.next(), &r.Ta) || !num(t.next(), &r.Pb) ||
             r.Ws < 0 || !(r.Ta > 0) || !(r.Pb > 0))
             return "bad EWC record values at " + d + " " + tm;
@@ -89,13 +89,7 @@ std::string pld_file_read(const std::string& path, PldFile* p) {
         while (k < lines.size() && skip_comments && !lines[k].empty() && lines[k][0] == '!') k++;
         return k < lines.size() ? &lines[k++] : nullptr;
     };
-    auto words = [](const std::string& l) {
-        DataTokens t;
-        t.text(l);
-        std::vector<std::string> w;
-        for (std::string s = t.next(); !s.empty(); s = t.next()) w.push_back(s);
-        return w;
-    };
+    auto words = DataTokens::words;
     const std::string* l;
     if (!(l = next(false))) return "PLD file too short";
     p->ewc_path = first_word(*l);
@@ -114,8 +108,8 @@ std::string pld_file_read(const std::string& path, PldFile* p) {
         if (!num(w[(size_t)i], &p->box[i])) return "bad bounding box line";
     int step;
     if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &step) ||
-        (p->time_shift = wpc_time_parse(w[1], false)) < 0 || !(p->start_day = wpc_date_parse(w[2])) ||
-        !(p->end_day = wpc_date_parse(w[3])))
+        parse_time(w[1].c_str(), 0, &p->time_shift) || parse_date(w[2].c_str(), DATE_MMDD, &p->start_day) ||
+        parse_date(w[3].c_str(), DATE_MMDD, &p->end_day))
         return "bad date line";
     if (!(l = next(true)) || (w = words(*l)).size() < 3 || !inum(w[0], &p->pressures) ||
         !inum(w[1], &p->species_count) || !num(w[2], &p->epsS) || p->species_count < 0 || p->species_count > 1000)

@@ -254,6 +254,48 @@ int parse_date_mmdd(const char* text, int32_t* day) {
     return 0;
 }
 
+int parse_date(const char* text, int forms, int32_t* day) {
+    const bool letters =
+        (forms & DATE_MMMDD) && std::strlen(text) >= 3 && std::isalpha((unsigned char)text[2]);
+    if ((forms & DATE_MMDD) && (forms == DATE_MMDD || (!letters && std::strchr(text, '/'))))
+        return parse_date_mmdd(text, day);
+    if ((forms & DATE_MMMDD) && (letters || !(forms & DATE_DAY_NUMBER))) return parse_date_mmmdd(text, day);
+    if (forms & DATE_DAY_NUMBER) {
+        int v;
+        const int bad = parse_int(text, &v) != 0 || v < 1 || v > 365;
+        *day = v;
+        return bad;
+    }
+    *day = 0;
+    return 1;
+}
+
+int parse_time(const char* text, int forms, int32_t* seconds) {
+    *seconds = -1;
+    int32_t t = 0;
+    if (text[0] && (text[1] == ':' || (text[1] && text[2] == ':'))) {
+        if (!parse_time_hms(text, &t)) {
+            *seconds = t;
+            return 0;
+        }
+        // "hh:mm" is "hh:mm:00".
+        char longer[16];
+        if (!(forms & TIME_HM) || std::strlen(text) > 5) return 1;
+        std::snprintf(longer, sizeof longer, "%s:00", text);
+        if (parse_time_hms(longer, &t)) return 1;
+    } else if (forms & TIME_SECONDS) {
+        if (parse_long(text, &t) || t < 0 || t > 86400) return 1;
+    } else if (forms & TIME_SECONDS_REAL) {
+        double s = 0;
+        if (parse_double(text, &s) || !(s >= 0 && s <= 86400) || s != std::floor(s)) return 1;
+        t = (int32_t)s;
+    } else {
+        return 1;
+    }
+    *seconds = t;
+    return 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Typed readers
 
@@ -422,14 +464,8 @@ int32_t read_time(int mode) {
     char token[TOKEN_SIZE];
     token_take(mode, token);
     if (!token[0]) return 0;
-    size_t len = std::strlen(token);
     int32_t t;
-    bool bad;
-    if ((len >= 2 && token[1] == ':') || (len >= 3 && token[2] == ':'))
-        bad = parse_time_hms(token, &t) != 0;
-    else
-        bad = parse_long(token, &t) != 0 || t < 0 || t > 86400;
-    if (bad) {
+    if (parse_time(token, TIME_SECONDS, &t)) {
         token_report("", token, " is not a valid time");
         return 0;
     }
@@ -440,15 +476,8 @@ int32_t read_date(int mode) {
     char token[TOKEN_SIZE];
     token_take(mode, token);
     int32_t day;
-    bool bad;
-    if (std::strlen(token) >= 3 && std::isalpha((unsigned char)token[2])) {
-        bad = parse_date_mmmdd(token, &day) != 0;
-    } else {
-        int v;
-        bad = parse_int(token, &v) != 0 || v < 1 || v > 365;
-        day = v;
-    }
-    if (bad) token_report("", token, " is not a valid date");
+    if (parse_date(token, DATE_MMMDD | DATE_DAY_NUMBER, &day))
+        token_report("", token, " is not a valid date");
     return day;
 }
 
@@ -457,7 +486,7 @@ int32_t read_date_mmdd(int mode) {
     token_take(mode, token);
     if (!token[0]) return 0;
     int32_t day;
-    if (parse_date_mmdd(token, &day)) token_report("", token, " is not a valid mm/dd date");
+    if (parse_date(token, DATE_MMDD, &day)) token_report("", token, " is not a valid mm/dd date");
     return day;
 }
 

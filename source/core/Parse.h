@@ -18,6 +18,29 @@ int parse_time_hms(const char* text, int32_t* seconds);  // "h:mm:ss" or "hh:mm:
 int parse_date_mmmdd(const char* text, int32_t* day);    // "Jan05", "feb 28"; bad gives 1
 int parse_date_mmdd(const char* text, int32_t* day);     // "1/5" to "12/31"; bad gives 0
 
+// The forms of a date parse_date accepts, combined.
+enum : int {
+    DATE_MMDD = 1,        // "1/5" to "12/31"
+    DATE_MMMDD = 2,       // "Jan05", "feb 28"
+    DATE_DAY_NUMBER = 4,  // a day of the year, 1 to 365, as parse_int reads it
+};
+// The date of a text in one of the forms given. With "Jan05" and day numbers, a text whose
+// third character is a letter is taken for "Jan05", any other for a number; with "m/d" and
+// another form, a text holding "/" is taken for "m/d". Bad gives 1 and *day what the form's
+// parser gives: 0 ("m/d"), 1 ("Jan05"), the number outside 1..365 or 0 (day numbers).
+int parse_date(const char* text, int forms, int32_t* day);
+
+// The forms of a time of day parse_time accepts besides "h:mm:ss" and "hh:mm:ss".
+enum : int {
+    TIME_HM = 1,            // "h:mm" and "hh:mm" as well
+    TIME_SECONDS = 2,       // seconds 0 to 86400 as parse_long reads them ("3600")
+    TIME_SECONDS_REAL = 4,  // a whole number of seconds 0 to 86400 as parse_double reads it ("3.6e3")
+};
+// The time of a text: a text whose second or third character is ":" is read as hours,
+// minutes and seconds (what follows the seconds is not looked at), any other as seconds when
+// the forms take them. Bad gives 1 and *seconds -1.
+int parse_time(const char* text, int forms, int32_t* seconds);
+
 // Typed readers: take the next token with read_token (the mode given) and report a bad one as
 // ERROR with the token. The end of the data reads as an empty token: 0 without a report
 // (read_date reports it).

@@ -451,16 +451,25 @@ char* read_line(char* buffer, int size) {
     return buffer;
 }
 
-static bool is_separator(int c) {
-    return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
+const char* line_word(const char* text, bool line_ends, size_t* length) {
+    auto separates = [line_ends](char c) {
+        return token_blank(c) || (line_ends && (c == '\r' || c == '\n'));
+    };
+    while (*text && separates(*text)) text++;
+    const char* end = text;
+    while (*end && !separates(*end)) end++;
+    *length = (size_t)(end - text);
+    return text;
 }
+
+static bool is_separator(int c) { return token_blank(c) || c == 0 || c == '\n' || c == '\r'; }
 
 // Characters by their part in a token: 0 kept, 1 ends it, 2 dropped from it; every one but
 // 0 separates tokens.
 struct TokenChars {
     uint8_t kind[256];
     constexpr TokenChars() : kind() {
-        kind[(unsigned char)' '] = kind[(unsigned char)'\t'] = kind[(unsigned char)','] = 1;
+        for (int c = 0; c < 256; c++) kind[c] = token_blank(c) ? 1 : 0;
         kind[(unsigned char)'\n'] = 1;
         kind[0] = kind[(unsigned char)'\r'] = 2;
     }

@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <cstdio>
 
+// Blanks, tabs and commas separate the tokens of a line.
+constexpr bool token_blank(int c) { return c == ' ' || c == '\t' || c == ','; }
+// The next word of a line from text: the token_blank characters before it (and line ends, with
+// line_ends) are skipped, and the word runs to the next of them or the text's end. Returns its
+// start, *length its length (0 when the line holds no more words).
+const char* line_word(const char* text, bool line_ends, size_t* length);
+inline char* line_word(char* text, bool line_ends, size_t* length) {
+    return const_cast<char*>(line_word(static_cast<const char*>(text), line_ends, length));
+}
+
 extern int32_t reader_in_memory;      // 1 while reading through the window, 0 while streaming
 extern char* nxtreadbuf;              // the window: a stretch of the text (CRs removed), or nullptr
 extern int64_t reader_size;           // offset just past the window's last character

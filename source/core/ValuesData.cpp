@@ -62,15 +62,6 @@ bool token_of(char* buffer, int mode, int size, bool* reported) {
     return false;
 }
 
-// "hh:mm:ss" (hours of one or two digits) or "hh:mm"; -1 when bad.
-int32_t record_time(const char* text) {
-    int32_t t = 0;
-    if (!parse_time_hms(text, &t)) return t;
-    char longer[16];
-    if (std::strlen(text) > 5 || std::snprintf(longer, sizeof longer, "%s:00", text) <= 0) return -1;
-    return parse_time_hms(longer, &t) ? -1 : t;
-}
-
 }  // namespace
 
 int values_data_read(const char* path, const char* kind, int depth, ValuesData* out, std::string* why) {
@@ -104,7 +95,7 @@ int values_data_read(const char* path, const char* kind, int depth, ValuesData* 
     out->description = text;
     int32_t days[2];
     for (int32_t& day : days) {
-        if (!token_of(text, 0, sizeof text, &reported) || parse_date_mmdd(text, &day))
+        if (!token_of(text, 0, sizeof text, &reported) || parse_date(text, DATE_MMDD, &day))
             return reported ? r.refused("bad date") : r.fail(std::string("Bad date in values file header: ") + text);
     }
     out->start_day = days[0];
@@ -145,9 +136,9 @@ int values_data_read(const char* path, const char* kind, int depth, ValuesData* 
         }
         const std::string at = std::string(date) + " " + (token_of(time, 0, sizeof time, &reported) ? time : "");
         if (reported) return r.refused("bad record");
-        int32_t day = 0;
-        const int32_t seconds = record_time(time);
-        if (parse_date_mmdd(date, &day) || seconds < 0) return r.fail("Bad date or time of a values record: " + at);
+        int32_t day = 0, seconds = -1;
+        if (parse_date(date, DATE_MMDD, &day) || parse_time(time, TIME_HM, &seconds))
+            return r.fail("Bad date or time of a values record: " + at);
         double key = (day - 1) * DAY + seconds + offset;
         if (!out->keys.empty() && key < out->keys.back() && wraps && offset == 0) {
             offset = YEAR;

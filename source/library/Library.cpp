@@ -76,14 +76,14 @@ void numbers_free_all() {
 
 // Words of a header line, split at blanks, commas and tabs (a line end is no separator).
 int header_words(char* line, char* words[3]) {
-    static const char separators[] = " ,\t\r\n";
     int n = 0;
     char* p = line;
     while (n < 3) {
-        p += std::strspn(p, separators);
-        if (!*p) break;
+        size_t length;
+        p = line_word(p, true, &length);
+        if (!length) break;
         words[n++] = p;
-        p += std::strcspn(p, separators);
+        p += length;
         if (*p) *p++ = '\0';
     }
     return n;

@@ -78,9 +78,9 @@ int version_index(char* token) {
 // The first word of a header line: split at blanks, commas and tabs; a line end stays part
 // of the last word.
 const char* header_word(char* line, char** rest) {
-    static const char separators[] = " ,\t";
-    char* p = line + std::strspn(line, separators);
-    char* end = p + std::strcspn(p, separators);
+    size_t length;
+    char* p = line_word(line, false, &length);
+    char* end = p + length;
     if (*end) *end++ = '\0';
     *rest = end;
     return p;

@@ -8,24 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/DataTokens.h"
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
-
-bool DataTokens::open(const std::string& path) {
-    fault_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text(s.str());
-    if (const int64_t line = text_nul_line(data_.data(), data_.size())) {
-        fault_ = "NUL character in line " + std::to_string((long long)line);
-        data_.clear();
-        return false;
-    }
-    return true;
-}
 
 // The reader's report of a file it could not take: the NUL character's line, or the open.
 static void open_failure_report(const DataTokens& t, const std::string& path) {
@@ -33,87 +19,6 @@ static void open_failure_report(const DataTokens& t, const std::string& path) {
         ERR_REPORT(SEV_ERROR, t.fault().c_str(), " of ", path.c_str());
     else
         ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
-}
-
-void DataTokens::text(const std::string& data) {
-    data_.clear();
-    data_.reserve(data.size());
-    for (char c : data)
-        if (c != '\r') data_ += c;
-    pos_ = 0;
-    line_start_ = true;
-}
-
-static bool separator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
-void DataTokens::skip_blanks() {
-    for (;;) {
-        while (pos_ < data_.size() && (separator(data_[pos_]) || data_[pos_] == '\n')) {
-            if (data_[pos_] == '\n') line_start_ = true;
-            pos_++;
-        }
-        if (pos_ < data_.size() && data_[pos_] == '!') {
-            while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
-            continue;
-        }
-        return;
-    }
-}
-
-std::string DataTokens::next(bool first_on_line) {
-    if (first_on_line && !line_start_) {
-        while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
-    }
-    skip_blanks();
-    size_t start = pos_;
-    while (pos_ < data_.size() && !separator(data_[pos_]) && data_[pos_] != '\n') pos_++;
-    line_start_ = false;
-    return data_.substr(start, pos_ - start);
-}
-
-std::string DataTokens::line() {
-    if (!line_start_) {
-        while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
-        if (pos_ < data_.size()) pos_++;
-    }
-    while (pos_ < data_.size()) {
-        size_t end = data_.find('\n', pos_);
-        if (end == std::string::npos) end = data_.size();
-        std::string l = data_.substr(pos_, end - pos_);
-        pos_ = end < data_.size() ? end + 1 : end;
-        line_start_ = true;
-        if (!l.empty() && l[0] == '!') continue;
-        return l;
-    }
-    return std::string();
-}
-
-std::string DataTokens::first_line() const { return data_.substr(0, data_.find('\n')); }
-
-bool DataTokens::at_end() {
-    skip_blanks();
-    return pos_ >= data_.size();
-}
-
-int32_t wpc_date_parse(const std::string& text) {
-    int32_t day = 0;
-    if (text.empty() || parse_date_mmdd(text.c_str(), &day)) return 0;
-    return day;
-}
-
-int32_t wpc_time_parse(const std::string& text, bool seconds_too) {
-    if (text.empty()) return -1;
-    int32_t t = 0;
-    if (text.find(':') != std::string::npos) {
-        // Hours of one or two digits.
-        size_t colon = text.find(':');
-        if (colon < 1 || colon > 2) return -1;
-        return parse_time_hms(text.c_str(), &t) ? -1 : t;
-    }
-    if (!seconds_too) return -1;
-    double s = 0;
-    if (parse_double(text.c_str(), &s) || !(s >= 0 && s <= 86400) || s != std::floor(s)) return -1;
-    return (int32_t)s;
 }
 
 // True when the record comes after the last of the records (or there is none).
@@ -159,13 +64,14 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
         return weather_fail(out, "Invalid header data: ", t.first_line());
     }
     out->description = t.line();
-    out->first_day = wpc_date_parse(t.next(true));
-    out->last_day = wpc_date_parse(t.next());
+    parse_date(t.next(true).c_str(), DATE_MMDD, &out->first_day);
+    parse_date(t.next().c_str(), DATE_MMDD, &out->last_day);
     if (!out->first_day || !out->last_day || out->first_day > out->last_day)
         return weather_fail(out, "Invalid weather file date sequence", "");
     for (int32_t day = out->first_day; day <= out->last_day; day++) {
         std::string d = t.next(true);
-        int32_t got = wpc_date_parse(d);
+        int32_t got;
+        parse_date(d.c_str(), DATE_MMDD, &got);
         if (got != day) return weather_fail(out, " Incorrect weather file date: ", got ? std::to_string(got) : d);
         int32_t i;
         double x;
@@ -176,9 +82,8 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
         if (t.at_end()) return weather_fail(out, "Weather file ends before its last record: ", path);
         WeatherRecord r{};
         std::string d = t.next(true), tm = t.next();
-        r.date = wpc_date_parse(d);
-        r.time = wpc_time_parse(tm, true);
-        if (!r.date || r.time < 0) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
+        if (parse_date(d.c_str(), DATE_MMDD, &r.date) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
+            return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(out, "Weather file record outside its dates: ", d);
         if (!after_last(r, out->records)) return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
@@ -244,8 +149,8 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
         !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
         out->species < 0 || out->locations > 1000000 || out->species > 1000)
         return wpc_fail(out, "Bad WPC file counts: ", path);
-    out->start_day = wpc_date_parse(t.next(true));
-    out->end_day = wpc_date_parse(t.next());
+    parse_date(t.next(true).c_str(), DATE_MMDD, &out->start_day);
+    parse_date(t.next().c_str(), DATE_MMDD, &out->end_day);
     if (!out->start_day || !out->end_day) return wpc_fail(out, "Error in WPC file date value", "");
     if (out->start_day > out->end_day) return wpc_fail(out, "Invalid WPC file date sequence", "");
     if (depth < 2) return 0;
@@ -277,11 +182,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
         if (t.at_end()) return wpc_fail(out, "WPC file ends before its last record: ", path);
         WpcRecord r{};
         const std::string d = t.next(true);
-        r.date = wpc_date_parse(d);
-        if (!r.date) return wpc_fail(out, "Error in WPC file date value", "");
+        if (parse_date(d.c_str(), DATE_MMDD, &r.date))
+            return wpc_fail(out, "Error in WPC file date value", "");
         const std::string tm = t.next();
-        r.time = wpc_time_parse(tm, false);
-        if (r.time < 0) return wpc_fail(out, "Error in WPC file time value", "");
+        if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, "Error in WPC file time value", "");
         if (day_outside_range(r.date, out->start_day, out->end_day))
             return wpc_fail(out, "WPC file record outside its dates: ", d);
         if (!after_last(r, out->records)) return wpc_fail(out, "WPC file records out of order: ", d + " " + tm);

@@ -6,35 +6,6 @@
 #include <string>
 #include <vector>
 
-// Text tokens of the data files: separated by blanks, tabs, commas and line ends; "!" at the
-// start of a token comments out the rest of the line.
-class DataTokens {
-public:
-    // False when the file cannot be read, or holds a NUL character (fault() names its line).
-    bool open(const std::string& path);
-    void text(const std::string& data);
-    // "NUL character in line N" after open refused the file, else empty.
-    const std::string& fault() const { return fault_; }
-    // The text read, without its carriage returns.
-    const std::string& data() const { return data_; }
-    // Characters left after the current place.
-    size_t remaining() const { return data_.size() - pos_; }
-    // Next token (empty at the end); first_on_line skips what is left of the current line.
-    std::string next(bool first_on_line = false);
-    // The next line that does not begin with "!", whole, without its line end.
-    std::string line();
-    // The first line of the data.
-    std::string first_line() const;
-    bool at_end();
-
-private:
-    std::string data_;
-    std::string fault_;
-    size_t pos_ = 0;
-    bool line_start_ = true;
-    void skip_blanks();
-};
-
 // One time record of a weather file.
 struct WeatherRecord {
     int32_t date;  // day of year
@@ -116,8 +87,3 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out);
 
 // Index of the first location within 0.0015 of (X, Y, Z) on every axis, or -1.
 int wpc_location_index(const std::vector<WpcLocation>& list, float X, float Y, float Z);
-
-// "mm/dd" into a day of year; 0 when not a date.
-int32_t wpc_date_parse(const std::string& text);
-// "h:mm:ss" / "hh:mm:ss" (or, with seconds_too, a number of seconds 0..86400); -1 when bad.
-int32_t wpc_time_parse(const std::string& text, bool seconds_too);

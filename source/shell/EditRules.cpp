@@ -122,7 +122,7 @@ int edit_rule_date(const char* text, int32_t* day, int32_t first, int32_t last, 
         ERR_REPORT(SEV_ERROR, "There are too many characters in this date.");
     } else if (!*text) {
         // An empty field is refused quietly.
-    } else if (parse_date_mmmdd(text, &typed)) {
+    } else if (parse_date(text, DATE_MMMDD, &typed)) {
         ERR_REPORT(SEV_ERROR, "Not a valid date: ", "\"", text, "\"");
     } else if (day_outside_range(typed, first, last)) {
         report_date_range(first, last);

@@ -11,6 +11,7 @@
 
 #include "VORODID.h"
 #include "core/Error.h"
+#include "core/Reader.h"
 #include "core/Utils.h"
 
 namespace {
@@ -24,9 +25,9 @@ void word_of(const char* line, int n, char* out, size_t size) {
     out[0] = '\0';
     const char* p = line;
     for (int i = 0;; ++i) {
-        p += std::strspn(p, " ,\t");
-        if (!*p) return;
-        const size_t len = std::strcspn(p, " ,\t");
+        size_t len;
+        p = line_word(p, false, &len);
+        if (!len) return;
         if (i == n) {
             std::snprintf(out, size, "%.*s", (int)len, p);
             return;

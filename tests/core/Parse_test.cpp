@@ -370,6 +370,95 @@ TEST(Parsers, DateAndTimeParsers) {
     }
 }
 
+// The forms each reader gives parse_date: project files (read_date) "Jan05" or a day number;
+// run control, weather, WPC, PLD and values files "m/d"; the date fields "Jan05".
+TEST(Parsers, DateFormsOfEachReader) {
+    const int PROJECT = DATE_MMMDD | DATE_DAY_NUMBER;
+    struct Case {
+        const char* text;
+        int forms;
+        int bad;
+        int32_t day;
+    };
+    const Case cases[] = {
+        {"1/5", DATE_MMDD, 0, 5},
+        {"12/31", DATE_MMDD, 0, 365},
+        {"2/29", DATE_MMDD, 1, 0},
+        {"Jan05", DATE_MMDD, 1, 0},
+        {"5", DATE_MMDD, 1, 0},
+        {"", DATE_MMDD, 1, 0},
+        {"Jan05", DATE_MMMDD, 0, 5},
+        {"5Jan", DATE_MMMDD, 0, 5},
+        {"60", DATE_MMMDD, 1, 1},
+        {"1/5", DATE_MMMDD, 1, 1},
+        {"Ja5", DATE_MMMDD, 1, 1},
+        {"Jan05", PROJECT, 0, 5},
+        {"5Jan", PROJECT, 0, 5},
+        {"feb 28", PROJECT, 0, 59},
+        {"Feb29", PROJECT, 1, 1},
+        {"60", PROJECT, 0, 60},
+        {"0x10", PROJECT, 0, 16},
+        {"365", PROJECT, 0, 365},
+        {"366", PROJECT, 1, 366},
+        {"0", PROJECT, 1, 0},
+        {"-3", PROJECT, 1, -3},
+        {"Ja5", PROJECT, 1, 0},
+        {"1/5", PROJECT, 1, 0},
+        {"", PROJECT, 1, 0},
+        {"1/5", DATE_MMDD | DATE_DAY_NUMBER, 0, 5},
+        {"60", DATE_MMDD | DATE_DAY_NUMBER, 0, 60},
+        {"Jan05", DATE_MMDD | DATE_MMMDD, 0, 5},
+        {"1/5", DATE_MMDD | DATE_MMMDD, 0, 5},
+        {"1/5", 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' in forms " + std::to_string(c.forms));
+        int32_t day = 99;
+        EXPECT_EQ(parse_date(c.text, c.forms, &day), c.bad);
+        EXPECT_EQ(day, c.day);
+    }
+}
+
+// The forms each reader gives parse_time: project files (read_time) hours or whole seconds;
+// weather and EWC files hours or seconds written as any number; WPC and PLD files hours only;
+// values files hours, or hours and minutes.
+TEST(Parsers, TimeFormsOfEachReader) {
+    const int PROJECT = TIME_SECONDS, WEATHER = TIME_SECONDS_REAL, WPC = 0, VALUES = TIME_HM;
+    struct Case {
+        const char* text;
+        int forms;
+        int32_t seconds;  // -1 refused
+    };
+    const Case cases[] = {
+        {"8:30:00", PROJECT, 30600}, {"8:30:00", WEATHER, 30600},
+        {"8:30:00", WPC, 30600},     {"08:30:00", VALUES, 30600},
+        {"12:34:56xyz", WPC, 45296}, {"24:00:00", WPC, 86400},
+        {"24:00:01", PROJECT, -1},   {"24:00:01", VALUES, -1},
+        {"8:60:00", WEATHER, -1},    {"123:00:00", PROJECT, -1},
+        {"123:00:00", WEATHER, -1},  {":30:00", VALUES, -1},
+        {"8:30", VALUES, 30600},     {"24:00", VALUES, 86400},
+        {"24:01", VALUES, -1},       {"8:3", VALUES, -1},
+        {"8:30x", VALUES, -1},       {"12:30:", VALUES, -1},
+        {"8:30", PROJECT, -1},       {"8:30", WEATHER, -1},
+        {"8:30", WPC, -1},           {"3600", PROJECT, 3600},
+        {"86400", PROJECT, 86400},   {"0x10", PROJECT, 16},
+        {"86401", PROJECT, -1},      {"-1", PROJECT, -1},
+        {"3.6e3", PROJECT, -1},      {"3600", WEATHER, 3600},
+        {"3.6e3", WEATHER, 3600},    {"3600.0", WEATHER, 3600},
+        {"3600.5", WEATHER, -1},     {"86401", WEATHER, -1},
+        {"0x10", WEATHER, -1},       {"-1", WEATHER, -1},
+        {"3600", WPC, -1},           {"3600", VALUES, -1},
+        {"12", VALUES, -1},          {"", PROJECT, -1},
+        {"", WEATHER, -1},           {"", VALUES, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' in forms " + std::to_string(c.forms));
+        int32_t t = 99;
+        EXPECT_EQ(parse_time(c.text, c.forms, &t), c.seconds < 0 ? 1 : 0);
+        EXPECT_EQ(t, c.seconds);
+    }
+}
+
 TEST(TimeHelpers, SplitAndFormat) {
     int16_t h, m, s;
     time_split_hms(3725, &h, &m, &s);

@@ -1,0 +1,88 @@
+// Tokens of the data files read from a text in memory.
+#include "core/DataTokens.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Reader.h"
+
+bool DataTokens::open(const std::string& path) {
+    fault_.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text(s.str());
+    if (const int64_t line = text_nul_line(data_.data(), data_.size())) {
+        fault_ = "NUL character in line " + std::to_string((long long)line);
+        data_.clear();
+        return false;
+    }
+    return true;
+}
+
+void DataTokens::text(const std::string& data) {
+    data_.clear();
+    data_.reserve(data.size());
+    for (char c : data)
+        if (c != '\r') data_ += c;
+    pos_ = 0;
+    line_start_ = true;
+}
+
+void DataTokens::skip_blanks() {
+    for (;;) {
+        while (pos_ < data_.size() && (token_blank(data_[pos_]) || data_[pos_] == '\n')) {
+            if (data_[pos_] == '\n') line_start_ = true;
+            pos_++;
+        }
+        if (pos_ < data_.size() && data_[pos_] == '!') {
+            while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
+            continue;
+        }
+        return;
+    }
+}
+
+std::string DataTokens::next(bool first_on_line) {
+    if (first_on_line && !line_start_) {
+        while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
+    }
+    skip_blanks();
+    size_t start = pos_;
+    while (pos_ < data_.size() && !token_blank(data_[pos_]) && data_[pos_] != '\n') pos_++;
+    line_start_ = false;
+    return data_.substr(start, pos_ - start);
+}
+
+std::string DataTokens::line() {
+    if (!line_start_) {
+        while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
+        if (pos_ < data_.size()) pos_++;
+    }
+    while (pos_ < data_.size()) {
+        size_t end = data_.find('\n', pos_);
+        if (end == std::string::npos) end = data_.size();
+        std::string l = data_.substr(pos_, end - pos_);
+        pos_ = end < data_.size() ? end + 1 : end;
+        line_start_ = true;
+        if (!l.empty() && l[0] == '!') continue;
+        return l;
+    }
+    return std::string();
+}
+
+std::string DataTokens::first_line() const { return data_.substr(0, data_.find('\n')); }
+
+bool DataTokens::at_end() {
+    skip_blanks();
+    return pos_ >= data_.size();
+}
+
+std::vector<std::string> DataTokens::words(const std::string& line) {
+    DataTokens t;
+    t.text(line);
+    std::vector<std::string> w;
+    for (std::string s = t.next(); !s.empty(); s = t.next()) w.push_back(s);
+    return w;
+}

@@ -1,0 +1,37 @@
+// Tokens of the data files read whole into memory (weather, WPC, EWC and PLD files), separated
+// as the token reader separates them (token_blank and line ends); "!" at the start of a token
+// comments out the rest of the line. A "*" is a character like any other here, and a file
+// holding a NUL character is refused whole.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class DataTokens {
+public:
+    // False when the file cannot be read, or holds a NUL character (fault() names its line).
+    bool open(const std::string& path);
+    void text(const std::string& data);
+    // "NUL character in line N" after open refused the file, else empty.
+    const std::string& fault() const { return fault_; }
+    // The text read, without its carriage returns.
+    const std::string& data() const { return data_; }
+    // Characters left after the current place.
+    size_t remaining() const { return data_.size() - pos_; }
+    // Next token (empty at the end); first_on_line skips what is left of the current line.
+    std::string next(bool first_on_line = false);
+    // The next line that does not begin with "!", whole, without its line end.
+    std::string line();
+    // The first line of the data.
+    std::string first_line() const;
+    bool at_end();
+    // The tokens of a line, as next() reads them.
+    static std::vector<std::string> words(const std::string& line);
+
+private:
+    std::string data_;
+    std::string fault_;
+    size_t pos_ = 0;
+    bool line_start_ = true;
+    void skip_blanks();
+};
