@@ -773,6 +773,35 @@ TEST_F(FileCmds, HeaderPreviewOfTheSelectedFile) {
     EXPECT_STREQ(description, "");
 }
 
+// A NUL character in the lines the preview reads shows where it stands instead of the texts, as
+// the file will be refused; one after them leaves the preview as it is.
+TEST_F(FileCmds, HeaderPreviewNamesTheLineOfANulCharacter) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* file;
+        const char* extension;
+        std::string text;
+        const char* version;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"a.prj", "prj", "VorodiD\0 2.4c 0\nMy house\n"s, "NUL character in line 1", ""},
+        {"b.prj", "prj", "VorodiD 2.4c 0\nMy\0 house\n"s, "NUL character in line 2", ""},
+        {"c.lb3", "lb3", "Doors\r\n\0\r\n"s, "NUL character in line 2", ""},
+        {"d.prj", "prj", std::string(600, 'x') + "\0\nMy house\n"s, "NUL character in line 1", ""},
+        {"e.prj", "prj", "VorodiD 2.4c 0\nMy house\n\0"s, "VorodiD 2.4c", "My house"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text_file(in_dir(c.file), c.text);
+        char version[FILE_PREVIEW_TEXT_SIZE] = "junk", description[FILE_PREVIEW_TEXT_SIZE] = "junk";
+        file_preview_texts(in_dir(c.file).c_str(), c.extension, version, description, sizeof version);
+        EXPECT_STREQ(version, c.version);
+        EXPECT_STREQ(description, c.description);
+    }
+    EXPECT_EQ(errors(), 0);
+}
+
 // The hook of template 250 empties the texts at the start and fills them on a selection change,
 // asking its parent (the open dialog) for the selected path.
 LRESULT CALLBACK fake_open_dialog(HWND w, UINT m, WPARAM wp, LPARAM lp) {
