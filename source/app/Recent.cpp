@@ -38,7 +38,7 @@ static int error_count_now() { return error_report(ERR_COUNT_READ, "", 0, ""); }
 void read_recent_projects() {
     char path[STARTUP_PATH_SIZE];
     recent_projects_file_path(path);
-    if (reader_open(path, 0, __FILE__, __LINE__)) return;
+    if (file_nul_refused(path) || reader_open(path, 0, __FILE__, __LINE__)) return;
 
     char words[3][32];
     bool read_all = true;

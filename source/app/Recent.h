@@ -21,8 +21,8 @@ void recent_projects_file_path(char* out);
 
 // Reads the list. A missing file leaves it empty (the reader logs that); a bad header is
 // WARNING "Bad recent projects file: " and ERROR "Invalid header data: ", and the list stays
-// empty. Empty lines are unused slots; an entry line too long for a slot is reported by the
-// reader and dropped.
+// empty, as it does for a file holding a NUL character (the token reader's ERROR). Empty lines
+// are unused slots; an entry line too long for a slot is reported by the reader and dropped.
 void read_recent_projects();
 // Writes the header, the count and all ten slots, through a scratch file that replaces the
 // file only when complete. ERROR "Could not open Projects.txt." when the file or its scratch

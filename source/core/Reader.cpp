@@ -72,6 +72,21 @@ int64_t text_nul_line(const char* text, size_t size) {
     return line;
 }
 
+int file_nul_refused(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return 0;
+    char chunk[4096];
+    int64_t lines = 0, line = 0;
+    for (size_t n; !line && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+        line = text_nul_line(chunk, n);
+        if (line) line += lines;
+        for (size_t i = 0; i < n; i++) lines += chunk[i] == '\n';
+    }
+    std::fclose(f);
+    if (line) nul_character_report(line, path);
+    return line ? 1 : 0;
+}
+
 // A NUL character ends the data of the open file where it stands (offset `at`, CRs not
 // counted); it is reported, with its line counted again from the file, when the reader reaches
 // it.

@@ -88,6 +88,10 @@ void nul_character_report(int64_t line, const char* path);
 int64_t reader_nul_line();
 // Line (from 1) of the first NUL character of the text, or 0 when it holds none.
 int64_t text_nul_line(const char* text, size_t size);
+// The rule for a reader that does not read its file through the token reader: a file holding a
+// NUL character is reported as the token reader reports it. 1 refused (reported), else 0 (a
+// file that does not open too).
+int file_nul_refused(const char* path);
 
 // Closes any open file and puts the reader's settings back to their defaults.
 void reader_reset();

@@ -519,6 +519,12 @@ static void control_super_cycle_check(SuperElement** numbers, int32_t n) {
         ERR_REPORT(SEV_ERROR, "Control super element contains itself: ", numbers[at]->name);
 }
 
+// An airflow type in a duct section, or a duct type in an airflow section, is refused: the lists
+// of each kind take only their own types (a super element's members resolve in the airflow list).
+static bool section_type_fits(int type, int duct) {
+    return duct ? type >= FE_DFE_FIRST : type < FE_DFE_FIRST;
+}
+
 int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
     FlowElement**& numbers = duct ? duct_element_numbers : flow_element_numbers;
     int32_t& numbers_count = duct ? duct_element_numbers_count : flow_element_numbers_count;
@@ -547,6 +553,8 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         description_read(e->description, sizeof e->description);
         if (e->type >= FE_TYPE_COUNT)
             ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->type));
+        else if (!section_type_fits(e->type, duct))
+            ERR_REPORT(SEV_ERROR, duct ? "Not a duct element: " : "Not an airflow element: ", e->name);
         else
             element_data_read(e, i, n, pool);
         elmt_append_sorted(head, e);

@@ -15,7 +15,8 @@ struct Zone;
 constexpr float EXPOSURE_UNPOSITIONED = 88000.0f;
 
 // 0 when "<project folder><name>.ebw" exists and its first two integers are the numbers of
-// occupants and of contaminants of the model, else 1 (no message).
+// occupants and of contaminants of the model, else 1 (no message, except for a file holding a
+// NUL character, reported as the token reader reports it).
 int read_ebw_header(const char* name);
 
 // One part of an output step spent in one place: a zone, &ambient_zone, or none (absent).

@@ -39,7 +39,7 @@ bool multiple_of(int32_t a, int32_t b) { return b > 0 && a % b == 0; }
 
 int read_wth_ctm_header(const char* path, int kind, int32_t* first_day, int32_t* last_day) {
     if (kind != WTH_KIND_WEATHER && kind != WTH_KIND_CONTAMINANT) return 1;
-    if (reader_open(path, 0, __FILE__, __LINE__)) return 1;
+    if (file_nul_refused(path) || reader_open(path, 0, __FILE__, __LINE__)) return 1;
     char word[3][64];
     bool match = true;
     const char* expected[3] = {kind_words[kind], "VorodiD", "2.0"};

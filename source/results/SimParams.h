@@ -12,7 +12,8 @@ enum { WTH_KIND_WEATHER = 0, WTH_KIND_CONTAMINANT = 1 };
 // Reads the header of a weather (kind 0) or contaminant (kind 1) file: its kind word, program
 // word and version, the description line and the first and last day ("mm/dd"). 0 valid (the
 // days set), 1 not: a file that does not open (the reader's ERROR), a first line that does not
-// match (WARNING "Invalid header data: " with that line) or a date that does not read.
+// match (WARNING "Invalid header data: " with that line), a date that does not read, or a NUL
+// character anywhere in the file (ERROR, as the token reader reports it).
 int read_wth_ctm_header(const char* path, int kind, int32_t* first_day, int32_t* last_day);
 
 // A weather or contaminant file a run or a page needs: ERROR `missing` when the file does not

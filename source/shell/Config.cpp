@@ -215,7 +215,7 @@ void read_config_file() {
     std::strcpy(converter_path, "null");
     char path[STARTUP_PATH_SIZE];
     config_file_path(path);
-    if (reader_open(path, 0, __FILE__, __LINE__)) return;
+    if (file_nul_refused(path) || reader_open(path, 0, __FILE__, __LINE__)) return;
 
     // Header: the version decides which lines the file holds.
     char words[3][32];

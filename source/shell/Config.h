@@ -62,7 +62,8 @@ void config_palette_apply();
 void config_file_path(char* out);
 
 // Reads the configuration file: every value found valid replaces its setting; problems are
-// reported (to the log before message boxes are enabled) and leave the built-in values.
+// reported (to the log before message boxes are enabled) and leave the built-in values. A file
+// holding a NUL character is refused whole, with the token reader's ERROR.
 void read_config_file();
 // Writes every setting as a version "2.4" file, through a scratch file that replaces it only
 // when complete. ERROR "Could not open ZEFRIN.CFG." when the file or its scratch cannot be

@@ -36,10 +36,18 @@ void word_of(const char* line, int n, char* out, size_t size) {
     }
 }
 
-// Reads a line without its line end; "" at the end of the file.
-void line_read(FILE* f, char* line) {
-    line[0] = '\0';
-    if (!std::fgets(line, LINE_SIZE, f)) return;
+// Reads a line without its line end (at most LINE_SIZE - 1 characters, the rest left for the
+// next read); "" at the end of the file. *number is the file's line being read; *nul_line gets
+// it when a NUL character stands in what was read.
+void line_read(FILE* f, char* line, int64_t* number, int64_t* nul_line) {
+    int n = 0;
+    for (int c; n < LINE_SIZE - 1 && (c = std::fgetc(f)) != EOF;) {
+        line[n++] = (char)c;
+        if (c == '\n') break;
+    }
+    if (!*nul_line && text_nul_line(line, (size_t)n)) *nul_line = *number;
+    if (n > 0 && line[n - 1] == '\n') ++*number;
+    line[n] = '\0';
     line[std::strcspn(line, "\r\n")] = '\0';
 }
 
@@ -74,9 +82,15 @@ void file_preview_texts(const char* path, const char* extension, char* version, 
     FILE* f = std::fopen(path, "r");
     if (!f) return;
     char line1[LINE_SIZE], line2[LINE_SIZE];
-    line_read(f, line1);
-    line_read(f, line2);
+    int64_t number = 1, nul_line = 0;
+    line_read(f, line1, &number, &nul_line);
+    line_read(f, line2, &number, &nul_line);
     std::fclose(f);
+    // A NUL character refuses the file, as every reader does: the preview says where it is.
+    if (nul_line) {
+        std::snprintf(version, size, "NUL character in line %lld", (long long)nul_line);
+        return;
+    }
 
     char first[LINE_SIZE], second[LINE_SIZE];
     word_of(line1, 0, first, sizeof first);

@@ -15,7 +15,8 @@ constexpr int FILE_PREVIEW_TEXT_SIZE = 256;
 //   begins with the number 5, else "Unknown PRJ format" with line 2;
 // - ".wth" whose first word is not "WeatherFile": "WeatherFile VorodiD 1.0" with line 1;
 // - an extension containing "lb" whose second word is not "VorodiD": "ZEFRIN 1.0 Library"
-//   with line 1.
+//   with line 1;
+// - a NUL character in the two lines: "NUL character in line N" and no description.
 void file_preview_texts(const char* path, const char* extension, char* version, char* description,
                         size_t size);
 

@@ -402,6 +402,51 @@ TEST_F(ConfigTest, BadHeaderReadsNothing) {
     }
 }
 
+// A NUL character anywhere refuses the file whole, with the token reader's ERROR naming its
+// line: no setting of the file is taken, not even those before it.
+TEST_F(ConfigTest, NulCharacterRefusesTheFile) {
+    struct Case {
+        const char* what;
+        int line;   // base line (from 0) the NUL goes into
+        size_t at;  // position in that line
+    };
+    const Case cases[] = {
+        {"in the header word", L_HEADER, 4},
+        {"at the end of the header", L_HEADER, 24},
+        {"inside the units", L_UNITS, 2},
+        {"in the converter path", L_CONVERTER, 3},
+        {"in a palette colour", L_COLORS + 5, 1},
+        {"in the last setting", L_MAX, 2},
+        {"on a line after the settings", L_MAX + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        config_reset();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        auto lines = base_lines();
+        lines.push_back("");
+        lines[(size_t)c.line].insert(c.at, 1, '\0');
+        write_text_file(cfg(), join(lines));
+        const std::string before = log.text();
+        const int16_t foreground = color_foreground;
+        read_config_file();
+        const std::string logged = log.text().substr(before.size());
+        EXPECT_EQ(errors(), 1) << logged;
+        EXPECT_NE(logged.find(" NUL character in line " + std::to_string(c.line + 1) + " of " + cfg() + "\n"),
+                  std::string::npos)
+            << logged;
+        EXPECT_EQ(logged.find("WARNING"), std::string::npos) << logged;
+        EXPECT_EQ(cell_size_count, 7);
+        EXPECT_EQ(default_units, 0);
+        EXPECT_STREQ(converter_path, "null");
+        EXPECT_EQ(selected_palette, 0);
+        EXPECT_EQ(maximize_at_start, 0);
+        EXPECT_EQ(color_foreground, foreground);
+        EXPECT_EQ(std::memcmp(palette_colors, palette_colors_builtin, sizeof palette_colors), 0);
+        EXPECT_FALSE(reader_is_open());
+    }
+}
+
 // Cell size lists: accepted ones replace the offered sizes; a refused one ends the reading, so
 // every later setting keeps its built-in value.
 TEST_F(ConfigTest, CellSizeLists) {

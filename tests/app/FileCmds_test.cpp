@@ -738,12 +738,15 @@ TEST_F(FileCmds, FileExistsFindsFilesFoldersAndPatterns) {
 struct PreviewCase {
     const char* file;
     const char* extension;  // the dialog's default extension
-    const char* text;
+    std::string text;
     const char* version;
     const char* description;
 };
 
+// The preview's texts by extension and first words; a NUL character in the lines it reads shows
+// where it stands instead (the file will be refused), one after them changes nothing.
 TEST_F(FileCmds, HeaderPreviewOfTheSelectedFile) {
+    using namespace std::string_literals;
     const PreviewCase cases[] = {
         {"cur.prj", "prj", "VorodiD 2.4c 0\nMy house\n", "VorodiD 2.4c", "My house"},
         {"CAPS.PRJ", "prj", "VorodiD,2.2 0\nOld house\n", "VorodiD 2.2", "Old house"},
@@ -758,6 +761,11 @@ TEST_F(FileCmds, HeaderPreviewOfTheSelectedFile) {
         {"l1.lb3", "lb3", "Doors and windows\n2\n", "ZEFRIN 1.0 Library", "Doors and windows"},
         {"c.ctm", "ctm", "ContaminantFile\nOutdoor\n", "ContaminantFile", "Outdoor"},
         {"other.txt", "prj", "VorodiD 2.4c\nx\n", "", ""},  // another extension
+        {"nul1.prj", "prj", "VorodiD\0 2.4c 0\nMy house\n"s, "NUL character in line 1", ""},
+        {"nul2.prj", "prj", "VorodiD 2.4c 0\nMy\0 house\n"s, "NUL character in line 2", ""},
+        {"nul2.lb3", "lb3", "Doors\r\n\0\r\n"s, "NUL character in line 2", ""},
+        {"nul_long.prj", "prj", std::string(600, 'x') + "\0\nMy house\n"s, "NUL character in line 1", ""},
+        {"nul3.prj", "prj", "VorodiD 2.4c 0\nMy house\n\0"s, "VorodiD 2.4c", "My house"},
     };
     for (const PreviewCase& c : cases) {
         SCOPED_TRACE(c.file);

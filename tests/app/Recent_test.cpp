@@ -190,6 +190,39 @@ TEST_F(RecentTest, BadHeaderLeavesTheListEmpty) {
     }
 }
 
+// A NUL character anywhere refuses the file with the token reader's ERROR naming its line: the
+// list stays empty, even of the entries before it.
+TEST_F(RecentTest, NulCharacterRefusesTheFile) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"in the header", "Recent\0ProjectsFile VorodiD 2.4\n  1\nC:\\a.prj\n"s, 1},
+        {"in the count", header() + "  2\0\nC:\\a.prj\nC:\\b.prj\n"s, 2},
+        {"in the second entry", header() + "  2\nC:\\a.prj\nC:\\b\0.prj\n"s, 4},
+        {"after the last slot", header() + "  1\nC:\\a.prj\n\n\n\n\n\n\n\n\n\n\0"s, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recent_projects_reset();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        write_text_file(file(), c.text);
+        const std::string before = log.text();
+        read_recent_projects();
+        const std::string logged = log.text().substr(before.size());
+        EXPECT_EQ(recent_project_count, 0);
+        EXPECT_EQ(errors(), 1) << logged;
+        EXPECT_NE(logged.find(" NUL character in line " + std::to_string(c.line) + " of " + file() + "\n"),
+                  std::string::npos)
+            << logged;
+        EXPECT_EQ(logged.find("WARNING"), std::string::npos) << logged;
+        EXPECT_FALSE(reader_is_open());
+    }
+}
+
 TEST_F(RecentTest, MissingFileGivesAnEmptyList) {
     read_recent_projects();
     EXPECT_EQ(recent_project_count, 0);

@@ -1,8 +1,9 @@
 // Damaged library files: every kind and form cut short at every line and inside it, and files
 // of another kind. Each read ends, fails with its message when a section lost its end, and
-// writes no more scratch text than the file holds.
+// writes no more scratch text than the file holds; elements of the other kind are refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,7 +86,7 @@ TEST_F(LibraryDamageTest, EveryKindAndFormCutShortEndsWithItsMessage) {
         {"airflow elements 2.4", read_text_file(fixture_path("openings.lb3")), 3},
         {"airflow elements without header", read_text_file(fixture_path("old_openings.lb3")), 3},
         {"duct elements 2.4", read_text_file(fixture_path("ducts.lb4")), 4},
-        {"duct elements without header", read_text_file(fixture_path("old_openings.lb3")), 4},
+        {"duct elements without header", read_text_file(fixture_path("old_ducts.lb4")), 4},
         {"controls 2.4", read_text_file(fixture_path("office.lb5")), 5},
     };
     for (const Case& c : cases) {
@@ -150,6 +151,42 @@ TEST_F(LibraryDamageTest, FileOfAnotherKindIsRefusedByItsKind) {
         mark();
         EXPECT_EQ(read_text("VorodiD 2.4c 0\nA project\n", kind), 0);
         EXPECT_NE(recent().find(std::string("holds a project") + wanted[kind]), std::string::npos) << recent();
+    }
+}
+
+// Elements of the other kind are refused by name in either library, whatever its form: a file
+// whose header is misspelt passes for the form without a header, and its airflow elements (a
+// super element among them, whose members only an airflow library resolves) must not come into
+// a duct library that would save them as it could not read them again.
+TEST_F(LibraryDamageTest, ElementsOfTheOtherKindAreRefusedByName) {
+    std::string misspelt = read_text_file(fixture_path("openings.lb3"));
+    misspelt.replace(0, std::strlen("AirflowElements"), "AilfrowElements");
+    // The airflow fixture with a duct element after its last element.
+    std::string with_duct = read_text_file(fixture_path("openings.lb3"));
+    const std::string ducts = read_text_file(fixture_path("ducts.lb4"));
+    const size_t first = ducts.find("\n1 23 dct_dwc") + 1, second = ducts.find("\n2 23 dct_plr") + 1;
+    with_duct.replace(with_duct.find("28 ! flow elements:"), 2, "29");
+    with_duct.insert(with_duct.rfind("-999\n"), "29" + ducts.substr(first + 1, second - first - 1));
+    struct Case {
+        const char* what;
+        std::string text;
+        int kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"airflow library with a misspelt header as ducts", misspelt, 4, "Not a duct element: e00orfc"},
+        {"airflow library without header as ducts", read_text_file(fixture_path("old_openings.lb3")), 4,
+         "Not a duct element: e05qcn"},
+        {"duct library without header as airflow elements", read_text_file(fixture_path("old_ducts.lb4")), 3,
+         "Not an airflow element: d28dwc"},
+        {"duct element in an airflow library", with_duct, 3, "Not an airflow element: d28dwc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mark();
+        EXPECT_EQ(read_text(c.text, c.kind), 0);
+        EXPECT_NE(recent().find(c.message), std::string::npos) << recent();
+        EXPECT_NE(recent().find("Failed to read library file: "), std::string::npos) << recent();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "PlotWorld.h"
@@ -157,6 +158,36 @@ TEST_F(PlotWorld, TheExposureFileBelongsToTheProjectOnlyWithItsCounts) {
     std::filesystem::remove(dir.file("house.ebw"));
     EXPECT_EQ(read_ebw_header(project_name), 1);
     EXPECT_EQ(errors(), 0);
+}
+
+// A NUL character anywhere in the exposure file refuses it, with the token reader's ERROR naming
+// its line, even where the counts before it are the project's.
+TEST_F(PlotWorld, NulCharacterRefusesTheExposureFile) {
+    using namespace std::string_literals;
+    solve_house();
+    ASSERT_EQ(open_file(prj), 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"between the counts", "0\0 1\n"s, 1},
+        {"after the counts", "0 1\0\n"s, 1},
+        {"on a later line", "0 1\n\n\0"s, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_text_file(dir.file("house.ebw"), c.text);
+        const int before = errors();
+        const size_t seen = log.text().size();
+        EXPECT_EQ(read_ebw_header(project_name), 1);
+        EXPECT_EQ(errors(), before + 1);
+        EXPECT_NE(
+            log.text().find(
+                " NUL character in line " + std::to_string(c.line) + " of " + dir.file("house.ebw"), seen),
+            std::string::npos)
+            << log.text().substr(seen);
+    }
 }
 
 TEST(ExposureSchedules, DayScheduleStepMeansFollowTheSchedule) {

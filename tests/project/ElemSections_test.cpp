@@ -2,7 +2,7 @@
 // writes back byte for byte; the values the reader derives (orifice diameter and laminar
 // coefficient, Darcy-Colebrook copies), the icons of two-way models, super element members
 // read by number before their elements; the range tests of counts, point counts, member
-// numbers and unit indexes, and every reader and writer message.
+// numbers and unit indexes, elements of the other section's kind, and every reader and writer message.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,8 +181,11 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
         const char* name;
         std::string text;
         const char* message;  // the first ERROR line
+        bool duct = false;    // the text holds an empty airflow section, then the duct section
     };
     const std::string head1 = "1 ! flow elements:\n";
+    const std::string duct1 = "0 ! flow elements:\n-999\n1 ! duct elements:\n";
+    const std::string shape = " 0.2 0.628319 0.0314159 0.2 0.2 0 0 0\n 0 0 0 0 0 0 0 0\n";
     const Case cases[] = {
         {"record number", head1 + "2 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n", "Element number mis-match: 1"},
         {"keyword", head1 + "1 23 plr_xyz a\nd\n-999\n", "Undefined Element Type: plr_xyz"},
@@ -215,13 +218,19 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
         {"member unit", head1 + "1 23 sup_afe a\nd\n  0 0 40\n-999\n", "Invalid unit number, element 1"},
         {"name too long", head1 + "1 23 plr_qcn abcdefghijklmnopq\nd\n 0 0.001 0.65\n-999\n",
          "Buffer overflow: abcdefghijklmno"},
+        {"duct type in the airflow section", head1 + "1 23 dct_cmf a\nd\n 0.1 0\n" + shape + "-999\n",
+         "Not an airflow element: a"},
+        {"airflow type in the duct section", duct1 + "1 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n",
+         "Not a duct element: a", true},
+        {"super element in the duct section", duct1 + "1 23 sup_afe a\nd\n  1 0 0\n  1 0 0\n-999\n",
+         "Not a duct element: a", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         elem_case_reset();
         errors_reset();
         LogCapture case_log;
-        read_elements(c.text);
+        read_elements(c.text, c.duct);
         EXPECT_GT(errors(), 0);
         std::string text = case_log.text();
         size_t at = text.find("ERROR  (file ");

@@ -92,6 +92,41 @@ TEST_F(SimParams, HeadersOfWeatherAndContaminantFiles) {
     }
 }
 
+// A NUL character anywhere in a weather or contaminant file refuses its header, with the token
+// reader's ERROR naming its line and no other message, even after a header that reads.
+TEST_F(SimParams, NulCharacterRefusesTheHeader) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+        int kind;
+        int line;
+    };
+    const Case cases[] = {
+        {"in the kind word", "Weather\0File VorodiD 2.0\nx\n1/1 12/31\n"s, 0, 1},
+        {"in the description", "SpeciesFile VorodiD 2.0\nOutdoor\0 CO2\n11/01 02/28\n"s, 1, 2},
+        {"right after the last date", "WeatherFile VorodiD 2.0\nx\n1/1 12/31\0\n"s, 0, 3},
+        {"in a record", "WeatherFile VorodiD 2.0\nx\n1/1 12/31\n01/01 0 1\0 2\n"s, 0, 4},
+    };
+    size_t seen = 0;
+    fresh_log(&seen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("w.wth");
+        write_text_file(path, c.text);
+        const int before = error_report(ERR_COUNT_READ, "", 0, "");
+        int32_t first = -1, last = -1;
+        EXPECT_EQ(read_wth_ctm_header(path.c_str(), c.kind, &first, &last), 1);
+        EXPECT_EQ(first, -1);
+        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), before + 1);
+        const std::string added = fresh_log(&seen);
+        EXPECT_NE(added.find(" NUL character in line " + std::to_string(c.line) + " of " + path),
+                  std::string::npos)
+            << added;
+        EXPECT_EQ(added.find("WARNING"), std::string::npos) << added;
+    }
+}
+
 TEST_F(SimParams, DaysCoveredWrapOverTheYearsEnd) {
     struct Case {
         int32_t first, last, file_first, file_last;
