@@ -223,6 +223,7 @@ static void main_on_create(HWND window) {
 
     if (HMENU menu = GetMenu(window)) menu_shortcut_gaps(menu);
     dialog_leave_watch(true);
+    combo_list_watch(true);
     toolbar = toolbar_create(window);
     status_bar = status_bar_create(window);
     project_status_text_hook = project_status_text;
@@ -323,6 +324,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             return 0;
         case WM_DESTROY:
             dialog_leave_watch(false);
+            combo_list_watch(false);
             if (log_file) std::fclose(log_file);
             log_file = nullptr;
             toolbar = nullptr;

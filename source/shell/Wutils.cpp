@@ -129,6 +129,94 @@ void dialog_leave_watch(bool on) {
     }
 }
 
+namespace {
+
+// Drop-down lists (see combo_list_watch). The subclass data says which loss of the focus is held
+// back: none, the combo box's own, or its edit's EN_KILLFOCUS.
+enum : DWORD_PTR { COMBO_HOLDS_NOTHING, COMBO_HOLDS_KILLFOCUS, COMBO_HOLDS_EDIT };
+constexpr UINT_PTR COMBO_LIST_TIMER = 0x564C;
+constexpr UINT COMBO_LIST_TICK_MS = 100;
+HHOOK combo_create_hook = nullptr;
+
+bool pointer_inside(HWND window) {
+    POINT p;
+    RECT r;
+    return window && GetCursorPos(&p) && GetWindowRect(window, &r) && PtInRect(&r, p);
+}
+
+bool combo_list_down(HWND combo, COMBOBOXINFO* info) {
+    info->cbSize = sizeof *info;
+    return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) && GetComboBoxInfo(combo, info);
+}
+
+// The focus went to no window while the pointer is inside the combo box's open list.
+bool combo_focus_lost_into_list(HWND combo) {
+    COMBOBOXINFO info;
+    return !GetFocus() && combo_list_down(combo, &info) && pointer_inside(info.hwndList);
+}
+
+void combo_focus_loss_send(HWND combo, DWORD_PTR held) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (held == COMBO_HOLDS_KILLFOCUS)
+        SendMessageA(combo, WM_KILLFOCUS, 0, 0);
+    else if (held == COMBO_HOLDS_EDIT && GetComboBoxInfo(combo, &info) && info.hwndItem)
+        SendMessageA(combo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(info.hwndItem), EN_KILLFOCUS),
+                     (LPARAM)info.hwndItem);
+}
+
+LRESULT CALLBACK combo_list_proc(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                 DWORD_PTR held) {
+    const bool focus_loss = (message == WM_KILLFOCUS && !wparam) ||
+                            (message == WM_COMMAND && HIWORD(wparam) == EN_KILLFOCUS);
+    if (focus_loss && held == COMBO_HOLDS_NOTHING && combo_focus_lost_into_list(combo)) {
+        SetWindowSubclass(combo, combo_list_proc, id,
+                          message == WM_KILLFOCUS ? COMBO_HOLDS_KILLFOCUS : COMBO_HOLDS_EDIT);
+        SetTimer(combo, COMBO_LIST_TIMER, COMBO_LIST_TICK_MS, nullptr);
+        return 0;
+    }
+    if (message == WM_TIMER && wparam == COMBO_LIST_TIMER) {
+        HWND focus = GetFocus();
+        COMBOBOXINFO info;
+        const bool down = combo_list_down(combo, &info);
+        // With the focus nowhere, the list waits while the pointer is in it or over its window
+        // (which the window manager gives the focus back to).
+        if (!focus && down && (pointer_inside(info.hwndList) || pointer_inside(GetAncestor(combo, GA_ROOT))))
+            return 0;
+        KillTimer(combo, COMBO_LIST_TIMER);
+        SetWindowSubclass(combo, combo_list_proc, id, COMBO_HOLDS_NOTHING);
+        // Back in the combo box the focus needs no notice; anywhere else, or nowhere, it is lost.
+        if (!focus || (focus != combo && !IsChild(combo, focus))) combo_focus_loss_send(combo, held);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        KillTimer(combo, COMBO_LIST_TIMER);
+        RemoveWindowSubclass(combo, combo_list_proc, id);
+    }
+    return DefSubclassProc(combo, message, wparam, lparam);
+}
+
+LRESULT CALLBACK combo_create(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_CREATEWND) {
+        char name[16] = "";
+        HWND window = reinterpret_cast<HWND>(wparam);
+        if (GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, WC_COMBOBOXA) == 0)
+            SetWindowSubclass(window, combo_list_proc, 1, COMBO_HOLDS_NOTHING);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
+void combo_list_watch(bool on) {
+    if (on && !combo_create_hook) {
+        combo_create_hook = SetWindowsHookExA(WH_CBT, combo_create, nullptr, GetCurrentThreadId());
+    } else if (!on && combo_create_hook) {
+        UnhookWindowsHookEx(combo_create_hook);
+        combo_create_hook = nullptr;
+    }
+}
+
 bool dialog_leaving(HWND window) {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
     if (!root) return false;

@@ -67,6 +67,13 @@ INT_PTR property_sheet_run(PROPSHEETHEADERA* header);
 // Watches this thread's windows for Cancel, Esc and the close box (on at the main window's
 // creation, off at its end), for dialog_leaving.
 void dialog_leave_watch(bool on);
+// Keeps an open drop-down list usable under a window manager whose focus follows the pointer:
+// the list is a window the manager does not frame, so the pointer moving into it takes the
+// focus from the program. A combo box of this thread (created while the watch is on) whose list
+// is down holds back its loss of the focus to no window while the pointer is inside the list,
+// and lets it happen once the focus or the pointer is elsewhere. On at the main window's
+// creation, off at its end.
+void combo_list_watch(bool on);
 // The dialog or property page is being left: its Cancel, Esc or close box is being handled
 // (a sheet stays marked until it is gone), or the mouse is pressing its Cancel button, which
 // has just taken the focus.
