@@ -181,3 +181,8 @@ int super_afe_check(const SuperAfeHead* head);
 void super_afe_line(const SuperAfeNode* node, int unit, char* out, int size);
 
 void afe_models_reset();
+
+// Everything back to program start: both sides, library_mode, chooser state, handlers and
+// hooks (the duct default handlers back to dfe_default_handle), the leakage one-shot flag
+// and the spline dialog hook.
+void flow_element_state_reset();
