@@ -1,4 +1,5 @@
-// Control super elements: list, creation, packing, link clearing and the element check.
+// Control super elements: list, creation and link clearing (the packing is in Prjpack, the
+// check of the drawn element in SuperNodes).
 #include "contaminants/SuperElement.h"
 
 #include <cstdio>

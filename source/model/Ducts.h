@@ -1,7 +1,7 @@
 // Duct segments: runs of the duct layer between two junctions or terminals that the user
 // has defined, each bound to a duct element, or vertical segments that join a junction to
 // the junction in the same cell of the level below (owned by the upper junction). The
-// records form the numbered list DctLst.
+// records form the numbered list DctLst. Also the values a segment gets from its element.
 #pragma once
 #include <cstdint>
 

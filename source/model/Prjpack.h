@@ -1,8 +1,8 @@
 // Packing and renumbering of the model: every numbered list is rebuilt without gaps in the
 // order in which its objects appear on the levels (from the highest level down, each
 // level's icon list in order) and every icon takes the new number of its object; records
-// that no icon names drop out. Also the WPC flags, the evaluation order of control nodes and
-// the validation of every level icon against the lists.
+// that no icon names drop out. Also the WPC flags, the evaluation order of control nodes, the
+// sub-nodes of super elements and the validation of every level icon against the lists.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // Super nodes and the super-node pad: the 58 x 66 drawing on which a control super element's
 // own level is shown and edited, the creation of a super node from an element, the test of
-// its super phantoms and the linking of every super node's members by the building check.
+// its super phantoms, the linking of every super node's members by the building check and the
+// check of a super element drawn on the pad.
 #pragma once
 #include <cstdint>
 
