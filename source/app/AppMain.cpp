@@ -28,6 +28,7 @@
 #include "app/FileCmds.h"
 #include "app/MenuState.h"
 #include "app/Recent.h"
+#include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"

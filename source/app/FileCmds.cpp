@@ -15,6 +15,7 @@
 #include "shell/FileDialog.h"
 #include "app/MenuState.h"
 #include "app/Recent.h"
+#include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "app/WndProc.h"
 #include "core/Error.h"

@@ -34,7 +34,7 @@
 #include "project/ElemSections.h"
 #include "project/LevelSections.h"
 #include "project/ObjSections.h"
-#include "project/Prjinout.h"
+#include "project/ProjectName.h"
 #include "model/Prjpack.h"
 #include "project/RunControlFile.h"
 #include "project/SchedSections.h"

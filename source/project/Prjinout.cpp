@@ -38,11 +38,6 @@
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
 
-char project_path[PROJECT_PATH_SIZE] = "";
-char project_temp_path[PROJECT_PATH_SIZE] = "";
-char project_backup_path[PROJECT_PATH_SIZE] = "";
-int32_t prj_converted = 0;
-
 void (*project_status_text_hook)(const char* text) = nullptr;
 void (*check_problems_free_hook)() = nullptr;
 void (*wpc_pld_clear_hook)() = nullptr;

@@ -1,19 +1,11 @@
-// The open project as a whole: its file paths, the release of all project memory, the
-// reset of every project setting and list to its defaults, and the model side of New and
-// Open (the dialogs, the title and the results file are the application's).
+// The open project as a whole (its file paths are in project/ProjectName.h): the release of all
+// project memory, the reset of every project setting and list to its defaults, and the model
+// side of New and Open (the dialogs, the title and the results file are the application's).
 #pragma once
 #include <cstdint>
 
 #include "model/RunControl.h"
-
-// The project file read and replaced; after a conversion the working copy.
-extern char project_path[PROJECT_PATH_SIZE];
-// Scratch file "PROJECT.TMP" of the data folder: every save is written here first.
-extern char project_temp_path[PROJECT_PATH_SIZE];
-// Working copy "PROJECT.BKP" of the data folder: a copy of every file read.
-extern char project_backup_path[PROJECT_PATH_SIZE];
-// 1 when the file read came through at least one conversion step.
-extern int32_t prj_converted;
+#include "project/ProjectName.h"
 
 // Installed by the main window: shows a text in part 0 of the status bar ("" clears it).
 // Null: nothing is shown.

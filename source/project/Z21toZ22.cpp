@@ -9,7 +9,6 @@
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
-#include "project/Prjinout.h"
 #include "project/Zconvert.h"
 
 namespace {

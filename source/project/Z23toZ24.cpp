@@ -9,7 +9,6 @@
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
-#include "project/Prjinout.h"
 #include "model/RunControl.h"
 #include "project/Zconvert.h"
 

@@ -9,7 +9,7 @@
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
-#include "project/Prjinout.h"
+#include "project/ProjectName.h"
 #include "project/Sections.h"
 
 const char* convert_scratch_path = nullptr;

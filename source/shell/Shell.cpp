@@ -6,6 +6,7 @@
 
 #include "shell/AppState.h"
 #include "shell/MenuRules.h"
+#include "shell/StatusText.h"
 #include "shell/Wutils.h"
 #include "zaroredaz/Layers.h"
 
@@ -50,6 +51,12 @@ void status_show_cursor() {
     char text[48];
     std::snprintf(text, sizeof text, "Col %d, Row %d", (int)cursor_col, (int)cursor_row);
     status_set_text(text, 1);
+}
+
+void status_show_level() {
+    char text[64];
+    status_level_text(text, sizeof text);
+    status_set_text(text, 2);
 }
 
 bool status_shows_step_time() {

@@ -25,6 +25,9 @@ void html_help_set(HtmlHelpFn fn);
 
 // "Col %d, Row %d" of the cursor in part 1 of the status bar.
 void status_show_cursor();
+// " Level %s: %d of %d" (current level's name, its number, the highest level's number) in
+// part 2 of the status bar.
+void status_show_level();
 
 // Results Mode, installed by the unit that shows results on the ZaroreDaz: enters it with the
 // current step shown; 1 entered, 0 not. Without it no results are shown.

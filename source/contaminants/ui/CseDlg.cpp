@@ -17,7 +17,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/FlowElement.h"
 #include "library/Library.h"
 #include "model/Contssw.h"

@@ -13,7 +13,7 @@
 #include "contaminants/ui/CtrlParamDlg.h"
 #include "contaminants/ui/SuperDlg.h"
 #include "core/Error.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "shell/Wutils.h"

@@ -20,7 +20,7 @@
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/ui/LibDlg.h"
 #include "model/ui/SheetKit.h"
 #include "schedules/Schedules.h"

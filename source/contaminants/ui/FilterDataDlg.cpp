@@ -13,7 +13,7 @@
 #include "core/Units.h"
 #include "elements/FlowElement.h"
 #include "elements/ui/AeCurveDlg.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
 #include "shell/DialogState.h"

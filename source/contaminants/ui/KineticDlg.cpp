@@ -10,7 +10,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "elements/FlowElement.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "library/Library.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"

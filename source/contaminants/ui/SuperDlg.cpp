@@ -25,7 +25,7 @@
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/SuperNodes.h"
 #include "zaroredaz/ui/CellPaint.h"
-#include "zaroredaz/ui/SketchWindow.h"
+#include "zaroredaz/ui/Sketch.h"
 
 HWND super_elements_window = nullptr;
 HWND super_node_window = nullptr;

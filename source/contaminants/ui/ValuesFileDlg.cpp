@@ -7,7 +7,7 @@
 
 #include "VORODID.h"
 #include "core/Error.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "model/ModelFlags.h"
 #include "model/RunControl.h"
 #include "model/ValuesFile.h"

@@ -13,7 +13,7 @@
 #include "core/OList.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/AfeModels.h"
 #include "elements/ElementData.h"
 #include "model/ModelFlags.h"

@@ -1,5 +1,5 @@
 // The "Airflow Element Models" chooser, the "Super Airflow Element" dialog and the setting-up
-// of every element dialog.
+// of every element dialog (the way they run is in elements/ui/ElementDlgRun.h).
 #pragma once
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 
 #include "core/OList.h"
 #include "elements/FlowElement.h"
+#include "elements/ui/ElementDlgRun.h"
 
 // Chooser; the creation parameter is the element whose type to check, or null. Ends with
 // 2000 + type, or 2 on Cancel.
@@ -29,28 +30,6 @@ void afe_icon_refresh(FlowElement* element);
 
 // Relative elevation the super element dialog shows next (kept between uses), m.
 extern float super_afe_rel_elev;
-
-// Every element dialog runs modally through these, so that tests can run them in-process
-// without showing them. element_dialog_box answers what element_dialog_end gave.
-INT_PTR element_dialog_box(int template_id, HWND owner, DLGPROC proc, LPARAM param);
-void element_dialog_end(HWND dialog, INT_PTR result);
-// The duct element sheet: nonzero after OK.
-INT_PTR element_property_sheet(PROPSHEETHEADERA* header);
-using ElementDialogRunner = INT_PTR (*)(int template_id, HWND owner, DLGPROC proc, LPARAM param);
-using ElementSheetRunner = INT_PTR (*)(PROPSHEETHEADERA* header);
-// Null puts back DialogBoxParamA / PropertySheetA.
-void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet);
-// OK's name check of an element dialog: the focus moves to the dialog (so that the field being
-// typed in is read first), the name of edit `id` is tested against the list from `first` (the old
-// name is always accepted). Accepted: copied into `name` (16 bytes), 1. Refused: the edit shows
-// the old name again, 0.
-int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name);
-// The name and description edits of an element dialog: limited to 15 and 70 characters and
-// filled; the name is kept in old_name (16 bytes) for element_dialog_name_take.
-void element_dialog_names_show(HWND dialog, int name_id, int desc_id, const char* name, const char* description,
-                               char* old_name);
-// The result a dialog ended with (for runners), or -2 while it has not ended.
-INT_PTR element_dialog_result(HWND dialog);
 
 // Installs every element dialog: the chooser and super element hooks, the model handlers
 // of the airflow types, the fan and spline handlers, the duct chooser and sheet.

@@ -19,7 +19,7 @@
 #include "elements/ui/AeCsfDlg.h"
 #include "elements/ui/AeFanDlg.h"
 #include "elements/ui/AePlrDlg.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/AfeModels.h"
 #include "elements/DctElmt.h"
 #include "elements/ElementData.h"

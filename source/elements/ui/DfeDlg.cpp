@@ -6,7 +6,7 @@
 #include "shell/Startup.h"
 #include "shell/Shell.h"
 #include "shell/Wutils.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/ui/DctAeDlg.h"
 #include "elements/FlowElement.h"
 

@@ -22,7 +22,6 @@
 #include "zaroredaz/Layers.h"
 #include "core/Palette.h"
 #include "zaroredaz/ui/Sketch.h"
-#include "zaroredaz/ui/SketchWindow.h"
 #include "shell/StatusText.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/FlowElement.h"
 #include "model/ModelFlags.h"
 #include "schedules/ui/GrphSch.h"

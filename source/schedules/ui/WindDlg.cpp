@@ -12,7 +12,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "core/Utils.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "model/ModelFlags.h"
 #include "schedules/WindProfile.h"
 #include "shell/EditRules.h"

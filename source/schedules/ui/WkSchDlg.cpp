@@ -13,7 +13,7 @@
 #include "shell/Fillers.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "elements/FlowElement.h"
 #include "elements/ui/LibDlg.h"
 #include "schedules/ui/DaySchDlg.h"

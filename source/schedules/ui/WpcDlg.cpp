@@ -12,7 +12,7 @@
 #include "core/MsgBox.h"
 #include "core/Parse.h"
 #include "core/Units.h"
-#include "elements/ui/AfeDlg.h"
+#include "elements/ui/ElementDlgRun.h"
 #include "model/ModelFlags.h"
 #include "model/Jctns.h"
 #include "model/Paths.h"

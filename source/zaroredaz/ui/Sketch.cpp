@@ -11,6 +11,8 @@
 #include "core/Palette.h"
 #include "zaroredaz/Walls.h"
 
+int32_t hscroll_pos = 0, hscroll_max = 0, vscroll_pos = 0, vscroll_max = 0;
+
 namespace {
 
 // Drawing on the window's own context bypasses the caret's bookkeeping: the caret is hidden

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The scroll bars' positions (equal to view_col, view_row) and range maxima.
+extern int32_t hscroll_pos, hscroll_max, vscroll_pos, vscroll_max;
+
 // Moves the cursor count cells (CURSOR_UP ...) and scrolls the window to it; any other code
 // beeps and only scrolls. The cursor mark is removed first.
 void sketch_cursor_move(int32_t code, int32_t count);

@@ -50,7 +50,6 @@ int32_t caret_visible = 0;
 int32_t drag_step = 1;
 int32_t drag_start_row = 0, drag_start_col = 0;
 int32_t link_start_row = 0, link_start_col = 0;
-int32_t hscroll_pos = 0, hscroll_max = 0, vscroll_pos = 0, vscroll_max = 0;
 HMENU sketch_popup_menus[4] = {nullptr, nullptr, nullptr, nullptr};
 int32_t (*sketch_shaft_pick_hook)(int32_t state) = nullptr;
 int32_t (*sketch_shaft_finish_hook)() = nullptr;
@@ -561,12 +560,6 @@ void sketch_caret_destroy() {
 }
 
 void sketch_caret_to_cursor() { caret_send_pos(); }
-
-void status_show_level() {
-    char text[64];
-    status_level_text(text, sizeof text);
-    status_set_text(text, 2);
-}
 
 void popup_icon_greyed(bool g[14]) {
     for (int p = 0; p < ICON_MENU_POSITIONS; ++p) g[p] = !icon_menu_item_enabled(p, cursor_row, cursor_col);

@@ -15,8 +15,6 @@ extern int32_t drag_step;
 // The cell the current drag step started from; the cell where a control-link drag began.
 extern int32_t drag_start_row, drag_start_col;
 extern int32_t link_start_row, link_start_col;
-// The scroll bars' positions (equal to view_col, view_row) and range maxima.
-extern int32_t hscroll_pos, hscroll_max, vscroll_pos, vscroll_max;
 // First submenus of "POPMENU1" .. "POPMENU4", loaded at creation.
 extern HMENU sketch_popup_menus[4];
 // The shaft report's pick: given the state, returns the next (installed by the results side;
@@ -73,10 +71,6 @@ void sketch_caret_create();
 void sketch_caret_destroy();
 // The caret put on the cursor cell.
 void sketch_caret_to_cursor();
-
-// " Level %s: %d of %d" (current level's name, its number, the highest level's number) in
-// part 2 of the status bar.
-void status_show_level();
 
 // Puts caret_visible, the drag state, the scroll state and the kept pointer back to their start
 // values.
