@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Fails when a file under source/ includes a header of a floor it may not include.
-# A file's floor is that of its folder: a folder named below by its first two components (the
-# solver program's window) has its own floor, a `ui` folder inside a subsystem is the user
-# interface, any other folder is named below by its first component.
+# A file's floor is that of its folder: a unit named below (a header with its .cpp) has its own
+# floor, so has a folder named below by its first two components (the solver program's window),
+# a `ui` folder inside a subsystem is the user interface, any other folder is named below by its
+# first component. The domain is three floors: the records others build on (with the model's
+# numbered lists and its level record), the building model's records (with the grid's cell
+# layers they are drawn into), and the drawing grid's edits and checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # floor  | folders                                        | may include
 floors="
 core    | core                                           | core
-domain  | model elements contaminants schedules zaroredaz | core domain
-files   | project library results                        | core domain files
-solver  | solver                                         | core domain files solver
-solverui | solver/ui                                     | core domain files solver solverui
-converter | converter                                    | core domain converter
-shell   | shell                                          | core domain files shell
-ui      | ui chart                                       | core domain files shell ui
-app     | app                                            | core domain files shell ui app
+records | elements contaminants schedules model/ModelList model/ModelFlags model/Level | core records
+model   | model zaroredaz/Layers zaroredaz/Walls schedules/WindPressure | core records model
+grid    | zaroredaz                                      | core records model grid
+files   | project library results                        | core records model grid files
+solver  | solver                                         | core records model grid files solver
+solverui | solver/ui                                     | core records model grid files solver solverui
+converter | converter                                    | core records model grid converter
+shell   | shell                                          | core records model grid files shell
+ui      | ui chart                                       | core records model grid files shell ui
+app     | app                                            | core records model grid files shell ui app
 "
 
 find source -name '*.h' -o -name '*.cpp' | sort | awk -v floors="$floors" '
@@ -29,8 +34,10 @@ BEGIN {
         m = split(col[3], w, " "); for (j = 1; j <= m; ++j) allowed[name, w[j]] = 1
     }
 }
-function floor_of(path,    p) {
+function floor_of(path,    p, unit) {
     sub(/^source\//, "", path)
+    unit = path; sub(/\.(h|cpp)$/, "", unit)
+    if (unit in folder) return folder[unit]
     split(path, p, "/")
     if ((p[1] "/" p[2]) in folder) return folder[p[1] "/" p[2]]
     if (path ~ /(^|\/)ui\//) return "ui"

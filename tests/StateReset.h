@@ -15,6 +15,7 @@
 #include "core/Palette.h"
 #include "core/Reader.h"
 #include "core/Units.h"
+#include "elements/AfeModels.h"
 #include "elements/FlowElement.h"
 #include "model/Azimuth.h"
 #include "model/Contssw.h"

@@ -65,13 +65,6 @@ void super_elements_reset();
 // super_element_list.
 SuperElement* super_element_new(int first);
 
-// Numbers the sub-nodes 1..n in the order of the level's icons (codes 181-189), gives every
-// control icon the new number and rebuilds the array in that order. The input and output
-// sub-nodes follow when they have no icon; other sub-nodes without an icon are dropped and
-// numbered 0. WARNING "Can not pack NULL Super Element" for none; logs "Super Element has no
-// subnodes." without a level.
-void super_element_pack(SuperElement* element);
-
 // Whether a super node inside `edited` may stand for `chosen`: not when chosen is edited itself
 // or contains it through its own super nodes, directly or through others (ERROR "A super
 // element cannot contain itself: " + name). 1 allowed, 0 refused. The Super Node dialog asks
@@ -82,10 +75,6 @@ int super_node_element_allowed(const SuperElement* edited, const SuperElement* c
 // kinds 23-26. A super phantom keeps the building node chosen for it.
 void control_nodes_clear_links(ControlNode** nodes, int32_t count);
 
-// Checks the element drawn in layer set 0: marks undefined control cells in color_layer,
-// records the icon count and the sensor flag, and tests the inputs of every node. With
-// `report` set the problems are reported and shown. 0 defined, 1 not defined.
-int super_element_check(SuperElement* element, int report);
 // Installed by the ZaroreDaz: repaints it; with scroll set, first brings the cursor cell into
 // view. Null: nothing to show.
 extern void (*super_element_check_view_hook)(int scroll);

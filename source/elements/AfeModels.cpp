@@ -812,3 +812,22 @@ void super_afe_line(const SuperAfeNode* node, int unit, char* out, int size) {
 }
 
 void afe_models_reset() { spline_dialog_hook = nullptr; }
+
+void flow_element_state_reset() {
+    flow_element_lists_reset();
+    flow_element_library_reset();
+    library_mode = 0;
+    afe_chooser_choice = 0;
+    afe_new_nested = 0;
+    dfe_defaults_wanted = 0;
+    for (auto& h : afe_new_handlers) h = nullptr;
+    for (auto& h : afe_edit_handlers) h = nullptr;
+    for (auto& h : dfe_default_handlers) h = dfe_default_handle;
+    element_data_reset();
+    afe_models_reset();
+    afe_models_hook = nullptr;
+    super_afe_dialog_hook = nullptr;
+    duct_models_hook = nullptr;
+    duct_element_sheet_hook = nullptr;
+    afe_icon_refresh_hook = nullptr;
+}

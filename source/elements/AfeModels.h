@@ -1,7 +1,7 @@
 // Derivations of the airflow element models: the laminar coefficient, the powerlaw,
 // quadratic and two-way values that a model dialog stores on OK, Gauss elimination, the fan
 // curve fit and fan-off orifice, cubic-spline points, super-element nodes, and the values
-// that the project reader recomputes.
+// that the project reader recomputes; the reset of every element unit.
 // Fixed air properties: density 1.2041 kg/m3 (square root 1.097315), viscosity 1.81625e-5 Pa s.
 // A derivation returns 1 when it stored its values, or 0 after an ERROR, leaving the data as
 // they were.
@@ -181,3 +181,8 @@ int super_afe_check(const SuperAfeHead* head);
 void super_afe_line(const SuperAfeNode* node, int unit, char* out, int size);
 
 void afe_models_reset();
+
+// Everything back to program start: both sides, library_mode, chooser state, handlers and
+// hooks (the duct default handlers back to dfe_default_handle), the leakage one-shot flag
+// and the spline dialog hook.
+void flow_element_state_reset();

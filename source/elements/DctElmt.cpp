@@ -14,7 +14,6 @@
 #include "core/Utils.h"
 #include "elements/AfeModels.h"
 #include "elements/ElementData.h"
-#include "model/Ducts.h"
 #include "model/ModelList.h"
 
 namespace {
@@ -214,6 +213,8 @@ void duct_element_defaults(int type, void* data) {
     }
 }
 
+void (*duct_element_defaults_hook)(int type, void* data) = duct_element_defaults;
+
 int dfe_default_handle(FlowElement* e, int notice) {
     // The working records: one per type, the four spline types sharing one.
     alignas(8) static unsigned char records[10][sizeof(DuctFanData)];
@@ -228,6 +229,12 @@ int dfe_default_handle(FlowElement* e, int notice) {
     }
     return 1;
 }
+
+DuctDefaultHandler dfe_default_handlers[FE_DFE_COUNT] = {
+    dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle,
+    dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle,
+    dfe_default_handle, dfe_default_handle, dfe_default_handle,
+};
 
 int duct_dwc_derive(DuctDwcData* d) {
     if (!(d->shape.hydraulic_diameter > 0)) {
@@ -317,34 +324,4 @@ float duct_dwc_segment_laminar(const DuctDwcData* d, float length, float sllc) {
     double dp = f * f * (lambda * length / dh + sllc) / (a * 2.0 * a * RHO);
     if (dp < 1e-10) dp = 1e-10;
     return (float)(f * MU / (dp * RHO));
-}
-
-int duct_compute_element_values(const DuctSegment* duct, DuctElementValues* out) {
-    *out = DuctElementValues{};
-    FlowElement* e = duct ? duct->element : nullptr;
-    if (!e || !e->data) return 0;
-    if (!duct_type(e->type)) {
-        ERR_REPORT(SEV_ERROR, "Invalid element type ", std::to_string(e->type).c_str());
-        return 0;
-    }
-    const double len = duct->len;
-    if (e->type == FE_DCT_DWC) {
-        out->laminar = duct_dwc_segment_laminar(static_cast<DuctDwcData*>(e->data), duct->len, duct->sllc);
-        if (out->laminar <= 0) return 0;
-    }
-    const DuctShape* s = duct_shape_of(e);
-    out->volume = (float)(len * s->flow_area);
-    out->surface = (float)(len * s->perimeter);
-    out->flow_area = e->type == FE_DCT_PLR ? static_cast<DuctPlrData*>(e->data)->area : s->flow_area;
-    out->leakage_rate = s->leakage_rate;
-    out->leakage_dp = s->leakage_dp;
-    out->leakage_units = s->leakage_units;
-    out->unit_dp = s->unit_dp;
-    out->unit_segment = duct->unit_length;
-    if (s->leakage_dp > 0) {
-        double c = std::pow((double)s->leakage_dp, 0.65);
-        out->leakage_coef = (float)(s->leakage_rate * 0.001 * out->surface / c);
-        out->leakage_class = (float)(s->leakage_rate * 710.37 / c);
-    }
-    return 1;
 }

@@ -6,8 +6,6 @@
 
 #include "elements/ElementData.h"
 
-struct DuctSegment;
-
 enum DuctShapeKind : int16_t { DUCT_CIRCLE = 0, DUCT_RECTANGLE = 1, DUCT_OVAL = 2, DUCT_OTHER = 3 };
 
 // Zeroes the shape and fills the defaults of a new duct element: a circle of 0.2 m, no
@@ -79,23 +77,6 @@ int dfe_name_accept(FlowElement* work, FlowElement** list, const char* name);
 // Returns 1, or 0 after ERROR "Valid fan data and curve fit are required.".
 int duct_fan_curve_check(const FanData* fan);
 
-// What a duct segment gets from its element.
-struct DuctElementValues {
-    float volume;           // m3
-    float surface;          // m2
-    float flow_area;        // m2
-    float leakage_rate;     // L/s/m2
-    float leakage_dp;       // Pa
-    float leakage_class;    // IP terms
-    float leakage_coef;     // m3/s per Pa^0.65, whole segment
-    int16_t unit_segment;   // the segment's unit for volumes and areas
-    int16_t leakage_units;  // 0 SI, 1 IP
-    int16_t unit_dp;
-    float laminar;  // Darcy-Colebrook segment's laminar coefficient; 0 for other models
-};
-// 1 done; 0 when the segment has no element, or ERROR "Invalid element type " for an
-// element that is no duct element.
-int duct_compute_element_values(const DuctSegment* duct, DuctElementValues* out);
 // Laminar coefficient of a Darcy-Colebrook segment of the length and sum of loss
 // coefficients; 0 with ERROR when the element's diameter or area is not above 0.
 float duct_dwc_segment_laminar(const DuctDwcData* data, float length, float sllc);

@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "elements/DctElmt.h"
-#include "model/Levelw.h"
+#include "model/Level.h"
 #include "model/ModelList.h"
 
 // Field widths as stored; sizeof adds only the padding that alignment asks for.
@@ -246,7 +245,8 @@ void flow_element_defaults(int type, void* data, FlowElement* element) {
             fan_defaults(static_cast<FanData*>(data));
             break;
         default:
-            if (type >= FE_DFE_FIRST && type < FE_TYPE_COUNT) duct_element_defaults(type, data);
+            if (type >= FE_DFE_FIRST && type < FE_TYPE_COUNT && duct_element_defaults_hook)
+                duct_element_defaults_hook(type, data);
             break;
     }
     if (!element) return;

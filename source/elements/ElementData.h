@@ -245,6 +245,9 @@ float plr_level_height_default();
 // element given, sets the icon that the type's dialog starts with (stairwell and shaft 25,
 // two-way models 24). Super elements and unknown types get a zeroed block.
 void flow_element_defaults(int type, void* data, FlowElement* element);
+// The duct types' defaults that flow_element_defaults calls, installed by the duct elements
+// (DctElmt.cpp: duct_element_defaults).
+extern void (*duct_element_defaults_hook)(int type, void* data);
 
 // A data block of the type's size from the pool of the side library_mode selects, filled
 // from `data`; the element takes it and the type. Returns the block.

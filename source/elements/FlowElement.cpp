@@ -5,15 +5,8 @@
 #include <string>
 
 #include "core/Error.h"
-#include "elements/AfeModels.h"
-#include "elements/DctElmt.h"
 #include "elements/ElementData.h"
-#include "model/Levelw.h"
 #include "model/ModelList.h"
-#include "model/Paths.h"
-#include "zaroredaz/CursorNav.h"
-#include "zaroredaz/Glyphs.h"
-#include "zaroredaz/Layers.h"
 
 const char* const flow_element_keywords[FE_TYPE_COUNT + 1] = {
     "plr_orfc",  "plr_leak1", "plr_leak2", "plr_leak3", "plr_conn",  "plr_qcn", "plr_fcn",
@@ -169,11 +162,6 @@ int32_t afe_new_nested = 0;
 
 FlowElementHandler afe_new_handlers[FE_AFE_HANDLED] = {};
 FlowElementHandler afe_edit_handlers[FE_AFE_HANDLED] = {};
-DuctDefaultHandler dfe_default_handlers[FE_DFE_COUNT] = {
-    dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle,
-    dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle, dfe_default_handle,
-    dfe_default_handle, dfe_default_handle, dfe_default_handle,
-};
 int32_t dfe_defaults_wanted = 0;
 
 int (*afe_models_hook)(void* owner) = nullptr;
@@ -324,45 +312,6 @@ int dfe_edit(void* owner, FlowElement* element) {
     return elmt_replace(side.list, side.free_chain, element, &work, sizeof work, element_pool_select());
 }
 
-namespace {
-
-// The path a key cell names when it is a path of the element, else null.
-FlowPath* element_path(const FlowElement* element, CellCode code, int32_t number) {
-    if (code < 23 || code > 27 || number < 1 || number > path_count || !PthLst) return nullptr;
-    FlowPath* path = PthLst[number];
-    return path && path->element == element ? path : nullptr;
-}
-
-}  // namespace
-
-void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int32_t col)) {
-    const int32_t current = level_current ? level_current->number : -1;
-    const int32_t below = level_below ? level_below->number : -1;
-    for (Level* level = level_lowest; level; level = level->next) {
-        const bool loaded = level->number == current || level->number == below;
-        if (!loaded) {
-            for (LevelIcon* icon = level->icons; icon; icon = icon->next)
-                if (FlowPath* path = element_path(element, icon->code, icon->number)) {
-                    path->icon = element->icon;
-                    icon->code = element->icon;
-                }
-            continue;
-        }
-        LayerSet set = sketch_layer_set(level->number == current ? 0 : 1);
-        if (!set.icon || !set.object) continue;
-        for (int32_t r = 1; r < grid_rows; ++r)
-            for (int32_t c = 1; c < grid_cols; ++c) {
-                FlowPath* path = element_path(element, set.icon[r][c], set.object[r][c]);
-                if (!path) continue;
-                path->icon = element->icon;
-                set.icon[r][c] = element->icon;
-                if (redraw && r > view_row && r < view_row + view_rows && c > view_col &&
-                    c < view_col + view_cols)
-                    redraw(r, c);
-            }
-    }
-}
-
 int afe_models_start(const FlowElement* element, int cursor_on_wall, uint32_t* disabled) {
     auto bit = [](int id) { return 1u << (id - AFE_CHOICE_BASE); };
     const int first = AFE_CHOICE_BASE, super = AFE_CHOICE_BASE + FE_SUP_AFE;
@@ -397,23 +346,4 @@ void flow_element_lists_reset() {
 void flow_element_library_reset() {
     afe_lib_list = afe_lib_free_list = nullptr;
     dfe_lib_list = dfe_lib_free_list = nullptr;
-}
-
-void flow_element_state_reset() {
-    flow_element_lists_reset();
-    flow_element_library_reset();
-    library_mode = 0;
-    afe_chooser_choice = 0;
-    afe_new_nested = 0;
-    dfe_defaults_wanted = 0;
-    for (auto& h : afe_new_handlers) h = nullptr;
-    for (auto& h : afe_edit_handlers) h = nullptr;
-    for (auto& h : dfe_default_handlers) h = dfe_default_handle;
-    element_data_reset();
-    afe_models_reset();
-    afe_models_hook = nullptr;
-    super_afe_dialog_hook = nullptr;
-    duct_models_hook = nullptr;
-    duct_element_sheet_hook = nullptr;
-    afe_icon_refresh_hook = nullptr;
 }

@@ -167,8 +167,8 @@ using FlowElementHandler = int (*)(FlowElement* element, FlowElement** list, voi
 extern FlowElementHandler afe_new_handlers[FE_AFE_HANDLED];
 extern FlowElementHandler afe_edit_handlers[FE_AFE_HANDLED];
 // Default handlers of the duct types 28..40 (index type - 28), called by the duct sheet
-// with its notices; they act only while dfe_defaults_wanted is 1. All are
-// dfe_default_handle (DctElmt.h).
+// with its notices; they act only while dfe_defaults_wanted is 1. Defined with the duct
+// elements (DctElmt.cpp), all dfe_default_handle.
 using DuctDefaultHandler = int (*)(FlowElement* element, int notice);
 extern DuctDefaultHandler dfe_default_handlers[FE_DFE_COUNT];
 extern int32_t dfe_defaults_wanted;
@@ -185,11 +185,6 @@ extern int (*duct_models_hook)(void* owner);
 extern int (*duct_element_sheet_hook)(void* owner, FlowElement* element, FlowElement** list);
 // Makes every path that uses the element show its icon, on every level.
 extern void (*afe_icon_refresh_hook)(FlowElement* element);
-// What afe_icon_refresh does without the window: every path of the element, on every level,
-// takes the element's icon, and so do its cells in the loaded layers of the current level and
-// the level below and its key cells in the other levels' icon lists. `redraw` gets each changed
-// cell that lies strictly inside the visible part of the view.
-void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int32_t col));
 
 // New airflow element through the chooser and the type's dialog, inserted in name order
 // into the side's list. Returns it, or nullptr when the user cancelled.
@@ -216,7 +211,3 @@ void super_afe_nodes_scratch_free(SuperAfeNode* first);
 void flow_element_lists_reset();
 // Empties the library element lists (the records go with library_pool).
 void flow_element_library_reset();
-// Everything back to program start: both sides, library_mode, chooser state, handlers and
-// hooks (the duct default handlers back to dfe_default_handle), the leakage one-shot flag
-// and the spline dialog hook.
-void flow_element_state_reset();

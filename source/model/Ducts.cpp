@@ -3,7 +3,9 @@
 #include "model/Ducts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
+#include "elements/DctElmt.h"
 #include "elements/FlowElement.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -615,4 +618,34 @@ void duct_system_delete_at_cursor() {
         while (below.head) below.visit_first(above, below);
     }
     level_set_current(start);
+}
+
+int duct_compute_element_values(const DuctSegment* duct, DuctElementValues* out) {
+    *out = DuctElementValues{};
+    FlowElement* e = duct ? duct->element : nullptr;
+    if (!e || !e->data) return 0;
+    if (e->type < FE_DFE_FIRST || e->type >= FE_TYPE_COUNT) {
+        ERR_REPORT(SEV_ERROR, "Invalid element type ", std::to_string(e->type).c_str());
+        return 0;
+    }
+    const double len = duct->len;
+    if (e->type == FE_DCT_DWC) {
+        out->laminar = duct_dwc_segment_laminar(static_cast<DuctDwcData*>(e->data), duct->len, duct->sllc);
+        if (out->laminar <= 0) return 0;
+    }
+    const DuctShape* s = duct_shape_of(e);
+    out->volume = (float)(len * s->flow_area);
+    out->surface = (float)(len * s->perimeter);
+    out->flow_area = e->type == FE_DCT_PLR ? static_cast<DuctPlrData*>(e->data)->area : s->flow_area;
+    out->leakage_rate = s->leakage_rate;
+    out->leakage_dp = s->leakage_dp;
+    out->leakage_units = s->leakage_units;
+    out->unit_dp = s->unit_dp;
+    out->unit_segment = duct->unit_length;
+    if (s->leakage_dp > 0) {
+        double c = std::pow((double)s->leakage_dp, 0.65);
+        out->leakage_coef = (float)(s->leakage_rate * 0.001 * out->surface / c);
+        out->leakage_class = (float)(s->leakage_rate * 710.37 / c);
+    }
+    return 1;
 }

@@ -1,7 +1,7 @@
 // Duct segments: runs of the duct layer between two junctions or terminals that the user
 // has defined, each bound to a duct element, or vertical segments that join a junction to
 // the junction in the same cell of the level below (owned by the upper junction). The
-// records form the numbered list DctLst.
+// records form the numbered list DctLst. Also the values a segment gets from its element.
 #pragma once
 #include <cstdint>
 
@@ -122,3 +122,21 @@ void sketch_level_load_ducts(Level* level, int set);
 // Point records of the deletion queues.
 SketchPoint* sketch_point_new(Level* level, int32_t row, int32_t col);
 void sketch_point_release(SketchPoint* point);
+
+// What a duct segment gets from its element.
+struct DuctElementValues {
+    float volume;           // m3
+    float surface;          // m2
+    float flow_area;        // m2
+    float leakage_rate;     // L/s/m2
+    float leakage_dp;       // Pa
+    float leakage_class;    // IP terms
+    float leakage_coef;     // m3/s per Pa^0.65, whole segment
+    int16_t unit_segment;   // the segment's unit for volumes and areas
+    int16_t leakage_units;  // 0 SI, 1 IP
+    int16_t unit_dp;
+    float laminar;  // Darcy-Colebrook segment's laminar coefficient; 0 for other models
+};
+// 1 done; 0 when the segment has no element, or ERROR "Invalid element type " for an
+// element that is no duct element.
+int duct_compute_element_values(const DuctSegment* duct, DuctElementValues* out);

@@ -11,19 +11,8 @@
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
-#include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
-
-Level* level_lowest = nullptr;
-Level* level_highest = nullptr;
-Level* level_current = nullptr;
-Level* level_below = nullptr;
-int32_t level_count = 0;
-Level* level_free_list = nullptr;
-Level* level_copy_source = nullptr;
-
-void (*level_relink_icons_hook)() = level_relink_icons;
 
 static void zone_free_hook(int32_t n) { zone_free(n); }
 static int32_t zone_copy_hook(int32_t n, int32_t, int32_t) {

@@ -7,7 +7,7 @@
 #include "contaminants/Filter.h"
 #include "core/MsgBox.h"
 #include "elements/FlowElement.h"
-#include "model/Levelw.h"
+#include "model/Level.h"
 #include "model/Zones.h"
 #include "zaroredaz/Layers.h"
 

@@ -30,9 +30,7 @@
 #include "model/System.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
-#include "zaroredaz/Bsketch.h"
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/SuperNodes.h"
 
 namespace {
 
@@ -684,12 +682,78 @@ int pack_icons_check() {
     return result;
 }
 
+void super_element_pack(SuperElement* element) {
+    if (!element) {
+        ERR_REPORT(SEV_WARNING, "Can not pack NULL Super Element");
+        return;
+    }
+    if (!element->level) {
+        if (log_file) std::fputs("Super Element has no subnodes.\n", log_file);
+        return;
+    }
+    // Chain the sub-nodes in icon order and number them; the old array still maps the old
+    // numbers for the icons.
+    auto subnode_at = [&](int32_t old) -> ControlNode* {
+        if (!element->nodes || old < 1 || old > element->count) return nullptr;
+        return element->nodes[old];
+    };
+    std::vector<char> chained((size_t)element->count + 1, 0);
+    ControlNode* head = nullptr;
+    ControlNode* tail = nullptr;
+    int32_t numbered = 0;
+    // Appends the sub-node of old number `old` to the chain under the next number.
+    auto chain = [&](ControlNode* node, int32_t old) {
+        chained[(size_t)old] = 1;
+        node->link = nullptr;
+        if (tail)
+            tail->link = node;
+        else
+            head = node;
+        tail = node;
+        node->number = ++numbered;
+    };
+    for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
+        if (icon->number <= 0 || icon->code < CELL_SENSOR_UP || icon->code > CELL_SUBNODE_IN) continue;
+        ControlNode* node = subnode_at(icon->number);
+        if (!node || chained[(size_t)icon->number]) continue;
+        chain(node, icon->number);
+    }
+    if (numbered > 0) {
+        for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
+            if (icon->number <= 0 || icon->code < CELL_LINK_H || icon->code > CELL_SUBNODE_IN) continue;
+            ControlNode* node = subnode_at(icon->number);
+            if (node && chained[(size_t)icon->number]) icon->number = node->number;
+        }
+    }
+    // The input and output sub-nodes stay with the element even without an icon; one that is
+    // no longer in the array is forgotten.
+    for (ControlNode** end : {&element->input, &element->output}) {
+        ControlNode* node = *end;
+        if (!node) continue;
+        int32_t k = 1;
+        while (k <= element->count && element->nodes && element->nodes[k] != node) k++;
+        if (k > element->count) {
+            *end = nullptr;
+            continue;
+        }
+        if (!chained[(size_t)k]) chain(node, k);
+    }
+    element->n_inputs = element->input ? 1 : 0;
+    // A dropped sub-node loses its number, so that an input link to it is written as none.
+    for (int32_t k = 1; element->nodes && k <= element->count; k++)
+        if (element->nodes[k] && !chained[(size_t)k]) element->nodes[k]->number = 0;
+    // The array in chain order ("SECtrl"): position i holds the node numbered i.
+    int32_t i = 0;
+    for (ControlNode* node = head; node; node = node->link) element->nodes[++i] = node;
+    element->count = i;
+}
+
 int project_pack() {
     Level* here = level_current;
     sketch_layers_store(level_current);
     // Paths, terminals and sources may still name zones of another level (a pasted or
     // renumbered level): the saved references come from the levels they are drawn on.
-    building_relink_levels(false);
+    if (pack_relink_levels_hook) pack_relink_levels_hook(false);
     if (pack_zones() < 0 || pack_objects() < 0) {
         if (here) level_set_current(here);
         return 1;
@@ -707,7 +771,7 @@ int project_pack() {
         for (ControlNode* n : before)
             if (!after.count(n)) dropped.push_back(n);
         control_nodes_clear_links(e->nodes, e->count);
-        super_element_relink(e);
+        if (pack_super_relink_hook) pack_super_relink_hook(e);
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
     dropped_nodes_release(dropped);

@@ -1,8 +1,8 @@
 // Packing and renumbering of the model: every numbered list is rebuilt without gaps in the
 // order in which its objects appear on the levels (from the highest level down, each
 // level's icon list in order) and every icon takes the new number of its object; records
-// that no icon names drop out. Also the WPC flags, the evaluation order of control nodes and
-// the validation of every level icon against the lists.
+// that no icon names drop out. Also the WPC flags, the evaluation order of control nodes, the
+// sub-nodes of super elements and the validation of every level icon against the lists.
 #pragma once
 #include <cstdint>
 
@@ -39,3 +39,14 @@ int pack_icons_check();
 // project_modified. 0 packed; 1 refused with an ERROR (the model is unchanged and must not be
 // saved).
 int project_pack();
+// What project_pack relinks through, installed by the building check (Bsketch.cpp,
+// building_relink_levels) and the super nodes (SuperNodes.cpp, super_element_relink).
+extern void (*pack_relink_levels_hook)(bool reload);
+extern void (*pack_super_relink_hook)(SuperElement* element);
+
+// Numbers the sub-nodes 1..n in the order of the level's icons (codes 181-189), gives every
+// control icon the new number and rebuilds the array in that order. The input and output
+// sub-nodes follow when they have no icon; other sub-nodes without an icon are dropped and
+// numbered 0. WARNING "Can not pack NULL Super Element" for none; logs "Super Element has no
+// subnodes." without a level.
+void super_element_pack(SuperElement* element);

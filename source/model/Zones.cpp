@@ -8,7 +8,7 @@
 #include "contaminants/Species.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
-#include "model/Levelw.h"
+#include "model/Level.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"

@@ -8,6 +8,7 @@
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "elements/FlowElement.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -20,6 +21,8 @@
 #include "model/RunControl.h"
 #include "zaroredaz/AmbientCheck.h"
 #include "zaroredaz/CheckList.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/LevelCheck.h"
 #include "zaroredaz/SuperNodes.h"
@@ -152,6 +155,8 @@ void level_relink_icons() {
         for (int32_t c = 0; c < grid_cols; c++) relink_junction(r, c);
 }
 
+void (*level_relink_icons_hook)() = level_relink_icons;
+
 void building_relink_levels(bool reload) {
     Level* here = level_current;
     if (!here) return;
@@ -168,6 +173,8 @@ void building_relink_levels(bool reload) {
     level_current = nullptr;
     level_below = nullptr;
 }
+
+void (*pack_relink_levels_hook)(bool reload) = building_relink_levels;
 
 int check_control_inputs() {
     int listed = 0;
@@ -298,4 +305,43 @@ int check_building(int mode) {
     if (!refused && wpc_in_use && check_building_wpc_hook && check_building_wpc_hook()) failed = 1;
     if (check_problems_show_hook) check_problems_show_hook();
     return failed;
+}
+
+namespace {
+
+// The path a key cell names when it is a path of the element, else null.
+FlowPath* element_path(const FlowElement* element, CellCode code, int32_t number) {
+    if (code < 23 || code > 27 || number < 1 || number > path_count || !PthLst) return nullptr;
+    FlowPath* path = PthLst[number];
+    return path && path->element == element ? path : nullptr;
+}
+
+}  // namespace
+
+void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int32_t col)) {
+    const int32_t current = level_current ? level_current->number : -1;
+    const int32_t below = level_below ? level_below->number : -1;
+    for (Level* level = level_lowest; level; level = level->next) {
+        const bool loaded = level->number == current || level->number == below;
+        if (!loaded) {
+            for (LevelIcon* icon = level->icons; icon; icon = icon->next)
+                if (FlowPath* path = element_path(element, icon->code, icon->number)) {
+                    path->icon = element->icon;
+                    icon->code = element->icon;
+                }
+            continue;
+        }
+        LayerSet set = sketch_layer_set(level->number == current ? 0 : 1);
+        if (!set.icon || !set.object) continue;
+        for (int32_t r = 1; r < grid_rows; ++r)
+            for (int32_t c = 1; c < grid_cols; ++c) {
+                FlowPath* path = element_path(element, set.icon[r][c], set.object[r][c]);
+                if (!path) continue;
+                path->icon = element->icon;
+                set.icon[r][c] = element->icon;
+                if (redraw && r > view_row && r < view_row + view_rows && c > view_col &&
+                    c < view_col + view_cols)
+                    redraw(r, c);
+            }
+    }
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct FlowElement;
+
 // Links every icon of the current level to its record: paths, zones, sources/sinks, duct
 // ends, junctions and terminals.
 void level_relink_icons();
@@ -37,3 +39,9 @@ int check_control_inputs();
 // Each terminal of every level takes its orientation from the ducts around its cell; the
 // current level stays current. Returns 1.
 int terminal_orientations_update();
+
+// What afe_icon_refresh does without the window: every path of the element, on every level,
+// takes the element's icon, and so do its cells in the loaded layers of the current level and
+// the level below and its key cells in the other levels' icon lists. `redraw` gets each changed
+// cell that lies strictly inside the visible part of the view.
+void afe_icon_paths_update(FlowElement* element, void (*redraw)(int32_t row, int32_t col));

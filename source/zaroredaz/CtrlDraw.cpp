@@ -152,6 +152,8 @@ void ctrl_links_retrace() {
         }
 }
 
+void (*ctrl_links_retrace_hook)() = ctrl_links_retrace;
+
 int ctrl_node_link_count(int32_t row, int32_t col) {
     const CellCode code = link_at(row, col);
     if (is_sensor(code)) return 1;

@@ -1,6 +1,5 @@
 // Layer sets of the ZaroreDaz, the attribute table, and level load and store.
 #include "zaroredaz/Layers.h"
-#include "zaroredaz/SuperNodes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,9 +8,8 @@
 
 #include "core/Error.h"
 #include "core/Heap.h"
-#include "model/Levelw.h"
+#include "model/Level.h"
 #include "model/ModelList.h"
-#include "zaroredaz/CtrlDraw.h"
 #include "zaroredaz/Walls.h"
 
 int32_t grid_cols = 66;
@@ -48,7 +46,6 @@ LevelIcon* icon_free_list = nullptr;
 bool sketch_extent_check = false;
 int32_t sketch_extent_misses = 0;
 
-void (*ctrl_links_retrace_hook)() = ctrl_links_retrace;
 void (*sketch_level_loaded_hook)() = nullptr;
 
 // Indexed by cell code, eight codes a line.
@@ -712,7 +709,7 @@ void sketch_arrays_free() {
 void sketch_icons_reset() { icon_free_list = nullptr; }
 
 void sketch_layers_reset() {
-    super_pad_reset();
+    if (sketch_layers_reset_hook) sketch_layers_reset_hook();
     sketch_arrays_free();
     sketch_icons_reset();
     grid_cols = 66;
@@ -1131,7 +1128,7 @@ void sketch_layers_store(Level* level) {
     if (!level || !icon_layer) return;
     // While the super-node pad is shown, set 0 holds a super element's drawing: no other
     // level may take it.
-    if (super_pad_shown() && level != sketch_level_shown()) return;
+    if (sketch_store_blocked_hook && sketch_store_blocked_hook(level)) return;
     // A set that holds the level as loaded, whose store gave its list before, gives it again.
     SetTag& tag = set_tag[0];
     if (tag.valid && tag.level == level && tag.canonical && list_equal(level, tag.list)) return;

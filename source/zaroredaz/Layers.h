@@ -210,9 +210,12 @@ int sketch_arrays_try_alloc();
 // Frees every layer (nothing when they are not allocated).
 void sketch_arrays_free();
 
-// Frees the layers, forgets icon_free_list, puts the grid back to 66 x 58, the cursor to
-// (1, 1) and the colour numbers to their built-in values.
+// Forgets the super-node pad, then frees the layers, forgets icon_free_list, puts the grid
+// back to 66 x 58, the cursor to (1, 1) and the colour numbers to their built-in values.
 void sketch_layers_reset();
+// What sketch_layers_reset does first: installed by the super-node pad (SuperNodes.cpp,
+// super_pad_reset).
+extern void (*sketch_layers_reset_hook)();
 // Forgets icon_free_list. Must accompany every release of the project pool.
 void sketch_icons_reset();
 
@@ -242,6 +245,9 @@ void sketch_ducts_complete(int set);
 // Straight control-link runs; for set 0 the control links are traced again.
 void sketch_links_complete(int set);
 
+// Installed by the super-node pad (SuperNodes.cpp): true when the pad is shown and the level
+// is not the one it shows, whose store must then leave the level's list as it is.
+extern bool (*sketch_store_blocked_hook)(const Level* level);
 // A new LevelIcon from icon_free_list or the project pool, linked after prev when given.
 LevelIcon* icon_node_alloc(LevelIcon* prev);
 // Gives the level's nodes back to icon_free_list and rebuilds its list from set 0.
@@ -264,8 +270,9 @@ void sketch_levels_step_down(Level* below);
 // level's list again: loading and storing the level would leave its list as it is.
 bool sketch_level_kept(const Level* level);
 
-// Installed by the control-link code: traces every control link of set 0 again (writes node
-// numbers into the link data layer and links the actuated objects). Null: nothing to trace.
+// Installed by the control-link code (CtrlDraw.cpp, ctrl_links_retrace): traces every control
+// link of set 0 again (writes node numbers into the link data layer and links the actuated
+// objects). Null: nothing to trace.
 extern void (*ctrl_links_retrace_hook)();
 // Installed by the main window: refreshes the level buttons and the navigator after a load.
 extern void (*sketch_level_loaded_hook)();

@@ -74,6 +74,14 @@ Level* sketch_level_shown() { return pad.shown ? pad.level : level_current; }
 
 void super_pad_reset() { pad = PadState(); }
 
+void (*sketch_layers_reset_hook)() = super_pad_reset;
+
+// While the pad is shown, set 0 holds a super element's drawing: no other level may take it.
+static bool pad_blocks_store(const Level* level) {
+    return super_pad_shown() && level != sketch_level_shown();
+}
+bool (*sketch_store_blocked_hook)(const Level* level) = pad_blocks_store;
+
 ControlSuperNodeData* super_node_data(int32_t n) {
     ControlNode* node = model_list_at(control_list, n);
     if (!node || node->kind != CTRL_SUP || !node->data) return nullptr;
@@ -212,4 +220,96 @@ void super_element_relink(SuperElement* element) {
     // The nodes of an input list lose their inputs with the links cleared: collected again.
     control_collect_inputs = 1;
     super_pad_load(element->level);
+}
+
+void (*pack_super_relink_hook)(SuperElement* element) = super_element_relink;
+
+static void check_view(int scroll) {
+    if (super_element_check_view_hook) super_element_check_view_hook(scroll);
+}
+
+// Moves the cursor to the icon's cell, marks it and shows it.
+static void check_show_problem(const LevelIcon* icon) {
+    sketch_layers_touched(0);
+    cursor_row = icon->row;
+    cursor_col = icon->col;
+    if (color_layer && sketch_cell_on_grid(icon->row, icon->col))
+        color_layer[icon->row][icon->col] = (uint8_t)color_errors;
+    check_view(1);
+}
+
+int super_element_check(SuperElement* element, int report) {
+    sketch_layers_touched(0);
+    if (color_layer)
+        for (int32_t r = 0; r < grid_rows; r++)
+            for (int32_t c = 0; c < grid_cols; c++) color_layer[r][c] = (uint8_t)color_background;
+    if (!element || !element->level || !element->level->icons) return 1;
+
+    int16_t icons = 0;
+    for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) icons++;
+    element->icon_count = icons;
+
+    int sensors = 0, undefined = 0;
+    if (link_layer && link_data_layer) {
+        for (int32_t r = grid_rows - 2; r >= 1; r--) {
+            for (int32_t c = grid_cols - 1; c >= 1; c--) {
+                CellCode code = link_layer[r][c];
+                if (code >= CELL_SENSOR_UP && code <= CELL_SENSOR_LEFT) sensors++;
+                if (code != 0 && link_data_layer[r][c] == 0) {
+                    if (color_layer) color_layer[r][c] = (uint8_t)color_errors;
+                    undefined++;
+                }
+            }
+        }
+    }
+    if (sensors)
+        element->flags |= SUPER_FLAG_SENSORS;
+    else
+        element->flags &= (uint16_t)~SUPER_FLAG_SENSORS;
+    if (undefined) {
+        if (report) {
+            check_view(0);
+            ERR_REPORT(SEV_ERROR, "Highlighted nodes not defined");
+        }
+        return 1;
+    }
+
+    auto subnode_at = [&](int32_t n) -> ControlNode* {
+        if (!element->nodes || n < 1 || n > element->count) return nullptr;
+        return element->nodes[n];
+    };
+    for (LevelIcon* icon = element->level->icons; icon; icon = icon->next) {
+        const char* problem = nullptr;
+        ControlNode* node = icon->number > 0 ? subnode_at(icon->number) : nullptr;
+        if (!node) continue;
+        if ((icon->code == CELL_CONTROL_NODE || icon->code == CELL_SUBNODE_OUT) && node->n <= 2) {
+            int traced = 0;
+            if (node->input1) {
+                node->c1 = node->input1->number;
+                traced++;
+            }
+            if (node->input2) {
+                node->c2 = node->input2->number;
+                traced++;
+            }
+            if (traced != node->n) problem = "Incorrect number of inputs to control";
+        } else if (icon->code == CELL_SUBNODE_IN) {
+            if (node->input1)
+                problem = "input1 of Input sub-node should not be connected.";
+            else if (node->n == 2 && !node->input2)
+                problem = "input2 of Input sub-node should be connected.";
+        }
+        if (problem) {
+            if (report) {
+                ERR_REPORT(SEV_ERROR, problem);
+                check_show_problem(icon);
+            }
+            return 1;
+        }
+    }
+
+    if (!element->output) return 1;
+    if (std::strcmp(element->output->name, "<none>") != 0) return 0;
+    if (report) ERR_REPORT(SEV_WARNING, "Invalid Output node name.");
+    return 1;
 }

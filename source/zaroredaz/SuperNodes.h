@@ -1,6 +1,7 @@
 // Super nodes and the super-node pad: the 58 x 66 drawing on which a control super element's
 // own level is shown and edited, the creation of a super node from an element, the test of
-// its super phantoms and the linking of every super node's members by the building check.
+// its super phantoms, the linking of every super node's members by the building check and the
+// check of a super element drawn on the pad.
 #pragma once
 #include <cstdint>
 
@@ -49,3 +50,8 @@ void super_nodes_link();
 // super-node mode 2, the inputs of nodes with an input list collected); afterwards the pad or
 // the building shows what it showed before. Nothing without a level or layers.
 void super_element_relink(SuperElement* element);
+
+// Checks the element drawn in layer set 0: marks undefined control cells in color_layer,
+// records the icon count and the sensor flag, and tests the inputs of every node. With
+// `report` set the problems are reported and shown. 0 defined, 1 not defined.
+int super_element_check(SuperElement* element, int report);

@@ -9,7 +9,9 @@
 #include "contaminants/SuperElement.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
+#include "model/Prjpack.h"
 #include "zaroredaz/Layers.h"
+#include "zaroredaz/SuperNodes.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "StateReset.h"
 #include "TestSupport.h"
 #include "core/Heap.h"
+#include "elements/AfeModels.h"
 #include "elements/FlowElement.h"
 #include "model/ModelList.h"
 

@@ -22,6 +22,7 @@
 #include "contaminants/SuperElement.h"
 #include "core/Heap.h"
 #include "core/Reader.h"
+#include "elements/AfeModels.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "library/LibConvert.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ModelWorld.h"
+#include "zaroredaz/Bsketch.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
 

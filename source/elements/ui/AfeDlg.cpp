@@ -22,6 +22,7 @@
 #include "model/ModelFlags.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/Bsketch.h"
 #include "zaroredaz/CursorNav.h"
 #include "zaroredaz/Glyphs.h"
 #include "zaroredaz/Layers.h"
