@@ -7,6 +7,7 @@ source scripts/common.sh
 
 stage "install" install_packages
 stage "include check" scripts/check-includes.sh
+stage "cycle check" scripts/check-cycles.sh
 jobs=$(nproc)
 
 stage "configure native" cmake -S . -B build/native -G Ninja -DVORODID_TREE=native
