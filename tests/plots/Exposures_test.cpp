@@ -182,11 +182,10 @@ TEST_F(PlotWorld, NulCharacterRefusesTheExposureFile) {
         const size_t seen = log.text().size();
         EXPECT_EQ(read_ebw_header(project_name), 1);
         EXPECT_EQ(errors(), before + 1);
-        EXPECT_NE(
-            log.text().find(
-                " NUL character in line " + std::to_string(c.line) + " of " + dir.file("house.ebw"), seen),
-            std::string::npos)
+        // The path's separators differ between the builds: its file name ends the line.
+        EXPECT_NE(log.text().find(" NUL character in line " + std::to_string(c.line) + " of ", seen), std::string::npos)
             << log.text().substr(seen);
+        EXPECT_NE(log.text().find("house.ebw\n", seen), std::string::npos) << log.text().substr(seen);
     }
 }
 
