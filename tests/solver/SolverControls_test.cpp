@@ -350,19 +350,28 @@ TEST(SolverControls, KindsThatRememberFollowTheirSteps) {
     EXPECT_NEAR(w.out(integral), 3, 1e-5);
 }
 
+// The delay schedules of the delay-by-schedule tests: a rise over 100 s, a fall over 200 s.
+struct DelayRamps {
+    int32_t up_t[2] = {0, 100}, down_t[2] = {0, 200};
+    float up_v[2] = {0, 1}, down_v[2] = {1, 0};
+    DaySchedule up{}, down{};
+    DelayRamps() {
+        up.count = down.count = 2;
+        up.flags = down.flags = DAY_SHAPE_TRAPEZOIDAL;
+        up.times = up_t;
+        up.values = up_v;
+        down.times = down_t;
+        down.values = down_v;
+    }
+    DelayRamps(const DelayRamps&) = delete;
+};
+
 TEST(SolverControls, DelayByScheduleFollowsTheRampsFromTheChange) {
     ControlWorld w;
     ControlNode* x = w.constant(0);
     auto& xv = w.data<ControlValueData>(x)->value;
-    int32_t up_t[2] = {0, 100}, down_t[2] = {0, 200};
-    float up_v[2] = {0, 1}, down_v[2] = {1, 0};
-    DaySchedule up{}, down{};
-    up.count = down.count = 2;
-    up.flags = down.flags = DAY_SHAPE_TRAPEZOIDAL;
-    up.times = up_t;
-    up.values = up_v;
-    down.times = down_t;
-    down.values = down_v;
+    DelayRamps ramps;
+    DaySchedule &up = ramps.up, &down = ramps.down;
     ControlNode* delay = w.add(CTRL_DLS, x);
     *w.data<ControlDelayScheduleData>(delay) = {&up, &down};
     ASSERT_EQ(w.prepare(), "");
@@ -379,15 +388,8 @@ TEST(SolverControls, DelayByScheduleFollowsTheRampsFromTheChange) {
 // The state saved mid-ramp (a cyclic day gone back in time included) and loaded into a fresh
 // run: the run loaded goes on exactly as the one saved, and saves the same state again.
 TEST(SolverControls, SavedStateCarriesEveryKindThatRemembers) {
-    int32_t up_t[2] = {0, 100}, down_t[2] = {0, 200};
-    float up_v[2] = {0, 1}, down_v[2] = {1, 0};
-    DaySchedule up{}, down{};
-    up.count = down.count = 2;
-    up.flags = down.flags = DAY_SHAPE_TRAPEZOIDAL;
-    up.times = up_t;
-    up.values = up_v;
-    down.times = down_t;
-    down.values = down_v;
+    DelayRamps ramps;
+    DaySchedule &up = ramps.up, &down = ramps.down;
     struct Run {
         ControlWorld w;
         float* x = nullptr;
