@@ -103,4 +103,88 @@ TEST(SolverContaminants, NodesThatStoreNoAirBalanceAtTheNewTimeLevelWhateverGamm
     }
 }
 
+// A results file of the sample house: its links' kinds and numbers, and any step's flows.
+struct HouseResults {
+    SimHeader h{};
+    SimLayout l{};
+    std::vector<int32_t> kinds, numbers;
+    std::vector<char> bytes;
+    explicit HouseResults(const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return;
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize((size_t)std::ftell(f));
+        std::fseek(f, 0, SEEK_SET);
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        std::fclose(f);
+        if (bytes.size() < sizeof h) return;
+        std::memcpy(&h, bytes.data(), sizeof h);
+        l = sim_layout(h);
+        const int32_t* summary = reinterpret_cast<const int32_t*>(bytes.data() + sizeof h);
+        kinds.assign(summary + 4 * h.nnodes, summary + 4 * h.nnodes + h.npathrec);
+        numbers.assign(summary + 4 * h.nnodes + h.npathrec, summary + 4 * h.nnodes + 2 * h.npathrec);
+    }
+    // The record of the link of the kind and number, -1 none.
+    int record_of(int kind, int32_t number) const {
+        for (size_t i = 0; i < kinds.size(); i++)
+            if (kinds[i] == kind && numbers[i] == number) return (int)i;
+        return -1;
+    }
+    // Flow of a link record at a day's step (its last step + 1: the day's maxima).
+    double flow(int32_t day, int32_t step, int record) const {
+        const int64_t at = l.data_start + sim_day_offset_of(h, l, day) + step * l.step + l.time_size +
+                           record * l.path_size;
+        if (record < 0 || at + (int64_t)sizeof(SimPathRecord) > (int64_t)bytes.size()) return NAN;
+        SimPathRecord r{};
+        std::memcpy(&r, bytes.data() + at, sizeof r);
+        return r.flow0;
+    }
+};
+
+// The house with a second day schedule and week schedule, control nodes, and its transfer
+// duct's fan (0.02 kg/s) driven by a control node.
+struct ControlledDuct : HouseText {
+    void schedule(const std::string& day_schedules, const std::string& week_days) {
+        replace("1 ! day-schedules:\n", "3 ! day-schedules:\n");
+        replace(" 24:00:00 0\n-999\n1 ! week-schedules:", " 24:00:00 0\n" + day_schedules + "-999\n2 ! week-schedules:");
+        replace(" 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
+                " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 driven\nDuct fan\n" + week_days + "\n-999\n");
+    }
+    void controls(int count, const std::string& nodes, int duct_control) {
+        replace(house::NO_CONTROL_NODES, std::to_string(count) + " ! control nodes:\n! # typ seq f n  c1  c2 name\n" +
+                                             nodes + "-999\n");
+        replace(house::DUCT, std::string("   1  0   1   2   1   0   0   ") + std::to_string(duct_control) + "   2 5");
+    }
+};
+
+// A 30-minute lag of a 2-hour ramp drives the duct's fan, with 60 s calculation steps and 1 h
+// output steps: the factor written at 01:00 and 02:00 is the exact lag of the ramp,
+// (t - tau (1 - exp(-t / tau))) / 2 h, with or without contaminants.
+TEST_F(ControlledDuct, ControlsAdvanceAtEveryCalculationStep) {
+    for (bool contaminants : {false, true}) {
+        SCOPED_TRACE(contaminants ? "transient contaminants" : "no contaminants");
+        SetUp();
+        schedule("  2    3    1    1    0 ramp\nRamp over two hours\n 00:00:00 0\n 02:00:00 1\n 24:00:00 1\n"
+                 "  3    2    0    1    0 unused\nUnused\n 00:00:00 1\n 24:00:00 1\n",
+                 " 2 2 2 2 2 2 2 2 2 2 2 2");
+        controls(2,
+                 "  1 sch   1 0 0   0   0 ramp\nScheduled value\n 2\n"
+                 "  2 dlx   2 0 1   1   0 lag\nDelay input by exponential\n 00:30:00 00:30:00\n",
+                 2);
+        replace("00:05:00 01:00:00 01:00:00", "00:01:00 01:00:00 01:00:00");
+        if (contaminants) replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+        std::string log_text;
+        ASSERT_EQ(run(&log_text), 0) << log_text;
+        const HouseResults r(dir.file("house.sim"));
+        const int duct = r.record_of(LINK_DUCT, 1);
+        ASSERT_GE(duct, 0);
+        const double tau = 1800, ramp = 7200;
+        for (int hour : {1, 2}) {
+            const double t = hour * 3600.0, exact = (t - tau * (1 - std::exp(-t / tau))) / ramp;
+            EXPECT_NEAR(r.flow(1, hour, duct) / 0.02, exact, 5e-3) << "at " << hour << ":00";
+        }
+        TearDown();
+    }
+}
+
 }  // namespace
