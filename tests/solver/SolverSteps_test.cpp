@@ -187,4 +187,108 @@ TEST_F(ControlledDuct, ControlsAdvanceAtEveryCalculationStep) {
     }
 }
 
+// Day 1 (day type 1) and day 2 (day type 2) give the duct's fan the factors of their own day
+// schedules, 0.3 and 1 or the other way round, through a scheduled-value control node or
+// through the duct's own schedule: day 2's 00:00 record, its maxima and the report line of
+// that instant hold day 2's factor, day 1's 24:00 record day 1's.
+TEST_F(ControlledDuct, MidnightTakesTheNewDaysControls) {
+    const struct {
+        const char* what;
+        double first, second;  // the factors of day types 1 and 2
+        bool control;
+    } cases[] = {
+        {"control, rising", 0.3, 1.0, true},
+        {"control, falling", 1.0, 0.3, true},
+        {"duct schedule, rising", 0.3, 1.0, false},
+        {"duct schedule, falling", 1.0, 0.3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const bool rising = c.second > c.first;
+        schedule("  2    2    0    1    0 low\nLow\n 00:00:00 0.3\n 24:00:00 0.3\n"
+                 "  3    2    0    1    0 high\nHigh\n 00:00:00 1\n 24:00:00 1\n",
+                 rising ? " 2 3 3 3 3 3 3 3 3 3 3 3" : " 3 2 2 2 2 2 2 2 2 2 2 2");
+        if (c.control) {
+            controls(2,
+                     "  1 sch   1 0 0   0   0 days\nScheduled value\n 2\n"
+                     "  2 log   2 0 1   1   0 report\nReport input\n 0 1 0 fan ratio\n",
+                     1);
+        } else {
+            replace(house::DUCT, "   1  0   1   2   1   0   2   0   2 5");
+        }
+        replace("Jan01 24:00:00  00:05:00", "Jan02 24:00:00  00:05:00");
+        std::string log_text;
+        ASSERT_EQ(run(&log_text), 0) << log_text;
+        const HouseResults r(dir.file("house.sim"));
+        const int duct = r.record_of(LINK_DUCT, 1);
+        ASSERT_GE(duct, 0);
+        EXPECT_NEAR(r.flow(1, 24, duct), 0.02 * c.first, 1e-7) << "day 1, 24:00";
+        EXPECT_NEAR(r.flow(2, 0, duct), 0.02 * c.second, 1e-7) << "day 2, 00:00";
+        EXPECT_NEAR(r.flow(2, 1, duct), 0.02 * c.second, 1e-7) << "day 2, 01:00";
+        EXPECT_NEAR(r.flow(2, 25, duct), 0.02 * c.second, 1e-7) << "day 2's maxima";
+        if (c.control) {
+            const std::string report = read_text_file(dir.file("house.rpt"));
+            char line[64];
+            std::snprintf(line, sizeof line, "\n1/2\t00:00:00\t%.7g\n", c.second);
+            EXPECT_NE(report.find(line), std::string::npos) << report;
+            std::snprintf(line, sizeof line, "\n1/1\t24:00:00\t%.7g\n", c.first);
+            EXPECT_NE(report.find(line), std::string::npos) << report;
+        }
+        TearDown();
+    }
+}
+
+// A sensor drives the duct's fan at midnight. The kitchen's temperature, which its schedule
+// sets to 293.15 K on day type 1 and 303.15 K on the others, read as (T - 293.15 K) / 10: the
+// fan is off at 24:00 of day 1 and on at 00:00 of day 2. The living room's concentration, rising
+// under a source, read as what it holds above the initial one: no time passes from 24:00 to
+// 00:00 and the sensor keeps its reading, the fan its flow.
+TEST_F(ControlledDuct, MidnightSensorsReadWhatTheNewDaySets) {
+    const struct {
+        const char* what;
+        const char* sensor;  // its data line
+        std::vector<std::pair<std::string, std::string>> edits;
+        double day1_end, day2_start;  // duct flows, kg/s; NaN: the flow of day 1's 24:00
+    } cases[] = {
+        {"scheduled temperature",
+         " 293.15 0.1 0 0 3 1 1 0 0 0 0 none",
+         {{"   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen", "   3  3   2   0   0   1   0.000    48 293.15 0 Kitchen"}},
+         0.0,
+         0.02},
+        {"concentration",
+         " 0.000608 100 0 0 4 1 0 0 0 0 0 CO2",
+         {{house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO},
+          {house::NO_SOURCE_ELEMENTS, "1 ! source/sink elements:\n1 CO2 ccf stove\nStove\n 1e-05 0 0 0\n-999\n"},
+          {house::NO_SOURCES,
+           std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING + "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n"}},
+         NAN,
+         NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        schedule("  2    2    0    1    0 cool\nCool\n 00:00:00 293.15\n 24:00:00 293.15\n"
+                 "  3    2    0    1    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n",
+                 " 2 3 3 3 3 3 3 3 3 3 3 3");
+        controls(1, std::string("  1 sns   1 0 0   0   0 sensor\nzone sensor\n") + c.sensor + "\n", 1);
+        for (const auto& e : c.edits) replace(e.first, e.second);
+        replace("Jan01 24:00:00  00:05:00", "Jan02 24:00:00  00:05:00");
+        std::string log_text;
+        ASSERT_EQ(run(&log_text), 0) << log_text;
+        const HouseResults r(dir.file("house.sim"));
+        const int duct = r.record_of(LINK_DUCT, 1);
+        ASSERT_GE(duct, 0);
+        const double day1_end = r.flow(1, 24, duct), day2_start = r.flow(2, 0, duct);
+        if (std::isnan(c.day1_end)) {
+            EXPECT_EQ(day2_start, day1_end);
+            EXPECT_GT(std::fabs(r.flow(2, 1, duct) - day2_start), 1e-6);  // the reading goes on
+        } else {
+            EXPECT_NEAR(day1_end, c.day1_end, 1e-6);
+            EXPECT_NEAR(day2_start, c.day2_start, 1e-6);
+        }
+        TearDown();
+    }
+}
+
 }  // namespace
