@@ -171,7 +171,7 @@ TEST_F(ControlledDuct, ControlsAdvanceAtEveryCalculationStep) {
                  "  1 sch   1 0 0   0   0 ramp\nScheduled value\n 2\n"
                  "  2 dlx   2 0 1   1   0 lag\nDelay input by exponential\n 00:30:00 00:30:00\n",
                  2);
-        replace("00:05:00 01:00:00 01:00:00", "00:01:00 01:00:00 01:00:00");
+        replace("Jan01 24:00:00  00:05:00", "Jan01 02:00:00  00:01:00");
         if (contaminants) replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
         std::string log_text;
         ASSERT_EQ(run(&log_text), 0) << log_text;
