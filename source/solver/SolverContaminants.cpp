@@ -53,6 +53,10 @@ int species_index(const Species* sp) {
 // Junctions and terminals hold a token volume so that a node without flow keeps its value.
 double node_mass(const SolverNode& d) { return d.rho * (d.kind == NODE_ZONE ? d.volume : 1e-6); }
 
+// Junctions, terminals and zones without volume store no air: nothing of their balance changes
+// in time, it holds at the step's end.
+bool stores_air(const SolverNode& d) { return d.kind == NODE_ZONE && d.volume > 0; }
+
 const KineticReaction* node_reaction(const SolverNode& d) {
     return d.kind == NODE_ZONE && d.zone ? d.zone->reaction : nullptr;
 }
@@ -127,8 +131,9 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 // The weighted (theta) step: the balance's transport, removal and reaction terms weigh the new
 // concentrations by gamma and the old ones by 1 - gamma (1 fully implicit, 0.5 Crank-Nicolson),
 // each species by the factor of its solver (trace or non-trace); sources enter at the step's
-// end. Every matrix holds the implicit system of the step (mass / dt on its diagonal), its
-// right sides beside it.
+// end. A node that stores no air has no time derivative: its balance is the new one whatever
+// gamma is. Every matrix holds the implicit system of the step (mass / dt on its diagonal),
+// its right sides beside it.
 static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, double dt) {
     const int ns = net.species, g = s.group, m = s.nodes * g;
     bool implicit = true;
@@ -155,6 +160,9 @@ static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, doub
                     s.old[((size_t)s.unknown[i] * g + k) * nrhs + j] = net.nodes[i].C[mx.species[g > 1 ? k : j]];
         }
         for (int r = 0; r < m; r++) s.gamma[r] = gamma[mx.species[g > 1 ? r % g : 0]];
+        for (size_t i = 0; i < s.unknown.size(); i++)
+            if (s.unknown[i] >= 0 && !stores_air(net.nodes[i]))
+                for (int k = 0; k < g; k++) s.gamma[(size_t)s.unknown[i] * g + k] = 1.0;
         s.system.multiply(mx.a, s.old.data(), s.loss.data(), nrhs);
         for (int r = 0; r < m; r++)
             for (int j = 0; j < nrhs; j++) {

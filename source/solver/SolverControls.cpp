@@ -84,6 +84,7 @@ public:
     ValuesTable cvf, dvf;
     bool stepped = false;
     double last_t = 0;
+    int32_t last_day = 0;  // the day the last evaluation was made for (0: none known)
     // The first node and link of each kind and number, made on the first look-up.
     std::unordered_map<int64_t, int32_t> nodes_at, links_at;
     size_t nodes_indexed = 0, links_indexed = 0;
@@ -439,6 +440,11 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
         case CTRL_SNS: {
             if (!data) return 0.0;
             const auto* d = static_cast<const ControlSensorData*>(data);
+            // Evaluated again at the same instant, a sensor keeps its reading of the network
+            // but for what the instant's day sets: temperatures, occupants' counts and places.
+            const bool by_day = d->quantity == SENSE_TEMPERATURE || d->quantity == SENSE_OCCUPANCY ||
+                                d->object_kind == SENSED_OCCUPANT;
+            if (s.started && dt == 0 && !by_day) return s.out;
             const double v = (sensed(net, run, d, s) - d->offset) * d->gain;
             if (d->time_constant <= 0 || !s.started) return v;
             return s.out + (v - s.out) * (1.0 - std::exp(-dt / d->time_constant));
@@ -509,7 +515,10 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             const auto* d = static_cast<const ControlRunAvgData*>(data);
             const double span = d ? d->span : 0;
             auto& samples = run.extras[s.extra].samples;
-            samples.emplace_back(t, x);
+            if (!samples.empty() && samples.back().first == t)
+                samples.back().second = x;  // the instant again, with another day's input
+            else
+                samples.emplace_back(t, x);
             while (samples.size() > 1 && samples.front().first <= t - span) samples.pop_front();
             double sum = 0;
             for (const auto& p : samples) sum += p.second;
@@ -643,7 +652,9 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
             for (auto& p : e.samples) p.first += shift;
         run.last_t = t;
     }
-    if (!run.stepped || t != run.last_t) {
+    // Midnight is also the next day's 0:00: the same t as another day is evaluated again,
+    // without time passing, with that day's schedules and values.
+    if (!run.stepped || t != run.last_t || day != run.last_day) {
         const double dt = run.stepped ? t - run.last_t : 0.0;
         run.occupancy_counted = false;
         for (size_t i = 0; i < run.state.size(); i++) {
@@ -659,6 +670,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         }
         run.stepped = true;
         run.last_t = t;
+        run.last_day = day;
     }
     if (run.acting_for != net->nodes.size() + net->links.size()) {
         auto state_of = [&run](const ControlNode* c) {
@@ -757,5 +769,6 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     run.shifted = 0;
     run.stepped = stepped != 0;
     run.last_t = last_t;
+    run.last_day = 0;  // the next step's instant is evaluated with its own day
     return true;
 }

@@ -34,9 +34,10 @@ bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, i
 // empty message when ready (also without controls), else why the run cannot use them.
 std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log);
 // Evaluates every node at t seconds since the start (the instant day, time of day) and
-// applies the actuators to the network's conditions. A second call at the same t only
-// applies them again. An empty message, else the fault (a value that is not finite, a values
-// file that does not cover the instant).
+// applies the actuators to the network's conditions. A second call at the same t and day
+// only applies them again; the same t as another day (24:00 as the next day's 0:00)
+// evaluates them again with it, without time passing. An empty message, else the fault
+// (a value that is not finite, a values file that does not cover the instant).
 std::string controls_step(Network* net, double t, int32_t day, int32_t time);
 // Current output of a node of the control list; 0 before the first step or for none.
 double control_output(const Network& net, const ControlNode* node);

@@ -269,16 +269,21 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     return true;
 }
 
+// Every calculation step up to time_end advances the controls and the airflow, and the
+// contaminants when they are simulated in time.
 bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_end) {
     if (seconds <= 0) return true;
     const int mf = run_control.sim_mf;
+    const bool contaminants = mf == 2 || mf == 3;
     int32_t steps = (int32_t)std::lround(seconds / p_.calc_step);
     for (int32_t s = 1; s <= steps; s++) {
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
-        if (mf != 2 && mf != 3) continue;
+        // Without contaminants the output instant's airflow is the one at_output solves.
+        if (!contaminants && s == steps) continue;
         if (solver_stop_requested) return false;
         if (!airflow(day, day_type, time)) return false;
+        if (!contaminants) continue;
         if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
             fault = "contaminant balance without a sound solution " + step_text(day, time);
             return false;

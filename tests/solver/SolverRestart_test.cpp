@@ -1,7 +1,8 @@
 // Restart files carry every state a run keeps from step to step: a two-day run of the sample
 // house split at midnight (day 1, then day 2 from the restart file) writes the same day 2 as
 // the whole run, for a decaying source's clock, a PI controller's integral, a boundary-layer
-// surface, a gaseous filter's loading and the day type of a schedule; day 2 run fresh differs.
+// surface, a gaseous filter's loading and the day type of a path's or a control node's
+// schedule; day 2 run fresh differs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,14 @@ TEST_F(SplitHouse, EachStateKindCarriesOverMidnight) {
           {" 24:00:00 0\n-999\n1 ! week-schedules:",
            " 24:00:00 0\n  2    2    0    1    0 shut\nShut all day\n 00:00:00 0\n 24:00:00 0\n-999\n1 ! week-schedules:"},
           {" 1 1 1 1 1 1 1 1 1 1 1 1", " 1 2 1 1 1 1 1 1 1 1 1 1"}}},
+        {"scheduled-value control: day 2's schedule drives the window from its midnight on",
+         {{"1 ! day-schedules:\n", "2 ! day-schedules:\n"},
+          {" 24:00:00 0\n-999\n1 ! week-schedules:",
+           " 24:00:00 0\n  2    2    0    1    0 shut\nShut all day\n 00:00:00 0\n 24:00:00 0\n-999\n1 ! week-schedules:"},
+          {" 1 1 1 1 1 1 1 1 1 1 1 1", " 1 2 1 1 1 1 1 1 1 1 1 1"},
+          {house::NO_CONTROL_NODES,
+           "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 windows\nScheduled value\n 1\n-999\n"},
+          {"   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   0   1   1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
