@@ -128,3 +128,75 @@ int file_replace_close(FileReplace* r) {
     }
     return file_replace_commit(r);
 }
+
+FILE* FileReplaceSet::open(const std::string& path, const char* mode) {
+    Entry e;
+    if (!file_replace_open(path.c_str(), mode, &e.replace)) {
+        file_replace_abandon(&e.replace);
+        return nullptr;
+    }
+    entries_.push_back(e);
+    return e.replace.stream;
+}
+
+int FileReplaceSet::close(FILE* stream) {
+    size_t at = 0;
+    while (at < entries_.size() && (entries_[at].closed || entries_[at].replace.stream != stream)) at++;
+    if (!stream || at == entries_.size()) return 1;
+    Entry e = entries_[at];
+    entries_.erase(entries_.begin() + (std::ptrdiff_t)at);
+    e.replace.stream = nullptr;
+    bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+    if (std::fclose(stream) != 0) written = false;
+    if (!written || file_data_flush(e.replace.scratch.c_str()) != 0) {
+        file_replace_abandon(&e.replace);
+        return 1;
+    }
+    e.closed = true;
+    size_t closed = 0;
+    while (closed < entries_.size() && entries_[closed].closed) closed++;
+    entries_.insert(entries_.begin() + (std::ptrdiff_t)closed, e);
+    return 0;
+}
+
+void FileReplaceSet::remove_at_commit(const std::string& path) { gone_.push_back(path); }
+
+int FileReplaceSet::commit(std::string* failed) {
+    for (const Entry& e : entries_)
+        if (!e.closed) {
+            if (failed) *failed = e.replace.path;
+            abandon();
+            return 1;
+        }
+    std::error_code ec;
+    for (const std::string& path : gone_) {
+        fs::path target;
+        if (link_target(fs::path(path), &target) && fs::is_regular_file(fs::symlink_status(target, ec)))
+            fs::remove(target, ec);
+    }
+    gone_.clear();
+    while (!entries_.empty()) {
+        FileReplace& r = entries_.front().replace;
+        fs::file_status st = fs::status(r.target, ec);
+        if (!ec && fs::exists(st)) fs::permissions(r.scratch, st.permissions(), ec);
+        ec.clear();
+        fs::rename(r.scratch, r.target, ec);
+        if (ec) {
+            if (failed) *failed = r.path;
+            abandon();
+            return 1;
+        }
+        entries_.erase(entries_.begin());
+    }
+    return 0;
+}
+
+void FileReplaceSet::abandon() {
+    for (Entry& e : entries_) {
+        if (e.replace.stream) std::fclose(e.replace.stream);
+        e.replace.stream = nullptr;
+        file_replace_abandon(&e.replace);
+    }
+    entries_.clear();
+    gone_.clear();
+}

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/Error.h"
+#include "core/FileLock.h"
 #include "model/ValuesFile.h"
 #include "model/RunControl.h"
 #include "results/SimParams.h"
@@ -74,4 +76,41 @@ void solver_exit_report(uint32_t code) {
         ERR_REPORT(SEV_ERROR, "DUDOVID.EXE: simulation terminated abnormally.");
     else if (code == 1)
         ERR_REPORT(SEV_NOTE, "DUDOVID.EXE: simulation terminated by user.");
+}
+
+const char* const RUN_FILE_EXTENSIONS[] = {".sim", ".rst", ".rpt", ".ebw", ".bal"};
+const size_t RUN_FILE_EXTENSION_COUNT = sizeof RUN_FILE_EXTENSIONS / sizeof RUN_FILE_EXTENSIONS[0];
+
+std::string run_project_base(const std::string& project) {
+    std::string base = project;
+    const size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.erase(dot);
+    return base;
+}
+
+std::string run_lock_path(const std::string& base) { return base + ".lock"; }
+
+namespace {
+
+// Only a plain file is taken away.
+void scratch_remove(const std::string& scratch) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(scratch, ec))) fs::remove(scratch, ec);
+}
+
+}  // namespace
+
+void run_scratch_remove(const std::string& base) {
+    for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) scratch_remove(base + RUN_FILE_EXTENSIONS[i] + ".tmp");
+}
+
+int run_scratch_clear(const char* project) {
+    const std::string base = run_project_base(project ? project : "");
+    FileLock lock;
+    if (lock.take(run_lock_path(base)) == FileLock::HELD_ELSEWHERE) return 1;
+    // A folder where no lock can be made holds no scratch this program could have written.
+    run_scratch_remove(base);
+    scratch_remove(base + ".log.tmp");
+    return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The WPC file named by the project exists (or none is named). 0 go on; 1 stopped after
 // ERROR "WPC file not found.".
@@ -22,3 +23,19 @@ int solver_command_line(char* out, size_t size, const char* solver, const char* 
 // Reports an exit code of the solver: above 1 (unsigned) ERROR "DUDOVID.EXE: simulation
 // terminated abnormally.", 1 NOTE "DUDOVID.EXE: simulation terminated by user.", 0 nothing.
 void solver_exit_report(uint32_t code);
+
+// The files a run writes beside the project, <project><ext>, each through its scratch
+// <project><ext>.tmp; beside them its log, <project>.log, written the same way.
+extern const char* const RUN_FILE_EXTENSIONS[];
+extern const size_t RUN_FILE_EXTENSION_COUNT;
+// "<folder>/<project>" of "<folder>/<project>.prj" (the path itself without an extension).
+std::string run_project_base(const std::string& project);
+// The lock a running solver holds on the project for the whole run: <project>.lock.
+std::string run_lock_path(const std::string& base);
+// Removes the scratch files of the run's files a killed run left (not the log's); the caller
+// holds the project's lock.
+void run_scratch_remove(const std::string& base);
+// Before the solver is started: removes the scratch files a killed run left, the log's among
+// them, unless a solver runs on the project right now (it holds the lock): then nothing is
+// touched. 0 removed, 1 not.
+int run_scratch_clear(const char* project);

@@ -23,6 +23,7 @@ struct SourceSinkElement;
 struct OccupantExposure;
 struct SolverFilterState;
 struct SourceIndex;
+class FileReplaceSet;
 
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
@@ -210,9 +211,9 @@ struct RestartState {
     std::vector<double> held;  // what the sources, filters and controls carry from step to step
 };
 RestartState restart_state_of(const Network& net, int32_t day, double clock);
-// Writes the restart file: its header (the model's counts, the first and last day) and the
-// states of the days in order. 0 written, 1 not.
-int restart_file_write(const std::string& path, const std::vector<RestartState>& states);
+// Writes the restart file's scratch among the run's files: its header (the model's counts, the
+// first and last day) and the states of the days in order. 0 written, 1 not.
+int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states);
 // Takes the state of the day from the restart file into the network (pressures,
 // concentrations, sources, filters, controls); its day type and clock into `taken` when given.
 // An empty message when done, else what is wrong (a missing file, another model, no such day).
@@ -248,8 +249,10 @@ std::string solver_outdoor_load(const Network& net, FILE* log);
 std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time);
 std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
-// Runs the simulation of the project file and writes its results files. Returns the exit
-// code: 0 results written, 1 stopped, 2 and up a fault (written to the log).
+// Runs the simulation of the project file and writes its results files, all of them put in
+// place together at the end (the caller holds the project's lock). Returns the exit code: 0
+// results written, 1 stopped, 2 and up a fault (written to the log); on 1 and above every
+// file of an earlier run stays as it was.
 int solver_run(const char* project_file, FILE* log);
 // Free bytes of the disk of a folder, in place of asking the disk when set (tests).
 extern int64_t (*solver_disk_free_hook)(const std::string& folder);

@@ -60,7 +60,7 @@ void network_terminal_balance(Network* net) {
     }
 }
 
-int32_t duct_balance_run(Network* net, const std::string& path, FILE* log) {
+int32_t duct_balance_run(Network* net, FileReplaceSet& files, const std::string& path, FILE* log) {
     const size_t nn = net->nodes.size();
     // Duct systems: the junctions joined by duct segments.
     std::vector<int32_t> parent(nn);
@@ -218,10 +218,8 @@ int32_t duct_balance_run(Network* net, const std::string& path, FILE* log) {
         network_airflow(net);
     }
 
-    FileReplace replace;
-    FILE* f = file_replace_open(path.c_str(), "w", &replace);
+    FILE* f = files.open(path, "w");
     if (!f) {
-        file_replace_abandon(&replace);
         if (log) std::fprintf(log, "error: cannot write %s\n", path.c_str());
         return -1;
     }
@@ -256,7 +254,7 @@ int32_t duct_balance_run(Network* net, const std::string& path, FILE* log) {
             if (invalid_fan[k]) std::fprintf(f, "fan %d\n", fans[k].segment);
     }
     std::fprintf(f, "end\n");
-    if (file_replace_close(&replace) != 0) {
+    if (files.close(f) != 0) {
         if (log) std::fprintf(log, "error: cannot write %s\n", path.c_str());
         return -1;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 struct Network;
+class FileReplaceSet;
 
 // Status codes of the balance file.
 enum BalanceStatus : int32_t {
@@ -23,6 +24,6 @@ void network_terminal_balance(Network* net);
 
 // Balances the network at the conditions set last (network_conditions). The balanced
 // coefficients and fan rates stay in the network when the status is 0 or 1; otherwise the
-// network is left as it was. Writes the balance file; returns the status, or -1 when the file
-// could not be written (the reason in the log).
-int32_t duct_balance_run(Network* net, const std::string& path, FILE* log);
+// network is left as it was. Writes the balance file's scratch among the run's files; returns
+// the status, or -1 when it could not be written (the reason in the log).
+int32_t duct_balance_run(Network* net, FileReplaceSet& files, const std::string& path, FILE* log);

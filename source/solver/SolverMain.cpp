@@ -1,19 +1,25 @@
 // DEDUVAV2: the solver program. Command line: the project file, then -d (own window) or -w
 // (console). Writes its log next to the project as <project>.log; exit code 0 results
-// written, 1 stopped by the user, 2 and up a fault.
+// written, 1 stopped by the user, 2 and up a fault (another run on the project among them).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "core/Error.h"
 #include "solver/Solver.h"
+#include "solver/SolverProgram.h"
 #include "solver/SolverProgress.h"
 #include "solver/SolverWindow.h"
 
 namespace {
 void stop_handler(int) { solver_stop_requested = 1; }
+
+// What cannot go in the log (another run holds the project, the log cannot be written).
+void say(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,21 +51,11 @@ int main(int argc, char** argv) {
     (void)window;  // no run window here: the console lines stand for it
 #endif
     if (!shown) solver_console_progress_start(name, stdout);
-    FILE* log = std::fopen((base + ".log").c_str(), "w");
-    int code = 2;
-    try {
-        code = solver_run(project, log);
-    } catch (const std::exception& e) {
-        if (log) std::fprintf(log, "error: %s\n", e.what());
-    }
+    const int code = solver_program_run(project, say);
 #ifdef _WIN32
     solver_window_close();
 #endif
     solver_console_progress_end();
-    if (log) {
-        std::fprintf(log, "exit code %d\n", code);
-        std::fclose(log);
-    }
 #ifdef _WIN32
     solver_console_run_ended();
 #endif

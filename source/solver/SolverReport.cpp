@@ -8,13 +8,14 @@
 #include "model/Control.h"
 #include "solver/SolverControls.h"
 
-bool ReportFile::open(const std::string& path) {
+bool ReportFile::open(FileReplaceSet& files, const std::string& path) {
     count_ = 0;
     nodes_.reset(new const ControlNode*[control_node_count > 0 ? control_node_count : 1]);
     for (int32_t i = 1; i <= control_node_count; i++)
         if (CtLst && CtLst[i] && CtLst[i]->kind == CTRL_LOG) nodes_[count_++] = CtLst[i];
     if (count_ == 0) return true;
-    stream_ = file_replace_open(path.c_str(), "w", &replace_);
+    files_ = &files;
+    stream_ = files.open(path, "w");
     if (!stream_) return false;
     std::fprintf(stream_, "date\ttime");
     for (int32_t i = 0; i < count_; i++) {
@@ -37,15 +38,9 @@ void ReportFile::step(const Network& net, int32_t day, int32_t time) {
     std::fprintf(stream_, "\n");
 }
 
-int ReportFile::commit() {
+int ReportFile::finish() {
     if (!stream_) return 0;
+    FILE* f = stream_;
     stream_ = nullptr;
-    return file_replace_close(&replace_);
-}
-
-ReportFile::~ReportFile() {
-    if (!stream_) return;
-    std::fclose(stream_);
-    replace_.stream = nullptr;
-    file_replace_abandon(&replace_);
+    return files_->close(f);
 }

@@ -13,17 +13,18 @@ struct Network;
 
 class ReportFile {
 public:
-    // Opens the scratch of the file when the control list holds report nodes; false when it
-    // cannot be written. Without report nodes nothing is opened and every call does nothing.
-    bool open(const std::string& path);
+    // Opens the scratch of the file among the run's files when the control list holds report
+    // nodes; false when it cannot be written. Without report nodes nothing is opened and every
+    // call does nothing.
+    bool open(FileReplaceSet& files, const std::string& path);
     bool active() const { return stream_ != nullptr; }
     void step(const Network& net, int32_t day, int32_t time);
-    // Replaces the file with the scratch; 0 written (or nothing to write), 1 not.
-    int commit();
-    ~ReportFile();
+    // Closes the scratch, to be put in place with the run's files; 0 written (or nothing to
+    // write), 1 not.
+    int finish();
 
 private:
-    FileReplace replace_;
+    FileReplaceSet* files_ = nullptr;
     FILE* stream_ = nullptr;
     std::unique_ptr<const ControlNode*[]> nodes_;
     int32_t count_ = 0;

@@ -107,10 +107,9 @@ RestartState restart_state_of(const Network& net, int32_t day, double clock) {
     return s;
 }
 
-int restart_file_write(const std::string& path, const std::vector<RestartState>& states) {
+int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states) {
     if (states.empty()) return 1;
-    FileReplace r;
-    FILE* f = file_replace_open(path.c_str(), "wb", &r);
+    FILE* f = files.open(path, "wb");
     if (!f) return 1;
     const int32_t nodes = (int32_t)states[0].P.size();
     const int32_t species = nodes > 0 ? (int32_t)(states[0].C.size() / (size_t)nodes) : 0;
@@ -129,13 +128,8 @@ int restart_file_write(const std::string& path, const std::vector<RestartState>&
         ok = ok && std::fwrite(&held, sizeof held, 1, f) == 1;
         ok = ok && (s.held.empty() || std::fwrite(s.held.data(), sizeof(double), s.held.size(), f) == s.held.size());
     }
-    if (!ok) {
-        std::fclose(f);
-        r.stream = nullptr;
-        file_replace_abandon(&r);
-        return 1;
-    }
-    return file_replace_close(&r) == 0 ? 0 : 1;
+    if (files.close(f) != 0) ok = false;
+    return ok ? 0 : 1;
 }
 
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken) {

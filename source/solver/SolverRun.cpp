@@ -22,6 +22,7 @@
 #include "model/RunControl.h"
 #include "results/SimFormat.h"
 #include "results/SimParams.h"
+#include "results/SimRun.h"
 #include "solver/Solver.h"
 #include "solver/SolverFilters.h"
 #include "solver/SolverChecks.h"
@@ -424,16 +425,12 @@ void summary_write(Writer& w, const Network& net) {
     for (const SolverLink& l : net.links) w.i32(l.number);
 }
 
-// The exposure header through a scratch file: 0 written, 1 not (an older file stays).
-int exposure_header_write(const std::string& path) {
-    FileReplace r;
-    FILE* f = file_replace_open(path.c_str(), "w", &r);
-    if (!f) {
-        file_replace_abandon(&r);
-        return 1;
-    }
+// The exposure header into the run's files: 0 written, 1 not.
+int exposure_header_write(FileReplaceSet& files, const std::string& path) {
+    FILE* f = files.open(path, "w");
+    if (!f) return 1;
     std::fprintf(f, "%d %d\n", exposure_count, ctm_count);
-    return file_replace_close(&r);
+    return files.close(f);
 }
 
 // The airflow settings of the run control; "" or why they are refused.
@@ -485,22 +482,17 @@ int fault(FILE* log, const std::string& text) {
 }  // namespace
 
 int solver_run(const char* project_file, FILE* log) {
-    namespace fs = std::filesystem;
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
     if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
-    std::string base = prj;
-    {
-        size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
-        if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.erase(dot);
-    }
-    const std::string sim = base + ".sim", tmp = base + ".sim.tmp";
-    std::error_code ec;
-    // Results of an earlier run never pass for this run's; the scratch of a killed run goes too.
-    fs::remove(sim, ec);
-    fs::remove(base + ".bal", ec);
-    fs::remove(base + ".rpt", ec);
-    if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
+    const std::string base = run_project_base(prj);
+    const std::string sim = base + ".sim";
+    // Every file of the run goes to its scratch, and all are put in place together once the
+    // whole run has succeeded: a run that stops or fails leaves the earlier run's files as they
+    // were (the scratch files go on every way out, an exception's included).
+    FileReplaceSet files;
+    // What a killed run left goes (the caller holds the project's lock).
+    run_scratch_remove(base);
 
     struct ModelRelease {
         ~ModelRelease() { project_free_all(); }
@@ -560,7 +552,9 @@ int solver_run(const char* project_file, FILE* log) {
     if (run_control.sim_af == 2) {
         // The period is simulated with the balanced network.
         network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
-        if (duct_balance_run(&net, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
+        if (duct_balance_run(&net, files, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
+    } else {
+        files.remove_at_commit(base + ".bal");
     }
     // A restart begins from the state its file holds at the end of the restart day.
     Run run(net, period, log);
@@ -604,60 +598,35 @@ int solver_run(const char* project_file, FILE* log) {
     }
     if (std::string full = results_space_refusal(sim, h); !full.empty()) return fault(log, full);
     Writer w;
-    w.f = std::fopen(tmp.c_str(), "wb");
-    if (!w.f) return fault(log, "cannot write " + tmp);
-    // The scratch goes on every way out but the rename, an exception's included.
-    struct ScratchGuard {
-        Writer& w;
-        const std::string& path;
-        ~ScratchGuard() {
-            if (w.f) std::fclose(w.f);
-            std::error_code e;
-            if (std::filesystem::is_regular_file(path, e)) std::filesystem::remove(path, e);
-        }
-    } scratch{w, tmp};
+    w.f = files.open(sim, "wb");
+    if (!w.f) return fault(log, "cannot write " + sim);
     static char buffer[1 << 16];
     std::setvbuf(w.f, buffer, _IOFBF, sizeof buffer);
     w.bytes(&h, sizeof h);
     summary_write(w, net);
     ReportFile report;
-    if (!report.open(base + ".rpt")) return fault(log, "cannot write " + base + ".rpt");
+    if (!report.open(files, base + ".rpt")) return fault(log, "cannot write " + base + ".rpt");
+    if (!report.active()) files.remove_at_commit(base + ".rpt");
     run.report = &report;
     int stopped = run.pass(&w);
-    bool closed = std::fclose(w.f) == 0;
-    w.f = nullptr;
-    if (stopped == 2) {
-        fs::remove(tmp, ec);
-        return fault(log, run.fault);
-    }
+    if (stopped == 2) return fault(log, run.fault);
     if (stopped) {
-        fs::remove(tmp, ec);
         if (log) std::fprintf(log, "simulation stopped by the user\n");
         return 1;
     }
-    if (!w.ok || !closed || file_data_flush(tmp.c_str()) != 0) {
-        fs::remove(tmp, ec);
-        return fault(log, "cannot write " + tmp);
-    }
-    if (run.day_states.empty()) {
-        fs::remove(base + ".rst", ec);
-    } else if (restart_file_write(base + ".rst", run.day_states)) {
-        fs::remove(tmp, ec);
+    if (!w.ok) return fault(log, "cannot write " + sim);
+    if (run.day_states.empty())
+        files.remove_at_commit(base + ".rst");
+    else if (restart_file_write(files, base + ".rst", run.day_states))
         return fault(log, "cannot write " + base + ".rst");
-    }
-    if (report.commit()) {
-        fs::remove(tmp, ec);
-        return fault(log, "cannot write " + base + ".rpt");
-    }
-    if (exposure_header_write(base + ".ebw")) {
-        fs::remove(tmp, ec);
-        return fault(log, "cannot write " + base + ".ebw");
-    }
-    fs::rename(tmp, sim, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return fault(log, "cannot write " + sim);
-    }
+    if (report.finish()) return fault(log, "cannot write " + base + ".rpt");
+    if (exposure_header_write(files, base + ".ebw")) return fault(log, "cannot write " + base + ".ebw");
+    // The results are closed last, so that they are renamed into place last.
+    FILE* results = w.f;
+    w.f = nullptr;
+    if (files.close(results)) return fault(log, "cannot write " + sim);
+    std::string failed;
+    if (files.commit(&failed)) return fault(log, "cannot write " + failed);
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }

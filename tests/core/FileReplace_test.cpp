@@ -146,3 +146,50 @@ TEST_F(FileReplaceTest, LinkToAReadOnlyFileIsRefused) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// A set of files is put in place only together, by its commit: until then, and when one of its
+// writes fails, every file stays as it was and the scratch files go; a file named to go is
+// removed only by the commit.
+TEST_F(FileReplaceTest, ASetOfFilesIsPutInPlaceOnlyTogether) {
+    struct Case {
+        const char* what;
+        const char* failing;  // the file whose writes fail, "" none
+        bool commit;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"committed", "", true, true},
+        {"not committed", "", false, false},
+        {"a write of the second file fails", "b.out", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_text_file(dir.file("a.out"), "old a\n");
+        write_text_file(dir.file("b.out"), "old b\n");
+        write_text_file(dir.file("c.out"), "old c\n");
+        {
+            WritesFail full(*c.failing ? c.failing : "no such file");
+            FileReplaceSet set;
+            FILE* a = set.open(dir.file("a.out"), "w");
+            FILE* b = set.open(dir.file("b.out"), "w");
+            ASSERT_TRUE(a && b);
+            set.remove_at_commit(dir.file("c.out"));
+            std::fputs("new a\n", a);
+            std::fputs("new b\n", b);
+            EXPECT_EQ(set.close(b), *c.failing ? 1 : 0);
+            EXPECT_EQ(set.close(a), 0);
+            EXPECT_EQ(read_text_file(dir.file("a.out")), "old a\n");  // nothing before the commit
+            if (c.commit) {
+                EXPECT_EQ(set.commit(), 0);
+            }
+        }
+        EXPECT_EQ(read_text_file(dir.file("a.out")), c.replaced ? "new a\n" : "old a\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out")), c.replaced ? "new b\n" : "old b\n");
+        EXPECT_EQ(fs::exists(dir.file("c.out")), !c.replaced);
+        expect_no_scratch();
+    }
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // A stand-in for the solver that the editor's run tests start in its place (built only for
 // the tests, as DEDUVAV2.exe in a folder of its own). It does what the environment variable
-// VORODID_FAKE_SOLVER asks: "exit N" ends with N and no results, as a stopped or failed run;
+// VORODID_FAKE_SOLVER asks: "exit N" ends with N and writes nothing, as a stopped or failed run;
 // "damage HOW" runs the solver on the project and damages its results file (SimDamage.h).
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +16,6 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const std::string project = argv[1];
     const std::string base = project.substr(0, project.size() - 4);
-    std::error_code ec;
-    std::filesystem::remove(base + ".sim", ec);
     const char* request = std::getenv("VORODID_FAKE_SOLVER");
     std::istringstream in(request ? request : "");
     std::string word, how;

@@ -16,6 +16,7 @@
 
 #include "VORODID.h"
 #include "app/Commands.h"
+#include "core/FileLock.h"
 #include "model/Paths.h"
 #include "results/ui/Resultsw.h"
 #include "results/ui/SimWindow.h"
@@ -28,6 +29,9 @@
 #include "shell/StatusText.h"
 
 namespace {
+
+// The scratch files a run writes its files and its log through.
+const char* const SCRATCH[] = {".sim.tmp", ".rst.tmp", ".rpt.tmp", ".ebw.tmp", ".bal.tmp", ".log.tmp"};
 
 struct RunWindow : FileWindow {
     std::string folder, prj;
@@ -334,13 +338,36 @@ TEST_F(RunWindow, AMissingSolverTakesNoEarlierResults) {
     PathSplit((empty + "x").c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir,
               nullptr, 0, nullptr, 0);
     message_box_history().clear();
-    write_text_file(folder + "\\house.sim.tmp", "scratch of a killed run");
+    for (const char* ext : SCRATCH) write_text_file(folder + "\\house" + ext, "scratch of a killed run");
     command(IDM_RUN_SIMULATION);
     EXPECT_TRUE(shown(boxes(), "DEDUVAV2.exe was not found in the VorodiD directory."));
     EXPECT_EQ(results_available, 0);
     EXPECT_EQ(view_mode, VIEW_NORMAL);
     EXPECT_TRUE(exists(".sim"));  // the earlier run's file stays, unused
-    EXPECT_FALSE(exists(".sim.tmp"));  // removed before the solver is looked for
+    for (const char* ext : SCRATCH) EXPECT_FALSE(exists(ext)) << ext;  // removed before the solver is looked for
+}
+
+// A solver that runs on the project right now (it holds the project's lock): its scratch files
+// stay, and the solver started beside it is refused without touching the project's files.
+TEST_F(RunWindow, TheScratchOfASolverRunningOnTheProjectStays) {
+    open_house();
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(view_mode, VIEW_RESULTS);
+    results_mode_leave();
+    const std::string sim = read_text_file(folder + "\\house.sim"), log_text = read_text_file(folder + "\\house.log");
+    for (const char* ext : SCRATCH) write_text_file(folder + "\\house" + ext, "scratch of the running solver");
+    FileLock running;
+    ASSERT_EQ(running.take(folder + "\\house.lock"), FileLock::TAKEN);
+    message_box_history().clear();
+    command(IDM_RUN_SIMULATION);
+    EXPECT_TRUE(shown(boxes(), "DUDOVID.EXE: simulation terminated abnormally."))
+        << (boxes().empty() ? "no box" : boxes()[0]);
+    EXPECT_EQ(results_available, 0);
+    EXPECT_EQ(view_mode, VIEW_NORMAL);
+    for (const char* ext : SCRATCH)
+        EXPECT_EQ(read_text_file(folder + "\\house" + ext), "scratch of the running solver") << ext;
+    EXPECT_EQ(read_text_file(folder + "\\house.sim"), sim);
+    EXPECT_EQ(read_text_file(folder + "\\house.log"), log_text);
 }
 
 TEST_F(RunWindow, ASolverInAFolderWithABlankRuns) {

@@ -694,6 +694,7 @@ TEST_F(ControlledHouse, ARunOpensTheControlledPathAndReadsTheValuesFile) {
     EXPECT_EQ(flow(5), open);
 
     // A values file that is gone, or lacks the name, ends the run with a named error line.
+    const std::string earlier = read_text_file(dir.file("house.sim"));
     write_text_file(dir.file("house.cvf"),
                     "ContinuousValuesFile VorodiD 2.1\nShutters\n01/01 12/31\n1\nOpen\n01/01 00:00:00 0\n");
     ASSERT_EQ(run(&log_text), 2);
@@ -704,7 +705,7 @@ TEST_F(ControlledHouse, ARunOpensTheControlledPathAndReadsTheValuesFile) {
     ASSERT_EQ(run(&log_text), 2);
     EXPECT_NE(log_text.find("error: values file " + dir.file("house.cvf") + ": Could not open file: "), std::string::npos)
         << log_text;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
 }
 
 }  // namespace

@@ -271,7 +271,8 @@ struct HouseVariant : HouseText {
         run_log = read_text_file(dir.file("run.log"));
         return code;
     }
-    bool results() { return std::filesystem::exists(dir.file("house.sim")); }
+    // The run put its results in place of the earlier run's (which a failed run leaves whole).
+    bool results() { return read_text_file(dir.file("house.sim")) != "stale results"; }
     std::string run_log;
 };
 
@@ -728,7 +729,7 @@ TEST_F(HouseVariant, FailedWritesOfTheRestartAndExposureFilesEndTheRun) {
         write_text_file(dir.file(c.file), "an earlier run's file\n");
         int code;
         {
-            WritesFail full;
+            WritesFail full(c.file);
             code = run();
         }
         EXPECT_EQ(code, 2);

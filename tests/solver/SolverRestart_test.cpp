@@ -158,9 +158,10 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
     ASSERT_EQ(run(1, 1, false, &log_text), 0) << log_text;
     bytes = read_text_file(dir.file("house.rst"));
     write_text_file(dir.file("house.rst"), bytes.substr(0, bytes.size() - 12));
+    const std::string earlier = read_text_file(dir.file("house.sim"));
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
     EXPECT_NE(log_text.find("error: the restart file does not hold day 1"), std::string::npos) << log_text;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
 }
 
 }  // namespace

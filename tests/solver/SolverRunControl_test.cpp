@@ -124,10 +124,11 @@ TEST_F(RunControlHouse, PeriodAndStepsFollowTheMethods) {
             rc.t_step = c.step;
             rc.t_list = c.list;
         });
+        const std::string earlier = read_text_file(dir.file("house.sim"));
         ASSERT_EQ(run(), c.code) << run_log();
         if (*c.logged) EXPECT_NE(run_log().find(c.logged), std::string::npos) << run_log();
         if (c.code != 0) {
-            EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+            EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
             continue;
         }
         const SimHeader h = header();
@@ -236,10 +237,11 @@ TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
         rc.afcalc = 0;
         rc.afrelax = 0.4f;
     });
+    const std::string earlier = read_text_file(dir.file("house.sim"));
     EXPECT_EQ(run(), 2);
     EXPECT_NE(run_log().find("error: airflow relaxation coefficient 0.4 outside 0.5..1"), std::string::npos)
         << run_log();
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
     set([](RunControl& rc) { rc.afcalc = 1; });
     EXPECT_EQ(run(), 0) << run_log();
 }

@@ -303,8 +303,8 @@ TEST_F(SampleHouse, RunWritesTheResultsFileTheReaderExpects) {
 }
 
 // A stop asked while the run steps (as the run window's Stop and Ctrl+C do) ends it with code 1
-// and leaves neither results nor scratch; an earlier run's results are gone too.
-TEST_F(SampleHouse, AStopDuringTheRunLeavesNoResultsAndNoScratch) {
+// and leaves no scratch; an earlier run's results stay as they were.
+TEST_F(SampleHouse, AStopDuringTheRunLeavesTheEarlierResultsAndNoScratch) {
     ASSERT_TRUE(house_year_write(prj, false));
     write_text_file(dir.file("house.sim"), "stale results");
     solver_progress_reset();
@@ -326,12 +326,13 @@ TEST_F(SampleHouse, AStopDuringTheRunLeavesNoResultsAndNoScratch) {
     EXPECT_GE(seen.day, 3);
     EXPECT_LT(seen.percent, 100);
     EXPECT_NE(read_text_file(dir.file("run.log")).find("simulation stopped by the user"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_EQ(read_text_file(dir.file("house.sim")), "stale results");
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
 }
 
-// A disk without room for the whole results file refuses the run before anything is written;
-// the scratch file a killed run left is removed by the next run, whatever its end.
+// A disk without room for the whole results file refuses the run before anything is written
+// (the earlier results stay); the scratch file a killed run left is removed by the next run,
+// whatever its end.
 TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
     struct Case {
         int64_t free;  // bytes the disk has free; -1 the disk is asked
@@ -362,7 +363,7 @@ TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
         std::fclose(runlog);
         const std::string text = read_text_file(dir.file("run.log"));
         EXPECT_NE(text.find(c.logged), std::string::npos) << text;
-        EXPECT_EQ(std::filesystem::exists(dir.file("house.sim")), c.code == 0);
+        EXPECT_EQ(read_text_file(dir.file("house.sim")) == "stale results", c.code != 0);
         EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
     }
 }
@@ -395,7 +396,7 @@ TEST_F(SampleHouse, ResultBeyondTheFileRangeIsAFault) {
     EXPECT_NE(read_text_file(dir.file("run.log")).find("error: airflow not converged on day 1 at 0 s"),
               std::string::npos)
         << read_text_file(dir.file("run.log"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_EQ(read_text_file(dir.file("house.sim")), "stale results");
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim.tmp")));
 }
 

@@ -1,0 +1,240 @@
+// A run is all or nothing: a run that stops or fails (a full disk at any of its files, a fault)
+// leaves every file of the earlier run byte for byte and no scratch file, a restart run among
+// them, so that it can be made again; the project's lock keeps a second run off a project a
+// run holds, the scratch files of a killed run go at the next start, and a log that cannot be
+// written is said while the results are kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HouseText.h"
+#include "WriteFailure.h"
+#include "YearHouse.h"
+#include "core/FileLock.h"
+#include "solver/Solver.h"
+#include "solver/SolverProgram.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lines the program says beside its log.
+std::vector<std::string>& said() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+void say(const std::string& line) { said().push_back(line); }
+
+// Two report nodes, so that the run writes a report file.
+constexpr const char* REPORT_NODES =
+    "2 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 two\nConstant value\n 2\n"
+    "  2 log   2 0 1   1   0 twolog\nReport input\n 0 1 0 Two n/a\n-999\n";
+
+struct RunFiles : HouseText {
+    // Every file beside the project but the project and the test's log: name and bytes.
+    std::map<std::string, std::string> files() {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+            const std::string name = e.path().filename().string();
+            if (name != "house.prj" && name != "run.log") out[name] = bytes_of(e.path().string());
+        }
+        return out;
+    }
+    std::string run_log;
+    int run() { return HouseText::run(&run_log); }
+};
+
+TEST_F(RunFiles, ARunThatStopsOrFailsLeavesTheEarlierRunsFilesAsTheyWere) {
+    enum End { FULL_DISK, STOP, FAULT };
+    struct Case {
+        const char* what;
+        bool balance;        // a duct balance run; else a transient run of day 2
+        End end;
+        const char* file;    // of a full disk
+        bool report;         // the failing run has report nodes (and restarts from day 1 when transient)
+        int code;
+        const char* logged;  // after "error: " or alone
+    };
+    const Case cases[] = {
+        {"full disk at the results", false, FULL_DISK, "house.sim", true, 2, "cannot write <dir>house.sim"},
+        {"full disk at the restart file", false, FULL_DISK, "house.rst", true, 2, "cannot write <dir>house.rst"},
+        {"full disk at the report", false, FULL_DISK, "house.rpt", true, 2, "cannot write <dir>house.rpt"},
+        {"full disk at the exposure header", false, FULL_DISK, "house.ebw", true, 2, "cannot write <dir>house.ebw"},
+        {"stop", false, STOP, "", true, 1, "simulation stopped by the user"},
+        {"stop of a run without report nodes", false, STOP, "", false, 1, "simulation stopped by the user"},
+        {"fault of a run without report nodes", false, FAULT, "", false, 2, "airflow not converged"},
+        {"full disk at the balance file", true, FULL_DISK, "house.bal", false, 2, "cannot write <dir>house.bal"},
+        {"full disk at the results of a balance run", true, FULL_DISK, "house.sim", false, 2,
+         "cannot write <dir>house.sim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+        replace(house::NO_CONTROL_NODES, REPORT_NODES);
+        if (c.balance) replace("     1      1     30   1e-05", "     2      1     30   1e-05");
+        ASSERT_EQ(run(), 0) << run_log;
+        // The earlier run's files: each one the failing run writes is there.
+        if (c.balance) {
+            write_text_file(dir.file("house.rpt"), "an earlier report\n");
+            write_text_file(dir.file("house.rst"), "an earlier restart file\n");
+        } else {
+            write_text_file(dir.file("house.bal"), "an earlier balance\n");
+        }
+        const std::map<std::string, std::string> before = files();
+        for (const char* name : {"house.sim", "house.rst", "house.rpt", "house.ebw", "house.bal"})
+            ASSERT_EQ(before.count(name), 1u) << name;
+        if (!c.balance) replace("Jan01 00:00:00  Jan01 24:00:00", "Jan02 00:00:00  Jan02 24:00:00");
+        // Day 2 from the state at the end of day 1, for the model of the restart file.
+        if (!c.balance && c.report) replace("      0  Jan01 00:00:00", "      1  Jan01 00:00:00");
+        if (!c.report) replace(REPORT_NODES, house::NO_CONTROL_NODES);
+        const std::string made = text;
+        if (c.end == FAULT) replace("1     30   1e-05   1e-06", "1      1   1e-05   1e-06");  // one iteration
+        int code;
+        {
+            WritesFail full(c.end == FULL_DISK ? c.file : "no such file");
+            solver_stop_requested = c.end == STOP ? 1 : 0;
+            code = run();
+            solver_stop_requested = 0;
+        }
+        EXPECT_EQ(code, c.code) << run_log;
+        std::string logged = c.logged;
+        if (logged.find("<dir>") != std::string::npos)
+            logged = "error: " + logged.replace(logged.find("<dir>"), 5, dir.file(""));
+        EXPECT_NE(run_log.find(logged), std::string::npos) << run_log;
+        // Byte for byte, and no scratch beside them.
+        const std::map<std::string, std::string> after = files();
+        EXPECT_TRUE(after == before);
+        for (const auto& f : after)
+            EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
+        for (const auto& f : before) EXPECT_TRUE(after.count(f.first)) << f.first;
+        // The same run can be made again.
+        text = made;
+        EXPECT_EQ(run(), 0) << run_log;
+        if (!c.balance) {
+            EXPECT_TRUE(bytes_of(dir.file("house.sim")) != before.at("house.sim"));
+        }
+        EXPECT_EQ(std::filesystem::exists(dir.file("house.rpt")), c.report);
+        TearDown();
+    }
+}
+
+// The program on a project another run holds: refused before anything is opened or removed,
+// that run's log and scratch untouched; once the lock is free the scratch files of a killed
+// run all go, whatever files the new run writes.
+TEST_F(RunFiles, AProjectAnotherRunHoldsIsRefusedAndAKilledRunsScratchGoes) {
+    write_text_file(prj, text);
+    const std::vector<std::string> scratch = {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp",
+                                              "house.ebw.tmp", "house.bal.tmp", "house.log.tmp"};
+    for (const std::string& name : scratch) write_text_file(dir.file(name), "the other run's " + name);
+    write_text_file(dir.file("house.log"), "the other run's log\n");
+    write_text_file(dir.file("house.sim"), "earlier results");
+    const std::map<std::string, std::string> before = files();
+    {
+        FileLock other;
+        ASSERT_EQ(other.take(dir.file("house.lock")), FileLock::TAKEN);
+        said().clear();
+        EXPECT_EQ(solver_program_run(prj, say), 2);
+        ASSERT_EQ(said().size(), 1u);
+        EXPECT_EQ(said()[0], "error: another run of the solver is simulating " + prj);
+        std::map<std::string, std::string> now = files();
+        now.erase("house.lock");
+        EXPECT_EQ(now, before);
+    }
+    said().clear();
+    EXPECT_EQ(solver_program_run(prj, say), 0);
+    EXPECT_TRUE(said().empty());
+    for (const std::string& name : scratch) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.lock")));
+    EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
+}
+
+// A full disk at the log: the run's results are kept and its exit code stays; the log that
+// could not be written is said, and the earlier log stays whole.
+TEST_F(RunFiles, ALogThatCannotBeWrittenIsSaidAndTheResultsAreKept) {
+    write_text_file(prj, text);
+    write_text_file(dir.file("house.log"), "an earlier log\n");
+    said().clear();
+    int code;
+    {
+        WritesFail full("house.log");
+        code = solver_program_run(prj, say);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(said(), std::vector<std::string>{"error: cannot write " + dir.file("house.log")});
+    EXPECT_TRUE(std::filesystem::exists(dir.file("house.sim")));
+    EXPECT_EQ(read_text_file(dir.file("house.log")), "an earlier log\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.log.tmp")));
+}
+
+#ifndef _WIN32
+// The solver program with "-w" on the project, its console (stdout) or its errors (stderr) in
+// the pipe's writing end.
+pid_t solver_start(const std::string& prj, int out, int to) {
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out, to);
+        execl(VORODID_SOLVER_EXE, "DEDUVAV2", prj.c_str(), "-w", (char*)nullptr);
+        _exit(127);
+    }
+    close(out);
+    return child;
+}
+
+// Two solver programs on one project: the second is refused at once with exit code 2 and its
+// error on the console while the first goes on; the first, stopped, leaves the earlier results
+// whole, no scratch and its own log, which the second did not touch.
+TEST(SolverProgramTwice, ASecondRunOnAProjectARunHoldsIsRefused) {
+    TempDir dir;
+    const std::string prj = dir.file("house.prj");
+    ASSERT_TRUE(house_year_write(prj, true));
+    write_text_file(dir.file("house.sim"), "earlier results");
+    int lines_pipe[2], error_pipe[2];
+    ASSERT_EQ(pipe(lines_pipe), 0);
+    const pid_t first = solver_start(prj, lines_pipe[1], 1);
+    ASSERT_GT(first, 0);
+    FILE* lines = fdopen(lines_pipe[0], "r");
+    char line[256];
+    ASSERT_TRUE(std::fgets(line, sizeof line, lines));  // the first is stepping
+    ASSERT_EQ(pipe(error_pipe), 0);
+    const pid_t second = solver_start(prj, error_pipe[1], 2);
+    ASSERT_GT(second, 0);
+    std::string errors;
+    for (ssize_t n; (n = read(error_pipe[0], line, sizeof line)) > 0;) errors.append(line, (size_t)n);
+    close(error_pipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(errors, "error: another run of the solver is simulating " + prj + "\n");
+    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0);  // still running
+    kill(first, SIGINT);
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    std::fclose(lines);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_text_file(dir.file("house.sim")), "earlier results");
+    const std::string log_text = read_text_file(dir.file("house.log"));
+    EXPECT_NE(log_text.find("simulation stopped by the user"), std::string::npos) << log_text;
+    EXPECT_EQ(log_text.find("another run"), std::string::npos) << log_text;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("house.lock")));
+}
+#endif
+
+}  // namespace
