@@ -243,7 +243,7 @@ TEST_F(UncoveredRun, WeatherFilesThatDoNotCoverTheRunAreRefused) {
     } cases[] = {
         {"covered", prj, weather, nullptr},
         {"a file shorter than the run", prj, one_day,
-         "does not cover the instant on day 2 at 10800 s"},
+         "does not cover the instant on day 2 at 3600 s"},  // the first calculation step beyond it
         {"a run outside the file's dates", replaced(prj, "Jan01 00:00:00  Jan02 24:00:00", "Jan05 00:00:00  Jan06 24:00:00"),
          weather, "does not cover the instant on day 5 at 0 s"},
     };
