@@ -704,8 +704,9 @@ TEST_F(CtrlDlgSensorLink, ASensorWhoseLinkEndsAtAnUndefinedNodeIsMadeWithoutAMes
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
-// The chooser and the sensor dialog open beside the cursor cell of the drawing, on the screen.
-TEST_F(CtrlDlgSensorLink, TheChooserAndTheSensorDialogOpenBesideTheCursorCell) {
+// The chooser, the sensor dialog and the two values file dialogs open beside the cursor cell of
+// the drawing, on the screen.
+TEST_F(CtrlDlgSensorLink, TheNodeDialogsOpenBesideTheCursorCell) {
     HWND saved = zaroredaz_window;
     zaroredaz_window = CreateWindowExA(0, "STATIC", "sketch", WS_POPUP, 0, 0, 700, 500, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
@@ -734,6 +735,13 @@ TEST_F(CtrlDlgSensorLink, TheChooserAndTheSensorDialogOpenBesideTheCursorCell) {
         cancel(d);
     });
     control_cell_open(nullptr);
+    for (int discrete : {0, 1}) {
+        then([beside](HWND d) {
+            beside(d);
+            cancel(d);
+        });
+        values_file_dialog(nullptr, discrete);
+    }
     DestroyWindow(zaroredaz_window);
     zaroredaz_window = saved;
 }

@@ -20,6 +20,14 @@ inline std::string exports_fixture(const std::string& name) {
     return std::string(VORODID_FIXTURES) + "/exports/" + name;
 }
 
+// The house with its bedrooms upstairs 3 K warmer than the rooms below: their doors to the
+// stairwell carry air both ways.
+inline void house_warm_bedrooms(std::string& text) {
+    for (const char* room : {"Bedroom1", "Bedroom2"})
+        text = std::regex_replace(text, std::regex(std::string("293\\.15 0 ") + room),
+                                  std::string("296.15 0 ") + room);
+}
+
 struct ExportWorld : ProjectWorld {
     std::string prj;
     FatalGuard fatal;

@@ -101,11 +101,7 @@ TEST_F(Writers, TerminalLinesAreFlowsIntoTheirZone) {
 // both ways. The flow matrix holds each way in its own cell (and balances), the level report
 // shows the second flow in its Flow2 column.
 TEST_F(Writers, TwoWayFlowsReachTheMatrixAndTheLevelReport) {
-    place_house([](std::string& text) {
-        for (const char* room : {"Bedroom1", "Bedroom2"})
-            text = std::regex_replace(text, std::regex(std::string("293\\.15 0 ") + room),
-                                      std::string("296.15 0 ") + room);
-    });
+    place_house(house_warm_bedrooms);
     solve_and_open();
     default_units = default_flow_units = 0;
     FILE* f = out("matrix.txt");

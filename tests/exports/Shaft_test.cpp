@@ -3,7 +3,12 @@
 // text at a step of results our solver wrote.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
 #include "ExportWorld.h"
+#include "model/Paths.h"
 #include "model/Levelw.h"
 #include "results/Shaft.h"
 #include "zaroredaz/Layers.h"
@@ -14,6 +19,7 @@ int beeps = 0;
 std::vector<std::string> shown;
 
 struct ShaftWorld : ExportWorld {
+    std::function<void(std::string&)> house_edit;
     void SetUp() override {
         ExportWorld::SetUp();
         beeps = 0;
@@ -21,7 +27,7 @@ struct ShaftWorld : ExportWorld {
         message_beep_set_platform([] { beeps++; });
         message_box_set_unattended(false);
         shaft_dialog_hook = [] { shown = shaft_picture_build(default_flow_units, default_units); };
-        place_house();
+        place_house(house_edit);
         solve_and_open();
         sketch_level_load(level_current, 0);
     }
@@ -92,6 +98,45 @@ TEST_F(ShaftWorld, UnitsChangeTheFigures) {
     EXPECT_EQ(ip[3], " Grou/Livi    0.000 < 2.07        Stai    0.000 < 0.15       Kitc ");
     for (size_t i = 0; i < ip.size(); i++) EXPECT_EQ(ip[i].size(), 66u);
     EXPECT_EQ(si[0], ip[0]);
+}
+
+// Upstairs the two bedroom doors stand at the picked cells; with the bedrooms warmer each carries
+// air both ways, and the picture shows the net of its two flows, its arrow by the net's sign.
+struct ShaftWarmBedrooms : ShaftWorld {
+    ShaftWarmBedrooms() { house_edit = house_warm_bedrooms; }
+};
+
+TEST_F(ShaftWarmBedrooms, TwoWayDoorsShowTheirNetFlow) {
+    results_ti = 12;
+    shaft_report_pick(0);
+    ASSERT_EQ(click(1, 31, 21), 2);
+    ASSERT_EQ(click(2, 25, 21), 3);
+    ASSERT_EQ(click(3, 33, 15), 0);
+    ASSERT_EQ(shown.size(), 5u);
+    const std::string upper = shown[1];
+    const int32_t shaft = zone_layer[21][31];
+    sketch_level_load(level_highest, 0);
+    const struct {
+        int32_t row, col;
+        size_t arrow, flow;  // columns of the side's arrow and airflow
+        bool left;
+    } sides[] = {{21, 25, 20, 22, true}, {15, 33, 48, 50, false}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.left ? "left" : "right");
+        const FlowPath* p = PthLst[object_layer[side.row][side.col]];
+        ASSERT_TRUE(p);
+        SimPathRecord r{};
+        ASSERT_EQ(read_path_flow(p->sim_path, 12, &r), 1);
+        EXPECT_LT(r.flow0 * r.flow1, -1e-4f) << r.flow0 << " " << r.flow1;  // both ways
+        const float net = r.flow0 + r.flow1;
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%-11.4f", std::fabs(net));
+        EXPECT_EQ(upper.substr(side.flow, 11), figure) << upper;
+        const bool out = (p->from_zone && p->from_zone->number == shaft && net > 0) ||
+                         (p->to_zone && p->to_zone->number == shaft && net < 0);
+        EXPECT_EQ(upper[side.arrow], out == side.left ? '<' : '>') << upper;
+    }
+    EXPECT_EQ(errors(), 0) << log.text();
 }
 
 }  // namespace

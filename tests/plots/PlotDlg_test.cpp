@@ -5,6 +5,9 @@
 // seconds for a screenshot taken from outside.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <vector>
@@ -285,9 +288,7 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     // The bedrooms upstairs 3 K warmer: their doors to the stairs carry air both ways.
     solve_house([](std::string& text) {
         house_two_days(text);
-        for (const char* room : {"Bedroom1", "Bedroom2"})
-            text = std::regex_replace(text, std::regex(std::string("293\\.15 0 ") + room),
-                                      std::string("296.15 0 ") + room);
+        house_warm_bedrooms(text);
     });
     open_results();
     sketch_level_load(level_current, 0);
@@ -313,7 +314,9 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     EXPECT_EQ(chart_data_series(dps), 2);
     EXPECT_EQ(chart_data_points(flows), 49);
     const std::string p2 = flow_path_text(PthLst[4], 0);
-    EXPECT_EQ(chart_text_list(results_chart, XRTN_LABELS), (std::vector<std::string>{p1, p1, p2, p2}));
+    // Each path's positive and negative flow, labelled apart.
+    EXPECT_EQ(chart_text_list(results_chart, XRTN_LABELS),
+              (std::vector<std::string>{p1 + "(+)", p1 + "(-)", p2 + "(+)", p2 + "(-)"}));
     EXPECT_EQ(chart_text_list(results_chart, XRTN_LABELS2), (std::vector<std::string>{p1 + "(dP)", p2 + "(dP)"}));
     EXPECT_EQ(chart_text(results_chart, XRTN_AXIS_Y_TITLE), "Flow Rate [kg/s]");
     EXPECT_EQ(chart_text(results_chart, XRTN_AXIS_Y2_TITLE), "Pressure Difference [Pa]");
@@ -327,6 +330,14 @@ TEST_F(Dlg, AirflowPlotOfPathsWithTwoWayFlowsAndPressures) {
     EXPECT_FLOAT_EQ((float)chart_data_y(flows, 3, 30), r.flow1);
     EXPECT_FLOAT_EQ((float)chart_data_y(dps, 1, 30), r.dP);
     shot();
+    // One way: one series of the two flows' sum per path, under the path's own label.
+    click(IDC_FLOW_TWO_WAY);
+    click(IDC_PLOT_DATA);
+    flows = chart_data(results_chart, 0);
+    ASSERT_TRUE(flows);
+    EXPECT_EQ(chart_data_series(flows), 2);
+    EXPECT_EQ(chart_text_list(results_chart, XRTN_LABELS), (std::vector<std::string>{p1, p2}));
+    EXPECT_FLOAT_EQ((float)chart_data_y(flows, 1, 30), r.flow0 + r.flow1);
     // Pressure differences only: one data set, labels every hour.
     click(IDC_FLOW_RATES);
     click(IDC_PLOT_DATA);
@@ -528,6 +539,56 @@ TEST_F(Dlg, ResultsDisplayForAZoneTheAmbientAJunctionAndAnOccupant) {
     dialog = nullptr;
     EXPECT_EQ(results_display_window, nullptr);
     EXPECT_EQ(results_display_font, nullptr);
+}
+
+// A bedroom's door to the stairwell carries air both ways: the Results Display's line of the
+// stairs holds the inflow and the outflow, each the path's flow of that sign.
+TEST_F(Dlg, ResultsDisplayShowsBothFlowsOfATwoWayDoor) {
+    solve_house([](std::string& text) {
+        house_two_days(text);
+        house_warm_bedrooms(text);
+    });
+    open_results();
+    static int32_t bedroom = 0;
+    for (bedroom = 1; bedroom <= zone_count && std::strcmp(ZnLst[bedroom]->name, "Bedroom1") != 0; bedroom++) {
+    }
+    ASSERT_LE(bedroom, zone_count);
+    level_current = ZnLst[bedroom]->level;
+    sketch_level_load(level_current, 0);
+    results_day_load(1);
+    results_ti = 12;
+    results_load_step(12);
+    // The door between the bedroom and the stairs, and its two flows at noon.
+    const FlowPath* door = nullptr;
+    for (int32_t p = 1; p <= path_count; p++) {
+        const FlowPath* f = PthLst[p];
+        if (f && f->from_zone && f->to_zone &&
+            ((f->from_zone->number == bedroom && !std::strcmp(f->to_zone->name, "Stairs")) ||
+             (f->to_zone->number == bedroom && !std::strcmp(f->from_zone->name, "Stairs"))))
+            door = f;
+    }
+    ASSERT_TRUE(door);
+    const SimPathRecord r = results_path_flows[door->sim_path];
+    ASSERT_LT(r.flow0 * r.flow1, -1e-4f) << r.flow0 << " " << r.flow1;
+    // Seen from the bedroom: a flow away from it is its outflow.
+    const float sign = door->from_zone->number == bedroom ? 1.0f : -1.0f;
+    float in = 0, out = 0;
+    for (float f : {r.flow0 * sign, r.flow1 * sign}) (f >= 0 ? out : in) += std::fabs(f);
+    char line[80];
+    std::snprintf(line, sizeof line, "%13g %13g %s\r\n", (double)in, (double)out, "Stairs");
+
+    open(IDD_RESULTS_DISPLAY, ResultsDisplayDlgProc);
+    results_display_window = dialog;
+    ASSERT_TRUE(find_cell([](int32_t r, int32_t c) { return zone_layer[r][c] == bedroom; }));
+    SendMessageA(dialog, WM_INITDIALOG, 0, 32);
+    EXPECT_EQ(text(IDC_RD_NAME), "Bedroom1");
+    const std::string flows = text(IDC_RD_FLOW_BOX);
+    EXPECT_NE(flows.find(line), std::string::npos) << flows << "\nwanted: " << line;
+    EXPECT_GT(in, 0.01f);
+    EXPECT_GT(out, 0.01f);
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    dialog = nullptr;
+    EXPECT_EQ(errors(), 0) << log.text();
 }
 
 // The item under the cursor is the one a plot dialog starts with.

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -430,6 +431,54 @@ TEST_F(RunWindow, ALargeResultsFileIsAskedAboutAndNoStopsTheRun) {
     EXPECT_EQ(log.text().find("Time to check/save/simulate:"), std::string::npos);
     EXPECT_EQ(view_mode, VIEW_NORMAL);
     EXPECT_EQ(project_modified, 0);  // saved before the question
+}
+
+// A run that ends without results (stopped, answered No, or unsaved) leaves Results Mode wholly:
+// the status bar shows the cursor cell again, not the time of the results shown before.
+TEST_F(RunWindow, ARunWithoutResultsNoLongerShowsTheEarlierTime) {
+    open_house();
+    const RunControl kept = run_control;
+    char temp_path[sizeof project_temp_path];
+    std::memcpy(temp_path, project_temp_path, sizeof temp_path);
+    struct Case {
+        const char* name;
+        std::function<void(RunWindow*)> run;
+    };
+    const Case cases[] = {
+        {"stopped",
+         [](RunWindow* t) {
+             FakeSolver fake("exit 1");
+             t->command(IDM_RUN_SIMULATION);
+         }},
+        {"a large results file refused",
+         [](RunWindow* t) {
+             run_control.date_1 = 365;
+             run_control.t_list = 1;
+             message_box_script({ANSWER_NO});
+             t->command(IDM_RUN_SIMULATION);
+         }},
+        {"a failed save",
+         [this](RunWindow* t) {
+             data_changed = 1;
+             std::snprintf(project_temp_path, sizeof project_temp_path, "%s",
+                           dir.file("no such folder\\PROJECT.TMP").c_str());
+             t->command(IDM_RUN_SIMULATION);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        command(IDM_RUN_SIMULATION);
+        ASSERT_EQ(view_mode, VIEW_RESULTS);
+        command(IDM_NEXT_STEP);
+        ASSERT_EQ(status_text(1), "Jan01/01:00:00 ");
+        c.run(this);
+        run_control = kept;
+        std::memcpy(project_temp_path, temp_path, sizeof temp_path);
+        data_changed = 0;
+        EXPECT_EQ(view_mode, VIEW_NORMAL);
+        EXPECT_EQ(status_text(1), "Col " + std::to_string(cursor_col) + ", Row " + std::to_string(cursor_row));
+        message_box_history().clear();
+    }
 }
 
 TEST_F(RunWindow, CreateInputFileSavesWithoutRunning) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "VORODID.h"
 #include "app/Commands.h"
@@ -580,6 +581,77 @@ TEST_F(SimSheet, RunButtonRunsWhatTheSheetSet) {
     EXPECT_NE(s.page(), nullptr);
     EXPECT_EQ(simulation_run_request, 0);
     s.cancel();
+}
+
+// The sheet run as the program runs it (modal, its own message loop and dialog manager), with
+// keys posted to the field that has the focus: what the keys choose is what OK stores, Enter or
+// Escape in a combo box whose list is open closes the list only, and a day or time typed and
+// entered with Enter is checked before the sheet closes on it.
+TEST_F(SimSheet, KeysChooseWhatOkStores) {
+    sheet_kit_modeless = false;
+    sheet_kit_hidden = false;
+    const RunControl kept = run_control;
+    enum { OPEN_LIST = -1, MORE = -2 };
+    const struct Case {
+        const char* name;
+        int id;
+        std::vector<int> keys;  // virtual keys, characters as 0x10000 + the character
+        int32_t RunControl::*field;
+        int32_t stored;       // MORE: above the value kept
+        const char* message;  // the check's ERROR that keeps the sheet open ("" none)
+    } cases[] = {
+        {"a day typed", IDC_RC_STOP_DAY, {0x10000 + '9', VK_RETURN}, &RunControl::date_1, 9, ""},
+        {"the open list's choice", IDC_RC_STOP_DAY, {OPEN_LIST, VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN},
+         &RunControl::date_1, 3, ""},
+        {"Escape in the open list", IDC_RC_STOP_DAY, {OPEN_LIST, VK_DOWN, VK_ESCAPE, VK_DOWN, VK_DOWN, VK_RETURN},
+         &RunControl::date_1, MORE, ""},
+        {"the month by End", IDC_RC_STOP_MONTH, {VK_END, VK_RETURN}, &RunControl::date_1, 335, ""},
+        {"an hour typed", IDC_RC_STOP_HOUR, {0x10000 + '1', 0x10000 + '2', VK_RETURN}, &RunControl::time_1,
+         12 * 3600, ""},
+        {"a start off the output steps", IDC_RC_START_MINUTE, {0x10000 + '3', 0x10000 + '0', VK_RETURN},
+         &RunControl::time_0, 0, "The Start time must be a multiple of the Output time step"},
+        {"a step that does not divide the hour", IDC_RC_STEP_MINUTE, {0x10000 + '0', 0x10000 + '7', VK_RETURN},
+         &RunControl::t_step, 300, "There must be an integral number of time steps in one hour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_control = kept;
+        errors_logged();
+        dialog_actions().push_back([&c](HWND sheet) {
+            HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+            HWND field = GetDlgItem(page, c.id);
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(field, &info) && info.hwndItem) field = info.hwndItem;  // a combo box's edit
+            SetFocus(field);
+            SendMessageA(field, EM_SETSEL, 0, -1);
+        });
+        // One key a tick, each handled (and translated) before the next comes.
+        for (int key : c.keys)
+            dialog_actions().push_back([&c, key](HWND sheet) {
+                if (key == OPEN_LIST)
+                    SendDlgItemMessageA(PropSheet_GetCurrentPageHwnd(sheet), c.id, CB_SHOWDROPDOWN, TRUE, 0);
+                else if (key > 0x10000)
+                    PostMessageA(GetFocus(), WM_CHAR, (WPARAM)(key - 0x10000), 1);
+                else  // with its scan code, so that the loop's translation gives Enter's and Esc's characters
+                    PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key,
+                                 (LPARAM)(1 | (MapVirtualKeyA((UINT)key, MAPVK_VK_TO_VSC) << 16)));
+            });
+        // A sheet that stays open is cancelled by the next tick without an action.
+        command(IDM_SIM_PARAMETERS);
+        EXPECT_TRUE(dialog_actions().empty());  // the sheet stayed open for every key
+        dialog_actions().clear();
+        EXPECT_EQ(SheetDriver::boxes(), "");
+        const std::string logged = errors_logged();
+        if (c.message[0])
+            EXPECT_NE(logged.find(c.message), std::string::npos) << logged;
+        else
+            EXPECT_EQ(logged.find("ERROR"), std::string::npos) << logged;
+        if (c.stored == MORE)
+            EXPECT_GT(run_control.*c.field, kept.*c.field);
+        else
+            EXPECT_EQ(run_control.*c.field, c.stored);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void show(HWND dialog, ValuesFileChoice& c) { values_file_info_show(dialog, c.pa
 INT_PTR values_dialog(ValuesFileChoice& c, HWND dialog, UINT message, WPARAM wparam) {
     switch (message) {
         case WM_INITDIALOG:
-            window_place_beside_sketch(dialog);
+            window_place_beside_cursor(dialog);
             std::snprintf(c.path, sizeof c.path, "%s", std::strcmp(c.project_path, "null") == 0 ? "" : c.project_path);
             show(dialog, c);
             return TRUE;

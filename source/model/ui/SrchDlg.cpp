@@ -415,14 +415,23 @@ void replace_item_describe(HWND dialog, int32_t number) {
     description_set(dialog, labels, values, units);
 }
 
+// The list is filled with its drawing off and its room reserved: drawn item by item, a list of
+// hundreds took seconds.
 void replace_dlg_list_fill(HWND dialog) {
-    SendDlgItemMessageA(dialog, IDC_REPLACE_LIST, LB_RESETCONTENT, 0, 0);
+    HWND list = item(dialog, IDC_REPLACE_LIST);
+    int count = 0;
+    for (SearchItem* s = search_list; s; s = s->next) count++;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    SendMessageA(list, LB_INITSTORAGE, (WPARAM)count, (LPARAM)count * 12);
     for (SearchItem* s = search_list; s; s = s->next) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", (int)s->number);
-        const LRESULT at = SendDlgItemMessageA(dialog, IDC_REPLACE_LIST, LB_ADDSTRING, 0, (LPARAM)text);
-        SendDlgItemMessageA(dialog, IDC_REPLACE_LIST, LB_SETITEMDATA, at, s->number);
+        const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)text);
+        SendMessageA(list, LB_SETITEMDATA, at, s->number);
     }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 void replace_select(HWND dialog, int index) {

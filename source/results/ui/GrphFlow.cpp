@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "VORODID.h"
@@ -307,7 +308,20 @@ bool flow_plot_build() {
         return true;
     });
     if (!read) return false;
-    const std::vector<const char*> labels = plot_labels(fl.p.labels, m), labels2 = plot_labels(fl.p.labels2, 1);
+    // Two-way: each entry's positive and negative flow, labelled apart.
+    std::vector<std::string> two_way;
+    for (const OListNode* e = fl.p.labels; e && m == 2; e = e->next) {
+        const std::string text = plot_entry_text(e, OLIST_LABEL);
+        two_way.push_back(text + "(+)");
+        two_way.push_back(text + "(-)");
+    }
+    std::vector<const char*> labels = plot_labels(fl.p.labels, 1);
+    if (m == 2) {
+        labels.clear();
+        for (const std::string& t : two_way) labels.push_back(t.c_str());
+        labels.push_back(nullptr);
+    }
+    const std::vector<const char*> labels2 = plot_labels(fl.p.labels2, 1);
     if (fl.flows) fl.data1 = plot_data_make(axis, y, m * entries);
     if (fl.dp) fl.data2 = plot_data_make(axis, y2, entries);
     if (!fl.flows) {

@@ -222,32 +222,75 @@ void date_show(HWND page, int month_id, int day_id, int32_t day, bool on) {
         combo_edit_show_dash(item(page, month_id), item(page, day_id), 1);
 }
 
+// The day of the group from its combos. They are filled again only when they do not show that
+// day (another month's days, a day the rule moved), and not while the list that chose is open:
+// its closing reads it once more.
+void date_choice_read(HWND page, const DateGroup& g, int id) {
+    static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    HWND month = item(page, g.month_id), day = item(page, g.day_id);
+    const int m = (int)SendMessageA(month, CB_GETCURSEL, 0, 0);
+    const int d = (int)SendMessageA(day, CB_GETCURSEL, 0, 0);
+    date_combos_rule(m, d, g.value, g.first, g.last);
+    const int shown_month = date_month(*g.value) - 1;
+    if (shown_month == m && date_day_of_month(*g.value) - 1 == d &&
+        SendMessageA(day, CB_GETCOUNT, 0, 0) == month_days[shown_month])
+        return;
+    if (SendMessageA(item(page, id), CB_GETDROPPEDSTATE, 0, 0)) return;
+    date_combos_fill(month, day, *g.value, 1);
+}
+
+// A day typed that is not in the list is replaced by the current day; one in the list is chosen.
+void date_typed_read(HWND page, const DateGroup& g) {
+    HWND day = item(page, g.day_id);
+    char text[8] = "";
+    GetWindowTextA(day, text, sizeof text);
+    const LRESULT found = SendMessageA(day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
+    if (found == CB_ERR) {
+        char current[8];
+        std::snprintf(current, sizeof current, "%d", date_day_of_month(*g.value));
+        SetWindowTextA(day, current);
+    } else {
+        SendMessageA(day, CB_SETCURSEL, (WPARAM)found, 0);
+        date_choice_read(page, g, g.day_id);
+    }
+}
+
 bool date_command(HWND page, int id, int code) {
     DateGroup groups[4] = {};
     const int n = date_groups(groups);
     for (int i = 0; i < n; i++) {
         const DateGroup& g = groups[i];
         if (id != g.month_id && id != g.day_id) continue;
-        DateCombos combos{item(page, g.month_id), item(page, g.day_id), g.value};
-        if (code == CBN_SELCHANGE) {
-            date_combos_read(&combos, g.first, g.last);
-        } else if (code == CBN_KILLFOCUS && id == g.day_id) {
-            // A day typed that is not in the list is replaced by the current day.
-            char text[8] = "";
-            GetWindowTextA(combos.day, text, sizeof text);
-            const LRESULT found = SendMessageA(combos.day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
-            if (found == CB_ERR) {
-                char current[8];
-                std::snprintf(current, sizeof current, "%d", date_day_of_month(*g.value));
-                SetWindowTextA(combos.day, current);
-            } else {
-                SendMessageA(combos.day, CB_SETCURSEL, (WPARAM)found, 0);
-                date_combos_read(&combos, g.first, g.last);
-            }
-        }
+        // A choice counts as it is made, from the keys too, and once more when the list closes.
+        if (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP)
+            date_choice_read(page, g, id);
+        else if (code == CBN_KILLFOCUS && id == g.day_id)
+            date_typed_read(page, g);
         return true;
     }
     return false;
+}
+
+// What the date combos and time edits show when the page is left: a day or time typed and not
+// yet left (OK by Enter) counts. false when a time was refused.
+bool dates_and_times_read(HWND page) {
+    DateGroup dates[4] = {};
+    const int nd = date_groups(dates);
+    for (int i = 0; i < nd; i++)
+        if (IsWindowEnabled(item(page, dates[i].day_id))) date_typed_read(page, dates[i]);
+    TimeGroup times[8] = {};
+    const int nt = time_groups(times);
+    bool accepted = true;
+    for (int i = 0; i < nt; i++)
+        for (int part = 0; part < 3; part++) {
+            const int id = times[i].hour_id + part;
+            if (!IsWindowEnabled(item(page, id))) continue;
+            EditBinding b{};
+            b.edit = item(page, id);
+            b.int_value = times[i].value;
+            if (edit_read_time_part(&b, times[i].earliest, times[i].latest, part + 1)) accepted = false;
+        }
+    return accepted;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,6 +397,7 @@ void run_control_fill(HWND page) {
 
 // The checks made when the page is left: true when it may be left.
 bool run_control_leave(HWND page) {
+    if (!dates_and_times_read(page)) return false;
     if (const char* message = run_control_steps_check(*st.rc)) {
         ERR_REPORT(SEV_ERROR, message);
         SetFocus(item(page, IDC_RC_STEP_HOUR));

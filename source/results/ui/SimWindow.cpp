@@ -97,6 +97,9 @@ uint32_t simulation_run_solver() {
 void simulation_start(HWND window, int32_t command) {
     const float start = elapsed_seconds(0);
     results_available = 0;
+    // Out of Results Mode as by its command: whether the run is refused, stopped or fails, the
+    // status bar and the toolbar no longer show the earlier results.
+    if (view_mode != VIEW_NORMAL) SendMessageA(window, WM_COMMAND, IDM_RESULTS_MODE, 0);
     results_mode_leave();
     if (simulation_wpc_check()) return;
 
