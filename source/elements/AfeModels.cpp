@@ -276,7 +276,18 @@ int qfr_test2_derive(QfrTest2Data* d) {
     return 1;
 }
 
+// The size and discharge coefficient of a two-way opening; 0 after an ERROR naming the first
+// value not above 0.
+static int dor_opening_valid(float height, float width, float cd) {
+    if (!(height > 0)) return refuse("Height must be greater than 0.");
+    if (!(width > 0)) return refuse("Width must be greater than 0.");
+    if (!(cd > 0)) return refuse("Discharge coefficient must be greater than 0.");
+    return 1;
+}
+
 int dor_door_derive(DorData* d) {
+    if (!dor_opening_valid(d->height, d->width, d->cd)) return 0;
+    if (!(d->dt_min >= 0)) return refuse("Minimum temperature difference must not be negative.");
     double a = (double)d->height * d->width;
     double dh = 2.0 * a / ((double)d->height + d->width);
     float ct = (float)(a * (d->cd * 1.4142135));
@@ -287,6 +298,7 @@ int dor_door_derive(DorData* d) {
 }
 
 int dor_pl2_derive(DorPl2Data* d) {
+    if (!dor_opening_valid(d->height, d->width, d->cd)) return 0;
     double a = d->height * 0.5 * d->width;
     double dh = 2.0 * a / ((double)d->height + d->width);
     float ct = (float)(a * (d->cd * 1.4142135));

@@ -66,6 +66,9 @@ int qfr_crack_derive(QfrCrackData* d);
 // "The pressures must be different", "The flows must be different", "The flows must not be 0";
 // coefficients beyond float: "The test data give no finite coefficients.".
 int qfr_test2_derive(QfrTest2Data* d);
+// Two-way openings: ERROR "Height must be greater than 0.", "Width must be greater than 0.",
+// "Discharge coefficient must be greater than 0." and, of a single opening, "Minimum temperature
+// difference must not be negative.".
 int dor_door_derive(DorData* d);
 int dor_pl2_derive(DorPl2Data* d);
 // The values the element's model dialog derives on OK, by its type; types that derive

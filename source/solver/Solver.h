@@ -177,11 +177,12 @@ const FlowElement* element_acting(const FlowElement* e);
 // Whether a path's element is a two-way flow element (dor_door, dor_pl2).
 bool element_two_way(const FlowElement* e);
 // Net mass flow from -> to through a two-way element for the pressure difference dP0 at the
-// opening's bottom, the air of both sides and their temperature difference dT = T_from - T_to,
-// with its derivative for dP0; `back` gets the part flowing to -> from (< 0) when air passes
-// both ways, else 0.
+// opening's bottom and the air of both sides (density, viscosity, temperature), with its
+// derivative for dP0; `back` gets the part flowing to -> from (< 0) when air passes both ways,
+// else 0. A single opening passes air both ways when the densities differ by at least what its
+// minimum temperature difference gives at the pair's mean temperature.
 double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
-                    double mu_to, double dT, double* dflow, double* back);
+                    double mu_to, double T_from, double T_to, double* dflow, double* back);
 // The flows a link carries: its flow, or the flow each way of a link with flow both ways.
 // Returns their count (1 or 2).
 inline int link_flow_parts(const SolverLink& l, double part[2]) {
@@ -198,7 +199,8 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 bool network_contaminant_step(Network* net, double dt, double t);
 
 // Writes a WARNING line to the log for every setting of the run control and the project that
-// changes a run and that the solver does not simulate. Returns how many were written.
+// changes a run and that the solver does not simulate, and for every two-way element whose
+// stored flow coefficient the run uses over its geometry's. Returns how many were written.
 int solver_settings_warn(FILE* log);
 
 // The state of the network at the end of a day, kept in the restart file.

@@ -54,6 +54,30 @@ struct ElementCheck {
         else
             exponent_positive(h.expt);
     }
+    void positive(double v, const char* what, const char* unit) {
+        if (fault.empty() && !(std::isfinite(v) && v > 0))
+            fault = who() + ": " + what + " " + number_text(v) + unit + " not above 0";
+    }
+    // A two-way opening: its size and discharge coefficient above 0, a minimum temperature
+    // difference of at least 0; two openings each at a distance of 0 to half the height from
+    // the middle, so that both lie inside the door.
+    void door(const DorData& d) {
+        head(d.head, 0.5, 1.0);
+        positive(d.height, "height", " m");
+        positive(d.width, "width", " m");
+        positive(d.cd, "discharge coefficient", "");
+        if (fault.empty() && !(std::isfinite(d.dt_min) && d.dt_min >= 0))
+            fault = who() + ": minimum temperature difference " + number_text(d.dt_min) + " K below 0";
+    }
+    void two_openings(const DorPl2Data& d) {
+        head(d.head, 0.5, 1.0);
+        positive(d.height, "height", " m");
+        positive(d.width, "width", " m");
+        positive(d.cd, "discharge coefficient", "");
+        if (fault.empty() && !(std::isfinite(d.height2) && d.height2 >= 0 && d.height2 <= 0.5 * d.height))
+            fault = who() + ": openings " + number_text(d.height2) + " m from the middle, outside 0.." +
+                    number_text(0.5 * d.height) + " m (half the height)";
+    }
     void damper(const PlrDamperData& d) {
         head(d.head, 0.001, 1.5);
         not_negative(d.coef_neg, "flow coefficient");
@@ -76,8 +100,6 @@ std::string element_check(const FlowElement* e) {
         case FE_PLR_TEST1:
         case FE_PLR_CRACK:
         case FE_PLR_STAIR:
-        case FE_DOR_DOOR:
-        case FE_DOR_PL2:
         case FE_DCT_PLR:
         case FE_DCT_FCN:
         case FE_DCT_QCN:
@@ -87,6 +109,12 @@ std::string element_check(const FlowElement* e) {
         case FE_PLR_SHAFT:
             // Exponents derived from two points: any finite value above 0.
             c.head(*static_cast<const PlrData*>(d), 0, 0);
+            break;
+        case FE_DOR_DOOR:
+            c.door(*static_cast<const DorData*>(d));
+            break;
+        case FE_DOR_PL2:
+            c.two_openings(*static_cast<const DorPl2Data*>(d));
             break;
         case FE_PLR_BDQ:
         case FE_PLR_BDF:
@@ -117,6 +145,21 @@ std::string element_check(const FlowElement* e) {
             break;
     }
     return c.fault;
+}
+
+// The flow coefficient that a two-way element's dialog derives from its geometry; 0 for other
+// elements.
+double two_way_geometry_coefficient(const FlowElement* e) {
+    if (!e || !e->data) return 0;
+    if (e->type == FE_DOR_DOOR) {
+        const DorData* d = static_cast<const DorData*>(e->data);
+        return (double)d->height * d->width * d->cd * std::sqrt(2.0);
+    }
+    if (e->type == FE_DOR_PL2) {
+        const DorPl2Data* d = static_cast<const DorPl2Data*>(e->data);
+        return 0.5 * d->height * d->width * d->cd * std::sqrt(2.0);  // each of the two openings
+    }
+    return 0;
 }
 
 std::string temperature_fault(const std::string& who, double T) {
@@ -251,6 +294,27 @@ std::string solver_model_check() {
     if (!(std::isfinite(steady_weather.Pb) && steady_weather.Pb > 0))
         return "steady weather: barometric pressure " + number_text(steady_weather.Pb) + " Pa not above 0";
     return "";
+}
+
+int solver_elements_warn(FILE* log) {
+    std::set<const FlowElement*> seen;
+    int lines = 0;
+    for (int32_t i = 1; i <= path_count; i++) {
+        const FlowPath* p = PthLst ? PthLst[i] : nullptr;
+        const FlowElement* e = p ? element_acting(p->element) : nullptr;
+        if (!e || !seen.insert(e).second) continue;
+        const double geometry = two_way_geometry_coefficient(e);
+        if (!(geometry > 0)) continue;
+        const double stored = static_cast<const PlrData*>(e->data)->coef;
+        if (std::fabs(stored - geometry) <= 1e-3 * geometry) continue;
+        if (log)
+            std::fprintf(log,
+                         "WARNING: flow element %s: its flow coefficient %g differs from the %g of its height, "
+                         "width and discharge coefficient: the run uses the flow coefficient %g\n",
+                         e->name, (double)stored, geometry, (double)stored);
+        lines++;
+    }
+    return lines;
 }
 
 std::string network_pose_check(const Network& net) {

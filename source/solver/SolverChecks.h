@@ -17,6 +17,10 @@ std::string solver_model_check();
 // naming the schedule and point. A negative value of a dimensionless schedule is kept, named
 // by a WARNING line in the log.
 std::string solver_schedules_check(FILE* log);
+// A WARNING line per two-way element of a path whose stored flow coefficient differs from the
+// one of its height, width and discharge coefficient, saying that the run uses the stored one.
+// Returns how many were written.
+int solver_elements_warn(FILE* log);
 
 // "zone Kitchen", "junction 3", "terminal 2", "ambient".
 std::string network_node_name(const Network& net, int32_t i);

@@ -185,7 +185,8 @@ int solver_inputs_warn(FILE* log, const Network& net) {
              "solved to convergence");
     if (rc.flags[RC_FLAG_WPC_DVF_ONLY] && transient && path_named(wpc_settings.wpc_path))
         warn("\"Only allow WPC and DVF files to trigger airflow calculations\" is not followed: the airflow is "
-             "solved at every calculation step");
+             "solved again whenever any of its inputs changes (weather, WPC and values files, schedules, controls, "
+             "temperatures, non-trace species), and kept while they stay the same");
     for (int32_t i = 1; i <= control_node_count; i++) {
         const ControlNode* n = CtLst ? CtLst[i] : nullptr;
         if (!n || n->kind != CTRL_SNS || !n->data) continue;

@@ -199,8 +199,20 @@ bool element_two_way(const FlowElement* e) {
     return e && e->data && (e->type == FE_DOR_DOOR || e->type == FE_DOR_PL2);
 }
 
+// Whether the air of the two sides differs enough for flow both ways: by at least the density
+// difference that the minimum temperature difference gives at the pair's mean temperature, with
+// the pair's mean rho T. For air of one kind at one pressure (rho T the same on both sides) this
+// is the temperature difference against the minimum.
+static bool two_way_densities(double dt_min, double T_from, double T_to, double rho_from, double rho_to) {
+    const double mean = 0.5 * (T_from + T_to), half = 0.5 * dt_min;
+    const double span = mean * mean - half * half;
+    if (!(span > 0)) return false;
+    const double rho_t = 0.5 * (rho_from * T_from + rho_to * T_to);
+    return std::fabs(rho_from - rho_to) >= rho_t * dt_min / span;
+}
+
 double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
-                    double mu_to, double dT, double* dflow, double* back) {
+                    double mu_to, double T_from, double T_to, double* dflow, double* back) {
     *dflow = 0;
     *back = 0;
     e = element_acting(e);
@@ -226,15 +238,16 @@ double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rh
     }
     const DorData* d = static_cast<const DorData*>(e->data);
     const double H = d->height, p1 = dP0 - grad * H;
-    // Below the minimum temperature difference (or without a density difference to speak of)
-    // the opening is the power law at its mid-height.
-    if (!(H > 0) || !(d->width > 0) || !(d->cd > 0) || std::fabs(dT) < d->dt_min ||
+    // Below the minimum density difference (or without a density difference to speak of) the
+    // opening is the power law at its mid-height.
+    if (!(H > 0) || !(h->coef > 0) || !two_way_densities(d->dt_min, T_from, T_to, rho_from, rho_to) ||
         std::fabs(dP0 - p1) <= DP_LINEAR)
         return orifice_at(0.5 * H, dflow);
     // Each side's air flows through the part of the opening where its pressure is the higher:
-    // F = Cd W sqrt(2 rho) integral of sqrt(dP(y)) over that part.
-    const double k_from = d->cd * d->width * H * std::sqrt(2 * rho_from);
-    const double k_to = d->cd * d->width * H * std::sqrt(2 * rho_to);
+    // F = Cd W sqrt(2 rho) integral of sqrt(dP(y)) over that part, with the stored flow
+    // coefficient Ct = Cd W H sqrt(2) of the whole opening, as in its power law.
+    const double k_from = h->coef * std::sqrt(rho_from);
+    const double k_to = h->coef * std::sqrt(rho_to);
     double g, dg, gb, dgb;
     opening_root_mean(dP0, p1, &g, &dg);
     opening_root_mean(-dP0, -p1, &gb, &dgb);
@@ -660,7 +673,7 @@ static double link_flow_at(const Network& net, const SolverLink& l, double dP, d
         const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
         double d = 0, part = 0;
         const double f = two_way_flow(l.element, dP, a.rho, b.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
-                                      b.mu > 0 ? b.mu : air_viscosity(b.T), a.T - b.T, &d, &part);
+                                      b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part);
         *dflow = d * l.mult * l.factor;
         if (back) *back = part * l.mult * l.factor;
         return f * l.mult * l.factor;
@@ -754,7 +767,7 @@ double network_airflow(Network* net) {
         const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
         double bias = 0;            // pressure difference with both ends at 0
         double scale = 0;           // multiplier and schedule
-        double dT = 0;              // two-way law: temperature difference from - to, K
+        double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
         int32_t from = -1, to = -1;  // nodes at its ends; -1 none
         char kind = LINK_OWN_LAW;
         char basis = MASS;  // of a power law: the factor of its air
@@ -777,7 +790,8 @@ double network_airflow(Network* net) {
         if (l.kind == LINK_PATH && element_two_way(l.element)) {
             w.kind = TWO_WAY_LAW;
             w.law = l.element;
-            w.dT = net->nodes[l.from].T - net->nodes[l.to].T;
+            w.T_from = net->nodes[l.from].T;
+            w.T_to = net->nodes[l.to].T;
         } else if (l.element &&
                    (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
             w.kind = ELEMENT_LAW;
@@ -829,7 +843,7 @@ double network_airflow(Network* net) {
                 f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
             } else if (w.kind == TWO_WAY_LAW) {
                 const Air &a = air[w.from], &b = air[w.to];
-                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.dT,
+                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from, w.T_to,
                                  &d, &back[k]);
                 back[k] *= w.scale;
             } else {

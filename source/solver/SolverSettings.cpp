@@ -1,4 +1,5 @@
-// The warnings for the settings of a run that the solver does not simulate.
+// The warnings for the settings of a run that the solver does not simulate, and for element
+// data of which the run uses one part over another.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "model/Zones.h"
 #include "model/RunControl.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
 #include "core/Utils.h"
 
 int solver_settings_warn(FILE* log) {
@@ -65,5 +67,6 @@ int solver_settings_warn(FILE* log) {
     for (const auto& o : outputs)
         if (rc.flags[o.flag]) warn(o.what);
     if (rc.list > 0) warn("the log mode's dumps are not written");
+    n += solver_elements_warn(log);
     return n;
 }

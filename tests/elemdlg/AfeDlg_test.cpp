@@ -171,6 +171,9 @@ TEST_F(AfeDlg, FieldLimitsAreInclusiveAndARefusedValueIsShownAgain) {
         {FE_PLR_LEAK1, IDC_EMD_E2, "0.5", "0.6", "Value must not be less than 0.6"},
         {FE_QFR_QAB, IDC_EMD_E1, "0", "0", "Value must not be less than 1e-05"},
         {FE_PLR_TEST1, IDC_EMD_E3, "abc", "0.5", "Not a valid number: "},
+        {FE_DOR_DOOR, IDC_EMD_E1, "0", "2", "Value must not be less than 0.001"},
+        {FE_DOR_DOOR, IDC_EMD_E4, "-1", "0.01", "Value must not be less than 0.001"},
+        {FE_DOR_PL2, IDC_EMD_E3, "0", "0.78", "Value must not be less than 0.001"},
     };
     for (const Case& c : cases) {
         then(chooser(c.type));
@@ -325,6 +328,56 @@ TEST_F(AfeDlg, TwoWayModelsStoreTheirIconsAndDerivedValues) {
         cancel(d);
     });
     afe_edit(nullptr, door);
+}
+
+// A stored two-way element whose size or discharge coefficient is not above 0, or whose
+// minimum temperature difference is negative (fields the dialog shows but that were not typed
+// in it): OK names the value and keeps the dialog open; the element stays as it was.
+TEST_F(AfeDlg, TwoWayDataOutOfRangeAreRefusedOnOk) {
+    FlowElement* door = make(FE_DOR_DOOR, "door");
+    FlowElement* pl2 = make(FE_DOR_PL2, "pl2");
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(pl2, nullptr);
+    struct Case {
+        const char* name;
+        FlowElement* element;
+        float* field;
+        float value;
+        const char* message;
+    };
+    DorData* d = data<DorData>(door);
+    DorPl2Data* p = data<DorPl2Data>(pl2);
+    const Case cases[] = {
+        {"door of height 0", door, &d->height, 0, "Height must be greater than 0."},
+        {"door of negative width", door, &d->width, -0.8f, "Width must be greater than 0."},
+        {"door of discharge coefficient 0", door, &d->cd, 0, "Discharge coefficient must be greater than 0."},
+        {"door of negative minimum temperature difference", door, &d->dt_min, -1,
+         "Minimum temperature difference must not be negative."},
+        {"two openings of negative height", pl2, &p->height, -2, "Height must be greater than 0."},
+        {"two openings of width 0", pl2, &p->width, 0, "Width must be greater than 0."},
+        {"two openings of negative discharge coefficient", pl2, &p->cd, -0.78f,
+         "Discharge coefficient must be greater than 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float kept = *c.field;
+        *c.field = c.value;
+        const DorData door_before = *d;
+        const DorPl2Data pl2_before = *p;
+        const size_t logged_before = log.text().size();
+        then([&](HWND dialog) {
+            const int before = errors();
+            ok(dialog);
+            EXPECT_EQ(errors(), before + 1);
+            EXPECT_NE(log.text().find(c.message, logged_before), std::string::npos) << log.text();
+            EXPECT_EQ(element_dialog_result(dialog), -2);  // still open
+            cancel(dialog);
+        });
+        EXPECT_EQ(afe_edit(nullptr, c.element), 0);
+        EXPECT_EQ(std::memcmp(&door_before, d, sizeof door_before), 0);
+        EXPECT_EQ(std::memcmp(&pl2_before, p, sizeof pl2_before), 0);
+        *c.field = kept;
+    }
 }
 
 TEST_F(AfeDlg, StairwellTreadsAndLevelHeight) {

@@ -143,6 +143,55 @@ TEST_F(ModelTest, SmoothShaftTakesTheBlasiusExponent) {
     EXPECT_EQ(errors(), 0);
 }
 
+// Two-way openings with a size or discharge coefficient not above 0, or a negative minimum
+// temperature difference, as a stored file may hold them: refused with the value named, the
+// data left as they were.
+TEST_F(ModelTest, TwoWayOpeningsOutOfRangeAreRefused) {
+    struct Case {
+        const char* name;
+        float height, width, cd, dt_min;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"height 0", 0, 0.8f, 0.78f, 0.01f, "Height must be greater than 0."},
+        {"height and width below 0", -2, -0.8f, 0.78f, 0.01f, "Height must be greater than 0."},
+        {"width 0", 2, 0, 0.78f, 0.01f, "Width must be greater than 0."},
+        {"width below 0", 2, -0.8f, 0.78f, 0.01f, "Width must be greater than 0."},
+        {"discharge coefficient 0", 2, 0.8f, 0, 0.01f, "Discharge coefficient must be greater than 0."},
+        {"discharge coefficient below 0", 2, 0.8f, -0.78f, 0.01f, "Discharge coefficient must be greater than 0."},
+        {"not a number", 2, 0.8f, std::nanf(""), 0.01f, "Discharge coefficient must be greater than 0."},
+        {"minimum temperature difference below 0", 2, 0.8f, 0.78f, -1, "Minimum temperature difference must not be negative."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DorData door{};
+        door.head.expt = 0.5f, door.head.coef = 7, door.head.laminar = 5;
+        door.height = c.height, door.width = c.width, door.cd = c.cd, door.dt_min = c.dt_min;
+        int before = errors();
+        size_t logged_before = log.text().size();
+        EXPECT_EQ(dor_door_derive(&door), 0);
+        EXPECT_EQ(errors(), before + 1);
+        EXPECT_NE(log.text().find(c.message, logged_before), std::string::npos) << c.message;
+        EXPECT_EQ(door.head.coef, 7);
+        EXPECT_EQ(door.head.laminar, 5);
+        if (c.dt_min < 0) continue;  // the two openings have no temperature difference
+        DorPl2Data pl2{};
+        pl2.head.expt = 0.5f, pl2.head.coef = 7, pl2.height2 = 3;
+        pl2.height = c.height, pl2.width = c.width, pl2.cd = c.cd;
+        before = errors();
+        logged_before = log.text().size();
+        EXPECT_EQ(dor_pl2_derive(&pl2), 0);
+        EXPECT_EQ(errors(), before + 1);
+        EXPECT_NE(log.text().find(c.message, logged_before), std::string::npos) << c.message;
+        EXPECT_EQ(pl2.head.coef, 7);
+        EXPECT_EQ(pl2.height2, 3);
+    }
+    // A minimum temperature difference of 0 is a door open both ways at any density difference.
+    DorData door{};
+    door.head.expt = 0.5f, door.height = 2, door.width = 0.8f, door.cd = 0.78f;
+    EXPECT_EQ(dor_door_derive(&door), 1);
+}
+
 TEST_F(ModelTest, TwoWayAndDamperModels) {
     DorData door{};
     door.head.expt = 0.5f, door.height = 2, door.width = 0.8f, door.cd = 0.78f;
@@ -243,7 +292,7 @@ TEST_F(ModelTest, DerivationsRefuseInputsWithoutAModel) {
         {"shaft no height", [&] { return plr_shaft_derive(&flat); }, "Shaft height, area and perimeter"},
         {"stair overcrowded", [&] { return plr_stair_derive(&crowd); }, "give no flow area"},
         {"orifice no area", [&] { return plr_orfc_derive(&no_area); }, "Cannot compute the laminar"},
-        {"door no height", [&] { return dor_door_derive(&shut); }, "Cannot compute the laminar"},
+        {"door no height", [&] { return dor_door_derive(&shut); }, "Height must be greater than 0."},
         {"fan-off no area", [&] { return fan_off_derive(&fan); }, "Equivalent orifice area must be"},
     };
     float kept[] = {same_dp.head.coef, same_flow.head.coef};

@@ -331,11 +331,18 @@ TEST_F(HouseVariant, AirflowBeyondTheRunControlsIterationLimitIsAFault) {
     EXPECT_FALSE(results());
 }
 
+// The sample house's two-way door, and its text as two openings with the data given.
+const char* const DOOR = " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0";
+const char* const DOOR_TEXT = "dor_door door\nInterior door, two-way flow\n 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n";
+std::string two_openings(const char* data) {
+    return std::string("dor_pl2 door\nInterior door, two-way flow\n") + data + "\n";
+}
+
 TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) {
     struct Case {
         const char* name;
-        const char* from;
-        const char* to;
+        std::string from;
+        std::string to;
         const char* line;
     };
     const Case cases[] = {
@@ -351,6 +358,26 @@ TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) 
         {"junction at 0 K", "   2  0 1   3   0   0   0   0   1   0.000   0.000   0.000 293.15",
          "   2  0 1   3   0   0   0   0   1   0.000   0.000   0.000 0",
          "error: junction 2: temperature 0 K at or below 0 K"},
+        {"door of height 0", DOOR, " 0.0741669 1.76494 0.5 0.01 0 0.8 0.78 0 0 0",
+         "error: flow element door: height 0 m not above 0 (path 3)"},
+        {"door of negative width", DOOR, " 0.0741669 1.76494 0.5 0.01 2 -0.8 0.78 0 0 0",
+         "error: flow element door: width -0.8 m not above 0 (path 3)"},
+        {"door of discharge coefficient 0", DOOR, " 0.0741669 1.76494 0.5 0.01 2 0.8 0 0 0 0",
+         "error: flow element door: discharge coefficient 0 not above 0 (path 3)"},
+        {"door of negative minimum temperature difference", DOOR, " 0.0741669 1.76494 0.5 -1 2 0.8 0.78 0 0 0",
+         "error: flow element door: minimum temperature difference -1 K below 0 (path 3)"},
+        {"two openings of height 0", DOOR_TEXT, two_openings(" 0.0185417 0.882469 0.5 0 0 0.8 0.78 0 0"),
+         "error: flow element door: height 0 m not above 0 (path 3)"},
+        {"two openings of negative width", DOOR_TEXT, two_openings(" 0.0185417 0.882469 0.5 0.444444 2 -0.8 0.78 0 0"),
+         "error: flow element door: width -0.8 m not above 0 (path 3)"},
+        {"two openings of negative discharge coefficient", DOOR_TEXT,
+         two_openings(" 0.0185417 0.882469 0.5 0.444444 2 0.8 -0.78 0 0"),
+         "error: flow element door: discharge coefficient -0.78 not above 0 (path 3)"},
+        {"two openings above the door", DOOR_TEXT, two_openings(" 0.0185417 0.882469 0.5 1.5 2 0.8 0.78 0 0"),
+         "error: flow element door: openings 1.5 m from the middle, outside 0..1 m (half the height) (path 3)"},
+        {"two openings at a negative distance", DOOR_TEXT,
+         two_openings(" 0.0185417 0.882469 0.5 -0.2 2 0.8 0.78 0 0"),
+         "error: flow element door: openings -0.2 m from the middle, outside 0..1 m (half the height) (path 3)"},
         {"negative fan flow", "dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0",
          "dct_cmf transfer\nTransfer fan, 0.02 kg/s\n -0.02 0",
          "error: flow element transfer: negative flow rate -0.02 (duct 1)"},
@@ -398,6 +425,42 @@ TEST_F(HouseVariant, TemperatureSchedulesAtOrBelowZeroKelvinAreRefused) {
         EXPECT_EQ(run(), c.code) << run_log;
         if (c.code) EXPECT_NE(run_log.find(c.line), std::string::npos) << run_log;
         EXPECT_EQ(results(), c.code == 0);
+        TearDown();
+    }
+}
+
+// A two-way element whose stored flow coefficient disagrees with its height, width and
+// discharge coefficient runs with the stored one, and the log says so naming the element; one
+// that agrees (to the six digits of the file) runs without a word.
+TEST_F(HouseVariant, TwoWayCoefficientAgainstItsGeometryIsNamedInAWarning) {
+    struct Case {
+        const char* name;
+        std::string to;
+        const char* warning;  // "": none
+    };
+    const Case cases[] = {
+        {"door as stored", DOOR_TEXT, ""},
+        {"door with a coefficient of its own",
+         "dor_door door\nInterior door, two-way flow\n 0.0741669 1 0.5 0.01 2 0.8 0.78 0 0 0\n",
+         "WARNING: flow element door: its flow coefficient 1 differs from the 1.76494 of its height, width and "
+         "discharge coefficient: the run uses the flow coefficient 1\n"},
+        {"two openings as stored", two_openings(" 0.0185417 0.882469 0.5 0.444444 2 0.8 0.78 0 0"), ""},
+        {"two openings with a coefficient of their own",
+         two_openings(" 0.0185417 1.2 0.5 0.444444 2 0.8 0.78 0 0"),
+         "WARNING: flow element door: its flow coefficient 1.2 differs from the 0.882469 of its height, width and "
+         "discharge coefficient: the run uses the flow coefficient 1.2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        replace(DOOR_TEXT, c.to);
+        EXPECT_EQ(run(), 0) << run_log;
+        if (*c.warning) {
+            EXPECT_NE(run_log.find(c.warning), std::string::npos) << run_log;
+        } else {
+            EXPECT_EQ(run_log.find("WARNING: flow element"), std::string::npos) << run_log;
+        }
+        EXPECT_TRUE(results());
         TearDown();
     }
 }

@@ -113,7 +113,9 @@ TEST_F(InputHouse, SettingsAndDataLeftAsideAreNamedInWarnings) {
     for (const char* line : {
              "WARNING: \"Run steady state initialization to convergence\" is off, but the airflow of every step is "
              "solved to convergence",
-             "WARNING: \"Only allow WPC and DVF files to trigger airflow calculations\" is not followed",
+             "WARNING: \"Only allow WPC and DVF files to trigger airflow calculations\" is not followed: the "
+             "airflow is solved again whenever any of its inputs changes (weather, WPC and values files, schedules, "
+             "controls, temperatures, non-trace species), and kept while they stay the same\n",
              "WARNING: control node 1 (sensor) is set to read a 1-D cell: 1-D zones are not simulated, it reads the "
              "zone average",
              "WARNING: control node 1 (sensor) reads VOC, a species not in the simulation: it reads 0",

@@ -164,6 +164,84 @@ TEST(SolverTwoWay, BelowTheMinimumTemperatureDifferenceTheDoorIsItsPowerLaw) {
     EXPECT_NEAR(net.links[0].flow, 0, 1e-9);  // the only way out of the warm room, one way
 }
 
+// A room of fixed pressure and a room beside it with no other way out, joined by a 2 m x 0.8 m
+// door of Cd 0.78: the door passes air both ways exactly when the densities differ by at least
+// what its minimum temperature difference gives at the pair's mean temperature, whether
+// temperatures or a heavy gas make them differ; the flows each way are the integral's.
+TEST(SolverTwoWay, DoorDecidesFlowBothWaysOnTheDensityDifference) {
+    Species sf6{};
+    sf6.nontrace = 1;
+    sf6.molwt = 146.06f;
+    Species* list[1] = {&sf6};
+    ListedSpecies listed(list, 1);
+    struct Case {
+        const char* what;
+        double T_fixed, T_room, sf6;  // K, K, kg/kg in the room
+        float dt_min;
+        bool both_ways;
+        double each_way;  // kg/s, about; 0: not checked
+    };
+    const Case cases[] = {
+        {"10 % SF6 at one temperature", 288.15, 288.15, 0.1, 0.01f, true, 0.68},
+        {"plain air at 15 and 25 C", 288.15, 298.15, 0, 0.01f, true, 0.41},
+        {"10 % SF6, a density difference above the one of 15 K", 288.15, 288.15, 0.1, 15, true, 0.68},
+        {"10 % SF6, a density difference below the one of 40 K", 288.15, 288.15, 0.1, 40, false, 0},
+        {"plain air 10 K apart, 9.99 K the minimum", 288.15, 298.15, 0, 9.99f, true, 0.41},
+        {"plain air 10 K apart, 10.01 K the minimum", 288.15, 298.15, 0, 10.01f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Door door(2, 0.8f, 0.78f, c.dt_min);
+        Network net = weather_network(278.15);
+        net.species = 1;
+        net.nodes.push_back(node(NODE_ZONE, c.T_fixed, 0, false));
+        net.nodes.push_back(node(NODE_ZONE, c.T_room, 0, true));
+        net.nodes.push_back(node(NODE_AMBIENT, 278.15, 0, false));
+        net.nodes[0].C = {0};
+        net.nodes[1].C = {c.sf6};
+        net.nodes[2].C = {0};
+        net.links.push_back(link(0, 1, 0, &door.element));
+        network_conditions(&net, 1, 0);
+        // The mixture's density by hand: 1/rho = (1 - x)/rho_air + x/rho_sf6 at 101325 Pa.
+        const double rho_air = 101325.0 / (SOLVER_R_AIR * c.T_room);
+        const double rho_mix = 1 / ((1 - c.sf6) / rho_air + c.sf6 / (rho_air * 146.06 / SOLVER_M_AIR));
+        ASSERT_NEAR(net.nodes[1].rho, rho_mix, 1e-9 * rho_mix);
+        net.settings.abs_tolerance = 1e-10;
+        net.settings.rel_tolerance = 0;
+        net.settings.max_iterations = 100;
+        network_airflow(&net);
+        ASSERT_TRUE(net.converged);
+        const SolverLink& l = net.links[0];
+        if (!c.both_ways) {
+            // The door's power law at mid-height, the room's only way: no flow.
+            EXPECT_EQ(l.flow_back, 0);
+            EXPECT_NEAR(l.flow, 0, 1e-9);
+            continue;
+        }
+        const Exchange e = integrate(net, l, 0, 2, 0.78 * 0.8);
+        EXPECT_NEAR(e.forward, c.each_way, 0.01);
+        EXPECT_NEAR(e.backward, -c.each_way, 0.01);
+        EXPECT_NEAR(l.flow - l.flow_back, e.forward, 1e-5 * e.forward);
+        EXPECT_NEAR(l.flow_back, e.backward, 1e-5 * -e.backward);
+    }
+}
+
+// A door whose stored flow coefficient is half of what its height, width and discharge
+// coefficient give: the run takes the stored coefficient both for its power law and for the
+// flows each way, as the log's warning says.
+TEST(SolverTwoWay, DoorFlowsFollowItsStoredFlowCoefficient) {
+    Door door(2, 0.8f, 0.78f, 0.01f);
+    door.data.head.coef *= 0.5f;
+    Orifice crack(0.01f);
+    Network net = door_network({"pair", 288.15, 298.15, 0, 0, false}, &door.element, &crack);
+    ASSERT_TRUE(net.converged);
+    const SolverLink& l = net.links[0];
+    const Exchange e = integrate(net, l, 0, 2, door.data.head.coef / (2 * std::sqrt(2.0)));
+    EXPECT_GT(e.forward, 0.1);
+    EXPECT_NEAR(l.flow - l.flow_back, e.forward, 1e-5 * e.forward);
+    EXPECT_NEAR(l.flow_back, e.backward, 1e-5 * -e.backward);
+}
+
 // The two-opening model: orifices of half the door at its midpoint plus and minus 2/9 of its
 // height; with the warm room's pressure solved, each opening's law by hand.
 TEST(SolverTwoWay, TwoOpeningModelActsAsTwoOrificesAboutTheMidpoint) {
