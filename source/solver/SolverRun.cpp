@@ -38,12 +38,19 @@ int64_t solver_airflow_reused = 0;
 
 namespace {
 
+// The results file's writes, gathered in a block that goes out with one fwrite when it is full
+// and at every flush (the end of each step's records).
 struct Writer {
     FILE* f = nullptr;
     bool ok = true;
     bool finite = true;  // false once a real beyond the single-precision range was written
     void bytes(const void* p, size_t n) {
-        if (ok && std::fwrite(p, 1, n, f) != n) ok = false;
+        if (used + n > block.size()) {
+            flush();
+            if (n > block.size()) block.resize(std::max(n, 2 * block.size()));
+        }
+        std::memcpy(block.data() + used, p, n);
+        used += n;
     }
     void i32(int32_t v) { bytes(&v, 4); }
     void f32(double v) {
@@ -52,6 +59,14 @@ struct Writer {
         bytes(&x, 4);
     }
     void i16(int16_t v) { bytes(&v, 2); }
+    void flush() {
+        if (used && ok && std::fwrite(block.data(), 1, used, f) != used) ok = false;
+        used = 0;
+    }
+
+private:
+    std::vector<unsigned char> block = std::vector<unsigned char>((size_t)1 << 16);
+    size_t used = 0;
 };
 
 struct Period {
@@ -198,6 +213,7 @@ private:
     DayMaxima max_;
     MassFractionWatch watch_;
     AirflowInputs inputs_;
+    std::vector<float> conc_record_;  // a concentration record being written
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -307,38 +323,46 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     const SimHeader& h = p_.h;
     const int ns = net_.species;
     const SolverNode& amb = net_.nodes.back();
-    w->i16((int16_t)day);
-    w->i16((int16_t)day_type);
-    w->i32(time);
-    w->f32(net_.weather.Ta);
-    w->f32(net_.weather.Pb);
-    w->f32(net_.weather.Ws);
-    w->f32(net_.weather.Wd);
+    // A real as the file holds it; a value beyond single precision marks the step.
+    bool finite = true;
+    auto real = [&finite](double v) {
+        const float x = (float)v;
+        if (!std::isfinite(x)) finite = false;
+        return x;
+    };
+    SimTimeRecord t{(int16_t)day, (int16_t)day_type, time, real(net_.weather.Ta), real(net_.weather.Pb),
+                    real(net_.weather.Ws), real(net_.weather.Wd)};
+    w->bytes(&t, sizeof t);
     for (int k = 0; k < ns; k++) w->f32(amb.C[k]);
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
     if (h.pfsave)
         for (size_t i = 0; i < nl; i++) {
             const SolverLink& l = net_.links[i];
-            w->i32((int32_t)i + 1);
-            w->f32(maxima ? max_.dP[i] : l.dP);
             double parts[2];
             link_flow_parts(l, parts);
-            w->f32(maxima ? max_.flow[i] : parts[0]);
-            w->f32(maxima ? 0.0 : parts[1]);
+            const SimPathRecord r{(int32_t)i + 1, real(maxima ? max_.dP[i] : l.dP),
+                                  real(maxima ? max_.flow[i] : parts[0]), real(maxima ? 0.0 : parts[1])};
+            w->bytes(&r, sizeof r);
         }
     if (h.zfsave)
         for (size_t i = 0; i < nn; i++) {
             const SolverNode& n = net_.nodes[i];
-            w->i32((int32_t)i + 1);
-            w->f32(maxima ? max_.T[i] : n.T);
-            w->f32(maxima ? max_.P[i] : n.P);
-            w->f32(maxima ? max_.D[i] : n.rho);
+            const SimZoneRecord r{(int32_t)i + 1, real(maxima ? max_.T[i] : n.T), real(maxima ? max_.P[i] : n.P),
+                                  real(maxima ? max_.D[i] : n.rho)};
+            w->bytes(&r, sizeof r);
         }
-    if (h.zcsave)
+    if (h.zcsave) {
+        std::vector<float>& record = conc_record_;
+        record.resize(1 + (size_t)ns);
         for (size_t i = 0; i < nn; i++) {
-            w->i32((int32_t)i + 1);
-            for (int k = 0; k < ns; k++) w->f32(maxima ? max_.C[i * ns + k] : net_.nodes[i].C[k]);
+            const int32_t nr = (int32_t)i + 1;
+            std::memcpy(record.data(), &nr, sizeof nr);
+            for (int k = 0; k < ns; k++) record[1 + k] = real(maxima ? max_.C[i * ns + k] : net_.nodes[i].C[k]);
+            w->bytes(record.data(), record.size() * sizeof(float));
         }
+    }
+    if (!finite) w->finite = false;
+    w->flush();
     if (maxima) return;
     for (size_t i = 0; i < nl; i++) {
         max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)net_.links[i].dP));
