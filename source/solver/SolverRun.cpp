@@ -153,33 +153,51 @@ struct DayMaxima {
 class AirflowInputs {
 public:
     // True when the network's inputs equal those of the last solution; else they are kept as
-    // the ones of the solution about to be found.
+    // the ones of the solution about to be found. One pass over the inputs, each set against
+    // its kept value in place.
     bool unchanged(const Network& net) {
-        next_.clear();
+        same_ = valid_ && solver_airflow_reuse;
+        at_ = 0;
         const SolverWeather& w = net.weather;
-        next_.insert(next_.end(), {w.Ta, w.Pb, w.Ws, w.Wd, w.w});
+        for (double v : {w.Ta, w.Pb, w.Ws, w.Wd, w.w}) put(v);
         for (const SolverNode& n : net.nodes) {
             const bool fixed = n.kind == NODE_AMBIENT || !n.variable_pressure;
-            next_.insert(next_.end(), {n.T, n.rho, n.mu, n.z, fixed ? n.P : 0.0, fixed ? 1.0 : 0.0});
+            for (double v : {n.T, n.rho, n.mu, n.z, fixed ? n.P : 0.0, fixed ? 1.0 : 0.0}) put(v);
             for (int k = 0; k < (int)n.C.size() && k < ctm_count; k++)
-                if (Ctm && Ctm[k] && Ctm[k]->nontrace) next_.push_back(n.C[k]);
+                if (Ctm && Ctm[k] && Ctm[k]->nontrace) put(n.C[k]);
         }
         for (const SolverLink& l : net.links) {
-            next_.insert(next_.end(), {(double)l.kind, (double)l.from, (double)l.to, l.z, l.mult, l.wind, l.factor,
-                                       l.area, l.loss, l.leak_dp, l.length, l.design_flow, l.sllc});
-            next_.push_back((double)reinterpret_cast<uintptr_t>(l.element));
+            for (double v : {(double)l.kind, (double)l.from, (double)l.to, l.z, l.mult, l.wind, l.factor, l.area,
+                             l.loss, l.leak_dp, l.length, l.design_flow, l.sllc})
+                put(v);
+            put((double)reinterpret_cast<uintptr_t>(l.element));
         }
-        const bool same = valid_ && solver_airflow_reuse && next_.size() == last_.size() &&
-                          std::memcmp(next_.data(), last_.data(), next_.size() * sizeof(double)) == 0;
-        if (!same) last_.swap(next_);
+        if (at_ != last_.size()) {
+            same_ = false;
+            last_.resize(at_);
+        }
         valid_ = true;
-        return same;
+        return same_;
     }
     // The solution was not found: the next step solves.
     void forget() { valid_ = false; }
 
 private:
-    std::vector<double> last_, next_;
+    // The next input: the same bits as the kept one, or kept in its place.
+    void put(double v) {
+        if (at_ < last_.size()) {
+            double& kept = last_[at_];
+            if (same_ && std::memcmp(&kept, &v, sizeof v) != 0) same_ = false;
+            kept = v;
+        } else {
+            same_ = false;
+            last_.push_back(v);
+        }
+        at_++;
+    }
+    std::vector<double> last_;
+    size_t at_ = 0;
+    bool same_ = false;
     bool valid_ = false;
 };
 
@@ -262,14 +280,16 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     network_conditions(&net_, day_type, time);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
     if (bad.empty()) bad = controls_step(&net_, t_, day, time);
-    if (bad.empty()) bad = network_pose_check(net_);
-    if (!bad.empty()) {
-        fault = bad + " " + step_text(day, time);
-        return false;
-    }
-    if (inputs_.unchanged(net_)) {
+    // Inputs equal to those of the last solution passed its pose check and keep it.
+    if (bad.empty() && inputs_.unchanged(net_)) {
         solver_airflow_reused++;
         return true;
+    }
+    if (bad.empty()) bad = network_pose_check(net_);
+    if (!bad.empty()) {
+        inputs_.forget();
+        fault = bad + " " + step_text(day, time);
+        return false;
     }
     double worst = network_airflow(&net_);
     if (!net_.converged) {
