@@ -44,6 +44,7 @@
 #include <Eigen/SparseLU>
 
 #include "contaminants/ControlNode.h"
+#include "core/MoistAir.h"
 #include "core/MsgBox.h"
 #include "project/PrjRead.h"
 #include "contaminants/SourceSink.h"
@@ -53,6 +54,7 @@
 #include "elements/FlowElement.h"
 #include "model/Control.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
 #include "schedules/WindProfile.h"
@@ -692,9 +694,19 @@ CtmFigures whole_limit(const std::string& path) {
     }
     Network net;
     network_build(&net);
+    // The outdoor air of the project, as the run takes it.
+    const AmbientWeather& sw = steady_weather;
+    net.weather.Ta = sw.Ta > 0 ? sw.Ta : 293.15;
+    net.weather.Pb = sw.Pb > 0 ? sw.Pb : 101325.0;
+    net.weather.Ws = sw.Ws;
+    net.weather.Wd = sw.Wd;
+    net.weather.w = humidity_ratio_from_rh((float)net.weather.Ta, sw.rh, (float)net.weather.Pb);
     network_conditions(&net, 1, 0);
     network_airflow(&net);
     f.good = net.converged && net.species == 3;
+    if (!f.good)
+        std::fprintf(stderr, "%s: %s, %d species\n", path.c_str(), net.converged ? "converged" : "not converged",
+                     net.species);
     for (SolverNode& n : net.nodes) n.C.assign((size_t)net.species, 1e-6);
     ctm_sparse_limit(net, 300, &f);
     return f;

@@ -130,7 +130,13 @@ int flow_matrix_write(FILE* file) {
 
     {
         TextBlock out(file);
-        auto cell = [&](const char* text) {
+        // A flow as its cell shows it; most of a large matrix is empty and written at once.
+        auto cell = [&](float x) {
+            if (x == 0) {
+                out.write("\t0", 2);
+                return;
+            }
+            const char* text = fmt_real_sig(x, 4);
             out.write("\t", 1);
             out.write(text, std::strlen(text));
         };
@@ -145,17 +151,17 @@ int flow_matrix_write(FILE* file) {
         for (int32_t i = 1; i <= zone_count; i++) {
             const Zone* z = ZnLst[i];
             out.printf("%s\t%s", z ? level_name(z->level) : "", z ? z->name : "");
-            for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(i, j), 4));
+            for (int32_t j = 1; j <= F.n; j++) cell(F.at(i, j));
             const float vol = z ? units_convert(z->Vol, 1, UNITS_VOLUME, z->unit_volume) : 0;
             out.printf("\t%s\n", fmt_real_fixed(vol, 3));
         }
         if (F.duct) {
             out.printf(" \tduct");
-            for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(F.duct, j), 4));
+            for (int32_t j = 1; j <= F.n; j++) cell(F.at(F.duct, j));
             out.printf("\n");
         }
         out.printf(" \tambt");
-        for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(F.ambt, j), 4));
+        for (int32_t j = 1; j <= F.n; j++) cell(F.at(F.ambt, j));
         out.printf("\n");
     }
 

@@ -154,50 +154,67 @@ class AirflowInputs {
 public:
     // True when the network's inputs equal those of the last solution; else they are kept as
     // the ones of the solution about to be found. One pass over the inputs, each set against
-    // its kept value in place.
+    // its kept value (bit for bit) in place.
     bool unchanged(const Network& net) {
-        same_ = valid_ && solver_airflow_reuse;
-        at_ = 0;
+        nontrace_.clear();
+        for (int k = 0; Ctm && k < ctm_count; k++)
+            if (Ctm[k] && Ctm[k]->nontrace) nontrace_.push_back(k);
+        size_t count = 5 + 6 * net.nodes.size() + 14 * net.links.size();
+        if (!nontrace_.empty())
+            for (const SolverNode& n : net.nodes)
+                for (int k : nontrace_) count += k < (int)n.C.size();
+        bool same = valid_ && solver_airflow_reuse && last_.size() == count;
+        last_.resize(count);
+        uint64_t* kept = last_.data();
+        uint64_t differ = 0;
+        auto put = [&kept, &differ](double v) {
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            differ |= *kept ^ bits;
+            *kept++ = bits;
+        };
         const SolverWeather& w = net.weather;
-        for (double v : {w.Ta, w.Pb, w.Ws, w.Wd, w.w}) put(v);
+        put(w.Ta);
+        put(w.Pb);
+        put(w.Ws);
+        put(w.Wd);
+        put(w.w);
         for (const SolverNode& n : net.nodes) {
             const bool fixed = n.kind == NODE_AMBIENT || !n.variable_pressure;
-            for (double v : {n.T, n.rho, n.mu, n.z, fixed ? n.P : 0.0, fixed ? 1.0 : 0.0}) put(v);
-            for (int k = 0; k < (int)n.C.size() && k < ctm_count; k++)
-                if (Ctm && Ctm[k] && Ctm[k]->nontrace) put(n.C[k]);
+            put(n.T);
+            put(n.rho);
+            put(n.mu);
+            put(n.z);
+            put(fixed ? n.P : 0.0);
+            put(fixed ? 1.0 : 0.0);
+            for (int k : nontrace_)
+                if (k < (int)n.C.size()) put(n.C[k]);
         }
         for (const SolverLink& l : net.links) {
-            for (double v : {(double)l.kind, (double)l.from, (double)l.to, l.z, l.mult, l.wind, l.factor, l.area,
-                             l.loss, l.leak_dp, l.length, l.design_flow, l.sllc})
-                put(v);
+            put((double)l.kind);
+            put((double)l.from);
+            put((double)l.to);
+            put(l.z);
+            put(l.mult);
+            put(l.wind);
+            put(l.factor);
+            put(l.area);
+            put(l.loss);
+            put(l.leak_dp);
+            put(l.length);
+            put(l.design_flow);
+            put(l.sllc);
             put((double)reinterpret_cast<uintptr_t>(l.element));
         }
-        if (at_ != last_.size()) {
-            same_ = false;
-            last_.resize(at_);
-        }
         valid_ = true;
-        return same_;
+        return same && differ == 0;
     }
     // The solution was not found: the next step solves.
     void forget() { valid_ = false; }
 
 private:
-    // The next input: the same bits as the kept one, or kept in its place.
-    void put(double v) {
-        if (at_ < last_.size()) {
-            double& kept = last_[at_];
-            if (same_ && std::memcmp(&kept, &v, sizeof v) != 0) same_ = false;
-            kept = v;
-        } else {
-            same_ = false;
-            last_.push_back(v);
-        }
-        at_++;
-    }
-    std::vector<double> last_;
-    size_t at_ = 0;
-    bool same_ = false;
+    std::vector<uint64_t> last_;  // the inputs' bits
+    std::vector<int> nontrace_;   // indices of the non-trace species
     bool valid_ = false;
 };
 
