@@ -25,6 +25,14 @@
 // "all" is the mean of every step, the first included, against that solve); the controls of a
 // step against one airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The
 // controls are timed alone, in short rounds that the sizes take in turn.
+//
+//   vorodid_solver_bench whole [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 16000)
+//
+// The whole runs (also run after the contaminant shapes): the solver's run of a generated project
+// of floors of 1,000 rooms, three species, without and with a source per room, every 5-minute step
+// written under kept flows. A day's run less a run of one step, per step (medians of alternating
+// runs), is set against one solve of the same contaminant system with its sparse LU factorisation
+// (target at most 3x, growth at most N^1.2).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
