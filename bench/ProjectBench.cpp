@@ -4,6 +4,8 @@
 //   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]
 //                                                                    (default sizes: 1 10 100)
 //   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
+//   vorodid_bench --dir DIR --profile-exports    (the whole-run exports of the results case kept in DIR
+//                                                 by --keep, in this process, for a profiler)
 //
 // For each size a project of rooms enclosed by walls, doors and orifices, duct systems of
 // terminals and junctions, and three species on several levels is built through the model
@@ -377,12 +379,15 @@ int main(int argc, char** argv) {
     bool keep = false, sparse = true, dense = true, results = true;
     std::vector<double> sizes;
     std::string profile;
+    bool profile_exports = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc)
             dir = argv[++i];
         else if (a == "--profile" && i + 1 < argc)
             profile = argv[++i];
+        else if (a == "--profile-exports")
+            profile_exports = true;
         else if (a == "--keep")
             keep = true;
         else if (a == "--no-sparse")
@@ -397,7 +402,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: %s [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]"
-                " | [--dir DIR] --profile FILE\n",
+                " | [--dir DIR] --profile FILE | --dir DIR --profile-exports\n",
                 argv[0]);
             return 2;
         }
@@ -409,6 +414,11 @@ int main(int argc, char** argv) {
     std::snprintf(project_temp_path, sizeof project_temp_path, "%s/PROJECT.TMP", dir.c_str());
     std::snprintf(project_backup_path, sizeof project_backup_path, "%s/PROJECT.BKP", dir.c_str());
 
+    if (profile_exports) {
+        ExportMeasure e = results_exports(dir, "bench_results");
+        for (int k = 0; k < EXPORT_CASES; k++) std::printf("%s: %.4f s\n", export_cases[k].name, e.seconds[k]);
+        return e.status;
+    }
     if (!profile.empty()) {
         Measure m = measure(profile, dir + "/profile.saved.prj");
         std::printf(
