@@ -4,6 +4,8 @@
 //   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]
 //                                                                    (default sizes: 1 10 100)
 //   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
+//   vorodid_bench --dir DIR --profile-exports    (the whole-run exports of the results case kept in DIR
+//                                                 by --keep, in this process, for a profiler)
 //
 // For each size a project of rooms enclosed by walls, doors and orifices, duct systems of
 // terminals and junctions, and three species on several levels is built through the model
@@ -49,9 +51,10 @@
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
+#include "BenchBuilding.h"
+
 namespace {
 
-constexpr int ROOM = 6;  // cells between wall lines
 // The read buffer an open may hold beside the model, in MB.
 constexpr double READ_BUFFER_MB = 4.0;
 
@@ -80,249 +83,6 @@ long status_kb(const char* key) {
 long file_bytes(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? (long)st.st_size : -1;
-}
-
-// The project around the drawing: three species, the flow and duct elements the drawing
-// uses, and `levels` empty levels on a rows x cols grid.
-std::string base_project(int rows, int cols, int levels) {
-    std::string t =
-        "VorodiD 2.4c 0\n"
-        "Generated benchmark building\n"
-        "! rows cols ud uf    T   uT     N     wH  u  Ao    a\n";
-    char line[256];
-    std::snprintf(line, sizeof line, "  %5d %5d  0  0 293.150 2    0.00 10.00 0 0.600 0.280\n", rows, cols);
-    t += line;
-    t += "! Ta       Pb      Ws    Wd    rh  day u..\n"
-         "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
-         "293.150 101325.0  1.000 270.0 0.000 1 2 0 0 1 ! wind pressure test\n"
-         "null ! no weather file\n"
-         "null ! no contaminant file\n"
-         "null ! no continuous values file\n"
-         "null ! no discrete values file\n"
-         "null ! no WPC file\n"
-         "null ! no EWC file\n"
-         "WPC description\n"
-         "!  Xref    Yref    Zref   angle u\n"
-         "   0.000   0.000   0.000   0.00 0\n"
-         "! epsP epsS  tShift  dStart dEnd wp mf\n"
-         "  0.01 0.01 00:00:00   1/1   1/1  0  0\n"
-         "! latd  longtd   tznr  altd  Tgrnd u..\n"
-         " 40.00  -90.00  -6.00     0 283.15 2 0\n"
-         "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
-         "     0      1     30   1e-05   1e-06    0.75   0 50.00   0\n"
-         "!   slae rs aflmaxi aflcnvg aflinit Tadj\n"
-         "      0   1    100   1e-06      1    0\n"
-         "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n"
-         "    0             30  1.00e-04  1.00e-15 1.250         0 ! (cyclic)\n"
-         "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (non-trace)\n"
-         "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (trace)\n"
-         "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n"
-         "     0       1       0    0.100     0    0\n"
-         "!tsdens relax tsmaxi\n"
-         "     0   0.75    20\n"
-         "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n"
-         "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 01:00:00 01:00:00\n"
-         "!restart  date  time\n"
-         "      0  Jan01 00:00:00\n"
-         "!list doDlg pfsave zfsave zcsave\n"
-         "   1     1      1      1      1\n"
-         "!vol ach -bw cbw exp -bw age -bw\n"
-         "  0   0   0   0   0   0   0   0 \n"
-         "!...\n"
-         " 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n"
-         "2 ! rvals:\n"
-         "1.2041 9.8055 \n"
-         "!valZ valD valC\n"
-         "   0    0    0\n"
-         "-999\n"
-         "3 ! contaminants:\n"
-         "   1   2   3\n"
-         "3 ! species:\n"
-         "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n"
-         "  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 "
-         "CO2\n"
-         "Carbon dioxide\n"
-         "  2 1 0  30.0300  0.0000e+00  0.0000e+00  1.0000e-05  2.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
-         "HCHO\n"
-         "Formaldehyde\n"
-         "  3 1 0 146.0600  0.0000e+00  0.0000e+00  0.0000e+00  1.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
-         "SF6\n"
-         "Tracer gas\n"
-         "-999\n";
-    std::snprintf(line, sizeof line, "%d ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n",
-                  levels);
-    t += line;
-    for (int i = 1; i <= levels; i++) {
-        std::snprintf(line, sizeof line, "  %d %7.3f   3.000 0 0 0 L%d\n!icn col row  #\n", i, 3.0 * (i - 1),
-                      i);
-        t += line;
-    }
-    t += "-999\n"
-         "0 ! day-schedules:\n-999\n"
-         "0 ! week-schedules:\n-999\n"
-         "0 ! wind pressure profiles:\n-999\n"
-         "0 ! kinetic reactions:\n-999\n"
-         "0 ! filter elements:\n-999\n"
-         "0 ! filters:\n-999\n"
-         "0 ! source/sink elements:\n-999\n"
-         "3 ! flow elements:\n"
-         "1 23 plr_orfc crack\n"
-         "Closed door, 0.01 m2\n"
-         " 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 0 0\n"
-         "2 24 dor_door door\n"
-         "Interior door, two-way flow\n"
-         " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n"
-         "3 23 plr_orfc window\n"
-         "Open window, 0.2 m2\n"
-         " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n"
-         "-999\n"
-         "1 ! duct elements:\n"
-         "1 23 dct_cmf supply\n"
-         "Supply fan, 0.02 kg/s\n"
-         " 0.02 0\n"
-         " 0.2 0.628319 0.0314159 0.2 0.2 0 0 1\n"
-         " 0 4 4 2 4 4 0 0\n"
-         "-999\n"
-         "0 ! control super elements:\n-999\n"
-         "0 ! control nodes:\n-999\n"
-         "0 ! simple AHS:\n-999\n"
-         "0 ! zones:\n-999\n"
-         "0 ! initial zone concentrations:\n-999\n"
-         "0 ! flow paths:\n-999\n"
-         "0 ! duct junctions:\n-999\n"
-         "0 ! initial junction concentrations:\n-999\n"
-         "0 ! duct segments:\n-999\n"
-         "0 ! source/sinks:\n-999\n"
-         "0 ! occupancy schedules:\n-999\n"
-         "0 ! exposures:\n-999\n"
-         "0 ! annotations:\n-999\n"
-         "* end project file.\n";
-    return t;
-}
-
-FlowElement* element_named(FlowElement* list, const char* name) {
-    for (FlowElement* e = list; e; e = e->next)
-        if (std::strcmp(e->name, name) == 0) return e;
-    return nullptr;
-}
-
-FlowElement* sheet_path_element = nullptr;
-FlowElement* sheet_duct_element = nullptr;
-int32_t zones_named = 0;
-
-bool zone_sheet(void*, Zone* zone) {
-    std::snprintf(zone->name, sizeof zone->name, "Z%d", (int)++zones_named);
-    return true;
-}
-bool path_sheet(void*, FlowPath* path, int) {
-    path->element = sheet_path_element;
-    return true;
-}
-int junction_sheet(void*, Junction*, DuctSegment*) { return 1; }
-bool duct_sheet(void*, DuctSegment* duct, int) {
-    duct->element = sheet_duct_element;
-    return true;
-}
-
-void at(int32_t row, int32_t col) {
-    cursor_row = row;
-    cursor_col = col;
-}
-
-// Wall joint of the lattice point (i, j) of an nr x nc block of rooms.
-CellCode wall_joint(int i, int j, int nr, int nc) {
-    bool top = i == 0, bottom = i == nr, left = j == 0, right = j == nc;
-    if (top && left) return CELL_WALL_RD;
-    if (top && right) return CELL_WALL_DL;
-    if (bottom && right) return CELL_WALL_UL;
-    if (bottom && left) return CELL_WALL_UR;
-    if (top) return CELL_WALL_TEE_RDL;
-    if (bottom) return CELL_WALL_TEE_URL;
-    if (left) return CELL_WALL_TEE_URD;
-    if (right) return CELL_WALL_TEE_UDL;
-    return CELL_WALL_CROSS;
-}
-
-// Draws nr x nc rooms on the current level with their zones, a door or window in each right
-// wall, a crack in each top wall, and in each room two terminals fed through a junction.
-void level_draw(int nr, int nc) {
-    const int32_t r0 = 2, c0 = 2;
-    for (int i = 0; i <= nr; i++)
-        for (int j = 0; j <= nc; j++) wall_layer[r0 + i * ROOM][c0 + j * ROOM] = wall_joint(i, j, nr, nc);
-    for (int i = 0; i < nr; i++)
-        for (int j = 0; j < nc; j++) {
-            icon_layer[r0 + i * ROOM + 1][c0 + j * ROOM + 1] = CELL_ZONE;
-            object_layer[r0 + i * ROOM + 1][c0 + j * ROOM + 1] = ZONE_UNDEFINED;
-        }
-    sketch_walls_complete(0);
-    sketch_zones_fill(0, 0);
-    FlowElement* door = element_named(afe_list, "door");
-    FlowElement* crack = element_named(afe_list, "crack");
-    FlowElement* window = element_named(afe_list, "window");
-    sheet_duct_element = element_named(dfe_list, "supply");
-    for (int i = 0; i < nr; i++)
-        for (int j = 0; j < nc; j++) {
-            const int32_t top = r0 + i * ROOM, left = c0 + j * ROOM;
-            at(top + 1, left + 1);
-            color_layer[top + 1][left + 1] = (uint8_t)color_background;
-            zone_new_at_cursor(nullptr);
-
-            icon_layer[top + 3][left + ROOM] = CELL_PATH_SMALL;
-            at(top + 3, left + ROOM);
-            sheet_path_element = j == nc - 1 ? window : door;
-            path_new_at_cursor(nullptr);
-            icon_layer[top][left + 3] = CELL_PATH_SMALL;
-            at(top, left + 3);
-            sheet_path_element = crack;
-            path_new_at_cursor(nullptr);
-
-            const int32_t row = top + 4;
-            duct_layer[row][left + 2] = CELL_DUCT_H;
-            duct_layer[row][left + 4] = CELL_DUCT_H;
-            for (int k : {1, 5}) {
-                duct_layer[row][left + k] = CELL_TERMINAL;
-                at(row, left + k);
-                junction_link_zone(junction_new_at_cursor(nullptr), row, left + k);
-            }
-            duct_layer[row][left + 3] = CELL_JUNCTION;
-            at(row, left + 3);
-            junction_link_zone(junction_new_at_cursor(nullptr), row, left + 3);
-            for (int k : {2, 4}) {
-                at(row, left + k);
-                duct_new_at_cursor(nullptr);
-            }
-        }
-}
-
-struct Shape {
-    int rows, cols, levels, nr, nc;
-};
-
-// Child: builds the project of the shape and saves it as path. Exit status 0 when it saved
-// without an error.
-int generate(const Shape& s, const std::string& dir, const std::string& path) {
-    std::string base = dir + "/base.prj";
-    FILE* f = std::fopen(base.c_str(), "w");
-    if (!f) return 2;
-    std::string text = base_project(s.rows, s.cols, s.levels);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    sketch_arrays_alloc();
-    project_new_model();
-    std::snprintf(project_path, sizeof project_path, "%s", base.c_str());
-    if (project_open_model() != 1) return 3;
-    zone_sheet_hook = zone_sheet;
-    path_sheet_hook = path_sheet;
-    junction_sheet_hook = junction_sheet;
-    duct_sheet_hook = duct_sheet;
-    for (Level* lv = level_lowest; lv; lv = lv->next) {
-        level_set_current(lv);
-        level_draw(s.nr, s.nc);
-    }
-    level_set_current(level_lowest);
-    std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
-    if (project_pack_and_save() != 0) return 4;
-    return error_report(ERR_COUNT_READ, "", 0, "") == 0 ? 0 : 5;
 }
 
 struct Measure {
@@ -619,12 +379,15 @@ int main(int argc, char** argv) {
     bool keep = false, sparse = true, dense = true, results = true;
     std::vector<double> sizes;
     std::string profile;
+    bool profile_exports = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc)
             dir = argv[++i];
         else if (a == "--profile" && i + 1 < argc)
             profile = argv[++i];
+        else if (a == "--profile-exports")
+            profile_exports = true;
         else if (a == "--keep")
             keep = true;
         else if (a == "--no-sparse")
@@ -639,7 +402,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: %s [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]"
-                " | [--dir DIR] --profile FILE\n",
+                " | [--dir DIR] --profile FILE | --dir DIR --profile-exports\n",
                 argv[0]);
             return 2;
         }
@@ -651,6 +414,11 @@ int main(int argc, char** argv) {
     std::snprintf(project_temp_path, sizeof project_temp_path, "%s/PROJECT.TMP", dir.c_str());
     std::snprintf(project_backup_path, sizeof project_backup_path, "%s/PROJECT.BKP", dir.c_str());
 
+    if (profile_exports) {
+        ExportMeasure e = results_exports(dir, "bench_results");
+        for (int k = 0; k < EXPORT_CASES; k++) std::printf("%s: %.4f s\n", export_cases[k].name, e.seconds[k]);
+        return e.status;
+    }
     if (!profile.empty()) {
         Measure m = measure(profile, dir + "/profile.saved.prj");
         std::printf(
@@ -778,11 +546,13 @@ int main(int argc, char** argv) {
     }
 
     if (results) {
-        // A building of about 4000 zones run for one day, its results repeated to about 550 MB.
+        // A building of about 4000 rooms with doors, windows and cracks (what a user's report of
+        // every zone and species makes of its results), run for one day, its results repeated to
+        // about 550 MB.
         const std::string name = "bench_results", path = dir + "/" + name + ".prj";
         std::fflush(stdout);
         gen_status = 1;
-        in_child(&gen_status, [&] { return results_generate({131, 131, 4, 21, 21}, dir, path, 550); });
+        in_child(&gen_status, [&] { return results_generate({197, 197, 4, 32, 32, false}, dir, path, 550); });
         if (gen_status != 0) {
             std::fprintf(stderr, "results: generating failed (%d), see %s/bench.log\n", gen_status,
                          dir.c_str());
@@ -833,13 +603,15 @@ int main(int argc, char** argv) {
             }
             for (int k = 0; k < EXPORT_CASES; k++) e.seconds[k] = run ? std::min(e.seconds[k], r.seconds[k]) : r.seconds[k];
         }
-        std::printf("\n%-26s %9s %9s %9s %9s\n", "whole-run export", "out MB", "cat out s", "export s", "ratio");
+        // out/results: bytes written per byte of the results file.
+        std::printf("\n%-26s %9s %11s %9s %9s %9s\n", "whole-run export", "out MB", "out/results", "cat out s",
+                    "export s", "ratio");
         for (int k = 0; k < EXPORT_CASES; k++) {
             const std::string out = dir + "/" + export_cases[k].file;
             const double cat_out = command_seconds({"cat", out});
             const double limit = 3 * (cat_s + cat_out), ratio = e.seconds[k] / (cat_s + cat_out);
-            std::printf("%-26s %9.1f %9.4f %9.4f %9.2f\n", export_cases[k].name, file_bytes(out) / 1e6, cat_out,
-                        e.seconds[k], ratio);
+            std::printf("%-26s %9.1f %11.2f %9.4f %9.4f %9.2f\n", export_cases[k].name, file_bytes(out) / 1e6,
+                        (double)file_bytes(out) / (double)file_bytes(sim), cat_out, e.seconds[k], ratio);
             std::snprintf(line, sizeof line, "%-7s %-46s %9.3f <= %-9.3f %s", "results",
                           (std::string(export_cases[k].name) + " / cat of results + output").c_str(), ratio, 3.0,
                           verdict(e.seconds[k] <= limit));

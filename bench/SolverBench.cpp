@@ -25,7 +25,18 @@
 // "all" is the mean of every step, the first included, against that solve); the controls of a
 // step against one airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The
 // controls are timed alone, in short rounds that the sizes take in turn.
+//
+//   vorodid_solver_bench whole [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 16000)
+//
+// The whole runs (also run after the contaminant shapes): the solver's run of a generated project
+// of floors of 1,000 rooms, three species, without and with a source per room, every 5-minute step
+// written under kept flows. A day's run less a run of one step, per step (medians of alternating
+// runs), is set against one solve of the same contaminant system with its sparse LU factorisation
+// (target at most 3x, growth at most N^1.2).
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +45,16 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 
 #include "contaminants/ControlNode.h"
+#include "core/MoistAir.h"
+#include "core/MsgBox.h"
+#include "project/PrjRead.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "elements/AfeModels.h"
@@ -47,12 +62,15 @@
 #include "elements/FlowElement.h"
 #include "model/Control.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverContaminants.h"
+
+#include "BenchBuilding.h"
 
 namespace {
 
@@ -626,21 +644,177 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
     return met;
 }
 
+// ---- Whole runs: the solver's run of a generated project, results written ----
+
+// Runs fn in a child process and passes its result back: false when the child failed.
+template <class T, class F>
+bool in_child(T* result, F fn) {
+    int fd[2];
+    if (pipe(fd) != 0) return false;
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        T r = fn();
+        ssize_t w = write(fd[1], &r, sizeof r);
+        _exit(w == (ssize_t)sizeof r ? 0 : 1);
+    }
+    close(fd[1]);
+    ssize_t got = read(fd[0], result, sizeof *result);
+    close(fd[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return got == (ssize_t)sizeof *result && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+// Floors of 1,000 rooms (25 x 40) with doors, windows and cracks, three species, every 5-minute
+// step written from 0:00 to `end`, a source per room or none.
+Shape whole_shape(int rooms, bool sources, int32_t end) {
+    Shape s{25 * ROOM + 5, 40 * ROOM + 5, std::max(1, rooms / 1000), 25, 40};
+    s.ducts = false;
+    s.sources = sources;
+    s.ctm_end = end;
+    return s;
+}
+
+struct Timed {
+    double seconds = 0;
+    int status = 1;
+};
+
+// Child: the processor time of the solver's run of the project (0 when it ends with 0).
+Timed whole_solve(const std::string& path) {
+    Timed t;
+    project_new_model();
+    const double t0 = now();
+    t.status = solver_run(path.c_str(), log_file);
+    t.seconds = now() - t0;
+    return t;
+}
+
+// Child: the sparse limit of the project's contaminant system under its steady flows.
+CtmFigures whole_limit(const std::string& path) {
+    CtmFigures f;
+    project_new_model();
+    if (project_read(path.c_str(), nullptr) != 0) {
+        f.good = false;
+        return f;
+    }
+    Network net;
+    network_build(&net);
+    // The outdoor air of the project, as the run takes it.
+    const AmbientWeather& sw = steady_weather;
+    net.weather.Ta = sw.Ta > 0 ? sw.Ta : 293.15;
+    net.weather.Pb = sw.Pb > 0 ? sw.Pb : 101325.0;
+    net.weather.Ws = sw.Ws;
+    net.weather.Wd = sw.Wd;
+    net.weather.w = humidity_ratio_from_rh((float)net.weather.Ta, sw.rh, (float)net.weather.Pb);
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    f.good = net.converged && net.species == 3;
+    if (!f.good)
+        std::fprintf(stderr, "%s: %s, %d species\n", path.c_str(), net.converged ? "converged" : "not converged",
+                     net.species);
+    for (SolverNode& n : net.nodes) n.C.assign((size_t)net.species, 1e-6);
+    ctm_sparse_limit(net, 300, &f);
+    return f;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The whole runs over the sizes, with and without a source per room: a day's run less a run of
+// one step, per step, against one solve of the same system with its sparse LU factorisation.
+// Runs of a day and of one step alternate; the medians are taken. True when every target is met.
+bool whole_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::vector<std::string> notes;
+    std::printf("\nwhole runs: the solver on a project, 3 species, steps of 5 minutes, every step written, flows\n"
+                "kept (median of %d alternating runs of a day and of one step; step = their difference per step)\n",
+                runs);
+    std::printf("%-20s %8s %10s %10s %10s %10s %10s %7s %s\n", "shape", "rooms", "day s", "one s", "step ms",
+                "solve ms", "sim MB", "ratio", "good");
+    bool met = true;
+    for (int sources = 0; sources < 2; sources++) {
+        std::vector<std::pair<int, double>> steps;
+        for (int rooms : sizes) {
+            const std::string name = dir + "/whole_" + std::to_string(rooms) + (sources ? "_src" : "");
+            const std::string day = name + "_day.prj", one = name + "_one.prj";
+            int status = 1;
+            bool good = in_child(&status, [&] { return generate(whole_shape(rooms, sources, 86400), dir, day); }) &&
+                        status == 0;
+            good = good && in_child(&status, [&] { return generate(whole_shape(rooms, sources, 300), dir, one); }) &&
+                   status == 0;
+            std::vector<double> day_s, one_s;
+            for (int r = 0; good && r < runs; r++) {
+                Timed a, b;
+                good = in_child(&a, [&] { return whole_solve(day); }) && a.status == 0 &&
+                       in_child(&b, [&] { return whole_solve(one); }) && b.status == 0;
+                day_s.push_back(a.seconds);
+                one_s.push_back(b.seconds);
+            }
+            CtmFigures f;
+            good = good && in_child(&f, [&] { return whole_limit(day); }) && f.good;
+            const double step = (median(day_s) - median(one_s)) / (86400 / 300 - 1);
+            struct stat st {};
+            const double sim_mb = stat((name + "_day.sim").c_str(), &st) == 0 ? st.st_size / 1e6 : 0;
+            const double ratio = step / std::max(1e-12, f.solve);
+            std::printf("%-20s %8d %10.3f %10.3f %10.3f %10.4f %10.1f %7.2f %s\n",
+                        sources ? "a source per room" : "no sources", rooms, median(day_s), median(one_s),
+                        step * 1e3, f.solve * 1e3, sim_mb, ratio, good ? "yes" : "NO");
+            std::fflush(stdout);
+            met = met && good && ratio <= 3;
+            steps.emplace_back(rooms, step);
+            char verdict[160];
+            std::snprintf(verdict, sizeof verdict, "whole run, %s, %d rooms: step %.2fx the sparse solve (target at most 3): %s",
+                          sources ? "a source per room" : "no sources", rooms, ratio, ratio <= 3 && good ? "met" : "NOT MET");
+            notes.push_back(verdict);
+            if (!keep)
+                for (const std::string& p : {day, one})
+                    for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                        std::remove((p.substr(0, p.size() - 4) + ext).c_str());
+        }
+        for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+        notes.clear();
+        if (steps.size() > 1) {
+            const double e = growth(steps.front().first, steps.front().second, steps.back().first, steps.back().second);
+            std::printf("%s: the whole run's step grows as N^%.2f from %d to %d rooms (target at most N^1.2): %s\n",
+                        sources ? "a source per room" : "no sources", e, steps.front().first, steps.back().first,
+                        e <= 1.2 ? "met" : "NOT MET");
+            met = met && e <= 1.2;
+        }
+    }
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    bool floors = true, four = true, contaminants = true;
+    bool floors = true, four = true, contaminants = true, whole = true, keep = false;
+    std::string dir = "bench-out";
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "floors") == 0)
-            four = contaminants = false;
+            four = contaminants = whole = false;
         else if (std::strcmp(argv[i], "four") == 0)
-            floors = contaminants = false;
+            floors = contaminants = whole = false;
         else if (std::strcmp(argv[i], "contaminants") == 0)
             floors = four = false;
+        else if (std::strcmp(argv[i], "whole") == 0)
+            floors = four = contaminants = false;
+        else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+            dir = argv[++i];
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
         else
             sizes.push_back(std::atoi(argv[i]));
     }
+    mkdir(dir.c_str(), 0777);
+    message_box_set_unattended(true);
+    log_file = std::fopen((dir + "/solver-bench.log").c_str(), "w");
+    std::snprintf(project_temp_path, sizeof project_temp_path, "%s/PROJECT.TMP", dir.c_str());
+    std::snprintf(project_backup_path, sizeof project_backup_path, "%s/PROJECT.BKP", dir.c_str());
     bool met = true;
     if (floors || four) {
         std::vector<int> air = sizes.empty() ? std::vector<int>{1000, 2000, 5000, 10000, 20000, 40000} : sizes;
@@ -650,6 +824,7 @@ int main(int argc, char** argv) {
         if (four) met = shape_run("four floors of a quarter of the rooms each", air, 0) && met;
     }
     if (contaminants) met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24) && met;
+    if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 5) && met;
     std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
     return 0;
 }

@@ -1,10 +1,12 @@
 // Airflow exports.
 #include "results/FlowsOut.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "project/ProjectName.h"
@@ -52,20 +54,46 @@ namespace {
 
 const char* level_name(const Level* l) { return l ? l->name : ""; }
 
+// The flows between zones, the duct system and the ambient: a square of n x n cells kept as
+// the cells a path or duct adds to (most of a large building's are empty), each summed in the
+// order the paths and ducts come.
 struct Matrix {
     int32_t n = 0, duct = 0, ambt = 0;
-    std::vector<float> v;
+    struct Cell {
+        int32_t j;
+        float x;
+    };
     explicit Matrix(int32_t zones, bool junctions) {
         n = zones + 1 + (junctions ? 1 : 0);
         duct = junctions ? zones + 1 : 0;
         ambt = n;
-        v.assign((size_t)(n + 1) * (n + 1), 0.0f);
     }
-    float& at(int32_t i, int32_t j) { return v[(size_t)i * (n + 1) + j]; }
+    float& at(int32_t i, int32_t j) {
+        auto [it, made] = index.try_emplace((uint64_t)i * (uint64_t)(n + 1) + (uint64_t)j, cells.size());
+        if (made) cells.push_back(0.0f);
+        return cells[it->second];
+    }
     int32_t index_of(const Zone* z) const {
         if (!z || z == &ambient_zone || z->number < 1) return ambt;
         return z->number;
     }
+    // The cells of each row in the order of their columns: row i is rows[first[i]..first[i + 1]).
+    void order() {
+        std::vector<std::pair<uint64_t, size_t>> keys(index.begin(), index.end());
+        std::sort(keys.begin(), keys.end());
+        first.assign((size_t)n + 2, 0);
+        rows.clear();
+        for (const auto& [key, k] : keys) {
+            const int32_t i = (int32_t)(key / (uint64_t)(n + 1));
+            rows.push_back({(int32_t)(key % (uint64_t)(n + 1)), cells[k]});
+            first[(size_t)i + 1]++;
+        }
+        for (size_t i = 1; i < first.size(); i++) first[i] += first[i - 1];
+    }
+    std::vector<float> cells;
+    std::unordered_map<uint64_t, size_t> index;
+    std::vector<Cell> rows;
+    std::vector<size_t> first;
 };
 
 const SimPathRecord* record_of(int32_t sim_path) {
@@ -100,16 +128,20 @@ int flow_matrix_write(FILE* file) {
         }
     }
     if (default_flow_units != 0)
-        for (float& x : F.v)
+        for (float& x : F.cells)
             if (x != 0) x = units_convert(x, 1, UNITS_MASS_FLOW_RATE, default_flow_units);
+    F.order();
 
+    // The empty cells add nothing to the sums.
     std::vector<double> row(F.n + 1, 0.0), col(F.n + 1, 0.0);
     double sum = 0;
     for (int32_t i = 1; i <= F.n; i++)
-        for (int32_t j = 1; j <= F.n; j++) {
-            row[i] += F.at(i, j);
-            col[j] += F.at(i, j);
-            sum += F.at(i, j);
+        for (size_t k = F.first[i]; k < F.first[(size_t)i + 1]; k++) {
+            const Matrix::Cell& c = F.rows[k];
+            if (c.j < 1) continue;
+            row[i] += c.x;
+            col[c.j] += c.x;
+            sum += c.x;
         }
     const double tolerance = sum * run_control.afrcnvg;
     bool failed = false;
@@ -130,9 +162,31 @@ int flow_matrix_write(FILE* file) {
 
     {
         TextBlock out(file);
-        auto cell = [&](const char* text) {
-            out.write("\t", 1);
-            out.write(text, std::strlen(text));
+        // The cells of row i, columns 1 to n; the empty ones between are written in runs.
+        static const std::string empty = [] {
+            std::string t;
+            for (int k = 0; k < 512; k++) t += "\t0";
+            return t;
+        }();
+        auto cells = [&](int32_t i) {
+            int32_t j = 1;
+            auto empties = [&](int32_t upto) {
+                while (j < upto) {
+                    const int32_t run = std::min<int32_t>(upto - j, 512);
+                    out.write(empty.data(), 2 * (size_t)run);
+                    j += run;
+                }
+            };
+            for (size_t k = F.first[i]; k < F.first[(size_t)i + 1]; k++) {
+                const Matrix::Cell& c = F.rows[k];
+                if (c.j < j || c.j > F.n) continue;
+                empties(c.j);
+                const char* text = fmt_real_sig(c.x, 4);
+                out.write("\t", 1);
+                out.write(text, std::strlen(text));
+                j++;
+            }
+            empties(F.n + 1);
         };
         out.printf("level\t ");
         for (int32_t i = 1; i <= zone_count; i++) out.printf("\t%s", ZnLst[i] ? level_name(ZnLst[i]->level) : "");
@@ -145,17 +199,17 @@ int flow_matrix_write(FILE* file) {
         for (int32_t i = 1; i <= zone_count; i++) {
             const Zone* z = ZnLst[i];
             out.printf("%s\t%s", z ? level_name(z->level) : "", z ? z->name : "");
-            for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(i, j), 4));
+            cells(i);
             const float vol = z ? units_convert(z->Vol, 1, UNITS_VOLUME, z->unit_volume) : 0;
             out.printf("\t%s\n", fmt_real_fixed(vol, 3));
         }
         if (F.duct) {
             out.printf(" \tduct");
-            for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(F.duct, j), 4));
+            cells(F.duct);
             out.printf("\n");
         }
         out.printf(" \tambt");
-        for (int32_t j = 1; j <= F.n; j++) cell(fmt_real_sig(F.at(F.ambt, j), 4));
+        cells(F.ambt);
         out.printf("\n");
     }
 

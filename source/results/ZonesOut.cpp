@@ -164,7 +164,7 @@ void report_columns_write(FILE* file, const char* first, const char* second) {
 
 }  // namespace
 
-size_t zone_series_bytes = (size_t)4 << 20;
+size_t zone_series_bytes = (size_t)16 << 20;
 
 void report_zones_each(void (*visit)(Zone* zone, void* context), void* context) {
     for (Level* l = level_lowest; l; l = l->next)

@@ -257,7 +257,15 @@ double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rh
     return forward + backward;
 }
 
-double air_viscosity(double T) { return 1.458e-6 * std::pow(T, 1.5) / (T + 110.4); }
+double air_viscosity(double T) {
+    // Most nodes of a step share a temperature: the last one's viscosity is kept.
+    thread_local double last_T = NAN, last_mu = 0;
+    if (T != last_T) {
+        last_mu = 1.458e-6 * std::pow(T, 1.5) / (T + 110.4);
+        last_T = T;
+    }
+    return last_mu;
+}
 
 double moist_air_density(double T, double P, double w) {
     if (T <= 0) T = 293.15;

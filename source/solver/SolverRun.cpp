@@ -39,12 +39,19 @@ int64_t solver_airflow_reused = 0;
 
 namespace {
 
+// The results file's writes, gathered in a block that goes out with one fwrite when it is full
+// and at every flush (the end of each step's records).
 struct Writer {
     FILE* f = nullptr;
     bool ok = true;
     bool finite = true;  // false once a real beyond the single-precision range was written
     void bytes(const void* p, size_t n) {
-        if (ok && std::fwrite(p, 1, n, f) != n) ok = false;
+        if (used + n > block.size()) {
+            flush();
+            if (n > block.size()) block.resize(std::max(n, 2 * block.size()));
+        }
+        std::memcpy(block.data() + used, p, n);
+        used += n;
     }
     void i32(int32_t v) { bytes(&v, 4); }
     void f32(double v) {
@@ -53,6 +60,14 @@ struct Writer {
         bytes(&x, 4);
     }
     void i16(int16_t v) { bytes(&v, 2); }
+    void flush() {
+        if (used && ok && std::fwrite(block.data(), 1, used, f) != used) ok = false;
+        used = 0;
+    }
+
+private:
+    std::vector<unsigned char> block = std::vector<unsigned char>((size_t)1 << 16);
+    size_t used = 0;
 };
 
 struct Period {
@@ -139,33 +154,68 @@ struct DayMaxima {
 class AirflowInputs {
 public:
     // True when the network's inputs equal those of the last solution; else they are kept as
-    // the ones of the solution about to be found.
+    // the ones of the solution about to be found. One pass over the inputs, each set against
+    // its kept value (bit for bit) in place.
     bool unchanged(const Network& net) {
-        next_.clear();
+        nontrace_.clear();
+        for (int k = 0; Ctm && k < ctm_count; k++)
+            if (Ctm[k] && Ctm[k]->nontrace) nontrace_.push_back(k);
+        size_t count = 5 + 6 * net.nodes.size() + 14 * net.links.size();
+        if (!nontrace_.empty())
+            for (const SolverNode& n : net.nodes)
+                for (int k : nontrace_) count += k < (int)n.C.size();
+        bool same = valid_ && solver_airflow_reuse && last_.size() == count;
+        last_.resize(count);
+        uint64_t* kept = last_.data();
+        uint64_t differ = 0;
+        auto put = [&kept, &differ](double v) {
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            differ |= *kept ^ bits;
+            *kept++ = bits;
+        };
         const SolverWeather& w = net.weather;
-        next_.insert(next_.end(), {w.Ta, w.Pb, w.Ws, w.Wd, w.w});
+        put(w.Ta);
+        put(w.Pb);
+        put(w.Ws);
+        put(w.Wd);
+        put(w.w);
         for (const SolverNode& n : net.nodes) {
             const bool fixed = n.kind == NODE_AMBIENT || !n.variable_pressure;
-            next_.insert(next_.end(), {n.T, n.rho, n.mu, n.z, fixed ? n.P : 0.0, fixed ? 1.0 : 0.0});
-            for (int k = 0; k < (int)n.C.size() && k < ctm_count; k++)
-                if (Ctm && Ctm[k] && Ctm[k]->nontrace) next_.push_back(n.C[k]);
+            put(n.T);
+            put(n.rho);
+            put(n.mu);
+            put(n.z);
+            put(fixed ? n.P : 0.0);
+            put(fixed ? 1.0 : 0.0);
+            for (int k : nontrace_)
+                if (k < (int)n.C.size()) put(n.C[k]);
         }
         for (const SolverLink& l : net.links) {
-            next_.insert(next_.end(), {(double)l.kind, (double)l.from, (double)l.to, l.z, l.mult, l.wind, l.factor,
-                                       l.area, l.loss, l.leak_dp, l.length, l.design_flow, l.sllc});
-            next_.push_back((double)reinterpret_cast<uintptr_t>(l.element));
+            put((double)l.kind);
+            put((double)l.from);
+            put((double)l.to);
+            put(l.z);
+            put(l.mult);
+            put(l.wind);
+            put(l.factor);
+            put(l.area);
+            put(l.loss);
+            put(l.leak_dp);
+            put(l.length);
+            put(l.design_flow);
+            put(l.sllc);
+            put((double)reinterpret_cast<uintptr_t>(l.element));
         }
-        const bool same = valid_ && solver_airflow_reuse && next_.size() == last_.size() &&
-                          std::memcmp(next_.data(), last_.data(), next_.size() * sizeof(double)) == 0;
-        if (!same) last_.swap(next_);
         valid_ = true;
-        return same;
+        return same && differ == 0;
     }
     // The solution was not found: the next step solves.
     void forget() { valid_ = false; }
 
 private:
-    std::vector<double> last_, next_;
+    std::vector<uint64_t> last_;  // the inputs' bits
+    std::vector<int> nontrace_;   // indices of the non-trace species
     bool valid_ = false;
 };
 
@@ -199,6 +249,7 @@ private:
     DayMaxima max_;
     MassFractionWatch watch_;
     AirflowInputs inputs_;
+    std::vector<float> conc_record_;  // a concentration record being written
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -247,14 +298,16 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     network_conditions(&net_, day_type, time);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
     if (bad.empty()) bad = controls_step(&net_, t_, day, time);
-    if (bad.empty()) bad = network_pose_check(net_);
-    if (!bad.empty()) {
-        fault = bad + " " + step_text(day, time);
-        return false;
-    }
-    if (inputs_.unchanged(net_)) {
+    // Inputs equal to those of the last solution passed its pose check and keep it.
+    if (bad.empty() && inputs_.unchanged(net_)) {
         solver_airflow_reused++;
         return true;
+    }
+    if (bad.empty()) bad = network_pose_check(net_);
+    if (!bad.empty()) {
+        inputs_.forget();
+        fault = bad + " " + step_text(day, time);
+        return false;
     }
     double worst = network_airflow(&net_);
     if (!net_.converged) {
@@ -313,38 +366,46 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     const SimHeader& h = p_.h;
     const int ns = net_.species;
     const SolverNode& amb = net_.nodes.back();
-    w->i16((int16_t)day);
-    w->i16((int16_t)day_type);
-    w->i32(time);
-    w->f32(net_.weather.Ta);
-    w->f32(net_.weather.Pb);
-    w->f32(net_.weather.Ws);
-    w->f32(net_.weather.Wd);
+    // A real as the file holds it; a value beyond single precision marks the step.
+    bool finite = true;
+    auto real = [&finite](double v) {
+        const float x = (float)v;
+        if (!std::isfinite(x)) finite = false;
+        return x;
+    };
+    SimTimeRecord t{(int16_t)day, (int16_t)day_type, time, real(net_.weather.Ta), real(net_.weather.Pb),
+                    real(net_.weather.Ws), real(net_.weather.Wd)};
+    w->bytes(&t, sizeof t);
     for (int k = 0; k < ns; k++) w->f32(amb.C[k]);
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
     if (h.pfsave)
         for (size_t i = 0; i < nl; i++) {
             const SolverLink& l = net_.links[i];
-            w->i32((int32_t)i + 1);
-            w->f32(maxima ? max_.dP[i] : l.dP);
             double parts[2];
             link_flow_parts(l, parts);
-            w->f32(maxima ? max_.flow[i] : parts[0]);
-            w->f32(maxima ? 0.0 : parts[1]);
+            const SimPathRecord r{(int32_t)i + 1, real(maxima ? max_.dP[i] : l.dP),
+                                  real(maxima ? max_.flow[i] : parts[0]), real(maxima ? 0.0 : parts[1])};
+            w->bytes(&r, sizeof r);
         }
     if (h.zfsave)
         for (size_t i = 0; i < nn; i++) {
             const SolverNode& n = net_.nodes[i];
-            w->i32((int32_t)i + 1);
-            w->f32(maxima ? max_.T[i] : n.T);
-            w->f32(maxima ? max_.P[i] : n.P);
-            w->f32(maxima ? max_.D[i] : n.rho);
+            const SimZoneRecord r{(int32_t)i + 1, real(maxima ? max_.T[i] : n.T), real(maxima ? max_.P[i] : n.P),
+                                  real(maxima ? max_.D[i] : n.rho)};
+            w->bytes(&r, sizeof r);
         }
-    if (h.zcsave)
+    if (h.zcsave) {
+        std::vector<float>& record = conc_record_;
+        record.resize(1 + (size_t)ns);
         for (size_t i = 0; i < nn; i++) {
-            w->i32((int32_t)i + 1);
-            for (int k = 0; k < ns; k++) w->f32(maxima ? max_.C[i * ns + k] : net_.nodes[i].C[k]);
+            const int32_t nr = (int32_t)i + 1;
+            std::memcpy(record.data(), &nr, sizeof nr);
+            for (int k = 0; k < ns; k++) record[1 + k] = real(maxima ? max_.C[i * ns + k] : net_.nodes[i].C[k]);
+            w->bytes(record.data(), record.size() * sizeof(float));
         }
+    }
+    if (!finite) w->finite = false;
+    w->flush();
     if (maxima) return;
     for (size_t i = 0; i < nl; i++) {
         max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)net_.links[i].dP));
