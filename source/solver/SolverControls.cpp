@@ -759,3 +759,9 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     run.last_t = last_t;
     return true;
 }
+
+const ValuesTable* controls_values_table(const Network& net, bool discrete) {
+    if (!net.controls) return nullptr;
+    const ValuesTable& t = discrete ? net.controls->dvf : net.controls->cvf;
+    return t.keys.empty() ? nullptr : &t;
+}
