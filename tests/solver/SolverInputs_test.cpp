@@ -10,6 +10,7 @@
 
 #include "HouseText.h"
 #include "SolverFixture.h"
+#include "solver/SolverProgress.h"
 
 namespace {
 
@@ -196,6 +197,57 @@ TEST(SolverDensity, NonTraceSpeciesWeighTheAir) {
         EXPECT_NEAR(net.links[0].flow, F, 1e-6 + 1e-4 * F);
         EXPECT_NEAR(net.links[1].flow, F, 1e-6 + 1e-4 * F);
         if (c.sf6 > 0) EXPECT_GT(F, 0.005);
+    }
+}
+
+// The house's window of path 5 driven by a continuous or discrete values file: a run the file does
+// not cover is refused before its first step, naming the file and the first instant it misses; a
+// file over the year's end serves a run over it.
+struct ValuesHouse : HouseText {};
+
+TEST_F(ValuesHouse, RunsTheValuesFilesDoNotCoverAreRefusedBeforeTheirFirstStep) {
+    struct Case {
+        const char* what;
+        const char* kind;   // "cvf" or "dvf"
+        const char* dates;  // the run's
+        const char* records;
+        const char* error;  // after "error: the <kind's> values file <path> "; nullptr: runs
+    } cases[] = {
+        {"covered", "cvf", "Jan01 00:00:00  Jan02 24:00:00", "01/01 00:00:00 1\n01/02 24:00:00 1\n", nullptr},
+        {"a day short", "cvf", "Jan01 00:00:00  Jan02 24:00:00", "01/01 00:00:00 1\n01/01 24:00:00 1\n",
+         "does not cover the instant on day 2 at 300 s"},
+        {"the first record after 0:00", "dvf", "Jan01 00:00:00  Jan02 24:00:00", "01/01 06:00:00 1\n01/02 24:00:00 1\n",
+         "does not cover the instant on day 1 at 0 s"},
+        {"over the year's end", "cvf", "Dec31 00:00:00  Jan01 24:00:00", "12/31 00:00:00 1\n01/01 24:00:00 1\n", nullptr},
+        {"over the year's end, ending early", "dvf", "Dec31 00:00:00  Jan01 24:00:00",
+         "12/31 00:00:00 1\n01/01 12:00:00 1\n", "does not cover the instant on day 1 at 43500 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const bool discrete = std::string(c.kind) == "dvf";
+        const std::string file = dir.file(std::string("house.") + c.kind);
+        replace(house::NO_CONTROL_NODES, std::string("1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 ") +
+                                                   c.kind + "   1 0 0   0   0 shut\nValues file value\n Shut\n-999\n");
+        replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   1   1");
+        replace(discrete ? "null ! no discrete values file" : "null ! no continuous values file",
+                      file + (discrete ? " ! discrete values file" : " ! continuous values file"));
+        replace("Jan01 00:00:00  Jan01 24:00:00", c.dates);
+        write_text_file(file, std::string(discrete ? "DiscreteValuesFile" : "ContinuousValuesFile") +
+                                  " VorodiD 2.1\nShutters\n" + std::string(c.records).substr(0, 5) + " 01/02\n1\nShut\n" + c.records);
+        solver_progress_reset();
+        std::string log_text;
+        const int code = run(&log_text);
+        if (!c.error) {
+            EXPECT_EQ(code, 0) << log_text;
+        } else {
+            EXPECT_EQ(code, 2);
+            const std::string error = std::string("error: the ") + (discrete ? "discrete" : "continuous") +
+                                      " values file " + file + " " + c.error;
+            EXPECT_NE(log_text.find(error), std::string::npos) << log_text;
+            EXPECT_EQ(solver_progress_view().day, 0) << "a step was taken";
+        }
+        TearDown();
     }
 }
 
