@@ -195,6 +195,9 @@ std::string RestartReader::record(RestartState* s) {
     if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) || !take(s->P.data(), 8 * s->P.size()) ||
         !take(s->C.data(), 8 * s->C.size()) || !take(&held, sizeof held))
         return fault("cannot be read");
+    if (stored[0] != day_ && record_ == 1)
+        return "the restart file " + path_ + ": its first record holds day " + std::to_string(stored[0]) +
+               ", not the first day " + std::to_string(day_) + " its header gives";
     if (stored[0] != day_)
         return "the restart file " + path_ + ": its record " + std::to_string(record_) + " holds day " +
                std::to_string(stored[0]) + " where day " + std::to_string(day_) + " is due (records out of order or repeated)";

@@ -242,13 +242,13 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
              f.put<int32_t>(f.record(1), 2);
              f.put<int32_t>(f.record(2), 1);
          },
-         ": its record 1 holds day 2 where day 1 is due"},
+         ": its first record holds day 2, not the first day 1 its header gives"},
         {"a first day after the last",
          [](RestartBytes& f) {
              f.put<int32_t>(32, 2);
              f.put<int32_t>(36, 1);
          },
-         ": its record 1 holds day 1 where day 2 is due"},
+         ": its first record holds day 1, not the first day 2 its header gives"},
         {"trailing bytes", [](RestartBytes& f) { f.bytes += std::string(8, '\0'); },
          " has 8 bytes after its last record (day 2)"},
     };
