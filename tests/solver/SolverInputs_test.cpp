@@ -10,6 +10,9 @@
 
 #include "HouseText.h"
 #include "SolverFixture.h"
+#include "results/SimFormat.h"
+#include "schedules/WeatherFiles.h"
+#include "solver/SolverInputs.h"
 #include "solver/SolverProgress.h"
 
 namespace {
@@ -248,6 +251,63 @@ TEST_F(ValuesHouse, RunsTheValuesFilesDoNotCoverAreRefusedBeforeTheirFirstStep) 
             EXPECT_EQ(solver_progress_view().day, 0) << "a step was taken";
         }
         TearDown();
+    }
+}
+
+// The first instant of a run a file's time line misses: weather and WPC files, whose days over the
+// year's end come a year later, and values files, whose instants before their first record do.
+TEST(InputCoverage, FirstInstantAFileDoesNotCover) {
+    const double day = 86400, year = 365 * day;
+    // A weather file of 11/01 to 02/28; a whole year of weather; values from 12/31 12:00 to 1/1
+    // 12:00; values from 1/1 06:00 to 05:00 a year later.
+    auto weather = [&](int32_t first, int32_t last) {
+        FileSpan f;
+        f.front = file_instant(first, first, 0);
+        f.back = file_instant(first, last, 86400);
+        f.cut = (first - 1) * day;
+        f.by_day = true;
+        return f;
+    };
+    auto values = [](double front, double back) {
+        FileSpan f;
+        f.front = f.cut = front;
+        f.back = back;
+        return f;
+    };
+    const FileSpan winter = weather(305, 59), whole = weather(1, 365);
+    const FileSpan new_year = values(364 * day + 43200, year + 43200), round = values(21600, year + 18000);
+    struct Case {
+        const char* what;
+        FileSpan span;
+        int32_t start_day, start_time, end_day, end_time, step;
+        int32_t day, time;  // the first instant missed; day 0: none
+    } cases[] = {
+        {"12/15 to 1/10 under 11/01 to 02/28", winter, 349, 0, 10, 86400, 3600, 0, 0},
+        {"3/2 to 3/3 under 11/01 to 02/28", winter, 61, 0, 62, 86400, 3600, 61, 0},
+        {"2/28 to 3/1: 3/1 0:00 is 2/28 24:00", winter, 59, 0, 60, 86400, 3600, 60, 3600},
+        {"10/31 to 11/01", winter, 304, 0, 305, 86400, 3600, 304, 0},
+        {"12/31 to 1/1 under a whole year", whole, 365, 0, 1, 86400, 600, 0, 0},
+        {"values over the year's end, the run past them", new_year, 365, 43200, 1, 86400, 3600, 1, 46800},
+        {"values over the year's end, the run before them", new_year, 365, 0, 1, 43200, 3600, 365, 0},
+        {"values round the year, hourly steps", round, 365, 0, 1, 86400, 3600, 0, 0},
+        {"values round the year, half-hourly steps into their gap", round, 365, 0, 1, 86400, 1800, 1, 19800},
+        {"one instant", winter, 1, 43200, 1, 43200, 3600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimHeader h{};
+        h.dt = 3600;
+        h.start_day = c.start_day;
+        h.start_time = c.start_time;
+        h.end_day = c.end_day;
+        h.end_time = c.end_time;
+        int32_t d = 0, t = 0;
+        const bool missed = span_first_uncovered(c.span, h, c.step, &d, &t);
+        EXPECT_EQ(missed, c.day != 0);
+        if (missed) {
+            EXPECT_EQ(d, c.day);
+            EXPECT_EQ(t, c.time);
+        }
     }
 }
 
