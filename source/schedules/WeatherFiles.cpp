@@ -21,12 +21,26 @@ static void open_failure_report(const DataTokens& t, const std::string& path) {
         ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
 }
 
-// True when the record comes after the last of the records (or there is none).
+// True when the record comes after the last of the records (or there is none), on the time
+// line of a file whose days begin at first_day.
 template <class Record>
-static bool after_last(const Record& r, const std::vector<Record>& records) {
+static bool after_last(const Record& r, const std::vector<Record>& records, int32_t first_day) {
     if (records.empty()) return true;
     const Record& p = records.back();
-    return r.date > p.date || (r.date == p.date && r.time > p.time);
+    return file_instant(first_day, r.date, r.time) > file_instant(first_day, p.date, p.time);
+}
+
+// "1/5 12:00:00"
+static std::string instant_text(int32_t date, int32_t time) {
+    std::string s = fmt_date_md(date);
+    return s + " " + fmt_time_hms(time);
+}
+
+// Where the records read so far end: " (after the record of 1/5 12:00:00)", or "" before the first.
+template <class Record>
+static std::string after_text(const std::vector<Record>& records) {
+    if (records.empty()) return "";
+    return " (after the record of " + instant_text(records.back().date, records.back().time) + ")";
 }
 
 static bool number_of(const std::string& token, double* out) {
@@ -45,52 +59,74 @@ static bool int_of(const std::string& token, int32_t* out) {
 // ---------------------------------------------------------------------------------------------
 // Weather file
 
-static int weather_fail(WeatherFileData* out, const char* what, const std::string& detail) {
+double file_instant(int32_t first_day, int32_t date, int32_t time) {
+    return ((double)(date - 1) + (date < first_day ? 365.0 : 0.0)) * 86400.0 + time;
+}
+
+// The ERROR of the fault; why, when given, gets the same text or, when given, `reason`.
+static int weather_fail(WeatherFileData* out, std::string* why, const char* what, const std::string& detail,
+                        const std::string& reason = "") {
     out->records.clear();
     out->records.shrink_to_fit();
     ERR_REPORT(SEV_ERROR, what, detail.c_str());
+    if (why) *why = reason.empty() ? what + detail : reason;
     return -1;
 }
 
-int weather_file_parse(const std::string& path, WeatherFileData* out) {
+int weather_file_parse(const std::string& path, WeatherFileData* out, std::string* why) {
     *out = WeatherFileData();
+    if (why) why->clear();
     DataTokens t;
     if (!t.open(path)) {
         open_failure_report(t, path);
+        if (why) *why = !t.fault().empty() ? t.fault() : "Could not open file";
         return -1;
     }
     if (t.next() != "WeatherFile" || t.next() != "VorodiD" || t.next() != "2.0") {
         ERR_REPORT(SEV_WARNING, "Bad weather file: ", path.c_str());
-        return weather_fail(out, "Invalid header data: ", t.first_line());
+        return weather_fail(out, why, "Invalid header data: ", t.first_line());
     }
     out->description = t.line();
-    parse_date(t.next(true).c_str(), DATE_MMDD, &out->first_day);
-    parse_date(t.next().c_str(), DATE_MMDD, &out->last_day);
-    if (!out->first_day || !out->last_day || out->first_day > out->last_day)
-        return weather_fail(out, "Invalid weather file date sequence", "");
-    for (int32_t day = out->first_day; day <= out->last_day; day++) {
+    const std::string first = t.next(true), last = t.next();
+    parse_date(first.c_str(), DATE_MMDD, &out->first_day);
+    parse_date(last.c_str(), DATE_MMDD, &out->last_day);
+    // A last date before the first: the days run over the year's end.
+    if (!out->first_day || !out->last_day)
+        return weather_fail(out, why, "Invalid weather file date sequence", "",
+                            "Invalid weather file dates: " + first + " " + last);
+    for (int32_t day = out->first_day;; day = day >= 365 ? 1 : day + 1) {
         std::string d = t.next(true);
         int32_t got;
         parse_date(d.c_str(), DATE_MMDD, &got);
-        if (got != day) return weather_fail(out, " Incorrect weather file date: ", got ? std::to_string(got) : d);
+        if (got != day)
+            return weather_fail(out, why, " Incorrect weather file date: ", got ? std::to_string(got) : d,
+                                "Incorrect weather file date: day record " + d + " where " + fmt_date_md(day) +
+                                    " is due");
         int32_t i;
         double x;
         if (!int_of(t.next(), &i) || !int_of(t.next(), &i) || !int_of(t.next(), &i) || !number_of(t.next(), &x))
-            return weather_fail(out, "Bad weather file day record: ", d);
+            return weather_fail(out, why, "Bad weather file day record: ", d);
+        if (day == out->last_day) break;
     }
+    const std::string last_record = std::string(fmt_date_md(out->last_day)) + " 24:00:00";
     for (;;) {
-        if (t.at_end()) return weather_fail(out, "Weather file ends before its last record: ", path);
+        if (t.at_end())
+            return weather_fail(out, why, "Weather file ends before its last record: ",
+                                last_record + after_text(out->records) + " in " + path,
+                                "Weather file ends before its last record: " + last_record + after_text(out->records));
         WeatherRecord r{};
         std::string d = t.next(true), tm = t.next();
         if (parse_date(d.c_str(), DATE_MMDD, &r.date) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
-            return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
+            return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm + after_text(out->records));
         if (day_outside_range(r.date, out->first_day, out->last_day))
-            return weather_fail(out, "Weather file record outside its dates: ", d);
-        if (!after_last(r, out->records)) return weather_fail(out, "Weather file records out of order: ", d + " " + tm);
+            return weather_fail(out, why, "Weather file record outside its dates: ", d + " " + tm);
+        if (!after_last(r, out->records, out->first_day))
+            return weather_fail(out, why, "Weather file records out of order: ",
+                                d + " " + tm + after_text(out->records));
         for (double& v : r.v)
-            if (!number_of(t.next(), &v)) return weather_fail(out, "Bad weather file time record: ", d + " " + tm);
+            if (!number_of(t.next(), &v)) return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm);
         if (!(r.v[0] > 0) || !(r.v[1] > 0) || r.v[2] < 0)
-            return weather_fail(out, "Bad weather file values: ", d + " " + tm);
+            return weather_fail(out, why, "Bad weather file values: ", d + " " + tm);
         out->records.push_back(r);
         if (r.date == out->last_day && r.time == 86400) break;
     }
@@ -100,8 +136,8 @@ int weather_file_parse(const std::string& path, WeatherFileData* out) {
 bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out, RecordCursor* cursor) {
     const std::vector<WeatherRecord>& r = data.records;
     if (r.empty()) return false;
-    const double at = (double)day * 86400.0 + time;
-    auto when = [](const WeatherRecord& w) { return (double)w.date * 86400.0 + w.time; };
+    const double at = file_instant(data.first_day, day, time);
+    auto when = [&data](const WeatherRecord& w) { return file_instant(data.first_day, w.date, w.time); };
     const size_t k = records_first_not_before(r, at, when, cursor);
     const WeatherRecord* a = k == 0 ? &r[0] : &r[k - 1];
     const WeatherRecord* b = k < r.size() ? &r[k] : &r.back();
@@ -121,43 +157,50 @@ bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherA
 // ---------------------------------------------------------------------------------------------
 // WPC file
 
-static int wpc_fail(WpcFileData* out, const char* what, const std::string& detail) {
+// The ERROR of the fault; why, when given, gets the same text followed by `where`.
+static int wpc_fail(WpcFileData* out, std::string* why, const char* what, const std::string& detail,
+                    const std::string& where = "") {
     out->location.clear();
     out->records.clear();
     out->records.shrink_to_fit();
     out->mapping_errors.clear();
     ERR_REPORT(SEV_ERROR, what, detail.c_str());
+    if (why) *why = what + detail + where;
     return -1;
 }
 
-int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
+int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::string* why) {
     *out = WpcFileData();
+    if (why) why->clear();
     if (depth <= 0) return 0;
     DataTokens t;
     if (!t.open(path)) {
         open_failure_report(t, path);
+        if (why) *why = !t.fault().empty() ? t.fault() : "Could not open file";
         return -1;
     }
     std::string kind = t.next(), prog = t.next(), version = t.next();
     if (kind != "WPCfile" || prog != "VorodiD" || (version != "2.1" && version != "2.4")) {
         ERR_REPORT(SEV_NOTE, "File header line: ", t.first_line().c_str());
-        return wpc_fail(out, "Bad WPC file: ", path);
+        return wpc_fail(out, why, "Bad WPC file: ", path);
     }
     out->version = version;
     out->description = t.line().substr(0, 72);
     if (!int_of(t.next(true), &out->locations) || !int_of(t.next(), &out->species) ||
         !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
         out->species < 0 || out->locations > 1000000 || out->species > 1000)
-        return wpc_fail(out, "Bad WPC file counts: ", path);
-    parse_date(t.next(true).c_str(), DATE_MMDD, &out->start_day);
-    parse_date(t.next().c_str(), DATE_MMDD, &out->end_day);
-    if (!out->start_day || !out->end_day) return wpc_fail(out, "Error in WPC file date value", "");
-    if (out->start_day > out->end_day) return wpc_fail(out, "Invalid WPC file date sequence", "");
+        return wpc_fail(out, why, "Bad WPC file counts: ", path);
+    const std::string start = t.next(true), end = t.next();
+    parse_date(start.c_str(), DATE_MMDD, &out->start_day);
+    parse_date(end.c_str(), DATE_MMDD, &out->end_day);
+    // An end date before the start: the days run over the year's end.
+    if (!out->start_day || !out->end_day)
+        return wpc_fail(out, why, "Error in WPC file date value", "", ": dates " + start + " " + end);
     if (depth < 2) return 0;
     // Sizes the file cannot hold are refused before anything is taken for them: a location
     // record takes 9 characters at least, a value 2 (1 the file's last).
     if ((uint64_t)out->locations * 9 > (uint64_t)t.remaining() + 1)
-        return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
+        return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
     for (int32_t i = 0; i < out->species; i++) out->species_names.push_back(t.next());
     int result = 0;
     for (int32_t i = 0; i < out->locations; i++) {
@@ -166,7 +209,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
         if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
             !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
             !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
-            return wpc_fail(out, "Bad WPC file location record in ", path);
+            return wpc_fail(out, why, "Bad WPC file location record in ", path);
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
             out->mapping_errors.push_back(i);
@@ -179,33 +222,37 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
     if (depth < 3) return result;
     const bool v21 = version == "2.1";
     for (;;) {
-        if (t.at_end()) return wpc_fail(out, "WPC file ends before its last record: ", path);
+        if (t.at_end())
+            return wpc_fail(out, why, "WPC file ends before its last record: ", path,
+                            std::string(", before ") + fmt_date_md(out->end_day) + " 24:00:00" + after_text(out->records));
         WpcRecord r{};
         const std::string d = t.next(true);
-        if (parse_date(d.c_str(), DATE_MMDD, &r.date))
-            return wpc_fail(out, "Error in WPC file date value", "");
         const std::string tm = t.next();
-        if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, "Error in WPC file time value", "");
+        const std::string at = ": " + d + " " + tm + after_text(out->records);
+        if (parse_date(d.c_str(), DATE_MMDD, &r.date)) return wpc_fail(out, why, "Error in WPC file date value", "", at);
+        if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, why, "Error in WPC file time value", "", at);
         if (day_outside_range(r.date, out->start_day, out->end_day))
-            return wpc_fail(out, "WPC file record outside its dates: ", d);
-        if (!after_last(r, out->records)) return wpc_fail(out, "WPC file records out of order: ", d + " " + tm);
+            return wpc_fail(out, why, "WPC file record outside its dates: ", d + " " + tm);
+        if (!after_last(r, out->records, out->start_day))
+            return wpc_fail(out, why, "WPC file records out of order: ", d + " " + tm + after_text(out->records));
         const uint64_t values = (out->pressures ? (uint64_t)out->location.size() : 0) +
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
-            return wpc_fail(out, "WPC file shorter than its counts declare: ", path);
+            return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
         double ref, rho;
         if (!float_of(t.next(), &ref) || !float_of(t.next(), &rho))
-            return wpc_fail(out, "Bad WPC file time record in ", path);
-        if (rho > 10 || rho < 0.1) return wpc_fail(out, "Check WPC air density value", "");
+            return wpc_fail(out, why, "Bad WPC file time record in ", path, ": " + d + " " + tm);
+        if (rho > 10 || rho < 0.1)
+            return wpc_fail(out, why, "Check WPC air density value", "", ": " + d + " " + tm);
         r.reference = (float)ref;
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
             for (size_t i = 0; i < r.p.size(); i++) {
                 double p;
-                if (!float_of(t.next(i == 0), &p)) return wpc_fail(out, "Bad WPC file pressure in ", path);
+                if (!float_of(t.next(i == 0), &p)) return wpc_fail(out, why, "Bad WPC file pressure in ", path, ": " + d + " " + tm);
                 if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
-                if (!(std::fabs(p) <= FLT_MAX)) return wpc_fail(out, "Bad WPC file pressure in ", path);
+                if (!(std::fabs(p) <= FLT_MAX)) return wpc_fail(out, why, "Bad WPC file pressure in ", path, ": " + d + " " + tm);
                 r.p[i] = (float)p;
                 if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
             }
@@ -214,7 +261,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out) {
             r.conc.resize((size_t)out->species * out->location.size());
             for (size_t i = 0; i < r.conc.size(); i++) {
                 double c;
-                if (!float_of(t.next(i == 0), &c)) return wpc_fail(out, "Bad WPC file concentration in ", path);
+                if (!float_of(t.next(i == 0), &c)) return wpc_fail(out, why, "Bad WPC file concentration in ", path, ": " + d + " " + tm);
                 r.conc[i] = (float)c;
             }
         }

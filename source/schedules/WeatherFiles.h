@@ -19,14 +19,19 @@ struct WeatherFileData {
     std::vector<WeatherRecord> records;
 };
 
-// Reads the whole weather file. 0 read; -1 after an ERROR naming the fault (the data are
-// emptied): a wrong header ("Bad weather file: " path, then "Invalid header data: " line),
-// dates out of sequence, a day record of another date, a bad time record, or data ending
-// before the record of the last date at 86400 s.
-int weather_file_parse(const std::string& path, WeatherFileData* out);
+// Reads the whole weather file. The last date may come before the first: the file's days then
+// run over the year's end. 0 read; -1 after an ERROR naming the fault (the data are emptied):
+// a wrong header ("Bad weather file: " path, then "Invalid header data: " line), a date that
+// does not read, a day record of another date, a bad time record, or data ending before the
+// record of the last date at 86400 s. why: null, or given the fault and where it lies.
+int weather_file_parse(const std::string& path, WeatherFileData* out, std::string* why = nullptr);
+
+// Where an instant lies on the time line of a file whose days begin at first_day: s from 0:00
+// of 1/1, a date before first_day a year later (the days of a file over the year's end).
+double file_instant(int32_t first_day, int32_t date, int32_t time);
 
 // The conditions at an instant (day of year, seconds) from the records: linear between the two
-// records around it, the wind direction along the shorter arc; before the first record the
+// records around it on the file's time line, the wind direction along the shorter arc; before the first record the
 // first, after the last the last. False without records.
 struct WeatherAt {
     double Ta, Pb, Ws, Wd;
@@ -81,9 +86,11 @@ struct WpcFileData {
 };
 
 // Reads a WPC file to a depth: 1 header, description, counts and dates; 2 also the locations;
-// 3 also the time records. Returns 0 read, 1 mapping errors (a location whose id is not its
-// position or whose flag is not 0), -1 a bad file (ERROR; the locations and records are emptied).
-int wpc_file_parse(const std::string& path, int depth, WpcFileData* out);
+// 3 also the time records. The end date may come before the start date (days over the year's
+// end). Returns 0 read, 1 mapping errors (a location whose id is not its position or whose
+// flag is not 0), -1 a bad file (ERROR; the locations and records are emptied). why: null, or
+// given the fault of a bad file and where it lies.
+int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::string* why = nullptr);
 
 // Index of the first location within 0.0015 of (X, Y, Z) on every axis, or -1.
 int wpc_location_index(const std::vector<WpcLocation>& list, float X, float Y, float Z);

@@ -251,6 +251,18 @@ std::string solver_outdoor_load(const Network& net, FILE* log);
 std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time);
 std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
 
+// The time line of an input file for the check that it covers a run: its first and last
+// instant in s from 0:00 of 1/1, an instant before `cut` taken a year later (the days of a
+// file over the year's end); by_day: whole days before the cut's day are taken a year later.
+struct FileSpan {
+    double front = 0, back = 0, cut = 0;
+    bool by_day = false;
+};
+enum { OUTDOOR_WEATHER, OUTDOOR_WPC };
+// The time line of the loaded weather or WPC file and the file's name ("the weather file
+// <path>"); false when the run does not use that file.
+bool solver_outdoor_span(int which, FileSpan* span, std::string* name);
+
 // Runs the simulation of the project file and writes its results files, all of them put in
 // place together at the end (the caller holds the project's lock). Returns the exit code: 0
 // results written, 1 stopped, 2 and up a fault (written to the log); on 1 and above every

@@ -772,3 +772,9 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     run.last_day = 0;  // the next step's instant is evaluated with its own day
     return true;
 }
+
+const ValuesTable* controls_values_table(const Network& net, bool discrete) {
+    if (!net.controls) return nullptr;
+    const ValuesTable& t = discrete ? net.controls->dvf : net.controls->cvf;
+    return t.keys.empty() ? nullptr : &t;
+}

@@ -29,6 +29,9 @@ std::string values_table_read(const std::string& path, bool discrete, ValuesTabl
 // not cover the instant.
 bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value);
 
+// The values file the network's "dvf" (discrete) or "cvf" nodes read; null when none does.
+const ValuesTable* controls_values_table(const Network& net, bool discrete);
+
 // Prepares the network's controls from the control list in memory: the evaluation order and
 // the values files the nodes use (a relative path is taken from the project's folder). An
 // empty message when ready (also without controls), else why the run cannot use them.

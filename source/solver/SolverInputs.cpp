@@ -2,6 +2,7 @@
 #include "solver/SolverInputs.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
+#include "results/SimFormat.h"
 #include "results/SimParams.h"
 #include "solver/Solver.h"
 #include "solver/SolverChecks.h"
+#include "solver/SolverControls.h"
 #include "solver/SolverFilters.h"
 
 namespace {
@@ -226,4 +229,78 @@ int solver_inputs_warn(FILE* log, const Network& net) {
         }
     }
     return lines;
+}
+
+namespace {
+
+// The first instant pa, pa + step, ... pb of a day whose time line position is at + t that lies
+// outside front..back; false when none does.
+bool piece_first_uncovered(const FileSpan& span, double at, int32_t pa, int32_t pb, int32_t step, int32_t* time) {
+    if (pa > pb) return false;
+    if (at + pa < span.front || at + pa > span.back) {
+        *time = pa;
+        return true;
+    }
+    if (at + pb <= span.back) return false;
+    const int64_t k = (int64_t)std::floor((span.back - (at + pa)) / step) + 1;
+    *time = pa + (int32_t)(k * step);
+    return true;
+}
+
+}  // namespace
+
+bool span_first_uncovered(const FileSpan& span, const SimHeader& h, int32_t step, int32_t* day, int32_t* time) {
+    const double year = 365.0 * SIM_DAY_SECONDS;
+    if (step <= 0 || h.dt <= 0) return false;
+    for (int32_t d = h.start_day, days = 0; days <= 365; d = sim_next_day(d), days++) {
+        const int32_t a = d == h.start_day ? h.start_time : 0;
+        const int32_t b = a + sim_day_last_step(h, d) * h.dt;
+        const double base = (d - 1) * (double)SIM_DAY_SECONDS;
+        *day = d;
+        if (span.by_day) {
+            if (piece_first_uncovered(span, base + (base < span.cut ? year : 0.0), a, b, step, time)) return true;
+        } else {
+            // The instants before the cut are a year later.
+            const double cut = span.cut - base;
+            int32_t last_before = b, first_after = a;
+            if (cut <= a) {
+                last_before = a - 1;
+            } else if (cut <= b) {
+                const int32_t k = (int32_t)std::ceil((cut - a) / step);
+                first_after = a + k * step;
+                last_before = first_after - step;
+            } else {
+                first_after = b + 1;
+            }
+            if (piece_first_uncovered(span, base + year, a, last_before, step, time)) return true;
+            if (piece_first_uncovered(span, base, first_after, b, step, time)) return true;
+        }
+        if (d == h.end_day) break;
+    }
+    return false;
+}
+
+std::string solver_inputs_cover(const Network& net, const SimHeader& h, int32_t step) {
+    int32_t day = 0, time = 0;
+    auto uncovered = [&](const std::string& name) {
+        return name + " does not cover the instant on day " + std::to_string(day) + " at " + std::to_string(time) +
+               " s";
+    };
+    for (int which : {OUTDOOR_WEATHER, OUTDOOR_WPC}) {
+        FileSpan span;
+        std::string name;
+        if (solver_outdoor_span(which, &span, &name) && span_first_uncovered(span, h, step, &day, &time))
+            return uncovered(name);
+    }
+    for (bool discrete : {false, true}) {
+        const ValuesTable* t = controls_values_table(net, discrete);
+        if (!t) continue;
+        FileSpan span;
+        span.front = span.cut = t->keys.front();
+        span.back = t->keys.back();
+        if (span_first_uncovered(span, h, step, &day, &time))
+            return uncovered(std::string(discrete ? "the discrete values file " : "the continuous values file ") +
+                             (discrete ? dvf_file : cvf_file));
+    }
+    return "";
 }

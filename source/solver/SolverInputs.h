@@ -4,10 +4,13 @@
 // does not follow, sensors of 1-D cells, species left out of the simulation that the model
 // still names).
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 struct Network;
+struct SimHeader;
+struct FileSpan;
 
 // The contaminant input of a run with contaminants: "" when it can be used, else the first
 // fault, its record named.
@@ -16,3 +19,10 @@ std::string solver_contaminant_input_check(const Network& net);
 // set to read a 1-D cell, and sensors, occupants and filters that name a species the
 // simulation leaves out. Returns their number.
 int solver_inputs_warn(FILE* log, const Network& net);
+
+// The first instant of the run (the days and times of h, every `step` seconds within a day)
+// that lies outside the span; false when the span covers them all.
+bool span_first_uncovered(const FileSpan& span, const SimHeader& h, int32_t step, int32_t* day, int32_t* time);
+// The weather, WPC and values files the run reads cover each of its instants: "" when they
+// do, else the file and the first instant it does not cover.
+std::string solver_inputs_cover(const Network& net, const SimHeader& h, int32_t step);

@@ -2,10 +2,15 @@
 // network, then per day: its number and day type, the run's clock, the node pressures and the
 // concentrations, and the state the sources, filters and controls carry from step to step
 // (a count, then that many doubles).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
 #include "core/FileReplace.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -15,6 +20,7 @@
 #include "model/Zones.h"
 #include "results/SimParams.h"
 #include "solver/Solver.h"
+#include "solver/SolverChecks.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverFilters.h"
 
@@ -132,42 +138,133 @@ int restart_file_write(FileReplaceSet& files, const std::string& path, const std
     return ok ? 0 : 1;
 }
 
-std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken) {
-    int32_t first = 0, last = 0;
-    if (restart_header_read_file(path.c_str(), &first, &last))
-        return "the restart file " + path + " is missing or was written for another model";
-    if (days_not_covered(day, day, first, last))
-        return "the restart file does not hold day " + std::to_string(day);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "cannot read the restart file " + path;
-    int32_t head[RESTART_HEADER_INTS + 2];
-    std::string why;
-    const int32_t nodes = (int32_t)net->nodes.size(), species = net->species;
-    if (std::fread(head, sizeof head, 1, f) != 1 || head[0] != RESTART_FORMAT || head[RESTART_HEADER_INTS] != nodes ||
-        head[RESTART_HEADER_INTS + 1] != species)
-        why = "the restart file was written for another model or by another version of the solver";
-    RestartState s;
-    s.P.resize((size_t)nodes);
-    s.C.resize((size_t)nodes * (size_t)species);
-    bool found = false;
-    while (why.empty() && !found) {
-        int32_t stored[2] = {0, 0}, held = 0;
-        if (std::fread(stored, sizeof stored, 1, f) != 1 || std::fread(&s.clock, sizeof s.clock, 1, f) != 1 ||
-            std::fread(s.P.data(), sizeof(double), s.P.size(), f) != s.P.size() ||
-            std::fread(s.C.data(), sizeof(double), s.C.size(), f) != s.C.size() ||
-            std::fread(&held, sizeof held, 1, f) != 1 || held < 0 || held > (1 << 28)) {
-            why = "the restart file does not hold day " + std::to_string(day);
-            break;
-        }
-        s.day = stored[0];
-        s.day_type = stored[1];
-        s.held.resize((size_t)held);
-        if (std::fread(s.held.data(), sizeof(double), s.held.size(), f) != s.held.size())
-            why = "the restart file does not hold day " + std::to_string(day);
-        found = s.day == day;
+namespace {
+
+std::string real_text(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// Reads a restart file record by record, checking each against the file's length before
+// taking memory for it and every value against what the solver writes.
+class RestartReader {
+public:
+    RestartReader(const std::string& path, const Network& net) : path_(path), net_(net) {}
+    ~RestartReader() {
+        if (f_) std::fclose(f_);
     }
-    std::fclose(f);
+    // The state of the day into `out`; "" or what is wrong with the file.
+    std::string read(int32_t day, RestartState* out);
+
+private:
+    std::string fault(const std::string& what) const { return "the restart file " + path_ + " " + what; }
+    std::string in_record(const std::string& what) const {
+        return "the restart file " + path_ + ": its record " + std::to_string(record_) + " (day " +
+               std::to_string(day_) + ") holds " + what;
+    }
+    bool take(void* to, size_t bytes) {
+        if (bytes > left_ || (bytes > 0 && std::fread(to, bytes, 1, f_) != 1)) return false;
+        left_ -= bytes;
+        return true;
+    }
+    std::string record(RestartState* s);
+
+    std::string path_;
+    const Network& net_;
+    FILE* f_ = nullptr;
+    uint64_t left_ = 0;  // bytes of the file not read
+    int32_t record_ = 0, day_ = 0;
+};
+
+std::string RestartReader::record(RestartState* s) {
+    const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
+    int32_t stored[2] = {0, 0}, held = 0;
+    const uint64_t fixed = sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (1 + species) + sizeof held;
+    if (left_ < fixed) return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) + ")");
+    s->P.resize(nodes);
+    s->C.resize(nodes * species);
+    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) || !take(s->P.data(), 8 * s->P.size()) ||
+        !take(s->C.data(), 8 * s->C.size()) || !take(&held, sizeof held))
+        return fault("cannot be read");
+    if (stored[0] != day_ && record_ == 1)
+        return "the restart file " + path_ + ": its first record holds day " + std::to_string(stored[0]) +
+               ", not the first day " + std::to_string(day_) + " its header gives";
+    if (stored[0] != day_)
+        return "the restart file " + path_ + ": its record " + std::to_string(record_) + " holds day " +
+               std::to_string(stored[0]) + " where day " + std::to_string(day_) + " is due (records out of order or repeated)";
+    s->day = stored[0];
+    s->day_type = stored[1];
+    if (s->day_type < 1 || s->day_type > 12) return in_record("the day type " + std::to_string(s->day_type) + ", not 1..12");
+    if (!std::isfinite(s->clock) || s->clock < 0)
+        return in_record("the clock " + real_text(s->clock) + " s, not a time of the run");
+    for (size_t i = 0; i + 1 < nodes; i++) {
+        if (!std::isfinite(s->P[i]))
+            return in_record("a pressure that is " + real_text(s->P[i]) + " at " + network_node_name(net_, (int32_t)i));
+        for (size_t k = 0; k < species; k++) {
+            const double c = s->C[i * species + k];
+            if (!(c >= 0 && c <= 1))
+                return in_record("a concentration of " + real_text(c) + " kg/kg of " +
+                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) + " at " +
+                                 network_node_name(net_, (int32_t)i));
+        }
+    }
+    if (held < 0 || 8 * (uint64_t)held > left_)
+        return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) +
+                     "), whose count of source, filter and control values is " + std::to_string(held));
+    s->held.resize((size_t)held);
+    if (!take(s->held.data(), 8 * s->held.size())) return fault("cannot be read");
+    for (size_t i = 0; i < s->held.size(); i++)
+        if (!std::isfinite(s->held[i]))
+            return in_record("a source, filter or control state that is " + real_text(s->held[i]));
+    return "";
+}
+
+std::string RestartReader::read(int32_t day, RestartState* out) {
+    int32_t first = 0, last = 0;
+    if (restart_header_read_file(path_.c_str(), &first, &last))
+        return "the restart file " + path_ + " is missing or was written for another model";
+    if (days_not_covered(day, day, first, last))
+        return "the restart file " + path_ + " does not hold day " + std::to_string(day);
+    std::error_code ec;
+    const uintmax_t length = std::filesystem::file_size(path_, ec);
+    f_ = ec ? nullptr : std::fopen(path_.c_str(), "rb");
+    if (!f_) return "cannot read the restart file " + path_;
+    left_ = length;
+    int32_t head[RESTART_HEADER_INTS + 2];
+    if (!take(head, sizeof head) || head[0] != RESTART_FORMAT || head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
+        head[RESTART_HEADER_INTS + 1] != net_.species)
+        return "the restart file " + path_ + " was written for another model or by another version of the solver";
+    // One record a day from the first day to the last, over the year's end when the last comes first.
+    bool found = false;
+    RestartState s;
+    double clock_before = 0;
+    for (day_ = first, record_ = 1;; day_ = day_ >= 365 ? 1 : day_ + 1, record_++) {
+        std::string why = record(&s);
+        if (!why.empty()) return why;
+        if (record_ > 1 && !(s.clock > clock_before))
+            return in_record("the clock " + real_text(s.clock) + " s, not after that of the record before");
+        clock_before = s.clock;
+        if (s.day == day) {
+            *out = s;
+            found = true;
+        }
+        if (day_ == last) break;
+    }
+    if (left_ != 0) return fault("has " + std::to_string(left_) + " bytes after its last record (day " + std::to_string(last) + ")");
+    if (!found) return "the restart file " + path_ + " does not hold day " + std::to_string(day);
+    return "";
+}
+
+}  // namespace
+
+std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken) {
+    RestartState s;
+    std::string why = RestartReader(path, *net).read(day, &s);
     if (!why.empty()) return why;
+    const int32_t nodes = (int32_t)net->nodes.size(), species = net->species;
     for (int32_t i = 0; i < nodes; i++) {
         SolverNode& n = net->nodes[(size_t)i];
         if (n.kind == NODE_AMBIENT) continue;
@@ -175,7 +272,8 @@ std::string restart_state_apply(const std::string& path, int32_t day, Network* n
         for (int32_t k = 0; k < species && k < (int32_t)n.C.size(); k++)
             n.C[(size_t)k] = s.C[(size_t)i * (size_t)species + (size_t)k];
     }
-    if (!held_state_apply(net, s.held)) return "the restart file's sources, filters or controls do not fit the model";
+    if (!held_state_apply(net, s.held))
+        return "the restart file " + path + "'s sources, filters or controls do not fit the model";
     if (taken) *taken = s;
     return "";
 }

@@ -604,6 +604,7 @@ int solver_run(const char* project_file, FILE* log) {
     net.weather.Wd = sw.Wd;
     net.weather.w = humidity_ratio_from_rh((float)net.weather.Ta, sw.rh, (float)net.weather.Pb);
     bad = solver_outdoor_load(net, log);
+    if (bad.empty()) bad = solver_inputs_cover(net, h, period.calc_step);
     if (!bad.empty()) return fault(log, bad);
     if (log)
         std::fprintf(log, "project %s: %d nodes, %d flow records, %d species, days %d..%d, step %d s\n",

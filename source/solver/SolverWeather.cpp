@@ -77,7 +77,9 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     species_column.clear();
     weather_cursor = wpc_cursor = RecordCursor();
     if (run_control.sim_af == 1 && path_named(weather_file)) {
-        if (weather_file_parse(weather_file, &weather) < 0) return std::string("bad weather file ") + weather_file;
+        std::string why;
+        if (weather_file_parse(weather_file, &weather, &why) < 0)
+            return std::string("bad weather file ") + weather_file + ": " + why;
         weather_on = true;
         if (log) {
             std::fprintf(log, "weather file %s: %d records, days %d..%d\n", weather_file, (int)weather.records.size(),
@@ -89,8 +91,12 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     }
     const bool concentrations = wpc_use_contaminants && net.species > 0 && run_control.sim_mf != 0;
     if (!(wpc_use_pressures || concentrations) || !path_named(wpc_settings.wpc_path)) return "";
-    const int r = wpc_file_parse(wpc_settings.wpc_path, 3, &wpc);
-    if (r != 0) return std::string("bad WPC file ") + wpc_settings.wpc_path;
+    std::string why;
+    const int r = wpc_file_parse(wpc_settings.wpc_path, 3, &wpc, &why);
+    if (r < 0) return std::string("bad WPC file ") + wpc_settings.wpc_path + ": " + why;
+    if (r != 0)
+        return std::string("bad WPC file ") + wpc_settings.wpc_path +
+               ": mapping errors (a location whose id is not its place or whose flag is not 0)";
     wpc_pressures_on = wpc_use_pressures && wpc.pressures;
     if (concentrations) {
         if (wpc.species > 0) {
@@ -125,19 +131,32 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
 
 namespace {
 
-// True when the instant lies within the first and the last record.
+// True when the instant lies within the first and the last record on the time line of a file
+// whose days begin at first_day.
 template <class Records>
-bool records_cover(const Records& r, int32_t day, int32_t time) {
+bool records_cover(const Records& r, int32_t first_day, int32_t day, int32_t time) {
     if (r.empty()) return false;
-    const double at = (double)day * 86400.0 + time;
-    return at >= (double)r.front().date * 86400.0 + r.front().time && at <= (double)r.back().date * 86400.0 + r.back().time;
+    const double at = file_instant(first_day, day, time);
+    return at >= file_instant(first_day, r.front().date, r.front().time) &&
+           at <= file_instant(first_day, r.back().date, r.back().time);
+}
+
+// The time line of the records of a file whose days begin at first_day.
+template <class Records>
+FileSpan records_span(const Records& r, int32_t first_day) {
+    FileSpan s;
+    s.front = file_instant(first_day, r.front().date, r.front().time);
+    s.back = file_instant(first_day, r.back().date, r.back().time);
+    s.cut = (first_day - 1) * 86400.0;
+    s.by_day = true;
+    return s;
 }
 
 }  // namespace
 
 std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
     if (!weather_on) return "";
-    if (!records_cover(weather.records, day, time))
+    if (!records_cover(weather.records, weather.first_day, day, time))
         return std::string("the weather file ") + weather_file + " does not cover the instant";
     WeatherAt w;
     if (!weather_at(weather, day, time, &w, &weather_cursor)) return "";
@@ -150,11 +169,12 @@ std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
 
 std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
     if (!wpc_pressures_on && !wpc_concentrations_on) return "";
-    if (!records_cover(wpc.records, day, time))
+    if (!records_cover(wpc.records, wpc.start_day, day, time))
         return std::string("the WPC file ") + wpc_settings.wpc_path + " does not cover the instant";
     // Linear between the two records around the instant.
-    const double at = (double)day * 86400.0 + time;
-    auto when = [](const WpcRecord& r) { return (double)r.date * 86400.0 + r.time; };
+    const int32_t first_day = wpc.start_day;
+    const double at = file_instant(first_day, day, time);
+    auto when = [first_day](const WpcRecord& r) { return file_instant(first_day, r.date, r.time); };
     const size_t k = records_first_not_before(wpc.records, at, when, &wpc_cursor);
     const WpcRecord& a = wpc.records[k == 0 ? 0 : k - 1];
     const WpcRecord& b = wpc.records[k < wpc.records.size() ? k : wpc.records.size() - 1];
@@ -187,4 +207,17 @@ std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
         }
     }
     return "";
+}
+
+bool solver_outdoor_span(int which, FileSpan* span, std::string* name) {
+    if (which == OUTDOOR_WEATHER) {
+        if (!weather_on || weather.records.empty()) return false;
+        *span = records_span(weather.records, weather.first_day);
+        *name = std::string("the weather file ") + weather_file;
+        return true;
+    }
+    if ((!wpc_pressures_on && !wpc_concentrations_on) || wpc.records.empty()) return false;
+    *span = records_span(wpc.records, wpc.start_day);
+    *name = std::string("the WPC file ") + wpc_settings.wpc_path;
+    return true;
 }

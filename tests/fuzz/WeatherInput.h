@@ -36,8 +36,9 @@ inline const char* ewc_good() {
 template <class Record>
 bool in_order(const std::vector<Record>& r, int32_t first, int32_t last) {
     for (size_t i = 0; i < r.size(); i++) {
-        if (r[i].date < first || r[i].date > last || r[i].time < 0 || r[i].time > 86400) return false;
-        if (i > 0 && (double)r[i].date * 86400 + r[i].time <= (double)r[i - 1].date * 86400 + r[i - 1].time)
+        // Dates over the year's end when the last comes before the first.
+        if (day_outside_range(r[i].date, first, last) || r[i].time < 0 || r[i].time > 86400) return false;
+        if (i > 0 && file_instant(first, r[i].date, r[i].time) <= file_instant(first, r[i - 1].date, r[i - 1].time))
             return false;
     }
     return r.empty() || (r.back().date == last && r.back().time == 86400);

@@ -10,6 +10,10 @@
 
 #include "HouseText.h"
 #include "SolverFixture.h"
+#include "results/SimFormat.h"
+#include "schedules/WeatherFiles.h"
+#include "solver/SolverInputs.h"
+#include "solver/SolverProgress.h"
 
 namespace {
 
@@ -198,6 +202,114 @@ TEST(SolverDensity, NonTraceSpeciesWeighTheAir) {
         EXPECT_NEAR(net.links[0].flow, F, 1e-6 + 1e-4 * F);
         EXPECT_NEAR(net.links[1].flow, F, 1e-6 + 1e-4 * F);
         if (c.sf6 > 0) EXPECT_GT(F, 0.005);
+    }
+}
+
+// The house's window of path 5 driven by a continuous or discrete values file: a run the file does
+// not cover is refused before its first step, naming the file and the first instant it misses; a
+// file over the year's end serves a run over it.
+struct ValuesHouse : HouseText {};
+
+TEST_F(ValuesHouse, RunsTheValuesFilesDoNotCoverAreRefusedBeforeTheirFirstStep) {
+    struct Case {
+        const char* what;
+        const char* kind;   // "cvf" or "dvf"
+        const char* dates;  // the run's
+        const char* records;
+        const char* error;  // after "error: the <kind's> values file <path> "; nullptr: runs
+    } cases[] = {
+        {"covered", "cvf", "Jan01 00:00:00  Jan02 24:00:00", "01/01 00:00:00 1\n01/02 24:00:00 1\n", nullptr},
+        {"a day short", "cvf", "Jan01 00:00:00  Jan02 24:00:00", "01/01 00:00:00 1\n01/01 24:00:00 1\n",
+         "does not cover the instant on day 2 at 300 s"},
+        {"the first record after 0:00", "dvf", "Jan01 00:00:00  Jan02 24:00:00", "01/01 06:00:00 1\n01/02 24:00:00 1\n",
+         "does not cover the instant on day 1 at 0 s"},
+        {"over the year's end", "cvf", "Dec31 00:00:00  Jan01 24:00:00", "12/31 00:00:00 1\n01/01 24:00:00 1\n", nullptr},
+        {"over the year's end, ending early", "dvf", "Dec31 00:00:00  Jan01 24:00:00",
+         "12/31 00:00:00 1\n01/01 12:00:00 1\n", "does not cover the instant on day 1 at 43500 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const bool discrete = std::string(c.kind) == "dvf";
+        const std::string file = dir.file(std::string("house.") + c.kind);
+        replace(house::NO_CONTROL_NODES, std::string("1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 ") +
+                                                   c.kind + "   1 0 0   0   0 shut\nValues file value\n Shut\n-999\n");
+        replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   1   1");
+        replace(discrete ? "null ! no discrete values file" : "null ! no continuous values file",
+                      file + (discrete ? " ! discrete values file" : " ! continuous values file"));
+        replace("Jan01 00:00:00  Jan01 24:00:00", c.dates);
+        write_text_file(file, std::string(discrete ? "DiscreteValuesFile" : "ContinuousValuesFile") +
+                                  " VorodiD 2.1\nShutters\n" + std::string(c.records).substr(0, 5) + " 01/02\n1\nShut\n" + c.records);
+        solver_progress_reset();
+        std::string log_text;
+        const int code = run(&log_text);
+        if (!c.error) {
+            EXPECT_EQ(code, 0) << log_text;
+        } else {
+            EXPECT_EQ(code, 2);
+            const std::string error = std::string("error: the ") + (discrete ? "discrete" : "continuous") +
+                                      " values file " + file + " " + c.error;
+            EXPECT_NE(log_text.find(error), std::string::npos) << log_text;
+            EXPECT_EQ(solver_progress_view().day, 0) << "a step was taken";
+        }
+        TearDown();
+    }
+}
+
+// The first instant of a run a file's time line misses: weather and WPC files, whose days over the
+// year's end come a year later, and values files, whose instants before their first record do.
+TEST(InputCoverage, FirstInstantAFileDoesNotCover) {
+    const double day = 86400, year = 365 * day;
+    // A weather file of 11/01 to 02/28; a whole year of weather; values from 12/31 12:00 to 1/1
+    // 12:00; values from 1/1 06:00 to 05:00 a year later.
+    auto weather = [&](int32_t first, int32_t last) {
+        FileSpan f;
+        f.front = file_instant(first, first, 0);
+        f.back = file_instant(first, last, 86400);
+        f.cut = (first - 1) * day;
+        f.by_day = true;
+        return f;
+    };
+    auto values = [](double front, double back) {
+        FileSpan f;
+        f.front = f.cut = front;
+        f.back = back;
+        return f;
+    };
+    const FileSpan winter = weather(305, 59), whole = weather(1, 365);
+    const FileSpan new_year = values(364 * day + 43200, year + 43200), round = values(21600, year + 18000);
+    struct Case {
+        const char* what;
+        FileSpan span;
+        int32_t start_day, start_time, end_day, end_time, step;
+        int32_t day, time;  // the first instant missed; day 0: none
+    } cases[] = {
+        {"12/15 to 1/10 under 11/01 to 02/28", winter, 349, 0, 10, 86400, 3600, 0, 0},
+        {"3/2 to 3/3 under 11/01 to 02/28", winter, 61, 0, 62, 86400, 3600, 61, 0},
+        {"2/28 to 3/1: 3/1 0:00 is 2/28 24:00", winter, 59, 0, 60, 86400, 3600, 60, 3600},
+        {"10/31 to 11/01", winter, 304, 0, 305, 86400, 3600, 304, 0},
+        {"12/31 to 1/1 under a whole year", whole, 365, 0, 1, 86400, 600, 0, 0},
+        {"values over the year's end, the run past them", new_year, 365, 43200, 1, 86400, 3600, 1, 46800},
+        {"values over the year's end, the run before them", new_year, 365, 0, 1, 43200, 3600, 365, 0},
+        {"values round the year, hourly steps", round, 365, 0, 1, 86400, 3600, 0, 0},
+        {"values round the year, half-hourly steps into their gap", round, 365, 0, 1, 86400, 1800, 1, 19800},
+        {"one instant", winter, 1, 43200, 1, 43200, 3600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimHeader h{};
+        h.dt = 3600;
+        h.start_day = c.start_day;
+        h.start_time = c.start_time;
+        h.end_day = c.end_day;
+        h.end_time = c.end_time;
+        int32_t d = 0, t = 0;
+        const bool missed = span_first_uncovered(c.span, h, c.step, &d, &t);
+        EXPECT_EQ(missed, c.day != 0);
+        if (missed) {
+            EXPECT_EQ(d, c.day);
+            EXPECT_EQ(t, c.time);
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "HouseText.h"
@@ -151,7 +153,8 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
     bytes[0] = 1;
     write_text_file(dir.file("house.rst"), bytes);
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
-    EXPECT_NE(log_text.find("error: the restart file was written for another model or by another version"),
+    EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") +
+                            " was written for another model or by another version"),
               std::string::npos)
         << log_text;
     // A file cut short in the day's state does not hold the day.
@@ -160,8 +163,121 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
     write_text_file(dir.file("house.rst"), bytes.substr(0, bytes.size() - 12));
     const std::string earlier = read_text_file(dir.file("house.sim"));
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
-    EXPECT_NE(log_text.find("error: the restart file does not hold day 1"), std::string::npos) << log_text;
+    EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + " ends inside its record 1 (day 1)"),
+              std::string::npos)
+        << log_text;
     EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
+}
+
+// A restart file the solver wrote, its parts found from its header and the records' counts.
+struct RestartBytes {
+    std::string bytes;
+    int32_t nodes = 0, species = 0;
+    template <class T>
+    T get(size_t at) const {
+        T v{};
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        return v;
+    }
+    template <class T>
+    void put(size_t at, T v) {
+        std::memcpy(&bytes[at], &v, sizeof v);
+    }
+    explicit RestartBytes(std::string b) : bytes(std::move(b)) {
+        nodes = get<int32_t>(40);
+        species = get<int32_t>(44);
+    }
+    size_t held_count(int r) const { return record(r) + 16 + 8 * (size_t)nodes * (1 + (size_t)species); }
+    // Offset of record r (from 1).
+    size_t record(int r) const {
+        size_t at = 48;
+        for (int k = 1; k < r; k++) at = held_count(k) + 4 + 8 * (size_t)get<int32_t>(held_count(k));
+        return at;
+    }
+    size_t clock(int r) const { return record(r) + 8; }
+    size_t pressure(int r, int node) const { return record(r) + 16 + 8 * (size_t)node; }
+    size_t concentration(int r, int node) const {
+        return record(r) + 16 + 8 * (size_t)nodes + 8 * (size_t)node * (size_t)species;
+    }
+    // The last value the record's sources, filters and controls hold: the PI controller's integral.
+    size_t last_held(int r) const { return held_count(r) + 4 + 8 * ((size_t)get<int32_t>(held_count(r)) - 1); }
+};
+
+// Damaged copies of a good restart file of days 1 and 2: each is refused before the run begins,
+// with an error naming the file and what is wrong with it.
+TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
+    replace(house::NO_CONTROL_NODES,
+            "2 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant value\n 0.5\n"
+            "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n-999\n");
+    replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
+    std::string log_text;
+    ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
+    const std::string good = read_text_file(dir.file("house.rst"));
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    using Damage = std::function<void(RestartBytes&)>;
+    struct Case {
+        const char* what;
+        Damage damage;
+        const char* error;  // after "the restart file <path>"; nullptr: the run goes on from it
+    } cases[] = {
+        {"as written", [](RestartBytes&) {}, nullptr},
+        {"a count of held values the file cannot hold",
+         [](RestartBytes& f) { f.put<int32_t>(f.held_count(1), 1 << 28); },
+         " ends inside its record 1 (day 1), whose count of source, filter and control values is 268435456"},
+        {"a negative concentration", [](RestartBytes& f) { f.put(f.concentration(1, 0), -0.5); },
+         ": its record 1 (day 1) holds a concentration of -0.5 kg/kg of "},
+        {"a concentration above 1", [](RestartBytes& f) { f.put(f.concentration(1, 1), 5.0); },
+         ": its record 1 (day 1) holds a concentration of 5 kg/kg of "},
+        {"a concentration that is NaN", [=](RestartBytes& f) { f.put(f.concentration(1, 2), nan); },
+         ": its record 1 (day 1) holds a concentration of NaN kg/kg of "},
+        {"a pressure that is NaN", [=](RestartBytes& f) { f.put(f.pressure(1, 0), nan); },
+         ": its record 1 (day 1) holds a pressure that is NaN at "},
+        {"a pressure that is inf", [=](RestartBytes& f) { f.put(f.pressure(1, 1), inf); },
+         ": its record 1 (day 1) holds a pressure that is inf at "},
+        {"a clock of NaN", [=](RestartBytes& f) { f.put(f.clock(1), nan); }, ": its record 1 (day 1) holds the clock NaN s"},
+        {"a clock of inf", [=](RestartBytes& f) { f.put(f.clock(1), inf); }, ": its record 1 (day 1) holds the clock inf s"},
+        {"a clock before the run", [](RestartBytes& f) { f.put(f.clock(1), -1e9); }, ": its record 1 (day 1) holds the clock -1e+09 s"},
+        {"a clock that goes back", [](RestartBytes& f) { f.put(f.clock(2), 3600.0); },
+         ": its record 2 (day 2) holds the clock 3600 s, not after that of the record before"},
+        {"a day type of 99", [](RestartBytes& f) { f.put<int32_t>(f.record(1) + 4, 99); },
+         ": its record 1 (day 1) holds the day type 99, not 1..12"},
+        {"a control state of NaN", [=](RestartBytes& f) { f.put(f.last_held(1), nan); },
+         ": its record 1 (day 1) holds a source, filter or control state that is NaN"},
+        {"a control state of inf", [=](RestartBytes& f) { f.put(f.last_held(2), -inf); },
+         ": its record 2 (day 2) holds a source, filter or control state that is -inf"},
+        {"two records labelled the same day", [](RestartBytes& f) { f.put<int32_t>(f.record(2), 1); },
+         ": its record 2 holds day 1 where day 2 is due"},
+        {"records out of order",
+         [](RestartBytes& f) {
+             f.put<int32_t>(f.record(1), 2);
+             f.put<int32_t>(f.record(2), 1);
+         },
+         ": its first record holds day 2, not the first day 1 its header gives"},
+        {"a first day after the last",
+         [](RestartBytes& f) {
+             f.put<int32_t>(32, 2);
+             f.put<int32_t>(36, 1);
+         },
+         ": its first record holds day 1, not the first day 2 its header gives"},
+        {"trailing bytes", [](RestartBytes& f) { f.bytes += std::string(8, '\0'); },
+         " has 8 bytes after its last record (day 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartBytes file(good);
+        c.damage(file);
+        write_text_file(dir.file("house.rst"), file.bytes);
+        std::filesystem::remove(dir.file("house.sim"));
+        const int code = run(2, 2, true, &log_text);
+        if (!c.error) {
+            EXPECT_EQ(code, 0) << log_text;
+            continue;
+        }
+        EXPECT_EQ(code, 2) << log_text;
+        EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + c.error), std::string::npos)
+            << log_text;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    }
 }
 
 }  // namespace

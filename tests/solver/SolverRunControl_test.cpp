@@ -281,7 +281,8 @@ TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
     // The new file holds day 3 only: a restart from day 2 is refused.
     set([](RunControl& rc) { rc.rstdate = 2; });
     EXPECT_EQ(run(), 2);
-    EXPECT_NE(run_log().find("the restart file does not hold day 2"), std::string::npos) << run_log();
+    EXPECT_NE(run_log().find("the restart file " + dir.file("house.rst") + " does not hold day 2"), std::string::npos)
+        << run_log();
     // Without the restart, day 3 begins from the initial concentrations again.
     set([](RunControl& rc) {
         rc.restart = 0;

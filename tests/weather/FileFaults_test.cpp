@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "WriteFailure.h"
@@ -15,7 +17,9 @@
 #include "core/ValuesData.h"
 #include "project/PrjWorld.h"
 #include "schedules/WeatherFiles.h"
+#include "results/SimFormat.h"
 #include "solver/Solver.h"
+#include "solver/SolverProgress.h"
 
 namespace {
 
@@ -107,7 +111,8 @@ TEST_F(FileFaults, EveryReaderRefusesItsFaultsNamingThem) {
         {"weather: good", weather, WEATHER, nullptr},
         {"weather: NUL in a number", weather, replaced(WEATHER, "283.15", "28\0 3.15"s), "NUL character in line 7 of "},
         {"WPC: good", wpc, WPC, nullptr},
-        {"WPC: end date before the start", wpc, replaced(WPC, "3/1 3/1", "3/2 3/1"), "Invalid WPC file date sequence"},
+        {"WPC: an end date before the start, over the year's end", wpc, replaced(WPC, "3/1 3/1", "3/2 3/1"), nullptr},
+        {"WPC: a date that does not read", wpc, replaced(WPC, "3/1 3/1", "3/1 2/29"), "Error in WPC file date value"},
         {"WPC: a record outside its dates", wpc, replaced(WPC, "3/1 12:00:00", "2/28 12:00:00"),
          "WPC file record outside its dates: 2/28"},
         {"WPC: records out of order", wpc,
@@ -272,6 +277,110 @@ TEST_F(UncoveredRun, WpcFilesThatDoNotCoverTheRunAreRefused) {
     EXPECT_NE(log_text.find("error: the WPC file " + dir.file("o.wpc") + " does not cover the instant on day 1 at 21600 s"),
               std::string::npos)
         << log_text;
+}
+
+// The bytes of a day's steps and maxima in a results file, each step's day number left out.
+std::string day_bytes(const std::string& sim_path, int32_t day) {
+    const std::string sim = read_text_file(sim_path);
+    SimHeader h{};
+    if (sim.size() < sizeof h) return "";
+    std::memcpy(&h, sim.data(), sizeof h);
+    const SimLayout l = sim_layout(h);
+    const size_t start = (size_t)(l.data_start + sim_day_offset_of(h, l, day));
+    const size_t steps = (size_t)sim_day_last_step(h, day) + 2;
+    if (start + steps * (size_t)l.step > sim.size()) return "";
+    std::string out;
+    for (size_t k = 0; k < steps; k++) out += sim.substr(start + k * (size_t)l.step + 2, (size_t)l.step - 2);
+    return out;
+}
+
+const char* const TWO_DAYS = "Jan01 00:00:00  Jan02 24:00:00";
+
+// A file whose days run over the year's end serves a run over it: the two-room run of 12/31 and
+// 1/1 under the two days' weather dated 12/31 and 1/1 writes what the run of 1/1 and 1/2 writes
+// under them as they are; the one-room steady run at 1/1 06:00 takes the same outdoor values from
+// a WPC file of 12/31 to 1/1 as from the file of 1/1 alone.
+TEST_F(UncoveredRun, FilesOverTheYearsEndServeRunsOverIt) {
+    const std::string weather = read_text_file(fixtures + "twodays.wth");
+    const std::string prj = replaced(read_text_file(fixtures + "twozone.prj"), "twodays.wth", dir.file("w.wth"));
+    ASSERT_EQ(run("twozone.prj", prj, "w.wth", weather), 0) << log_text;
+    const std::string day1 = day_bytes(dir.file("twozone.sim"), 1), day2 = day_bytes(dir.file("twozone.sim"), 2);
+    ASSERT_FALSE(day1.empty());
+    std::string wrapped = replaced(weather, "1/1 1/2 ! first", "12/31 1/1 ! first");
+    wrapped = replaced(replaced(wrapped, "\n1/1 1 0 0", "\n12/31 1 0 0"), "\n1/2 2 0 0", "\n1/1 2 0 0");
+    wrapped = replaced(replaced(wrapped, "\n1/1 00:00:00", "\n12/31 00:00:00"), "\n1/1 12:00:00", "\n12/31 12:00:00");
+    wrapped = replaced(replaced(wrapped, "\n1/2 00:00:00", "\n1/1 00:00:00"), "\n1/2 86400", "\n1/1 86400");
+    ASSERT_EQ(run("twozone.prj", replaced(prj, TWO_DAYS, "Dec31 00:00:00  Jan01 24:00:00"), "w.wth", wrapped), 0)
+        << log_text;
+    EXPECT_EQ(day_bytes(dir.file("twozone.sim"), 365), day1);
+    EXPECT_EQ(day_bytes(dir.file("twozone.sim"), 1), day2);
+
+    const std::string wpc = read_text_file(fixtures + "onezone.wpc");
+    const std::string one = replaced(read_text_file(fixtures + "onezone_wpc.prj"), "onezone.wpc", dir.file("o.wpc"));
+    ASSERT_EQ(run("onezone.prj", one, "o.wpc", wpc), 0) << log_text;
+    const std::string alone = read_text_file(dir.file("onezone.sim"));
+    ASSERT_FALSE(alone.empty());
+    const std::string over = replaced(replaced(wpc, "\n1/1 1/1", "\n12/31 1/1"), "\n1/1 00:00:00 101325 1.2",
+                                      "\n12/31 00:00:00 101325 1.2\n 0.0001 0.0001 0.0001\n1/1 00:00:00 101325 1.2");
+    ASSERT_EQ(run("onezone.prj", one, "o.wpc", over), 0) << log_text;
+    EXPECT_EQ(read_text_file(dir.file("onezone.sim")), alone);
+}
+
+// A weather or WPC file the solver cannot read ends the run with the reader's own fault and the
+// record where it lies.
+TEST_F(UncoveredRun, UnreadableFilesAreRefusedWithTheReadersReason) {
+    const std::string weather = read_text_file(fixtures + "twodays.wth");
+    const std::string prj = replaced(read_text_file(fixtures + "twozone.prj"), "twodays.wth", dir.file("w.wth"));
+    EXPECT_EQ(run("twozone.prj", prj, "w.wth", replaced(weather, "1/2 86400", "1/2 86399")), 2);
+    EXPECT_NE(log_text.find("error: bad weather file " + dir.file("w.wth") +
+                            ": Weather file ends before its last record: 1/2 24:00:00 (after the record of 1/2 23:59:59)"),
+              std::string::npos)
+        << log_text;
+    EXPECT_FALSE(fs::exists(dir.file("twozone.sim")));
+    const std::string wpc = read_text_file(fixtures + "onezone.wpc");
+    const std::string one = replaced(read_text_file(fixtures + "onezone_wpc.prj"), "onezone.wpc", dir.file("o.wpc"));
+    EXPECT_EQ(run("onezone.prj", one, "o.wpc", replaced(wpc, "1/1 12:00:00", "2/29 12:00:00")), 2);
+    EXPECT_NE(log_text.find("error: bad WPC file " + dir.file("o.wpc") +
+                            ": Error in WPC file date value: 2/29 12:00:00 (after the record of 1/1 00:00:00)"),
+              std::string::npos)
+        << log_text;
+}
+
+// Files that do not cover the whole run are refused before its first step: a year's run under two
+// days of weather, and a run from 0:00 under a WPC file whose first record comes later that day.
+TEST_F(UncoveredRun, RunsTheFilesDoNotCoverAreRefusedBeforeTheirFirstStep) {
+    const std::string weather = read_text_file(fixtures + "twodays.wth");
+    const std::string prj = replaced(read_text_file(fixtures + "twozone.prj"), "twodays.wth", dir.file("w.wth"));
+    const std::string wpc = read_text_file(fixtures + "onezone.wpc");
+    std::string one = replaced(read_text_file(fixtures + "onezone_wpc.prj"), "onezone.wpc", dir.file("o.wpc"));
+    one = replaced(one, "    1             30  1.00e-04", "    2             30  1.00e-04");
+    const std::string late = replaced(wpc, "1/1 00:00:00", "1/1 03:00:00");
+    struct Case {
+        const char* what;
+        std::string prj_name, prj, file_name, file;
+        const char* error;
+    } cases[] = {
+        {"a year under two days of weather", "twozone.prj", replaced(prj, TWO_DAYS, "Jan01 00:00:00  Dec31 24:00:00"),
+         "w.wth", weather, "error: the weather file %s does not cover the instant on day 3 at 3600 s"},
+        {"a run over the year's end under weather that does not reach it", "twozone.prj",
+         replaced(prj, TWO_DAYS, "Dec31 00:00:00  Jan01 24:00:00"), "w.wth", weather,
+         "error: the weather file %s does not cover the instant on day 365 at 0 s"},
+        {"the first WPC record at 03:00", "onezone.prj", one, "o.wpc", late,
+         "error: the WPC file %s does not cover the instant on day 1 at 0 s"},
+        {"the first WPC record a second after 0:00", "onezone.prj", one, "o.wpc",
+         replaced(wpc, "1/1 00:00:00", "1/1 00:00:01"), "error: the WPC file %s does not cover the instant on day 1 at 0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        solver_progress_reset();
+        EXPECT_EQ(run(c.prj_name, c.prj, c.file_name, c.file), 2);
+        std::string error = c.error;
+        error.replace(error.find("%s"), 2, dir.file(c.file_name));
+        EXPECT_NE(log_text.find(error), std::string::npos) << log_text;
+        EXPECT_EQ(solver_progress_view().day, 0) << "a step was taken";
+    }
+    // From 0:00 with the record at 0:00 the run goes through.
+    EXPECT_EQ(run("onezone.prj", one, "o.wpc", wpc), 0) << log_text;
 }
 
 }  // namespace

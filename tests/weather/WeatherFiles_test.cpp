@@ -82,6 +82,76 @@ TEST_F(Files, WeatherFileReadsItsRecords) {
     EXPECT_DOUBLE_EQ(w.Ta, 293.15);
 }
 
+// A file whose days run over the year's end reads as the same file a year apart: its records in
+// their order, the conditions between 12/31 and 1/1 those between 1/1 and 1/2 of WEATHER_OK.
+TEST_F(Files, FilesOverTheYearsEndReadInTheirOrder) {
+    std::string wrapped = replace(WEATHER_OK, "1/1 1/2\n1/1 1 0 0 0\n1/2 2 0 0 0\n", "12/31 1/1\n12/31 1 0 0 0\n1/1 2 0 0 0\n");
+    wrapped = replace(replace(wrapped, "1/1 00:00:00", "12/31 00:00:00"), "1/1 43200", "12/31 43200");
+    wrapped = replace(wrapped, "1/2 24:00:00", "1/1 24:00:00");
+    WeatherFileData a, b;
+    ASSERT_EQ(weather_file_parse(write("a.wth", WEATHER_OK), &a), 0) << log.text();
+    ASSERT_EQ(weather_file_parse(write("b.wth", wrapped), &b), 0) << log.text();
+    EXPECT_EQ(b.first_day, 365);
+    EXPECT_EQ(b.last_day, 1);
+    ASSERT_EQ(b.records.size(), 3u);
+    const int32_t times[] = {0, 21600, 43200, 64800, 86400};
+    for (int32_t day = 0; day < 2; day++)
+        for (int32_t time : times) {
+            WeatherAt wa{}, wb{};
+            ASSERT_TRUE(weather_at(a, 1 + day, time, &wa));
+            ASSERT_TRUE(weather_at(b, day ? 1 : 365, time, &wb));
+            EXPECT_EQ(std::memcmp(&wa, &wb, sizeof wa), 0) << day << " " << time;
+        }
+    WpcFileData w;
+    const std::string wpc = replace(replace(replace(WPC_OK, "3/1 3/1", "12/31 1/1"), "3/1 12:00:00", "12/31 12:00:00"),
+                                    "3/1 24:00:00", "1/1 24:00:00");
+    ASSERT_EQ(wpc_file_parse(write("c.wpc", wpc), 3, &w), 0) << log.text();
+    ASSERT_EQ(w.records.size(), 2u);
+    EXPECT_EQ(w.records[1].date, 1);
+    // A record of a day the dates leave out, over the year's end or not, is refused.
+    EXPECT_EQ(wpc_file_parse(write("d.wpc", replace(wpc, "12/31 12:00:00", "12/30 12:00:00")), 3, &w), -1);
+    EXPECT_NE(log.text().find("WPC file record outside its dates: 12/30 12:00:00"), std::string::npos) << log.text();
+}
+
+// What the readers give the solver for its error line: the fault and the record where it lies.
+TEST_F(Files, RefusedFilesSayWhatIsWrongAndWhere) {
+    struct Case {
+        const char* what;
+        bool weather;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"weather: one second short", true, replace(WEATHER_OK, "1/2 24:00:00", "1/2 86399"),
+         "Weather file ends before its last record: 1/2 24:00:00 (after the record of 1/2 23:59:59)"},
+        {"weather: a 2/29 record", true, replace(WEATHER_OK, "1/2 24:00:00", "2/29 24:00:00"),
+         "Bad weather file time record: 2/29 24:00:00 (after the record of 1/1 12:00:00)"},
+        {"weather: out of order", true, replace(WEATHER_OK, "1/1 43200", "1/1 0"),
+         "Weather file records out of order: 1/1 0 (after the record of 1/1 00:00:00)"},
+        {"WPC: one second short", false, replace(WPC_OK, "3/1 24:00:00", "3/1 23:59:59"),
+         "WPC file ends before its last record: "},
+        {"WPC: a 2/29 record", false, replace(WPC_OK, "3/1 24:00:00", "2/29 24:00:00"),
+         "Error in WPC file date value: 2/29 24:00:00 (after the record of 3/1 12:00:00)"},
+        {"WPC: a bad density", false, replace(WPC_OK, "101325 1.2\n 101300", "101325 12\n 101300"),
+         "Check WPC air density value: 3/1 12:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        if (c.weather) {
+            WeatherFileData d;
+            EXPECT_EQ(weather_file_parse(write("bad", c.text), &d, &why), -1);
+        } else {
+            WpcFileData d;
+            EXPECT_EQ(wpc_file_parse(write("bad", c.text), 3, &d, &why), -1);
+        }
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    std::string why;
+    WpcFileData d;
+    wpc_file_parse(write("short.wpc", replace(WPC_OK, "3/1 24:00:00", "3/1 23:59:59")), 3, &d, &why);
+    EXPECT_NE(why.find(", before 3/1 24:00:00 (after the record of 3/1 23:59:59)"), std::string::npos) << why;
+}
+
 // A run's cursor: instants asked in order, again from the start (a cyclic day) and before
 // the first record give what a scan from the first record gives.
 TEST_F(Files, WeatherCursorGivesWhatAScanFromTheStartGives) {
@@ -120,7 +190,9 @@ TEST_F(Files, MalformedWeatherFilesAreErrorsWithoutRecords) {
     const std::string ok = WEATHER_OK;
     const Case cases[] = {
         {"contaminant kind word", replace(ok, "WeatherFile", "SpeciesFile"), "Invalid header data: "},
-        {"dates out of sequence", replace(ok, "1/1 1/2\n", "1/2 1/1\n"), "Invalid weather file date sequence"},
+        {"a date that does not read", replace(ok, "1/1 1/2\n", "1/1 2/29\n"), "Invalid weather file date sequence"},
+        {"over the year's end without the days' records", replace(ok, "1/1 1/2\n", "1/2 1/1\n"),
+         " Incorrect weather file date: 1"},
         {"a day record of another date", replace(ok, "1/2 2 0 0 0", "1/3 2 0 0 0"), " Incorrect weather file date: "},
         {"a bad time", replace(ok, "1/1 43200", "1/1 25:00:00"), "Bad weather file time record: "},
         {"a value that is not a number", replace(ok, "283.15", "warm"), "Bad weather file time record: "},
