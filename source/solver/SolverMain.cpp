@@ -45,21 +45,23 @@ int main(int argc, char** argv) {
     (void)window;  // no run window here: the console lines stand for it
 #endif
     if (!shown) solver_console_progress_start(name, stdout);
-    FILE* log = std::fopen((base + ".log").c_str(), "w");
+    const std::string log_path = base + ".log";
+    FILE* log = std::fopen(log_path.c_str(), "w");
+    solver_log_follow(log, log_path);
     int code = 2;
     try {
         code = solver_run(project, log);
     } catch (const std::exception& e) {
         if (log) std::fprintf(log, "error: %s\n", e.what());
     }
+    if (log) std::fprintf(log, "exit code %d\n", code);
+    solver_run_end(code);
+    if (log) std::fclose(log);
+    // A run with something to say keeps its window until the user closes it.
 #ifdef _WIN32
     solver_window_close();
 #endif
     solver_console_progress_end();
-    if (log) {
-        std::fprintf(log, "exit code %d\n", code);
-        std::fclose(log);
-    }
 #ifdef _WIN32
     solver_console_run_ended();
 #endif
