@@ -48,6 +48,7 @@ struct RunLines {
     std::mutex mutex;
     FILE* log = nullptr;     // the run's stream, flushed before each read
     FILE* reader = nullptr;  // a handle of our own on the same file
+    long read = 0;           // bytes of it taken
     std::string partial;     // a line whose end is not written yet
     LineKind pending = LINE_NONE;  // the error reporter's caption line waits for its message line
     std::vector<std::string> lines;
@@ -102,8 +103,10 @@ void lines_read(RunLines& r, bool at_end) {
     if (r.log) std::fflush(r.log);
     char buffer[4096];
     size_t got;
-    std::clearerr(r.reader);
+    // Placed again each time: a stream that met the end once may not read what came after.
+    if (std::fseek(r.reader, r.read, SEEK_SET) != 0) return;
     while ((got = std::fread(buffer, 1, sizeof buffer, r.reader)) > 0) {
+        r.read += (long)got;
         r.partial.append(buffer, got);
         size_t start = 0, end;
         while ((end = r.partial.find('\n', start)) != std::string::npos) {
@@ -204,6 +207,8 @@ void solver_log_follow(FILE* log, const std::string& path) {
     if (!r.reader) return;
     r.log = log;
     std::fseek(r.reader, 0, SEEK_END);
+    r.read = std::ftell(r.reader);
+    if (r.read < 0) r.read = 0;
 }
 
 void solver_run_end(int code) {

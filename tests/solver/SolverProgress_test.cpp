@@ -129,6 +129,7 @@ TEST(SolverRunLines, TheLogsWarningAndErrorLinesAndTheOutcome) {
         ASSERT_NE(log, nullptr);
         std::fprintf(log, "WARNING: written before the follow\n");
         solver_log_follow(log, path);
+        EXPECT_TRUE(solver_run_lines(0).empty());  // the reader meets the end before the lines come
         std::fputs(c.log, log);
         EXPECT_EQ(solver_run_outcome(), "");  // the run goes on
         std::vector<std::string> seen = solver_run_lines(0);
