@@ -1,12 +1,15 @@
 // Answers the solver's run windows that a run with WARNING or error lines leaves open: a thread of
 // the test program closes each with Enter once it shows the run's outcome, as the user would, so
-// that the editor's runs in the tests carry on. What each window showed is kept for the tests.
+// that the editor's runs in the tests carry on. Only the windows of solvers this program started
+// are answered: the test programs run side by side. What each window showed is kept for the tests.
 #pragma once
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "solver/SolverWindow.h"
@@ -43,20 +46,40 @@ inline std::string solver_window_text(HWND window, int id) {
     return text;
 }
 
-// The run windows of other processes.
-inline std::vector<HWND> solver_windows_of_others() {
-    std::vector<HWND> found;
+// The processes this program started.
+inline std::vector<DWORD> solver_children() {
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return children;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == GetCurrentProcessId()) children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
+// The run windows of the solvers this program started; the processes are looked at only when a
+// run window is there.
+inline std::vector<HWND> solver_windows_of_children() {
+    std::vector<std::pair<HWND, DWORD>> windows;
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
             char cls[64] = "";
             GetClassNameA(w, cls, sizeof cls);
-            if (pid != GetCurrentProcessId() && std::string(cls) == SOLVER_WINDOW_CLASS)
-                reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            if (std::string(cls) != SOLVER_WINDOW_CLASS) return TRUE;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            reinterpret_cast<std::vector<std::pair<HWND, DWORD>>*>(p)->push_back({w, pid});
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
+        reinterpret_cast<LPARAM>(&windows));
+    std::vector<HWND> found;
+    if (windows.empty()) return found;
+    const std::vector<DWORD> children = solver_children();
+    for (const auto& w : windows)
+        for (DWORD child : children)
+            if (child == w.second) found.push_back(w.first);
     return found;
 }
 
@@ -71,7 +94,7 @@ inline void solver_window_answer_start() {
                 for (HWND w : answered)
                     if (IsWindow(w)) still.push_back(w);
                 answered.swap(still);
-                for (HWND w : solver_windows_of_others()) {
+                for (HWND w : solver_windows_of_children()) {
                     const std::string outcome = solver_window_text(w, SOLVER_WINDOW_OUTCOME);
                     if (outcome.empty()) continue;
                     bool again = false;

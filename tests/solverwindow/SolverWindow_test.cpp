@@ -18,11 +18,18 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <regex>
 #include <string>
 
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "model/RunControl.h"
+#include "project/ProjectName.h"
+#include "results/ui/SimWindow.h"
+#include "shell/Startup.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
 #include "solver/SolverWindow.h"
@@ -270,6 +277,21 @@ TEST(SolverWindow, WarningsAndErrorsComeAsWrittenAndStayUntilClosed) {
         EXPECT_TRUE(wait_for([&] { return control_text(window, SOLVER_WINDOW_OUTCOME) == c.outcome; }, 5))
             << control_text(window, SOLVER_WINDOW_OUTCOME);
         EXPECT_EQ(control_text(window, SOLVER_WINDOW_LINES), shown);
+        // The whole outcome shows, however long its reason.
+        HWND outcome = GetDlgItem(window, SOLVER_WINDOW_OUTCOME);
+        RECT has, need{0, 0, 0, 0}, client;
+        GetClientRect(outcome, &has);
+        need.right = has.right;
+        HDC dc = GetDC(outcome);
+        HGDIOBJ font = SelectObject(dc, (HGDIOBJ)SendMessageA(outcome, WM_GETFONT, 0, 0));
+        DrawTextA(dc, c.outcome, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+        SelectObject(dc, font);
+        ReleaseDC(outcome, dc);
+        EXPECT_LE(need.bottom, has.bottom);
+        GetWindowRect(outcome, &has);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&has), 2);
+        GetClientRect(window, &client);
+        EXPECT_LE(has.bottom, client.bottom);
         EXPECT_EQ(control_text(window, SOLVER_WINDOW_STOP), "Close");
         EXPECT_TRUE(IsWindowEnabled(button));
         GUITHREADINFO gui{};
@@ -351,6 +373,67 @@ TEST(SolverWindow, TheProgramKeepsWarningsAndErrorsInViewUntilClosed) {
         PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
         EXPECT_EQ(solver_end_wait(process.hProcess, 10000), c.code);
     }
+}
+
+// The editor's launch waits for the solver while its window shows the run's WARNINGs or error, and
+// carries on once the window is closed (here by the tests' answerer, as the user would), with
+// the run's exit code and the editor's own word about it.
+TEST(SolverWindow, TheEditorCarriesOnOnceTheWindowIsClosed) {
+    solver_window_answer_start();
+    std::string exe = VORODID_SOLVER_EXE;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    PathSplit(exe.c_str(), program_drive, sizeof program_drive, program_dir, sizeof program_dir, nullptr, 0,
+              nullptr, 0);
+    const int32_t display_mode = solver_display_mode;
+    solver_display_mode = 1;
+    struct Case {
+        const char* what;
+        std::vector<HouseEdit> edits;
+        uint32_t code;
+        std::string outcome;
+        const char* box;  // the editor's message; empty: none
+    };
+    const Case cases[] = {
+        {"warnings", {}, 0, "Run finished with 2 warnings", ""},
+        {"a failure", {HOUSE_ONE_ITERATION}, 2, std::string("Run failed: ") + HOUSE_NOT_CONVERGED,
+         "DUDOVID.EXE: simulation terminated abnormally."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string prj = dir.file("house.prj");
+        ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
+        PathSplit(prj.c_str(), project_drive, sizeof project_drive, project_dir, sizeof project_dir, project_name,
+                  sizeof project_name, nullptr, 0);
+        {
+            std::lock_guard<std::mutex> lock(solver_window_answers().mutex);
+            solver_window_answers().seen.clear();
+        }
+        message_box_reset();
+        message_box_set_unattended(true);
+        const int32_t mode = error_mode;
+        error_mode = 2;
+        EXPECT_EQ(simulation_run_solver(), c.code);
+        error_mode = mode;
+        message_box_set_unattended(false);
+        std::vector<SolverWindowSeen> seen;
+        {
+            std::lock_guard<std::mutex> lock(solver_window_answers().mutex);
+            seen = solver_window_answers().seen;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].outcome.compare(0, c.outcome.size(), c.outcome), 0) << seen[0].outcome;
+        for (const std::string& w : house_warnings()) EXPECT_NE(seen[0].lines.find(w), std::string::npos);
+        const std::vector<ShownBox>& boxes = message_box_history();
+        if (*c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find(c.box), std::string::npos) << boxes[0].text;
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+    message_box_reset();
+    solver_display_mode = display_mode;
 }
 
 }  // namespace

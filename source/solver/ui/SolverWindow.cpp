@@ -63,6 +63,27 @@ void run_stop(HWND window) {
     EnableWindow(GetDlgItem(window, SOLVER_WINDOW_STOP), FALSE);
 }
 
+// Makes the outcome's control, and the window with it, tall enough for the whole text.
+void outcome_fit(HWND window, const std::string& text) {
+    HWND outcome = GetDlgItem(window, SOLVER_WINDOW_OUTCOME);
+    RECT now;
+    GetWindowRect(outcome, &now);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&now), 2);
+    RECT need{0, 0, now.right - now.left, 0};
+    HDC dc = GetDC(outcome);
+    HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(outcome, WM_GETFONT, 0, 0));
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(outcome, dc);
+    const int grow = need.bottom - (now.bottom - now.top);
+    if (grow <= 0) return;
+    SetWindowPos(outcome, nullptr, 0, 0, now.right - now.left, need.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The run has ended: the window goes, or stays with the outcome and Close when there is one.
 void run_end(HWND window) {
     KillTimer(window, REFRESH_TIMER);
@@ -75,6 +96,7 @@ void run_end(HWND window) {
     window_ended = true;
     const std::string text = "Run " + outcome;
     SetDlgItemTextA(window, SOLVER_WINDOW_OUTCOME, text.c_str());
+    outcome_fit(window, text);
     HWND close = GetDlgItem(window, SOLVER_WINDOW_STOP);
     SetWindowTextA(close, "Close");
     EnableWindow(close, TRUE);
