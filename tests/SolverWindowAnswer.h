@@ -4,6 +4,7 @@
 // are answered: the test programs run side by side. What each window showed is kept for the tests.
 #pragma once
 #include <windows.h>
+// After windows.h, which it needs.
 #include <tlhelp32.h>
 
 #include <mutex>
@@ -34,8 +35,7 @@ inline SolverWindowAnswers& solver_window_answers() {
 inline std::string solver_window_text(HWND window, int id) {
     HWND control = GetDlgItem(window, id);
     DWORD_PTR length = 0;
-    if (!control ||
-        !SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+    if (!control || !SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
         return "";
     std::string text(length + 1, '\0');
     DWORD_PTR got = 0;

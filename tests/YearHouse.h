@@ -31,7 +31,8 @@ struct HouseEdit {
     const char* to;
 };
 // Resequencing and the log mode off: the run has nothing to warn of.
-constexpr HouseEdit HOUSE_NO_RESEQUENCING{"      0   1    100   1e-06      1    0", "      0   0    100   1e-06      1    0"};
+constexpr HouseEdit HOUSE_NO_RESEQUENCING{"      0   1    100   1e-06      1    0",
+                                          "      0   0    100   1e-06      1    0"};
 constexpr HouseEdit HOUSE_NO_LOG_MODE{"   1     1      1      1      1", "   0     1      1      1      1"};
 // One airflow iteration to a tolerance out of reach: the run fails on its first step with
 // HOUSE_NOT_CONVERGED.

@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     if (log) std::fprintf(log, "exit code %d\n", code);
     solver_run_end(code);
     if (log) std::fclose(log);
-    // A run with something to say keeps its window until the user closes it.
 #ifdef _WIN32
+    // A run with something to say keeps its window until the user closes it.
     solver_window_close();
 #endif
     solver_console_progress_end();

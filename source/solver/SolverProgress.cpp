@@ -46,10 +46,10 @@ enum LineKind { LINE_NONE, LINE_WARNING, LINE_ERROR };
 // The log followed and the lines taken from it.
 struct RunLines {
     std::mutex mutex;
-    FILE* log = nullptr;     // the run's stream, flushed before each read
-    FILE* reader = nullptr;  // a handle of our own on the same file
-    long read = 0;           // bytes of it taken
-    std::string partial;     // a line whose end is not written yet
+    FILE* log = nullptr;           // the run's stream, flushed before each read
+    FILE* reader = nullptr;        // a handle of our own on the same file
+    long read = 0;                 // bytes of it taken
+    std::string partial;           // a line whose end is not written yet
     LineKind pending = LINE_NONE;  // the error reporter's caption line waits for its message line
     std::vector<std::string> lines;
     int warnings = 0, errors = 0;
@@ -69,7 +69,9 @@ void line_add(RunLines& r, LineKind kind, const std::string& text) {
     }
 }
 
-bool starts_with(const std::string& s, const char* head) { return s.compare(0, std::strlen(head), head) == 0; }
+bool starts_with(const std::string& s, const char* head) {
+    return s.compare(0, std::strlen(head), head) == 0;
+}
 
 // One line of the log: the solver's own "WARNING: " and "error: " lines, and the error reporter's
 // captions ("WARNING  (file F, line N)" over its message line, or "ERROR text" in one line).

@@ -27,7 +27,7 @@ enum SolverWindowControl {
     SOLVER_WINDOW_PERCENT = 103,
     SOLVER_WINDOW_ELAPSED = 104,
     SOLVER_WINDOW_BAR = 105,
-    SOLVER_WINDOW_STOP = 106,  // "Stop", and "Close" once the run has ended
+    SOLVER_WINDOW_STOP = 106,   // "Stop", and "Close" once the run has ended
     SOLVER_WINDOW_LINES = 107,  // the WARNING and error lines, one a line
     SOLVER_WINDOW_OUTCOME = 108,
 };

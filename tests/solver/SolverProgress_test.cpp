@@ -93,30 +93,52 @@ TEST(SolverRunLines, TheLogsWarningAndErrorLinesAndTheOutcome) {
     const Case cases[] = {
         {"a clean run", "project house: 9 nodes\nresults written to house.sim\n", 0, {}, ""},
         {"a warning",
-         "project house: 9 nodes\nWARNING: ages of air are not written\nresults written to house.sim\n", 0,
-         {"WARNING: ages of air are not written"}, "finished with 1 warning"},
+         "project house: 9 nodes\nWARNING: ages of air are not written\nresults written to house.sim\n",
+         0,
+         {"WARNING: ages of air are not written"},
+         "finished with 1 warning"},
         {"two warnings",
-         "WARNING: the log mode's dumps are not written\nday 1\nWARNING: control node 2 (loop) is in a control loop\n",
-         0, {"WARNING: the log mode's dumps are not written", "WARNING: control node 2 (loop) is in a control loop"},
+         "WARNING: the log mode's dumps are not written\nday 1\nWARNING: control node 2 (loop) is in a "
+         "control loop\n",
+         0,
+         {"WARNING: the log mode's dumps are not written",
+          "WARNING: control node 2 (loop) is in a control loop"},
          "finished with 2 warnings"},
-        {"an error", "project house: 9 nodes\nerror: airflow not converged on day 1 at 300 s\n", 2,
-         {"error: airflow not converged on day 1 at 300 s"}, "failed: airflow not converged on day 1 at 300 s"},
-        {"the last error is the reason", "WARNING: w\nerror: first\nerror: second\n", 2,
-         {"WARNING: w", "error: first", "error: second"}, "failed: second"},
+        {"an error",
+         "project house: 9 nodes\nerror: airflow not converged on day 1 at 300 s\n",
+         2,
+         {"error: airflow not converged on day 1 at 300 s"},
+         "failed: airflow not converged on day 1 at 300 s"},
+        {"the last error is the reason",
+         "WARNING: w\nerror: first\nerror: second\n",
+         2,
+         {"WARNING: w", "error: first", "error: second"},
+         "failed: second"},
         {"a failure without an error line", "project house: 9 nodes\n", 3, {}, "failed: exit code 3"},
         {"every bit of the code set", "", -1, {}, "failed: exit code 4294967295"},
         {"a stop", "simulation stopped by the user\n", 1, {}, ""},
-        {"a stop after a warning", "WARNING: ages of air are not written\nsimulation stopped by the user\n", 1,
-         {"WARNING: ages of air are not written"}, "stopped"},
+        {"a stop after a warning",
+         "WARNING: ages of air are not written\nsimulation stopped by the user\n",
+         1,
+         {"WARNING: ages of air are not written"},
+         "stopped"},
         {"the error reporter's reports",
          "WARNING  (file ProjRead, line 12)\n Old species data\nNOTE  (file ProjRead, line 3)\n noted\n"
-         "ERROR  (file ProjRead, line 40)\n Bad zone record\nFATAL No memory\nerror: cannot read the project file h.prj\n",
-         2, {"WARNING: Old species data", "error: Bad zone record", "error: No memory",
-             "error: cannot read the project file h.prj"},
+         "ERROR  (file ProjRead, line 40)\n Bad zone record\nFATAL No memory\nerror: cannot read the project "
+         "file h.prj\n",
+         2,
+         {"WARNING: Old species data", "error: Bad zone record", "error: No memory",
+          "error: cannot read the project file h.prj"},
          "failed: cannot read the project file h.prj"},
-        {"an error in a run that ends well", "error: cannot write house.bal\n", 0,
-         {"error: cannot write house.bal"}, "finished with 1 error"},
-        {"a last line without its end", "WARNING: first\nWARNING: cut", 0, {"WARNING: first", "WARNING: cut"},
+        {"an error in a run that ends well",
+         "error: cannot write house.bal\n",
+         0,
+         {"error: cannot write house.bal"},
+         "finished with 1 error"},
+        {"a last line without its end",
+         "WARNING: first\nWARNING: cut",
+         0,
+         {"WARNING: first", "WARNING: cut"},
          "finished with 2 warnings"},
         {"lines like them but not them", "WARNINGS: none\n  error: inside\nerrors: 0\n", 0, {}, ""},
     };
@@ -186,17 +208,28 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
         const char* what;
         std::vector<HouseEdit> edits;
         int code;
-        std::vector<std::string> lines;  // "WARNING: " and "error: " lines; a last one ending "..." is a start
-        std::string outcome;             // the last line after "house: "; empty: none
+        std::vector<std::string>
+            lines;            // "WARNING: " and "error: " lines; a last one ending "..." is a start
+        std::string outcome;  // the last line after "house: "; empty: none
     };
     const std::string not_converged = std::string("error: ") + HOUSE_NOT_CONVERGED + "...";
     const Case cases[] = {
         {"the sample as it is", {}, 0, house_warnings(), "finished with 2 warnings"},
         {"nothing left aside", {HOUSE_NO_RESEQUENCING, HOUSE_NO_LOG_MODE}, 0, {}, ""},
-        {"one setting left aside", {HOUSE_NO_RESEQUENCING}, 0, {house_warnings()[1]}, "finished with 1 warning"},
-        {"a failure", {HOUSE_ONE_ITERATION}, 2, {house_warnings()[0], house_warnings()[1], not_converged},
+        {"one setting left aside",
+         {HOUSE_NO_RESEQUENCING},
+         0,
+         {house_warnings()[1]},
+         "finished with 1 warning"},
+        {"a failure",
+         {HOUSE_ONE_ITERATION},
+         2,
+         {house_warnings()[0], house_warnings()[1], not_converged},
          std::string("failed: ") + HOUSE_NOT_CONVERGED + "..."},
-        {"no project file", {}, 2, {"error: Could not open file: ...", "error: cannot read the project file ..."},
+        {"no project file",
+         {},
+         2,
+         {"error: Could not open file: ...", "error: cannot read the project file ..."},
          "failed: cannot read the project file ..."},
     };
     for (const Case& c : cases) {
@@ -206,7 +239,8 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
         if (std::string(c.what) != "no project file")
             ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
         const std::string out = dir.file("out.txt");
-        const int status = std::system(("\"" VORODID_SOLVER_EXE "\" \"" + prj + "\" -w > \"" + out + "\"").c_str());
+        const int status =
+            std::system(("\"" VORODID_SOLVER_EXE "\" \"" + prj + "\" -w > \"" + out + "\"").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code);
         std::vector<std::string> got, all;
@@ -217,11 +251,13 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
         }
         // Text of a line as a case names it: a start when it ends "...".
         const auto same = [](const std::string& line, const std::string& want) {
-            const size_t dots = want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0 ? want.size() - 3 : 0;
+            const size_t dots =
+                want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0 ? want.size() - 3 : 0;
             return dots ? line.compare(0, dots, want, 0, dots) == 0 : line == want;
         };
         ASSERT_EQ(got.size(), c.lines.size()) << read_text_file(out);
-        for (size_t i = 0; i < got.size(); i++) EXPECT_TRUE(same(got[i], c.lines[i])) << got[i] << "\n" << c.lines[i];
+        for (size_t i = 0; i < got.size(); i++)
+            EXPECT_TRUE(same(got[i], c.lines[i])) << got[i] << "\n" << c.lines[i];
         if (!c.outcome.empty()) {
             ASSERT_FALSE(all.empty());
             EXPECT_TRUE(same(all.back(), "house: " + c.outcome)) << all.back();

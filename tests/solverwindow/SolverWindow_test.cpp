@@ -5,9 +5,9 @@
 // (the window appears and advances, Stop ends the run with exit code 1 and leaves neither results
 // nor scratch; a run's WARNINGs and errors stay in view until the window is closed).
 // Before windows.h, which declares a FatalExit of its own.
+#include "SolverWindowAnswer.h"
 #include "TestSupport.h"
 #include "YearHouse.h"
-#include "SolverWindowAnswer.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
-#include <thread>
-#include <vector>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -135,8 +135,8 @@ bool solver_start(const std::string& prj, PROCESS_INFORMATION* process) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     *process = PROCESS_INFORMATION{};
-    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                        &startup, process))
+    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, process))
         return false;
     CloseHandle(process->hThread);
     return true;
@@ -178,7 +178,8 @@ TEST(SolverWindow, TheProgramShowsItsRunAndStopEndsItWithCodeOne) {
         EXPECT_TRUE(std::regex_match(control_text(window, SOLVER_WINDOW_PERCENT), std::regex(R"(\d+%)")));
         click_stop(window);
         // The sample's WARNINGs keep the window with the outcome until it is closed.
-        EXPECT_TRUE(wait_for([&] { return control_text(window, SOLVER_WINDOW_OUTCOME) == "Run stopped"; }, 60))
+        EXPECT_TRUE(
+            wait_for([&] { return control_text(window, SOLVER_WINDOW_OUTCOME) == "Run stopped"; }, 60))
             << control_text(window, SOLVER_WINDOW_OUTCOME);
         click_stop(window);
     }
@@ -212,10 +213,11 @@ struct WindowEnd {
     HWND window;
     std::atomic<bool> done{false};
     std::thread thread;
-    explicit WindowEnd(HWND w) : window(w), thread([this] {
-        solver_window_close();
-        done = true;
-    }) {}
+    explicit WindowEnd(HWND w)
+        : window(w), thread([this] {
+              solver_window_close();
+              done = true;
+          }) {}
     ~WindowEnd() {
         // A window that a case failed to close goes by its close box, so that the thread returns.
         if (!wait_for([&] { return done.load(); }, 5)) PostMessageA(window, WM_CLOSE, 0, 0);
@@ -233,17 +235,24 @@ TEST(SolverWindow, WarningsAndErrorsComeAsWrittenAndStayUntilClosed) {
         Close close;
     };
     const std::string warning = "WARNING: ages of air are not written";
-    const std::string error = "error: airflow not converged on day 1 at 300 s after 30 iterations: imbalance 0.03 "
-                              "kg/s at zone Living; the tolerance lies below what double precision reaches";
+    const std::string error =
+        "error: airflow not converged on day 1 at 300 s after 30 iterations: imbalance 0.03 "
+        "kg/s at zone Living; the tolerance lies below what double precision reaches";
     const Case cases[] = {
-        {"a failure, Enter", {warning, error}, 2,
-         "Run failed: airflow not converged on day 1 at 300 s after 30 iterations: imbalance 0.03 kg/s at zone "
+        {"a failure, Enter",
+         {warning, error},
+         2,
+         "Run failed: airflow not converged on day 1 at 300 s after 30 iterations: imbalance 0.03 kg/s at "
+         "zone "
          "Living; the tolerance lies below what double precision reaches",
          ENTER_ON_CLOSE},
         {"a warning, Esc in the list", {warning}, 0, "Run finished with 1 warning", ESC_IN_LIST},
         {"a stop after a warning, Close clicked", {warning}, 1, "Run stopped", CLOSE_CLICKED},
-        {"two warnings, Enter on the window", {warning, "WARNING: the log mode's dumps are not written"}, 0,
-         "Run finished with 2 warnings", ENTER_ON_WINDOW},
+        {"two warnings, Enter on the window",
+         {warning, "WARNING: the log mode's dumps are not written"},
+         0,
+         "Run finished with 2 warnings",
+         ENTER_ON_WINDOW},
         {"a failure without an error line, the close box", {}, 3, "Run failed: exit code 3", CLOSE_BOX},
         {"a clean run", {}, 0, "", CLOSES_ITSELF},
         {"a stop", {}, 1, "", CLOSES_ITSELF},
@@ -303,12 +312,23 @@ TEST(SolverWindow, WarningsAndErrorsComeAsWrittenAndStayUntilClosed) {
         EXPECT_FALSE(end.done);
         EXPECT_TRUE(IsWindowVisible(window));
         switch (c.close) {
-            case ENTER_ON_CLOSE: PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0); break;
-            case ESC_IN_LIST: PostMessageA(GetDlgItem(window, SOLVER_WINDOW_LINES), WM_KEYDOWN, VK_ESCAPE, 0); break;
-            case CLOSE_CLICKED: PostMessageA(button, BM_CLICK, 0, 0); break;
-            case ENTER_ON_WINDOW: PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); break;
-            case CLOSE_BOX: PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-            case CLOSES_ITSELF: break;
+            case ENTER_ON_CLOSE:
+                PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0);
+                break;
+            case ESC_IN_LIST:
+                PostMessageA(GetDlgItem(window, SOLVER_WINDOW_LINES), WM_KEYDOWN, VK_ESCAPE, 0);
+                break;
+            case CLOSE_CLICKED:
+                PostMessageA(button, BM_CLICK, 0, 0);
+                break;
+            case ENTER_ON_WINDOW:
+                PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+                break;
+            case CLOSE_BOX:
+                PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
+            case CLOSES_ITSELF:
+                break;
         }
         EXPECT_TRUE(wait_for([&] { return end.done.load(); }, 5));
         EXPECT_FALSE(IsWindow(window));
@@ -329,7 +349,9 @@ TEST(SolverWindow, TheProgramKeepsWarningsAndErrorsInViewUntilClosed) {
     };
     const Case cases[] = {
         {"the sample's warnings", {}, 0, house_warnings(), "Run finished with 2 warnings"},
-        {"a failure", {HOUSE_ONE_ITERATION}, 2,
+        {"a failure",
+         {HOUSE_ONE_ITERATION},
+         2,
          {house_warnings()[0], house_warnings()[1], std::string("error: ") + HOUSE_NOT_CONVERGED + "..."},
          std::string("Run failed: ") + HOUSE_NOT_CONVERGED + "..."},
         {"nothing to say", {HOUSE_NO_RESEQUENCING, HOUSE_NO_LOG_MODE}, 0, {}, ""},
@@ -395,7 +417,10 @@ TEST(SolverWindow, TheEditorCarriesOnOnceTheWindowIsClosed) {
     };
     const Case cases[] = {
         {"warnings", {}, 0, "Run finished with 2 warnings", ""},
-        {"a failure", {HOUSE_ONE_ITERATION}, 2, std::string("Run failed: ") + HOUSE_NOT_CONVERGED,
+        {"a failure",
+         {HOUSE_ONE_ITERATION},
+         2,
+         std::string("Run failed: ") + HOUSE_NOT_CONVERGED,
          "DUDOVID.EXE: simulation terminated abnormally."},
     };
     for (const Case& c : cases) {
@@ -403,8 +428,8 @@ TEST(SolverWindow, TheEditorCarriesOnOnceTheWindowIsClosed) {
         TempDir dir;
         const std::string prj = dir.file("house.prj");
         ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
-        PathSplit(prj.c_str(), project_drive, sizeof project_drive, project_dir, sizeof project_dir, project_name,
-                  sizeof project_name, nullptr, 0);
+        PathSplit(prj.c_str(), project_drive, sizeof project_drive, project_dir, sizeof project_dir,
+                  project_name, sizeof project_name, nullptr, 0);
         {
             std::lock_guard<std::mutex> lock(solver_window_answers().mutex);
             solver_window_answers().seen.clear();

@@ -19,7 +19,8 @@ constexpr UINT REFRESH_MS = 250;
 
 // Client area and margins, in pixels.
 constexpr int WIDTH = 460, MARGIN = 12, VALUE_X = 86, ROW = 24, LINES_Y = 126, LINES_H = 120;
-constexpr int BUTTON_W = 80, BUTTON_H = 24, BOTTOM_Y = LINES_Y + LINES_H + 10, HEIGHT = BOTTOM_Y + 32 + MARGIN;
+constexpr int BUTTON_W = 80, BUTTON_H = 24, BOTTOM_Y = LINES_Y + LINES_H + 10,
+              HEIGHT = BOTTOM_Y + 32 + MARGIN;
 
 std::thread window_thread;
 HWND run_window = nullptr;
@@ -125,25 +126,26 @@ void controls_make(HWND window, const char* project) {
     int y = MARGIN;
     for (const Row& r : rows) {
         control_make(window, "STATIC", r.label, SS_LEFT, -1, MARGIN, y, VALUE_X - MARGIN - 4, 16);
-        control_make(window, "STATIC", r.id == SOLVER_WINDOW_PROJECT ? project : "", SS_LEFT | SS_NOPREFIX, r.id,
-                     VALUE_X, y, r.id == SOLVER_WINDOW_PERCENT ? 40 : WIDTH - MARGIN - VALUE_X, 16);
+        control_make(window, "STATIC", r.id == SOLVER_WINDOW_PROJECT ? project : "", SS_LEFT | SS_NOPREFIX,
+                     r.id, VALUE_X, y, r.id == SOLVER_WINDOW_PERCENT ? 40 : WIDTH - MARGIN - VALUE_X, 16);
         if (r.id == SOLVER_WINDOW_PERCENT)
             control_make(window, PROGRESS_CLASSA, "", 0, SOLVER_WINDOW_BAR, VALUE_X + 44, y,
                          WIDTH - MARGIN - VALUE_X - 44, 16);
         y += ROW;
     }
     control_make(window, "STATIC", "Warnings and errors:", SS_LEFT, -1, MARGIN, LINES_Y - 18, 200, 16);
-    HWND list = control_make(window, "EDIT", "",
-                             WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                             SOLVER_WINDOW_LINES, MARGIN, LINES_Y, WIDTH - 2 * MARGIN, LINES_H, WS_EX_CLIENTEDGE);
+    HWND list = control_make(
+        window, "EDIT", "", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+        SOLVER_WINDOW_LINES, MARGIN, LINES_Y, WIDTH - 2 * MARGIN, LINES_H, WS_EX_CLIENTEDGE);
     SendMessageA(list, EM_SETLIMITTEXT, 0, 0);
-    // The outcome in bold, on two lines beside the button.
+    // The outcome in bold beside the button; it grows to its text at the end (outcome_fit).
     LOGFONTA lf{};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
     lf.lfWeight = FW_BOLD;
     outcome_font = CreateFontIndirectA(&lf);
-    HWND outcome = control_make(window, "STATIC", "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, SOLVER_WINDOW_OUTCOME,
-                                MARGIN, BOTTOM_Y + 4, WIDTH - 3 * MARGIN - BUTTON_W, 28);
+    HWND outcome =
+        control_make(window, "STATIC", "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, SOLVER_WINDOW_OUTCOME,
+                     MARGIN, BOTTOM_Y + 4, WIDTH - 3 * MARGIN - BUTTON_W, 28);
     if (outcome_font) SendMessageA(outcome, WM_SETFONT, (WPARAM)outcome_font, FALSE);
     HWND stop = control_make(window, "BUTTON", "Stop", WS_TABSTOP | BS_DEFPUSHBUTTON, SOLVER_WINDOW_STOP,
                              WIDTH - MARGIN - BUTTON_W, BOTTOM_Y, BUTTON_W, BUTTON_H);
