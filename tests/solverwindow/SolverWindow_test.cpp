@@ -5,12 +5,13 @@
 // (the window appears and advances, Stop ends the run with exit code 1 and leaves neither results
 // nor scratch; a run's WARNINGs and errors stay in view until the window is closed).
 // Before windows.h, which declares a FatalExit of its own.
-#include "SolverWindowAnswer.h"
 #include "TestSupport.h"
 #include "YearHouse.h"
 
 #include <windows.h>
 #include <commctrl.h>
+
+#include "SolverWindowAnswer.h"
 
 #include <gtest/gtest.h>
 
