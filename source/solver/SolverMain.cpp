@@ -15,10 +15,19 @@
 namespace {
 void stop_handler(int) { solver_stop_requested = 1; }
 
-// What cannot go in the log (another run holds the project, the log cannot be written).
+bool window_shown = false;
+
+// What cannot go in the log (another run holds the project, the log cannot be written): the
+// run window shows it with the log's lines; without one it goes to the standard error.
 void say(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    if (!window_shown) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    } else if (line.rfind("error: ", 0) == 0) {
+        solver_run_error(line.substr(7));
+    } else {
+        solver_run_warning(line.rfind("WARNING: ", 0) == 0 ? line.substr(9) : line);
+    }
 }
 }  // namespace
 
@@ -50,9 +59,12 @@ int main(int argc, char** argv) {
 #else
     (void)window;  // no run window here: the console lines stand for it
 #endif
+    window_shown = shown;
     if (!shown) solver_console_progress_start(name, stdout);
     const int code = solver_program_run(project, say);
+    solver_run_end(code);  // a run refused before its log still ends with its reason
 #ifdef _WIN32
+    // A run with something to say keeps its window until the user closes it.
     solver_window_close();
 #endif
     solver_console_progress_end();

@@ -8,6 +8,7 @@
 #include "core/FileReplace.h"
 #include "results/SimRun.h"
 #include "solver/Solver.h"
+#include "solver/SolverProgress.h"
 
 int solver_program_run(const std::string& project, SolverSay say) {
     const std::string base = run_project_base(project);
@@ -28,6 +29,7 @@ int solver_program_run(const std::string& project, SolverSay say) {
     FileReplace log_file;
     FILE* log = file_replace_open(log_path.c_str(), "w", &log_file);
     if (!log) file_replace_abandon(&log_file);
+    solver_log_follow(log, log_file.scratch);
     int code = 2;
     try {
         code = solver_run(project.c_str(), log);
@@ -35,6 +37,8 @@ int solver_program_run(const std::string& project, SolverSay say) {
         if (log) std::fprintf(log, "error: %s\n", e.what());
     }
     if (log) std::fprintf(log, "exit code %d\n", code);
+    // The run window reads the last lines and lets go of the scratch before it is renamed.
+    solver_run_end(code);
     // The results stand without their log; the user is told instead.
     if (!log || file_replace_close(&log_file) != 0) say("error: cannot write " + log_path);
     return code;

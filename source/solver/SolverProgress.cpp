@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -35,11 +36,109 @@ struct ConsoleProgress {
     std::mutex mutex;
     std::condition_variable wake;
     bool ending = false;
+    std::string project;
+    FILE* out = nullptr;
+    size_t shown = 0;  // the log's lines written
 } console;
+
+enum LineKind { LINE_NONE, LINE_WARNING, LINE_ERROR };
+
+// The log followed and the lines taken from it.
+struct RunLines {
+    std::mutex mutex;
+    FILE* log = nullptr;           // the run's stream, flushed before each read
+    FILE* reader = nullptr;        // a handle of our own on the same file
+    long read = 0;                 // bytes of it taken
+    std::string partial;           // a line whose end is not written yet
+    LineKind pending = LINE_NONE;  // the error reporter's caption line waits for its message line
+    std::vector<std::string> lines;
+    int warnings = 0, errors = 0;
+    std::string reason;  // the last error line's text
+    bool ended = false;
+    int code = 0;
+} run_lines;
+
+void line_add(RunLines& r, LineKind kind, const std::string& text) {
+    if (kind == LINE_WARNING) {
+        r.lines.push_back("WARNING: " + text);
+        r.warnings++;
+    } else {
+        r.lines.push_back("error: " + text);
+        r.errors++;
+        r.reason = text;
+    }
+}
+
+bool starts_with(const std::string& s, const char* head) {
+    return s.compare(0, std::strlen(head), head) == 0;
+}
+
+// One line of the log: the solver's own "WARNING: " and "error: " lines, and the error reporter's
+// captions ("WARNING  (file F, line N)" over its message line, or "ERROR text" in one line).
+void line_take(RunLines& r, std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (r.pending != LINE_NONE) {
+        const size_t text = line.find_first_not_of(' ');
+        line_add(r, r.pending, text == std::string::npos ? "" : line.substr(text));
+        r.pending = LINE_NONE;
+        return;
+    }
+    if (starts_with(line, "WARNING: ")) return line_add(r, LINE_WARNING, line.substr(9));
+    if (starts_with(line, "error: ")) return line_add(r, LINE_ERROR, line.substr(7));
+    static const struct {
+        const char* caption;
+        LineKind kind;
+    } captions[] = {{"WARNING", LINE_WARNING}, {"ERROR", LINE_ERROR}, {"FATAL", LINE_ERROR}};
+    for (const auto& c : captions) {
+        const std::string head = c.caption;
+        if (starts_with(line, (head + "  (file ").c_str())) {
+            r.pending = c.kind;
+            return;
+        }
+        if (starts_with(line, (head + " ").c_str())) return line_add(r, c.kind, line.substr(head.size() + 1));
+    }
+}
+
+// Takes what the log holds that is new; the lines not ended yet too when at_end.
+void lines_read(RunLines& r, bool at_end) {
+    if (!r.reader) return;
+    if (r.log) std::fflush(r.log);
+    char buffer[4096];
+    size_t got;
+    // Placed again each time: a stream that met the end once may not read what came after.
+    if (std::fseek(r.reader, r.read, SEEK_SET) != 0) return;
+    while ((got = std::fread(buffer, 1, sizeof buffer, r.reader)) > 0) {
+        r.read += (long)got;
+        r.partial.append(buffer, got);
+        size_t start = 0, end;
+        while ((end = r.partial.find('\n', start)) != std::string::npos) {
+            line_take(r, r.partial.substr(start, end - start));
+            start = end + 1;
+        }
+        r.partial.erase(0, start);
+    }
+    if (at_end && !r.partial.empty()) {
+        line_take(r, r.partial);
+        r.partial.clear();
+    }
+}
 
 }  // namespace
 
 void solver_progress_reset() {
+    {
+        std::lock_guard<std::mutex> lock(run_lines.mutex);
+        RunLines& r = run_lines;
+        if (r.reader) std::fclose(r.reader);
+        r.log = r.reader = nullptr;
+        r.partial.clear();
+        r.pending = LINE_NONE;
+        r.lines.clear();
+        r.warnings = r.errors = 0;
+        r.reason.clear();
+        r.ended = false;
+        r.code = 0;
+    }
     begun = false;
     total = 0;
     reached = -1;
@@ -99,14 +198,92 @@ std::string solver_progress_line(const std::string& project, const SolverProgres
     return line + " " + solver_progress_percent_text(v) + " done, " + solver_elapsed_text(v.elapsed) + " elapsed";
 }
 
+void solver_log_follow(FILE* log, const std::string& path) {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    RunLines& r = run_lines;
+    if (r.reader) std::fclose(r.reader);
+    r.log = r.reader = nullptr;
+    if (!log) return;
+    std::fflush(log);
+    r.reader = std::fopen(path.c_str(), "rb");
+    if (!r.reader) return;
+    r.log = log;
+    std::fseek(r.reader, 0, SEEK_END);
+    r.read = std::ftell(r.reader);
+    if (r.read < 0) r.read = 0;
+}
+
+void solver_run_end(int code) {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    RunLines& r = run_lines;
+    lines_read(r, true);
+    if (r.reader) std::fclose(r.reader);
+    r.log = r.reader = nullptr;
+    r.ended = true;
+    r.code = code;
+}
+
+void solver_run_warning(const std::string& text) {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    line_add(run_lines, LINE_WARNING, text);
+}
+
+void solver_run_error(const std::string& text) {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    line_add(run_lines, LINE_ERROR, text);
+}
+
+std::vector<std::string> solver_run_lines(size_t from) {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    RunLines& r = run_lines;
+    lines_read(r, false);
+    if (from >= r.lines.size()) return {};
+    return std::vector<std::string>(r.lines.begin() + (std::ptrdiff_t)from, r.lines.end());
+}
+
+std::string solver_run_outcome() {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    const RunLines& r = run_lines;
+    if (!r.ended) return "";
+    // Compared unsigned, as the editor compares the exit code.
+    if ((unsigned)r.code > 1) {
+        if (!r.reason.empty()) return "failed: " + r.reason;
+        return "failed: exit code " + std::to_string((unsigned)r.code);
+    }
+    if (r.code == 1) return r.lines.empty() ? "" : "stopped";
+    std::string counts;
+    const auto count = [&](int n, const char* what) {
+        if (n == 0) return;
+        if (!counts.empty()) counts += " and ";
+        counts += std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    count(r.warnings, "warning");
+    count(r.errors, "error");
+    return counts.empty() ? "" : "finished with " + counts;
+}
+
+namespace {
+
+// Writes the log's lines from *shown on and counts them.
+void console_lines_write(FILE* out, size_t* shown) {
+    const std::vector<std::string> lines = solver_run_lines(*shown);
+    for (const std::string& l : lines) std::fprintf(out, "%s\n", l.c_str());
+    *shown += lines.size();
+}
+
+}  // namespace
+
 void solver_console_progress_start(const std::string& project, FILE* out) {
     console.ending = false;
+    console.project = project;
+    console.out = out;
+    console.shown = 0;
     console.thread = std::thread([project, out] {
         std::unique_lock<std::mutex> lock(console.mutex);
         while (!console.wake.wait_for(lock, std::chrono::seconds(1), [] { return console.ending; })) {
+            console_lines_write(out, &console.shown);
             const SolverProgressView v = solver_progress_view();
-            if (!v.begun) continue;
-            std::fprintf(out, "%s\n", solver_progress_line(project, v).c_str());
+            if (v.begun) std::fprintf(out, "%s\n", solver_progress_line(project, v).c_str());
             std::fflush(out);
         }
     });
@@ -120,4 +297,8 @@ void solver_console_progress_end() {
     }
     console.wake.notify_all();
     console.thread.join();
+    console_lines_write(console.out, &console.shown);
+    const std::string outcome = solver_run_outcome();
+    if (!outcome.empty()) std::fprintf(console.out, "%s: %s\n", console.project.c_str(), outcome.c_str());
+    std::fflush(console.out);
 }

@@ -1,12 +1,15 @@
 // How far a run has come, shared between the run and what shows it (the run window, the console
 // lines), and the stop either of them may ask for. The run only stores; the watchers read from
-// threads of their own.
+// threads of their own. Also the WARNING and error lines of the run's log and the run's end, as
+// the watchers show them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// Forgets the period and the instant, clears a stop request and starts the elapsed-time clock.
+// Forgets the period and the instant, the log's lines and the end, clears a stop request and
+// starts the elapsed-time clock.
 void solver_progress_reset();
 // The period about to be stepped: days 1..365, times in s; an end day before the start day
 // wraps over the year's end.
@@ -34,7 +37,32 @@ std::string solver_elapsed_text(double seconds);
 // The console line: "<project>: Jan05 13:00:00, 42% done, 0:01:05 elapsed".
 std::string solver_progress_line(const std::string& project, const SolverProgressView& v);
 
-// Writes the console line to out once a second (from the first second the period is known)
-// until solver_console_progress_end.
+// Follows the log that log writes at path from its current end: the watchers flush log and read
+// its new lines through a read handle of their own. Nothing is followed when log is null or path
+// cannot be opened.
+void solver_log_follow(FILE* log, const std::string& path);
+// The run has ended with the exit code: reads the log's last lines and stops following it
+// (closes the read handle). Call it before the log is closed or renamed.
+void solver_run_end(int code);
+// Shows "WARNING: <text>" beside the log's lines and counts it with them: for what cannot go to
+// the log itself, such as a log that cannot be written. Call it before the window closes
+// (solver_window_close) or the console lines end.
+void solver_run_warning(const std::string& text);
+// Shows "error: <text>" the same way, as the run's reason when it fails (a run refused before
+// its log was opened).
+void solver_run_error(const std::string& text);
+
+// The log's WARNING and error lines from the one numbered from on, as they are shown: "WARNING:
+// <text>" and "error: <text>" (the error reporter's WARNING, ERROR and FATAL reports too, in the
+// same forms). Reads what the log holds that is new first.
+std::vector<std::string> solver_run_lines(size_t from);
+// What the end of the run says when it has something to say: "stopped", "failed: <reason>" (the
+// last error line's text) or "finished with 2 warnings". Empty before solver_run_end and after a
+// run that ended with code 0 or 1 without a WARNING or error line: such a run needs no word.
+std::string solver_run_outcome();
+
+// Writes the console line to out once a second (from the first second the period is known),
+// each new WARNING and error line of the log before it, until solver_console_progress_end,
+// which writes the last lines and then "<project>: <outcome>" when the run has an outcome.
 void solver_console_progress_start(const std::string& project, FILE* out);
 void solver_console_progress_end();

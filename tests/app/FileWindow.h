@@ -5,6 +5,7 @@
 #include "SheetHooks.h"
 #include "TestSupport.h"
 #include "WindowStateReset.h"
+#include "SolverWindowAnswer.h"
 
 #include <windows.h>
 
@@ -147,8 +148,10 @@ inline std::string dialog_text(HWND dialog, int id) {
     return text;
 }
 
-// The solver is looked for beside the program: the tree that built this test.
+// The solver is looked for beside the program: the tree that built this test. The run windows
+// it leaves open with WARNINGs or errors are answered.
 inline void solver_beside_test_program() {
+    solver_window_answer_start();
     char module_path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, module_path, sizeof module_path);
     const std::string tree = std::filesystem::path(module_path).parent_path().parent_path().string() + "\\";

@@ -1,9 +1,12 @@
 // The run's progress as the run window and the console lines show it (percent of periods that
-// wrap over the year's end, steady instants, the texts), and the solver program's console lines
-// under "-w" with Ctrl+C as its stop.
+// wrap over the year's end, steady instants, the texts), the WARNING and error lines taken from
+// the log being written and the run's outcome, and the solver program's console lines under "-w"
+// with Ctrl+C as its stop and with a run's WARNING and error lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,7 +80,194 @@ TEST(SolverProgress, ElapsedTimeReadsHoursMinutesSeconds) {
     for (const auto& c : cases) EXPECT_EQ(solver_elapsed_text(c.first), c.second) << c.first;
 }
 
+// A log written as the solver writes it (through its FILE*, never flushed by the writer) and
+// followed from where it stood, then the end of the run with its code.
+TEST(SolverRunLines, TheLogsWarningAndErrorLinesAndTheOutcome) {
+    struct Case {
+        const char* what;
+        const char* log;  // written after the follow starts
+        int code;
+        std::vector<std::string> lines;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"a clean run", "project house: 9 nodes\nresults written to house.sim\n", 0, {}, ""},
+        {"a warning",
+         "project house: 9 nodes\nWARNING: ages of air are not written\nresults written to house.sim\n",
+         0,
+         {"WARNING: ages of air are not written"},
+         "finished with 1 warning"},
+        {"two warnings",
+         "WARNING: the log mode's dumps are not written\nday 1\nWARNING: control node 2 (loop) is in a "
+         "control loop\n",
+         0,
+         {"WARNING: the log mode's dumps are not written",
+          "WARNING: control node 2 (loop) is in a control loop"},
+         "finished with 2 warnings"},
+        {"an error",
+         "project house: 9 nodes\nerror: airflow not converged on day 1 at 300 s\n",
+         2,
+         {"error: airflow not converged on day 1 at 300 s"},
+         "failed: airflow not converged on day 1 at 300 s"},
+        {"the last error is the reason",
+         "WARNING: w\nerror: first\nerror: second\n",
+         2,
+         {"WARNING: w", "error: first", "error: second"},
+         "failed: second"},
+        {"a failure without an error line", "project house: 9 nodes\n", 3, {}, "failed: exit code 3"},
+        {"every bit of the code set", "", -1, {}, "failed: exit code 4294967295"},
+        {"a stop", "simulation stopped by the user\n", 1, {}, ""},
+        {"a stop after a warning",
+         "WARNING: ages of air are not written\nsimulation stopped by the user\n",
+         1,
+         {"WARNING: ages of air are not written"},
+         "stopped"},
+        {"the error reporter's reports",
+         "WARNING  (file ProjRead, line 12)\n Old species data\nNOTE  (file ProjRead, line 3)\n noted\n"
+         "ERROR  (file ProjRead, line 40)\n Bad zone record\nFATAL No memory\nerror: cannot read the project "
+         "file h.prj\n",
+         2,
+         {"WARNING: Old species data", "error: Bad zone record", "error: No memory",
+          "error: cannot read the project file h.prj"},
+         "failed: cannot read the project file h.prj"},
+        {"an error in a run that ends well",
+         "error: cannot write house.bal\n",
+         0,
+         {"error: cannot write house.bal"},
+         "finished with 1 error"},
+        {"a last line without its end",
+         "WARNING: first\nWARNING: cut",
+         0,
+         {"WARNING: first", "WARNING: cut"},
+         "finished with 2 warnings"},
+        {"lines like them but not them", "WARNINGS: none\n  error: inside\nerrors: 0\n", 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("house.log");
+        solver_progress_reset();
+        FILE* log = std::fopen(path.c_str(), "w");
+        ASSERT_NE(log, nullptr);
+        std::fprintf(log, "WARNING: written before the follow\n");
+        solver_log_follow(log, path);
+        EXPECT_TRUE(solver_run_lines(0).empty());  // the reader meets the end before the lines come
+        std::fputs(c.log, log);
+        EXPECT_EQ(solver_run_outcome(), "");  // the run goes on
+        std::vector<std::string> seen = solver_run_lines(0);
+        // A line whose end is not written yet waits for the end of the run.
+        const bool cut = *c.log && c.log[std::strlen(c.log) - 1] != '\n';
+        EXPECT_EQ(seen.size(), c.lines.size() - (cut ? 1 : 0));
+        if (!cut) std::fprintf(log, "exit code %d\n", c.code);
+        solver_run_end(c.code);
+        std::fclose(log);
+        const std::vector<std::string> later = solver_run_lines(seen.size());
+        seen.insert(seen.end(), later.begin(), later.end());
+        EXPECT_EQ(seen, c.lines);
+        EXPECT_EQ(solver_run_lines(0), c.lines);
+        EXPECT_EQ(solver_run_outcome(), c.outcome);
+    }
+    solver_progress_reset();
+}
+
+TEST(SolverRunLines, AWarningOfTheProgramItselfAndARunWithoutItsLog) {
+    // No log at all: only the program's own warning, which keeps the run's end in view.
+    solver_progress_reset();
+    solver_log_follow(nullptr, "no such folder/house.log");
+    solver_run_warning("the log house.log cannot be written");
+    EXPECT_EQ(solver_run_lines(0), std::vector<std::string>{"WARNING: the log house.log cannot be written"});
+    solver_run_end(0);
+    EXPECT_EQ(solver_run_outcome(), "finished with 1 warning");
+    // Beside the log's lines, in the order they came.
+    TempDir dir;
+    const std::string path = dir.file("house.log");
+    solver_progress_reset();
+    FILE* log = std::fopen(path.c_str(), "w");
+    ASSERT_NE(log, nullptr);
+    solver_log_follow(log, path);
+    std::fprintf(log, "WARNING: ages of air are not written\n");
+    EXPECT_EQ(solver_run_lines(0).size(), 1u);
+    solver_run_warning("the log cannot be written");
+    solver_run_end(1);
+    std::fclose(log);
+    EXPECT_EQ(solver_run_lines(0), (std::vector<std::string>{"WARNING: ages of air are not written",
+                                                             "WARNING: the log cannot be written"}));
+    EXPECT_EQ(solver_run_outcome(), "stopped");
+    // A reset forgets them.
+    solver_progress_reset();
+    EXPECT_TRUE(solver_run_lines(0).empty());
+    EXPECT_EQ(solver_run_outcome(), "");
+}
+
 #ifndef _WIN32
+// The program with "-w" on runs with WARNINGs and errors: each of the log's WARNING and error lines
+// goes to the console as it comes, and the last line tells how the run ended when it has a word
+// to say.
+TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
+    struct Case {
+        const char* what;
+        std::vector<HouseEdit> edits;
+        int code;
+        std::vector<std::string>
+            lines;            // "WARNING: " and "error: " lines; a last one ending "..." is a start
+        std::string outcome;  // the last line after "house: "; empty: none
+    };
+    const std::string not_converged = std::string("error: ") + HOUSE_NOT_CONVERGED + "...";
+    const Case cases[] = {
+        {"the sample as it is", {}, 0, house_warnings(), "finished with 2 warnings"},
+        {"nothing left aside", {HOUSE_NO_RESEQUENCING, HOUSE_NO_LOG_MODE}, 0, {}, ""},
+        {"one setting left aside",
+         {HOUSE_NO_RESEQUENCING},
+         0,
+         {house_warnings()[1]},
+         "finished with 1 warning"},
+        {"a failure",
+         {HOUSE_ONE_ITERATION},
+         2,
+         {house_warnings()[0], house_warnings()[1], not_converged},
+         std::string("failed: ") + HOUSE_NOT_CONVERGED + "..."},
+        {"no project file",
+         {},
+         2,
+         {"error: Could not open file: ...", "error: cannot read the project file ..."},
+         "failed: cannot read the project file ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string prj = dir.file("house.prj");
+        if (std::string(c.what) != "no project file")
+            ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
+        const std::string out = dir.file("out.txt");
+        const int status =
+            std::system(("\"" VORODID_SOLVER_EXE "\" \"" + prj + "\" -w > \"" + out + "\"").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        std::vector<std::string> got, all;
+        std::istringstream text(read_text_file(out));
+        for (std::string l; std::getline(text, l);) {
+            all.push_back(l);
+            if (l.rfind("WARNING: ", 0) == 0 || l.rfind("error: ", 0) == 0) got.push_back(l);
+        }
+        // Text of a line as a case names it: a start when it ends "...".
+        const auto same = [](const std::string& line, const std::string& want) {
+            const size_t dots =
+                want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0 ? want.size() - 3 : 0;
+            return dots ? line.compare(0, dots, want, 0, dots) == 0 : line == want;
+        };
+        ASSERT_EQ(got.size(), c.lines.size()) << read_text_file(out);
+        for (size_t i = 0; i < got.size(); i++)
+            EXPECT_TRUE(same(got[i], c.lines[i])) << got[i] << "\n" << c.lines[i];
+        if (!c.outcome.empty()) {
+            ASSERT_FALSE(all.empty());
+            EXPECT_TRUE(same(all.back(), "house: " + c.outcome)) << all.back();
+        } else {
+            for (const std::string& l : all)
+                EXPECT_TRUE(std::regex_match(l, std::regex(R"(house: .*% done, .* elapsed)"))) << l;
+        }
+    }
+}
+
 // The program with "-w" on a year of the sample house: a progress line at most every second
 // while it runs, each naming the project, an instant that does not go back and the share done;
 // Ctrl+C (SIGINT) stops it with exit code 1 and no results or scratch file.
@@ -104,9 +294,15 @@ TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     std::vector<std::string> seen;
     int last_percent = -1;
     char line[256];
+    std::vector<std::string> warnings;
     while (seen.size() < 3 && std::fgets(line, sizeof line, lines)) {
         std::string l(line);
         if (!l.empty() && l.back() == '\n') l.pop_back();
+        // The sample's settings that are not simulated come first.
+        if (l.rfind("WARNING: ", 0) == 0) {
+            warnings.push_back(l);
+            continue;
+        }
         std::smatch m;
         ASSERT_TRUE(std::regex_match(l, m, form)) << l;
         const int percent = std::stoi(m[2]);
@@ -122,6 +318,9 @@ TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     while (std::fgets(line, sizeof line, lines)) seen.push_back(line);
     std::fclose(lines);
     ASSERT_GE(seen.size(), 3u) << "the run ended before three lines";
+    EXPECT_EQ(warnings, house_warnings());
+    // A stop with warnings says so last.
+    EXPECT_EQ(seen.back(), "house: stopped\n");
     // Three lines take two seconds at least: the first comes after a second.
     EXPECT_GE(seconds, 2.9);
     ASSERT_TRUE(WIFEXITED(status));

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "solver/SolverProgress.h"
 
@@ -16,14 +17,36 @@ constexpr UINT MSG_RUN_ENDED = WM_APP + 1;
 constexpr UINT_PTR REFRESH_TIMER = 1;
 constexpr UINT REFRESH_MS = 250;
 
+// Client area and margins, in pixels.
+constexpr int WIDTH = 460, MARGIN = 12, VALUE_X = 86, ROW = 24, LINES_Y = 126, LINES_H = 120;
+constexpr int BUTTON_W = 80, BUTTON_H = 24, BOTTOM_Y = LINES_Y + LINES_H + 10,
+              HEIGHT = BOTTOM_Y + 32 + MARGIN;
+
 std::thread window_thread;
 HWND run_window = nullptr;
 std::atomic<bool> run_ended{false};
+// Of the window's thread: the log's lines shown, the outcome's font, whether the run has ended.
+size_t lines_shown = 0;
+HFONT outcome_font = nullptr;
+bool window_ended = false;
 
 void text_set(HWND window, int id, const std::string& text) {
     char now[160] = "";
     GetDlgItemTextA(window, id, now, sizeof now);
     if (text != now) SetDlgItemTextA(window, id, text.c_str());
+}
+
+// Adds the log's new lines at the end of the list and shows the last one.
+void lines_refresh(HWND window) {
+    const std::vector<std::string> lines = solver_run_lines(lines_shown);
+    if (lines.empty()) return;
+    std::string text;
+    for (const std::string& l : lines) text += (lines_shown++ ? "\r\n" : "") + l;
+    HWND list = GetDlgItem(window, SOLVER_WINDOW_LINES);
+    const LRESULT end = SendMessageA(list, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageA(list, EM_SETSEL, (WPARAM)end, (LPARAM)end);
+    SendMessageA(list, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(list, EM_SCROLLCARET, 0, 0);
 }
 
 void window_refresh(HWND window) {
@@ -32,6 +55,7 @@ void window_refresh(HWND window) {
     text_set(window, SOLVER_WINDOW_PERCENT, solver_progress_percent_text(v));
     SendDlgItemMessageA(window, SOLVER_WINDOW_BAR, PBM_SETPOS, (WPARAM)v.percent, 0);
     text_set(window, SOLVER_WINDOW_ELAPSED, solver_elapsed_text(v.elapsed));
+    lines_refresh(window);
 }
 
 void run_stop(HWND window) {
@@ -40,9 +64,51 @@ void run_stop(HWND window) {
     EnableWindow(GetDlgItem(window, SOLVER_WINDOW_STOP), FALSE);
 }
 
+// Makes the outcome's control, and the window with it, tall enough for the whole text.
+void outcome_fit(HWND window, const std::string& text) {
+    HWND outcome = GetDlgItem(window, SOLVER_WINDOW_OUTCOME);
+    RECT now;
+    GetWindowRect(outcome, &now);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&now), 2);
+    RECT need{0, 0, now.right - now.left, 0};
+    HDC dc = GetDC(outcome);
+    HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(outcome, WM_GETFONT, 0, 0));
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(outcome, dc);
+    const int grow = need.bottom - (now.bottom - now.top);
+    if (grow <= 0) return;
+    SetWindowPos(outcome, nullptr, 0, 0, now.right - now.left, need.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The run has ended: the window goes, or stays with the outcome and Close when there is one.
+void run_end(HWND window) {
+    KillTimer(window, REFRESH_TIMER);
+    window_refresh(window);
+    const std::string outcome = solver_run_outcome();
+    if (outcome.empty()) {
+        DestroyWindow(window);
+        return;
+    }
+    window_ended = true;
+    const std::string text = "Run " + outcome;
+    SetDlgItemTextA(window, SOLVER_WINDOW_OUTCOME, text.c_str());
+    outcome_fit(window, text);
+    HWND close = GetDlgItem(window, SOLVER_WINDOW_STOP);
+    SetWindowTextA(close, "Close");
+    EnableWindow(close, TRUE);
+    SetFocus(close);
+    SetForegroundWindow(window);
+    FlashWindow(window, TRUE);
+}
+
 HWND control_make(HWND parent, const char* kind, const char* text, DWORD style, int id, int x, int y, int w,
-                  int h) {
-    HWND c = CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                  int h, DWORD ex_style = 0) {
+    HWND c = CreateWindowExA(ex_style, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
                              (HMENU)(INT_PTR)id, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(c, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
     return c;
@@ -57,17 +123,32 @@ void controls_make(HWND window, const char* project) {
                         {"Simulated:", SOLVER_WINDOW_INSTANT},
                         {"Done:", SOLVER_WINDOW_PERCENT},
                         {"Elapsed:", SOLVER_WINDOW_ELAPSED}};
-    int y = 12;
+    int y = MARGIN;
     for (const Row& r : rows) {
-        control_make(window, "STATIC", r.label, SS_LEFT, -1, 12, y, 70, 16);
-        control_make(window, "STATIC", r.id == SOLVER_WINDOW_PROJECT ? project : "", SS_LEFT | SS_NOPREFIX, r.id,
-                     86, y, r.id == SOLVER_WINDOW_PERCENT ? 40 : 240, 16);
+        control_make(window, "STATIC", r.label, SS_LEFT, -1, MARGIN, y, VALUE_X - MARGIN - 4, 16);
+        control_make(window, "STATIC", r.id == SOLVER_WINDOW_PROJECT ? project : "", SS_LEFT | SS_NOPREFIX,
+                     r.id, VALUE_X, y, r.id == SOLVER_WINDOW_PERCENT ? 40 : WIDTH - MARGIN - VALUE_X, 16);
         if (r.id == SOLVER_WINDOW_PERCENT)
-            control_make(window, PROGRESS_CLASSA, "", 0, SOLVER_WINDOW_BAR, 130, y, 196, 16);
-        y += 24;
+            control_make(window, PROGRESS_CLASSA, "", 0, SOLVER_WINDOW_BAR, VALUE_X + 44, y,
+                         WIDTH - MARGIN - VALUE_X - 44, 16);
+        y += ROW;
     }
-    HWND stop = control_make(window, "BUTTON", "Stop", WS_TABSTOP | BS_DEFPUSHBUTTON, SOLVER_WINDOW_STOP, 133,
-                             y + 4, 80, 24);
+    control_make(window, "STATIC", "Warnings and errors:", SS_LEFT, -1, MARGIN, LINES_Y - 18, 200, 16);
+    HWND list = control_make(
+        window, "EDIT", "", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+        SOLVER_WINDOW_LINES, MARGIN, LINES_Y, WIDTH - 2 * MARGIN, LINES_H, WS_EX_CLIENTEDGE);
+    SendMessageA(list, EM_SETLIMITTEXT, 0, 0);
+    // The outcome in bold beside the button; it grows to its text at the end (outcome_fit).
+    LOGFONTA lf{};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfWeight = FW_BOLD;
+    outcome_font = CreateFontIndirectA(&lf);
+    HWND outcome =
+        control_make(window, "STATIC", "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, SOLVER_WINDOW_OUTCOME,
+                     MARGIN, BOTTOM_Y + 4, WIDTH - 3 * MARGIN - BUTTON_W, 28);
+    if (outcome_font) SendMessageA(outcome, WM_SETFONT, (WPARAM)outcome_font, FALSE);
+    HWND stop = control_make(window, "BUTTON", "Stop", WS_TABSTOP | BS_DEFPUSHBUTTON, SOLVER_WINDOW_STOP,
+                             WIDTH - MARGIN - BUTTON_W, BOTTOM_Y, BUTTON_W, BUTTON_H);
     SendDlgItemMessageA(window, SOLVER_WINDOW_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     SetFocus(stop);
 }
@@ -82,15 +163,25 @@ LRESULT CALLBACK RunWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lpar
         case WM_TIMER:
             if (wparam == REFRESH_TIMER) window_refresh(window);
             return 0;
-        case WM_COMMAND:
-            if (LOWORD(wparam) == SOLVER_WINDOW_STOP || LOWORD(wparam) == IDCANCEL) run_stop(window);
+        case WM_COMMAND: {
+            const int id = LOWORD(wparam);
+            if (window_ended) {
+                if (id == SOLVER_WINDOW_STOP || id == IDOK || id == IDCANCEL) DestroyWindow(window);
+            } else if (id == SOLVER_WINDOW_STOP || id == IDCANCEL) {
+                run_stop(window);
+            }
             return 0;
+        }
         case WM_CLOSE:
-            // Closing the window stops the run; the window goes when the run has ended.
-            run_stop(window);
+            // While the run goes on, closing the window stops it; the window goes when the run
+            // has ended.
+            if (window_ended)
+                DestroyWindow(window);
+            else
+                run_stop(window);
             return 0;
         case MSG_RUN_ENDED:
-            DestroyWindow(window);
+            run_end(window);
             return 0;
         case WM_DESTROY:
             KillTimer(window, REFRESH_TIMER);
@@ -115,8 +206,10 @@ HWND window_make(const std::string& project) {
         wc.lpszClassName = SOLVER_WINDOW_CLASS;
         if (!RegisterClassA(&wc)) return nullptr;
     }
+    lines_shown = 0;
+    window_ended = false;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT r{0, 0, 340, 140};
+    RECT r{0, 0, WIDTH, HEIGHT};
     AdjustWindowRect(&r, style, FALSE);
     const int w = r.right - r.left, h = r.bottom - r.top;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -130,6 +223,16 @@ HWND window_make(const std::string& project) {
     SetForegroundWindow(window);
     UpdateWindow(window);
     return window;
+}
+
+// Once the run has ended, Enter and Esc close the window from any of its controls (the list of
+// lines would take them for itself).
+bool end_key(HWND window, const MSG& msg) {
+    if (!window_ended || msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE))
+        return false;
+    if (msg.hwnd != window && !IsChild(window, msg.hwnd)) return false;
+    SendMessageA(window, WM_COMMAND, msg.wParam == VK_RETURN ? IDOK : IDCANCEL, 0);
+    return true;
 }
 
 }  // namespace
@@ -151,10 +254,12 @@ bool solver_window_open(const std::string& project) {
         if (!w) return;
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
-            if (!IsDialogMessageA(w, &msg)) {
+            if (!end_key(w, msg) && !IsDialogMessageA(w, &msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
+        if (outcome_font) DeleteObject(outcome_font);
+        outcome_font = nullptr;
     });
     std::unique_lock<std::mutex> lock(mutex);
     made.wait(lock, [&] { return ready; });
