@@ -79,6 +79,31 @@ TEST_F(PrjReopen, UnsavableFieldsAreRefusedWhereRead) {
     }
 }
 
+// A record that nothing drawn keeps opens named by a WARNING: the next save leaves it out.
+TEST_F(PrjReopen, RecordsNothingDrawnKeepsAreNamedWhenOpened) {
+    struct Case {
+        const char* file;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"duplicate_icons.prj", "Path 2 is drawn nowhere and is left out of the next save"},
+        {"leak_dropped_sum_node.prj", "Control node 27 (<none>) is drawn nowhere and is left out of the next save"},
+        {"used_super_element_drops_subnode.prj",
+         "Super element SE_1: sub-node 2 (<none>) is drawn nowhere and is left out of the next save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        const size_t before = log.text().size();
+        open_file(corpus_file(c.file));
+        EXPECT_NE(log.text().find(c.warning, before), std::string::npos) << log.text().substr(before);
+    }
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    const size_t before = log.text().size();
+    ASSERT_EQ(open_file(corpus_file("valid_every_section.prj")), 1);
+    EXPECT_EQ(log.text().find("drawn nowhere", before), std::string::npos) << log.text().substr(before);
+}
+
 TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
     struct Case {
         const char* file;
