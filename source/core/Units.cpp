@@ -598,6 +598,13 @@ int units_count(int category) {
     return categories[category].count;
 }
 
+int units_count_plain(int category) {
+    const int count = units_count(category);
+    if (count == 0) return 0;
+    const int first = categories[category].species_first;
+    return first > 0 && first < count ? first : count;
+}
+
 const char* const* units_names(int category) {
     if (category == 0) return units_category_names;
     units_count(category);

@@ -84,6 +84,9 @@ void units_reset();
 
 // Number of units of a category 1..24; any other category is FATAL.
 int units_count(int category);
+// Number of the category's first units, which need no species (units_species): all of them
+// but the particle, activity and per-species units.
+int units_count_plain(int category);
 // Display names of a category in unit-index order (ended by nullptr); 0 gives the
 // category names. Outside 0..24 is FATAL.
 const char* const* units_names(int category);

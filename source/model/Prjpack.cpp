@@ -270,6 +270,35 @@ void super_members_follow(SuperElement* e, const std::vector<ControlNode*>& befo
         for (int32_t i = 1; other->nodes && i <= other->count; i++) follow(other->nodes[i]);
 }
 
+// The inputs a sub-node holds: input 1, input 2, then its input list.
+std::vector<const ControlNode*> inputs_of(const ControlNode* node) {
+    std::vector<const ControlNode*> inputs{node->input1, node->input2};
+    if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN && node->data) {
+        const auto* list = static_cast<const ControlInputList*>(node->data);
+        for (int32_t k = 0; list->items && k < list->capacity; k++) inputs.push_back(list->items[k]);
+    }
+    return inputs;
+}
+
+// After the element's sub-nodes were linked again through its drawing: WARNING for every
+// input a sub-node held before (`held`, by sub-node) that its drawing no longer gives it.
+void super_inputs_dropped_warn(const SuperElement* e, const std::vector<std::vector<const ControlNode*>>& held) {
+    for (int32_t k = 1; e->nodes && k <= e->count && (size_t)k < held.size(); k++) {
+        const ControlNode* node = e->nodes[k];
+        if (!node) continue;
+        const std::vector<const ControlNode*> now = inputs_of(node);
+        for (size_t i = 0; i < held[(size_t)k].size(); i++) {
+            const ControlNode* input = held[(size_t)k][i];
+            if (!input || std::find(now.begin(), now.end(), input) != now.end()) continue;
+            char which[96];
+            std::snprintf(which, sizeof which, ", sub-node %d (%s): input %d (%s)", (int)node->number, node->name,
+                          i < 2 ? (int)i + 1 : (int)i - 1, input->name);
+            ERR_REPORT(SEV_WARNING, "Super element ", e->name, which,
+                       " is not linked in its drawing and is dropped");
+        }
+    }
+}
+
 bool level_has_phantom_zone(const Level* level) {
     for (const LevelIcon* icon = level->icons; icon; icon = icon->next)
         if (icon->code == CELL_PHANTOM_ZONE) return true;
@@ -682,6 +711,130 @@ int pack_icons_check() {
     return result;
 }
 
+int pack_zone_levels_check() {
+    int result = 0;
+    for (Level* lv = level_lowest; lv; lv = lv->next)
+        for (const LevelIcon* icon = lv->icons; icon; icon = icon->next) {
+            if (icon->code != CELL_ZONE || icon->number < 1 || icon->number > zone_count) continue;
+            const Zone* zone = model_list_at(zone_list, icon->number);
+            if (!zone || !zone->level || zone->level == lv) continue;
+            char cell[64], number[16];
+            std::snprintf(cell, sizeof cell, " at row %d, column %d", (int)icon->row, (int)icon->col);
+            std::snprintf(number, sizeof number, "%d", (int)icon->number);
+            ERR_REPORT(SEV_ERROR, "Zone icon of level ", lv->name, cell, " names zone ", number, " (",
+                       zone->name, ") of level ", zone->level->name);
+            result = 1;
+        }
+    return result;
+}
+
+namespace {
+
+void undrawn_warn(const char* kind, int32_t number, const char* name) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %d", kind, (int)number);
+    if (name && name[0])
+        ERR_REPORT(SEV_WARNING, text, " (", name, ") is drawn nowhere and is left out of the next save");
+    else
+        ERR_REPORT(SEV_WARNING, text, " is drawn nowhere and is left out of the next save");
+}
+
+// Slots 1..count of a list that no mark keeps.
+template <class T>
+void list_undrawn_warn(const ModelList<T>& list, const std::unordered_set<const void*>& kept, const char* kind,
+                       const char* (*name)(const T*)) {
+    for (int32_t i = 1; i <= *list.count; i++) {
+        const T* rec = model_list_at(list, i);
+        if (rec && !kept.count(rec)) undrawn_warn(kind, i, name ? name(rec) : nullptr);
+    }
+}
+
+}  // namespace
+
+void pack_undrawn_records_warn() {
+    // What the packing keeps: the records of the icons and what goes with them.
+    std::unordered_set<const void*> kept;
+    auto keep_members = [&](const ControlNode* node) {
+        if (!node || node->kind != CTRL_SUP || !node->data) return;
+        const auto* sup = static_cast<const ControlSuperNodeData*>(node->data);
+        for (int32_t k = 1; sup->members && sup->element && k <= sup->element->count; k++) kept.insert(sup->members[k]);
+    };
+    for (Level* lv = level_highest; lv; lv = lv->prev)
+        for (const LevelIcon* icon = lv->icons; icon; icon = icon->next) {
+            const int32_t n = icon->number;
+            const int code = icon->code;
+            if (n <= 0) continue;
+            if (code == CELL_ZONE) {
+                kept.insert(model_list_at(zone_list, n));
+            } else if (code == CELL_AHS) {
+                if (const SimpleAhs* ahs = ahs_at(n)) {
+                    kept.insert(model_list_at(zone_list, ahs->return_zone));
+                    kept.insert(model_list_at(zone_list, ahs->supply_zone));
+                }
+            } else if (path_icon(code)) {
+                const FlowPath* path = model_list_at(path_list, n);
+                kept.insert(path);
+                if (path && path->element && path->element->type == FE_SUP_AFE)
+                    for (const PathMember* m = path->members; m; m = m->next) kept.insert(m->path);
+            } else if (code == CELL_ANNOTATION) {
+                kept.insert(model_list_at(annotation_list, n));
+            } else if (code == CELL_OCCUPANT) {
+                kept.insert(model_list_at(exposure_list, n));
+            } else if (code == CELL_SOURCE) {
+                kept.insert(model_list_at(css_list, n));
+            } else if (code >= CELL_SENSOR_UP && code <= CELL_SUPER_NODE && code != CELL_PHANTOM_NODE) {
+                const ControlNode* node = model_list_at(control_list, n);
+                kept.insert(node);
+                if (code == CELL_SUPER_NODE) keep_members(node);
+            }
+        }
+    for (int32_t i = 1; i <= ahs_count; i++)
+        if (const SimpleAhs* ahs = ahs_at(i))
+            for (int32_t p : {ahs->recirc_path, ahs->outdoor_path, ahs->exhaust_path})
+                kept.insert(model_list_at(path_list, p));
+    auto keep_control = [&](const ControlNode* node) {
+        if (!node) return;
+        kept.insert(node);
+        keep_members(node);
+    };
+    for (int32_t i = 1; i <= zone_count; i++)
+        if (const Zone* zone = model_list_at(zone_list, i)) keep_control(zone->control);
+    for (int32_t i = 1; i <= path_count; i++)
+        if (const FlowPath* path = model_list_at(path_list, i)) keep_control(path->control);
+    for (int32_t i = 1; i <= junction_count; i++)
+        if (const Junction* j = model_list_at(junction_list, i)) keep_control(j->control);
+    for (int32_t i = 1; i <= duct_count; i++)
+        if (const DuctSegment* duct = model_list_at(duct_list, i)) keep_control(duct->control);
+    for (int32_t i = 1; i <= css_count; i++)
+        if (const Css* css = model_list_at(css_list, i)) keep_control(css->control);
+
+    list_undrawn_warn<Zone>(zone_list, kept, "Zone", [](const Zone* z) -> const char* { return z->name; });
+    list_undrawn_warn<FlowPath>(path_list, kept, "Path", nullptr);
+    list_undrawn_warn<Css>(css_list, kept, "Source/sink", nullptr);
+    list_undrawn_warn<OccupantExposure>(exposure_list, kept, "Occupant", nullptr);
+    list_undrawn_warn<Annotation>(annotation_list, kept, "Annotation", nullptr);
+    list_undrawn_warn<ControlNode>(control_list, kept, "Control node",
+                                   [](const ControlNode* c) -> const char* { return c->name; });
+
+    // A sub-node stays when its element's drawing shows it, or when it is the input or output.
+    for (const SuperElement* e = super_element_list; e; e = e->next) {
+        if (!e->level || !e->nodes) continue;
+        std::vector<char> drawn((size_t)e->count + 1, 0);
+        for (const LevelIcon* icon = e->level->icons; icon; icon = icon->next)
+            if (icon->number >= 1 && icon->number <= e->count && icon->code >= CELL_SENSOR_UP &&
+                icon->code <= CELL_SUBNODE_IN)
+                drawn[(size_t)icon->number] = 1;
+        for (int32_t k = 1; k <= e->count; k++) {
+            const ControlNode* node = e->nodes[k];
+            if (!node || drawn[(size_t)k] || node == e->input || node == e->output) continue;
+            char text[64];
+            std::snprintf(text, sizeof text, ": sub-node %d (%s)", (int)k, node->name);
+            ERR_REPORT(SEV_WARNING, "Super element ", e->name, text,
+                       " is drawn nowhere and is left out of the next save");
+        }
+    }
+}
+
 void super_element_pack(SuperElement* element) {
     if (!element) {
         ERR_REPORT(SEV_WARNING, "Can not pack NULL Super Element");
@@ -770,8 +923,16 @@ int project_pack() {
         for (ControlNode* n : nodes_of(e->nodes, e->count)) after.insert(n);
         for (ControlNode* n : before)
             if (!after.count(n)) dropped.push_back(n);
-        control_nodes_clear_links(e->nodes, e->count);
-        if (pack_super_relink_hook) pack_super_relink_hook(e);
+        // The sub-nodes are linked again through the element's drawing; without a drawing to
+        // read (no layers) they keep the links they have.
+        if (pack_super_relink_hook && e->level && icon_layer) {
+            std::vector<std::vector<const ControlNode*>> held((size_t)e->count + 1);
+            for (int32_t k = 1; e->nodes && k <= e->count; k++)
+                if (e->nodes[k] && e->nodes[k]->kind != CTRL_SPH) held[(size_t)k] = inputs_of(e->nodes[k]);
+            control_nodes_clear_links(e->nodes, e->count);
+            pack_super_relink_hook(e);
+            super_inputs_dropped_warn(e, held);
+        }
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
     dropped_nodes_release(dropped);

@@ -31,6 +31,13 @@ int pack_control_sequence(int32_t count, SuperElement* element);
 // Checks every icon of every level against the lists, correcting what can be corrected;
 // every problem is an ERROR. 0 when nothing uncorrectable was found, else 1.
 int pack_icons_check();
+// A zone icon must stand on its zone's own level: a zone drawn on another level would be
+// moved there by the next save and the zone whose icon it replaced lost. ERROR naming the
+// level, the icon's cell and the zone for each such icon; 1 when there was one, else 0.
+int pack_zone_levels_check();
+// After a read: WARNING for every zone, path, source/sink, exposure, annotation, control node
+// and super element sub-node that nothing drawn keeps, since the next save leaves it out.
+void pack_undrawn_records_warn();
 
 // The renumbering before a save (the building check without its checks): stores the current
 // level, relinks the icons of every level to their records, packs zones and objects, loads and

@@ -339,6 +339,8 @@ int32_t replace_target_offset(int32_t kind) {
     return k ? replace_prop_count(k->target.names[0]) + k->target_gap : 0;
 }
 
+int32_t replace_units_offered(int16_t category) { return units_count_plain(category); }
+
 NumericProp replace_search_numeric(int32_t kind, int32_t position) {
     const KindRow* k = kind_row(kind);
     if (!k || position < 0 || position >= 10) return {1, NL, NL};
@@ -1361,7 +1363,7 @@ struct Columns {
     }
     // A value with a unit: shown in `unit` of the category.
     void measure(const char* label, float si, int16_t category, int16_t unit) {
-        if (unit < 0 || unit >= units_count(category)) unit = 0;
+        if (unit < 0 || unit >= replace_units_offered(category)) unit = 0;
         char v[48];
         std::snprintf(v, sizeof v, "%f", units_convert(si, 1, category, unit));
         line(label, v, units_name_plain(category, unit));

@@ -119,6 +119,9 @@ int32_t replace_target_offset(int32_t kind);
 // position of its sorted half.
 NumericProp replace_search_numeric(int32_t kind, int32_t position);
 NumericProp replace_target_numeric(int32_t kind, int32_t position);
+// Units offered for a numeric criterion or replacement of the category: the first ones, which
+// need no species (no record of a kind is of one species).
+int32_t replace_units_offered(int16_t category);
 // 1 for a colour property (choice code), else 0.
 int replace_search_is_colour(int32_t kind, int32_t code);
 int replace_target_is_colour(int32_t kind, int32_t code);

@@ -358,6 +358,11 @@ int32_t read_exposures(PoolBlock** pool) {
         o->body_weight = read_float(0);
         section_unit_read(&o->unit_inhalation, UNITS_MASS_FLOW_RATE, "Invalid unit number, exposure ", i);
         section_unit_read(&o->unit_body_weight, UNITS_MASS, "Invalid unit number, exposure ", i);
+        // An occupant is of no species: a body weight in particles or activity has no meaning.
+        if (o->unit_body_weight >= units_count_plain(UNITS_MASS)) {
+            section_invalid_report("Invalid unit number, exposure ", i);
+            o->unit_body_weight = 0;
+        }
         description_read(o->description, (int)sizeof o->description);
         for (int d = 0; d < DAY_TYPE_COUNT; d++)
             o->occupancy[d] = section_ref_resolve(read_int(d == 0 ? 1 : 0), occupancy_schedule_numbers,

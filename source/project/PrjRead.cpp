@@ -327,11 +327,12 @@ int project_file_read(const char* path) {
         return 1;
     }
     if (file_revision == '\0') zone_sensors_fix();
-    if (pack_icons_check() != 0) {
+    if (pack_icons_check() != 0 || pack_zone_levels_check() != 0) {
         ERR_REPORT(SEV_ERROR, "There are errors in the icon list in the project file: \n", path);
         return 1;
     }
     if (control_node_count > 0) control_links_resolve();
+    pack_undrawn_records_warn();
     path_icons_fix();
     values_file_read_kept(cvf_file, "CVF", &cvf_info);
     values_file_read_kept(dvf_file, "DVF", &dvf_info);

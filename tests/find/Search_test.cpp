@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "SearchWorld.h"
+#include "TestSupport.h"
+#include "core/Units.h"
 
 namespace {
 
@@ -376,6 +378,46 @@ TEST_F(SearchWorld, ValueListsOfferTheLibraries) {
     EXPECT_EQ(replace_target_numeric(RK_TERMINAL, 3).category, 10);  // Free Face Area
     EXPECT_EQ(replace_target_numeric(RK_TERMINAL, 3).minimum, REPLACE_NO_LIMIT);
     EXPECT_EQ(replace_search_numeric(RK_OCCUPANT, 0).minimum, 1.0f);
+}
+
+// Every numeric criterion and replacement of every kind, in every unit it offers: the value
+// converts both ways and the listed record is described in that unit, with no species set
+// (nothing searched is of one species). Units that need a species are not offered.
+TEST_F(SearchWorld, EveryOfferedUnitConvertsWithoutASpecies) {
+    FatalGuard fatal;
+    units_species = nullptr;
+    char labels[DESCRIBE_SIZE], values[DESCRIBE_SIZE], units[DESCRIBE_SIZE];
+    const char* missing = nullptr;
+    for (int32_t kind = 0; kind < REPLACE_KIND_COUNT; kind++) {
+        replace_search_run(kind, -1, "", -1, 0, 0, 0, 0, 0);
+        const int32_t number = search_list ? search_list->number : 0;
+        for (bool target : {false, true}) {
+            const PropTable& table = target ? replace_target_props : replace_search_props;
+            for (int32_t position = 0; position < replace_prop_count(table[kind][1]); position++) {
+                const int16_t category = target ? replace_target_numeric(kind, position).category
+                                                : replace_search_numeric(kind, position).category;
+                const int32_t offered = replace_units_offered(category);
+                EXPECT_GE(offered, 1);
+                for (int16_t unit = 0; unit < offered; unit++) {
+                    SCOPED_TRACE(std::string(replace_kinds[kind]) + " " + table[kind][1][position] + " " +
+                                 units_name_plain(category, unit));
+                    EXPECT_NO_THROW({
+                        const float shown = units_convert(2.0, 1, category, unit);
+                        units_convert(shown, 0, category, unit);
+                        if (!target && number > 0)
+                            replace_item_describe_text(kind, number, position, unit, labels, values, units,
+                                                       &missing);
+                    });
+                    EXPECT_EQ(units_error, UNITS_OK);
+                }
+            }
+        }
+    }
+    std::vector<std::string> weights;
+    for (int16_t unit = 0; unit < replace_units_offered(replace_search_numeric(RK_OCCUPANT, 0).category); unit++)
+        weights.push_back(units_name_plain(UNITS_MASS, unit));
+    EXPECT_EQ(weights, (std::vector<std::string>{"kg", "lb", "g"}));
+    EXPECT_EQ(errors(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "NoActivation.h"
 #include "SearchWorld.h"
 #include "VORODID.h"
+#include "core/MsgBox.h"
+#include "core/Units.h"
 #include "shell/Wutils.h"
 #include "model/ui/SrchDlg.h"
 #include "zaroredaz/Glyphs.h"
@@ -247,6 +249,52 @@ TEST_F(SearchWindows, AZoneDeletedWhileListedLeavesTheList) {
     type(w, IDC_REPLACE_NEW_NUMBER, "300");
     command(w, IDC_REPLACE_ALL, BN_CLICKED);
     EXPECT_EQ(ZnLst[zone_a]->T0, 300.0f);
+}
+
+// Every units list of the window, for every kind's numeric criteria and replacements, offers
+// only units the property converts into; choosing each and typing a value ends nothing.
+TEST_F(SearchWindows, EveryUnitOfferedCanBeChosen) {
+    replace_window_open(nullptr);
+    HWND w = replace_window;
+    struct Side {
+        int property, units, edit;
+        bool target;
+    };
+    const Side sides[] = {{IDC_REPLACE_NUMBER_PROP, IDC_REPLACE_FIND_UNITS, IDC_REPLACE_LOWER, false},
+                          {IDC_REPLACE_NEW_NUMBER_PROP, IDC_REPLACE_NEW_UNITS, IDC_REPLACE_NEW_NUMBER, true}};
+    for (int32_t kind = 0; kind < REPLACE_KIND_COUNT; kind++) {
+        if (!replace_kind_has_records(kind)) continue;
+        choose(w, IDC_REPLACE_KIND, kind);
+        command(w, IDC_REPLACE_FIND_ALL, BN_CLICKED);
+        for (const Side& side : sides) {
+            const int properties = (int)SendDlgItemMessageA(w, side.property, CB_GETCOUNT, 0, 0);
+            for (int position = 0; position < properties; position++) {
+                choose(w, side.property, position);
+                const int16_t category = side.target ? replace_target_numeric(kind, position).category
+                                                     : replace_search_numeric(kind, position).category;
+                std::vector<std::string> offered, convertible;
+                const int count = (int)SendDlgItemMessageA(w, side.units, CB_GETCOUNT, 0, 0);
+                for (int i = 0; i < count; i++) {
+                    char t[64] = "";
+                    SendDlgItemMessageA(w, side.units, CB_GETLBTEXT, i, (LPARAM)t);
+                    offered.push_back(t);
+                }
+                for (int i = 0; i < units_count_plain(category); i++) convertible.push_back(units_name(category, i));
+                SCOPED_TRACE(std::string(replace_kinds[kind]) + " property " + std::to_string(position));
+                EXPECT_EQ(offered, convertible);
+                for (int i = 0; i < count; i++) {
+                    choose(w, side.units, i);
+                    type(w, side.edit, "2");
+                    if (!side.target && SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_GETCOUNT, 0, 0) > 0) {
+                        SendDlgItemMessageA(w, IDC_REPLACE_LIST, LB_SETCURSEL, 0, 0);
+                        command(w, IDC_REPLACE_LIST, LBN_SELCHANGE);
+                    }
+                }
+            }
+        }
+    }
+    for (const ShownBox& box : message_box_history())
+        EXPECT_EQ(box.text.find("contaminant pointer"), std::string::npos) << box.caption << ": " << box.text;
 }
 
 }  // namespace

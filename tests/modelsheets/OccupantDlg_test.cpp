@@ -71,6 +71,18 @@ TEST_F(OccupantSheetTest, NewOccupantShowsItsDefaultsWithTheInhalationScheduleOf
     EXPECT_FALSE(s.checked(IDC_OCC_GENERATE));
 }
 
+// An occupant is of no species: the weight list offers only the units that need none, and
+// each of them can be chosen.
+TEST_F(OccupantSheetTest, BodyWeightOffersOnlyUnitsWithoutASpecies) {
+    open();
+    EXPECT_EQ(s.combo_count(IDC_OCC_WEIGHT_UNITS), 3);
+    for (const char* unit : {"lb", "g", "kg"}) {
+        s.choose(IDC_OCC_WEIGHT_UNITS, unit);
+        EXPECT_EQ(s.combo(IDC_OCC_WEIGHT_UNITS), unit);
+    }
+    EXPECT_EQ(o.unit_body_weight, 0);
+}
+
 TEST_F(OccupantSheetTest, OkNeedsAllTwelveOccupancySchedules) {
     o.occupancy[0] = &day;
     open();

@@ -1,26 +1,98 @@
 // The project reader's fuzz corpus (tests/fixtures/fuzz/project/) read on every test run:
 // no file may crash the reader; a file that fails leaves a clean new project; a file that
-// opens with no message saves; a file that reads and saves gives a project that opens again
-// with no message at all and saves to the same text.
+// opens with no message saves with no message and loses no record; a file that reads and
+// saves gives a project that opens again with no message at all and saves to the same text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrjWorld.h"
+#include "contaminants/ControlNode.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Kinetic.h"
+#include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
 #include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
 #include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Jctns.h"
 #include "model/Levelw.h"
+#include "model/Notes.h"
+#include "model/Occupants.h"
+#include "model/Ducts.h"
+#include "model/Sources.h"
+#include "model/System.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
+#include "schedules/Schedules.h"
+#include "schedules/WindProfile.h"
 
 namespace {
+
+template <class T>
+int chain_length(const T* p) {
+    int n = 0;
+    for (; p; p = p->next) n++;
+    return n;
+}
+
+// The inputs the control node holds: input 1, input 2 and its input list.
+int inputs_held(const ControlNode* node) {
+    int n = (node->input1 != nullptr) + (node->input2 != nullptr);
+    if (node->kind >= CTRL_SUM && node->kind <= CTRL_MIN && node->data) {
+        const auto* list = static_cast<const ControlInputList*>(node->data);
+        for (int32_t k = 0; list->items && k < list->capacity; k++) n += list->items[k] != nullptr;
+    }
+    return n;
+}
+
+// How many records the model holds in each of its lists, and the links of its control nodes.
+std::vector<std::pair<std::string, int>> records_held() {
+    std::vector<std::pair<std::string, int>> held = {
+        {"levels", level_count},
+        {"zones", zone_count},
+        {"paths", path_count},
+        {"junctions", junction_count},
+        {"duct segments", duct_count},
+        {"sources/sinks", css_count},
+        {"exposures", exposure_count},
+        {"annotations", annotation_count},
+        {"systems", ahs_count},
+        {"control nodes", control_node_count},
+        {"filters", filter_count},
+        {"contaminants", ctm_count},
+        {"species", chain_length(species_list)},
+        {"flow elements", chain_length(afe_list)},
+        {"duct elements", chain_length(dfe_list)},
+        {"filter elements", chain_length(filter_element_list)},
+        {"source/sink elements", chain_length(cse_list)},
+        {"kinetic reactions", chain_length(kinetic_list)},
+        {"super elements", chain_length(super_element_list)},
+        {"day schedules", chain_length(day_schedule_list)},
+        {"week schedules", chain_length(week_schedule_list)},
+        {"wind profiles", chain_length(wind_profile_list)},
+        {"occupancy schedules", chain_length(occupancy_schedule_list)},
+    };
+    int inputs = 0;
+    for (int32_t i = 1; i <= control_node_count; i++)
+        if (const ControlNode* node = model_list_at(control_list, i)) inputs += inputs_held(node);
+    held.push_back({"control node inputs", inputs});
+    for (const SuperElement* e = super_element_list; e; e = e->next) {
+        int sub_inputs = 0;
+        for (int32_t k = 1; e->nodes && k <= e->count; k++)
+            if (e->nodes[k]) sub_inputs += inputs_held(e->nodes[k]);
+        held.push_back({std::string("sub-nodes of ") + e->name, e->count});
+        held.push_back({std::string("sub-node inputs of ") + e->name, sub_inputs});
+    }
+    return held;
+}
 
 struct FuzzCorpus : ProjectWorld {
     // The fuzz target reads without layers, so any grid size of a file can be taken.
@@ -73,17 +145,23 @@ TEST_F(FuzzCorpus, EveryFileReadsSafely) {
             continue;
         }
         read++;
+        const auto held = records_held();
         error_report(ERR_COUNT_RESET, "", 0, "");
+        const size_t logged_before = log.text().size();
         if (save_as("first.prj") != 0) {
             EXPECT_EQ(opened, 0) << "a project that opened with no message does not save\n" << log.text();
             continue;
         }
+        if (opened == 1)
+            EXPECT_EQ(log.text().find("WARNING", logged_before), std::string::npos)
+                << "a project that opened with no message saves with one\n" << log.text().substr(logged_before);
         const int reopened = open_counted(dir.file("first.prj"));
         for (const ShownBox& box : message_box_history()) ADD_FAILURE() << box.caption << ":" << box.text;
         if (reopened != 1) {
             ADD_FAILURE() << "the saved file does not open with no message";
             continue;
         }
+        if (opened == 1) EXPECT_EQ(records_held(), held) << "the saved file holds other records";
         ASSERT_EQ(save_as("second.prj"), 0) << log.text();
         EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
     }

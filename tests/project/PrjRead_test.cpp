@@ -309,4 +309,42 @@ TEST_F(PrjRead, PathIconsTakeTheirPathsCodes) {
     }
 }
 
+// A zone icon names a zone of another level: the save would move that zone onto the icon's
+// level and lose the zone the icon stood for, so the file is refused, naming the level, the
+// cell and the zone.
+TEST_F(PrjRead, ZoneIconOfAnotherLevelsZoneIsRefused) {
+    const std::string house = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+    struct Case {
+        const char* what;
+        std::string from, to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"upper icon names a ground zone", "   5  11  11   2\n", "   5  11  11   4\n",
+         "Zone icon of level Upper at row 11, column 11 names zone 4 (Living) of level Ground"},
+        {"ground icon names an upper zone", "   5  31   9   3\n", "   5  31   9   1\n",
+         "Zone icon of level Ground at row 9, column 31 names zone 1 (Bedroom2) of level Upper"},
+        {"zone record on the other level", "   4  3   0   0   0   1   0.000   120 293.15 0 Living",
+         "   4  3   0   0   0   2   0.000   120 293.15 0 Living",
+         "Zone icon of level Ground at row 11, column 11 names zone 4 (Living) of level Upper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = house;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(open_text(text), 0);
+        EXPECT_TRUE(logged(c.message)) << log.text();
+        EXPECT_TRUE(logged("There are errors in the icon list in the project file: \n" + dir.file("input.prj")))
+            << log.text();
+        expect_new_project();
+    }
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    EXPECT_EQ(open_text(house), 1) << log.text();
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(zone_count, 5);
+}
+
 }  // namespace

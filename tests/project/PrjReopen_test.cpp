@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PrjWorld.h"
 #include "contaminants/ControlNode.h"
@@ -76,6 +77,31 @@ TEST_F(PrjReopen, UnsavableFieldsAreRefusedWhereRead) {
         EXPECT_EQ(open_file(corpus_file(c.file)), 0);
         EXPECT_TRUE(logged(c.message)) << log.text();
     }
+}
+
+// A record that nothing drawn keeps opens named by a WARNING: the next save leaves it out.
+TEST_F(PrjReopen, RecordsNothingDrawnKeepsAreNamedWhenOpened) {
+    struct Case {
+        const char* file;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"duplicate_icons.prj", "Path 2 is drawn nowhere and is left out of the next save"},
+        {"leak_dropped_sum_node.prj", "Control node 27 (<none>) is drawn nowhere and is left out of the next save"},
+        {"used_super_element_drops_subnode.prj",
+         "Super element SE_1: sub-node 2 (<none>) is drawn nowhere and is left out of the next save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        const size_t before = log.text().size();
+        open_file(corpus_file(c.file));
+        EXPECT_NE(log.text().find(c.warning, before), std::string::npos) << log.text().substr(before);
+    }
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    const size_t before = log.text().size();
+    ASSERT_EQ(open_file(corpus_file("valid_every_section.prj")), 1);
+    EXPECT_EQ(log.text().find("drawn nowhere", before), std::string::npos) << log.text().substr(before);
 }
 
 TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
@@ -188,6 +214,39 @@ TEST_F(PrjReopenDrawn, RecordsOfAZoneWithoutIconTakeTheirCellsZones) {
     EXPECT_EQ(errors(), 0);
     ASSERT_EQ(save_as("second.prj"), 0) << log.text();
     EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
+}
+
+// Before a save the sub-nodes of a super element are linked again through its drawing. The
+// drawing of SE_1 in this file does not reach sub-node 3 ("out", inputs 1 and 2 in the file):
+// with the drawing loaded, as in the editor, both inputs go, each named by a WARNING; with no
+// drawing to read they are kept.
+TEST_F(PrjReopenDrawn, SubNodeInputsTheDrawingDropsAreNamed) {
+    struct Case {
+        const char* what;
+        bool drawing;
+        const char* saved;  // sub-node 3 as saved
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"drawing loaded", true, "  3 add   3 0 2   0   0 out\n",
+         {"Super element SE_1, sub-node 3 (out): input 1 (<none>) is not linked in its drawing and is dropped",
+          "Super element SE_1, sub-node 3 (out): input 2 (<none>) is not linked in its drawing and is dropped"}},
+        {"no layers", false, "  3 add   3 0 2   1   2 out\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.drawing) sketch_arrays_free();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        ASSERT_EQ(open_file(corpus_file("valid_every_section.prj")), 1) << log.text();
+        const size_t before = log.text().size();
+        ASSERT_EQ(save_as("saved.prj"), 0) << log.text();
+        const std::string said = log.text().substr(before);
+        std::vector<std::string> named;
+        for (size_t at = said.find("Super element "); at != std::string::npos; at = said.find("Super element ", at + 1))
+            named.push_back(said.substr(at, said.find('\n', at) - at));
+        EXPECT_EQ(named, c.said) << said;
+        EXPECT_NE(text_of("saved.prj").find(c.saved), std::string::npos) << text_of("saved.prj");
+    }
 }
 
 }  // namespace

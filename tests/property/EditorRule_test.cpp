@@ -421,7 +421,8 @@ bool valid_exposure_sheet(void*, OccupantExposure* occupant) {
     for (int k = 0; k < 12; k++) occupant->occupancy[k] = k == 0 || k == 6 ? weekend : week;
     occupant->mult = typed_value(0.5f, 3.0f);
     occupant->body_weight = typed_value(20.0f, 100.0f);
-    occupant->unit_body_weight = typed_unit(UNITS_MASS);
+    // The sheet's weight list holds only the units that need no species.
+    occupant->unit_body_weight = (int16_t)(typed_unit(UNITS_MASS) % units_count_plain(UNITS_MASS));
     occupant->unit_inhalation = typed_unit(UNITS_MASS_FLOW_RATE);
     return answer_ok();
 }

@@ -76,6 +76,9 @@ INT_PTR CALLBACK OccupantDataPageProc(HWND page, UINT message, WPARAM wparam, LP
             sheet_kit_place(page);
             sheet_kit_number(page, IDC_SHEET_NUMBER, o->number);
             sheet_reals_show(page, fields, 2);
+            // An occupant is of no species: the units that need one are not offered.
+            for (int i = units_count(UNITS_MASS) - 1; i >= units_count_plain(UNITS_MASS); i--)
+                SendDlgItemMessageA(page, IDC_OCC_WEIGHT_UNITS, CB_DELETESTRING, (WPARAM)i, 0);
             SendDlgItemMessageA(page, IDC_OCC_DESC, EM_LIMITTEXT, EXPOSURE_DESC_SIZE - 2, 0);
             SetDlgItemTextA(page, IDC_OCC_DESC, o->description);
             inhalation_schedule_show(page, o);

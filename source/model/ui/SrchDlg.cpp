@@ -342,7 +342,11 @@ void replace_controls_enable(HWND dialog) {
 }
 
 void units_fill(HWND dialog, int combo, int16_t category) {
-    units_combo_fill(item(dialog, combo), category, units_names(category), units_name(category, 0));
+    HWND box = item(dialog, combo);
+    units_combo_fill(box, category, units_names(category), units_name(category, 0));
+    // Units that need a species are not offered: nothing searched has one.
+    for (int i = units_count(category) - 1; i >= replace_units_offered(category); i--)
+        SendMessageA(box, CB_DELETESTRING, (WPARAM)i, 0);
     SendDlgItemMessageA(dialog, combo, CB_SETCURSEL, 0, 0);
 }
 
