@@ -274,7 +274,7 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
 TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
-    ASSERT_TRUE(house_year_write(prj, true));  // output every 5 minutes
+    ASSERT_TRUE(house_year_write(prj, true));  // output every minute, steps of 30 s
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const auto started = std::chrono::steady_clock::now();

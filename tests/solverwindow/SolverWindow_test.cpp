@@ -159,7 +159,7 @@ DWORD solver_end_wait(HANDLE process, DWORD ms) {
 TEST(SolverWindow, TheProgramShowsItsRunAndStopEndsItWithCodeOne) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
-    ASSERT_TRUE(house_year_write(prj, true));  // output every 5 minutes
+    ASSERT_TRUE(house_year_write(prj, true));  // output every minute, steps of 30 s
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(solver_start(prj, &process)) << VORODID_SOLVER_EXE;
     HWND window = nullptr;
