@@ -583,11 +583,12 @@ TEST_F(SimSheet, RunButtonRunsWhatTheSheetSet) {
     s.cancel();
 }
 
-// The sheet run as the program runs it (modal, its own message loop and dialog manager), with
+// The sheet run as the program runs it (modal, its own message loop and dialog manager; the focus
+// is shared by the programs on the display, so the case runs alone), with
 // keys posted to the field that has the focus: what the keys choose is what OK stores, Enter or
 // Escape in a combo box whose list is open closes the list only, and a day or time typed and
 // entered with Enter is checked before the sheet closes on it.
-TEST_F(SimSheet, KeysChooseWhatOkStores) {
+TEST_F(SimSheet, FocusKeysChooseWhatOkStores) {
     sheet_kit_modeless = false;
     sheet_kit_hidden = false;
     const RunControl kept = run_control;
