@@ -703,12 +703,7 @@ CtmFigures whole_limit(const std::string& path) {
     Network net;
     network_build(&net);
     // The outdoor air of the project, as the run takes it.
-    const AmbientWeather& sw = steady_weather;
-    net.weather.Ta = sw.Ta > 0 ? sw.Ta : 293.15;
-    net.weather.Pb = sw.Pb > 0 ? sw.Pb : 101325.0;
-    net.weather.Ws = sw.Ws;
-    net.weather.Wd = sw.Wd;
-    net.weather.w = humidity_ratio_from_rh((float)net.weather.Ta, sw.rh, (float)net.weather.Pb);
+    network_steady_outdoor(&net);
     network_conditions(&net, 1, 0);
     network_airflow(&net);
     f.good = net.converged && net.species == 3;

@@ -161,6 +161,9 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
 void network_build(Network* net);
 // Temperatures, densities, wind pressures and schedule factors for a time of a day type.
 void network_conditions(Network* net, int32_t day_type, int32_t time);
+// The outdoor air of the project's steady weather, as a run starts from it (293.15 K and
+// 101325 Pa where they are not set).
+void network_steady_outdoor(Network* net);
 // Pressures by Newton's method within the network's settings; flows of every link. Returns
 // the largest mass imbalance of a variable-pressure node, kg/s; `converged` tells whether it
 // meets the settings' tolerances, `worst_node` where it is.

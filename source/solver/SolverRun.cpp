@@ -542,6 +542,15 @@ int fault(FILE* log, const std::string& text) {
 
 }  // namespace
 
+void network_steady_outdoor(Network* net) {
+    const AmbientWeather& sw = steady_weather;
+    net->weather.Ta = sw.Ta > 0 ? sw.Ta : 293.15;
+    net->weather.Pb = sw.Pb > 0 ? sw.Pb : 101325.0;
+    net->weather.Ws = sw.Ws;
+    net->weather.Wd = sw.Wd;
+    net->weather.w = humidity_ratio_from_rh((float)net->weather.Ta, sw.rh, (float)net->weather.Pb);
+}
+
 int solver_run(const char* project_file, FILE* log) {
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
@@ -597,12 +606,7 @@ int solver_run(const char* project_file, FILE* log) {
     h.zcsave = run_control.flags[RC_FLAG_ZCSAVE] ? 1 : 0;
     h.nnodes = h.ncnodes = (int32_t)net.nodes.size();
     h.npathrec = (int32_t)net.links.size();
-    const AmbientWeather& sw = steady_weather;
-    net.weather.Ta = sw.Ta > 0 ? sw.Ta : 293.15;
-    net.weather.Pb = sw.Pb > 0 ? sw.Pb : 101325.0;
-    net.weather.Ws = sw.Ws;
-    net.weather.Wd = sw.Wd;
-    net.weather.w = humidity_ratio_from_rh((float)net.weather.Ta, sw.rh, (float)net.weather.Pb);
+    network_steady_outdoor(&net);
     bad = solver_outdoor_load(net, log);
     if (bad.empty()) bad = solver_inputs_cover(net, h, period.calc_step);
     if (!bad.empty()) return fault(log, bad);
