@@ -19,6 +19,7 @@ struct DuctSegment;
 struct FlowElement;
 struct Filter;
 struct WeekSchedule;
+struct WindProfile;
 struct SourceSinkElement;
 struct OccupantExposure;
 struct SolverFilterState;
@@ -122,6 +123,27 @@ struct SourceState {
     std::map<SourceKey, double> burst_last;
 };
 
+// What the step's conditions read of the model, taken when the network is built, so that a step
+// reads no zone or path record: the zones under a temperature schedule, and every link with an
+// outdoor side, with its wind data and the sign its wind pressure takes.
+struct ConditionsPlan {
+    size_t nodes = 0, links = 0;  // the network it was made for
+    struct Scheduled {
+        int32_t node;
+        const WeekSchedule* schedule;
+        double T0;
+    };
+    std::vector<Scheduled> scheduled;
+    struct Outdoor {
+        int32_t link;
+        int32_t sign;  // +1 or -1
+        uint16_t wind;  // wind flag set
+        const WindProfile* profile;
+        float wPmod, wPset, wazm;
+    };
+    std::vector<Outdoor> outdoor;
+};
+
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
@@ -145,6 +167,7 @@ struct Network {
     // The contaminant step's layout and factorisations (SolverContaminants.h), kept from step
     // to step.
     std::shared_ptr<ContaminantStep> contaminant;
+    ConditionsPlan plan;  // made by network_build; a network put together otherwise has none
 };
 
 // Density of moist air, kg/m3.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "contaminants/Kinetic.h"
@@ -121,6 +122,35 @@ bool layout_holds(const ContaminantStep& s, const Network& net, int g) {
     return true;
 }
 
+// The links' part of what the matrices are made of: each link's ends, filter and flows, set
+// against those of the step that made them. True when they are the same and the layout then
+// made still holds for the unknowns and grouping.
+bool links_same(ContaminantStep& s, const Network& net, int g) {
+    const size_t nl = net.links.size();
+    bool same = s.made && g == s.group && s.fresh == s.unknown && s.ends.size() == 2 * nl && net.filters &&
+                s.made_links.size() == 5 * nl;
+    s.made_links.resize(5 * nl);
+    uint64_t* kept = s.made_links.data();
+    uint64_t differ = 0;
+    auto put = [&kept, &differ](uint64_t bits) {
+        differ |= *kept ^ bits;
+        *kept++ = bits;
+    };
+    auto real = [](double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    };
+    for (const SolverLink& l : net.links) {
+        put((uint64_t)(uint32_t)l.from);
+        put((uint64_t)(uint32_t)l.to);
+        put((uint64_t)reinterpret_cast<uintptr_t>(l.filter));
+        put(real(l.flow));
+        put(real(l.flow_back));
+    }
+    return same && differ == 0;
+}
+
 }  // namespace
 
 const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src) {
@@ -134,7 +164,7 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 // end. A node that stores no air has no time derivative: its balance is the new one whatever
 // gamma is. Every matrix holds the implicit system of the step (mass / dt on its diagonal),
 // its right sides beside it.
-static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, double dt) {
+static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, double dt, bool weigh) {
     const int ns = net.species, g = s.group, m = s.nodes * g;
     bool implicit = true;
     std::vector<double> gamma((size_t)ns);
@@ -144,12 +174,15 @@ static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, doub
         if (gamma[k] != 1.0) implicit = false;
     }
     if (implicit) return;
-    s.inertia.resize(m);
-    for (size_t i = 0; i < s.unknown.size(); i++)
-        if (s.unknown[i] >= 0)
-            for (int k = 0; k < g; k++) s.inertia[(size_t)s.unknown[i] * g + k] = node_mass(net.nodes[i]) / dt;
-    s.gamma.resize(m);
-    for (ContaminantStep::Matrix& mx : s.matrices) {
+    if (weigh) {
+        s.inertia.resize(m);
+        for (size_t i = 0; i < s.unknown.size(); i++)
+            if (s.unknown[i] >= 0)
+                for (int k = 0; k < g; k++) s.inertia[(size_t)s.unknown[i] * g + k] = node_mass(net.nodes[i]) / dt;
+        s.a0.resize(s.matrices.size());
+    }
+    for (size_t d = 0; d < s.matrices.size(); d++) {
+        ContaminantStep::Matrix& mx = s.matrices[d];
         const int nrhs = (int)mx.species.size() / g;
         s.old.resize((size_t)m * nrhs);
         s.loss.resize((size_t)m * nrhs);
@@ -159,18 +192,47 @@ static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, doub
                 for (int j = 0; j < nrhs; j++)
                     s.old[((size_t)s.unknown[i] * g + k) * nrhs + j] = net.nodes[i].C[mx.species[g > 1 ? k : j]];
         }
-        for (int r = 0; r < m; r++) s.gamma[r] = gamma[mx.species[g > 1 ? r % g : 0]];
-        for (size_t i = 0; i < s.unknown.size(); i++)
-            if (s.unknown[i] >= 0 && !stores_air(net.nodes[i]))
-                for (int k = 0; k < g; k++) s.gamma[(size_t)s.unknown[i] * g + k] = 1.0;
-        s.system.multiply(mx.a, s.old.data(), s.loss.data(), nrhs);
+        // Kept with the matrix: its weights and unweighted values, as the step that made it left them.
+        if (weigh) {
+            s.gamma.resize((size_t)m * s.matrices.size());
+            double* gm = &s.gamma[(size_t)m * d];
+            for (int r = 0; r < m; r++) gm[r] = gamma[mx.species[g > 1 ? r % g : 0]];
+            for (size_t i = 0; i < s.unknown.size(); i++)
+                if (s.unknown[i] >= 0 && !stores_air(net.nodes[i]))
+                    for (int k = 0; k < g; k++) gm[(size_t)s.unknown[i] * g + k] = 1.0;
+            s.a0[d] = mx.a;
+        }
+        const double* gm = &s.gamma[(size_t)m * d];
+        s.system.multiply(s.a0[d], s.old.data(), s.loss.data(), nrhs);
         for (int r = 0; r < m; r++)
             for (int j = 0; j < nrhs; j++) {
                 const size_t at = (size_t)r * nrhs + j;
-                mx.x[at] -= (1 - s.gamma[r]) * (s.loss[at] - s.inertia[r] * s.old[at]);
+                mx.x[at] -= (1 - gm[r]) * (s.loss[at] - s.inertia[r] * s.old[at]);
             }
-        s.system.weigh(mx.a, s.gamma.data(), s.inertia.data());
+        if (weigh) s.system.weigh(mx.a, gm, s.inertia.data());
     }
+}
+
+// Sets the bits of the rest of what the matrices are made of against those they were made of
+// last; true when they are the same.
+static bool made_of_same(ContaminantStep& s, double dt, const std::vector<double>& gamma) {
+    size_t count = 1 + gamma.size() + s.diag0.size() + s.mass.size() + s.pass.size();
+    bool same = s.made && s.made_of.size() == count;
+    s.made_of.resize(count);
+    uint64_t* kept = s.made_of.data();
+    uint64_t differ = 0;
+    auto put = [&kept, &differ](double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        differ |= *kept ^ bits;
+        *kept++ = bits;
+    };
+    put(dt);
+    for (double v : gamma) put(v);
+    for (double v : s.diag0) put(v);
+    for (double v : s.mass) put(v);
+    for (double v : s.pass) put(v);
+    return same && differ == 0;
 }
 
 bool network_contaminant_step(Network* net, double dt, double t) {
@@ -185,7 +247,8 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     s.mass.clear();
     s.diag0.clear();
     s.b0.clear();
-    std::vector<double> G(ns, 0.0), R(ns, 0.0);
+    std::vector<double> G(ns, 0.0), R(ns, 0.0), decay(ns, 0.0);
+    for (int k = 0; k < ns; k++) decay[k] = Ctm[k] ? Ctm[k]->decay : 0;
     const bool sourced = !network_sources_none(*net);
     bool react = false;
     int n = 0;
@@ -204,6 +267,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
             network_source_terms(net, d, mass, dt, t, G, R);
         }
         const KineticReaction* kr = node_reaction(d);
+        const double stored = dt > 0 ? mass / dt : 1e-12 * mass;
         for (int k = 0; k < ns; k++) {
             double diag = 0;
             for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
@@ -214,14 +278,15 @@ bool network_contaminant_step(Network* net, double dt, double t) {
                 else if (r >= 0)
                     react = true;
             }
-            diag += (dt > 0 ? mass / dt : 1e-12 * mass) + R[k] + mass * (Ctm[k] ? Ctm[k]->decay : 0);
+            diag += stored + R[k] + mass * decay[k];
             s.diag0.push_back(diag);
-            s.b0.push_back((dt > 0 ? mass / dt * d.C[k] : 0) + G[k]);
+            s.b0.push_back((dt > 0 ? stored * d.C[k] : 0) + G[k]);
         }
     }
     if (n == 0) return true;
     const int g = react ? ns : 1;
-    if (!layout_holds(s, *net, g)) {
+    const bool links_kept = links_same(s, *net, g);
+    if (!links_kept && !layout_holds(s, *net, g)) {
         solver_filters_ready(net);
         layout(s, *net, g);
     }
@@ -239,107 +304,149 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     for (int k = 0; k < ns; k++)
         gamma[k] = std::max(0.0, Ctm && Ctm[k] && Ctm[k]->nontrace ? net->gamma_nontrace : net->gamma_trace);
 
-    // The matrices: species alone share one when their terms are the same.
-    size_t count = 0;
-    auto take = [&]() -> ContaminantStep::Matrix& {
-        if (s.matrices.size() <= count) s.matrices.emplace_back();
-        ContaminantStep::Matrix& mx = s.matrices[count++];
-        mx.species.clear();
-        return mx;
-    };
-    if (g > 1) {
-        ContaminantStep::Matrix& mx = take();
-        for (int k = 0; k < ns; k++) mx.species.push_back(k);
-    } else {
-        for (int k = 0; k < ns; k++) {
-            auto same = [&](int j) {
-                if (gamma[j] != gamma[k]) return false;
-                for (int u = 0; u < n; u++)
-                    if (s.diag0[(size_t)u * ns + j] != s.diag0[(size_t)u * ns + k]) return false;
-                for (size_t p = 0; p < s.pass.size(); p += ns)
-                    if (s.pass[p + j] != s.pass[p + k]) return false;
-                return true;
-            };
-            size_t d = 0;
-            while (d < count && !same(s.matrices[d].species[0])) d++;
-            if (d < count)
-                s.matrices[d].species.push_back(k);
-            else
-                take().species.push_back(k);
-        }
-    }
-    s.matrices.resize(count);
-
-    const size_t values = s.system.size();
-    for (ContaminantStep::Matrix& mx : s.matrices) {
-        mx.a.assign(values, 0.0);
+    // Matrices made of the same terms as the last step's are those matrices.
+    const bool same = made_of_same(s, dt, gamma) && links_kept;
+    s.made = false;
+    if (!same) {
+        // The matrices: species alone share one when their terms are the same.
+        size_t count = 0;
+        auto take = [&]() -> ContaminantStep::Matrix& {
+            if (s.matrices.size() <= count) s.matrices.emplace_back();
+            ContaminantStep::Matrix& mx = s.matrices[count++];
+            mx.species.clear();
+            return mx;
+        };
         if (g > 1) {
-            // Reactions of one species into another in a node.
-            for (int i = 0; i < nn; i++) {
-                const int32_t u = unknown[i];
-                const KineticReaction* kr = u >= 0 ? node_reaction(net->nodes[i]) : nullptr;
-                for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
-                    const int k = species_index(p->product), r = species_index(p->reactant);
-                    if (k >= 0 && r >= 0 && k != r)
-                        mx.a[s.system.slot(u * g + k, u * g + r)] += -s.mass[u] * p->coefficient;
-                }
-            }
-            for (int u = 0; u < n * g; u++) mx.a[s.diag[u]] += s.diag0[u];
+            ContaminantStep::Matrix& mx = take();
+            for (int k = 0; k < ns; k++) mx.species.push_back(k);
         } else {
-            const int k = mx.species[0];
-            for (int u = 0; u < n; u++) mx.a[s.diag[u]] += s.diag0[(size_t)u * ns + k];
-        }
-    }
-    // The flows: each carries its source node's air out and, through its filter, into its
-    // destination, or brings in the air of a node of known concentrations.
-    size_t filtered = 0;
-    for (size_t li = 0; li < net->links.size(); li++) {
-        const SolverLink& l = net->links[li];
-        if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
-        const double* pass = filters && l.filter ? &s.pass[ns * filtered++] : nullptr;
-        double parts[2];
-        const int parts_count = link_flow_parts(l, parts);
-        for (int part = 0; part < parts_count; part++) {
-            const double flow = parts[part];
-            if (flow == 0) continue;
-            const int32_t src = flow > 0 ? l.from : l.to, dst = flow > 0 ? l.to : l.from;
-            const int32_t us = unknown[src], ud = unknown[dst];
-            const double F = std::fabs(flow);
-            const int32_t* into = (src == l.from ? s.back.data() : s.forth.data()) + li * g;
-            for (ContaminantStep::Matrix& mx : s.matrices) {
-                double* a = mx.a.data();
-                for (int k = 0; k < g; k++) {
-                    const int sp = g > 1 ? k : mx.species[0];
-                    if (us >= 0) a[s.diag[us * g + k]] += F;
-                    if (us >= 0 && ud >= 0) a[into[k]] += -F * (pass ? pass[sp] : 1.0);
-                }
-            }
-            if (ud >= 0 && us < 0) {
-                const std::vector<double>& C = link_source_concentrations(*net, l, src);
-                for (int k = 0; k < ns; k++) s.b0[(size_t)ud * ns + k] += F * (pass ? pass[k] : 1.0) * C[k];
+            for (int k = 0; k < ns; k++) {
+                auto alike = [&](int j) {
+                    if (gamma[j] != gamma[k]) return false;
+                    for (int u = 0; u < n; u++)
+                        if (s.diag0[(size_t)u * ns + j] != s.diag0[(size_t)u * ns + k]) return false;
+                    for (size_t p = 0; p < s.pass.size(); p += ns)
+                        if (s.pass[p + j] != s.pass[p + k]) return false;
+                    return true;
+                };
+                size_t d = 0;
+                while (d < count && !alike(s.matrices[d].species[0])) d++;
+                if (d < count)
+                    s.matrices[d].species.push_back(k);
+                else
+                    take().species.push_back(k);
             }
         }
-    }
-    // The right sides: each species' beside the others of its matrix.
-    for (ContaminantStep::Matrix& mx : s.matrices) {
-        if (g > 1) {
-            mx.x = s.b0;
-            continue;
-        }
-        const size_t nrhs = mx.species.size();
-        mx.x.resize(n * nrhs);
-        for (int u = 0; u < n; u++)
-            for (size_t j = 0; j < nrhs; j++) mx.x[u * nrhs + j] = s.b0[(size_t)u * ns + mx.species[j]];
-    }
-    if (dt > 0) contaminant_weigh_steps(s, *net, dt);
+        s.matrices.resize(count);
 
+        const size_t values = s.system.size();
+        for (ContaminantStep::Matrix& mx : s.matrices) {
+            mx.a.assign(values, 0.0);
+            if (g > 1) {
+                // Reactions of one species into another in a node.
+                for (int i = 0; i < nn; i++) {
+                    const int32_t u = unknown[i];
+                    const KineticReaction* kr = u >= 0 ? node_reaction(net->nodes[i]) : nullptr;
+                    for (const KineticPair* p = kr ? kr->pairs : nullptr; p; p = p->next) {
+                        const int k = species_index(p->product), r = species_index(p->reactant);
+                        if (k >= 0 && r >= 0 && k != r)
+                            mx.a[s.system.slot(u * g + k, u * g + r)] += -s.mass[u] * p->coefficient;
+                    }
+                }
+                for (int u = 0; u < n * g; u++) mx.a[s.diag[u]] += s.diag0[u];
+            } else {
+                const int k = mx.species[0];
+                for (int u = 0; u < n; u++) mx.a[s.diag[u]] += s.diag0[(size_t)u * ns + k];
+            }
+        }
+        // The flows: each carries its source node's air out and, through its filter, into its
+        // destination, or brings in the air of a node of known concentrations.
+        s.inflows.clear();
+        size_t filtered = 0;
+        for (size_t li = 0; li < net->links.size(); li++) {
+            const SolverLink& l = net->links[li];
+            if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
+            const int64_t pass_at = filters && l.filter ? (int64_t)(ns * filtered++) : -1;
+            const double* pass = pass_at >= 0 ? &s.pass[(size_t)pass_at] : nullptr;
+            double parts[2];
+            const int parts_count = link_flow_parts(l, parts);
+            for (int part = 0; part < parts_count; part++) {
+                const double flow = parts[part];
+                if (flow == 0) continue;
+                const int32_t src = flow > 0 ? l.from : l.to, dst = flow > 0 ? l.to : l.from;
+                const int32_t us = unknown[src], ud = unknown[dst];
+                const double F = std::fabs(flow);
+                const int32_t* into = (src == l.from ? s.back.data() : s.forth.data()) + li * g;
+                for (ContaminantStep::Matrix& mx : s.matrices) {
+                    double* a = mx.a.data();
+                    for (int k = 0; k < g; k++) {
+                        const int sp = g > 1 ? k : mx.species[0];
+                        if (us >= 0) a[s.diag[us * g + k]] += F;
+                        if (us >= 0 && ud >= 0) a[into[k]] += -F * (pass ? pass[sp] : 1.0);
+                    }
+                }
+                if (ud >= 0 && us < 0) s.inflows.push_back({(int32_t)li, src, ud, pass_at, F});
+            }
+        }
+    }
+    // The air of nodes of known concentrations that flows into unknown ones.
+    for (const ContaminantStep::Inflow& f : s.inflows) {
+        const std::vector<double>& C = link_source_concentrations(*net, net->links[(size_t)f.link], f.src);
+        const double* pass = f.pass >= 0 ? &s.pass[(size_t)f.pass] : nullptr;
+        for (int k = 0; k < ns; k++) s.b0[(size_t)f.node * ns + k] += f.flow * (pass ? pass[k] : 1.0) * C[k];
+    }
     const bool sparse = n * ns > solver_dense_limit;
     const int m = n * g;
-    for (size_t d = 0; d < s.matrices.size(); d++) {
+    bool implicit = true;
+    for (int k = 0; k < ns; k++)
+        if (gamma[k] != 1.0) implicit = false;
+    const bool weighing = dt > 0 && !implicit;
+    // The right sides: each species' beside the others of its matrix.
+    auto right_sides = [&]() {
+        for (ContaminantStep::Matrix& mx : s.matrices) {
+            if (g > 1) {
+                mx.x = s.b0;
+                continue;
+            }
+            const size_t nrhs = mx.species.size();
+            mx.x.resize(n * nrhs);
+            for (int u = 0; u < n; u++)
+                for (size_t j = 0; j < nrhs; j++) mx.x[u * nrhs + j] = s.b0[(size_t)u * ns + mx.species[j]];
+        }
+    };
+    // Species alone in matrices of their own are solved side by side in one sweep, their right
+    // sides as b0 holds them (each node's species side by side).
+    const bool by_lanes = sparse && g == 1 && s.matrices.size() > 1 && ns <= 4;
+    if (!by_lanes || weighing) right_sides();
+    if (weighing) contaminant_weigh_steps(s, *net, dt, !same);
+    bool solved = false;
+    if (by_lanes) {
+        s.lane_values.clear();
+        s.lane_matrix.assign(ns, 0);
+        for (size_t d = 0; d < s.matrices.size(); d++) {
+            s.lane_values.push_back(&s.matrices[d].a);
+            for (int k : s.matrices[d].species) s.lane_matrix[k] = d;
+        }
+        if (weighing) {
+            s.lanes.resize((size_t)n * ns);
+            for (const ContaminantStep::Matrix& mx : s.matrices) {
+                const size_t nrhs = mx.species.size();
+                for (int u = 0; u < n; u++)
+                    for (size_t j = 0; j < nrhs; j++) s.lanes[(size_t)u * ns + mx.species[j]] = mx.x[u * nrhs + j];
+            }
+        } else {
+            s.lanes = s.b0;
+        }
+        const int lanes = s.system.solve_lanes(s.lane_values, same, s.lane_matrix, s.lanes.data());
+        if (lanes == 0) return false;
+        solved = lanes > 0;
+        if (!solved && !weighing) right_sides();
+    }
+    for (size_t d = 0; d < s.matrices.size() && !solved; d++) {
         ContaminantStep::Matrix& mx = s.matrices[d];
         const int nrhs = (int)mx.species.size() / g;
         if (sparse) {
-            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs)) return false;
+            if (!s.system.solve(d, mx.a, mx.x.data(), nrhs, same)) return false;
             continue;
         }
         const std::vector<double> dense = s.system.dense(mx.a);
@@ -351,8 +458,21 @@ bool network_contaminant_step(Network* net, double dt, double t) {
             for (int r = 0; r < m; r++) mx.x[(size_t)r * nrhs + j] = b[r];
         }
     }
+    s.made = true;
     bool finite = true;
+    if (solved)
+        for (int i = 0; i < nn; i++) {
+            const int32_t u = unknown[i];
+            if (u < 0) continue;
+            std::vector<double>& C = net->nodes[i].C;
+            const double* x = &s.lanes[(size_t)u * ns];
+            for (int k = 0; k < ns; k++) {
+                if (!std::isfinite(x[k])) finite = false;
+                C[k] = std::max(0.0, x[k]);
+            }
+        }
     for (const ContaminantStep::Matrix& mx : s.matrices) {
+        if (solved) break;
         const int nrhs = (int)mx.species.size() / g;
         for (int i = 0; i < nn; i++) {
             const int32_t u = unknown[i];

@@ -33,4 +33,24 @@ struct ContaminantStep {
     // flowing filtered links, species by species.
     std::vector<int32_t> fresh;
     std::vector<double> mass, diag0, b0, pass, gamma, inertia, old, loss;
+
+    // What the matrices were made of (the bits of the step's length, the species' gamma, the
+    // diagonals, masses and pass fractions; each link's ends, filter and flows): while it stays
+    // the same the layout, the matrices,
+    // their unweighted values (a0, only under gamma below 1) and factorisations serve again.
+    std::vector<uint64_t> made_of, made_links;
+    bool made = false;
+    std::vector<std::vector<double>> a0;
+    // The flows into unknown nodes from nodes of known concentrations, in link order: the right
+    // sides take them at every step.
+    struct Inflow {
+        int32_t link, src, node;
+        int64_t pass;  // first pass fraction of the link in `pass`; -1 unfiltered
+        double flow;
+    };
+    std::vector<Inflow> inflows;
+    // Matrices solved side by side: their values, each species' matrix, the right sides by species.
+    std::vector<const std::vector<double>*> lane_values;
+    std::vector<size_t> lane_matrix;
+    std::vector<double> lanes;
 };

@@ -262,6 +262,15 @@ struct ContaminantFactor {
     std::vector<double> lx, ux, d;
     std::unique_ptr<Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>>> lu;
     bool lu_analysed = false;
+    int64_t made = 0;  // which factorisation of the system this is
+};
+
+// The L D U factors of several matrices side by side, one lane per right side: lane k of every
+// entry holds the value of the matrix that solves lane k.
+struct LaneFactors {
+    std::vector<size_t> matrix;    // per lane
+    std::vector<int64_t> made;     // per matrix: the factorisation the values were taken from
+    std::vector<double> lx, ux, d;
 };
 
 }  // namespace
@@ -280,6 +289,20 @@ struct ContaminantSystem::Impl {
     std::vector<ContaminantFactor> factors;
     std::vector<double> y, w, x;  // work
     int analyses = 0, factorisations = 0;
+    LaneFactors lanes;
+
+    // Makes factorisation `which` hold `a`, unless `same` (it holds it); false when it fails.
+    bool factored(size_t which, const std::vector<double>& a, bool same) {
+        if (which >= factors.size()) factors.resize(which + 1);
+        ContaminantFactor& f = factors[which];
+        if (f.ok && (same || f.a == a)) return true;
+        f.a = a;
+        f.ok = false;
+        f.pivoting = !dominant(f.a);
+        f.ok = f.pivoting ? factor_lu(f) : factor_ldu(f);
+        f.made = ++factorisations;
+        return f.ok;
+    }
 
     size_t size() const { return (size_t)n + 2 * ai.size(); }
 
@@ -540,20 +563,93 @@ std::vector<double> ContaminantSystem::dense(const std::vector<double>& a) const
     return m;
 }
 
-bool ContaminantSystem::solve(size_t which, const std::vector<double>& a, double* b, int nrhs) {
+namespace {
+
+// x = U^-1 D^-1 L^-1 x for W lanes side by side, each with its own factor values (W per entry).
+template <int W>
+void ldu_solve_lanes(int n, const int* lp, const int* li, const LaneFactors& f, double* x) {
+    const double* lx = f.lx.data();
+    const double* ux = f.ux.data();
+    const double* d = f.d.data();
+    for (int j = 0; j < n; j++) {
+        double* xj = x + (size_t)j * W;
+        double v[W];
+        for (int k = 0; k < W; k++) v[k] = xj[k];
+        for (int p = lp[j]; p < lp[j + 1]; p++) {
+            double* xi = x + (size_t)li[p] * W;
+            const double* l = lx + (size_t)p * W;
+            for (int k = 0; k < W; k++) xi[k] -= l[k] * v[k];
+        }
+        for (int k = 0; k < W; k++) xj[k] = v[k] / d[(size_t)j * W + k];
+    }
+    for (int j = n - 1; j >= 0; j--) {
+        double* xj = x + (size_t)j * W;
+        double v[W];
+        for (int k = 0; k < W; k++) v[k] = xj[k];
+        for (int p = lp[j]; p < lp[j + 1]; p++) {
+            const double* xi = x + (size_t)li[p] * W;
+            const double* u = ux + (size_t)p * W;
+            for (int k = 0; k < W; k++) v[k] -= u[k] * xi[k];
+        }
+        for (int k = 0; k < W; k++) xj[k] = v[k];
+    }
+}
+
+}  // namespace
+
+int ContaminantSystem::solve_lanes(const std::vector<const std::vector<double>*>& a, bool same,
+                                   const std::vector<size_t>& lane_matrix, double* b) {
+    Impl& s = *impl_;
+    const int n = s.n;
+    const int W = (int)lane_matrix.size();
+    if (n <= 0) return 1;
+    for (size_t m = 0; m < a.size(); m++)
+        if (!s.factored(m, *a[m], same)) return 0;
+    for (size_t m = 0; m < a.size(); m++)
+        if (s.factors[m].pivoting) return -1;
+    if (W < 1 || W > 4) return -1;
+    // The lanes' values, taken again when a factorisation or the lanes' matrices changed.
+    LaneFactors& lf = s.lanes;
+    bool current = lf.matrix == lane_matrix && lf.made.size() == a.size();
+    for (size_t m = 0; current && m < a.size(); m++) current = lf.made[m] == s.factors[m].made;
+    if (!current) {
+        const size_t entries = s.li.size();
+        lf.matrix = lane_matrix;
+        lf.made.resize(a.size());
+        for (size_t m = 0; m < a.size(); m++) lf.made[m] = s.factors[m].made;
+        lf.lx.resize(entries * W);
+        lf.ux.resize(entries * W);
+        lf.d.resize((size_t)n * W);
+        for (int k = 0; k < W; k++) {
+            const ContaminantFactor& f = s.factors[lane_matrix[k]];
+            for (size_t p = 0; p < entries; p++) {
+                lf.lx[p * W + k] = f.lx[p];
+                lf.ux[p * W + k] = f.ux[p];
+            }
+            for (int j = 0; j < n; j++) lf.d[(size_t)j * W + k] = f.d[j];
+        }
+    }
+    std::vector<double>& x = s.x;
+    x.resize((size_t)n * W);
+    for (int u = 0; u < n; u++)
+        for (int k = 0; k < W; k++) x[(size_t)s.perm[u] * W + k] = b[(size_t)u * W + k];
+    switch (W) {
+        case 1: ldu_solve_lanes<1>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
+        case 2: ldu_solve_lanes<2>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
+        case 3: ldu_solve_lanes<3>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
+        default: ldu_solve_lanes<4>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
+    }
+    for (int u = 0; u < n; u++)
+        for (int k = 0; k < W; k++) b[(size_t)u * W + k] = x[(size_t)s.perm[u] * W + k];
+    return 1;
+}
+
+bool ContaminantSystem::solve(size_t which, const std::vector<double>& a, double* b, int nrhs, bool same) {
     Impl& s = *impl_;
     const int n = s.n;
     if (n <= 0) return true;
-    if (which >= s.factors.size()) s.factors.resize(which + 1);
+    if (!s.factored(which, a, same)) return false;
     ContaminantFactor& f = s.factors[which];
-    if (!f.ok || f.a != a) {
-        f.a = a;
-        f.ok = false;
-        f.pivoting = !s.dominant(f.a);
-        f.ok = f.pivoting ? s.factor_lu(f) : s.factor_ldu(f);
-        s.factorisations++;
-        if (!f.ok) return false;
-    }
     std::vector<double>& x = s.x;
     x.resize((size_t)n * nrhs);
     for (int u = 0; u < n; u++)

@@ -62,8 +62,15 @@ public:
     std::vector<double> dense(const std::vector<double>& a) const;
     // Solves A X = B in place for `nrhs` right sides (the values of each unknown side by side)
     // by the factorisation kept as number `which`, factored again only when `a` differs from the
-    // matrix it holds. False when the factorisation fails.
-    bool solve(size_t which, const std::vector<double>& a, double* b, int nrhs);
+    // matrix it holds. False when the factorisation fails. `same`: the caller knows `a` is the
+    // matrix of the last solve by `which`, which then serves without a comparison.
+    bool solve(size_t which, const std::vector<double>& a, double* b, int nrhs, bool same = false);
+    // Solves the systems of several matrices (factorisation m holds a[m], made as solve makes
+    // it) in one sweep: each unknown's lanes side by side in b, lane k solved by matrix
+    // lane_matrix[k] (1 to 4 lanes). 1 solved; 0 a factorisation failed; -1 not solved this way
+    // (a matrix needs pivoting, or too many lanes): solve each matrix alone.
+    int solve_lanes(const std::vector<const std::vector<double>*>& a, bool same, const std::vector<size_t>& lane_matrix,
+                    double* b);
     // Symbolic analyses and numeric factorisations done so far.
     int analyses() const;
     int factorisations() const;

@@ -417,6 +417,8 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
     return d->values[i] + (d->values[i + 1] - d->values[i]) * (time - t0) / (t1 - t0);
 }
 
+static void conditions_plan_make(Network* net);
+
 void network_build(Network* net) {
     net->nodes.clear();
     net->links.clear();
@@ -566,6 +568,7 @@ void network_build(Network* net) {
             net->links.push_back(l);
         }
     }
+    conditions_plan_make(net);
 }
 
 // Wind pressure of a surface, Pa.
@@ -594,21 +597,59 @@ static double nontrace_air_density(double rho_moist, const SolverNode& n, double
     return 1.0 / ((1.0 - share) / rho_moist + inverse);
 }
 
+// A zone's temperature under its schedule (its values are checked above 0 K when the project is
+// read); a day type without a day schedule keeps T0.
+static double scheduled_temperature(const WeekSchedule* s, double T0, int32_t day_type, int32_t time) {
+    const DaySchedule* d = s->days[day_type >= 1 && day_type <= DAY_TYPE_COUNT ? day_type - 1 : 0];
+    return d && d->count > 0 && d->values ? week_schedule_value(s, day_type, time) : T0;
+}
+
+static void conditions_plan_make(Network* net) {
+    ConditionsPlan& plan = net->plan;
+    plan = ConditionsPlan{};
+    for (size_t i = 0; i < net->nodes.size(); i++) {
+        const SolverNode& n = net->nodes[i];
+        if (n.kind == NODE_ZONE && n.zone && n.zone->schedule)
+            plan.scheduled.push_back({(int32_t)i, n.zone->schedule, n.zone->T0});
+    }
+    for (size_t i = 0; i < net->links.size(); i++) {
+        const SolverLink& l = net->links[i];
+        if (l.kind == LINK_PATH) {
+            const FlowPath* p = PthLst && l.number <= path_count ? PthLst[l.number] : nullptr;
+            if (!p) continue;
+            // The wind acts on the ambient side.
+            const int32_t sign = p->to_zone == &ambient_zone ? -1 : p->from_zone == &ambient_zone ? 1 : 0;
+            if (sign)
+                plan.outdoor.push_back({(int32_t)i, sign, (uint16_t)(p->flags & PATH_WIND), p->wind_profile, p->wPmod,
+                                        p->wPset, p->wazm});
+        } else if (l.kind == LINK_TERMINAL) {
+            const Junction* j = JctLst && l.number <= junction_count ? JctLst[l.number] : nullptr;
+            if (j && (!j->zone || j->zone == &ambient_zone))
+                plan.outdoor.push_back({(int32_t)i, -1, (uint16_t)(j->flags & JUNCTION_WIND), j->wind_profile, j->wPmod,
+                                        j->wPset, j->wazm});
+        }
+    }
+    plan.nodes = net->nodes.size();
+    plan.links = net->links.size();
+}
+
 void network_conditions(Network* net, int32_t day_type, int32_t time) {
     net->day_type = day_type;
     net->time = time;
     const SolverWeather& w = net->weather;
     const int h2o = h2o_index;
+    const bool planned = net->plan.nodes == net->nodes.size() && net->plan.links == net->links.size() &&
+                         !net->nodes.empty();
+    if (planned)
+        for (const ConditionsPlan::Scheduled& s : net->plan.scheduled)
+            net->nodes[(size_t)s.node].T = scheduled_temperature(s.schedule, s.T0, day_type, time);
     for (SolverNode& n : net->nodes) {
         if (n.kind == NODE_AMBIENT) {
             n.T = w.Ta;
             n.P = 0;
             n.z = 0;
-        } else if (n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
-            // A temperature schedule gives the temperature itself (its values are checked above
-            // 0 K when the project is read); a day type without a day schedule keeps T0.
-            const DaySchedule* d = n.zone->schedule->days[day_type >= 1 && day_type <= DAY_TYPE_COUNT ? day_type - 1 : 0];
-            n.T = d && d->count > 0 && d->values ? week_schedule_value(n.zone->schedule, day_type, time) : n.zone->T0;
+        } else if (!planned && n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
+            n.T = scheduled_temperature(n.zone->schedule, n.zone->T0, day_type, time);
         }
         double hum = w.w;
         if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {
@@ -619,6 +660,17 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
         n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
     const double rho_a = net->nodes.back().rho;
+    if (planned) {
+        for (SolverLink& l : net->links) {
+            l.factor = l.schedule ? std::max(0.0, week_schedule_value(l.schedule, day_type, time)) : 1.0;
+            l.wind = 0;
+        }
+        for (const ConditionsPlan::Outdoor& o : net->plan.outdoor) {
+            const double pw = wind_pressure(o.wind, o.profile, o.wPmod, o.wPset, o.wazm, w, rho_a);
+            net->links[(size_t)o.link].wind = o.sign > 0 ? pw : -pw;
+        }
+        return;
+    }
     for (SolverLink& l : net->links) {
         l.factor = l.schedule ? std::max(0.0, week_schedule_value(l.schedule, day_type, time)) : 1.0;
         l.wind = 0;

@@ -40,7 +40,7 @@ int64_t solver_airflow_reused = 0;
 namespace {
 
 // The results file's writes, gathered in a block that goes out with one fwrite when it is full
-// and at every flush (the end of each step's records).
+// and at the flush that ends the run's records (large writes cost the system least).
 struct Writer {
     FILE* f = nullptr;
     bool ok = true;
@@ -66,7 +66,7 @@ struct Writer {
     }
 
 private:
-    std::vector<unsigned char> block = std::vector<unsigned char>((size_t)1 << 16);
+    std::vector<unsigned char> block = std::vector<unsigned char>((size_t)1 << 20);
     size_t used = 0;
 };
 
@@ -147,10 +147,11 @@ struct DayMaxima {
     }
 };
 
-// What the airflow solution of a step reads, taken after the step's conditions and controls:
-// the outdoor air, every node's temperature, air, height, fixed pressure and non-trace mass
-// fractions, every link's ends, law, multiplier, schedule or control factor and wind pressure.
-// A step whose inputs equal those of the step solved last keeps that solution.
+// What the airflow solution of a step reads and a step can change, taken after the step's
+// conditions and controls: the outdoor air, every node's temperature, air, height, fixed
+// pressure and non-trace mass fractions, every link's multiplier, schedule or control factor and
+// wind pressure. A link's ends and law are the network's as it was built, fixed for the run. A
+// step whose inputs equal those of the step solved last keeps that solution.
 class AirflowInputs {
 public:
     // True when the network's inputs equal those of the last solution; else they are kept as
@@ -160,7 +161,7 @@ public:
         nontrace_.clear();
         for (int k = 0; Ctm && k < ctm_count; k++)
             if (Ctm[k] && Ctm[k]->nontrace) nontrace_.push_back(k);
-        size_t count = 5 + 6 * net.nodes.size() + 14 * net.links.size();
+        size_t count = 5 + 6 * net.nodes.size() + 3 * net.links.size();
         if (!nontrace_.empty())
             for (const SolverNode& n : net.nodes)
                 for (int k : nontrace_) count += k < (int)n.C.size();
@@ -192,20 +193,9 @@ public:
                 if (k < (int)n.C.size()) put(n.C[k]);
         }
         for (const SolverLink& l : net.links) {
-            put((double)l.kind);
-            put((double)l.from);
-            put((double)l.to);
-            put(l.z);
             put(l.mult);
             put(l.wind);
             put(l.factor);
-            put(l.area);
-            put(l.loss);
-            put(l.leak_dp);
-            put(l.length);
-            put(l.design_flow);
-            put(l.sllc);
-            put((double)reinterpret_cast<uintptr_t>(l.element));
         }
         valid_ = true;
         return same && differ == 0;
@@ -250,6 +240,13 @@ private:
     MassFractionWatch watch_;
     AirflowInputs inputs_;
     std::vector<float> conc_record_;  // a concentration record being written
+    // The instant whose airflow was found last. Its airflow holds for the instant until
+    // something it reads changes: the contaminant step changes only concentrations, which it
+    // reads through controls, water vapour and non-trace species.
+    struct Instant {
+        int32_t day = -1, day_type = -1, time = -1;
+    } solved_;
+    bool still_solved(int32_t day, int32_t day_type, int32_t time) const;
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -291,9 +288,17 @@ std::string roundoff_note(const Network& net) {
     return b;
 }
 
+bool Run::still_solved(int32_t day, int32_t day_type, int32_t time) const {
+    if (solved_.day != day || solved_.day_type != day_type || solved_.time != time || net_.controls) return false;
+    for (int k = 0; Ctm && k < ctm_count; k++)
+        if (k == h2o_index || (Ctm[k] && Ctm[k]->nontrace)) return false;
+    return true;
+}
+
 // The airflow of a step; false with `fault` set when the network cannot balance or the
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+    solved_ = Instant{};
     std::string bad = solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
@@ -301,6 +306,7 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     // Inputs equal to those of the last solution passed its pose check and keep it.
     if (bad.empty() && inputs_.unchanged(net_)) {
         solver_airflow_reused++;
+        solved_ = Instant{day, day_type, time};
         return true;
     }
     if (bad.empty()) bad = network_pose_check(net_);
@@ -320,6 +326,7 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
         fault += roundoff_note(net_);
         return false;
     }
+    solved_ = Instant{day, day_type, time};
     return true;
 }
 
@@ -347,7 +354,7 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
 }
 
 bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
-    if (!airflow(day, day_type, time)) return false;
+    if (!still_solved(day, day_type, time) && !airflow(day, day_type, time)) return false;
     if (run_control.sim_mf == 1) {
         std::string bad = network_steady_contaminant_check(net_, t_);
         if (!bad.empty()) {
@@ -378,55 +385,58 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     w->bytes(&t, sizeof t);
     for (int k = 0; k < ns; k++) w->f32(amb.C[k]);
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
-    if (h.pfsave)
+    // The records of a step, and the day's maxima taken in the same pass.
+    if (h.pfsave || !maxima)
         for (size_t i = 0; i < nl; i++) {
             const SolverLink& l = net_.links[i];
             double parts[2];
-            link_flow_parts(l, parts);
-            const SimPathRecord r{(int32_t)i + 1, real(maxima ? max_.dP[i] : l.dP),
-                                  real(maxima ? max_.flow[i] : parts[0]), real(maxima ? 0.0 : parts[1])};
-            w->bytes(&r, sizeof r);
+            const int count = link_flow_parts(l, parts);
+            if (h.pfsave) {
+                const SimPathRecord r{(int32_t)i + 1, real(maxima ? max_.dP[i] : l.dP),
+                                      real(maxima ? max_.flow[i] : parts[0]), real(maxima ? 0.0 : parts[1])};
+                w->bytes(&r, sizeof r);
+            }
+            if (maxima) continue;
+            max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)l.dP));
+            for (int k = 0; k < count; k++) max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)parts[k]));
         }
-    if (h.zfsave)
+    if (h.zfsave || !maxima)
         for (size_t i = 0; i < nn; i++) {
             const SolverNode& n = net_.nodes[i];
-            const SimZoneRecord r{(int32_t)i + 1, real(maxima ? max_.T[i] : n.T), real(maxima ? max_.P[i] : n.P),
-                                  real(maxima ? max_.D[i] : n.rho)};
-            w->bytes(&r, sizeof r);
+            if (h.zfsave) {
+                const SimZoneRecord r{(int32_t)i + 1, real(maxima ? max_.T[i] : n.T),
+                                      real(maxima ? max_.P[i] : n.P), real(maxima ? max_.D[i] : n.rho)};
+                w->bytes(&r, sizeof r);
+            }
+            if (maxima) continue;
+            max_.T[i] = std::max(max_.T[i], n.T);
+            max_.P[i] = std::max(max_.P[i], std::fabs(n.P));
+            max_.D[i] = std::max(max_.D[i], n.rho);
         }
-    if (h.zcsave) {
+    if (h.zcsave || !maxima) {
         std::vector<float>& record = conc_record_;
         record.resize(1 + (size_t)ns);
         for (size_t i = 0; i < nn; i++) {
-            const int32_t nr = (int32_t)i + 1;
-            std::memcpy(record.data(), &nr, sizeof nr);
-            for (int k = 0; k < ns; k++) record[1 + k] = real(maxima ? max_.C[i * ns + k] : net_.nodes[i].C[k]);
-            w->bytes(record.data(), record.size() * sizeof(float));
+            const std::vector<double>& C = net_.nodes[i].C;
+            double* top = max_.C.data() + i * ns;
+            if (h.zcsave) {
+                const int32_t nr = (int32_t)i + 1;
+                std::memcpy(record.data(), &nr, sizeof nr);
+                for (int k = 0; k < ns; k++) record[1 + k] = real(maxima ? top[k] : C[k]);
+                w->bytes(record.data(), record.size() * sizeof(float));
+            }
+            if (maxima) continue;
+            for (int k = 0; k < ns; k++) top[k] = std::max(top[k], C[k]);
         }
     }
     if (!finite) w->finite = false;
-    w->flush();
-    if (maxima) return;
-    for (size_t i = 0; i < nl; i++) {
-        max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)net_.links[i].dP));
-        double parts[2];
-        const int count = link_flow_parts(net_.links[i], parts);
-        for (int k = 0; k < count; k++)
-            max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)parts[k]));
-    }
-    for (size_t i = 0; i < nn; i++) {
-        const SolverNode& n = net_.nodes[i];
-        max_.T[i] = std::max(max_.T[i], n.T);
-        max_.P[i] = std::max(max_.P[i], std::fabs(n.P));
-        max_.D[i] = std::max(max_.D[i], n.rho);
-        for (int k = 0; k < ns; k++) max_.C[i * ns + k] = std::max(max_.C[i * ns + k], n.C[k]);
-    }
 }
 
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = resuming ? resumed.clock : 0;
     day_states.clear();
+    solved_ = Instant{};
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
@@ -675,6 +685,7 @@ int solver_run(const char* project_file, FILE* log) {
     if (!report.active()) files.remove_at_commit(base + ".rpt");
     run.report = &report;
     int stopped = run.pass(&w);
+    w.flush();
     if (stopped == 2) return fault(log, run.fault);
     if (stopped) {
         if (log) std::fprintf(log, "simulation stopped by the user\n");
