@@ -122,31 +122,29 @@ bool layout_holds(const ContaminantStep& s, const Network& net, int g) {
     return true;
 }
 
-// The links' part of what the matrices are made of: each link's ends, filter and flows, set
-// against those of the step that made them. True when they are the same and the layout then
-// made still holds for the unknowns and grouping.
+// The links' part of what the matrices are made of: each link's ends and filter, set against
+// the layout's, and its flows, against those of the last step. True when they are the same
+// and the layout holds for the unknowns and grouping.
 bool links_same(ContaminantStep& s, const Network& net, int g) {
     const size_t nl = net.links.size();
     bool same = s.made && g == s.group && s.fresh == s.unknown && s.ends.size() == 2 * nl && net.filters &&
-                s.made_links.size() == 5 * nl;
-    s.made_links.resize(5 * nl);
+                s.made_links.size() == 2 * nl;
+    s.made_links.resize(2 * nl);
     uint64_t* kept = s.made_links.data();
     uint64_t differ = 0;
-    auto put = [&kept, &differ](uint64_t bits) {
+    auto put = [&kept, &differ](double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
         differ |= *kept ^ bits;
         *kept++ = bits;
     };
-    auto real = [](double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return bits;
-    };
-    for (const SolverLink& l : net.links) {
-        put((uint64_t)(uint32_t)l.from);
-        put((uint64_t)(uint32_t)l.to);
-        put((uint64_t)reinterpret_cast<uintptr_t>(l.filter));
-        put(real(l.flow));
-        put(real(l.flow_back));
+    const bool laid = s.ends.size() == 2 * nl && s.filters.size() == nl;
+    for (size_t li = 0; li < nl; li++) {
+        const SolverLink& l = net.links[li];
+        if (laid && (s.ends[2 * li] != l.from || s.ends[2 * li + 1] != l.to || s.filters[li] != l.filter))
+            same = false;
+        put(l.flow);
+        put(l.flow_back);
     }
     return same && differ == 0;
 }

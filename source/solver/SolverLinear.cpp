@@ -270,7 +270,7 @@ struct ContaminantFactor {
 struct LaneFactors {
     std::vector<size_t> matrix;    // per lane
     std::vector<int64_t> made;     // per matrix: the factorisation the values were taken from
-    std::vector<double> lx, ux, d;
+    std::vector<double> lr, ux, d;  // L by rows, U by columns of L's pattern
 };
 
 }  // namespace
@@ -566,22 +566,25 @@ std::vector<double> ContaminantSystem::dense(const std::vector<double>& a) const
 namespace {
 
 // x = U^-1 D^-1 L^-1 x for W lanes side by side, each with its own factor values (W per entry).
+// L is applied row by row (each row's columns rising, as a column sweep takes them), then D.
 template <int W>
-void ldu_solve_lanes(int n, const int* lp, const int* li, const LaneFactors& f, double* x) {
-    const double* lx = f.lx.data();
+void ldu_solve_lanes(int n, const int* lp, const int* li, const int* rp, const int* ri, const LaneFactors& f,
+                     double* x) {
+    const double* lr = f.lr.data();
     const double* ux = f.ux.data();
     const double* d = f.d.data();
-    for (int j = 0; j < n; j++) {
-        double* xj = x + (size_t)j * W;
+    for (int i = 0; i < n; i++) {
+        double* xi = x + (size_t)i * W;
         double v[W];
-        for (int k = 0; k < W; k++) v[k] = xj[k];
-        for (int p = lp[j]; p < lp[j + 1]; p++) {
-            double* xi = x + (size_t)li[p] * W;
-            const double* l = lx + (size_t)p * W;
-            for (int k = 0; k < W; k++) xi[k] -= l[k] * v[k];
+        for (int k = 0; k < W; k++) v[k] = xi[k];
+        for (int q = rp[i]; q < rp[i + 1]; q++) {
+            const double* xj = x + (size_t)ri[q] * W;
+            const double* l = lr + (size_t)q * W;
+            for (int k = 0; k < W; k++) v[k] -= l[k] * xj[k];
         }
-        for (int k = 0; k < W; k++) xj[k] = v[k] / d[(size_t)j * W + k];
+        for (int k = 0; k < W; k++) xi[k] = v[k];
     }
+    for (size_t j = 0; j < (size_t)n * W; j++) x[j] /= d[j];
     for (int j = n - 1; j >= 0; j--) {
         double* xj = x + (size_t)j * W;
         double v[W];
@@ -617,15 +620,13 @@ int ContaminantSystem::solve_lanes(const std::vector<const std::vector<double>*>
         lf.matrix = lane_matrix;
         lf.made.resize(a.size());
         for (size_t m = 0; m < a.size(); m++) lf.made[m] = s.factors[m].made;
-        lf.lx.resize(entries * W);
+        lf.lr.resize(entries * W);
         lf.ux.resize(entries * W);
         lf.d.resize((size_t)n * W);
         for (int k = 0; k < W; k++) {
             const ContaminantFactor& f = s.factors[lane_matrix[k]];
-            for (size_t p = 0; p < entries; p++) {
-                lf.lx[p * W + k] = f.lx[p];
-                lf.ux[p * W + k] = f.ux[p];
-            }
+            for (size_t q = 0; q < entries; q++) lf.lr[q * W + k] = f.lx[(size_t)s.rpos[q]];
+            for (size_t p = 0; p < entries; p++) lf.ux[p * W + k] = f.ux[p];
             for (int j = 0; j < n; j++) lf.d[(size_t)j * W + k] = f.d[j];
         }
     }
@@ -634,10 +635,10 @@ int ContaminantSystem::solve_lanes(const std::vector<const std::vector<double>*>
     for (int u = 0; u < n; u++)
         for (int k = 0; k < W; k++) x[(size_t)s.perm[u] * W + k] = b[(size_t)u * W + k];
     switch (W) {
-        case 1: ldu_solve_lanes<1>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
-        case 2: ldu_solve_lanes<2>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
-        case 3: ldu_solve_lanes<3>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
-        default: ldu_solve_lanes<4>(n, s.lp.data(), s.li.data(), lf, x.data()); break;
+        case 1: ldu_solve_lanes<1>(n, s.lp.data(), s.li.data(), s.rp.data(), s.ri.data(), lf, x.data()); break;
+        case 2: ldu_solve_lanes<2>(n, s.lp.data(), s.li.data(), s.rp.data(), s.ri.data(), lf, x.data()); break;
+        case 3: ldu_solve_lanes<3>(n, s.lp.data(), s.li.data(), s.rp.data(), s.ri.data(), lf, x.data()); break;
+        default: ldu_solve_lanes<4>(n, s.lp.data(), s.li.data(), s.rp.data(), s.ri.data(), lf, x.data()); break;
     }
     for (int u = 0; u < n; u++)
         for (int k = 0; k < W; k++) b[(size_t)u * W + k] = x[(size_t)s.perm[u] * W + k];

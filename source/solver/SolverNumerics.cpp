@@ -640,6 +640,10 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
     const int h2o = h2o_index;
     const bool planned = net->plan.nodes == net->nodes.size() && net->plan.links == net->links.size() &&
                          !net->nodes.empty();
+    // Non-trace species other than water with a molar mass weigh in the air's density.
+    bool heavy = false;
+    for (int k = 0; Ctm && k < ctm_count; k++)
+        if (k != h2o && Ctm[k] && Ctm[k]->nontrace && Ctm[k]->molwt > 0) heavy = true;
     if (planned)
         for (const ConditionsPlan::Scheduled& s : net->plan.scheduled)
             net->nodes[(size_t)s.node].T = scheduled_temperature(s.schedule, s.T0, day_type, time);
@@ -656,7 +660,8 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             double x = n.C[h2o];
             hum = x < 1 ? x / (1 - x) : w.w;
         }
-        n.rho = nontrace_air_density(moist_air_density(n.T, w.Pb, hum), n, w.Pb);
+        const double moist = moist_air_density(n.T, w.Pb, hum);
+        n.rho = heavy ? nontrace_air_density(moist, n, w.Pb) : moist;
         n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
     const double rho_a = net->nodes.back().rho;

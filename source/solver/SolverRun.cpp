@@ -53,6 +53,13 @@ struct Writer {
         std::memcpy(block.data() + used, p, n);
         used += n;
     }
+    // n bytes of the block for the caller to fill (n at most the block's size).
+    unsigned char* room(size_t n) {
+        if (used + n > block.size()) flush();
+        unsigned char* at = block.data() + used;
+        used += n;
+        return at;
+    }
     void i32(int32_t v) { bytes(&v, 4); }
     void f32(double v) {
         float x = (float)v;
@@ -230,7 +237,8 @@ private:
     bool airflow(int32_t day, int32_t day_type, int32_t time);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
-    void write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
+    // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1.
+    bool write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
     const Period& p_;
@@ -239,7 +247,6 @@ private:
     DayMaxima max_;
     MassFractionWatch watch_;
     AirflowInputs inputs_;
-    std::vector<float> conc_record_;  // a concentration record being written
     // The instant whose airflow was found last. Its airflow holds for the instant until
     // something it reads changes: the contaminant step changes only concentrations, which it
     // reads through controls, water vapour and non-trace species.
@@ -369,7 +376,7 @@ bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
     return true;
 }
 
-void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima) {
+bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima) {
     const SimHeader& h = p_.h;
     const int ns = net_.species;
     const SolverNode& amb = net_.nodes.back();
@@ -383,7 +390,11 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     SimTimeRecord t{(int16_t)day, (int16_t)day_type, time, real(net_.weather.Ta), real(net_.weather.Pb),
                     real(net_.weather.Ws), real(net_.weather.Wd)};
     w->bytes(&t, sizeof t);
-    for (int k = 0; k < ns; k++) w->f32(amb.C[k]);
+    bool above = false;
+    for (int k = 0; k < ns; k++) {
+        w->f32(amb.C[k]);
+        if (amb.C[k] > 1) above = true;
+    }
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
     // The records of a step, and the day's maxima taken in the same pass.
     if (h.pfsave || !maxima)
@@ -394,7 +405,7 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
             if (h.pfsave) {
                 const SimPathRecord r{(int32_t)i + 1, real(maxima ? max_.dP[i] : l.dP),
                                       real(maxima ? max_.flow[i] : parts[0]), real(maxima ? 0.0 : parts[1])};
-                w->bytes(&r, sizeof r);
+                std::memcpy(w->room(sizeof r), &r, sizeof r);
             }
             if (maxima) continue;
             max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)l.dP));
@@ -406,7 +417,7 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
             if (h.zfsave) {
                 const SimZoneRecord r{(int32_t)i + 1, real(maxima ? max_.T[i] : n.T),
                                       real(maxima ? max_.P[i] : n.P), real(maxima ? max_.D[i] : n.rho)};
-                w->bytes(&r, sizeof r);
+                std::memcpy(w->room(sizeof r), &r, sizeof r);
             }
             if (maxima) continue;
             max_.T[i] = std::max(max_.T[i], n.T);
@@ -414,22 +425,28 @@ void Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
             max_.D[i] = std::max(max_.D[i], n.rho);
         }
     if (h.zcsave || !maxima) {
-        std::vector<float>& record = conc_record_;
-        record.resize(1 + (size_t)ns);
+        const size_t record = (1 + (size_t)ns) * sizeof(float);
         for (size_t i = 0; i < nn; i++) {
             const std::vector<double>& C = net_.nodes[i].C;
             double* top = max_.C.data() + i * ns;
             if (h.zcsave) {
+                unsigned char* at = w->room(record);
                 const int32_t nr = (int32_t)i + 1;
-                std::memcpy(record.data(), &nr, sizeof nr);
-                for (int k = 0; k < ns; k++) record[1 + k] = real(maxima ? top[k] : C[k]);
-                w->bytes(record.data(), record.size() * sizeof(float));
+                std::memcpy(at, &nr, sizeof nr);
+                for (int k = 0; k < ns; k++) {
+                    const float x = real(maxima ? top[k] : C[k]);
+                    std::memcpy(at + 4 + 4 * (size_t)k, &x, sizeof x);
+                }
             }
             if (maxima) continue;
-            for (int k = 0; k < ns; k++) top[k] = std::max(top[k], C[k]);
+            for (int k = 0; k < ns; k++) {
+                top[k] = std::max(top[k], C[k]);
+                if (C[k] > 1) above = true;
+            }
         }
     }
     if (!finite) w->finite = false;
+    return above;
 }
 
 int Run::pass(Writer* w) {
@@ -456,8 +473,8 @@ int Run::pass(Writer* w) {
             if (!at_output(day, day_type, time)) return 2;
             solver_progress_at(day, time);
             if (w) {
-                watch_.check(net_, day, time, log_);
-                write_step(w, day, day_type, time, false);
+                // The records' pass finds the mass fractions above 1 the watch names.
+                if (write_step(w, day, day_type, time, false)) watch_.check(net_, day, time, log_);
                 if (report) report->step(net_, day, time);
             }
             if (w && !w->finite) {

@@ -732,6 +732,81 @@ TEST(SolverLinearSolve, ContaminantSystemSolvesLikeDenseElimination) {
     EXPECT_EQ(system.analyses(), 2);
 }
 
+// Matrices of one pattern solved side by side, a lane per right side: each lane gives, bit for
+// bit, what its matrix's own solve gives; a changed matrix is factored again and its lanes
+// follow; a matrix that needs pivoting leaves the right sides to the solves one by one.
+TEST(SolverLinearSolve, MatricesSideBySideSolveAsEachAlone) {
+    const Stack st = stacked_levels(4, 5, true, 3);
+    std::vector<int32_t> row, col;
+    for (size_t k = 0; k < st.from.size(); k++)
+        if (st.from[k] >= 0 && st.to[k] >= 0) {
+            row.push_back(st.from[k]);
+            col.push_back(st.to[k]);
+        }
+    const int n = st.n;
+    ContaminantSystem lanes, alone;
+    lanes.pattern(n, row, col);
+    alone.pattern(n, row, col);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0.1, 1.0);
+    auto matrix = [&](double gain) {
+        std::vector<double> a(lanes.size(), 0.0);
+        for (int i = 0; i < n; i++) a[lanes.slot(i, i)] = 1e-3 * u(rng);
+        for (size_t k = 0; k < row.size(); k++) {
+            const double f = u(rng), g = u(rng);
+            a[lanes.slot(row[k], row[k])] += f;
+            a[lanes.slot(col[k], row[k])] -= gain * f;
+            a[lanes.slot(col[k], col[k])] += g;
+            a[lanes.slot(row[k], col[k])] -= gain * g;
+        }
+        return a;
+    };
+    std::vector<std::vector<double>> a = {matrix(1.0), matrix(0.8), matrix(0.95)};
+    auto expect_lanes = [&](const std::vector<size_t>& lane_matrix, bool same) {
+        const int W = (int)lane_matrix.size();
+        std::vector<double> b((size_t)n * W);
+        for (double& v : b) v = u(rng) - 0.5;
+        std::vector<const std::vector<double>*> values;
+        for (const std::vector<double>& m : a) values.push_back(&m);
+        std::vector<double> x = b;
+        ASSERT_EQ(lanes.solve_lanes(values, same, lane_matrix, x.data()), 1);
+        for (int k = 0; k < W; k++) {
+            std::vector<double> one((size_t)n);
+            for (int i = 0; i < n; i++) one[i] = b[(size_t)i * W + k];
+            ASSERT_TRUE(alone.solve(lane_matrix[k], a[lane_matrix[k]], one.data(), 1));
+            for (int i = 0; i < n; i++) EXPECT_EQ(x[(size_t)i * W + k], one[i]) << "lane " << k << ", unknown " << i;
+        }
+    };
+    {
+        SCOPED_TRACE("three matrices, three lanes");
+        expect_lanes({0, 1, 2}, false);
+        EXPECT_EQ(lanes.factorisations(), 3);
+    }
+    {
+        SCOPED_TRACE("two lanes of one matrix, the same values again");
+        expect_lanes({2, 0, 0, 1}, true);
+        EXPECT_EQ(lanes.factorisations(), 3);
+    }
+    {
+        SCOPED_TRACE("a changed matrix");
+        a[1] = matrix(0.7);
+        expect_lanes({1, 2, 0}, false);
+        EXPECT_EQ(lanes.factorisations(), 4);
+    }
+    {
+        SCOPED_TRACE("a matrix that needs pivoting");
+        a[2] = matrix(6.0);
+        std::vector<const std::vector<double>*> values = {&a[0], &a[1], &a[2]};
+        std::vector<double> b((size_t)n * 3, 1.0), x = b;
+        EXPECT_EQ(lanes.solve_lanes(values, false, {0, 1, 2}, x.data()), -1);
+        EXPECT_EQ(x, b);
+        ASSERT_TRUE(lanes.solve(2, a[2], x.data(), 3));
+        std::vector<double> y = b;
+        ASSERT_TRUE(alone.solve(2, a[2], y.data(), 3));
+        EXPECT_EQ(x, y);
+    }
+}
+
 }  // namespace
 
 namespace {

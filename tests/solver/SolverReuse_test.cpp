@@ -134,9 +134,18 @@ TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactors
         double gamma;
         double dt;
         float decay;  // of the second species: another matrix than the first's
-    } cases[] = {{"implicit", 1.0, 300, 1e-4f},       {"Crank-Nicolson", 0.5, 300, 1e-4f},
-                 {"steady", 1.0, 0, 1e-4f},           {"implicit, species alike", 1.0, 300, 0},
-                 {"Crank-Nicolson, species alike", 0.5, 300, 0}};
+        bool rate;    // at step 4 the second species' decay changes, not the flows
+        int factorisations;
+    } cases[] = {{"implicit", 1.0, 300, 1e-4f, false, 4},
+                 {"Crank-Nicolson", 0.5, 300, 1e-4f, false, 4},
+                 {"steady", 1.0, 0, 1e-4f, false, 4},
+                 {"implicit, species alike", 1.0, 300, 0, false, 2},
+                 {"Crank-Nicolson, species alike", 0.5, 300, 0, false, 2},
+                 // Only the second species' matrix changes; species alike part.
+                 {"implicit, a rate changes", 1.0, 300, 1e-4f, true, 3},
+                 {"Crank-Nicolson, a rate changes", 0.5, 300, 1e-4f, true, 3},
+                 {"steady, a rate changes", 1.0, 0, 1e-4f, true, 3},
+                 {"implicit, species alike until a rate changes", 1.0, 300, 0, true, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         species.b.decay = c.decay;
@@ -148,7 +157,8 @@ TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactors
         Network kept = direct;
         const int32_t saved = solver_dense_limit;
         for (int step = 1; step <= 6; step++) {
-            if (step == 4) {
+            if (step == 4 && c.rate) species.b.decay = 3e-4f;
+            if (step == 4 && !c.rate) {
                 // Another flow through the fan: new factorisations, the pattern's analysis kept
                 // (it holds every link's both ways, whichever way the air goes).
                 for (Network* net : {&direct, &kept}) {
@@ -171,7 +181,7 @@ TEST(SolverContaminantReuse, KeptFactorisationGivesTheDirectSolutionAndRefactors
         EXPECT_EQ(kept.contaminant->system.analyses(), 1);
         // Transient steps keep the factorisations while the flows stay, steady solves too; the
         // species share one while their matrices are the same.
-        EXPECT_EQ(kept.contaminant->system.factorisations(), c.decay != 0 ? 4 : 2);
+        EXPECT_EQ(kept.contaminant->system.factorisations(), c.factorisations);
         EXPECT_EQ(direct.contaminant->system.factorisations(), 0);
     }
 }
