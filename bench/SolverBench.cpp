@@ -654,7 +654,7 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps, const std::string& dir
     // of each step left there.
     const std::vector<RunControls> in_run = controls_in_run(sizes, dir, keep);
     std::printf("\ncontrols of a step, a sensor and a proportional controller per room: alone (above) and in the\n"
-                "steps of a run of a generated project (median of its steps, best of 3 runs)\n");
+                "steps of a run of a generated project (median of its steps, best of 5 runs)\n");
     std::printf("%8s %10s %12s %12s %8s %s\n", "rooms", "alone ms", "in a run ms", "airflow ms", "run/air", "good");
     for (size_t i = 0; i < sizes.size(); i++) {
         const RunControls& r = in_run[i];
@@ -842,7 +842,7 @@ RunControls controls_run_steps(const std::string& path, const std::string& dir) 
     return r;
 }
 
-// The controls in a run over the sizes: the best of three runs each, the sizes in turn.
+// The controls in a run over the sizes: the best of five runs each, the sizes in turn.
 std::vector<RunControls> controls_in_run(const std::vector<int>& sizes, const std::string& dir, bool keep) {
     std::vector<RunControls> best(sizes.size());
     std::vector<std::string> paths;
@@ -851,7 +851,7 @@ std::vector<RunControls> controls_in_run(const std::vector<int>& sizes, const st
         best[i].controls = 1e30;
         best[i].good = controls_project(sizes[i], dir, paths.back()) == 0;
     }
-    for (int round = 0; round < 3; round++)
+    for (int round = 0; round < 5; round++)
         for (size_t i = 0; i < sizes.size(); i++) {
             RunControls r;
             if (!best[i].good || !in_child(&r, [&] { return controls_run_steps(paths[i], dir); }) || !r.good) {

@@ -41,12 +41,13 @@ constexpr double YEAR = 365 * DAY;
 // State of one node between steps, with what its evaluation needs found once. Every node's
 // state is read at every step, in order: the constants of the common kinds are copied in, so
 // that a step reads no data block of theirs (those lie scattered among the project's records).
-// Inputs are indexes of states, -1 for none or a node outside the list (read as 0).
+// Inputs are indexes of states, -1 for none or a node outside the list (read as 0). The
+// outputs are kept apart, side by side, for the inputs and the actuators to read.
 struct NodeState {
-    double out = 0;
     const void* data = nullptr;
-    // Sensor: offset, gain, time constant; proportional and PI controllers: kp, ki.
-    double k[3] = {0, 0, 0};
+    // Sensor: offset, gain, time constant; proportional and PI controllers: kp, ki (as the
+    // blocks hold them).
+    float k[3] = {0, 0, 0};
     int32_t x1 = -1, y = -1;  // inputs 1 and 2
     // Values-file column; sensor: the node or link it reads (-2 not looked up yet, -1 none);
     // super node: its output member (-2 none: it passes on its input).
@@ -61,6 +62,7 @@ struct NodeState {
     bool started = false;
     bool x_is_y = false;  // no input 1: the signal x is input 2
 };
+static_assert(sizeof(NodeState) <= 56, "a node's state is kept small");
 
 // Values the delays and the PI controller keep between steps.
 struct NodeMemory {
@@ -87,6 +89,7 @@ public:
     // found without the scattered loads of a look-up in `index`.
     std::vector<std::pair<const ControlNode*, int32_t>> by_number, by_css;
     std::vector<NodeState> state;
+    std::vector<double> out;  // output of each node, as state
     std::vector<NodeMemory> memories;
     std::vector<NodeExtra> extras;
     double shifted = 0;  // s, the cyclic days' shift of the times of nodes without memory
@@ -288,10 +291,10 @@ double output_at(const ControlRun& run, const std::vector<std::pair<const Contro
                  int32_t number, const ControlNode* node) {
     if (number >= 0 && (size_t)number < at.size() && at[(size_t)number].first == node) {
         const int32_t i = at[(size_t)number].second;
-        return i >= 0 ? run.state[(size_t)i].out : 0.0;
+        return i >= 0 ? run.out[(size_t)i] : 0.0;
     }
     auto it = run.index.find(node);
-    return it == run.index.end() ? 0.0 : run.state[it->second].out;
+    return it == run.index.end() ? 0.0 : run.out[it->second];
 }
 
 }  // namespace
@@ -355,6 +358,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
     nodes = evaluation_order(nodes);
     run->order = nodes;
     run->state.resize(nodes.size());
+    run->out.assign(nodes.size(), 0.0);
     for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;
     auto state_of = [&](const ControlNode* in) {
         auto it = in ? run->index.find(in) : run->index.end();
@@ -475,10 +479,10 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
 
 namespace {
 
-// Output of one node for the step of dt seconds ending at t.
-double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, double dt, int32_t day,
+// Output of one node for the step of dt seconds ending at t; `out` its output so far.
+double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, double t, double dt, int32_t day,
                 int32_t time) {
-    auto value = [&](int32_t in) { return in >= 0 ? run.state[in].out : 0.0; };
+    auto value = [&](int32_t in) { return in >= 0 ? run.out[(size_t)in] : 0.0; };
     const double x = value(s.x_is_y ? s.y : s.x1);
     const double y = value(s.y);
     const double x1 = value(s.x1);
@@ -492,11 +496,11 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             // but for what the instant's day sets: temperatures, occupants' counts and places.
             const bool by_day = s.quantity == SENSE_TEMPERATURE || s.quantity == SENSE_OCCUPANCY ||
                                 s.object_kind == SENSED_OCCUPANT;
-            if (s.started && dt == 0 && !by_day) return s.out;
+            if (s.started && dt == 0 && !by_day) return out;
             const double v = (sensed(net, run, d, s) - s.k[0]) * s.k[1];
             const double tau = s.k[2];
             if (tau <= 0 || !s.started) return v;
-            return s.out + (v - s.out) * (1.0 - std::exp(-dt / tau));
+            return out + (v - out) * (1.0 - std::exp(-dt / tau));
         }
         case CTRL_SCH:
             return data ? week_schedule_value(static_cast<const ControlScheduleData*>(data)->schedule,
@@ -525,7 +529,7 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             const double slack = d ? d->slack : 0.0;
             const double f = slack < 1 ? 1.0 / (1.0 - slack) : 1.0;
             const double up = (x - slack) * f, down = x * f;
-            return clamp01(std::min(down, std::max(up, s.started ? s.out : 0.0)));
+            return clamp01(std::min(down, std::max(up, s.started ? out : 0.0)));
         }
         case CTRL_ABS:
             return std::fabs(x);
@@ -541,11 +545,11 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             }
             if (kind == CTRL_DLX) {
                 const auto* d = static_cast<const ControlDelayExpData*>(data);
-                const double tau = !d ? 0.0 : x > s.out ? d->rising : d->falling;
-                return tau <= 0 ? x : s.out + (x - s.out) * (1.0 - std::exp(-dt / tau));
+                const double tau = !d ? 0.0 : x > out ? d->rising : d->falling;
+                return tau <= 0 ? x : out + (x - out) * (1.0 - std::exp(-dt / tau));
             }
             if (x != m.b) {
-                m.a = s.out;
+                m.a = out;
                 m.b = x;
                 m.since = t;
             }
@@ -559,7 +563,7 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
         case CTRL_INT:
             // The integral of input 1 over time; input 2 other than 0 starts it again.
             if (truth(y)) return 0.0;
-            return (s.started ? s.out : 0.0) + x1 * dt;
+            return (s.started ? out : 0.0) + x1 * dt;
         case CTRL_RAV: {
             const auto* d = static_cast<const ControlRunAvgData*>(data);
             const double span = d ? d->span : 0;
@@ -706,13 +710,13 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.occupancy_counted = false;
         for (size_t i = 0; i < run.state.size(); i++) {
             NodeState& s = run.state[i];
-            const double v = evaluate(*net, run, s, t, dt, day, time);
+            const double v = evaluate(*net, run, s, run.out[i], t, dt, day, time);
             if (!std::isfinite(v)) {
                 if (s.kind == CTRL_CVF || s.kind == CTRL_DVF)
                     return node_text(run.order[i]) + ": the values file does not cover the instant";
                 return node_text(run.order[i]) + " gives a value that is not finite";
             }
-            s.out = v;
+            run.out[i] = v;
             s.started = true;
         }
         run.stepped = true;
@@ -745,7 +749,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         }
         run.acting_for = net->nodes.size() + net->links.size();
     }
-    auto output = [&run](int32_t c) { return c >= 0 ? run.state[c].out : 0.0; };
+    auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
     for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, output(c));
     return "";
@@ -756,11 +760,12 @@ void controls_state_save(const Network& net, std::vector<double>* out) {
     const ControlRun& run = *net.controls;
     out->push_back(run.stepped ? 1 : 0);
     out->push_back(run.last_t);
-    for (const NodeState& s : run.state) {
+    for (size_t i = 0; i < run.state.size(); i++) {
+        const NodeState& s = run.state[i];
         const size_t count = s.extra >= 0 ? run.extras[s.extra].samples.size() : 0;
         const NodeMemory m = s.memory >= 0 ? run.memories[s.memory] : NodeMemory{0, 0, run.shifted};
         out->insert(out->end(),
-                    {s.out, s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
+                    {run.out[i], s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
         if (count)
             for (const auto& p : run.extras[s.extra].samples) out->insert(out->end(), {p.first, p.second});
     }
@@ -778,12 +783,14 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     double stepped = 0, last_t = 0;
     if (!take(&stepped) || !take(&last_t)) return false;
     std::vector<NodeState> state = run.state;
+    std::vector<double> outs = run.out;
     std::vector<NodeMemory> memories = run.memories;
     std::vector<NodeExtra> extras = run.extras;
-    for (NodeState& s : state) {
+    for (size_t j = 0; j < state.size(); j++) {
+        NodeState& s = state[j];
         double started = 0, on = 0, count = 0;
         NodeMemory m;
-        if (!take(&s.out) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
+        if (!take(&outs[j]) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
             !take(&count) || !(count >= 0) || count > (double)(n - i) / 2)
             return false;
         s.started = started != 0;
@@ -811,6 +818,7 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     }
     if (i != n) return false;
     run.state = std::move(state);
+    run.out = std::move(outs);
     run.memories = std::move(memories);
     run.extras = std::move(extras);
     run.shifted = 0;
