@@ -755,7 +755,8 @@ double median(std::vector<double> v) {
 }
 
 // The project of whole_shape with a source per room and, per room, a sensor of the first
-// species' mass fraction in the room and a proportional controller of the room's source.
+// species' mass fraction in the room and a proportional controller of the room's source (its
+// gain keeps the source's factor between 0 and 1 at the outdoor air's CO2 and above).
 // Control nodes go in as a project file holds them (the drawing shows none): 0 written.
 int controls_project(int rooms, const std::string& dir, const std::string& path) {
     const std::string plain = path.substr(0, path.size() - 4) + "_plain.prj";
@@ -780,7 +781,7 @@ int controls_project(int rooms, const std::string& dir, const std::string& path)
     for (int z = 1; z <= rooms; z++) {
         std::snprintf(line, sizeof line,
                       "%d sns %d 0 0 0 0 <none>\nzone sensor\n 0 1 0 0 %d 1 0 0 0 0 0 CO2\n"
-                      "%d pc1 %d 0 1 %d 0 <none>\nProportional control\n 200000\n",
+                      "%d pc1 %d 0 1 %d 0 <none>\nProportional control\n 1000\n",
                       2 * z - 1, 2 * z - 1, z, 2 * z, 2 * z, 2 * z - 1);
         nodes += line;
     }
