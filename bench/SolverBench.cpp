@@ -14,7 +14,7 @@
 // Newton steps; ratio* times every step). Targets: the ratio at most 2 for the largest
 // building, and time growing no faster than N^1.2 between the smallest and the largest.
 //
-//   vorodid_solver_bench contaminants [ROOMS ...]   (default: 1000 4000 10000 16000)
+//   vorodid_solver_bench contaminants [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 10000 16000)
 //
 // The contaminant shapes (also run after the airflow shapes): the floors of 1,000 rooms with three
 // species over steps of 5 minutes under unchanged flows, without sources, with a source in every
@@ -24,7 +24,12 @@
 // sparse LU factorisation made once in the same run (target at most 3x, growth at most N^1.2;
 // "all" is the mean of every step, the first included, against that solve); the controls of a
 // step against one airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The
-// controls are timed alone, in short rounds that the sizes take in turn.
+// controls are timed alone, in short rounds that the sizes take in turn, and in the setting of a
+// run: the steps of a generated project of floors of 1,000 rooms with a source, a sensor and a
+// proportional controller per room (read as the solver reads it; kept with --keep), each step
+// its conditions, controls and contaminant step, so that the controls find the caches as the
+// rest of a step leaves them (at most 0.3x the project's airflow solution at 10,000 rooms,
+// growth at most N^1.1).
 //
 //   vorodid_solver_bench whole [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 16000)
 //
