@@ -14,7 +14,7 @@
 // Newton steps; ratio* times every step). Targets: the ratio at most 2 for the largest
 // building, and time growing no faster than N^1.2 between the smallest and the largest.
 //
-//   vorodid_solver_bench contaminants [ROOMS ...]   (default: 1000 4000 10000 16000)
+//   vorodid_solver_bench contaminants [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 10000 16000)
 //
 // The contaminant shapes (also run after the airflow shapes): the floors of 1,000 rooms with three
 // species over steps of 5 minutes under unchanged flows, without sources, with a source in every
@@ -24,7 +24,12 @@
 // sparse LU factorisation made once in the same run (target at most 3x, growth at most N^1.2;
 // "all" is the mean of every step, the first included, against that solve); the controls of a
 // step against one airflow solution (at most 0.3x at 10,000 rooms, growth N^1.0 to N^1.1). The
-// controls are timed alone, in short rounds that the sizes take in turn.
+// controls are timed alone, in short rounds that the sizes take in turn, and in the setting of a
+// run: the steps of a generated project of floors of 1,000 rooms with a source, a sensor and a
+// proportional controller per room (read as the solver reads it; kept with --keep), each step
+// its conditions, controls and contaminant step, so that the controls find the caches as the
+// rest of a step leaves them (at most 0.3x the project's airflow solution at 10,000 rooms,
+// growth at most N^1.1).
 //
 //   vorodid_solver_bench whole [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 16000)
 //
@@ -570,11 +575,19 @@ std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
     return best;
 }
 
+// The controls of a step in a run, per size (defined with the whole runs).
+struct RunControls {
+    double controls = 0;  // s, the controls of a step (the median of a run's steps)
+    double airflow = 0;   // s, the project's airflow solution
+    bool good = true;
+};
+std::vector<RunControls> controls_in_run(const std::vector<int>& sizes, const std::string& dir, bool keep);
+
 // Exponent of the growth of y from (x0, y0) to (x1, y1).
 double growth(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
 
 // The contaminant shapes over the sizes; true when every target is met.
-bool ctm_shapes(const std::vector<int>& sizes, int steps) {
+bool ctm_shapes(const std::vector<int>& sizes, int steps, const std::string& dir, bool keep) {
     struct Shape {
         const char* title;
         bool sources, controls;
@@ -637,9 +650,35 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps) {
     if (cs.size() > 1) {
         const double e = growth(cs.front().rooms, cs.front().controls, cs.back().rooms, cs.back().controls);
         const bool ok = e <= 1.1;
-        std::printf("controls grow as N^%.2f from %d to %d rooms (target N^1.0 to N^1.1): %s\n", e, cs.front().rooms,
-                    cs.back().rooms, ok ? "met" : "NOT MET");
+        std::printf("controls alone grow as N^%.2f from %d to %d rooms (target N^1.0 to N^1.1): %s\n", e,
+                    cs.front().rooms, cs.back().rooms, ok ? "met" : "NOT MET");
         met = met && ok;
+    }
+
+    // The same controls in a run: a generated project's steps, the caches holding what the rest
+    // of each step left there.
+    const std::vector<RunControls> in_run = controls_in_run(sizes, dir, keep);
+    std::printf("\ncontrols of a step, a sensor and a proportional controller per room: alone (above) and in the\n"
+                "steps of a run of a generated project (median of its steps, best of 5 runs)\n");
+    std::printf("%8s %10s %12s %12s %8s %s\n", "rooms", "alone ms", "in a run ms", "airflow ms", "run/air", "good");
+    for (size_t i = 0; i < sizes.size(); i++) {
+        const RunControls& r = in_run[i];
+        std::printf("%8d %10.4f %12.4f %12.3f %8.4f %s\n", sizes[i], cs[i].controls * 1e3, r.controls * 1e3,
+                    r.airflow * 1e3, r.controls / std::max(1e-12, r.airflow), r.good ? "yes" : "NO");
+        met = met && r.good;
+    }
+    at = 0;
+    for (size_t i = 0; i < sizes.size(); i++)
+        if (std::abs(sizes[i] - 10000) < std::abs(sizes[at] - 10000)) at = i;
+    const double run_ratio = in_run[at].controls / std::max(1e-12, in_run[at].airflow);
+    std::printf("controls in a run at %d rooms: %.4fx the airflow solution (target at most 0.3): %s\n", sizes[at],
+                run_ratio, run_ratio <= 0.3 ? "met" : "NOT MET");
+    met = met && run_ratio <= 0.3;
+    if (sizes.size() > 1) {
+        const double e = growth(sizes.front(), in_run.front().controls, sizes.back(), in_run.back().controls);
+        std::printf("controls in a run grow as N^%.2f from %d to %d rooms (target at most N^1.1): %s\n", e,
+                    sizes.front(), sizes.back(), e <= 1.1 ? "met" : "NOT MET");
+        met = met && e <= 1.1;
     }
     return met;
 }
@@ -718,6 +757,118 @@ CtmFigures whole_limit(const std::string& path) {
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The project of whole_shape with a source per room and, per room, a sensor of the first
+// species' mass fraction in the room and a proportional controller of the room's source (its
+// gain keeps the source's factor between 0 and 1 at the outdoor air's CO2 and above).
+// Control nodes go in as a project file holds them (the drawing shows none): 0 written.
+int controls_project(int rooms, const std::string& dir, const std::string& path) {
+    const std::string plain = path.substr(0, path.size() - 4) + "_plain.prj";
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, plain); }) || status != 0)
+        return 1;
+    std::string text;
+    {
+        FILE* f = std::fopen(plain.c_str(), "rb");
+        if (!f) return 2;
+        char buf[1 << 16];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    std::remove(plain.c_str());
+    const std::string none = "0 ! control nodes:\n-999\n";
+    size_t at = text.find(none);
+    if (at == std::string::npos) return 3;
+    std::string nodes = std::to_string(2 * rooms) + " ! control nodes:\n! # typ seq f n  c1  c2 name\n";
+    char line[256];
+    for (int z = 1; z <= rooms; z++) {
+        std::snprintf(line, sizeof line,
+                      "%d sns %d 0 0 0 0 <none>\nzone sensor\n 0 1 0 0 %d 1 0 0 0 0 0 CO2\n"
+                      "%d pc1 %d 0 1 %d 0 <none>\nProportional control\n 1000\n",
+                      2 * z - 1, 2 * z - 1, z, 2 * z, 2 * z, 2 * z - 1);
+        nodes += line;
+    }
+    text.replace(at, none.size(), nodes + "-999\n");
+    // Each source's control: the controller of its zone.
+    const size_t list = text.find(" ! source/sinks:\n");
+    if (list == std::string::npos) return 4;
+    const size_t head = text.find('\n', text.find('\n', list + 1) + 1) + 1;  // past the heading
+    at = head;
+    std::string sources;
+    while (at < text.size() && text.compare(at, 4, "-999") != 0) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return 5;
+        int number = 0, zone = 0, element = 0, schedule = 0, control = 0, used = 0;
+        if (std::sscanf(text.c_str() + at, "%d %d %d %d %d%n", &number, &zone, &element, &schedule, &control, &used) != 5)
+            return 5;
+        std::snprintf(line, sizeof line, "%3d %3d %3d %3d %3d", number, zone, element, schedule, 2 * zone);
+        sources += line + text.substr(at + used, end + 1 - (at + used));
+        at = end + 1;
+    }
+    text.replace(head, at - head, sources);
+    const std::string scratch = path + ".tmp";
+    FILE* f = std::fopen(scratch.c_str(), "wb");
+    if (!f) return 6;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !written || std::rename(scratch.c_str(), path.c_str()) != 0) return 7;
+    return 0;
+}
+
+// Child: the controls of the steps of a run of the project: each step the conditions, the
+// controls and the contaminant step, as the solver's run takes them.
+RunControls controls_run_steps(const std::string& path, const std::string& dir) {
+    RunControls r;
+    project_new_model();
+    if (project_read(path.c_str(), nullptr) != 0) {
+        r.good = false;
+        return r;
+    }
+    Network net;
+    network_build(&net);
+    network_steady_outdoor(&net);
+    r.good = controls_prepare(&net, dir, nullptr).empty() && net.controls;
+    network_conditions(&net, 1, 0);
+    double t0 = thread_now();
+    network_airflow(&net);
+    r.airflow = thread_now() - t0;
+    r.good = r.good && net.converged;
+    const double dt = 300;
+    std::vector<double> times;
+    for (int k = 1; k <= 48 && r.good; k++) {
+        const int32_t time = (int32_t)(k * dt);
+        network_conditions(&net, 1, time);
+        t0 = thread_now();
+        r.good = controls_step(&net, k * dt, 1, time).empty();
+        if (k > 1) times.push_back(thread_now() - t0);  // the first finds what the nodes read
+        r.good = r.good && network_contaminant_step(&net, dt, k * dt);
+    }
+    r.controls = median(times);
+    return r;
+}
+
+// The controls in a run over the sizes: the best of five runs each, the sizes in turn.
+std::vector<RunControls> controls_in_run(const std::vector<int>& sizes, const std::string& dir, bool keep) {
+    std::vector<RunControls> best(sizes.size());
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < sizes.size(); i++) {
+        paths.push_back(dir + "/controls_" + std::to_string(sizes[i]) + ".prj");
+        best[i].controls = 1e30;
+        best[i].good = controls_project(sizes[i], dir, paths.back()) == 0;
+    }
+    for (int round = 0; round < 5; round++)
+        for (size_t i = 0; i < sizes.size(); i++) {
+            RunControls r;
+            if (!best[i].good || !in_child(&r, [&] { return controls_run_steps(paths[i], dir); }) || !r.good) {
+                best[i].good = false;
+                continue;
+            }
+            if (r.controls < best[i].controls) best[i] = r;
+        }
+    if (!keep)
+        for (const std::string& p : paths) std::remove(p.c_str());
+    return best;
 }
 
 // The whole runs over the sizes, with and without a source per room: a day's run less a run of
@@ -818,7 +969,8 @@ int main(int argc, char** argv) {
         if (floors) met = shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", air, 1000) && met;
         if (four) met = shape_run("four floors of a quarter of the rooms each", air, 0) && met;
     }
-    if (contaminants) met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24) && met;
+    if (contaminants)
+        met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24, dir, keep) && met;
     if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 5) && met;
     std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
     return 0;

@@ -38,12 +38,16 @@ namespace {
 constexpr double DAY = 86400.0;
 constexpr double YEAR = 365 * DAY;
 
-// State of one node between steps, with what its evaluation needs found once. Kept small:
-// every node's state is read at every step. Inputs are indexes of states, -1 for none or a
-// node outside the list (read as 0).
+// State of one node between steps, with what its evaluation needs found once. Every node's
+// state is read at every step, in order: the constants of the common kinds are copied in, so
+// that a step reads no data block of theirs (those lie scattered among the project's records).
+// Inputs are indexes of states, -1 for none or a node outside the list (read as 0). The
+// outputs are kept apart, side by side, for the inputs and the actuators to read.
 struct NodeState {
-    double out = 0;
     const void* data = nullptr;
+    // Sensor: offset, gain, time constant; proportional and PI controllers: kp, ki (as the
+    // blocks hold them).
+    float k[3] = {0, 0, 0};
     int32_t x1 = -1, y = -1;  // inputs 1 and 2
     // Values-file column; sensor: the node or link it reads (-2 not looked up yet, -1 none);
     // super node: its output member (-2 none: it passes on its input).
@@ -53,9 +57,12 @@ struct NodeState {
     int32_t on = 0;        // switches
     int16_t species = -2;  // sensor: index of its species, found once (-1 none)
     int16_t kind = 0;
+    int16_t quantity = 0, object_kind = 0;  // sensor
+    int8_t reads = 0;      // sensor: 1 the node at slot, 2 the link at slot, 0 looked up each time
     bool started = false;
     bool x_is_y = false;  // no input 1: the signal x is input 2
 };
+static_assert(sizeof(NodeState) <= 56, "a node's state is kept small");
 
 // Values the delays and the PI controller keep between steps.
 struct NodeMemory {
@@ -77,7 +84,12 @@ class ControlRun {
 public:
     std::vector<ControlNode*> order;
     std::unordered_map<const ControlNode*, size_t> index;
+    // The state of each node of the list by its number, and of each placed source/sink's
+    // control by the source/sink's number (with the node, to tell a record renumbered since):
+    // found without the scattered loads of a look-up in `index`.
+    std::vector<std::pair<const ControlNode*, int32_t>> by_number, by_css;
     std::vector<NodeState> state;
+    std::vector<double> out;  // output of each node, as state
     std::vector<NodeMemory> memories;
     std::vector<NodeExtra> extras;
     double shifted = 0;  // s, the cyclic days' shift of the times of nodes without memory
@@ -207,14 +219,18 @@ int32_t occupants_in(const Network& net, ControlRun& run, int32_t number) {
 // The quantity a sensor reads from the network as it stands. The node or link it reads and
 // its species are kept in its state from their first look-up.
 double sensed(const Network& net, ControlRun& run, const ControlSensorData* d, NodeState& s) {
-    const int q = d->quantity;
-    auto once = [&s](auto find) {
+    const int q = s.quantity;
+    // Found before: the node or link only.
+    if (s.reads == 1) return s.slot >= 0 ? node_quantity(net.nodes[s.slot], q, s.species) : 0.0;
+    if (s.reads == 2) return s.slot >= 0 ? link_quantity(net.links[s.slot], q) : 0.0;
+    auto once = [&s](auto find, int8_t reads) {
         if (s.slot == -2) s.slot = find();
+        s.reads = reads;
         return s.slot;
     };
     if (s.species == -2) s.species = (int16_t)species_index_of(d->species);
     const int k = s.species;
-    switch (d->object_kind) {
+    switch (s.object_kind) {
         case SENSED_ZONE: {
             if (d->object_number < 0 || d->object == &ambient_zone)
                 return node_quantity(net.nodes.back(), q, k);
@@ -223,27 +239,29 @@ double sensed(const Network& net, ControlRun& run, const ControlSensorData* d, N
                 return z ? z->number : d->object_number;
             };
             if (q == SENSE_OCCUPANCY) return occupants_in(net, run, number());
-            int32_t i = once([&] { return node_of(net, NODE_ZONE, number()); });
+            int32_t i = once([&] { return node_of(net, NODE_ZONE, number()); }, 1);
             return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
         }
         case SENSED_PATH: {
-            int32_t i = once([&] { return link_of(net, LINK_PATH, d->object_number); });
+            int32_t i = once([&] { return link_of(net, LINK_PATH, d->object_number); }, 2);
             return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
         }
         case SENSED_DUCT: {
-            int32_t i = once([&] { return link_of(net, LINK_DUCT, d->object_number); });
+            int32_t i = once([&] { return link_of(net, LINK_DUCT, d->object_number); }, 2);
             return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
         }
         case SENSED_JUNCTION:
         case SENSED_TERMINAL: {
             if (q == SENSE_FLOW_RATE || q == SENSE_PRESSURE_DROP) {
-                int32_t i = once([&] { return link_of(net, LINK_TERMINAL, d->object_number); });
+                int32_t i = once([&] { return link_of(net, LINK_TERMINAL, d->object_number); }, 2);
                 return i >= 0 ? link_quantity(net.links[i], q) : 0.0;
             }
-            int32_t i = once([&] {
-                int32_t j = node_of(net, NODE_JUNCTION, d->object_number);
-                return j >= 0 ? j : node_of(net, NODE_TERMINAL, d->object_number);
-            });
+            int32_t i = once(
+                [&] {
+                    int32_t j = node_of(net, NODE_JUNCTION, d->object_number);
+                    return j >= 0 ? j : node_of(net, NODE_TERMINAL, d->object_number);
+                },
+                1);
             return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
         }
         case SENSED_OCCUPANT: {
@@ -266,15 +284,29 @@ double clamp01(double x) { return std::min(1.0, std::max(0.0, x)); }
 
 }  // namespace
 
+namespace {
+
+// Output of the node whose state may be at `at` (a node, state index) of a table by number.
+double output_at(const ControlRun& run, const std::vector<std::pair<const ControlNode*, int32_t>>& at,
+                 int32_t number, const ControlNode* node) {
+    if (number >= 0 && (size_t)number < at.size() && at[(size_t)number].first == node) {
+        const int32_t i = at[(size_t)number].second;
+        return i >= 0 ? run.out[(size_t)i] : 0.0;
+    }
+    auto it = run.index.find(node);
+    return it == run.index.end() ? 0.0 : run.out[it->second];
+}
+
+}  // namespace
+
 double control_output(const Network& net, const ControlNode* node) {
     if (!node || !net.controls) return 0.0;
-    auto it = net.controls->index.find(node);
-    return it == net.controls->index.end() ? 0.0 : net.controls->state[it->second].out;
+    return output_at(*net.controls, net.controls->by_number, node->number, node);
 }
 
 double control_css_factor(const Network& net, const Css* css, double scheduled) {
     if (!css || !css->control || !net.controls || !net.controls->stepped) return scheduled;
-    return std::max(0.0, control_output(net, css->control));
+    return std::max(0.0, output_at(*net.controls, net.controls->by_css, css->number, css->control));
 }
 
 namespace {
@@ -326,11 +358,18 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
     nodes = evaluation_order(nodes);
     run->order = nodes;
     run->state.resize(nodes.size());
+    run->out.assign(nodes.size(), 0.0);
     for (size_t i = 0; i < nodes.size(); i++) run->index[nodes[i]] = i;
     auto state_of = [&](const ControlNode* in) {
         auto it = in ? run->index.find(in) : run->index.end();
         return it != run->index.end() ? (int32_t)it->second : -1;
     };
+    run->by_number.assign((size_t)control_node_count + 1, {nullptr, -1});
+    for (int32_t i = 1; i <= control_node_count; i++)
+        if (CtLst[i]) run->by_number[(size_t)i] = {CtLst[i], state_of(CtLst[i])};
+    run->by_css.assign(CssLst && css_count > 0 ? (size_t)css_count + 1 : 0, {nullptr, -1});
+    for (int32_t i = 1; i < (int32_t)run->by_css.size(); i++)
+        if (CssLst[i] && CssLst[i]->control) run->by_css[(size_t)i] = {CssLst[i]->control, state_of(CssLst[i]->control)};
     for (size_t i = 0; i < nodes.size(); i++) {
         const ControlNode* n = nodes[i];
         NodeState& s = run->state[i];
@@ -340,6 +379,19 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         s.y = state_of(n->input2);
         s.x_is_y = !n->input1;
         if (n->kind == CTRL_SNS) s.slot = -2;
+        if (n->kind == CTRL_SNS && n->data) {
+            const auto* d = static_cast<const ControlSensorData*>(n->data);
+            s.k[0] = d->offset;
+            s.k[1] = d->gain;
+            s.k[2] = d->time_constant;
+            s.quantity = d->quantity;
+            s.object_kind = d->object_kind;
+        }
+        if (n->kind == CTRL_PC1 && n->data) s.k[0] = static_cast<const ControlPropData*>(n->data)->kp;
+        if (n->kind == CTRL_PI1 && n->data) {
+            s.k[0] = static_cast<const ControlPiData*>(n->data)->kp;
+            s.k[1] = static_cast<const ControlPiData*>(n->data)->ki;
+        }
         if (n->kind == CTRL_SUP)
             s.slot = n->data && static_cast<const ControlSuperNodeData*>(n->data)->output_member
                          ? state_of(static_cast<const ControlSuperNodeData*>(n->data)->output_member)
@@ -427,10 +479,10 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
 
 namespace {
 
-// Output of one node for the step of dt seconds ending at t.
-double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, double dt, int32_t day,
+// Output of one node for the step of dt seconds ending at t; `out` its output so far.
+double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, double t, double dt, int32_t day,
                 int32_t time) {
-    auto value = [&](int32_t in) { return in >= 0 ? run.state[in].out : 0.0; };
+    auto value = [&](int32_t in) { return in >= 0 ? run.out[(size_t)in] : 0.0; };
     const double x = value(s.x_is_y ? s.y : s.x1);
     const double y = value(s.y);
     const double x1 = value(s.x1);
@@ -442,12 +494,13 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             const auto* d = static_cast<const ControlSensorData*>(data);
             // Evaluated again at the same instant, a sensor keeps its reading of the network
             // but for what the instant's day sets: temperatures, occupants' counts and places.
-            const bool by_day = d->quantity == SENSE_TEMPERATURE || d->quantity == SENSE_OCCUPANCY ||
-                                d->object_kind == SENSED_OCCUPANT;
-            if (s.started && dt == 0 && !by_day) return s.out;
-            const double v = (sensed(net, run, d, s) - d->offset) * d->gain;
-            if (d->time_constant <= 0 || !s.started) return v;
-            return s.out + (v - s.out) * (1.0 - std::exp(-dt / d->time_constant));
+            const bool by_day = s.quantity == SENSE_TEMPERATURE || s.quantity == SENSE_OCCUPANCY ||
+                                s.object_kind == SENSED_OCCUPANT;
+            if (s.started && dt == 0 && !by_day) return out;
+            const double v = (sensed(net, run, d, s) - s.k[0]) * s.k[1];
+            const double tau = s.k[2];
+            if (tau <= 0 || !s.started) return v;
+            return out + (v - out) * (1.0 - std::exp(-dt / tau));
         }
         case CTRL_SCH:
             return data ? week_schedule_value(static_cast<const ControlScheduleData*>(data)->schedule,
@@ -476,7 +529,7 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             const double slack = d ? d->slack : 0.0;
             const double f = slack < 1 ? 1.0 / (1.0 - slack) : 1.0;
             const double up = (x - slack) * f, down = x * f;
-            return clamp01(std::min(down, std::max(up, s.started ? s.out : 0.0)));
+            return clamp01(std::min(down, std::max(up, s.started ? out : 0.0)));
         }
         case CTRL_ABS:
             return std::fabs(x);
@@ -492,11 +545,11 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             }
             if (kind == CTRL_DLX) {
                 const auto* d = static_cast<const ControlDelayExpData*>(data);
-                const double tau = !d ? 0.0 : x > s.out ? d->rising : d->falling;
-                return tau <= 0 ? x : s.out + (x - s.out) * (1.0 - std::exp(-dt / tau));
+                const double tau = !d ? 0.0 : x > out ? d->rising : d->falling;
+                return tau <= 0 ? x : out + (x - out) * (1.0 - std::exp(-dt / tau));
             }
             if (x != m.b) {
-                m.a = s.out;
+                m.a = out;
                 m.b = x;
                 m.since = t;
             }
@@ -510,7 +563,7 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
         case CTRL_INT:
             // The integral of input 1 over time; input 2 other than 0 starts it again.
             if (truth(y)) return 0.0;
-            return (s.started ? s.out : 0.0) + x1 * dt;
+            return (s.started ? out : 0.0) + x1 * dt;
         case CTRL_RAV: {
             const auto* d = static_cast<const ControlRunAvgData*>(data);
             const double span = d ? d->span : 0;
@@ -577,19 +630,17 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double t, dou
             return std::max(x1, y);
         case CTRL_ULC:
             return std::min(x1, y);
-        case CTRL_PC1: {
-            const auto* d = static_cast<const ControlPropData*>(data);
-            return clamp01((d ? d->kp : 0.0) * x);
-        }
+        case CTRL_PC1:
+            return clamp01(s.k[0] * x);  // kp, 0 without data
         case CTRL_PI1: {
             // Integral kept in a; it stops growing while the output is held at a limit.
-            const auto* d = static_cast<const ControlPiData*>(data);
-            if (!d) return 0.0;
+            if (!data) return 0.0;
+            const double kp = s.k[0], ki = s.k[1];
             double& kept = run.memories[s.memory].a;
-            const double integral = kept + d->ki * x * dt;
-            const double u = d->kp * x + integral;
+            const double integral = kept + ki * x * dt;
+            const double u = kp * x + integral;
             if (u >= 0 && u <= 1) kept = integral;
-            return clamp01(d->kp * x + kept);
+            return clamp01(kp * x + kept);
         }
         case CTRL_SUP:
             return s.slot == -2 ? x : value(s.slot);
@@ -659,13 +710,13 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.occupancy_counted = false;
         for (size_t i = 0; i < run.state.size(); i++) {
             NodeState& s = run.state[i];
-            const double v = evaluate(*net, run, s, t, dt, day, time);
+            const double v = evaluate(*net, run, s, run.out[i], t, dt, day, time);
             if (!std::isfinite(v)) {
                 if (s.kind == CTRL_CVF || s.kind == CTRL_DVF)
                     return node_text(run.order[i]) + ": the values file does not cover the instant";
                 return node_text(run.order[i]) + " gives a value that is not finite";
             }
-            s.out = v;
+            run.out[i] = v;
             s.started = true;
         }
         run.stepped = true;
@@ -698,7 +749,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         }
         run.acting_for = net->nodes.size() + net->links.size();
     }
-    auto output = [&run](int32_t c) { return c >= 0 ? run.state[c].out : 0.0; };
+    auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
     for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, output(c));
     return "";
@@ -709,11 +760,12 @@ void controls_state_save(const Network& net, std::vector<double>* out) {
     const ControlRun& run = *net.controls;
     out->push_back(run.stepped ? 1 : 0);
     out->push_back(run.last_t);
-    for (const NodeState& s : run.state) {
+    for (size_t i = 0; i < run.state.size(); i++) {
+        const NodeState& s = run.state[i];
         const size_t count = s.extra >= 0 ? run.extras[s.extra].samples.size() : 0;
         const NodeMemory m = s.memory >= 0 ? run.memories[s.memory] : NodeMemory{0, 0, run.shifted};
         out->insert(out->end(),
-                    {s.out, s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
+                    {run.out[i], s.started ? 1.0 : 0.0, m.a, m.b, m.since, (double)s.on, (double)count});
         if (count)
             for (const auto& p : run.extras[s.extra].samples) out->insert(out->end(), {p.first, p.second});
     }
@@ -731,12 +783,14 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     double stepped = 0, last_t = 0;
     if (!take(&stepped) || !take(&last_t)) return false;
     std::vector<NodeState> state = run.state;
+    std::vector<double> outs = run.out;
     std::vector<NodeMemory> memories = run.memories;
     std::vector<NodeExtra> extras = run.extras;
-    for (NodeState& s : state) {
+    for (size_t j = 0; j < state.size(); j++) {
+        NodeState& s = state[j];
         double started = 0, on = 0, count = 0;
         NodeMemory m;
-        if (!take(&s.out) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
+        if (!take(&outs[j]) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
             !take(&count) || !(count >= 0) || count > (double)(n - i) / 2)
             return false;
         s.started = started != 0;
@@ -764,6 +818,7 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     }
     if (i != n) return false;
     run.state = std::move(state);
+    run.out = std::move(outs);
     run.memories = std::move(memories);
     run.extras = std::move(extras);
     run.shifted = 0;

@@ -462,6 +462,99 @@ TEST(SolverControls, SensorLagsByItsTimeConstantAndScales) {
     EXPECT_NEAR(w.out(T), 40 + (60 - 40) * (1 - std::exp(-0.5)), 1e-4);
 }
 
+// Each sensor reads the network as it stands at every step, also once what it reads has been
+// found: the zone's or outdoors' concentration, temperature and pressure, a path's flow and
+// pressure drop, and 0 for an object the network lacks.
+TEST(SolverControls, SensorsReadTheirNodeOrLinkAtEveryStep) {
+    const struct {
+        int16_t kind;
+        int32_t number;  // -1 outdoors
+        int16_t quantity;
+        double first, second;
+    } cases[] = {
+        {SENSED_ZONE, 1, SENSE_MASS_FRACTION, 1e-5, 3e-5},  {SENSED_ZONE, 1, SENSE_TEMPERATURE, 293.15, 300},
+        {SENSED_ZONE, 1, SENSE_GAGE_PRESSURE, -2, 5},       {SENSED_ZONE, -1, SENSE_MASS_FRACTION, 4e-6, 6e-6},
+        {SENSED_ZONE, -1, SENSE_TEMPERATURE, 293.15, 280},  {SENSED_ZONE, 7, SENSE_MASS_FRACTION, 0, 0},
+        {SENSED_PATH, 2, SENSE_FLOW_RATE, 0.04, 0.07},      {SENSED_PATH, 2, SENSE_PRESSURE_DROP, 1.5, 3},
+        {SENSED_PATH, 1, SENSE_FLOW_RATE, 0.05, 0.01},      {SENSED_PATH, 9, SENSE_FLOW_RATE, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ControlWorld w;
+        // A node before the sensor keeps it away from the first state.
+        w.constant(1);
+        ControlNode* n = w.zone_sensor(c.quantity);
+        auto* d = w.data<ControlSensorData>(n);
+        d->object_kind = c.kind;
+        d->object_number = c.number;
+        d->object = nullptr;
+        if (c.kind == SENSED_ZONE && c.number == 1) d->object = &w.zone;
+        if (c.kind == SENSED_ZONE && c.number < 0) d->object = (void*)&ambient_zone;
+        if (c.kind == SENSED_PATH && c.number <= 2) d->object = &w.paths[c.number - 1];
+        ASSERT_EQ(w.prepare(), "");
+        const size_t node = c.number < 0 ? 1 : 0;
+        const size_t link = c.kind == SENSED_PATH && c.number <= 2 ? (size_t)c.number - 1 : 0;
+        auto set = [&](double v) {
+            SolverNode& at = w.net.nodes[node];
+            SolverLink& l = w.net.links[link];
+            if (c.kind == SENSED_PATH && c.quantity == SENSE_FLOW_RATE) l.flow = v;
+            else if (c.kind == SENSED_PATH) l.dP = v;
+            else if (c.quantity == SENSE_MASS_FRACTION) at.C[0] = v;
+            else if (c.quantity == SENSE_TEMPERATURE) at.T = v;
+            else at.P = v;
+        };
+        const std::string what = std::to_string(c.kind) + " " + std::to_string(c.number) + " " +
+                                 std::to_string(c.quantity);
+        if (c.first != 0) set(c.first);
+        ASSERT_EQ(controls_step(&w.net, 60, 1, 60), "");
+        EXPECT_DOUBLE_EQ(w.out(n), c.first) << what;
+        if (c.second != 0) set(c.second);
+        ASSERT_EQ(controls_step(&w.net, 120, 1, 120), "");
+        EXPECT_DOUBLE_EQ(w.out(n), c.second) << what;
+    }
+}
+
+// The outputs of nodes and of the controls of sources/sinks are found when the records were
+// renumbered or given another control after the run was prepared, and are 0 for a node
+// outside the list.
+TEST(SolverControls, OutputsAreFoundForRecordsRenumberedSinceThePreparation) {
+    ControlWorld w;
+    ControlNode* a = w.constant(0.25);
+    ControlNode* b = w.constant(0.75);
+    ControlNode* c = w.constant(-3);
+    w.css.control = a;
+    ASSERT_EQ(w.prepare(), "");
+    ASSERT_EQ(controls_step(&w.net, 0, 1, 0), "");
+    ControlNode outside{};
+    outside.number = 1;  // the number of another node
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        double a, b, c, css;
+    };
+    const Change changes[] = {
+        {"as prepared", [] {}, 0.25, 0.75, -3, 0.25},
+        {"nodes swap numbers",
+         [&] {
+             a->number = 2;
+             b->number = 1;
+         },
+         0.25, 0.75, -3, 0.25},
+        {"a node's number beyond the list", [&] { c->number = 40; }, 0.25, 0.75, -3, 0.25},
+        {"the source/sink takes another control", [&] { w.css.control = b; }, 0.25, 0.75, -3, 0.75},
+        {"the source/sink renumbered", [&] { w.css.number = 5; }, 0.25, 0.75, -3, 0.75},
+        {"its control below 0", [&] { w.css.control = c; }, 0.25, 0.75, -3, 0},
+        {"its control outside the list", [&] { w.css.control = &outside; }, 0.25, 0.75, -3, 0},
+    };
+    for (const Change& ch : changes) {
+        ch.apply();
+        EXPECT_EQ(w.out(a), ch.a) << ch.what;
+        EXPECT_EQ(w.out(b), ch.b) << ch.what;
+        EXPECT_EQ(w.out(c), ch.c) << ch.what;
+        EXPECT_EQ(w.out(&outside), 0.0) << ch.what;
+        EXPECT_EQ(control_css_factor(w.net, &w.css, 0.5), ch.css) << ch.what;
+    }
+}
+
 // Two occupants in the zone, one of them leaving for outdoors at 1 h: every occupancy sensor of
 // the zone counts them anew at each step.
 TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
