@@ -49,16 +49,23 @@ struct SolverNode {
     std::vector<double> C;  // kg/kg per simulated species
 };
 
-struct SolverLink {
+// The fields every step reads or writes come first, in one cache line of their own.
+struct alignas(64) SolverLink {
+    int32_t from;  // node index, -1 none
+    int32_t to;
+    double flow;  // kg/s, positive from -> to
+    // kg/s: of a link that carries air both ways at once (a two-way element), the part of
+    // `flow` that goes to -> from (< 0); 0 for a link whose air goes one way.
+    double flow_back;
+    double dP;                     // Pa
+    double factor;                 // schedule value of the current step
+    double wind;                   // Pa, added to the pressure difference
+    double mult;
+    const Filter* filter;
     int32_t kind;    // SolverLinkKind
     int32_t number;  // path or duct number, or the junction's number
-    int32_t from;    // node index, -1 none
-    int32_t to;
     double z;                    // m, elevation where the two sides' pressures are compared
     const FlowElement* element;  // paths and ducts
-    double mult;
-    double wind;  // Pa, added to the pressure difference
-    const Filter* filter;
     const WeekSchedule* schedule;  // dimensionless, scales the flow
     double area;                   // m2, terminal face area
     double loss;                   // terminal loss coefficient; leakage: m3/s at leak_dp
@@ -66,13 +73,7 @@ struct SolverLink {
     double length;                 // m, duct segment
     double design_flow;            // kg/s, path of an air-handling system without element
     double sllc;                   // sum of the duct segment's loss coefficients
-    double factor;                 // schedule value of the current step
-    double dP;                     // Pa
-    double flow;                   // kg/s, positive from -> to
     double dflow;                  // d flow / d dP
-    // kg/s: of a link that carries air both ways at once (a two-way element), the part of
-    // `flow` that goes to -> from (< 0); 0 for a link whose air goes one way.
-    double flow_back;
     // kg/kg per species of the outdoor air the link takes in from the ambient node; empty: the
     // ambient node's own concentrations.
     std::vector<double> outdoor_C;
@@ -125,7 +126,8 @@ struct SourceState {
 
 // What the step's conditions read of the model, taken when the network is built, so that a step
 // reads no zone or path record: the zones under a temperature schedule, and every link with an
-// outdoor side, with its wind data and the sign its wind pressure takes.
+// outdoor side, with its wind data and the sign its wind pressure takes; the links under a
+// schedule.
 struct ConditionsPlan {
     size_t nodes = 0, links = 0;  // the network it was made for
     struct Scheduled {
@@ -134,6 +136,11 @@ struct ConditionsPlan {
         double T0;
     };
     std::vector<Scheduled> scheduled;
+    struct ScheduledLink {
+        int32_t link;
+        const WeekSchedule* schedule;
+    };
+    std::vector<ScheduledLink> scheduled_links;
     struct Outdoor {
         int32_t link;
         int32_t sign;  // +1 or -1

@@ -614,6 +614,7 @@ static void conditions_plan_make(Network* net) {
     }
     for (size_t i = 0; i < net->links.size(); i++) {
         const SolverLink& l = net->links[i];
+        if (l.schedule) plan.scheduled_links.push_back({(int32_t)i, l.schedule});
         if (l.kind == LINK_PATH) {
             const FlowPath* p = PthLst && l.number <= path_count ? PthLst[l.number] : nullptr;
             if (!p) continue;
@@ -667,9 +668,11 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
     const double rho_a = net->nodes.back().rho;
     if (planned) {
         for (SolverLink& l : net->links) {
-            l.factor = l.schedule ? std::max(0.0, week_schedule_value(l.schedule, day_type, time)) : 1.0;
+            l.factor = 1.0;
             l.wind = 0;
         }
+        for (const ConditionsPlan::ScheduledLink& s : net->plan.scheduled_links)
+            net->links[(size_t)s.link].factor = std::max(0.0, week_schedule_value(s.schedule, day_type, time));
         for (const ConditionsPlan::Outdoor& o : net->plan.outdoor) {
             const double pw = wind_pressure(o.wind, o.profile, o.wPmod, o.wPset, o.wazm, w, rho_a);
             net->links[(size_t)o.link].wind = o.sign > 0 ? pw : -pw;

@@ -254,6 +254,9 @@ private:
         int32_t day = -1, day_type = -1, time = -1;
     } solved_;
     bool still_solved(int32_t day, int32_t day_type, int32_t time) const;
+    // An airflow was solved since the day's maxima last took the flows, pressures and air of the
+    // network (a kept one holds the same values, bit for bit).
+    bool fold_airflow_ = true;
 };
 
 int32_t day_type_of(int32_t day, int32_t start_day) {
@@ -334,6 +337,7 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
         return false;
     }
     solved_ = Instant{day, day_type, time};
+    fold_airflow_ = true;
     return true;
 }
 
@@ -397,7 +401,9 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     }
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
     // The records of a step, and the day's maxima taken in the same pass.
-    if (h.pfsave || !maxima)
+    const bool fold = !maxima && fold_airflow_;
+    if (!maxima) fold_airflow_ = false;
+    if (h.pfsave || fold)
         for (size_t i = 0; i < nl; i++) {
             const SolverLink& l = net_.links[i];
             double parts[2];
@@ -407,11 +413,11 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
                                       real(maxima ? max_.flow[i] : parts[0]), real(maxima ? 0.0 : parts[1])};
                 std::memcpy(w->room(sizeof r), &r, sizeof r);
             }
-            if (maxima) continue;
+            if (!fold) continue;
             max_.dP[i] = std::max(max_.dP[i], std::fabs((double)(float)l.dP));
             for (int k = 0; k < count; k++) max_.flow[i] = std::max(max_.flow[i], std::fabs((double)(float)parts[k]));
         }
-    if (h.zfsave || !maxima)
+    if (h.zfsave || fold)
         for (size_t i = 0; i < nn; i++) {
             const SolverNode& n = net_.nodes[i];
             if (h.zfsave) {
@@ -419,7 +425,7 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
                                       real(maxima ? max_.P[i] : n.P), real(maxima ? max_.D[i] : n.rho)};
                 std::memcpy(w->room(sizeof r), &r, sizeof r);
             }
-            if (maxima) continue;
+            if (!fold) continue;
             max_.T[i] = std::max(max_.T[i], n.T);
             max_.P[i] = std::max(max_.P[i], std::fabs(n.P));
             max_.D[i] = std::max(max_.D[i], n.rho);
@@ -462,6 +468,7 @@ int Run::pass(Writer* w) {
         const int32_t N = sim_day_last_step(h, day);
         const int32_t t0 = day == h.start_day ? h.start_time : 0;
         max_.reset(net_.links.size(), net_.nodes.size() - 1, net_.species);
+        fold_airflow_ = true;
         int32_t time = t0;
         for (int32_t ti = 0; ti <= N; ti++) {
             if (solver_stop_requested) return 1;
