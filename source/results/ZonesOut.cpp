@@ -221,11 +221,15 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
     std::vector<std::string> heads;
     heads.reserve(steps.size());
     for (const PeriodStep& s : steps) heads.push_back(head_of(s.day, s.time));
+    // A line's numbers as value_of gives them, written together.
+    std::vector<double> factor((size_t)ctm_count), row((size_t)ctm_count);
+    for (int32_t k = 0; k < ctm_count; k++) factor[(size_t)k] = Ctm[k] ? Ctm[k]->conc_factor : 1.0f;
     {
         TextBlock out(file);
         auto line = [&](const std::string& head, const float* record) {
             out.write(head.data(), head.size());
-            for (int32_t k = 0; k < ctm_count; k++) out.exp_real(value_of(record, k), 3, 12);
+            for (size_t k = 0; k < row.size(); k++) row[k] = (double)record[k + 1] * factor[k];
+            out.exp_reals(row.data(), row.size(), 3, 12);
             out.write("\n", 1);
         };
         for (size_t i = 0; i < zones.size() && !failed; i++) {
