@@ -796,6 +796,12 @@ void TextBlock::write_long(const char* piece, size_t n) {
 
 namespace {
 
+#if defined(__GNUC__)
+#define QUICK_INLINE inline __attribute__((always_inline))
+#else
+#define QUICK_INLINE inline
+#endif
+
 const char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -820,7 +826,8 @@ struct Tables {
             scaled[k - TENS_LOW] = at[k - TENS_LOW] * 16777216.0;
         }
         for (uint32_t k = 0; k < 1000; k++)
-            three[k] = (uint32_t)('0' + k / 100) | (uint32_t)('0' + k / 10 % 10) << 8 | (uint32_t)('0' + k % 10) << 16;
+            three[k] = (uint32_t)('0' + k / 100) | (uint32_t)('0' + k / 10 % 10) << 8 |
+                       (uint32_t)('0' + k % 10) << 16;
         for (int e = EXPONENT_LOW; e <= EXPONENT_HIGH; e++) {
             char text[16] = "";
             const int n = std::snprintf(text, sizeof text, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
@@ -831,8 +838,7 @@ struct Tables {
 };
 const Tables tables;
 
-constexpr uint32_t whole_tens[] = {1,      10,      100,      1000,      10000,
-                                   100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr uint32_t whole_tens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The digits (decimals + 1 of them, as a whole number) and the decimal exponent of
 // "%.<decimals>e" of x, decimals 0 to 8; false when they are not certain (the exact
@@ -930,10 +936,7 @@ constexpr int exp_longest(int decimals) { return 1 + (decimals > 0 ? decimals + 
 // the text, or nullptr when exp_parts cannot tell its digits. WIDE: the width holds the longest
 // text, so the end is known before the digits (the next number need not wait for them).
 template <int DECIMALS, bool WIDE>
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline char* exp_padded_of(char* o, double x, int width) {
+QUICK_INLINE char* exp_padded_of(char* o, double x, int width) {
     uint32_t digits;
     int exponent;
     if (!exp_parts(x, DECIMALS, &digits, &exponent)) return nullptr;
@@ -963,16 +966,13 @@ constexpr bool LITTLE_ENDIAN_TARGET = false;
 // "%<width>.3e" of x at o, which has room for 64 characters, width 11 to 32, in four stores: the
 // blanks, the digits with the point, the exponent over the digits' tail, and the sign or a blank.
 // The end of the text, or nullptr.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline char* exp_field3(char* o, double x, int width) {
+QUICK_INLINE char* exp_field3(char* o, double x, int width) {
     uint32_t digits;
     int exponent;
     if (!exp_parts(x, 3, &digits, &exponent)) return nullptr;
     const uint32_t first = digits / 1000;
-    const uint64_t body = (uint64_t)('0' + first) | (uint64_t)'.' << 8 | (uint64_t)tables.three[digits - first * 1000]
-                                                                            << 16;
+    const uint64_t body =
+        (uint64_t)('0' + first) | (uint64_t)'.' << 8 | (uint64_t)tables.three[digits - first * 1000] << 16;
     const int k = exponent - EXPONENT_LOW;
     char* end = o + width;
     char* tail = end - tables.exponent_length[k];
