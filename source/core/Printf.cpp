@@ -807,14 +807,14 @@ const char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The nearest doubles to the powers of ten 10^-300 to 10^300 (exact up to 10^22), and the
-// same times 2^24 (exact, as it is a power of two). For the usual "%<width>.3e": the three
+// The nearest doubles to the powers of ten 10^-300 to 10^300 (exact up to 10^22) times 2^24
+// (exact, as it is a power of two). For the usual "%<width>.3e": the three
 // digits of 0 to 999 (little-endian, as all our targets are), and the text of every exponent
 // exp_parts gives ("e+05", "e-123") with its length.
 constexpr int TENS_LOW = -300, TENS_HIGH = 300;
 constexpr int EXPONENT_LOW = -310, EXPONENT_HIGH = 310;
 struct Tables {
-    double at[TENS_HIGH - TENS_LOW + 1], scaled[TENS_HIGH - TENS_LOW + 1];
+    double scaled[TENS_HIGH - TENS_LOW + 1];
     uint32_t three[1000];
     uint64_t exponent_text[EXPONENT_HIGH - EXPONENT_LOW + 1];
     uint8_t exponent_length[EXPONENT_HIGH - EXPONENT_LOW + 1];
@@ -822,8 +822,7 @@ struct Tables {
         for (int k = TENS_LOW; k <= TENS_HIGH; k++) {
             char text[16];
             std::snprintf(text, sizeof text, "1e%d", k);
-            at[k - TENS_LOW] = std::strtod(text, nullptr);
-            scaled[k - TENS_LOW] = at[k - TENS_LOW] * 16777216.0;
+            scaled[k - TENS_LOW] = std::strtod(text, nullptr) * 16777216.0;
         }
         for (uint32_t k = 0; k < 1000; k++)
             three[k] = (uint32_t)('0' + k / 100) | (uint32_t)('0' + k / 10 % 10) << 8 |
@@ -859,12 +858,15 @@ inline bool exp_parts(double x, int decimals, uint32_t* digits, int* exponent) {
     }
     // |x| lies in [2^k, 2^(k+1)), so its decimal exponent is floor(k log10 2) or one more.
     int e = ((biased - 1023) * 78913) >> 18;
-    if (e < decimals - TENS_HIGH || e + 1 > TENS_HIGH) return false;
+    if (e < decimals - TENS_HIGH || e > decimals - 1 - TENS_LOW) return false;
+    // |x| scaled to decimals + 1 digits before the point for each (a hair under 10^decimals
+    // or over 10^(decimals + 1) is carried right by the rounding below).
     const double a = std::fabs(x);
-    e += a >= tables.at[e + 1 - TENS_LOW];
-    // The product has decimals + 1 digits before its point (the rounding below carries one
-    // that is a hair under 10^decimals or over 10^(decimals + 1) right).
-    const uint64_t q = (uint64_t)(a * tables.scaled[decimals - e - TENS_LOW]);
+    const double below = a * tables.scaled[decimals - e - TENS_LOW];
+    const double above = a * tables.scaled[decimals - e - 1 - TENS_LOW];
+    const bool up = below >= (double)whole_tens[decimals + 1] * 16777216.0;
+    e += up;
+    const int64_t q = (int64_t)(up ? above : below);
     const uint32_t fraction = (uint32_t)q & 0xffffff;
     if (fraction - (0x800000u - 17) < 34) return false;
     uint32_t r = (uint32_t)((q + 0x800000) >> 24);
