@@ -63,7 +63,9 @@ std::vector<PeriodStep> period_steps(int32_t first_day, int32_t first_time, int3
 
 // The concentration records of the zones of a report over the steps of a period. The file
 // holds a step's records side by side, so a group of zones is read with one read per step
-// and kept, then written zone by zone. Each zone keeps the first record that did not hold
+// and kept, then written zone by zone. The records are kept in tiles of TILE steps of a zone,
+// a tile of each zone of the group side by side: a step's records are stored near each other
+// and a zone's are read in runs. Each zone keeps the first record that did not hold
 // its number (nothing after it is written). Zones without a concentration record of their
 // own are read one record at a time, as a single zone is.
 class ZoneSeries {
@@ -72,7 +74,7 @@ public:
                int32_t first_time, int32_t last_day, int32_t last_time)
         : zones(zones), steps(steps), first_day(first_day), first_time(first_time), last_day(last_day),
           last_time(last_time) {
-        const size_t per_zone = steps.size() * width * sizeof(float);
+        const size_t per_zone = tiled_steps() * width * sizeof(float);
         group = per_zone ? zone_series_bytes / per_zone : zones.size();
         if (group < 1) group = 1;
     }
@@ -86,10 +88,11 @@ public:
             if (k == (size_t)f.step) zone_ctm_fault(zones[i]->sim_node, f.ti, f.offset, f.found);
             return nullptr;
         }
-        return &values[((i - begin) * steps.size() + k) * width];
+        return &values[at(i - begin, k)];
     }
 
 private:
+    static constexpr size_t TILE = 64;
     struct Fault {
         int32_t step = -1, ti = 0, found = 0;
         int64_t offset = 0;
@@ -102,11 +105,15 @@ private:
     std::vector<float> values, span;
     std::vector<Fault> faults;
 
+    size_t tiled_steps() const { return (steps.size() + TILE - 1) / TILE * TILE; }
+    // Where the record of step k of the group's zone ir starts in values.
+    size_t at(size_t ir, size_t k) const { return ((k / TILE * (end - begin) + ir) * TILE + k % TILE) * width; }
+
     void fill(size_t first) {
         begin = first;
         end = std::min(zones.size(), first + group);
         // Every record a zone is asked for is read into its place first.
-        values.resize((end - begin) * steps.size() * width);
+        values.resize((end - begin) * tiled_steps() * width);
         faults.assign(end - begin, Fault{});
         int32_t lo = INT32_MAX, hi = 0;
         for (size_t i = begin; i < end; i++)
@@ -125,7 +132,7 @@ private:
                 Fault& f = faults[i - begin];
                 if (!spans(z) || f.step >= 0) continue;
                 const float* r = &span[(size_t)(z->sim_node - lo) * width];
-                std::memcpy(&values[((i - begin) * steps.size() + k) * width], r, width * sizeof(float));
+                std::memcpy(&values[at(i - begin, k)], r, width * sizeof(float));
                 int32_t found;
                 std::memcpy(&found, r, sizeof found);
                 if (found != z->sim_node) f = {(int32_t)k, ti, found, zone_ctm_offset(z->sim_node, ti)};
