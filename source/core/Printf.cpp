@@ -969,6 +969,16 @@ constexpr bool LITTLE_ENDIAN_TARGET = false;
 // blanks, the digits with the point, the exponent over the digits' tail, and the sign or a blank.
 // The end of the text, or nullptr.
 QUICK_INLINE char* exp_field3(char* o, double x, int width) {
+    static const char zeros[2][10] = {{' ', '0', '.', '0', '0', '0', 'e', '+', '0', '0'},
+                                      {'-', '0', '.', '0', '0', '0', 'e', '+', '0', '0'}};
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if ((bits << 1) == 0) {
+        // Zero, the most common number of a report, with its sign.
+        std::memset(o, ' ', 32);
+        std::memcpy(o + width - 10, zeros[bits >> 63], 10);
+        return o + width;
+    }
     uint32_t digits;
     int exponent;
     if (!exp_parts(x, 3, &digits, &exponent)) return nullptr;
