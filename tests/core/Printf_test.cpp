@@ -245,7 +245,8 @@ std::vector<double> random_exponent_values(size_t count) {
         std::memcpy(&g, &gb, sizeof g);
         values.push_back((double)f * (double)g);
         values.push_back((double)f);
-        const double half = ((double)(next() % 1000000000) + 0.5) * std::pow(10.0, (double)((int)(next() % 640) - 320));
+        const double digits = (double)(next() % 1000000000) + 0.5;
+        const double half = digits * std::pow(10.0, (double)((int)(next() % 640) - 320));
         for (double h : {std::nextafter(half, 0.0), half, std::nextafter(half, HUGE_VAL)}) values.push_back(h);
     }
     return values;
