@@ -134,7 +134,8 @@ private:
                 Fault& f = faults[i - begin];
                 if (!spans(z) || f.step >= 0) continue;
                 const float* r = &span[(size_t)(z->sim_node - lo) * width];
-                std::memcpy(&values[at(i - begin, k)], r + 1, kept * sizeof(float));
+                float* to = &values[at(i - begin, k)];
+                for (size_t j = 0; j < kept; j++) to[j] = r[j + 1];
                 int32_t found;
                 std::memcpy(&found, r, sizeof found);
                 if (found != z->sim_node) f = {(int32_t)k, ti, found, zone_ctm_offset(z->sim_node, ti)};
