@@ -125,20 +125,35 @@ private:
             }
         if (hi < lo) return;
         span.resize((size_t)(hi - lo + 1) * width);
+        // The zones read from the spans: their place in the group, their node and record.
+        struct Reader {
+            size_t ir;
+            int32_t node;
+            const float* record;
+            bool faulty;
+        };
+        std::vector<Reader> readers;
+        for (size_t i = begin; i < end; i++)
+            if (spans(zones[i])) {
+                const int32_t node = zones[i]->sim_node;
+                readers.push_back({i - begin, node, &span[(size_t)(node - lo) * width], false});
+            }
+        const size_t zone_stride = TILE * slot;
         size_t k = 0;
         export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
             if (k == steps.size()) return false;
             read_zone_ctm_span(lo, hi - lo + 1, ti, span.data());
-            for (size_t i = begin; i < end; i++) {
-                const Zone* z = zones[i];
-                Fault& f = faults[i - begin];
-                if (!spans(z) || f.step >= 0) continue;
-                const float* r = &span[(size_t)(z->sim_node - lo) * width];
-                float* to = &values[at(i - begin, k)];
-                for (size_t j = 0; j < kept; j++) to[j] = r[j + 1];
+            float* const step_values = &values[at(0, k)];
+            for (Reader& z : readers) {
+                if (z.faulty) continue;
+                float* to = step_values + z.ir * zone_stride;
+                for (size_t j = 0; j < kept; j++) to[j] = z.record[j + 1];
                 int32_t found;
-                std::memcpy(&found, r, sizeof found);
-                if (found != z->sim_node) f = {(int32_t)k, ti, found, zone_ctm_offset(z->sim_node, ti)};
+                std::memcpy(&found, z.record, sizeof found);
+                if (found != z.node) {
+                    faults[z.ir] = {(int32_t)k, ti, found, zone_ctm_offset(z.node, ti)};
+                    z.faulty = true;
+                }
             }
             k++;
             return true;
