@@ -1,6 +1,7 @@
 // Formatted output that is the same on every build (see Printf.h).
 #include "core/Printf.h"
 
+#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -746,17 +747,24 @@ int file_printf(FILE* f, const char* format, ...) {
     return std::fwrite(big.data(), 1, (size_t)n, f) == (size_t)n ? n : -1;
 }
 
-TextBlock::TextBlock(FILE* f) : file(f), text(new char[SIZE]) {}
+// A block is kept for the next text block when one ends: its pages are in the process's memory
+// already (new ones cost much more than writing into them).
+static std::atomic<char*> spare_block{nullptr};
+
+TextBlock::TextBlock(FILE* f) : file(f), text(spare_block.exchange(nullptr)) {
+    if (!text) text = new char[SIZE];
+}
 
 TextBlock::~TextBlock() {
     flush();
-    delete[] text;
+    char* none = nullptr;
+    if (!spare_block.compare_exchange_strong(none, text)) delete[] text;
 }
 
 void TextBlock::printf(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    size_t room = SIZE - used;
+    size_t room = limit - used;
     size_t n = format_text(text + used, room, format, &ap, true);
     va_end(ap);
     if (n < room) {
@@ -766,8 +774,8 @@ void TextBlock::printf(const char* format, ...) {
     // It did not fit: the text so far goes out and this piece is made again.
     flush();
     va_start(ap, format);
-    if (n < SIZE) {
-        format_text(text, SIZE, format, &ap, true);
+    if (n < limit) {
+        format_text(text, limit, format, &ap, true);
         used = n;
     } else {
         std::string big(n + 1, '\0');
@@ -780,12 +788,13 @@ void TextBlock::printf(const char* format, ...) {
 void TextBlock::flush() {
     if (used) file_put(text, used, file);
     used = 0;
+    if (limit < SIZE) limit *= 2;
 }
 
 void TextBlock::write_long(const char* piece, size_t n) {
-    if (n > SIZE - used) {
+    if (n > limit - used) {
         flush();
-        if (n >= SIZE) {
+        if (n >= limit) {
             file_put(piece, n, file);
             return;
         }
@@ -1020,7 +1029,7 @@ void TextBlock::exp_real(double x, int decimals, int width) { exp_reals(&x, 1, d
 void TextBlock::exp_reals(const double* x, size_t n, int decimals, int width) {
     // The usual "%12.3e", with little to do before it.
     if (LITTLE_ENDIAN_TARGET && decimals == 3 && width >= exp_longest(3) && width <= 32 && n <= 1024) {
-        if (n * (size_t)width + 64 > SIZE - used) flush();
+        if (n * (size_t)width + 64 > limit - used) flush();
         char* o = text + used;
         for (size_t i = 0; i < n; i++) {
             char* end = exp_field3(o, x[i], width);
@@ -1045,7 +1054,7 @@ void TextBlock::exp_reals_other(const double* x, size_t n, int decimals, int wid
             // The place of the text in a local: the block's stores could be the members' for
             // all the compiler knows.
             char* o = text + used;
-            char* const last = text + SIZE - 64;
+            char* const last = text + limit - 64;
             for (; i < n; i++) {
                 if (o > last) {
                     used = (size_t)(o - text);

@@ -42,7 +42,7 @@ public:
         ;
     // Text as it is, and "%<width>.<decimals>e" of x (of each of n numbers), without a format.
     void write(const char* piece, size_t n) {
-        if (n > SIZE - used) return write_long(piece, n);
+        if (n > limit - used) return write_long(piece, n);
         std::memcpy(text + used, piece, n);
         used += n;
     }
@@ -51,11 +51,13 @@ public:
     void flush();
 
 private:
-    // The block's size: the kernel takes a file's pages fastest in writes of this order. On the
-    // heap, as the block's owner is on the stack.
-    static constexpr size_t SIZE = (size_t)1 << 20;
+    // The block's size: the kernel takes a long file's pages fastest in writes of this order. On
+    // the heap, as the block's owner is on the stack. Only the first 128 KB are used at first,
+    // twice as much after each write: short texts go out in short writes (faster for them) and
+    // touch little memory.
+    static constexpr size_t SIZE = (size_t)1 << 20, FIRST = (size_t)1 << 17;
     FILE* file;
-    size_t used = 0;
+    size_t used = 0, limit = FIRST;
     char* text;
     void write_long(const char* piece, size_t n);
     void exp_reals_other(const double* x, size_t n, int decimals, int width);
