@@ -1,10 +1,12 @@
 // Formatted output that is the same on every build (see Printf.h).
 #include "core/Printf.h"
 
+#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -745,10 +747,24 @@ int file_printf(FILE* f, const char* format, ...) {
     return std::fwrite(big.data(), 1, (size_t)n, f) == (size_t)n ? n : -1;
 }
 
+// A block is kept for the next text block when one ends: its pages are in the process's memory
+// already (new ones cost much more than writing into them).
+static std::atomic<char*> spare_block{nullptr};
+
+TextBlock::TextBlock(FILE* f) : file(f), text(spare_block.exchange(nullptr)) {
+    if (!text) text = new char[SIZE];
+}
+
+TextBlock::~TextBlock() {
+    flush();
+    char* none = nullptr;
+    if (!spare_block.compare_exchange_strong(none, text)) delete[] text;
+}
+
 void TextBlock::printf(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    size_t room = sizeof text - used;
+    size_t room = limit - used;
     size_t n = format_text(text + used, room, format, &ap, true);
     va_end(ap);
     if (n < room) {
@@ -758,8 +774,8 @@ void TextBlock::printf(const char* format, ...) {
     // It did not fit: the text so far goes out and this piece is made again.
     flush();
     va_start(ap, format);
-    if (n < sizeof text) {
-        format_text(text, sizeof text, format, &ap, true);
+    if (n < limit) {
+        format_text(text, limit, format, &ap, true);
         used = n;
     } else {
         std::string big(n + 1, '\0');
@@ -772,12 +788,13 @@ void TextBlock::printf(const char* format, ...) {
 void TextBlock::flush() {
     if (used) file_put(text, used, file);
     used = 0;
+    if (limit < SIZE) limit *= 2;
 }
 
-void TextBlock::write(const char* piece, size_t n) {
-    if (n >= sizeof text - used) {
+void TextBlock::write_long(const char* piece, size_t n) {
+    if (n > limit - used) {
         flush();
-        if (n >= sizeof text) {
+        if (n >= limit) {
             file_put(piece, n, file);
             return;
         }
@@ -786,99 +803,272 @@ void TextBlock::write(const char* piece, size_t n) {
     used += n;
 }
 
-// The digits of "%.<decimals>e" of a finite x, not 0, at once: a power of ten up to 22 is an
-// exact double, so x scaled by it is rounded once and its last digit is certain unless it
-// lies near a half (then false: the exact conversion decides).
-static char* exp_quick(char* p, double x, int decimals) {
+namespace {
+
+#if defined(__GNUC__)
+#define QUICK_INLINE inline __attribute__((always_inline))
+#else
+#define QUICK_INLINE inline
+#endif
+
+const char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The nearest doubles to the powers of ten 10^-300 to 10^300 (exact up to 10^22) times 2^24
+// (exact, as it is a power of two). For the usual "%<width>.3e": the three
+// digits of 0 to 999 (little-endian, as all our targets are), and the text of every exponent
+// exp_parts gives ("e+05", "e-123") with its length.
+constexpr int TENS_LOW = -300, TENS_HIGH = 300;
+constexpr int EXPONENT_LOW = -310, EXPONENT_HIGH = 310;
+struct Tables {
+    double scaled[TENS_HIGH - TENS_LOW + 1];
+    uint32_t three[1000];
+    uint64_t exponent_text[EXPONENT_HIGH - EXPONENT_LOW + 1];
+    uint8_t exponent_length[EXPONENT_HIGH - EXPONENT_LOW + 1];
+    Tables() {
+        for (int k = TENS_LOW; k <= TENS_HIGH; k++) {
+            char text[16];
+            std::snprintf(text, sizeof text, "1e%d", k);
+            scaled[k - TENS_LOW] = std::strtod(text, nullptr) * 16777216.0;
+        }
+        for (uint32_t k = 0; k < 1000; k++)
+            three[k] = (uint32_t)('0' + k / 100) | (uint32_t)('0' + k / 10 % 10) << 8 |
+                       (uint32_t)('0' + k % 10) << 16;
+        for (int e = EXPONENT_LOW; e <= EXPONENT_HIGH; e++) {
+            char text[16] = "";
+            const int n = std::snprintf(text, sizeof text, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+            std::memcpy(&exponent_text[e - EXPONENT_LOW], text, 8);
+            exponent_length[e - EXPONENT_LOW] = (uint8_t)n;
+        }
+    }
+};
+const Tables tables;
+
+constexpr uint32_t whole_tens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The digits (decimals + 1 of them, as a whole number) and the decimal exponent of
+// "%.<decimals>e" of x, decimals 0 to 8; false when they are not certain (the exact
+// conversion then decides). |x| times the nearest double to a power of ten is within 3.3e-7
+// of the exact product below 1e9 (two roundings), and its whole part and 24 bits of fraction
+// lose 6e-8 more: its rounding to a whole number is the exact one unless it lies within a
+// millionth of a half.
+inline bool exp_parts(double x, int decimals, uint32_t* digits, int* exponent) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (decimals < 0 || decimals > 8 || !std::isfinite(x)) return nullptr;
-    if (x == 0) {
-        if (std::signbit(x)) *p++ = '-';
-        *p++ = '0';
-        if (decimals > 0) {
-            *p++ = '.';
-            std::memset(p, '0', (size_t)decimals);
-            p += decimals;
-        }
-        std::memcpy(p, "e+00", 4);
-        return p + 4;
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = (int)(bits >> 52) & 0x7ff;
+    if ((unsigned)(biased - 1) >= 0x7fe) {
+        // Zero, or subnormal, infinite or NaN.
+        *digits = 0;
+        *exponent = 0;
+        return (bits << 1) == 0;
     }
+    // |x| lies in [2^k, 2^(k+1)), so its decimal exponent is floor(k log10 2) or one more.
+    int e = ((biased - 1023) * 78913) >> 18;
+    if (e < decimals - TENS_HIGH || e > decimals - 1 - TENS_LOW) return false;
+    // |x| scaled to decimals + 1 digits before the point for each (a hair under 10^decimals
+    // or over 10^(decimals + 1) is carried right by the rounding below).
     const double a = std::fabs(x);
-    // The power of ten from the power of two, at most one off (set right below).
-    int two = 0;
-    std::frexp(a, &two);
-    int e = (two - 1) * 1233 >> 12;  // floor of (two - 1) log10(2)
-    for (int attempt = 0; attempt < 4; attempt++) {
-        const int s = decimals - e;
-        if (s > 22 || s < -22) return nullptr;
-        const double m = s >= 0 ? a * powers[s] : a / powers[-s];
-        if (m < powers[decimals]) {
-            e--;
-            continue;
-        }
-        if (m >= powers[decimals + 1]) {
-            e++;
-            continue;
-        }
-        const uint64_t whole = (uint64_t)m;  // m is below 1e9
-        const double fraction = m - (double)whole;
-        if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
-        uint64_t r = whole + (fraction > 0.5 ? 1 : 0);
-        if (r >= (uint64_t)powers[decimals + 1]) {
-            r /= 10;
-            e++;
-        }
-        char digits[12];
-        for (int i = decimals; i >= 0; i--) {
-            digits[i] = (char)('0' + r % 10);
-            r /= 10;
-        }
-        if (x < 0) *p++ = '-';
-        *p++ = digits[0];
-        if (decimals > 0) {
-            *p++ = '.';
-            std::memcpy(p, digits + 1, (size_t)decimals);
-            p += decimals;
-        }
-        *p++ = 'e';
-        *p++ = e < 0 ? '-' : '+';
-        unsigned u = (unsigned)(e < 0 ? -e : e);
-        if (u >= 100) *p++ = (char)('0' + u / 100);
-        *p++ = (char)('0' + u / 10 % 10);
-        *p++ = (char)('0' + u % 10);
-        return p;
+    const double below = a * tables.scaled[decimals - e - TENS_LOW];
+    const double above = a * tables.scaled[decimals - e - 1 - TENS_LOW];
+    const bool up = below >= (double)whole_tens[decimals + 1] * 16777216.0;
+    e += up;
+    const int64_t q = (int64_t)(up ? above : below);
+    const uint32_t fraction = (uint32_t)q & 0xffffff;
+    if (fraction - (0x800000u - 17) < 34) return false;
+    uint32_t r = (uint32_t)((q + 0x800000) >> 24);
+    if (r == whole_tens[decimals + 1]) {
+        r = whole_tens[decimals];
+        e++;
     }
+    *digits = r;
+    *exponent = e;
+    return true;
 #else
     (void)x;
     (void)decimals;
-    (void)p;
+    (void)digits;
+    (void)exponent;
+    return false;
 #endif
-    return nullptr;
 }
 
-void TextBlock::exp_real(double x, int decimals, int width) {
-    if (!std::isfinite(x)) {
-        printf("%*.*e", width, decimals, x);
+inline size_t exp_length(bool negative, int exponent, int decimals) {
+    return (size_t)negative + (decimals > 0 ? (size_t)decimals + 2 : 1) +
+           (exponent <= -100 || exponent >= 100 ? 5 : 4);
+}
+
+// Writes the text of exp_parts' digits and exponent at o; its end.
+template <int DECIMALS>
+inline char* exp_write(char* o, bool negative, uint32_t digits, int exponent) {
+    if (negative) *o++ = '-';
+    const uint32_t first = digits / whole_tens[DECIMALS];
+    uint32_t rest = digits - first * whole_tens[DECIMALS];
+    *o++ = (char)('0' + first);
+    if (DECIMALS > 0) {
+        *o++ = '.';
+        char* q = o + DECIMALS;
+        for (int n = DECIMALS; n > 0; n -= 2) {
+            if (n == 1) {
+                *--q = (char)('0' + rest);
+                break;
+            }
+            q -= 2;
+            std::memcpy(q, digit_pairs + (rest % 100) * 2, 2);
+            rest /= 100;
+        }
+        o += DECIMALS;
+    }
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
+    unsigned u = (unsigned)(exponent < 0 ? -exponent : exponent);
+    if (u >= 100) {
+        *o++ = (char)('0' + u / 100);
+        u %= 100;
+    }
+    std::memcpy(o, digit_pairs + u * 2, 2);
+    return o + 2;
+}
+
+template <int DECIMALS>
+char* exp_text_of(char* out, double x) {
+    uint32_t digits;
+    int exponent;
+    if (!exp_parts(x, DECIMALS, &digits, &exponent)) return nullptr;
+    return exp_write<DECIMALS>(out, std::signbit(x), digits, exponent);
+}
+
+// The longest text of "%.<decimals>e": sign, digits, point and a three-digit exponent.
+constexpr int exp_longest(int decimals) { return 1 + (decimals > 0 ? decimals + 2 : 1) + 5; }
+
+// "%<width>.<DECIMALS>e" of x at o, which has room for 64 characters, width 0 to 32; the end of
+// the text, or nullptr when exp_parts cannot tell its digits. WIDE: the width holds the longest
+// text, so the end is known before the digits (the next number need not wait for them).
+template <int DECIMALS, bool WIDE>
+QUICK_INLINE char* exp_padded_of(char* o, double x, int width) {
+    uint32_t digits;
+    int exponent;
+    if (!exp_parts(x, DECIMALS, &digits, &exponent)) return nullptr;
+    const bool negative = std::signbit(x);
+    const size_t n = exp_length(negative, exponent, DECIMALS);
+    std::memset(o, ' ', 32);
+    if (WIDE) {
+        exp_write<DECIMALS>(o + width - n, negative, digits, exponent);
+        return o + width;
+    }
+    const size_t pad = (size_t)width > n ? (size_t)width - n : 0;
+    return exp_write<DECIMALS>(o + pad, negative, digits, exponent);
+}
+
+template <int DECIMALS>
+char* exp_padded_call(char* o, double x, int width) {
+    return width >= exp_longest(DECIMALS) ? exp_padded_of<DECIMALS, true>(o, x, width)
+                                          : exp_padded_of<DECIMALS, false>(o, x, width);
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool LITTLE_ENDIAN_TARGET = true;
+#else
+constexpr bool LITTLE_ENDIAN_TARGET = false;
+#endif
+
+// "%<width>.3e" of x at o, which has room for 64 characters, width 11 to 32, in four stores: the
+// blanks, the digits with the point, the exponent over the digits' tail, and the sign or a blank.
+// The end of the text, or nullptr.
+QUICK_INLINE char* exp_field3(char* o, double x, int width) {
+    static const char zeros[2][10] = {{' ', '0', '.', '0', '0', '0', 'e', '+', '0', '0'},
+                                      {'-', '0', '.', '0', '0', '0', 'e', '+', '0', '0'}};
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if ((bits << 1) == 0) {
+        // Zero, the most common number of a report, with its sign.
+        std::memset(o, ' ', 32);
+        std::memcpy(o + width - 10, zeros[bits >> 63], 10);
+        return o + width;
+    }
+    uint32_t digits;
+    int exponent;
+    if (!exp_parts(x, 3, &digits, &exponent)) return nullptr;
+    const uint32_t first = digits / 1000;
+    const uint64_t body =
+        (uint64_t)('0' + first) | (uint64_t)'.' << 8 | (uint64_t)tables.three[digits - first * 1000] << 16;
+    const int k = exponent - EXPONENT_LOW;
+    char* end = o + width;
+    char* tail = end - tables.exponent_length[k];
+    std::memset(o, ' ', 32);
+    std::memcpy(tail - 5, &body, 8);
+    std::memcpy(tail, &tables.exponent_text[k], 8);
+    tail[-6] = std::signbit(x) ? '-' : ' ';
+    return end;
+}
+
+char* (*const exp_texts[])(char*, double) = {exp_text_of<0>, exp_text_of<1>, exp_text_of<2>,
+                                             exp_text_of<3>, exp_text_of<4>, exp_text_of<5>,
+                                             exp_text_of<6>, exp_text_of<7>, exp_text_of<8>};
+char* (*const exp_paddeds[])(char*, double, int) = {
+    exp_padded_call<0>, exp_padded_call<1>, exp_padded_call<2>, exp_padded_call<3>, exp_padded_call<4>,
+    exp_padded_call<5>, exp_padded_call<6>, exp_padded_call<7>, exp_padded_call<8>};
+
+}  // namespace
+
+char* exp_text(char* out, double x, int decimals) {
+    if (decimals >= 0 && decimals <= 8)
+        if (char* end = exp_texts[decimals](out, x)) return end;
+    if (std::isfinite(x)) {
+        std::to_chars_result r = std::to_chars(out, out + 32, x, std::chars_format::scientific, decimals);
+        if (r.ec == std::errc()) return r.ptr;
+    }
+    const int n = std::snprintf(out, 32, "%.*e", decimals, x);
+    return out + (n < 0 ? 0 : n < 32 ? n : 31);
+}
+
+void TextBlock::exp_real(double x, int decimals, int width) { exp_reals(&x, 1, decimals, width); }
+
+void TextBlock::exp_reals(const double* x, size_t n, int decimals, int width) {
+    // The usual "%12.3e", with little to do before it.
+    if (LITTLE_ENDIAN_TARGET && decimals == 3 && width >= exp_longest(3) && width <= 32 && n <= 1024) {
+        if (n * (size_t)width + 64 > limit - used) flush();
+        char* o = text + used;
+        for (size_t i = 0; i < n; i++) {
+            char* end = exp_field3(o, x[i], width);
+            if (!end) {
+                used = (size_t)(o - text);
+                exp_reals_other(x + i, n - i, decimals, width);
+                return;
+            }
+            o = end;
+        }
+        used = (size_t)(o - text);
         return;
     }
-    char body[64];
-    char* end = exp_quick(body, x, decimals);
-    if (!end) {
-        std::to_chars_result r = std::to_chars(body, body + sizeof body, x, std::chars_format::scientific, decimals);
-        if (r.ec != std::errc()) {
-            r.ptr = body + std::snprintf(body, sizeof body, "%.*e", decimals, x);
-            if (r.ptr < body) r.ptr = body;
+    exp_reals_other(x, n, decimals, width);
+}
+
+void TextBlock::exp_reals_other(const double* x, size_t n, int decimals, int width) {
+    const bool quick = width >= 0 && width <= 32 && decimals >= 0 && decimals <= 8;
+    char* (*const one)(char*, double, int) = quick ? exp_paddeds[decimals] : nullptr;
+    for (size_t i = 0; i < n; i++) {
+        if (quick) {
+            // The place of the text in a local: the block's stores could be the members' for
+            // all the compiler knows.
+            char* o = text + used;
+            char* const last = text + limit - 64;
+            for (; i < n; i++) {
+                if (o > last) {
+                    used = (size_t)(o - text);
+                    flush();
+                    o = text;
+                }
+                char* end = one(o, x[i], width);
+                if (!end) break;
+                o = end;
+            }
+            used = (size_t)(o - text);
+            if (i == n) break;
         }
-        end = r.ptr;
+        // The exact conversion of the formatted output.
+        printf("%*.*e", width, decimals, x[i]);
     }
-    const size_t n = (size_t)(end - body);
-    size_t pad = width > 0 && (size_t)width > n ? (size_t)width - n : 0;
-    if (pad > 64) pad = 64;
-    if (pad + n >= sizeof text - used) flush();
-    char* o = text + used;
-    for (size_t i = 0; i < pad; i++) *o++ = ' ';
-    for (size_t i = 0; i < n; i++) *o++ = body[i];
-    used += pad + n;
 }

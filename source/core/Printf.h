@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // fprintf with %g and %G widths padded by us. Returns the characters written, or -1.
 int file_printf(FILE* f, const char* format, ...)
@@ -20,13 +21,17 @@ int text_printf(char* out, size_t size, const char* format, ...)
     ;
 int text_vprintf(char* out, size_t size, const char* format, va_list args);
 
+// "%.<decimals>e" of x (decimals 0 to 8) at out, which has room for 32 characters; the end of
+// the text (not terminated). The same bytes as snprintf gives.
+char* exp_text(char* out, double x, int decimals);
+
 // Text for a file gathered in a block of its own and written in large pieces, so that many
-// short formatted pieces cost no library call each. Nothing else may write to the file while
-// the block holds text: flush (or the end of its life) writes it.
+// short formatted pieces cost no library call each and the file few large writes. Nothing else
+// may write to the file while the block holds text: flush (or the end of its life) writes it.
 class TextBlock {
 public:
-    explicit TextBlock(FILE* f) : file(f) {}
-    ~TextBlock() { flush(); }
+    explicit TextBlock(FILE* f);
+    ~TextBlock();
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;
     // As file_printf; the format is a string literal (kept formats are known by their address).
@@ -35,13 +40,25 @@ public:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
-    // Text as it is, and "%<width>.<decimals>e" of x (decimals 0..8), without a format.
-    void write(const char* piece, size_t n);
+    // Text as it is, and "%<width>.<decimals>e" of x (of each of n numbers), without a format.
+    void write(const char* piece, size_t n) {
+        if (n > limit - used) return write_long(piece, n);
+        std::memcpy(text + used, piece, n);
+        used += n;
+    }
     void exp_real(double x, int decimals, int width);
+    void exp_reals(const double* x, size_t n, int decimals, int width);
     void flush();
 
 private:
+    // The block's size: the kernel takes a long file's pages fastest in writes of this order. On
+    // the heap, as the block's owner is on the stack. Only the first 128 KB are used at first,
+    // twice as much after each write: short texts go out in short writes (faster for them) and
+    // touch little memory.
+    static constexpr size_t SIZE = (size_t)1 << 20, FIRST = (size_t)1 << 17;
     FILE* file;
-    size_t used = 0;
-    char text[1 << 14];
+    size_t used = 0, limit = FIRST;
+    char* text;
+    void write_long(const char* piece, size_t n);
+    void exp_reals_other(const double* x, size_t n, int decimals, int width);
 };

@@ -84,6 +84,21 @@ int64_t file_read(int fd, void* out, int64_t n) {
     }
     return done;
 }
+#ifndef _WIN32
+// n bytes at offset, without moving the file's position (one call instead of a seek and a
+// read); the bytes read.
+int64_t file_read_at(int fd, int64_t offset, void* out, int64_t n) {
+    char* p = static_cast<char*>(out);
+    int64_t done = 0;
+    while (done < n) {
+        int64_t chunk = n - done > (1 << 30) ? (1 << 30) : n - done;
+        ssize_t r = pread(fd, p + done, (size_t)chunk, (off_t)(offset + done));
+        if (r <= 0) break;
+        done += r;
+    }
+    return done;
+}
+#endif
 int64_t file_seek(int fd, int64_t offset, int whence) {
 #ifdef _WIN32
     return _lseeki64(fd, offset, whence);
@@ -431,7 +446,16 @@ int read_zone_ctm_results(int32_t nr, int32_t ti, void* out) {
 }
 
 void read_zone_ctm_span(int32_t first, int32_t count, int32_t ti, void* out) {
-    if (count > 0) read_at(zone_ctm_offset(first, ti), out, (int64_t)count * (4 + 4 * (int64_t)sim_header.nctm));
+    if (count <= 0) return;
+    const int64_t size = (int64_t)count * (4 + 4 * (int64_t)sim_header.nctm);
+#ifdef _WIN32
+    read_at(zone_ctm_offset(first, ti), out, size);
+#else
+    // The spans of a report are read a step apart, each once: no position is kept for them.
+    const int64_t got = file_read_at(sim_fd, zone_ctm_offset(first, ti), out, size);
+    const int64_t kept = got > 0 ? got : 0;
+    if (kept < size) std::memset(static_cast<char*>(out) + kept, 0, (size_t)(size - kept));
+#endif
 }
 
 int32_t sim_day_position(int32_t day) {

@@ -34,8 +34,9 @@ std::vector<Zone*> report_zones() {
 
 const char* unit_of(int32_t k) { return Ctm[k] ? Ctm[k]->conc_unit_name_plain : ""; }
 const char* name_of(int32_t k) { return Ctm[k] ? Ctm[k]->name : ""; }
-double value_of(const float* record, int32_t k) {
-    return (double)record[k + 1] * (Ctm[k] ? Ctm[k]->conc_factor : 1.0f);
+// Concentration k of a record's concentrations (those after its number) in its unit.
+double value_of(const float* concentrations, int32_t k) {
+    return (double)concentrations[k] * (Ctm[k] ? Ctm[k]->conc_factor : 1.0f);
 }
 
 // One concentration record: its number, then one float per contaminant.
@@ -63,7 +64,9 @@ std::vector<PeriodStep> period_steps(int32_t first_day, int32_t first_time, int3
 
 // The concentration records of the zones of a report over the steps of a period. The file
 // holds a step's records side by side, so a group of zones is read with one read per step
-// and kept, then written zone by zone. Each zone keeps the first record that did not hold
+// and their concentrations kept, then written zone by zone. They are kept in tiles of TILE
+// steps of a zone, a tile of each zone of the group side by side: a step's are stored near
+// each other and a zone's are read in runs. Each zone keeps the first record that did not hold
 // its number (nothing after it is written). Zones without a concentration record of their
 // own are read one record at a time, as a single zone is.
 class ZoneSeries {
@@ -72,13 +75,13 @@ public:
                int32_t first_time, int32_t last_day, int32_t last_time)
         : zones(zones), steps(steps), first_day(first_day), first_time(first_time), last_day(last_day),
           last_time(last_time) {
-        const size_t per_zone = steps.size() * width * sizeof(float);
+        const size_t per_zone = tiled_steps() * slot * sizeof(float);
         group = per_zone ? zone_series_bytes / per_zone : zones.size();
         if (group < 1) group = 1;
     }
     static bool spans(const Zone* z) { return z && z->sim_node >= 1 && z->sim_node < sim_ctm_node_count; }
-    // Record of step k of zone i, read with the zone's group; null at the zone's first faulty
-    // record and after it (the fault reported).
+    // The concentrations of the record of step k of zone i (those after its number), read with
+    // the zone's group; null at the zone's first faulty record and after it (the fault reported).
     const float* record(size_t i, size_t k) {
         if (i < begin || i >= end) fill(i);
         const Fault& f = faults[i - begin];
@@ -86,10 +89,11 @@ public:
             if (k == (size_t)f.step) zone_ctm_fault(zones[i]->sim_node, f.ti, f.offset, f.found);
             return nullptr;
         }
-        return &values[((i - begin) * steps.size() + k) * width];
+        return &values[at(i - begin, k)];
     }
 
 private:
+    static constexpr size_t TILE = 64;
     struct Fault {
         int32_t step = -1, ti = 0, found = 0;
         int64_t offset = 0;
@@ -97,16 +101,21 @@ private:
     const std::vector<Zone*>& zones;
     const std::vector<PeriodStep>& steps;
     int32_t first_day, first_time, last_day, last_time;
-    const size_t width = (size_t)ctm_count + 1;
+    // A record's floats in the file; its concentrations, kept in slots of at least one float.
+    const size_t width = (size_t)ctm_count + 1, kept = (size_t)ctm_count, slot = std::max(kept, (size_t)1);
     size_t group = 1, begin = 0, end = 0;
     std::vector<float> values, span;
     std::vector<Fault> faults;
+
+    size_t tiled_steps() const { return (steps.size() + TILE - 1) / TILE * TILE; }
+    // Where the record of step k of the group's zone ir starts in values.
+    size_t at(size_t ir, size_t k) const { return ((k / TILE * (end - begin) + ir) * TILE + k % TILE) * slot; }
 
     void fill(size_t first) {
         begin = first;
         end = std::min(zones.size(), first + group);
         // Every record a zone is asked for is read into its place first.
-        values.resize((end - begin) * steps.size() * width);
+        values.resize((end - begin) * tiled_steps() * slot);
         faults.assign(end - begin, Fault{});
         int32_t lo = INT32_MAX, hi = 0;
         for (size_t i = begin; i < end; i++)
@@ -116,19 +125,35 @@ private:
             }
         if (hi < lo) return;
         span.resize((size_t)(hi - lo + 1) * width);
+        // The zones read from the spans: their place in the group, their node and record.
+        struct Reader {
+            size_t ir;
+            int32_t node;
+            const float* record;
+            bool faulty;
+        };
+        std::vector<Reader> readers;
+        for (size_t i = begin; i < end; i++)
+            if (spans(zones[i])) {
+                const int32_t node = zones[i]->sim_node;
+                readers.push_back({i - begin, node, &span[(size_t)(node - lo) * width], false});
+            }
+        const size_t zone_stride = TILE * slot;
         size_t k = 0;
         export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
             if (k == steps.size()) return false;
             read_zone_ctm_span(lo, hi - lo + 1, ti, span.data());
-            for (size_t i = begin; i < end; i++) {
-                const Zone* z = zones[i];
-                Fault& f = faults[i - begin];
-                if (!spans(z) || f.step >= 0) continue;
-                const float* r = &span[(size_t)(z->sim_node - lo) * width];
-                std::memcpy(&values[((i - begin) * steps.size() + k) * width], r, width * sizeof(float));
+            float* const step_values = &values[at(0, k)];
+            for (Reader& z : readers) {
+                if (z.faulty) continue;
+                float* to = step_values + z.ir * zone_stride;
+                for (size_t j = 0; j < kept; j++) to[j] = z.record[j + 1];
                 int32_t found;
-                std::memcpy(&found, r, sizeof found);
-                if (found != z->sim_node) f = {(int32_t)k, ti, found, zone_ctm_offset(z->sim_node, ti)};
+                std::memcpy(&found, z.record, sizeof found);
+                if (found != z.node) {
+                    faults[z.ir] = {(int32_t)k, ti, found, zone_ctm_offset(z.node, ti)};
+                    z.faulty = true;
+                }
             }
             k++;
             return true;
@@ -194,7 +219,7 @@ void conc_report_at(FILE* file, int32_t day, int32_t time) {
     for (Zone* z : report_zones()) {
         if (!r.read(z, ti)) break;
         std::fprintf(file, "%5s%5s ", level_name(z), z->name);
-        for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12.3e", value_of(r.v.data(), k));
+        for (int32_t k = 0; k < ctm_count; k++) std::fprintf(file, "%12.3e", value_of(r.v.data() + 1, k));
         std::fputs("\n", file);
     }
     std::fputs("\n\n", file);
@@ -221,11 +246,15 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
     std::vector<std::string> heads;
     heads.reserve(steps.size());
     for (const PeriodStep& s : steps) heads.push_back(head_of(s.day, s.time));
+    // A line's numbers as value_of gives them, written together.
+    std::vector<double> factor((size_t)ctm_count), row((size_t)ctm_count);
+    for (int32_t k = 0; k < ctm_count; k++) factor[(size_t)k] = Ctm[k] ? Ctm[k]->conc_factor : 1.0f;
     {
         TextBlock out(file);
-        auto line = [&](const std::string& head, const float* record) {
+        auto line = [&](const std::string& head, const float* concentrations) {
             out.write(head.data(), head.size());
-            for (int32_t k = 0; k < ctm_count; k++) out.exp_real(value_of(record, k), 3, 12);
+            for (size_t k = 0; k < row.size(); k++) row[k] = (double)concentrations[k] * factor[k];
+            out.exp_reals(row.data(), row.size(), 3, 12);
             out.write("\n", 1);
         };
         for (size_t i = 0; i < zones.size() && !failed; i++) {
@@ -238,7 +267,7 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
                                            failed = true;
                                            return false;
                                        }
-                                       line(head_of(day, time), r.v.data());
+                                       line(head_of(day, time), r.v.data() + 1);
                                        return true;
                                    });
                 continue;
@@ -305,7 +334,7 @@ void conc_export_all(FILE* file, int32_t first_day, int32_t first_time, int32_t 
                                                return false;
                                            }
                                            written++;
-                                           cell(fmt_real_sig(value_of(r.v.data(), k), 3));
+                                           cell(fmt_real_sig(value_of(r.v.data() + 1, k), 3));
                                            return true;
                                        });
                 }
@@ -335,7 +364,7 @@ void conc_export_zone(int32_t zone, FILE* file, int32_t first_day, int32_t first
             std::fprintf(file, "%s", fmt_date_mmmdd(day));
             std::fprintf(file, "\t%s\t%ld", fmt_time_hms(time), (long)time);
             for (int32_t k = 0; k < ctm_count; k++)
-                std::fprintf(file, "\t%s", fmt_real_sig(value_of(r.v.data(), k), 3));
+                std::fprintf(file, "\t%s", fmt_real_sig(value_of(r.v.data() + 1, k), 3));
             std::fputs("\n", file);
             return true;
         });

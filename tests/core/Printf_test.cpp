@@ -1,6 +1,7 @@
 // The formatted output of files is the same on every build: %g widths included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -83,8 +84,9 @@ TEST(Printf, FileOutputMatchesTheText) {
     EXPECT_EQ(read_text_file(name), "  100 " + long_text + "\n");
 }
 
-// A block gives the file what file_printf gives it, across the block's end and with a piece
-// larger than the whole block; a flush in between keeps the order of other writes.
+// A block gives the file what file_printf gives it, across the block's end (several times,
+// by each way of writing) and with a piece larger than the whole block; a flush in between
+// keeps the order of other writes.
 TEST(Printf, TextBlockWritesWhatFilePrintfWrites) {
     TempDir dir;
     std::string direct = dir.file("direct.txt"), blocked = dir.file("blocked.txt");
@@ -92,16 +94,26 @@ TEST(Printf, TextBlockWritesWhatFilePrintfWrites) {
     FILE* b = std::fopen(blocked.c_str(), "wb");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    std::string huge(40000, 'h');
+    std::string huge(1500000, 'h');
     {
         TextBlock out(b);
-        for (int i = 0; i < 5000; i++) {
+        for (int i = 0; i < 60000; i++) {
             double v = (i - 2500) * 0.37;
             file_printf(a, "%4d %2u %7.3f %g %10.3e %s\n", i, (unsigned)i % 7, v, v * 1e-3, v, "name");
             out.printf("%4d %2u %7.3f %g %10.3e %s\n", i, (unsigned)i % 7, v, v * 1e-3, v, "name");
+            // Pieces and numbers written without a format.
+            const double row[] = {v, -v * 1e-7, 0.0};
+            file_printf(a, "row%12.3e%12.3e%12.3e|%9.1e\n", row[0], row[1], row[2], v);
+            out.write("row", 3);
+            out.exp_reals(row, 3, 3, 12);
+            out.write("|", 1);
+            out.exp_real(v, 1, 9);
+            out.write("\n", 1);
             if (i == 1000) {
                 file_printf(a, "[%s]\n", huge.c_str());
                 out.printf("[%s]\n", huge.c_str());
+                std::fputs(huge.c_str(), a);
+                out.write(huge.data(), huge.size());
             }
             if (i == 3000) {
                 std::fputs("between\n", a);
@@ -113,8 +125,187 @@ TEST(Printf, TextBlockWritesWhatFilePrintfWrites) {
     std::fclose(a);
     std::fclose(b);
     std::string expected = read_text_file(direct);
-    EXPECT_GT(expected.size(), (size_t)200000);
+    EXPECT_GT(expected.size(), (size_t)8000000);
     EXPECT_TRUE(read_text_file(blocked) == expected);
+}
+
+// "%.<decimals>e" of numbers where its digits are hard to get right: carries into the next
+// power of ten and over the exponent's third digit, exact halves (to even), numbers a hair
+// from a half, the ends of the double and float ranges, subnormals, zeros and non-numbers.
+// Each text is pinned here, and for every decimals and several widths checked against the C
+// library, both by itself and through a text block.
+struct HardExponent {
+    double value;
+    int decimals;
+    const char* text;  // "%.<decimals>e"
+};
+const HardExponent hard_exponents[] = {
+    {0.0, 3, "0.000e+00"},
+    {-0.0, 3, "-0.000e+00"},
+    {0.0, 0, "0e+00"},
+    {9.9995, 3, "9.999e+00"},  // just under the half: 9.99949999...
+    {9.99951, 3, "1.000e+01"},
+    {-9.99951, 3, "-1.000e+01"},
+    {0.00099995, 3, "1.000e-03"},  // just over it
+    {1.0625, 3, "1.062e+00"},      // exact halves go to the even digit
+    {1.0635, 3, "1.063e+00"},  // 1.06349999...
+    {0.5, 0, "5e-01"},
+    {1.5, 0, "2e+00"},
+    {2.5, 0, "2e+00"},
+    {-2.5, 0, "-2e+00"},
+    {1.125, 2, "1.12e+00"},
+    {1.375, 2, "1.38e+00"},
+    {999999999.5, 8, "1.00000000e+09"},
+    {9.9995e99, 3, "1.000e+100"},
+    {9.9996e-100, 3, "1.000e-99"},
+    {1e-100, 3, "1.000e-100"},
+    {1e100, 0, "1e+100"},
+    {1e23, 3, "1.000e+23"},
+    {1e22, 8, "1.00000000e+22"},
+    {6.08e-4, 3, "6.080e-04"},
+    {(double)0.1f, 8, "1.00000001e-01"},
+    {(double)6.08e-4f * (double)1e6f, 3, "6.080e+02"},
+    {(double)293.15f, 3, "2.931e+02"},
+    {(double)3.4028235e38f, 3, "3.403e+38"},
+    {(double)1.4e-45f, 3, "1.401e-45"},
+    {1.7976931348623157e308, 3, "1.798e+308"},
+    {1.7976931348623157e308, 0, "2e+308"},
+    {2.2250738585072014e-308, 3, "2.225e-308"},  // the least normal
+    {2.2250738585072009e-308, 3, "2.225e-308"},  // the greatest subnormal
+    {5e-324, 3, "4.941e-324"},
+    {5e-324, 8, "4.94065646e-324"},
+    {1e-300, 8, "1.00000000e-300"},
+    {123456789.0, 8, "1.23456789e+08"},
+    {-0.000123456789, 5, "-1.23457e-04"},
+    {HUGE_VAL, 3, "inf"},
+    {-HUGE_VAL, 3, "-inf"},
+};
+
+std::string exponent_text(double x, int decimals) {
+    char out[64];
+    char* end = exp_text(out, x, decimals);
+    return std::string(out, end);
+}
+
+// "%<width>.<decimals>e" of x by the C library.
+std::string c_library(int width, int decimals, double x) {
+    char out[512];
+    std::snprintf(out, sizeof out, "%*.*e", width, decimals, x);
+    return out;
+}
+
+TEST(Printf, ExponentTextOfHardNumbers) {
+    for (const HardExponent& c : hard_exponents) {
+        EXPECT_EQ(exponent_text(c.value, c.decimals), c.text) << std::hexfloat << c.value;
+        EXPECT_EQ(c_library(0, c.decimals, c.value), c.text) << std::hexfloat << c.value;
+    }
+    std::vector<double> values;
+    for (const HardExponent& c : hard_exponents) values.push_back(c.value);
+    // Around every power of ten, and the halves of the last digit shown at each decimals.
+    for (int k = -310; k <= 308; k++) {
+        const double p = std::pow(10.0, k);
+        for (double d : {std::nextafter(p, 0.0), p, std::nextafter(p, HUGE_VAL)}) values.push_back(d);
+        for (int decimals = 0; decimals <= 8; decimals++) {
+            const double half = (9.5 - std::pow(10.0, -decimals) * 0.5) * p;  // 9.99..95 x 10^k
+            for (double d : {std::nextafter(half, 0.0), half, std::nextafter(half, HUGE_VAL)})
+                values.push_back(d);
+        }
+    }
+    values.push_back(std::nan(""));
+    int bad = 0;
+    for (double v : values)
+        for (double x : {v, -v})
+            for (int decimals = 0; decimals <= 8; decimals++) {
+                const std::string theirs = c_library(0, decimals, x);
+                if (exponent_text(x, decimals) != theirs && ++bad < 20)
+                    ADD_FAILURE() << std::hexfloat << x << " to " << decimals << ": " << exponent_text(x, decimals)
+                                  << " instead of " << theirs;
+            }
+    EXPECT_EQ(bad, 0);
+}
+
+// Random numbers of every kind: doubles from random bits (every exponent, subnormals, NaN and
+// infinities among them), a stored float times a float factor (what the reports write), and
+// decimal numbers with a half at a random digit and their neighbours.
+std::vector<double> random_exponent_values(size_t count) {
+    std::vector<double> values;
+    uint64_t seed = 0xD1B54A32D192ED03ull;
+    auto next = [&] {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return seed;
+    };
+    while (values.size() < count) {
+        uint64_t bits = next();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        values.push_back(d);
+        uint32_t fb = (uint32_t)next(), gb = (uint32_t)next();
+        float f, g;
+        std::memcpy(&f, &fb, sizeof f);
+        std::memcpy(&g, &gb, sizeof g);
+        values.push_back((double)f * (double)g);
+        values.push_back((double)f);
+        const double digits = (double)(next() % 1000000000) + 0.5;
+        const double half = digits * std::pow(10.0, (double)((int)(next() % 640) - 320));
+        for (double h : {std::nextafter(half, 0.0), half, std::nextafter(half, HUGE_VAL)}) values.push_back(h);
+    }
+    return values;
+}
+
+TEST(Printf, ExponentTextMatchesTheCLibraryOnRandomNumbers) {
+    const std::vector<double> values = random_exponent_values(400000);
+    int bad = 0;
+    for (size_t i = 0; i < values.size(); i++) {
+        // "%.3e" for every number, the other decimals in turn.
+        for (int decimals : {3, (int)(i % 9)}) {
+            const std::string theirs = c_library(0, decimals, values[i]);
+            if (exponent_text(values[i], decimals) != theirs && ++bad < 20)
+                ADD_FAILURE() << std::hexfloat << values[i] << " to " << decimals << ": "
+                              << exponent_text(values[i], decimals) << " instead of " << theirs;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// A text block writes "%<width>.<decimals>e" as the C library does, for widths that hold every
+// text, that hold only some and none, one number at a time and in rows.
+TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
+    std::vector<double> values = random_exponent_values(150000);
+    for (const HardExponent& c : hard_exponents) values.insert(values.end(), {c.value, -c.value});
+    const struct {
+        int decimals, width;
+    } forms[] = {{3, 12}, {3, 11}, {3, 10}, {3, 0}, {0, 8}, {8, 16}, {5, 32}, {2, 40}, {3, -12}};
+    TempDir dir;
+    int bad = 0;
+    for (const auto& form : forms) {
+        const std::string name = dir.file("e.txt");
+        FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string expected;
+        {
+            TextBlock out(f);
+            for (size_t i = 0; i < values.size(); i += 4) {
+                const size_t n = std::min((size_t)3, values.size() - i);
+                out.exp_reals(&values[i], n, form.decimals, form.width);
+                if (i + 3 < values.size()) out.exp_real(values[i + 3], form.decimals, form.width);
+                out.write("\n", 1);
+                for (size_t k = i; k < i + 4 && k < values.size(); k++)
+                    expected += c_library(form.width, form.decimals, values[k]);
+                expected += "\n";
+            }
+        }
+        std::fclose(f);
+        const std::string got = read_text_file(name);
+        if (got != expected) {
+            size_t at = 0;
+            while (at < got.size() && at < expected.size() && got[at] == expected[at]) at++;
+            const size_t from = at > 40 ? at - 40 : 0;
+            ADD_FAILURE() << "%" << form.width << "." << form.decimals << "e differs at " << at << ": "
+                          << got.substr(from, 80) << " instead of " << expected.substr(from, 80);
+            bad++;
+        }
+    }
+    EXPECT_EQ(bad, 0);
 }
 
 #ifndef _WIN32

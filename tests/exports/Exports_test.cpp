@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "contaminants/Species.h"
 #include "core/Parse.h"
 
 #include "ExportWorld.h"
@@ -318,28 +319,86 @@ std::vector<Zone*> zones_reported() {
     return zones;
 }
 
+// The house with its results every 10 minutes: 145 steps in the day.
+void house_with_co2_every_10_minutes(std::string& text) {
+    house_with_co2(text);
+    text = std::regex_replace(text, std::regex("00:05:00 01:00:00 01:00:00"), "00:05:00 00:10:00 00:10:00");
+}
+
 TEST_F(WholeRun, ZonesReadInGroupsWriteTheSameText) {
-    place_house(house_with_co2);
-    solve_and_open();
-    const WholeRunWriter writers[] = {
-        {"conc_period.txt", [](FILE* f) { conc_report_period(f, 1, 0, 1, DAY_END); }},
-        {"conc_all.txt", [](FILE* f) { conc_export_all(f, 1, 0, 1, DAY_END); }},
-    };
-    const size_t kept = zone_series_bytes;
-    for (const WholeRunWriter& w : writers) {
-        SCOPED_TRACE(w.name);
-        zone_series_bytes = kept;
-        w.write(out(w.name));
-        const std::string whole = output(w.name);
-        // Groups of one zone, of two, and all zones at once.
-        for (size_t bytes : {(size_t)1, (size_t)(2 * 25 * 8 + 8), kept}) {
-            zone_series_bytes = bytes;
+    for (auto edit : {house_with_co2, house_with_co2_every_10_minutes}) {
+        place_house(edit);
+        solve_and_open();
+        ASSERT_EQ(sim_dt, edit == house_with_co2 ? 3600 : 600);
+        const WholeRunWriter writers[] = {
+            {"conc_period.txt", [](FILE* f) { conc_report_period(f, 1, 0, 1, DAY_END); }},
+            {"conc_all.txt", [](FILE* f) { conc_export_all(f, 1, 0, 1, DAY_END); }},
+        };
+        const size_t kept = zone_series_bytes;
+        for (const WholeRunWriter& w : writers) {
+            SCOPED_TRACE(w.name);
+            zone_series_bytes = kept;
             w.write(out(w.name));
-            EXPECT_EQ(output(w.name), whole) << bytes;
+            const std::string whole = output(w.name);
+            // Groups of one zone, of a few, and all zones at once.
+            for (size_t bytes : {(size_t)1, (size_t)600, (size_t)1000, (size_t)2000, (size_t)5000, kept}) {
+                zone_series_bytes = bytes;
+                w.write(out(w.name));
+                EXPECT_EQ(output(w.name), whole) << bytes;
+            }
         }
+        zone_series_bytes = kept;
+        EXPECT_EQ(errors(), 0) << log.text();
+        sim_file_close();
     }
-    zone_series_bytes = kept;
-    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// Each line of the report over the day holds its zone's record of its step, read by itself,
+// in every grouping of the zones (over several tiles of steps when the results are every 10
+// minutes).
+TEST_F(WholeRun, TheReportLinesHoldEachZonesOwnRecords) {
+    for (auto edit : {house_with_co2, house_with_co2_every_10_minutes}) {
+        place_house(edit);
+        solve_and_open();
+        const std::vector<Zone*> zones = zones_reported();
+        ASSERT_GE(zones.size(), 3u);
+        const size_t kept = zone_series_bytes;
+        for (size_t bytes : {(size_t)1, (size_t)1000, kept}) {
+            SCOPED_TRACE(bytes);
+            zone_series_bytes = bytes;
+            conc_report_period(out("conc_period.txt"), 1, 0, 1, DAY_END);
+            zone_series_bytes = kept;
+            const std::string report = output("conc_period.txt");
+            int lines = 0;
+            for (const Zone* z : zones) {
+                const std::string head =
+                    std::string("\nlevel: ") + z->level->name + "    zone: " + z->name + "\n\n";
+                size_t at = report.find(head);
+                ASSERT_NE(at, std::string::npos) << z->name;
+                at += head.size();
+                export_period_walk(1, 0, 1, DAY_END, [&](int32_t, int32_t ti, int32_t, bool) {
+                    std::vector<float> record((size_t)ctm_count + 1);
+                    EXPECT_EQ(read_zone_ctm_results(z->sim_node, ti, record.data()), 1);
+                    std::string numbers;
+                    for (int32_t k = 0; k < ctm_count; k++) {
+                        char text[32];
+                        const double value = (double)record[(size_t)k + 1] * Ctm[k]->conc_factor;
+                        std::snprintf(text, sizeof text, "%12.3e", value);
+                        numbers += text;
+                    }
+                    const size_t end = report.find('\n', at);
+                    // The line: date, time of day and seconds (20 characters), then the numbers.
+                    EXPECT_EQ(report.substr(at + 20, end - at - 20), numbers) << z->name << " step " << ti;
+                    at = end + 1;
+                    lines++;
+                    return true;
+                });
+            }
+            EXPECT_EQ(lines, (int)zones.size() * (edit == house_with_co2 ? 25 : 145));
+        }
+        EXPECT_EQ(errors(), 0) << log.text();
+        sim_file_close();
+    }
 }
 
 TEST_F(WholeRun, ADamagedRecordStopsTheReportWhereItStands) {
