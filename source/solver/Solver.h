@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,6 +123,20 @@ using SourceKey = std::pair<int32_t, const SourceSinkElement*>;
 struct SourceState {
     std::map<SourceKey, double> surface;
     std::map<SourceKey, double> burst_last;
+};
+
+// Reals set bit for bit against those kept from the last time, which they replace: `differ` is
+// 0 while every one is the same.
+struct KeptBits {
+    uint64_t* kept;
+    uint64_t differ = 0;
+    explicit KeptBits(std::vector<uint64_t>& bits) : kept(bits.data()) {}
+    void put(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        differ |= *kept ^ bits;
+        *kept++ = bits;
+    }
 };
 
 // What the step's conditions read of the model, taken when the network is built, so that a step

@@ -130,23 +130,16 @@ bool links_same(ContaminantStep& s, const Network& net, int g) {
     bool same = s.made && g == s.group && s.fresh == s.unknown && s.ends.size() == 2 * nl && net.filters &&
                 s.made_links.size() == 2 * nl;
     s.made_links.resize(2 * nl);
-    uint64_t* kept = s.made_links.data();
-    uint64_t differ = 0;
-    auto put = [&kept, &differ](double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        differ |= *kept ^ bits;
-        *kept++ = bits;
-    };
+    KeptBits bits(s.made_links);
     const bool laid = s.ends.size() == 2 * nl && s.filters.size() == nl;
     for (size_t li = 0; li < nl; li++) {
         const SolverLink& l = net.links[li];
         if (laid && (s.ends[2 * li] != l.from || s.ends[2 * li + 1] != l.to || s.filters[li] != l.filter))
             same = false;
-        put(l.flow);
-        put(l.flow_back);
+        bits.put(l.flow);
+        bits.put(l.flow_back);
     }
-    return same && differ == 0;
+    return same && bits.differ == 0;
 }
 
 }  // namespace
@@ -217,20 +210,13 @@ static bool made_of_same(ContaminantStep& s, double dt, const std::vector<double
     size_t count = 1 + gamma.size() + s.diag0.size() + s.mass.size() + s.pass.size();
     bool same = s.made && s.made_of.size() == count;
     s.made_of.resize(count);
-    uint64_t* kept = s.made_of.data();
-    uint64_t differ = 0;
-    auto put = [&kept, &differ](double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        differ |= *kept ^ bits;
-        *kept++ = bits;
-    };
-    put(dt);
-    for (double v : gamma) put(v);
-    for (double v : s.diag0) put(v);
-    for (double v : s.mass) put(v);
-    for (double v : s.pass) put(v);
-    return same && differ == 0;
+    KeptBits bits(s.made_of);
+    bits.put(dt);
+    for (double v : gamma) bits.put(v);
+    for (double v : s.diag0) bits.put(v);
+    for (double v : s.mass) bits.put(v);
+    for (double v : s.pass) bits.put(v);
+    return same && bits.differ == 0;
 }
 
 bool network_contaminant_step(Network* net, double dt, double t) {

@@ -174,14 +174,8 @@ public:
                 for (int k : nontrace_) count += k < (int)n.C.size();
         bool same = valid_ && solver_airflow_reuse && last_.size() == count;
         last_.resize(count);
-        uint64_t* kept = last_.data();
-        uint64_t differ = 0;
-        auto put = [&kept, &differ](double v) {
-            uint64_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            differ |= *kept ^ bits;
-            *kept++ = bits;
-        };
+        KeptBits bits(last_);
+        auto put = [&bits](double v) { bits.put(v); };
         const SolverWeather& w = net.weather;
         put(w.Ta);
         put(w.Pb);
@@ -205,7 +199,7 @@ public:
             put(l.factor);
         }
         valid_ = true;
-        return same && differ == 0;
+        return same && bits.differ == 0;
     }
     // The solution was not found: the next step solves.
     void forget() { valid_ = false; }

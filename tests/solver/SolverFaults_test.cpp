@@ -664,26 +664,23 @@ TEST(SolverLinearSolve, OrderingByLevelsSolvesTheSameSystem) {
     }
 }
 
-// A contaminant system on the pattern of the stacked levels, with each link's two entries set
-// apart: the kept factorisations against dense elimination, for matrices that need no pivoting
-// (diagonally dominant) and one that does, with several right sides at once.
-TEST(SolverLinearSolve, ContaminantSystemSolvesLikeDenseElimination) {
+// The links of the stacked levels as a contaminant system's pattern, and random matrices on it:
+// flows out of each unknown on its diagonal, into the other end off it (column dominance);
+// `gain` > 1 makes the off-diagonal entries outweigh the diagonal.
+struct StackedSystem {
     const Stack st = stacked_levels(4, 5, true, 3);
-    std::vector<int32_t> row, col;
-    for (size_t k = 0; k < st.from.size(); k++)
-        if (st.from[k] >= 0 && st.to[k] >= 0) {
-            row.push_back(st.from[k]);
-            col.push_back(st.to[k]);
-        }
     const int n = st.n;
-    ContaminantSystem system;
-    system.pattern(n, row, col);
-    ASSERT_EQ(system.unknowns(), n);
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<double> u(0.1, 1.0);
-    // Flows out of each unknown on its diagonal, into the other end off it (column dominance);
-    // `gain` > 1 makes the off-diagonal entries outweigh the diagonal.
-    auto matrix = [&](double gain) {
+    std::vector<int32_t> row, col;
+    std::mt19937 rng;
+    std::uniform_real_distribution<double> u{0.1, 1.0};
+    explicit StackedSystem(unsigned seed) : rng(seed) {
+        for (size_t k = 0; k < st.from.size(); k++)
+            if (st.from[k] >= 0 && st.to[k] >= 0) {
+                row.push_back(st.from[k]);
+                col.push_back(st.to[k]);
+            }
+    }
+    std::vector<double> matrix(const ContaminantSystem& system, double gain) {
         std::vector<double> a(system.size(), 0.0);
         for (int i = 0; i < n; i++) a[system.slot(i, i)] = 1e-3 * u(rng);
         for (size_t k = 0; k < row.size(); k++) {
@@ -694,7 +691,22 @@ TEST(SolverLinearSolve, ContaminantSystemSolvesLikeDenseElimination) {
             a[system.slot(row[k], col[k])] -= gain * g;
         }
         return a;
-    };
+    }
+};
+
+// A contaminant system on the pattern of the stacked levels, with each link's two entries set
+// apart: the kept factorisations against dense elimination, for matrices that need no pivoting
+// (diagonally dominant) and one that does, with several right sides at once.
+TEST(SolverLinearSolve, ContaminantSystemSolvesLikeDenseElimination) {
+    StackedSystem stack(9);
+    const int n = stack.n;
+    const std::vector<int32_t>&row = stack.row, &col = stack.col;
+    std::uniform_real_distribution<double>& u = stack.u;
+    std::mt19937& rng = stack.rng;
+    ContaminantSystem system;
+    system.pattern(n, row, col);
+    ASSERT_EQ(system.unknowns(), n);
+    auto matrix = [&](double gain) { return stack.matrix(system, gain); };
     const struct {
         const char* what;
         double gain;
@@ -736,31 +748,14 @@ TEST(SolverLinearSolve, ContaminantSystemSolvesLikeDenseElimination) {
 // bit, what its matrix's own solve gives; a changed matrix is factored again and its lanes
 // follow; a matrix that needs pivoting leaves the right sides to the solves one by one.
 TEST(SolverLinearSolve, MatricesSideBySideSolveAsEachAlone) {
-    const Stack st = stacked_levels(4, 5, true, 3);
-    std::vector<int32_t> row, col;
-    for (size_t k = 0; k < st.from.size(); k++)
-        if (st.from[k] >= 0 && st.to[k] >= 0) {
-            row.push_back(st.from[k]);
-            col.push_back(st.to[k]);
-        }
-    const int n = st.n;
+    StackedSystem stack(5);
+    const int n = stack.n;
+    std::uniform_real_distribution<double>& u = stack.u;
+    std::mt19937& rng = stack.rng;
     ContaminantSystem lanes, alone;
-    lanes.pattern(n, row, col);
-    alone.pattern(n, row, col);
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<double> u(0.1, 1.0);
-    auto matrix = [&](double gain) {
-        std::vector<double> a(lanes.size(), 0.0);
-        for (int i = 0; i < n; i++) a[lanes.slot(i, i)] = 1e-3 * u(rng);
-        for (size_t k = 0; k < row.size(); k++) {
-            const double f = u(rng), g = u(rng);
-            a[lanes.slot(row[k], row[k])] += f;
-            a[lanes.slot(col[k], row[k])] -= gain * f;
-            a[lanes.slot(col[k], col[k])] += g;
-            a[lanes.slot(row[k], col[k])] -= gain * g;
-        }
-        return a;
-    };
+    lanes.pattern(n, stack.row, stack.col);
+    alone.pattern(n, stack.row, stack.col);
+    auto matrix = [&](double gain) { return stack.matrix(lanes, gain); };
     std::vector<std::vector<double>> a = {matrix(1.0), matrix(0.8), matrix(0.95)};
     auto expect_lanes = [&](const std::vector<size_t>& lane_matrix, bool same) {
         const int W = (int)lane_matrix.size();
