@@ -971,7 +971,7 @@ int main(int argc, char** argv) {
     }
     if (contaminants)
         met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24, dir, keep) && met;
-    if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 5) && met;
+    if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 9) && met;
     std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
     return 0;
 }
