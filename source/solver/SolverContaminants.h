@@ -35,9 +35,10 @@ struct ContaminantStep {
     std::vector<double> mass, diag0, b0, pass, gamma, inertia, old, loss;
 
     // What the matrices were made of (the bits of the step's length, the species' gamma, the
-    // diagonals, masses and pass fractions; each link's ends, filter and flows): while it stays
-    // the same the layout, the matrices,
-    // their unweighted values (a0, only under gamma below 1) and factorisations serve again.
+    // diagonals, masses and pass fractions; each link's ends, filter and flows; the reactions
+    // between species are the model's, fixed for a run): while it stays the same the layout, the
+    // matrices, their unweighted values (a0, only under gamma below 1) and factorisations serve
+    // again.
     std::vector<uint64_t> made_of, made_links;
     bool made = false;
     std::vector<std::vector<double>> a0;
