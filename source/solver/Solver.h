@@ -134,8 +134,13 @@ struct KeptBits {
     void put(double v) {
         uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        differ |= *kept ^ bits;
-        *kept++ = bits;
+        const uint64_t change = *kept ^ bits;
+        // Stored only when it changed: the kept bits stay clean in the caches.
+        if (change) {
+            differ |= change;
+            *kept = bits;
+        }
+        kept++;
     }
 };
 

@@ -667,9 +667,10 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
     }
     const double rho_a = net->nodes.back().rho;
     if (planned) {
+        // Written only where they differ (a wind of -0 included), so that unchanged links stay clean.
         for (SolverLink& l : net->links) {
-            l.factor = 1.0;
-            l.wind = 0;
+            if (l.factor != 1.0) l.factor = 1.0;
+            if (l.wind != 0 || std::signbit(l.wind)) l.wind = 0;
         }
         for (const ConditionsPlan::ScheduledLink& s : net->plan.scheduled_links)
             net->links[(size_t)s.link].factor = std::max(0.0, week_schedule_value(s.schedule, day_type, time));
