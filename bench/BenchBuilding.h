@@ -2,6 +2,9 @@
 // model (walls, zones, doors, windows, cracks, optionally a duct system and a source in every
 // room) and saved.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +25,27 @@
 #include "zaroredaz/Walls.h"
 
 namespace {
+
+// Runs fn in a child process and passes its result back: false when the child failed.
+template <class T, class F>
+bool in_child(T* result, F fn) {
+    int fd[2];
+    if (pipe(fd) != 0) return false;
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        T r = fn();
+        ssize_t w = write(fd[1], &r, sizeof r);
+        _exit(w == (ssize_t)sizeof r ? 0 : 1);
+    }
+    close(fd[1]);
+    ssize_t got = read(fd[0], result, sizeof *result);
+    close(fd[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return got == (ssize_t)sizeof *result && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
 
 constexpr int ROOM = 6;  // cells between wall lines
 

@@ -147,26 +147,6 @@ Measure measure(const std::string& path, const std::string& saved_path) {
     return m;
 }
 
-// Runs fn in a child process; the child writes `size` bytes of result through a pipe.
-template <class T, class F>
-bool in_child(T* result, F fn) {
-    int fd[2];
-    if (pipe(fd) != 0) return false;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        T r = fn();
-        ssize_t w = write(fd[1], &r, sizeof r);
-        _exit(w == (ssize_t)sizeof r ? 0 : 1);
-    }
-    close(fd[1]);
-    ssize_t got = read(fd[0], result, sizeof *result);
-    close(fd[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return got == (ssize_t)sizeof *result && WIFEXITED(st) && WEXITSTATUS(st) == 0;
-}
-
 // Best processor time of a few runs of a command, its output thrown away.
 double command_seconds(const std::vector<std::string>& argv, int runs = 3) {
     double best = 1e30;

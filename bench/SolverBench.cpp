@@ -685,27 +685,6 @@ bool ctm_shapes(const std::vector<int>& sizes, int steps, const std::string& dir
 
 // ---- Whole runs: the solver's run of a generated project, results written ----
 
-// Runs fn in a child process and passes its result back: false when the child failed.
-template <class T, class F>
-bool in_child(T* result, F fn) {
-    int fd[2];
-    if (pipe(fd) != 0) return false;
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        T r = fn();
-        ssize_t w = write(fd[1], &r, sizeof r);
-        _exit(w == (ssize_t)sizeof r ? 0 : 1);
-    }
-    close(fd[1]);
-    ssize_t got = read(fd[0], result, sizeof *result);
-    close(fd[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return got == (ssize_t)sizeof *result && WIFEXITED(st) && WEXITSTATUS(st) == 0;
-}
-
 // Floors of 1,000 rooms (25 x 40) with doors, windows and cracks, three species, every 5-minute
 // step written from 0:00 to `end`, a source per room or none.
 Shape whole_shape(int rooms, bool sources, int32_t end) {
