@@ -154,17 +154,10 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 // each species by the factor of its solver (trace or non-trace); sources enter at the step's
 // end. A node that stores no air has no time derivative: its balance is the new one whatever
 // gamma is. Every matrix holds the implicit system of the step (mass / dt on its diagonal),
-// its right sides beside it.
-static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, double dt, bool weigh) {
-    const int ns = net.species, g = s.group, m = s.nodes * g;
-    bool implicit = true;
-    std::vector<double> gamma((size_t)ns);
-    for (int k = 0; k < ns; k++) {
-        const bool nontrace = Ctm && Ctm[k] && Ctm[k]->nontrace;
-        gamma[k] = std::max(0.0, nontrace ? net.gamma_nontrace : net.gamma_trace);
-        if (gamma[k] != 1.0) implicit = false;
-    }
-    if (implicit) return;
+// its right sides beside it. `gamma` holds each species' factor; `weigh`: the matrices are new.
+static void contaminant_weigh_steps(ContaminantStep& s, const Network& net, double dt,
+                                    const std::vector<double>& gamma, bool weigh) {
+    const int g = s.group, m = s.nodes * g;
     if (weigh) {
         s.inertia.resize(m);
         for (size_t i = 0; i < s.unknown.size(); i++)
@@ -402,7 +395,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
     // sides as b0 holds them (each node's species side by side).
     const bool by_lanes = sparse && g == 1 && s.matrices.size() > 1 && ns <= 4;
     if (!by_lanes || weighing) right_sides();
-    if (weighing) contaminant_weigh_steps(s, *net, dt, !same);
+    if (weighing) contaminant_weigh_steps(s, *net, dt, gamma, !same);
     bool solved = false;
     if (by_lanes) {
         s.lane_values.clear();
