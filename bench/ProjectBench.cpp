@@ -213,9 +213,24 @@ Shape dense_shape(int cells, int levels) {
 
 std::string sim_path_of(const std::string& prj) { return prj.substr(0, prj.size() - 4) + ".sim"; }
 
+// Makes the nonzero concentrations of step ti of a day of n steps change over the day, each
+// node's in a phase of its own, as a run's do (a copied step repeats its values).
+void concentrations_vary(std::vector<char>& step, const SimHeader& h, const SimLayout& l, int32_t ti, int32_t n) {
+    const int64_t first = l.time_size + (int64_t)h.npathrec * l.path_size + ((int64_t)h.nnodes - 1) * l.zone_size;
+    for (int32_t c = 0; l.conc_size && c < h.ncnodes - 1; c++)
+        for (int32_t j = 0; j < h.nctm; j++) {
+            char* at = step.data() + first + c * l.conc_size + 4 + 4 * j;
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            v *= (float)(1.0 + 0.4 * std::sin(6.283185 * ti / n + 0.7 * c + j));
+            std::memcpy(at, &v, sizeof v);
+        }
+}
+
 // Child: builds the project of the shape, runs the solver on it (a steady run: one step and
 // its maxima record) and makes of its results file one of hourly steps over as many days as
-// make about `mb` megabytes, every step a copy of the solved one. Exit status 0 when written.
+// make about `mb` megabytes, every step a copy of the solved one with its
+// concentrations varied. Exit status 0 when written.
 int results_generate(const Shape& s, const std::string& dir, const std::string& path, double mb) {
     int st = generate(s, dir, path);
     if (st != 0) return st;
@@ -253,7 +268,9 @@ int results_generate(const Shape& s, const std::string& dir, const std::string& 
             t.day = (int16_t)day;
             t.time = ti <= n ? ti * h.dt : 0;
             std::memcpy(r.data(), &t, sizeof t);
-            good = std::fwrite(r.data(), 1, r.size(), f) == r.size();
+            std::vector<char> varied = r;
+            if (ti <= n) concentrations_vary(varied, h, l, ti, n);
+            good = std::fwrite(varied.data(), 1, varied.size(), f) == varied.size();
         }
     if (!f || std::fclose(f) != 0) good = false;
     return good ? 0 : 9;
@@ -577,6 +594,9 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 2; run++) {
             ExportMeasure r{};
             r.status = 9;
+            // Each run starts with the files written before it on the disk: the system's
+            // writing of the results file or an earlier run's outputs would count in its time.
+            sync();
             if (!in_child(&r, [&] { return results_exports(dir, name); }) || r.status != 0) {
                 std::fprintf(stderr, "results: exports failed (%d), see %s/bench.log\n", r.status, dir.c_str());
                 return 1;

@@ -817,13 +817,14 @@ const char digit_pairs[] =
     "8081828384858687888990919293949596979899";
 
 // The nearest doubles to the powers of ten 10^-300 to 10^300 (exact up to 10^22) times 2^24
-// (exact, as it is a power of two). For the usual "%<width>.3e": the three
-// digits of 0 to 999 (little-endian, as all our targets are), and the text of every exponent
-// exp_parts gives ("e+05", "e-123") with its length.
+// (exact, as it is a power of two), and to those of 10^-310 to 10^310. For the usual
+// "%<width>.3e": the three digits of 0 to 999 (little-endian, as all our targets are), and the
+// text of every exponent exp_parts gives ("e+05", "e-123") with its length.
 constexpr int TENS_LOW = -300, TENS_HIGH = 300;
 constexpr int EXPONENT_LOW = -310, EXPONENT_HIGH = 310;
 struct Tables {
     double scaled[TENS_HIGH - TENS_LOW + 1];
+    double tens[EXPONENT_HIGH - EXPONENT_LOW + 1];
     uint32_t three[1000];
     uint64_t exponent_text[EXPONENT_HIGH - EXPONENT_LOW + 1];
     uint8_t exponent_length[EXPONENT_HIGH - EXPONENT_LOW + 1];
@@ -832,6 +833,11 @@ struct Tables {
             char text[16];
             std::snprintf(text, sizeof text, "1e%d", k);
             scaled[k - TENS_LOW] = std::strtod(text, nullptr) * 16777216.0;
+        }
+        for (int k = EXPONENT_LOW; k <= EXPONENT_HIGH; k++) {
+            char text[16];
+            std::snprintf(text, sizeof text, "1e%d", k);
+            tens[k - EXPONENT_LOW] = std::strtod(text, nullptr);
         }
         for (uint32_t k = 0; k < 1000; k++)
             three[k] = (uint32_t)('0' + k / 100) | (uint32_t)('0' + k / 10 % 10) << 8 |
@@ -868,14 +874,12 @@ inline bool exp_parts(double x, int decimals, uint32_t* digits, int* exponent) {
     // |x| lies in [2^k, 2^(k+1)), so its decimal exponent is floor(k log10 2) or one more.
     int e = ((biased - 1023) * 78913) >> 18;
     if (e < decimals - TENS_HIGH || e > decimals - 1 - TENS_LOW) return false;
-    // |x| scaled to decimals + 1 digits before the point for each (a hair under 10^decimals
-    // or over 10^(decimals + 1) is carried right by the rounding below).
+    // One more when |x| reaches the power of ten above. |x| scaled to decimals + 1 digits
+    // before the point (a hair under 10^decimals or over 10^(decimals + 1), as near a power
+    // of ten that is not a double, is carried right by the rounding below).
     const double a = std::fabs(x);
-    const double below = a * tables.scaled[decimals - e - TENS_LOW];
-    const double above = a * tables.scaled[decimals - e - 1 - TENS_LOW];
-    const bool up = below >= (double)whole_tens[decimals + 1] * 16777216.0;
-    e += up;
-    const int64_t q = (int64_t)(up ? above : below);
+    e += a >= tables.tens[e + 1 - EXPONENT_LOW];
+    const int64_t q = (int64_t)(a * tables.scaled[decimals - e - TENS_LOW]);
     const uint32_t fraction = (uint32_t)q & 0xffffff;
     if (fraction - (0x800000u - 17) < 34) return false;
     uint32_t r = (uint32_t)((q + 0x800000) >> 24);
@@ -1044,6 +1048,49 @@ void TextBlock::exp_reals(const double* x, size_t n, int decimals, int width) {
         return;
     }
     exp_reals_other(x, n, decimals, width);
+}
+
+namespace {
+// Copies n bytes, the short ones of a line's start without a library call.
+QUICK_INLINE void copy_short(char* to, const char* from, size_t n) {
+    if (n >= 16 && n <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+}  // namespace
+
+void TextBlock::exp_line(const char* head, size_t head_n, const double* x, size_t n, int decimals, int width) {
+    if (LITTLE_ENDIAN_TARGET && decimals == 3 && width >= exp_longest(3) && width <= 32 && n <= 1024) {
+        const size_t most = head_n + n * (size_t)width + 64;
+        if (most > limit - used) flush();
+        if (most <= limit - used) {
+            char* o = text + used;
+            copy_short(o, head, head_n);
+            o += head_n;
+            for (size_t i = 0; i < n; i++) {
+                char* end = exp_field3(o, x[i], width);
+                if (!end) {
+                    used = (size_t)(o - text);
+                    exp_reals_other(x + i, n - i, decimals, width);
+                    write("\n", 1);
+                    return;
+                }
+                o = end;
+            }
+            *o++ = '\n';
+            used = (size_t)(o - text);
+            return;
+        }
+    }
+    write(head, head_n);
+    exp_reals(x, n, decimals, width);
+    write("\n", 1);
 }
 
 void TextBlock::exp_reals_other(const double* x, size_t n, int decimals, int width) {

@@ -48,6 +48,8 @@ public:
     }
     void exp_real(double x, int decimals, int width);
     void exp_reals(const double* x, size_t n, int decimals, int width);
+    // A line: head, exp_reals of the n numbers, then a new line.
+    void exp_line(const char* head, size_t head_n, const double* x, size_t n, int decimals, int width);
     void flush();
 
 private:

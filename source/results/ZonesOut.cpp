@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "contaminants/Species.h"
 #include "core/Error.h"
+#include "core/Heap.h"
 #include "core/Parse.h"
 #include "core/Printf.h"
 #include "model/Levelw.h"
@@ -68,7 +70,8 @@ std::vector<PeriodStep> period_steps(int32_t first_day, int32_t first_time, int3
 // steps of a zone, a tile of each zone of the group side by side: a step's are stored near
 // each other and a zone's are read in runs. Each zone keeps the first record that did not hold
 // its number (nothing after it is written). Zones without a concentration record of their
-// own are read one record at a time, as a single zone is.
+// own are read one record at a time, as a single zone is. The store is allocated once, and
+// not cleared: every record a zone is asked for is read into its place first.
 class ZoneSeries {
 public:
     ZoneSeries(const std::vector<Zone*>& zones, const std::vector<PeriodStep>& steps, int32_t first_day,
@@ -78,22 +81,38 @@ public:
         const size_t per_zone = tiled_steps() * slot * sizeof(float);
         group = per_zone ? zone_series_bytes / per_zone : zones.size();
         if (group < 1) group = 1;
+        const size_t floats = std::min(group, zones.size()) * tiled_steps() * slot;
+        values.reset(new float[floats]);
+        memory_prefault(values.get(), floats * sizeof(float));
     }
     static bool spans(const Zone* z) { return z && z->sim_node >= 1 && z->sim_node < sim_ctm_node_count; }
-    // The concentrations of the record of step k of zone i (those after its number), read with
-    // the zone's group; null at the zone's first faulty record and after it (the fault reported).
-    const float* record(size_t i, size_t k) {
+    // Floats from one record's concentrations to the next's in a run.
+    size_t stride() const { return slot; }
+    // The records of zone i from step k to the end of their tile or to the zone's first faulty
+    // record, read with the zone's group: their count, and in first the concentrations (those
+    // after the number) of the first, the others following a stride apart. 0 at the faulty
+    // record (the fault reported) and after it.
+    size_t run(size_t i, size_t k, const float** first) {
         if (i < begin || i >= end) fill(i);
         const Fault& f = faults[i - begin];
-        if (f.step >= 0 && k >= (size_t)f.step) {
+        size_t last = std::min(steps.size(), (k / TILE + 1) * TILE);
+        if (f.step >= 0) {
             if (k == (size_t)f.step) zone_ctm_fault(zones[i]->sim_node, f.ti, f.offset, f.found);
-            return nullptr;
+            last = std::min(last, (size_t)f.step);
         }
-        return &values[at(i - begin, k)];
+        if (k >= last) return 0;
+        *first = &values[at(i - begin, k)];
+        return last - k;
+    }
+    // The concentrations of the record of step k of zone i; null at the zone's first faulty
+    // record and after it (the fault reported).
+    const float* record(size_t i, size_t k) {
+        const float* first = nullptr;
+        return run(i, k, &first) ? first : nullptr;
     }
 
 private:
-    static constexpr size_t TILE = 64;
+    static constexpr size_t TILE = 64, BATCH = 16;
     struct Fault {
         int32_t step = -1, ti = 0, found = 0;
         int64_t offset = 0;
@@ -104,7 +123,8 @@ private:
     // A record's floats in the file; its concentrations, kept in slots of at least one float.
     const size_t width = (size_t)ctm_count + 1, kept = (size_t)ctm_count, slot = std::max(kept, (size_t)1);
     size_t group = 1, begin = 0, end = 0;
-    std::vector<float> values, span;
+    std::unique_ptr<float[]> values;
+    std::vector<float> span;
     std::vector<Fault> faults;
 
     size_t tiled_steps() const { return (steps.size() + TILE - 1) / TILE * TILE; }
@@ -114,8 +134,6 @@ private:
     void fill(size_t first) {
         begin = first;
         end = std::min(zones.size(), first + group);
-        // Every record a zone is asked for is read into its place first.
-        values.resize((end - begin) * tiled_steps() * slot);
         faults.assign(end - begin, Fault{});
         int32_t lo = INT32_MAX, hi = 0;
         for (size_t i = begin; i < end; i++)
@@ -124,40 +142,57 @@ private:
                 hi = std::max(hi, zones[i]->sim_node);
             }
         if (hi < lo) return;
-        span.resize((size_t)(hi - lo + 1) * width);
+        // The spans of BATCH steps are read before their records are taken, zone by zone: a
+        // zone's records are then stored one after the other.
+        const size_t span_floats = (size_t)(hi - lo + 1) * width;
+        span.resize(BATCH * span_floats);
         // The zones read from the spans: their place in the group, their node and record.
         struct Reader {
             size_t ir;
             int32_t node;
-            const float* record;
+            size_t record;
             bool faulty;
         };
         std::vector<Reader> readers;
         for (size_t i = begin; i < end; i++)
             if (spans(zones[i])) {
                 const int32_t node = zones[i]->sim_node;
-                readers.push_back({i - begin, node, &span[(size_t)(node - lo) * width], false});
+                readers.push_back({i - begin, node, (size_t)(node - lo) * width, false});
             }
-        const size_t zone_stride = TILE * slot;
-        size_t k = 0;
-        export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
-            if (k == steps.size()) return false;
-            read_zone_ctm_span(lo, hi - lo + 1, ti, span.data());
-            float* const step_values = &values[at(0, k)];
+        int32_t batch_ti[BATCH];
+        size_t first_step = 0, count = 0;
+        auto take = [&] {
             for (Reader& z : readers) {
-                if (z.faulty) continue;
-                float* to = step_values + z.ir * zone_stride;
-                for (size_t j = 0; j < kept; j++) to[j] = z.record[j + 1];
-                int32_t found;
-                std::memcpy(&found, z.record, sizeof found);
-                if (found != z.node) {
-                    faults[z.ir] = {(int32_t)k, ti, found, zone_ctm_offset(z.node, ti)};
-                    z.faulty = true;
+                float* to = values.get() + at(z.ir, first_step);
+                const float* from = span.data() + z.record;
+                for (size_t b = 0; b < count && !z.faulty; b++, to += slot, from += span_floats) {
+                    if (kept == 3) {
+                        to[0] = from[1];
+                        to[1] = from[2];
+                        to[2] = from[3];
+                    } else {
+                        for (size_t j = 0; j < kept; j++) to[j] = from[j + 1];
+                    }
+                    int32_t found;
+                    std::memcpy(&found, from, sizeof found);
+                    if (found != z.node) {
+                        const int32_t ti = batch_ti[b];
+                        faults[z.ir] = {(int32_t)(first_step + b), ti, found, zone_ctm_offset(z.node, ti)};
+                        z.faulty = true;
+                    }
                 }
             }
-            k++;
+            first_step += count;
+            count = 0;
+        };
+        export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
+            if (first_step + count == steps.size()) return false;
+            read_zone_ctm_span(lo, hi - lo + 1, ti, span.data() + count * span_floats);
+            batch_ti[count++] = ti;
+            if (count == BATCH) take();
             return true;
         });
+        if (count) take();
     }
 };
 
@@ -252,10 +287,8 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
     {
         TextBlock out(file);
         auto line = [&](const std::string& head, const float* concentrations) {
-            out.write(head.data(), head.size());
             for (size_t k = 0; k < row.size(); k++) row[k] = (double)concentrations[k] * factor[k];
-            out.exp_reals(row.data(), row.size(), 3, 12);
-            out.write("\n", 1);
+            out.exp_line(head.data(), head.size(), row.data(), row.size(), 3, 12);
         };
         for (size_t i = 0; i < zones.size() && !failed; i++) {
             const Zone* z = zones[i];
@@ -272,12 +305,11 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
                                    });
                 continue;
             }
-            for (size_t k = 0; k < steps.size() && !failed; k++) {
-                const float* record = series.record(i, k);
-                if (!record)
-                    failed = true;
-                else
-                    line(heads[k], record);
+            for (size_t k = 0; k < steps.size() && !failed;) {
+                const float* record = nullptr;
+                const size_t n = series.run(i, k, &record);
+                failed = n == 0;
+                for (const size_t last = k + n; k < last; k++, record += series.stride()) line(heads[k], record);
             }
         }
         out.printf("\n\n");

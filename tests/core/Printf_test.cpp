@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -229,6 +230,11 @@ TEST(Printf, ExponentTextOfHardNumbers) {
 // decimal numbers with a half at a random digit and their neighbours.
 std::vector<double> random_exponent_values(size_t count) {
     std::vector<double> values;
+    // Each power of ten and its neighbours, where the decimal exponent changes.
+    for (int e = -324; e <= 308; e++) {
+        const double p = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        for (double x : {std::nextafter(p, 0.0), p, std::nextafter(p, HUGE_VAL)}) values.push_back(x);
+    }
     uint64_t seed = 0xD1B54A32D192ED03ull;
     auto next = [&] {
         seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
@@ -275,6 +281,16 @@ TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
     const struct {
         int decimals, width;
     } forms[] = {{3, 12}, {3, 11}, {3, 10}, {3, 0}, {0, 8}, {8, 16}, {5, 32}, {2, 40}, {3, -12}};
+    // Every other line written whole by exp_line, after heads of every length its copy treats
+    // apart.
+    const std::string heads[] = {"",
+                                 "Jan01",
+                                 "Jan01 12",
+                                 "Jan01 12:00:00 ",
+                                 "Jan01 12:00:00 4",
+                                 "Jan01 12:00:00 43200",
+                                 "Jan01 12:00:00 43200 12:00:00 4",
+                                 "Jan01 12:00:00 43200 12:00:00 43200 12:0"};
     TempDir dir;
     int bad = 0;
     for (const auto& form : forms) {
@@ -284,11 +300,18 @@ TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
         std::string expected;
         {
             TextBlock out(f);
-            for (size_t i = 0; i < values.size(); i += 4) {
-                const size_t n = std::min((size_t)3, values.size() - i);
-                out.exp_reals(&values[i], n, form.decimals, form.width);
-                if (i + 3 < values.size()) out.exp_real(values[i + 3], form.decimals, form.width);
-                out.write("\n", 1);
+            for (size_t i = 0, line = 0; i < values.size(); i += 4, line++) {
+                if (line % 2) {
+                    const std::string& head = heads[line / 2 % (sizeof heads / sizeof heads[0])];
+                    out.exp_line(head.data(), head.size(), &values[i], std::min((size_t)4, values.size() - i),
+                                 form.decimals, form.width);
+                    expected += head;
+                } else {
+                    const size_t n = std::min((size_t)3, values.size() - i);
+                    out.exp_reals(&values[i], n, form.decimals, form.width);
+                    if (i + 3 < values.size()) out.exp_real(values[i + 3], form.decimals, form.width);
+                    out.write("\n", 1);
+                }
                 for (size_t k = i; k < i + 4 && k < values.size(); k++)
                     expected += c_library(form.width, form.decimals, values[k]);
                 expected += "\n";
