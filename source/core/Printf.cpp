@@ -818,14 +818,15 @@ const char digit_pairs[] =
 
 // The nearest doubles to the powers of ten 10^-300 to 10^300 (exact up to 10^22) times 2^24
 // (exact, as it is a power of two), and to those of 10^-310 to 10^310. For the usual
-// "%<width>.3e": the three digits of 0 to 999 (little-endian, as all our targets are), and the
-// text of every exponent exp_parts gives ("e+05", "e-123") with its length.
+// "%<width>.3e": the digits of 0 to 9999 with the point after the first ("1.234", little-endian,
+// as all our targets are), and the text of every exponent exp_parts gives ("e+05", "e-123")
+// with its length.
 constexpr int TENS_LOW = -300, TENS_HIGH = 300;
 constexpr int EXPONENT_LOW = -310, EXPONENT_HIGH = 310;
 struct Tables {
     double scaled[TENS_HIGH - TENS_LOW + 1];
     double tens[EXPONENT_HIGH - EXPONENT_LOW + 1];
-    uint32_t three[1000];
+    uint64_t four[10000];
     uint64_t exponent_text[EXPONENT_HIGH - EXPONENT_LOW + 1];
     uint8_t exponent_length[EXPONENT_HIGH - EXPONENT_LOW + 1];
     Tables() {
@@ -839,9 +840,9 @@ struct Tables {
             std::snprintf(text, sizeof text, "1e%d", k);
             tens[k - EXPONENT_LOW] = std::strtod(text, nullptr);
         }
-        for (uint32_t k = 0; k < 1000; k++)
-            three[k] = (uint32_t)('0' + k / 100) | (uint32_t)('0' + k / 10 % 10) << 8 |
-                       (uint32_t)('0' + k % 10) << 16;
+        for (uint64_t k = 0; k < 10000; k++)
+            four[k] = ('0' + k / 1000) | (uint64_t)'.' << 8 | ('0' + k / 100 % 10) << 16 |
+                      ('0' + k / 10 % 10) << 24 | ('0' + k % 10) << 32;
         for (int e = EXPONENT_LOW; e <= EXPONENT_HIGH; e++) {
             char text[16] = "";
             const int n = std::snprintf(text, sizeof text, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
@@ -995,9 +996,7 @@ QUICK_INLINE char* exp_field3(char* o, double x, int width) {
     uint32_t digits;
     int exponent;
     if (!exp_parts(x, 3, &digits, &exponent)) return nullptr;
-    const uint32_t first = digits / 1000;
-    const uint64_t body =
-        (uint64_t)('0' + first) | (uint64_t)'.' << 8 | (uint64_t)tables.three[digits - first * 1000] << 16;
+    const uint64_t body = tables.four[digits];
     const int k = exponent - EXPONENT_LOW;
     char* end = o + width;
     char* tail = end - tables.exponent_length[k];
