@@ -1064,32 +1064,49 @@ QUICK_INLINE void copy_short(char* to, const char* from, size_t n) {
 }
 }  // namespace
 
-void TextBlock::exp_line(const char* head, size_t head_n, const double* x, size_t n, int decimals, int width) {
-    if (LITTLE_ENDIAN_TARGET && decimals == 3 && width >= exp_longest(3) && width <= 32 && n <= 1024) {
-        const size_t most = head_n + n * (size_t)width + 64;
-        if (most > limit - used) flush();
-        if (most <= limit - used) {
+void TextBlock::exp_lines(const char* heads, size_t head_n, const float* values, size_t stride, size_t count,
+                          const double* factors, size_t n, int decimals, int width) {
+    const bool quick =
+        LITTLE_ENDIAN_TARGET && decimals == 3 && width >= exp_longest(3) && width <= 32 && n <= 1024;
+    // The longest line the quick way writes, with the room a field's writing may pass its end.
+    const size_t most = quick ? head_n + n * (size_t)width + 64 : 0;
+    std::vector<double> x;
+    for (size_t i = 0; i < count;) {
+        if (quick && most > limit - used) flush();
+        // As many lines as surely fit, with the place of the text in a local.
+        const size_t fit = quick ? (limit - used) / most : 0;
+        if (fit > 0) {
+            const size_t last = std::min(count, i + fit);
             char* o = text + used;
-            copy_short(o, head, head_n);
-            o += head_n;
-            for (size_t i = 0; i < n; i++) {
-                char* end = exp_field3(o, x[i], width);
-                if (!end) {
-                    used = (size_t)(o - text);
-                    exp_reals_other(x + i, n - i, decimals, width);
-                    write("\n", 1);
-                    return;
+            for (; i < last; i++) {
+                const float* v = values + i * stride;
+                char* const line = o;
+                copy_short(o, heads + i * head_n, head_n);
+                o += head_n;
+                size_t k = 0;
+                for (; k < n; k++) {
+                    char* end = exp_field3(o, (double)v[k] * factors[k], width);
+                    if (!end) break;
+                    o = end;
                 }
-                o = end;
+                if (k < n) {
+                    // A number the exact conversion writes: the line again the long way.
+                    o = line;
+                    break;
+                }
+                *o++ = '\n';
             }
-            *o++ = '\n';
             used = (size_t)(o - text);
-            return;
+            if (i == last) continue;
         }
+        x.resize(n);
+        const float* v = values + i * stride;
+        for (size_t k = 0; k < n; k++) x[k] = (double)v[k] * factors[k];
+        write(heads + i * head_n, head_n);
+        exp_reals(x.data(), n, decimals, width);
+        write("\n", 1);
+        i++;
     }
-    write(head, head_n);
-    exp_reals(x, n, decimals, width);
-    write("\n", 1);
 }
 
 void TextBlock::exp_reals_other(const double* x, size_t n, int decimals, int width) {

@@ -48,8 +48,11 @@ public:
     }
     void exp_real(double x, int decimals, int width);
     void exp_reals(const double* x, size_t n, int decimals, int width);
-    // A line: head, exp_reals of the n numbers, then a new line.
-    void exp_line(const char* head, size_t head_n, const double* x, size_t n, int decimals, int width);
+    // Lines of numbers: line i of count is the head_n characters at heads + i * head_n, then
+    // "%<width>.<decimals>e" of values[i * stride + k] times factors[k] for each k below n, then
+    // a new line.
+    void exp_lines(const char* heads, size_t head_n, const float* values, size_t stride, size_t count,
+                   const double* factors, size_t n, int decimals, int width);
     void flush();
 
 private:

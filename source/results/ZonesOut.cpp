@@ -281,15 +281,17 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
     std::vector<std::string> heads;
     heads.reserve(steps.size());
     for (const PeriodStep& s : steps) heads.push_back(head_of(s.day, s.time));
-    // A line's numbers as value_of gives them, written together.
-    std::vector<double> factor((size_t)ctm_count), row((size_t)ctm_count);
+    // The heads side by side when all are as long, as their fixed columns make them.
+    const size_t head_n = heads.empty() ? 0 : heads[0].size();
+    std::string heads_together;
+    for (const std::string& h : heads) heads_together += h;
+    const bool together = heads_together.size() == head_n * heads.size();
+    // A line's numbers as value_of gives them.
+    std::vector<double> factor((size_t)ctm_count);
     for (int32_t k = 0; k < ctm_count; k++) factor[(size_t)k] = Ctm[k] ? Ctm[k]->conc_factor : 1.0f;
+    const size_t species = factor.size();
     {
         TextBlock out(file);
-        auto line = [&](const std::string& head, const float* concentrations) {
-            for (size_t k = 0; k < row.size(); k++) row[k] = (double)concentrations[k] * factor[k];
-            out.exp_line(head.data(), head.size(), row.data(), row.size(), 3, 12);
-        };
         for (size_t i = 0; i < zones.size() && !failed; i++) {
             const Zone* z = zones[i];
             out.printf("\nlevel: %s    zone: %s\n\n", level_name(z), z->name);
@@ -300,7 +302,9 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
                                            failed = true;
                                            return false;
                                        }
-                                       line(head_of(day, time), r.v.data() + 1);
+                                       const std::string head = head_of(day, time);
+                                       out.exp_lines(head.data(), head.size(), r.v.data() + 1, 0, 1, factor.data(),
+                                                     species, 3, 12);
                                        return true;
                                    });
                 continue;
@@ -309,7 +313,14 @@ void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32
                 const float* record = nullptr;
                 const size_t n = series.run(i, k, &record);
                 failed = n == 0;
-                for (const size_t last = k + n; k < last; k++, record += series.stride()) line(heads[k], record);
+                if (together) {
+                    out.exp_lines(&heads_together[k * head_n], head_n, record, series.stride(), n, factor.data(),
+                                  species, 3, 12);
+                    k += n;
+                } else {
+                    for (const size_t last = k + n; k < last; k++, record += series.stride())
+                        out.exp_lines(heads[k].data(), heads[k].size(), record, 0, 1, factor.data(), species, 3, 12);
+                }
             }
         }
         out.printf("\n\n");

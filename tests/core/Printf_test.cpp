@@ -281,16 +281,6 @@ TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
     const struct {
         int decimals, width;
     } forms[] = {{3, 12}, {3, 11}, {3, 10}, {3, 0}, {0, 8}, {8, 16}, {5, 32}, {2, 40}, {3, -12}};
-    // Every other line written whole by exp_line, after heads of every length its copy treats
-    // apart.
-    const std::string heads[] = {"",
-                                 "Jan01",
-                                 "Jan01 12",
-                                 "Jan01 12:00:00 ",
-                                 "Jan01 12:00:00 4",
-                                 "Jan01 12:00:00 43200",
-                                 "Jan01 12:00:00 43200 12:00:00 4",
-                                 "Jan01 12:00:00 43200 12:00:00 43200 12:0"};
     TempDir dir;
     int bad = 0;
     for (const auto& form : forms) {
@@ -300,18 +290,11 @@ TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
         std::string expected;
         {
             TextBlock out(f);
-            for (size_t i = 0, line = 0; i < values.size(); i += 4, line++) {
-                if (line % 2) {
-                    const std::string& head = heads[line / 2 % (sizeof heads / sizeof heads[0])];
-                    out.exp_line(head.data(), head.size(), &values[i], std::min((size_t)4, values.size() - i),
-                                 form.decimals, form.width);
-                    expected += head;
-                } else {
-                    const size_t n = std::min((size_t)3, values.size() - i);
-                    out.exp_reals(&values[i], n, form.decimals, form.width);
-                    if (i + 3 < values.size()) out.exp_real(values[i + 3], form.decimals, form.width);
-                    out.write("\n", 1);
-                }
+            for (size_t i = 0; i < values.size(); i += 4) {
+                const size_t n = std::min((size_t)3, values.size() - i);
+                out.exp_reals(&values[i], n, form.decimals, form.width);
+                if (i + 3 < values.size()) out.exp_real(values[i + 3], form.decimals, form.width);
+                out.write("\n", 1);
                 for (size_t k = i; k < i + 4 && k < values.size(); k++)
                     expected += c_library(form.width, form.decimals, values[k]);
                 expected += "\n";
@@ -325,6 +308,68 @@ TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
             const size_t from = at > 40 ? at - 40 : 0;
             ADD_FAILURE() << "%" << form.width << "." << form.decimals << "e differs at " << at << ": "
                           << got.substr(from, 80) << " instead of " << expected.substr(from, 80);
+            bad++;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// Lines of numbers: each line's head, its floats times their factors as the C library writes
+// them (the exact conversion's numbers among them), and a new line; in runs of one line and of
+// many, across the block's writes, after heads of every length.
+TEST(Printf, TextBlockLinesMatchTheCLibrary) {
+    std::vector<float> floats;
+    for (double v : random_exponent_values(60000)) floats.push_back((float)v);
+    for (const HardExponent& c : hard_exponents) floats.push_back((float)c.value);
+    const std::string heads[] = {"",
+                                 "Jan01",
+                                 "Jan01 12",
+                                 "Jan01 12:00:00 ",
+                                 "Jan01 12:00:00 4",
+                                 "Jan01 12:00:00 43200",
+                                 "Jan01 12:00:00 43200 12:00:00 4",
+                                 "Jan01 12:00:00 43200 12:00:00 43200 12:0"};
+    const std::vector<double> factors = {1.0, 1e6, (double)1.2f, 1e-3, -1.0, (double)(1 / 3.0f)};
+    const struct {
+        size_t n, stride, count;
+        int decimals, width;
+    } forms[] = {{3, 3, 1, 3, 12}, {3, 3, 64, 3, 12}, {3, 4, 4000, 3, 12}, {1, 3, 7, 3, 11},
+                 {6, 6, 500, 3, 10}, {2, 3, 9, 5, 14},  {4, 4, 30, 3, 40}};
+    TempDir dir;
+    int bad = 0;
+    for (const auto& form : forms) {
+        const std::string name = dir.file("lines.txt");
+        FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string expected;
+        {
+            TextBlock out(f);
+            size_t at = 0, run = 0;
+            while (at + form.stride * form.count <= floats.size()) {
+                const std::string& head = heads[run++ % (sizeof heads / sizeof heads[0])];
+                std::string together;
+                for (size_t i = 0; i < form.count; i++) together += head;
+                out.exp_lines(together.data(), head.size(), &floats[at], form.stride, form.count, factors.data(),
+                              form.n, form.decimals, form.width);
+                for (size_t i = 0; i < form.count; i++) {
+                    expected += head;
+                    for (size_t k = 0; k < form.n; k++)
+                        expected +=
+                            c_library(form.width, form.decimals, (double)floats[at + i * form.stride + k] * factors[k]);
+                    expected += "\n";
+                }
+                at += form.stride * form.count;
+            }
+        }
+        std::fclose(f);
+        const std::string got = read_text_file(name);
+        if (got != expected) {
+            size_t at = 0;
+            while (at < got.size() && at < expected.size() && got[at] == expected[at]) at++;
+            const size_t from = at > 40 ? at - 40 : 0;
+            ADD_FAILURE() << form.n << " numbers a line, " << form.count << " lines, %" << form.width << "."
+                          << form.decimals << "e: differs at " << at << ": " << got.substr(from, 80)
+                          << " instead of " << expected.substr(from, 80);
             bad++;
         }
     }
