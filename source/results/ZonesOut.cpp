@@ -159,6 +159,20 @@ private:
                 const int32_t node = zones[i]->sim_node;
                 readers.push_back({i - begin, node, (size_t)(node - lo) * width, false});
             }
+        // The runs of nodes read: the group's nodes, with the gaps between them read along
+        // unless they are long.
+        std::vector<int32_t> nodes;
+        for (const Reader& z : readers) nodes.push_back(z.node);
+        std::sort(nodes.begin(), nodes.end());
+        struct Run {
+            int32_t first, count;
+        };
+        std::vector<Run> runs;
+        for (int32_t node : nodes)
+            if (!runs.empty() && node - (runs.back().first + runs.back().count) <= zone_series_gap)
+                runs.back().count = std::max(runs.back().count, node - runs.back().first + 1);
+            else
+                runs.push_back({node, 1});
         int32_t batch_ti[BATCH];
         size_t first_step = 0, count = 0;
         auto take = [&] {
@@ -187,7 +201,9 @@ private:
         };
         export_period_walk(first_day, first_time, last_day, last_time, [&](int32_t, int32_t ti, int32_t, bool) {
             if (first_step + count == steps.size()) return false;
-            read_zone_ctm_span(lo, hi - lo + 1, ti, span.data() + count * span_floats);
+            float* const step_span = span.data() + count * span_floats;
+            for (const Run& r : runs)
+                read_zone_ctm_span(r.first, r.count, ti, step_span + (size_t)(r.first - lo) * width);
             batch_ti[count++] = ti;
             if (count == BATCH) take();
             return true;
@@ -225,6 +241,7 @@ void report_columns_write(FILE* file, const char* first, const char* second) {
 }  // namespace
 
 size_t zone_series_bytes = (size_t)16 << 20;
+int32_t zone_series_gap = 1024;
 
 void report_zones_each(void (*visit)(Zone* zone, void* context), void* context) {
     for (Level* l = level_lowest; l; l = l->next)

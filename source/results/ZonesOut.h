@@ -10,6 +10,9 @@ constexpr int32_t CONC_EXPORT_STEPS = 250;
 // Bytes of concentration records the reports of all zones over a period hold at once: the
 // zones are read together in groups that fit, one read per step for each group.
 extern size_t zone_series_bytes;
+// Records between two that a group needs that are read along with them rather than skipped by
+// reads of their own (a read costs about what copying some thousand records does).
+extern int32_t zone_series_gap;
 
 // "project:  <name>", the date and time of writing, and the project's description.
 void report_heading_write(FILE* file);

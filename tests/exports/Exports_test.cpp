@@ -335,19 +335,25 @@ TEST_F(WholeRun, ZonesReadInGroupsWriteTheSameText) {
             {"conc_all.txt", [](FILE* f) { conc_export_all(f, 1, 0, 1, DAY_END); }},
         };
         const size_t kept = zone_series_bytes;
+        const int32_t kept_gap = zone_series_gap;
         for (const WholeRunWriter& w : writers) {
             SCOPED_TRACE(w.name);
             zone_series_bytes = kept;
+            zone_series_gap = kept_gap;
             w.write(out(w.name));
             const std::string whole = output(w.name);
-            // Groups of one zone, of a few, and all zones at once.
-            for (size_t bytes : {(size_t)1, (size_t)600, (size_t)1000, (size_t)2000, (size_t)5000, kept}) {
-                zone_series_bytes = bytes;
-                w.write(out(w.name));
-                EXPECT_EQ(output(w.name), whole) << bytes;
-            }
+            // Groups of one zone, of a few, and all zones at once, each read whole or in runs of
+            // the nodes it needs.
+            for (size_t bytes : {(size_t)1, (size_t)600, (size_t)1000, (size_t)2000, (size_t)5000, kept})
+                for (int32_t gap : {kept_gap, 0, 1}) {
+                    zone_series_bytes = bytes;
+                    zone_series_gap = gap;
+                    w.write(out(w.name));
+                    EXPECT_EQ(output(w.name), whole) << bytes << " gap " << gap;
+                }
         }
         zone_series_bytes = kept;
+        zone_series_gap = kept_gap;
         EXPECT_EQ(errors(), 0) << log.text();
         sim_file_close();
     }
