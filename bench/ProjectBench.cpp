@@ -588,35 +588,51 @@ int main(int argc, char** argv) {
         notes.push_back(line);
         all_met = all_met && m.step_ms <= 2 * m.read_ms;
 
-        // The whole-run exports: the best of two runs against cat of the results file and of
-        // the export's output.
-        ExportMeasure e{};
-        for (int run = 0; run < 2; run++) {
+        // The whole-run exports against cat of the results file and of the export's output,
+        // in rounds that run each once in turn: as this machine's speed drifts, each round's
+        // ratio sets times of the same moment side by side, and the median of the rounds is
+        // taken.
+        constexpr int ROUNDS = 5;
+        std::vector<double> seconds[EXPORT_CASES], cats_out[EXPORT_CASES], ratios[EXPORT_CASES], cats;
+        for (int round = 0; round < ROUNDS; round++) {
             ExportMeasure r{};
             r.status = 9;
-            // Each run starts with the files written before it on the disk: the system's
-            // writing of the results file or an earlier run's outputs would count in its time.
+            // Each round starts with the files written before it on the disk: the system's
+            // writing of the results file or an earlier round's outputs would count in its time.
             sync();
             if (!in_child(&r, [&] { return results_exports(dir, name); }) || r.status != 0) {
                 std::fprintf(stderr, "results: exports failed (%d), see %s/bench.log\n", r.status, dir.c_str());
                 return 1;
             }
-            for (int k = 0; k < EXPORT_CASES; k++) e.seconds[k] = run ? std::min(e.seconds[k], r.seconds[k]) : r.seconds[k];
+            const double cat = command_seconds({"cat", sim}, 1);
+            cats.push_back(cat);
+            for (int k = 0; k < EXPORT_CASES; k++) {
+                const double cat_out = command_seconds({"cat", dir + "/" + export_cases[k].file}, 1);
+                seconds[k].push_back(r.seconds[k]);
+                cats_out[k].push_back(cat_out);
+                ratios[k].push_back(r.seconds[k] / (cat + cat_out));
+            }
         }
-        // out/results: bytes written per byte of the results file.
-        std::printf("\n%-26s %9s %11s %9s %9s %9s\n", "whole-run export", "out MB", "out/results", "cat out s",
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        // out/results: bytes written per byte of the results file; medians of the rounds.
+        std::printf("\nwhole-run exports, medians of %d rounds (cat of the results file %.4f s):\n", ROUNDS,
+                    median(cats));
+        std::printf("%-26s %9s %11s %9s %9s %9s\n", "whole-run export", "out MB", "out/results", "cat out s",
                     "export s", "ratio");
         for (int k = 0; k < EXPORT_CASES; k++) {
             const std::string out = dir + "/" + export_cases[k].file;
-            const double cat_out = command_seconds({"cat", out});
-            const double limit = 3 * (cat_s + cat_out), ratio = e.seconds[k] / (cat_s + cat_out);
+            const double ratio = median(ratios[k]);
             std::printf("%-26s %9.1f %11.2f %9.4f %9.4f %9.2f\n", export_cases[k].name, file_bytes(out) / 1e6,
-                        (double)file_bytes(out) / (double)file_bytes(sim), cat_out, e.seconds[k], ratio);
+                        (double)file_bytes(out) / (double)file_bytes(sim), median(cats_out[k]), median(seconds[k]),
+                        ratio);
             std::snprintf(line, sizeof line, "%-7s %-46s %9.3f <= %-9.3f %s", "results",
                           (std::string(export_cases[k].name) + " / cat of results + output").c_str(), ratio, 3.0,
-                          verdict(e.seconds[k] <= limit));
+                          verdict(ratio <= 3.0));
             notes.push_back(line);
-            all_met = all_met && e.seconds[k] <= limit;
+            all_met = all_met && ratio <= 3.0;
             if (!keep) std::remove(out.c_str());
         }
         if (!keep) {
