@@ -273,6 +273,17 @@ TEST(Printf, ExponentTextMatchesTheCLibraryOnRandomNumbers) {
     EXPECT_EQ(bad, 0);
 }
 
+// Where a text written first differs from the one expected, with what stands around it there;
+// empty when they are the same.
+std::string first_difference(const std::string& got, const std::string& expected) {
+    if (got == expected) return "";
+    size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) at++;
+    const size_t from = at > 40 ? at - 40 : 0;
+    return "differs at " + std::to_string(at) + ": " + got.substr(from, 80) + " instead of " +
+           expected.substr(from, 80);
+}
+
 // A text block writes "%<width>.<decimals>e" as the C library does, for widths that hold every
 // text, that hold only some and none, one number at a time and in rows.
 TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
@@ -301,13 +312,9 @@ TEST(Printf, TextBlockExponentsMatchTheCLibrary) {
             }
         }
         std::fclose(f);
-        const std::string got = read_text_file(name);
-        if (got != expected) {
-            size_t at = 0;
-            while (at < got.size() && at < expected.size() && got[at] == expected[at]) at++;
-            const size_t from = at > 40 ? at - 40 : 0;
-            ADD_FAILURE() << "%" << form.width << "." << form.decimals << "e differs at " << at << ": "
-                          << got.substr(from, 80) << " instead of " << expected.substr(from, 80);
+        const std::string difference = first_difference(read_text_file(name), expected);
+        if (!difference.empty()) {
+            ADD_FAILURE() << "%" << form.width << "." << form.decimals << "e " << difference;
             bad++;
         }
     }
@@ -362,14 +369,10 @@ TEST(Printf, TextBlockLinesMatchTheCLibrary) {
             }
         }
         std::fclose(f);
-        const std::string got = read_text_file(name);
-        if (got != expected) {
-            size_t at = 0;
-            while (at < got.size() && at < expected.size() && got[at] == expected[at]) at++;
-            const size_t from = at > 40 ? at - 40 : 0;
+        const std::string difference = first_difference(read_text_file(name), expected);
+        if (!difference.empty()) {
             ADD_FAILURE() << form.n << " numbers a line, " << form.count << " lines, %" << form.width << "."
-                          << form.decimals << "e: differs at " << at << ": " << got.substr(from, 80)
-                          << " instead of " << expected.substr(from, 80);
+                          << form.decimals << "e: " << difference;
             bad++;
         }
     }
