@@ -226,7 +226,8 @@ struct WindowEnd {
     }
 };
 
-TEST(SolverWindow, WarningsAndErrorsComeAsWrittenAndStayUntilClosed) {
+// Its Close button takes the focus, which all programs on the display share: the case runs alone.
+TEST(SolverWindow, WarningsAndErrorsComeAsWrittenAndStayUntilClosedWithCloseInFocus) {
     enum Close { CLOSES_ITSELF, ENTER_ON_CLOSE, ESC_IN_LIST, CLOSE_CLICKED, ENTER_ON_WINDOW, CLOSE_BOX };
     struct Case {
         const char* what;
