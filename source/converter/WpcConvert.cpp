@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 #include "core/DataTokens.h"
+#include "core/Disk.h"
 #include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "schedules/WeatherFiles.h"
@@ -158,16 +157,14 @@ void wall_of(const PldFile& p, double X, double Y, double* azimuth, double* widt
 }
 
 std::string wpc_output_check(const std::string& pld_path, const PldFile& p) {
-    namespace fs = std::filesystem;
     if (p.wpc_path.empty() || p.wpc_path == "null") return "the PLD file names no WPC file to write";
     const struct {
         const std::string& path;
         const char* what;
     } inputs[] = {{pld_path, "PLD"}, {p.ewc_path, "EWC"}};
     for (const auto& in : inputs) {
-        std::error_code ec;
         // The same file under another name or through a link is refused too.
-        const bool same = in.path == p.wpc_path || fs::equivalent(in.path, p.wpc_path, ec);
+        const bool same = in.path == p.wpc_path || disk_same_file(in.path.c_str(), p.wpc_path.c_str());
         if (same) return "the WPC file " + p.wpc_path + " to write is the converter's " + in.what + " file";
     }
     return "";

@@ -1,8 +1,6 @@
 // Whole-file replacement through a scratch file.
 #include "core/FileReplace.h"
 
-#include <filesystem>
-#include <system_error>
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -10,43 +8,10 @@
 #include <unistd.h>
 #endif
 
+#include "core/Disk.h"
 #include "core/Error.h"
 
-namespace fs = std::filesystem;
-
 FILE* (*file_replace_open_hook)(const char* scratch, const char* mode) = nullptr;
-
-// The file a chain of symbolic links ends at (path itself when it is none); false for a chain
-// that loops or cannot be read.
-static bool link_target(const fs::path& path, fs::path* out) {
-    fs::path p = path;
-    for (int hops = 0; hops < 40; hops++) {
-        std::error_code ec;
-        fs::file_status st = fs::symlink_status(p, ec);
-        if (ec || !fs::is_symlink(st)) {
-            *out = p;
-            return true;
-        }
-        fs::path to = fs::read_symlink(p, ec);
-        if (ec) return false;
-        p = to.is_absolute() ? to : p.parent_path() / to;
-    }
-    return false;
-}
-
-// An existing file without any write permission (the read-only attribute on Windows), or one
-// this user may not write.
-static bool read_only(const fs::path& p) {
-    std::error_code ec;
-    fs::file_status st = fs::status(p, ec);
-    if (ec || !fs::exists(st)) return false;
-    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((st.permissions() & write) == fs::perms::none) return true;
-#ifndef _WIN32
-    if (access(p.c_str(), W_OK) != 0) return true;
-#endif
-    return false;
-}
 
 int file_data_flush(const char* path) {
 #ifdef _WIN32
@@ -63,45 +28,31 @@ int file_data_flush(const char* path) {
     return failed;
 }
 
-// A scratch file left by a save that was killed; only a plain file is taken away.
-static void leftover_remove(const fs::path& scratch) {
-    std::error_code ec;
-    if (fs::is_regular_file(fs::symlink_status(scratch, ec))) fs::remove(scratch, ec);
-}
-
 int file_replace_prepare(const char* path, FileReplace* r) {
     r->path = path;
     r->target.clear();
     r->scratch.clear();
     r->stream = nullptr;
-    fs::path target;
-    if (!link_target(fs::path(path), &target)) return 1;
-    leftover_remove(target.string() + ".tmp");
-    if (read_only(target)) return 1;
-    r->target = target.string();
+    std::string target;
+    if (!disk_link_target(path, &target)) return 1;
+    // A scratch file left by a save that was killed; only a plain file is taken away.
+    disk_plain_file_remove((target + ".tmp").c_str());
+    if (disk_read_only(target.c_str())) return 1;
+    r->target = target;
     r->scratch = r->target + ".tmp";
     return 0;
 }
 
 void file_replace_abandon(FileReplace* r) {
     if (r->scratch.empty()) return;
-    std::error_code ec;
-    fs::remove(r->scratch, ec);
+    disk_file_remove(r->scratch.c_str());
 }
 
 int file_replace_commit(FileReplace* r) {
-    std::error_code ec;
-    fs::file_status st = fs::status(r->target, ec);
-    if (!ec && fs::exists(st)) fs::permissions(r->scratch, st.permissions(), ec);
-    ec.clear();
+    disk_permissions_copy(r->target.c_str(), r->scratch.c_str());
     // The data reaches the disk before the name does, so a crash leaves the old file or the new.
-    if (file_data_flush(r->scratch.c_str()) != 0) {
-        file_replace_abandon(r);
-        ERR_REPORT(SEV_ERROR, " Failed to write ", r->path.c_str());
-        return 1;
-    }
-    fs::rename(r->scratch, r->target, ec);
-    if (ec) {
+    if (file_data_flush(r->scratch.c_str()) != 0 ||
+        !disk_rename_over(r->scratch.c_str(), r->target.c_str())) {
         file_replace_abandon(r);
         ERR_REPORT(SEV_ERROR, " Failed to write ", r->path.c_str());
         return 1;
@@ -168,20 +119,15 @@ int FileReplaceSet::commit(std::string* failed) {
             abandon();
             return 1;
         }
-    std::error_code ec;
     for (const std::string& path : gone_) {
-        fs::path target;
-        if (link_target(fs::path(path), &target) && fs::is_regular_file(fs::symlink_status(target, ec)))
-            fs::remove(target, ec);
+        std::string target;
+        if (disk_link_target(path, &target)) disk_plain_file_remove(target.c_str());
     }
     gone_.clear();
     while (!entries_.empty()) {
         FileReplace& r = entries_.front().replace;
-        fs::file_status st = fs::status(r.target, ec);
-        if (!ec && fs::exists(st)) fs::permissions(r.scratch, st.permissions(), ec);
-        ec.clear();
-        fs::rename(r.scratch, r.target, ec);
-        if (ec) {
+        disk_permissions_copy(r.target.c_str(), r.scratch.c_str());
+        if (!disk_rename_over(r.scratch.c_str(), r.target.c_str())) {
             if (failed) *failed = r.path;
             abandon();
             return 1;

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
@@ -16,17 +14,11 @@
 #include <unistd.h>
 #endif
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 
 enum { FILE_COPY_BUFFER = 1 << 16 };
-
-// Both names lead to one existing file (other spelling, case, relative form).
-static bool file_same(const char* a, const char* b) {
-    std::error_code ec;
-    bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
-    return !ec && same;
-}
 
 // file_copy, reporting its failures only when report is set.
 static int file_copy_as(const char* from, const char* to, bool report) {
@@ -35,7 +27,7 @@ static int file_copy_as(const char* from, const char* to, bool report) {
         std::fflush(log_file);
     }
     // Opening the destination for writing would empty the source.
-    if (str_equal(from, to) || file_same(from, to)) return 0;
+    if (str_equal(from, to) || disk_same_file(from, to)) return 0;
 
     FILE* src = std::fopen(from, "r");
     if (!src) {
@@ -229,13 +221,6 @@ double friction_factor(double roughness, double reynolds, double guess) {
     }
     if (reynolds < 3500.0) f = ((reynolds - 2300.0) * f + (3500.0 - reynolds) * 64.0 / reynolds) / 1200.0;
     return f;
-}
-
-uint64_t disk_free_bytes(const char* folder) {
-    std::error_code ec;
-    std::filesystem::space_info info = std::filesystem::space(std::filesystem::path(folder), ec);
-    if (ec) return 0;
-    return (uint64_t)info.available;
 }
 
 static const std::chrono::steady_clock::time_point program_start = std::chrono::steady_clock::now();

@@ -49,8 +49,5 @@ float interp_spline(float x, int n, SplineRowF* const* rows, const char* source,
 // positive) starts the Colebrook iteration.
 double friction_factor(double roughness, double reynolds, double guess);
 
-// Bytes free for the user on the disk of the folder; 0 when it cannot be asked.
-uint64_t disk_free_bytes(const char* folder);
-
 // Seconds since the program started, less start; elapsed_seconds(0) gives a start value.
 float elapsed_seconds(float start);

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
@@ -106,9 +105,8 @@ int values_data_read(const char* path, const char* kind, int depth, ValuesData* 
     if (count < 1) return r.fail("File must have at least one named value");
     // Each name takes a line: a count the rest of the file cannot hold is refused before any
     // memory is taken for it.
-    std::error_code ec;
-    const uintmax_t file_size = std::filesystem::file_size(path, ec);
-    const int64_t rest = ec ? 0 : (int64_t)file_size - reader_tell();
+    const int64_t file_size = disk_file_size(path);
+    const int64_t rest = file_size < 0 ? 0 : file_size - reader_tell();
     if ((int64_t)count > (rest + 1) / 2)
         return r.fail("File has fewer named values than its count: " + std::to_string((long)count));
     out->count = count;

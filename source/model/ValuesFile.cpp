@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/Parse.h"
@@ -63,8 +62,7 @@ int values_file_read_kept(char* path, const char* kind, ValuesFileInfo* info) {
     if (!path_named(path)) return 0;
     char kept[VALUES_PATH_KEPT];
     std::snprintf(kept, sizeof kept, "%s", path);
-    std::error_code ec;
-    const bool missing = !std::filesystem::exists(path, ec);
+    const bool missing = !disk_exists(path);
     if (!missing && values_file_read(path, kind, info, 2) == 0) return 0;
     std::strcpy(path, kept);
     ERR_REPORT(SEV_WARNING, missing ? "Values file not found: " : "Values file could not be read: ", kept,

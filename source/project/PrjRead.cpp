@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
@@ -92,11 +92,10 @@ char spare_scratch[PROJECT_PATH_SIZE] = "";
 char spare_copy[PROJECT_PATH_SIZE] = "";
 
 bool spare_paths_make() {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec || folder.empty()) return false;
-    const std::string scratch = (folder / "VorodiD-PROJECT.TMP").string();
-    const std::string copy = (folder / "VorodiD-PROJECT.BKP").string();
+    const std::string folder = disk_temp_folder();
+    if (folder.empty()) return false;
+    const std::string scratch = disk_path_join(folder, "VorodiD-PROJECT.TMP");
+    const std::string copy = disk_path_join(folder, "VorodiD-PROJECT.BKP");
     if (scratch.size() >= sizeof spare_scratch || copy.size() >= sizeof spare_copy) return false;
     std::snprintf(spare_scratch, sizeof spare_scratch, "%s", scratch.c_str());
     std::snprintf(spare_copy, sizeof spare_copy, "%s", copy.c_str());
@@ -383,33 +382,26 @@ namespace {
 // read-only data folder) does not keep a good project from opening: WARNING, and no partial
 // copy is left behind.
 void project_backup_copy(const char* file) {
-    namespace fs = std::filesystem;
     if (!project_backup_path[0] || std::strcmp(file, project_backup_path) == 0) return;
-    std::error_code ec;
-    if (fs::equivalent(file, project_backup_path, ec)) return;
+    if (disk_same_file(file, project_backup_path)) return;
     bool copied = false;
     if (FILE* from = std::fopen(file, "rb")) {
         // An earlier copy is written over and then cut to length, rather than emptied first:
         // its blocks are used again instead of being released and taken anew.
-        std::error_code size_ec;
-        const uintmax_t before = fs::is_regular_file(project_backup_path, size_ec)
-                                     ? fs::file_size(project_backup_path, size_ec)
-                                     : 0;
+        const int64_t before = disk_is_file(project_backup_path) ? disk_file_size(project_backup_path) : 0;
         FILE* to = std::fopen(project_backup_path, "r+b");
         if (!to) to = std::fopen(project_backup_path, "wb");
         if (to) {
             int64_t bytes = 0;
             copied = file_stream_copy(from, to, &bytes) == FILE_COPY_DONE;
             // What is left of the earlier copy goes (a device has no length to cut).
-            if (copied && (size_ec || (uintmax_t)bytes < before)) copied = file_stream_cut(to, bytes);
+            if (copied && (before < 0 || bytes < before)) copied = file_stream_cut(to, bytes);
             if (std::fclose(to) != 0) copied = false;
         }
         std::fclose(from);
     }
     if (copied) return;
-    std::error_code ignored;
-    if (fs::is_regular_file(fs::symlink_status(project_backup_path, ignored)))
-        fs::remove(project_backup_path, ignored);
+    disk_plain_file_remove(project_backup_path);
     ERR_REPORT(SEV_WARNING, "Could not make the backup copy ", project_backup_path,
                "; the project is read from its own file");
 }

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
@@ -25,9 +25,7 @@ const char* scratch_path() { return convert_scratch_path ? convert_scratch_path 
 // A step that found no room for its scratch file or working copy, while it may be tried again
 // elsewhere: no report, and no partial scratch file left to fill the folder.
 int no_room() {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::is_regular_file(fs::symlink_status(scratch_path(), ignored))) fs::remove(scratch_path(), ignored);
+    disk_plain_file_remove(scratch_path());
     convert_no_room = true;
     return 1;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/FileLock.h"
 #include "model/ValuesFile.h"
@@ -93,11 +93,7 @@ std::string run_lock_path(const std::string& base) { return base + ".lock"; }
 namespace {
 
 // Only a plain file is taken away.
-void scratch_remove(const std::string& scratch) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_regular_file(fs::symlink_status(scratch, ec))) fs::remove(scratch, ec);
-}
+void scratch_remove(const std::string& scratch) { disk_plain_file_remove(scratch.c_str()); }
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "project/Prjinout.h"
 #include "model/RunControl.h"
@@ -38,27 +38,25 @@ static bool ends_with_separator(const std::string& path) {
 }
 
 void startup_data_folder(const char* appdata, const char* program_path) {
-    namespace fs = std::filesystem;
     PathSplit(program_path ? program_path : "", program_drive, sizeof program_drive, program_dir,
               sizeof program_dir, nullptr, 0, nullptr, 0);
 
     std::string folder;
     if (appdata && *appdata) {
-        std::error_code ec;
         folder = appdata;
         const char sep = separator_of(folder);
-        fs::current_path(fs::path(folder), ec);
+        disk_current_folder_set(folder.c_str());
         if (!ends_with_separator(folder)) folder += sep;
-        if (fs::exists(fs::path("Vorn"), ec)) {
+        if (disk_exists("Vorn")) {
             folder += std::string("Vorn") + sep;
-            fs::current_path(fs::path(folder), ec);
+            disk_current_folder_set(folder.c_str());
             folder += std::string("VorodiD") + sep;
-            if (!fs::exists(fs::path("VorodiD"), ec)) fs::create_directory(fs::path(folder), ec);
+            if (!disk_exists("VorodiD")) disk_folder_make(folder.c_str());
         } else {
             folder += std::string("Vorn") + sep;
-            fs::create_directory(fs::path(folder), ec);
+            disk_folder_make(folder.c_str());
             folder += std::string("VorodiD") + sep;
-            fs::create_directory(fs::path(folder), ec);
+            disk_folder_make(folder.c_str());
         }
     } else {
         folder = std::string(program_drive) + program_dir;
@@ -99,8 +97,7 @@ void startup_log_open(const char* program_path, time_t program_time, time_t now)
 void startup_help_path() {
     char path[STARTUP_PATH_SIZE];
     path_make(path, program_drive, program_dir, help_file_name, "");
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(path), ec)) std::strcpy(help_path, path);
+    if (disk_exists(path)) std::strcpy(help_path, path);
 }
 
 static void log_line(const char* format, const char* a, const char* b) {
@@ -152,8 +149,7 @@ int startup_project_path(const char* command_line, const char* current_dir, char
 void current_dir_get(char* out, int size) {
     if (size <= 0) return;
     out[0] = '\0';
-    std::error_code ec;
-    std::string dir = std::filesystem::current_path(ec).string();
-    if (ec || dir.size() >= (size_t)size) return;
+    const std::string dir = disk_current_folder();
+    if (dir.empty() || dir.size() >= (size_t)size) return;
     std::strcpy(out, dir.c_str());
 }

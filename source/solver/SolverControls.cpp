@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -30,6 +29,7 @@
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
+#include "core/Disk.h"
 #include "core/Utils.h"
 #include "core/ValuesData.h"
 
@@ -412,11 +412,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         }
     }
 
-    auto resolve = [&](const char* name) {
-        std::filesystem::path p(name);
-        if (p.is_relative() && !project_folder.empty()) p = std::filesystem::path(project_folder) / p;
-        return p.string();
-    };
+    auto resolve = [&](const char* name) { return disk_path_join(project_folder, name); };
     bool uses[2] = {false, false};
     for (const ControlNode* n : nodes) {
         if (n->kind == CTRL_CVF) uses[0] = true;

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "core/Disk.h"
 #include "core/FileReplace.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -228,11 +228,10 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
         return "the restart file " + path_ + " is missing or was written for another model";
     if (days_not_covered(day, day, first, last))
         return "the restart file " + path_ + " does not hold day " + std::to_string(day);
-    std::error_code ec;
-    const uintmax_t length = std::filesystem::file_size(path_, ec);
-    f_ = ec ? nullptr : std::fopen(path_.c_str(), "rb");
+    const int64_t length = disk_file_size(path_.c_str());
+    f_ = length < 0 ? nullptr : std::fopen(path_.c_str(), "rb");
     if (!f_) return "cannot read the restart file " + path_;
-    left_ = length;
+    left_ = (uintmax_t)length;
     int32_t head[RESTART_HEADER_INTS + 2];
     if (!take(head, sizeof head) || head[0] != RESTART_FORMAT || head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
         head[RESTART_HEADER_INTS + 1] != net_.species)

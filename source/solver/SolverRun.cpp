@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/MoistAir.h"
@@ -548,19 +548,18 @@ std::string airflow_settings_from_run_control(AirflowSettings* s) {
 // Why the disk of the results file cannot take the whole file; empty when it can, or when
 // its free space cannot be asked.
 std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path folder = fs::path(sim).parent_path();
-    fs::space_info info = fs::space(folder.empty() ? fs::path(".") : folder, ec);
-    if (solver_disk_free_hook) {
-        ec.clear();
-        info.available = (uintmax_t)solver_disk_free_hook(folder.string());
-    }
+    const std::string folder = disk_parent_folder(sim);
+    uint64_t available = 0;
+    bool known = true;
+    if (solver_disk_free_hook)
+        available = (uint64_t)solver_disk_free_hook(folder);
+    else
+        known = disk_free_ask(folder.c_str(), &available);
     const int64_t need = sim_file_length(h);
-    if (ec || need <= 0 || (uint64_t)need <= (uint64_t)info.available) return "";
+    if (!known || need <= 0 || (uint64_t)need <= available) return "";
     const auto mb = [](uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
     return "not enough free disk space for the results: " + mb((uint64_t)need) + " MB needed, " +
-           mb((uint64_t)info.available) + " MB free";
+           mb(available) + " MB free";
 }
 
 int fault(FILE* log, const std::string& text) {
@@ -620,7 +619,7 @@ int solver_run(const char* project_file, FILE* log) {
     solver_inputs_warn(log, net);
     bad = solver_contaminant_input_check(net);
     if (!bad.empty()) return fault(log, bad);
-    bad = controls_prepare(&net, std::filesystem::path(prj).parent_path().string(), log);
+    bad = controls_prepare(&net, disk_parent_folder(prj), log);
     if (!bad.empty()) return fault(log, bad);
     network_terminal_balance(&net);
     h.version = SIM_VERSION;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "core/Disk.h"
 #include "core/Heap.h"
 #include "core/Utils.h"
 

@@ -8,6 +8,7 @@
 #include "shell/FileDialog.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
+#include "core/Disk.h"
 #include "core/Utils.h"
 #include "shell/Wutils.h"
 #include "results/ui/SimWindow.h"

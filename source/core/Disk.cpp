@@ -1,0 +1,261 @@
+// Files and folders by their narrow names: the ANSI system calls and the C runtime on Windows,
+// POSIX elsewhere.
+#include "core/Disk.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+// Only the file functions of the system (windef.h first); this is no window code.
+#include <windef.h>
+
+#include <winbase.h>
+
+#include <direct.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+DiskKind disk_kind(const char* path) {
+    if (!path || !*path) return DISK_NONE;
+    const DWORD a = GetFileAttributesA(path);
+    if (a == INVALID_FILE_ATTRIBUTES) return DISK_NONE;
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return DISK_FOLDER;
+    if (a & FILE_ATTRIBUTE_DEVICE) return DISK_OTHER;
+    return DISK_FILE;
+}
+
+DiskKind disk_kind_here(const char* path) { return disk_kind(path); }
+
+int64_t disk_file_size(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!path || !*path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return -1;
+    return (int64_t)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
+}
+
+bool disk_file_remove(const char* path) { return path && *path && DeleteFileA(path) != 0; }
+
+// MoveFileExA, as the C runtime's rename refuses an existing target and a remove before it
+// would leave the name without a file.
+bool disk_rename_over(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool disk_read_only(const char* path) {
+    const DWORD a = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+void disk_permissions_copy(const char* from, const char* to) {
+    const DWORD a = from && *from ? GetFileAttributesA(from) : INVALID_FILE_ATTRIBUTES;
+    if (a == INVALID_FILE_ATTRIBUTES) return;
+    _chmod(to, (a & FILE_ATTRIBUTE_READONLY) ? _S_IREAD : _S_IREAD | _S_IWRITE);
+}
+
+// The volume and index of the file, which no other file shares.
+static bool file_identity(const char* path, BY_HANDLE_FILE_INFORMATION* info) {
+    if (!path || !*path) return false;
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(h, info) != 0;
+    CloseHandle(h);
+    return known;
+}
+
+bool disk_same_file(const char* a, const char* b) {
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return file_identity(a, &x) && file_identity(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+bool disk_free_ask(const char* folder, uint64_t* bytes) {
+    ULARGE_INTEGER free_bytes;
+    if (!GetDiskFreeSpaceExA(folder && *folder ? folder : nullptr, &free_bytes, nullptr, nullptr))
+        return false;
+    *bytes = free_bytes.QuadPart;
+    return true;
+}
+
+bool disk_link_target(const std::string& path, std::string* out) {
+    *out = path;
+    return true;
+}
+
+std::string disk_current_folder() {
+    std::vector<char> buffer(MAX_PATH + 1);
+    while (!_getcwd(buffer.data(), (int)buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 16)) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+bool disk_current_folder_set(const char* folder) { return folder && *folder && _chdir(folder) == 0; }
+
+bool disk_folder_make(const char* folder) {
+    if (!folder || !*folder) return false;
+    return _mkdir(folder) == 0 || disk_kind(folder) == DISK_FOLDER;
+}
+
+std::string disk_temp_folder() {
+    char buffer[MAX_PATH + 2];
+    const DWORD n = GetTempPathA(sizeof buffer, buffer);
+    if (n == 0 || n >= sizeof buffer) return "";
+    std::string folder(buffer, n);
+    if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return disk_kind(folder.c_str()) == DISK_FOLDER ? folder : "";
+}
+
+static bool is_separator(char c) { return c == '\\' || c == '/'; }
+static const char preferred_separator = '\\';
+
+#else
+
+static DiskKind kind_of(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return DISK_FILE;
+    if (S_ISDIR(st.st_mode)) return DISK_FOLDER;
+    if (S_ISLNK(st.st_mode)) return DISK_LINK;
+    return DISK_OTHER;
+}
+
+DiskKind disk_kind(const char* path) {
+    struct stat st;
+    if (!path || !*path || stat(path, &st) != 0) return DISK_NONE;
+    return kind_of(st);
+}
+
+DiskKind disk_kind_here(const char* path) {
+    struct stat st;
+    if (!path || !*path || lstat(path, &st) != 0) return DISK_NONE;
+    return kind_of(st);
+}
+
+int64_t disk_file_size(const char* path) {
+    struct stat st;
+    if (!path || !*path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return (int64_t)st.st_size;
+}
+
+bool disk_file_remove(const char* path) { return path && *path && unlink(path) == 0; }
+
+bool disk_rename_over(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool disk_read_only(const char* path) {
+    struct stat st;
+    if (!path || !*path || stat(path, &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0;
+}
+
+void disk_permissions_copy(const char* from, const char* to) {
+    struct stat st;
+    if (!from || !*from || stat(from, &st) != 0) return;
+    chmod(to, st.st_mode & 07777);
+}
+
+bool disk_same_file(const char* a, const char* b) {
+    struct stat x, y;
+    if (!a || !*a || !b || !*b || stat(a, &x) != 0 || stat(b, &y) != 0) return false;
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+bool disk_free_ask(const char* folder, uint64_t* bytes) {
+    struct statvfs info;
+    if (statvfs(folder && *folder ? folder : ".", &info) != 0) return false;
+    *bytes = (uint64_t)info.f_bavail * (uint64_t)info.f_frsize;
+    return true;
+}
+
+bool disk_link_target(const std::string& path, std::string* out) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *out = p;
+            return true;
+        }
+        std::vector<char> to((size_t)(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(p.c_str(), to.data(), to.size());
+        if (n < 0 || (size_t)n >= to.size()) return false;
+        const std::string link(to.data(), (size_t)n);
+        const size_t slash = p.find_last_of('/');
+        p = link[0] == '/' || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
+    }
+    return false;
+}
+
+std::string disk_current_folder() {
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+bool disk_current_folder_set(const char* folder) { return folder && *folder && chdir(folder) == 0; }
+
+bool disk_folder_make(const char* folder) {
+    if (!folder || !*folder) return false;
+    return mkdir(folder, 0777) == 0 || disk_kind(folder) == DISK_FOLDER;
+}
+
+std::string disk_temp_folder() {
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* folder = std::getenv(name))
+            if (*folder) return disk_kind(folder) == DISK_FOLDER ? folder : "";
+    return "/tmp";
+}
+
+static bool is_separator(char c) { return c == '/'; }
+static const char preferred_separator = '/';
+
+#endif
+
+void disk_plain_file_remove(const char* path) {
+    if (disk_kind_here(path) == DISK_FILE) disk_file_remove(path);
+}
+
+// Length of the drive ("C:") a Windows name starts with; 0 elsewhere.
+static size_t drive_length(const std::string& path) {
+#ifdef _WIN32
+    if (path.size() >= 2 && path[1] == ':' && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z')) return 2;
+#else
+    (void)path;
+#endif
+    return 0;
+}
+
+std::string disk_parent_folder(const std::string& path) {
+    const size_t drive = drive_length(path);
+    size_t end = path.size();
+    while (end > drive && !is_separator(path[end - 1])) end--;
+    if (end == drive) return path.substr(0, drive);
+    // The separators before the name go, except the one of the root.
+    while (end > drive + 1 && is_separator(path[end - 2])) end--;
+    return path.substr(0, end == drive + 1 ? end : end - 1);
+}
+
+bool disk_path_absolute(const std::string& name) {
+    return drive_length(name) > 0 || (!name.empty() && is_separator(name[0]));
+}
+
+std::string disk_path_join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || disk_path_absolute(name)) return name;
+    if (is_separator(folder.back())) return folder + name;
+    return folder + preferred_separator + name;
+}

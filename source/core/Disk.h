@@ -1,0 +1,65 @@
+// Files and folders by their narrow names. On Windows a name is in the system code page and goes
+// to the C runtime or the ANSI system calls as it is (std::filesystem would read it in another
+// encoding and give it back in UTF-8); elsewhere to POSIX.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum DiskKind { DISK_NONE, DISK_FILE, DISK_FOLDER, DISK_LINK, DISK_OTHER };
+
+// What path names, symbolic links followed: a plain file, a folder, something else (a device, a
+// FIFO); DISK_NONE when nothing is there or it cannot be asked.
+DiskKind disk_kind(const char* path);
+// As disk_kind, but a symbolic link is DISK_LINK and not followed (on Windows as disk_kind).
+DiskKind disk_kind_here(const char* path);
+inline bool disk_exists(const char* path) { return disk_kind(path) != DISK_NONE; }
+// A plain file (links followed).
+inline bool disk_is_file(const char* path) { return disk_kind(path) == DISK_FILE; }
+
+// Length of the file in bytes (links followed); -1 when there is none or it cannot be asked.
+int64_t disk_file_size(const char* path);
+// Removes the file (a link itself, not what it leads to), never a folder; true when removed.
+bool disk_file_remove(const char* path);
+// Removes path only when it is a plain file itself (a scratch an earlier run left); anything else
+// of that name stays.
+void disk_plain_file_remove(const char* path);
+// Renames from to to, replacing a file of that name at once: the name never stands without a
+// file. true when done.
+bool disk_rename_over(const char* from, const char* to);
+
+// An existing file that may not be written: no write permission (the read-only attribute on
+// Windows), or one this user may not write.
+bool disk_read_only(const char* path);
+// Gives `to` the permissions of `from` (on Windows its read-only attribute); nothing when `from`
+// does not exist.
+void disk_permissions_copy(const char* from, const char* to);
+// Both names lead to one existing file or folder (another spelling, case, a link).
+bool disk_same_file(const char* a, const char* b);
+// Bytes free for this user on the disk of the folder ("" the current one) in *bytes; false when
+// it cannot be asked.
+bool disk_free_ask(const char* folder, uint64_t* bytes);
+// As disk_free_ask; 0 when it cannot be asked.
+inline uint64_t disk_free_bytes(const char* folder) {
+    uint64_t bytes = 0;
+    return disk_free_ask(folder, &bytes) ? bytes : 0;
+}
+// The file a chain of symbolic links from path ends at (path itself when it is none, and always
+// on Windows); false for a chain that loops or cannot be read.
+bool disk_link_target(const std::string& path, std::string* out);
+
+// The current folder; "" when it cannot be asked.
+std::string disk_current_folder();
+// Makes folder the current folder; true when done.
+bool disk_current_folder_set(const char* folder);
+// Makes the folder (its parent must exist); true when made or a folder is there already.
+bool disk_folder_make(const char* folder);
+// The folder for temporary files; "" when there is none.
+std::string disk_temp_folder();
+
+// The folder part of path, without the separator before the name (a root keeps its own); ""
+// when path names no folder.
+std::string disk_parent_folder(const std::string& path);
+// A name that starts at a root (on Windows a drive or a leading separator).
+bool disk_path_absolute(const std::string& name);
+// name when it is absolute or folder is empty, else name in folder.
+std::string disk_path_join(const std::string& folder, const std::string& name);

@@ -1,0 +1,174 @@
+// Files and folders by their narrow names, in folders named with a letter outside ASCII (their
+// names in the system code page on Windows): kinds, sizes, removal, a rename over an existing
+// file, read-only files, one file under two names, free space, the current folder, a folder
+// made; and the folder part of a name and a name joined to a folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "CodePageFolders.h"
+#include "TestSupport.h"
+#include "core/Disk.h"
+
+namespace {
+
+void writable_set(const std::string& path, bool writable) {
+#ifdef _WIN32
+    _chmod(path.c_str(), writable ? _S_IREAD | _S_IWRITE : _S_IREAD);
+#else
+    chmod(path.c_str(), writable ? 0644 : 0444);
+#endif
+}
+
+TEST(DiskFolders, FileOperationsInFoldersNamedOutsideAscii) {
+    CodePageFolders folders;
+    ASSERT_EQ(folders.paths.size(), 3u) << "the folders could not be made in the system code page";
+    const std::string here = disk_current_folder();
+    ASSERT_FALSE(here.empty());
+    for (const std::string& folder : folders.paths) {
+        SCOPED_TRACE(folder);
+        const std::string a = CodePageFolders::in(folder, "a.txt"), b = CodePageFolders::in(folder, "b.txt");
+        write_text_file(a, "12345");
+        EXPECT_EQ(disk_kind(folder.c_str()), DISK_FOLDER);
+        EXPECT_EQ(disk_kind(a.c_str()), DISK_FILE);
+        EXPECT_EQ(disk_kind_here(a.c_str()), DISK_FILE);
+        EXPECT_EQ(disk_kind(b.c_str()), DISK_NONE);
+        EXPECT_TRUE(disk_exists(a.c_str()));
+        EXPECT_EQ(disk_file_size(a.c_str()), 5);
+        EXPECT_EQ(disk_file_size(folder.c_str()), -1);
+        EXPECT_EQ(disk_file_size(b.c_str()), -1);
+        EXPECT_EQ(disk_parent_folder(a), folder);
+
+        // One file under another spelling of its name; another file is not it.
+        const std::string dotted = CodePageFolders::in(CodePageFolders::in(folder, "."), "a.txt");
+        EXPECT_TRUE(disk_same_file(a.c_str(), dotted.c_str()));
+        write_text_file(b, "other");
+        EXPECT_FALSE(disk_same_file(a.c_str(), b.c_str()));
+        EXPECT_FALSE(disk_same_file(a.c_str(), CodePageFolders::in(folder, "none").c_str()));
+
+        // The rename takes the place of the existing file.
+        EXPECT_TRUE(disk_rename_over(b.c_str(), a.c_str()));
+        EXPECT_EQ(read_text_file(a), "other");
+        EXPECT_FALSE(disk_exists(b.c_str()));
+        EXPECT_FALSE(disk_rename_over(b.c_str(), a.c_str()));
+
+        EXPECT_FALSE(disk_read_only(a.c_str()));
+        writable_set(a, false);
+        EXPECT_TRUE(disk_read_only(a.c_str()));
+        write_text_file(b, "scratch");
+        disk_permissions_copy(a.c_str(), b.c_str());
+        EXPECT_TRUE(disk_read_only(b.c_str()));
+        writable_set(a, true);
+        writable_set(b, true);
+        EXPECT_FALSE(disk_read_only(CodePageFolders::in(folder, "none").c_str()));
+
+        uint64_t bytes = 0;
+        EXPECT_TRUE(disk_free_ask(folder.c_str(), &bytes));
+        EXPECT_GT(bytes, 0u);
+
+        EXPECT_TRUE(disk_current_folder_set(folder.c_str()));
+        EXPECT_EQ(disk_current_folder(), folder);
+        EXPECT_EQ(disk_kind("a.txt"), DISK_FILE);
+        EXPECT_TRUE(disk_current_folder_set(here.c_str()));
+
+        const std::string sub = CodePageFolders::in(folder, "sub");
+        EXPECT_TRUE(disk_folder_make(sub.c_str()));
+        EXPECT_TRUE(disk_folder_make(sub.c_str()));
+        EXPECT_EQ(disk_kind(sub.c_str()), DISK_FOLDER);
+        EXPECT_FALSE(
+            disk_folder_make(CodePageFolders::in(CodePageFolders::in(folder, "none"), "sub").c_str()));
+
+        // Removal takes files only.
+        EXPECT_FALSE(disk_file_remove(sub.c_str()));
+        disk_plain_file_remove(sub.c_str());
+        EXPECT_EQ(disk_kind(sub.c_str()), DISK_FOLDER);
+        disk_plain_file_remove(b.c_str());
+        EXPECT_FALSE(disk_exists(b.c_str()));
+        EXPECT_TRUE(disk_file_remove(a.c_str()));
+        EXPECT_FALSE(disk_file_remove(a.c_str()));
+        EXPECT_EQ(disk_kind(a.c_str()), DISK_NONE);
+    }
+    EXPECT_FALSE(disk_temp_folder().empty());
+    EXPECT_EQ(disk_kind(disk_temp_folder().c_str()), DISK_FOLDER);
+}
+
+TEST(DiskPaths, FolderPartAndJoin) {
+    struct Case {
+        const char* path;
+        const char* parent;
+    };
+    const Case parents[] = {
+        {"a.prj", ""},
+        {"", ""},
+        {"/a.prj", "/"},
+        {"/x/a.prj", "/x"},
+        {"x/y/a.prj", "x/y"},
+        {"x//a.prj", "x"},
+#ifdef _WIN32
+        {"C:\\a.prj", "C:\\"},
+        {"C:a.prj", "C:"},
+        {"C:\\x\\caf\xE9\\a.prj", "C:\\x\\caf\xE9"},
+        {"\\\\server\\share\\a.prj", "\\\\server\\share"},
+        {"C:/x\\a.prj", "C:/x"},
+#endif
+    };
+    for (const Case& c : parents) EXPECT_EQ(disk_parent_folder(c.path), c.parent) << c.path;
+
+    struct Join {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    };
+#ifdef _WIN32
+    const Join joins[] = {
+        {"C:\\p", "v.cvf", "C:\\p\\v.cvf"},
+        {"C:\\p\\", "v.cvf", "C:\\p\\v.cvf"},
+        {"C:\\p", "D:\\v.cvf", "D:\\v.cvf"},
+        {"C:\\p", "\\v.cvf", "\\v.cvf"},
+        {"", "v.cvf", "v.cvf"},
+        {"C:\\p", "sub\\v.cvf", "C:\\p\\sub\\v.cvf"},
+    };
+#else
+    const Join joins[] = {
+        {"/p", "v.cvf", "/p/v.cvf"}, {"/p/", "v.cvf", "/p/v.cvf"},        {"/p", "/q/v.cvf", "/q/v.cvf"},
+        {"", "v.cvf", "v.cvf"},      {"/p", "sub/v.cvf", "/p/sub/v.cvf"},
+    };
+#endif
+    for (const Join& j : joins)
+        EXPECT_EQ(disk_path_join(j.folder, j.name), j.joined) << j.folder << " " << j.name;
+}
+
+#ifndef _WIN32
+// A link is followed to the file it leads to, through a chain and a relative name; a loop has
+// no end; the link itself is a link to disk_kind_here, and its removal leaves the file.
+TEST(DiskLinks, LinksAreFollowedToTheirFile) {
+    TempDir dir;
+    const std::string real = dir.file("real.txt");
+    write_text_file(real, "x");
+    ASSERT_EQ(symlink(real.c_str(), dir.file("abs").c_str()), 0);
+    ASSERT_EQ(symlink("abs", dir.file("rel").c_str()), 0);
+    ASSERT_EQ(symlink("loop2", dir.file("loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", dir.file("loop2").c_str()), 0);
+    std::string target;
+    EXPECT_TRUE(disk_link_target(dir.file("rel"), &target));
+    EXPECT_EQ(target, real);
+    EXPECT_TRUE(disk_link_target(real, &target));
+    EXPECT_EQ(target, real);
+    EXPECT_FALSE(disk_link_target(dir.file("loop1"), &target));
+    EXPECT_EQ(disk_kind(dir.file("rel").c_str()), DISK_FILE);
+    EXPECT_EQ(disk_kind_here(dir.file("rel").c_str()), DISK_LINK);
+    EXPECT_TRUE(disk_same_file(dir.file("rel").c_str(), real.c_str()));
+    disk_plain_file_remove(dir.file("rel").c_str());
+    EXPECT_EQ(disk_kind_here(dir.file("rel").c_str()), DISK_LINK);
+    EXPECT_TRUE(disk_file_remove(dir.file("rel").c_str()));
+    EXPECT_EQ(read_text_file(real), "x");
+}
+#endif
+
+}  // namespace
