@@ -53,8 +53,7 @@ TEST_F(ExportFolders, ResultsAndExportsInFoldersNamedOutsideAscii) {
         const std::string report = CodePageFolders::in(folder, "level_si.txt");
         FILE* f = export_file_open(report.c_str());
         ASSERT_NE(f, nullptr) << log.text();
-        level_report_write(f, 1, 12 * 3600 + 1800);
-        EXPECT_EQ(export_file_close(f), 0) << log.text();
+        level_report_write(f, 1, 12 * 3600 + 1800);  // closes the file
         static const std::regex date(
             "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
         EXPECT_EQ(std::regex_replace(read_text_file(report), date, "<date>"),
