@@ -1,6 +1,7 @@
 // Whole-file replacement through a scratch file.
 #include "core/FileReplace.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -12,6 +13,7 @@
 #include "core/Error.h"
 
 FILE* (*file_replace_open_hook)(const char* scratch, const char* mode) = nullptr;
+int (*file_replace_step_hook)(const char* op, const char* from, const char* to) = nullptr;
 
 int file_data_flush(const char* path) {
 #ifdef _WIN32
@@ -112,29 +114,206 @@ int FileReplaceSet::close(FILE* stream) {
 
 void FileReplaceSet::remove_at_commit(const std::string& path) { gone_.push_back(path); }
 
+namespace {
+
+// The system's operations on the files of a set's commit and mend.
+bool set_rename_over(const std::string& from, const std::string& to) {
+    if (file_replace_step_hook && file_replace_step_hook("rename", from.c_str(), to.c_str())) return false;
+    return disk_rename_over(from.c_str(), to.c_str());
+}
+
+bool set_remove(const std::string& path) {
+    if (file_replace_step_hook && file_replace_step_hook("remove", path.c_str(), "")) return false;
+    return disk_file_remove(path.c_str());
+}
+
+// A plain file (no link, no folder) is at path.
+bool plain_file(const std::string& path) {
+    return disk_kind_here(path.c_str()) == DISK_FILE;
+}
+
+// The scratch takes the permissions of the file it replaces.
+void permissions_copy(const std::string& from, const std::string& to) {
+    disk_permissions_copy(from.c_str(), to.c_str());
+}
+
+bool real_file(const std::string& path, std::string* target) {
+    return disk_link_target(path, target);
+}
+
+// One file of a set's commit.
+struct SetItem {
+    std::string path;    // as the set was given it
+    std::string target;  // the real file
+    bool had = false;    // an earlier file is there: it goes aside while the commit runs
+    bool fresh = false;  // the scratch takes its place
+};
+
+std::string aside_of(const std::string& target) { return target + ".old.tmp"; }
+
+std::string file_name_of(const std::string& path) {
+    const size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// The journal, through its scratch: "undo" or "done", then per file its two flags and its path.
+bool journal_write(const std::string& journal, const char* state, const std::vector<SetItem>& items) {
+    const std::string scratch = journal + ".tmp";
+    FILE* f = std::fopen(scratch.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fprintf(f, "%s\n", state) > 0;
+    for (const SetItem& i : items)
+        ok = ok && std::fprintf(f, "%d%d %s\n", i.had, i.fresh, i.path.c_str()) > 0;
+    if (std::fclose(f) != 0) ok = false;
+    ok = ok && file_data_flush(scratch.c_str()) == 0 && set_rename_over(scratch, journal);
+    if (!ok && plain_file(scratch)) set_remove(scratch);
+    return ok;
+}
+
+enum JournalRead { JOURNAL_READ, JOURNAL_NONE, JOURNAL_UNREADABLE };
+
+// JOURNAL_NONE for a file that is not a journal (its lines as journal_write writes them).
+JournalRead journal_read(const std::string& journal, std::string* state, std::vector<SetItem>* items) {
+    FILE* f = std::fopen(journal.c_str(), "rb");
+    if (!f) return JOURNAL_UNREADABLE;
+    std::string text;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20);)
+        text.append(buffer, got);
+    std::fclose(f);
+    size_t at = text.find('\n');
+    if (at == std::string::npos) return JOURNAL_NONE;
+    *state = text.substr(0, at);
+    if (*state != "undo" && *state != "done") return JOURNAL_NONE;
+    for (size_t next; (next = text.find('\n', at + 1)) != std::string::npos; at = next) {
+        const std::string line = text.substr(at + 1, next - at - 1);
+        if (line.size() < 4 || (line[0] != '0' && line[0] != '1') || (line[1] != '0' && line[1] != '1') ||
+            line[2] != ' ')
+            return JOURNAL_NONE;
+        SetItem i;
+        i.had = line[0] == '1';
+        i.fresh = line[1] == '1';
+        i.path = line.substr(3);
+        items->push_back(i);
+    }
+    return at + 1 == text.size() ? JOURNAL_READ : JOURNAL_NONE;
+}
+
+// Puts the earlier files back and takes the new ones away: true when every file is as it was.
+bool set_undo(const std::vector<SetItem>& items) {
+    bool ok = true;
+    for (const SetItem& i : items) {
+        const std::string aside = aside_of(i.target);
+        if (i.had) {
+            if (plain_file(aside) && !set_rename_over(aside, i.target)) ok = false;
+        } else if (i.fresh && plain_file(i.target) && !set_remove(i.target)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Removes the earlier files set aside: true when none is left.
+bool set_finish(const std::vector<SetItem>& items) {
+    bool ok = true;
+    for (const SetItem& i : items)
+        if (i.had && plain_file(aside_of(i.target)) && !set_remove(aside_of(i.target))) ok = false;
+    return ok;
+}
+
+}  // namespace
+
+static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch);
+
 int FileReplaceSet::commit(std::string* failed) {
+    const auto refuse = [&](const std::string& name) {
+        if (failed) *failed = name;
+        abandon();
+        return 1;
+    };
     for (const Entry& e : entries_)
-        if (!e.closed) {
-            if (failed) *failed = e.replace.path;
-            abandon();
-            return 1;
-        }
+        if (!e.closed) return refuse(e.replace.path);
+    std::vector<SetItem> items;
+    for (const Entry& e : entries_) {
+        SetItem i;
+        i.path = e.replace.path;
+        i.target = e.replace.target;
+        i.had = plain_file(i.target);
+        i.fresh = true;
+        items.push_back(i);
+    }
     for (const std::string& path : gone_) {
-        std::string target;
-        if (disk_link_target(path, &target)) disk_plain_file_remove(target.c_str());
-    }
-    gone_.clear();
-    while (!entries_.empty()) {
-        FileReplace& r = entries_.front().replace;
-        disk_permissions_copy(r.target.c_str(), r.scratch.c_str());
-        if (!disk_rename_over(r.scratch.c_str(), r.target.c_str())) {
-            if (failed) *failed = r.path;
-            abandon();
-            return 1;
+        SetItem i;
+        i.path = path;
+        if (real_file(path, &i.target) && plain_file(i.target)) {
+            i.had = true;
+            items.push_back(i);
         }
-        entries_.erase(entries_.begin());
     }
+    // A commit of these files that was killed is finished or undone first.
+    if (!journal_.empty()) {
+        std::vector<std::string> paths;
+        for (const SetItem& i : items) paths.push_back(i.path);
+        if (set_mend(journal_, paths, false) != 0) return refuse(journal_);
+        for (SetItem& i : items) i.had = plain_file(i.target);
+    }
+    for (const SetItem& i : items) {
+        if (i.had && i.fresh) permissions_copy(i.target, i.target + ".tmp");
+        // An aside file is only ever this commit's own.
+        if (plain_file(aside_of(i.target)) && !set_remove(aside_of(i.target))) return refuse(i.path);
+    }
+    if (!journal_.empty() && !journal_write(journal_, "undo", items)) return refuse(journal_);
+    const auto undo = [&](const std::string& name) {
+        if (set_undo(items) && !journal_.empty()) set_remove(journal_);
+        return refuse(name);
+    };
+    // A file another program holds open stops the commit here, before any file is new.
+    for (const SetItem& i : items)
+        if (i.had && !set_rename_over(i.target, aside_of(i.target))) return undo(i.path);
+    for (const SetItem& i : items)
+        if (i.fresh && !set_rename_over(i.target + ".tmp", i.target)) return undo(i.path);
+    if (!journal_.empty() && !journal_write(journal_, "done", items)) return undo(journal_);
+    entries_.clear();
+    gone_.clear();
+    // An earlier file that cannot be removed now goes at the next mend.
+    if (set_finish(items) && !journal_.empty()) set_remove(journal_);
     return 0;
+}
+
+// The mend; with `scratch`, the scratch files of paths go too (not while a set of them commits).
+static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch) {
+    std::string state;
+    std::vector<SetItem> items, known;
+    int left = 0;
+    if (plain_file(journal)) {
+        const JournalRead read = journal_read(journal, &state, &items);
+        if (read == JOURNAL_UNREADABLE) left = 1;
+        if (read == JOURNAL_READ) {
+            // Only the caller's files, by their names (the folder may be spelt otherwise).
+            for (SetItem& i : items) {
+                const auto same = [&](const std::string& p) {
+                    return file_name_of(p) == file_name_of(i.path);
+                };
+                const auto at = std::find_if(paths.begin(), paths.end(), same);
+                if (at == paths.end() || !real_file(*at, &i.target)) continue;
+                i.path = *at;
+                known.push_back(i);
+            }
+            if (!(state == "done" ? set_finish(known) : set_undo(known))) left = 1;
+        }
+        // A journal that is not one holds nothing to mend.
+        if (!left && !set_remove(journal)) left = 1;
+    }
+    if (plain_file(journal + ".tmp")) set_remove(journal + ".tmp");
+    std::string target;
+    if (scratch)
+        for (const std::string& p : paths)
+            if (real_file(p, &target) && plain_file(target + ".tmp")) set_remove(target + ".tmp");
+    return left;
+}
+
+int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths) {
+    return set_mend(journal, paths, true);
 }
 
 void FileReplaceSet::abandon() {

@@ -35,12 +35,22 @@ int file_replace_close(FileReplace* r);
 // Opens the scratch stream in place of fopen when set (tests make the writes fail with it).
 extern FILE* (*file_replace_open_hook)(const char* scratch, const char* mode);
 
+// Called before each rename and removal of a set's commit and mend (the paths as passed):
+// nonzero makes the operation fail (tests fail or stop the commit at a chosen step with it).
+extern int (*file_replace_step_hook)(const char* op, const char* from, const char* to);
+
 // Files written together, each through its scratch as above, and put in place together: none
 // is renamed before commit, and a set that is not committed (or fails to) removes its scratch
 // files and leaves every file as it was.
+//
+// The commit moves the earlier files aside (<file>.old.tmp), renames the scratch files in and
+// then removes the earlier files; a failing step puts the earlier files back. With a journal
+// path, the commit first writes there which files it replaces and, once every new file is in
+// place, that it is done: a commit killed at any point is finished or undone by
+// file_replace_set_mend, so the files are either all earlier or all new.
 class FileReplaceSet {
 public:
-    FileReplaceSet() = default;
+    explicit FileReplaceSet(const std::string& journal = "") : journal_(journal) {}
     ~FileReplaceSet() { abandon(); }
     FileReplaceSet(const FileReplaceSet&) = delete;
     FileReplaceSet& operator=(const FileReplaceSet&) = delete;
@@ -53,9 +63,10 @@ public:
     int close(FILE* stream);
     // The file at path is removed at commit (an earlier file this set does not replace).
     void remove_at_commit(const std::string& path);
-    // Removes the files named to go, then renames the closed scratch files over their files in
-    // the order they were closed. 0 done; 1 when a rename failed (the name of its file in
-    // `failed`, the scratch files not yet renamed removed).
+    // Puts the closed scratch files in place of their files and removes the files named to go,
+    // all or none. 0 done; 1 when a file could not be replaced or moved aside (its name in
+    // `failed`, or the journal's when that could not be written): every file then stays as it
+    // was and the scratch files are removed.
     int commit(std::string* failed = nullptr);
     // Removes every scratch file of the set; the files stay as they were.
     void abandon();
@@ -65,6 +76,13 @@ private:
         FileReplace replace;
         bool closed = false;
     };
+    std::string journal_;
     std::vector<Entry> entries_;  // in the order closed, the open ones after them
     std::vector<std::string> gone_;
 };
+
+// Finishes or undoes the commit of a set that was killed, from its journal, and removes the
+// scratch files of `paths` a killed set left: only the files of `paths` (as the set was given
+// them) are touched. 0 nothing left to mend (the journal removed); 1 a file could not be put
+// back or removed (the journal kept for the next try).
+int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths);

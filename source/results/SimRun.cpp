@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/Disk.h"
 #include "core/Error.h"
 #include "core/FileLock.h"
+#include "core/FileReplace.h"
 #include "model/ValuesFile.h"
 #include "model/RunControl.h"
 #include "results/SimParams.h"
@@ -97,7 +99,12 @@ void scratch_remove(const std::string& scratch) { disk_plain_file_remove(scratch
 
 }  // namespace
 
+std::string run_journal_path(const std::string& base) { return base + ".commit"; }
+
 void run_scratch_remove(const std::string& base) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) files.push_back(base + RUN_FILE_EXTENSIONS[i]);
+    file_replace_set_mend(run_journal_path(base), files);
     for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) scratch_remove(base + RUN_FILE_EXTENSIONS[i] + ".tmp");
 }
 

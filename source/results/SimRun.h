@@ -32,10 +32,13 @@ extern const size_t RUN_FILE_EXTENSION_COUNT;
 std::string run_project_base(const std::string& project);
 // The lock a running solver holds on the project for the whole run: <project>.lock.
 std::string run_lock_path(const std::string& base);
-// Removes the scratch files of the run's files a killed run left (not the log's); the caller
-// holds the project's lock.
+// The journal of the commit that puts the run's files in place: <project>.commit.
+std::string run_journal_path(const std::string& base);
+// Finishes or undoes the commit of a run that was killed in the middle of it (so that its files
+// are all the earlier or all the new ones), then removes the scratch files of the run's files a
+// killed run left (not the log's); the caller holds the project's lock.
 void run_scratch_remove(const std::string& base);
-// Before the solver is started: removes the scratch files a killed run left, the log's among
-// them, unless a solver runs on the project right now (it holds the lock): then nothing is
-// touched. 0 removed, 1 not.
+// Before the solver is started: mends a killed run's commit and removes the scratch files a
+// killed run left, the log's among them, unless a solver runs on the project right now (it
+// holds the lock): then nothing is touched. 0 removed, 1 not.
 int run_scratch_clear(const char* project);

@@ -321,6 +321,8 @@ bool solver_outdoor_span(int which, FileSpan* span, std::string* name);
 // results written, 1 stopped, 2 and up a fault (written to the log); on 1 and above every
 // file of an earlier run stays as it was.
 int solver_run(const char* project_file, FILE* log);
+// The text of the "error:" line the last solver_run ended with; empty after a run without one.
+const std::string& solver_run_fault();
 // Free bytes of the disk of a folder, in place of asking the disk when set (tests).
 extern int64_t (*solver_disk_free_hook)(const std::string& folder);
 // Contaminant systems up to this size are solved by dense elimination; larger ones by the sparse

@@ -1,8 +1,10 @@
 // The solver program's run on one project.
 #include "solver/SolverProgram.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "core/FileLock.h"
 #include "core/FileReplace.h"
@@ -28,18 +30,39 @@ int solver_program_run(const std::string& project, SolverSay say) {
     const std::string log_path = base + ".log";
     FileReplace log_file;
     FILE* log = file_replace_open(log_path.c_str(), "w", &log_file);
-    if (!log) file_replace_abandon(&log_file);
-    solver_log_follow(log, log_file.scratch);
+    std::string stand_in;  // the run's lines when its log cannot be written
+    if (!log) {
+        file_replace_abandon(&log_file);
+        say("error: cannot write " + log_path);
+        // The watchers then read the run's lines from a file of their own beside the log.
+        stand_in = log_path + ".tmp";
+        log = std::fopen(stand_in.c_str(), "w");
+    }
+    solver_log_follow(log, stand_in.empty() ? log_file.scratch : stand_in);
     int code = 2;
+    std::string reason;
     try {
         code = solver_run(project.c_str(), log);
+        reason = solver_run_fault();
     } catch (const std::exception& e) {
+        reason = e.what();
         if (log) std::fprintf(log, "error: %s\n", e.what());
     }
     if (log) std::fprintf(log, "exit code %d\n", code);
     // The run window reads the last lines and lets go of the scratch before it is renamed.
     solver_run_end(code);
-    // The results stand without their log; the user is told instead.
-    if (!log || file_replace_close(&log_file) != 0) say("error: cannot write " + log_path);
+    if (!stand_in.empty()) {
+        if (log) std::fclose(log);
+        std::remove(stand_in.c_str());
+    } else if (file_replace_close(&log_file) != 0) {
+        // The results stand without their log; the user is told instead.
+        say("error: cannot write " + log_path);
+    }
+    // The reason of a failed run is said when its line did not reach the watchers (a log that
+    // could not be written).
+    if ((unsigned)code > 1 && !reason.empty()) {
+        const std::vector<std::string> lines = solver_run_lines(0);
+        if (std::find(lines.begin(), lines.end(), "error: " + reason) == lines.end()) say("error: " + reason);
+    }
     return code;
 }

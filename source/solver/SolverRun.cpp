@@ -562,12 +562,17 @@ std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
            mb(available) + " MB free";
 }
 
+std::string last_fault;
+
 int fault(FILE* log, const std::string& text) {
+    last_fault = text;
     if (log) std::fprintf(log, "error: %s\n", text.c_str());
     return 2;
 }
 
 }  // namespace
+
+const std::string& solver_run_fault() { return last_fault; }
 
 void network_steady_outdoor(Network* net) {
     const AmbientWeather& sw = steady_weather;
@@ -579,6 +584,7 @@ void network_steady_outdoor(Network* net) {
 }
 
 int solver_run(const char* project_file, FILE* log) {
+    last_fault.clear();
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
     if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
@@ -587,8 +593,8 @@ int solver_run(const char* project_file, FILE* log) {
     // Every file of the run goes to its scratch, and all are put in place together once the
     // whole run has succeeded: a run that stops or fails leaves the earlier run's files as they
     // were (the scratch files go on every way out, an exception's included).
-    FileReplaceSet files;
-    // What a killed run left goes (the caller holds the project's lock).
+    FileReplaceSet files(run_journal_path(base));
+    // What a killed run left is mended or goes (the caller holds the project's lock).
     run_scratch_remove(base);
 
     struct ModelRelease {
@@ -709,9 +715,8 @@ int solver_run(const char* project_file, FILE* log) {
         return 1;
     }
     if (!w.ok) return fault(log, "cannot write " + sim);
-    if (run.day_states.empty())
-        files.remove_at_commit(base + ".rst");
-    else if (restart_file_write(files, base + ".rst", run.day_states))
+    // A run that ends before any day's end keeps the restart file there (it may have begun from it).
+    if (!run.day_states.empty() && restart_file_write(files, base + ".rst", run.day_states))
         return fault(log, "cannot write " + base + ".rst");
     if (report.finish()) return fault(log, "cannot write " + base + ".rpt");
     if (exposure_header_write(files, base + ".ebw")) return fault(log, "cannot write " + base + ".ebw");

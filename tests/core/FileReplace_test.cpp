@@ -3,8 +3,18 @@
 // and a failed write leaves the old file and no scratch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "TestSupport.h"
 #include "WriteFailure.h"
@@ -191,5 +201,203 @@ TEST_F(FileReplaceTest, ASetOfFilesIsPutInPlaceOnlyTogether) {
         expect_no_scratch();
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A set of four files: a.out and b.out replaced, c.out new, d.out named to go; the journal
+// beside them.
+struct SetCommit : FileReplaceTest {
+    const std::vector<std::string> names = {"a.out", "b.out", "c.out", "d.out"};
+    std::vector<std::string> paths() {
+        std::vector<std::string> out;
+        for (const std::string& n : names) out.push_back(dir.file(n));
+        return out;
+    }
+    std::string journal() { return dir.file("x.commit"); }
+    // The earlier files, and the set's scratch files written and closed.
+    void prepare(FileReplaceSet* set) {
+        fs::remove(dir.file("c.out"));
+        write_text_file(dir.file("a.out"), "old a\n");
+        write_text_file(dir.file("b.out"), "old b\n");
+        write_text_file(dir.file("d.out"), "old d\n");
+        for (const char* n : {"a.out", "b.out", "c.out"}) {
+            FILE* f = set->open(dir.file(n), "w");
+            ASSERT_TRUE(f) << n;
+            std::fprintf(f, "new %c\n", n[0]);
+            ASSERT_EQ(set->close(f), 0);
+        }
+        set->remove_at_commit(dir.file("d.out"));
+    }
+    // Every file as before the commit, or every file new; nothing else beside them.
+    void expect_whole(bool fresh) {
+        EXPECT_EQ(read_text_file(dir.file("a.out")), fresh ? "new a\n" : "old a\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out")), fresh ? "new b\n" : "old b\n");
+        EXPECT_EQ(fs::exists(dir.file("c.out")), fresh);
+        if (fresh) EXPECT_EQ(read_text_file(dir.file("c.out")), "new c\n");
+        EXPECT_EQ(fs::exists(dir.file("d.out")), !fresh);
+        if (!fresh) EXPECT_EQ(read_text_file(dir.file("d.out")), "old d\n");
+        EXPECT_FALSE(fs::exists(journal()));
+        expect_no_scratch();
+    }
+    // Whether the set's files are the new ones (a.out tells).
+    bool fresh() { return read_text_file(dir.file("a.out")) == "new a\n"; }
+};
+
+// Counts the steps of a commit; the step numbered `at` fails, or (with `stop`) ends the process
+// as a kill would.
+struct Steps {
+    static int count, at;
+    static bool stop;
+    static std::string failed;  // the set's file of the failed step
+    static int hook(const char* op, const char* from, const char* to) {
+        if (++count != at) return 0;
+        if (stop) std::_Exit(0);
+        std::string name = std::string(op) == "remove" ? from : to;
+        const std::string aside = ".old.tmp";
+        if (name.size() > aside.size() && name.compare(name.size() - aside.size(), aside.size(), aside) == 0)
+            name = from;
+        failed = name;
+        return 1;
+    }
+    explicit Steps(int fail_at, bool kill = false) {
+        count = 0;
+        at = fail_at;
+        stop = kill;
+        failed.clear();
+        file_replace_step_hook = hook;
+    }
+    ~Steps() { file_replace_step_hook = nullptr; }
+};
+int Steps::count = 0, Steps::at = 0;
+bool Steps::stop = false;
+std::string Steps::failed;
+
+// Whatever step of the commit fails (a file moved aside, a scratch renamed in, the journal
+// written, an earlier file removed), the files are all the earlier or all the new ones, and a
+// commit that fails names the file it failed at.
+TEST_F(SetCommit, AFailingStepLeavesTheEarlierFilesOrTheNewOnes) {
+    int steps = 0;
+    {
+        FileReplaceSet set(journal());
+        prepare(&set);
+        Steps count(-1);
+        ASSERT_EQ(set.commit(), 0);
+        steps = Steps::count;
+        expect_whole(true);
+    }
+    ASSERT_GE(steps, 8);
+    for (int k = 1; k <= steps; k++) {
+        SCOPED_TRACE("failing step " + std::to_string(k));
+        std::string failed;
+        int result;
+        {
+            FileReplaceSet set(journal());
+            prepare(&set);
+            Steps fail(k);
+            result = set.commit(&failed);
+            if (result != 0) {
+                EXPECT_EQ(failed, Steps::failed);
+                EXPECT_FALSE(fresh());
+            }
+        }
+        // An earlier file that could not be removed goes at the mend.
+        EXPECT_EQ(file_replace_set_mend(journal(), paths()), 0);
+        expect_whole(result == 0);
+    }
+}
+
+// A folder in the place of a file the set writes or of a file it removes: the commit fails
+// naming it, every file as it was.
+TEST_F(SetCommit, AFolderInAFilesPlaceStopsTheCommitAndKeepsTheEarlierFiles) {
+    for (const char* name : {"a.out", "b.out", "c.out"}) {
+        SCOPED_TRACE(name);
+        FileReplaceSet set(journal());
+        prepare(&set);
+        fs::remove(dir.file(name));
+        fs::create_directory(dir.file(name));
+        std::string failed;
+        EXPECT_EQ(set.commit(&failed), 1);
+        EXPECT_EQ(failed, dir.file(name));
+        EXPECT_TRUE(fs::is_directory(dir.file(name)));
+        fs::remove(dir.file(name));
+        if (std::string(name) != "c.out")
+            write_text_file(dir.file(name), std::string("old ") + name[0] + "\n");
+        expect_whole(false);
+    }
+}
+
+#ifndef _WIN32
+// A commit killed at any of its steps is mended: the files are all the earlier or all the new
+// ones, and no scratch or journal is left.
+TEST_F(SetCommit, ACommitKilledAtAnyStepIsMendedToAWholeSet) {
+    bool finished = false, was_fresh = false;
+    for (int k = 1; !finished && k < 100; k++) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileReplaceSet set(journal());
+            prepare(&set);
+            Steps kill(k, true);
+            const int result = set.commit();
+            _exit(result == 0 ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 3;
+        if (!finished) ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(file_replace_set_mend(journal(), paths()), 0);
+        expect_whole(fresh());
+        // Up to a step the earlier files come back, from it on the new ones stay.
+        if (was_fresh) EXPECT_TRUE(fresh());
+        was_fresh = fresh();
+    }
+    EXPECT_TRUE(finished);
+}
+#endif
+
+// A journal that names files the caller does not give is not followed; one that is not a
+// journal is dropped.
+TEST_F(SetCommit, TheMendTouchesOnlyTheCallersFiles) {
+    write_text_file(dir.file("a.out"), "kept\n");
+    write_text_file(dir.file("a.out.old.tmp"), "other\n");
+    write_text_file(journal(), "undo\n10 " + dir.file("a.out") + "\n01 " + dir.file("b.out") + "\n");
+    write_text_file(dir.file("b.out"), "kept b\n");
+    EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("c.out")}), 0);
+    EXPECT_EQ(read_text_file(dir.file("a.out")), "kept\n");
+    EXPECT_EQ(read_text_file(dir.file("b.out")), "kept b\n");
+    EXPECT_FALSE(fs::exists(journal()));
+    fs::remove(dir.file("a.out.old.tmp"));
+    write_text_file(journal(), "not a journal");
+    EXPECT_EQ(file_replace_set_mend(journal(), paths()), 0);
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(read_text_file(dir.file("a.out")), "kept\n");
+}
+
+#ifdef _WIN32
+// A file another program holds open without delete sharing (a report in a viewer, the results
+// in Results Mode) cannot be renamed: the commit fails naming it and every file stays as it was.
+TEST_F(SetCommit, AFileHeldOpenStopsTheCommitAndKeepsTheEarlierFiles) {
+    for (const char* name : {"a.out", "b.out", "d.out"}) {
+        SCOPED_TRACE(name);
+        std::string failed;
+        int result;
+        {
+            FileReplaceSet set(journal());
+            prepare(&set);
+            const int held = _sopen(dir.file(name).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
+            ASSERT_GE(held, 0);
+            result = set.commit(&failed);
+            _close(held);
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(failed, dir.file(name));
+        expect_whole(false);
+    }
+}
+#endif
 
 }  // namespace

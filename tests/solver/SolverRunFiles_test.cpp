@@ -5,6 +5,7 @@
 // written is said while the results are kept.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,10 +17,16 @@
 #include "WriteFailure.h"
 #include "YearHouse.h"
 #include "core/FileLock.h"
+#include "results/SimRun.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgram.h"
+#include "solver/SolverProgress.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,6 +187,229 @@ TEST_F(RunFiles, ALogThatCannotBeWrittenIsSaidAndTheResultsAreKept) {
     EXPECT_EQ(read_text_file(dir.file("house.log")), "an earlier log\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.log.tmp")));
 }
+
+// The earlier run's files, and the text of the next run: a restart of day 2 from the end of
+// day 1 with report nodes, which replaces the results, restart file, report and exposure header
+// and removes an earlier balance file.
+struct RunSet : RunFiles {
+    std::map<std::string, std::string> before;
+    std::string next;
+    void earlier() {
+        replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+        replace(house::NO_CONTROL_NODES, REPORT_NODES);
+        ASSERT_EQ(run(), 0) << run_log;
+        write_text_file(dir.file("house.bal"), "an earlier balance\n");
+        before = files();
+        for (const char* name : {"house.sim", "house.rst", "house.rpt", "house.ebw", "house.bal"})
+            ASSERT_EQ(before.count(name), 1u) << name;
+        replace("Jan01 00:00:00  Jan01 24:00:00", "Jan02 00:00:00  Jan02 24:00:00");
+        replace("      0  Jan01 00:00:00", "      1  Jan01 00:00:00");
+        next = text;
+    }
+    // The earlier files back, and nothing else beside them.
+    void restore() {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+            const std::string name = e.path().filename().string();
+            if (name != "house.prj" && name != "run.log") std::filesystem::remove_all(e.path());
+        }
+        for (const auto& f : before) write_text_file(dir.file(f.first), f.second);
+    }
+};
+
+// Fails the commit's rename that moves the file aside (from it) or puts the new one in (to it),
+// once.
+struct RenameFails {
+    static std::string& path() {
+        static std::string p;
+        return p;
+    }
+    static bool& into() {
+        static bool b;
+        return b;
+    }
+    static int hook(const char* op, const char* from, const char* to) {
+        if (std::string(op) != "rename" || (into() ? to : from) != path()) return 0;
+        path().clear();
+        return 1;
+    }
+    RenameFails(const std::string& file, bool in) {
+        path() = file;
+        into() = in;
+        file_replace_step_hook = hook;
+    }
+    ~RenameFails() { file_replace_step_hook = nullptr; }
+};
+
+// A rename that fails at any of the run's files, as it does on Windows while another program
+// holds the file open: the run fails naming the file, every earlier file stays byte for byte
+// (none new beside them), and the same run can be made again.
+TEST_F(RunSet, ARenameThatFailsAtAnyOfTheRunsFilesKeepsEveryEarlierFile) {
+    earlier();
+    struct Case {
+        const char* file;
+        bool in;    // the new file's rename fails, else the earlier file's move aside
+        bool held;  // held open by another program instead (Windows)
+    };
+    std::vector<Case> cases;
+    for (const char* f : {"house.rst", "house.rpt", "house.ebw", "house.sim"}) {
+        cases.push_back({f, false, false});
+        cases.push_back({f, true, false});
+#ifdef _WIN32
+        cases.push_back({f, false, true});
+#endif
+    }
+    cases.push_back({"house.bal", false, false});
+#ifdef _WIN32
+    cases.push_back({"house.bal", false, true});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.held ? " held open" : c.in ? " renamed in" : " moved aside"));
+        restore();
+        text = next;
+        int code;
+        if (c.held) {
+#ifdef _WIN32
+            // As Results Mode holds the results: no delete sharing.
+            const int held = _sopen(dir.file(c.file).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
+            ASSERT_GE(held, 0);
+            code = run();
+            _close(held);
+#endif
+        } else {
+            RenameFails fails(dir.file(c.file), c.in);
+            code = run();
+        }
+        EXPECT_EQ(code, 2) << run_log;
+        EXPECT_NE(run_log.find("error: cannot write " + dir.file(c.file)), std::string::npos) << run_log;
+        EXPECT_TRUE(files() == before);
+        for (const auto& f : files())
+            EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
+        EXPECT_EQ(run(), 0) << run_log;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.bal")));
+        EXPECT_TRUE(files().at("house.sim") != before.at("house.sim"));
+    }
+}
+
+// A restart run that ends inside a day writes no day's state: the restart file it began from
+// stays, and the same run can be made again.
+TEST_F(RunFiles, ARestartRunEndingInsideADayKeepsTheRestartFile) {
+    replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+    const std::string whole = text;
+    replace("Jan01 00:00:00  Jan01 24:00:00", "Jan01 00:00:00  Jan02 24:00:00");
+    ASSERT_EQ(run(), 0) << run_log;
+    const std::string rst = bytes_of(dir.file("house.rst"));
+    text = whole;
+    replace("Jan01 00:00:00  Jan01 24:00:00", "Jan03 00:00:00  Jan03 12:00:00");
+    replace("      0  Jan01 00:00:00", "      1  Jan02 24:00:00");
+    for (int again = 0; again < 2; again++) {
+        EXPECT_EQ(run(), 0) << run_log;
+        EXPECT_EQ(bytes_of(dir.file("house.rst")), rst);
+    }
+}
+
+// A log that cannot be written (read-only, or its disk full) with a restart file cut short:
+// the restart file's fault still reaches the run's watchers, or is said.
+TEST_F(RunSet, ARunsFaultIsShownWhenItsLogCannotBeWritten) {
+    earlier();
+    const std::string rst = dir.file("house.rst");
+    for (bool read_only : {true, false}) {
+        SCOPED_TRACE(read_only ? "read-only log" : "full disk at the log");
+        restore();
+        write_text_file(rst, before.at("house.rst").substr(0, before.at("house.rst").size() - 12));
+        write_text_file(dir.file("house.log"), "an earlier log\n");
+        write_text_file(prj, next);
+        namespace fs = std::filesystem;
+        if (read_only)
+            fs::permissions(dir.file("house.log"),
+                            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        solver_progress_reset();
+        said().clear();
+        int code;
+        {
+            WritesFail full(read_only ? "no such file" : "house.log");
+            code = solver_program_run(prj, say);
+        }
+        if (read_only) fs::permissions(dir.file("house.log"), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(code, 2);
+        std::vector<std::string> shown = solver_run_lines(0);
+        shown.insert(shown.end(), said().begin(), said().end());
+        std::string all;
+        for (const std::string& l : shown) all += l + "\n";
+        EXPECT_NE(all.find("error: cannot write " + dir.file("house.log")), std::string::npos) << all;
+        EXPECT_NE(all.find("error: the restart file " + rst), std::string::npos) << all;
+        EXPECT_EQ(read_text_file(dir.file("house.log")), "an earlier log\n");
+        EXPECT_FALSE(fs::exists(dir.file("house.log.tmp")));
+    }
+}
+
+#ifndef _WIN32
+// Ends the process at the commit's step numbered `at`, as a kill would.
+struct KillAt {
+    static int& count() {
+        static int n;
+        return n;
+    }
+    static int& at() {
+        static int n;
+        return n;
+    }
+    static int hook(const char*, const char*, const char*) {
+        if (++count() == at()) std::_Exit(0);
+        return 0;
+    }
+    explicit KillAt(int step) {
+        count() = 0;
+        at() = step;
+        file_replace_step_hook = hook;
+    }
+    ~KillAt() { file_replace_step_hook = nullptr; }
+};
+
+// A run killed at any step of putting its files in place: the editor, before it starts the
+// next run, mends the files to the whole earlier set or the whole new one; on the earlier set the
+// run is then made again.
+TEST_F(RunSet, ARunKilledWhileItsFilesArePutInPlaceIsMendedToAWholeSet) {
+    earlier();
+    text = next;
+    ASSERT_EQ(run(), 0) << run_log;
+    const std::map<std::string, std::string> after = files();
+    bool finished = false;
+    int earlier_sets = 0, new_sets = 0;
+    for (int k = 1; !finished && k < 100; k++) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        restore();
+        write_text_file(prj, next);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KillAt kill(k);
+            FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+            const int code = solver_run(prj.c_str(), f);
+            std::_Exit(code == 0 ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 3;
+        if (!finished) ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(run_scratch_clear(prj.c_str()), 0);
+        const std::map<std::string, std::string> now = files();
+        EXPECT_TRUE(now == before || now == after);
+        earlier_sets += now == before;
+        new_sets += now == after;
+        // On the earlier files (its restart file among them) the run is made again.
+        if (now == before) {
+            EXPECT_EQ(run(), 0) << run_log;
+            EXPECT_TRUE(files() == after);
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(earlier_sets, 1);
+    EXPECT_GT(new_sets, 1);
+}
+#endif
 
 #ifndef _WIN32
 // The solver program with "-w" on the project, its console (stdout) or its errors (stderr) in

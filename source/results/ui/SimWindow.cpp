@@ -64,8 +64,9 @@ uint32_t simulation_run_solver() {
     char solver[STARTUP_PATH_SIZE + 16], project[PROJECT_PATH_SIZE], command[2 * PROJECT_PATH_SIZE + 64];
     solver_path(solver, sizeof solver);
     path_make(project, project_drive, project_dir, project_name, ".prj");
-    // The scratch files of a killed run must not outlive it; those of a solver running on the
-    // project right now stay (it is refused then).
+    // The scratch files of a killed run must not outlive it, and files it was killed putting in
+    // place are made a whole set again; those of a solver running on the project right now stay
+    // (it is refused then).
     run_scratch_clear(project);
     const int with_dialog = solver_display_mode != 0;
     STARTUPINFOA startup{};
