@@ -50,5 +50,6 @@ double control_css_factor(const Network& net, const Css* css, double scheduled);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);
-// Takes that state back from n values; false when they do not fit the network's controls.
-bool controls_state_load(Network* net, const double* v, size_t n);
+// Takes that state back from n values saved at the run's clock: "" when taken, else what does not
+// fit the network's controls or is not a state they reach by that clock (named with its node).
+std::string controls_state_load(Network* net, const double* v, size_t n, double clock);
