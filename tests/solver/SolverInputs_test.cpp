@@ -373,12 +373,15 @@ TEST_F(HouseText, InputFilesThatAreNotRegularFilesAreRefusedAtOnce) {
         std::mutex m;
         std::condition_variable cv;
         bool done = false, freed = false;
+        // Frees every open that waits on the FIFO until the run ends.
         std::thread rescuer([&] {
             std::unique_lock<std::mutex> lock(m);
-            if (cv.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) return;
-            freed = true;
-            const int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0) close(fd);
+            for (auto wait = std::chrono::seconds(30); !cv.wait_for(lock, wait, [&] { return done; });
+                 wait = std::chrono::seconds(1)) {
+                freed = true;
+                const int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
         });
         FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
         const int code = solver_run(project.c_str(), f);

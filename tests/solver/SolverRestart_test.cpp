@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "HouseText.h"
@@ -18,6 +20,14 @@
 #include "solver/Solver.h"
 
 namespace {
+
+// A binary file's bytes as they are (the text reader drops carriage returns).
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 struct SplitHouse : HouseText {
     void SetUp() override {
@@ -149,7 +159,7 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
     EXPECT_EQ(restart_header_read_file(dir.file("house.rst").c_str(), &first, &last), 0);
 
     // A file of the former format (mark 1) is refused by the solver with its reason.
-    std::string bytes = read_text_file(dir.file("house.rst"));
+    std::string bytes = file_bytes(dir.file("house.rst"));
     bytes[0] = 1;
     write_text_file(dir.file("house.rst"), bytes);
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
@@ -159,7 +169,7 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
         << log_text;
     // A file cut short in the day's state does not hold the day.
     ASSERT_EQ(run(1, 1, false, &log_text), 0) << log_text;
-    bytes = read_text_file(dir.file("house.rst"));
+    bytes = file_bytes(dir.file("house.rst"));
     write_text_file(dir.file("house.rst"), bytes.substr(0, bytes.size() - 12));
     const std::string earlier = read_text_file(dir.file("house.sim"));
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
@@ -230,7 +240,7 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
     replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
     std::string log_text;
     ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
-    const std::string good = read_text_file(dir.file("house.rst"));
+    const std::string good = file_bytes(dir.file("house.rst"));
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     using Damage = std::function<void(RestartBytes&)>;
     struct Case {
@@ -329,7 +339,7 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
     replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
     std::string log_text;
     ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
-    const std::string good = read_text_file(dir.file("house.rst"));
+    const std::string good = file_bytes(dir.file("house.rst"));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     using Damage = std::function<void(RestartBytes&)>;
     // Held values by their index.
