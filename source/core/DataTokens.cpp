@@ -8,6 +8,7 @@
 
 bool DataTokens::open(const std::string& path) {
     fault_.clear();
+    if (file_not_regular(path.c_str())) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;

@@ -1,6 +1,7 @@
 // Token reader of the text data files.
 #include "core/Reader.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <cstdint>
 #include <cstring>
@@ -72,7 +73,13 @@ int64_t text_nul_line(const char* text, size_t size) {
     return line;
 }
 
+int file_not_regular(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? 1 : 0;
+}
+
 int file_nul_refused(const char* path) {
+    if (file_not_regular(path)) return 0;
     FILE* f = std::fopen(path, "rb");
     if (!f) return 0;
     char chunk[4096];
@@ -213,7 +220,7 @@ int reader_open(const char* path, int mode, const char* source, int line) {
     nul_at = -1;
     nul_reported = false;
     nul_line = 0;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = file_not_regular(path) ? nullptr : std::fopen(path, "rb");
     if (f && !reader_stream_only && window_open(f)) {
         reader_in_memory = 1;
     } else {

@@ -32,9 +32,15 @@ extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory
 constexpr int32_t bigbuf_size = 5120;
 extern char* bigbuf;
 
+// 1 when the path names something other than a regular file (a FIFO, a device, a folder), which
+// a reader would wait on for ever or cannot read as data; 0 for a regular file or a path that
+// names nothing (the open then fails as usual).
+int file_not_regular(const char* path);
+
 // Opens a data file; source and line name the caller in the reports. Mode 0 plain, 1 plain and
 // a streamed file gets bigbuf as its buffer, 3 the file must exist (failure is FATAL).
-// Returns 0 opened, 1 failed (ERROR " Could not open file: ").
+// Returns 0 opened, 1 failed (ERROR " Could not open file: ", also for a path that is not a
+// regular file).
 int reader_open(const char* path, int mode, const char* source, int line);
 // Frees the window or closes the stream; nothing when no file is open.
 void reader_close();

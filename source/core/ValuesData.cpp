@@ -19,7 +19,7 @@ constexpr double YEAR = 365 * DAY;
 // token reader, which a "*" in the header has already closed.
 std::string first_line_of(const char* path) {
     std::string line;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = file_not_regular(path) ? nullptr : std::fopen(path, "rb");
     if (!f) return line;
     int c;
     while ((c = std::fgetc(f)) != EOF && c != '\n' && line.size() < 511)

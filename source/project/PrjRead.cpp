@@ -141,7 +141,7 @@ enum HeaderKind { HEADER_UNREADABLE, HEADER_NOT_CONVERTIBLE, HEADER_VERSION_10, 
 // Reads the header of the file at `path`. For HEADER_VERSION, `version` holds the version
 // word (cut to three characters) and `index` its index in prj_versions (-1 when unknown).
 HeaderKind header_read(const char* path, char* version, size_t size, int* index) {
-    FILE* f = std::fopen(path, "r");
+    FILE* f = file_not_regular(path) ? nullptr : std::fopen(path, "r");
     if (!f) return HEADER_UNREADABLE;
     char line[HEADER_LINE_SIZE] = "";
     if (!std::fgets(line, sizeof line, f)) line[0] = '\0';

@@ -70,6 +70,10 @@ int read_wth_ctm_header(const char* path, int kind, int32_t* first_day, int32_t*
 }
 
 int wth_ctm_file_refused(const char* path, int kind, const char* missing, const char* bad_header) {
+    if (path[0] && file_not_regular(path)) {
+        ERR_REPORT(SEV_ERROR, bad_header);
+        return 1;
+    }
     FILE* f = path[0] ? std::fopen(path, "rb") : nullptr;
     if (!f) {
         ERR_REPORT(SEV_ERROR, missing);
@@ -85,7 +89,7 @@ int wth_ctm_file_refused(const char* path, int kind, const char* missing, const 
 }
 
 int restart_header_read_file(const char* path, int32_t* first_day, int32_t* last_day) {
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = file_not_regular(path) ? nullptr : std::fopen(path, "rb");
     if (!f) return 1;
     int32_t v[RESTART_HEADER_INTS];
     const size_t n = std::fread(v, sizeof v[0], RESTART_HEADER_INTS, f);

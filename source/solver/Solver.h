@@ -262,6 +262,7 @@ struct RestartState {
     int32_t day_type = 1;
     double clock = 0;        // s since the start of the run (the sources' clocks, the controls' times)
     std::vector<double> P;   // per node, ambient last
+    std::vector<double> T;   // K per node: a temperature a control set stays until it sets another
     std::vector<double> C;   // per node and species
     std::vector<double> held;  // what the sources, filters and controls carry from step to step
 };
@@ -269,9 +270,11 @@ RestartState restart_state_of(const Network& net, int32_t day, double clock);
 // Writes the restart file's scratch among the run's files: its header (the model's counts, the
 // first and last day) and the states of the days in order. 0 written, 1 not.
 int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states);
-// Takes the state of the day from the restart file into the network (pressures,
-// concentrations, sources, filters, controls); its day type and clock into `taken` when given.
-// An empty message when done, else what is wrong (a missing file, another model, no such day).
+// Takes the state of the day from the restart file into the network (pressures, the
+// temperatures controls set, concentrations, sources, filters, controls); its day type and
+// clock into `taken` when given. An empty message when done, else what is wrong (a missing file
+// or one that is not a regular file, another model, no such day, a value the solver does not
+// write for the model, named with its record).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken);
 
 // Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed

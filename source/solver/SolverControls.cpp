@@ -2,6 +2,7 @@
 #include "solver/SolverControls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -699,26 +700,6 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
             for (auto& p : e.samples) p.first += shift;
         run.last_t = t;
     }
-    // Midnight is also the next day's 0:00: the same t as another day is evaluated again,
-    // without time passing, with that day's schedules and values.
-    if (!run.stepped || t != run.last_t || day != run.last_day) {
-        const double dt = run.stepped ? t - run.last_t : 0.0;
-        run.occupancy_counted = false;
-        for (size_t i = 0; i < run.state.size(); i++) {
-            NodeState& s = run.state[i];
-            const double v = evaluate(*net, run, s, run.out[i], t, dt, day, time);
-            if (!std::isfinite(v)) {
-                if (s.kind == CTRL_CVF || s.kind == CTRL_DVF)
-                    return node_text(run.order[i]) + ": the values file does not cover the instant";
-                return node_text(run.order[i]) + " gives a value that is not finite";
-            }
-            run.out[i] = v;
-            s.started = true;
-        }
-        run.stepped = true;
-        run.last_t = t;
-        run.last_day = day;
-    }
     if (run.acting_for != net->nodes.size() + net->links.size()) {
         auto state_of = [&run](const ControlNode* c) {
             auto it = run.index.find(c);
@@ -746,6 +727,58 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.acting_for = net->nodes.size() + net->links.size();
     }
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
+    // Midnight is also the next day's 0:00: the same t as another day is evaluated again,
+    // without time passing, with that day's schedules and values.
+    if (!run.stepped || t != run.last_t || day != run.last_day) {
+        const double dt = run.stepped ? t - run.last_t : 0.0;
+        auto evaluate_all = [&]() -> std::string {
+            run.occupancy_counted = false;
+            for (size_t i = 0; i < run.state.size(); i++) {
+                NodeState& s = run.state[i];
+                const double v = evaluate(*net, run, s, run.out[i], t, dt, day, time);
+                if (!std::isfinite(v)) {
+                    if (s.kind == CTRL_CVF || s.kind == CTRL_DVF)
+                        return node_text(run.order[i]) + ": the values file does not cover the instant";
+                    return node_text(run.order[i]) + " gives a value that is not finite";
+                }
+                run.out[i] = v;
+                s.started = true;
+            }
+            return "";
+        };
+        // An instant without time passing (the run's first, midnight as the new day) sets the
+        // temperatures of its controls before its sensors read them: the nodes are evaluated
+        // and the temperatures set for the sensors of a second evaluation, which starts from
+        // the nodes' state before the first; its outputs set the temperatures.
+        std::vector<std::array<double, 3>> kept;  // T, rho and mu of the nodes set
+        if (dt == 0 && !run.acting_nodes.empty()) {
+            const std::vector<NodeState> state = run.state;
+            const std::vector<double> out = run.out;
+            const std::vector<NodeMemory> memories = run.memories;
+            const std::vector<NodeExtra> extras = run.extras;
+            std::string bad = evaluate_all();
+            if (!bad.empty()) return bad;
+            for (const auto& [i, c] : run.acting_nodes) {
+                kept.push_back({net->nodes[i].T, net->nodes[i].rho, net->nodes[i].mu});
+                temperature_set(net->nodes[i], output(c));
+            }
+            run.state = state;
+            run.out = out;
+            run.memories = memories;
+            run.extras = extras;
+        }
+        std::string bad = evaluate_all();
+        for (size_t k = 0; k < kept.size(); k++) {
+            SolverNode& n = net->nodes[run.acting_nodes[k].first];
+            n.T = kept[k][0];
+            n.rho = kept[k][1];
+            n.mu = kept[k][2];
+        }
+        if (!bad.empty()) return bad;
+        run.stepped = true;
+        run.last_t = t;
+        run.last_day = day;
+    }
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
     for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, output(c));
     return "";
@@ -767,8 +800,9 @@ void controls_state_save(const Network& net, std::vector<double>* out) {
     }
 }
 
-bool controls_state_load(Network* net, const double* v, size_t n) {
-    if (!net->controls) return n == 0;
+std::string controls_state_load(Network* net, const double* v, size_t n, double clock) {
+    if (!net->controls)
+        return n == 0 ? "" : std::to_string(n) + " values of controls the model does not have";
     ControlRun& run = *net->controls;
     size_t i = 0;
     auto take = [&](double* x) {
@@ -776,19 +810,38 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
         *x = v[i++];
         return true;
     };
+    auto text = [](double x) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", x);
+        return std::string(b);
+    };
+    auto mark = [](double x) { return x == 0 || x == 1; };
+    const std::string cut = "fewer values of the controls' state than the model's control nodes have";
     double stepped = 0, last_t = 0;
-    if (!take(&stepped) || !take(&last_t)) return false;
+    if (!take(&stepped) || !take(&last_t)) return cut;
+    if (!mark(stepped)) return "the controls' step mark " + text(stepped) + ", not 0 or 1";
+    if (!(last_t >= 0 && last_t <= clock))
+        return "the controls' clock " + text(last_t) + " s, not within 0 s and the record's clock " +
+               text(clock) + " s";
     std::vector<NodeState> state = run.state;
     std::vector<double> outs = run.out;
     std::vector<NodeMemory> memories = run.memories;
     std::vector<NodeExtra> extras = run.extras;
     for (size_t j = 0; j < state.size(); j++) {
         NodeState& s = state[j];
+        const std::string who = node_text(run.order[j]);
         double started = 0, on = 0, count = 0;
         NodeMemory m;
-        if (!take(&outs[j]) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) || !take(&on) ||
-            !take(&count) || !(count >= 0) || count > (double)(n - i) / 2)
-            return false;
+        if (!take(&outs[j]) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) ||
+            !take(&on) || !take(&count))
+            return cut;
+        if (!mark(started)) return who + "'s start mark " + text(started) + ", not 0 or 1";
+        if (!mark(on)) return who + "'s switch state " + text(on) + ", not 0 or 1";
+        if (!(m.since <= clock))
+            return who + "'s time of its last change " + text(m.since) + " s, after the record's clock " +
+                   text(clock) + " s";
+        if (!(count >= 0 && count <= (double)(n - i) / 2 && count == std::floor(count)))
+            return who + "'s count of running-average samples " + text(count) + ", more than the values left";
         s.started = started != 0;
         // A node without memory takes one for values other than 0 (the others' times start
         // again from no shift).
@@ -797,7 +850,7 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
             memories.emplace_back();
         }
         if (s.memory >= 0) memories[s.memory] = m;
-        s.on = (int32_t)on;
+        s.on = on != 0 ? 1 : 0;
         if (s.extra < 0 && count > 0) {
             s.extra = (int32_t)extras.size();
             extras.emplace_back();
@@ -809,10 +862,15 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
             std::pair<double, double> p;
             take(&p.first);
             take(&p.second);
+            // Samples are taken in time order up to the clock.
+            if (!(p.first <= clock) || (!samples.empty() && !(p.first > samples.back().first)))
+                return who + "'s running-average sample at " + text(p.first) + " s, " +
+                       (p.first <= clock ? "not after the sample before"
+                                         : "after the record's clock " + text(clock) + " s");
             samples.push_back(p);
         }
     }
-    if (i != n) return false;
+    if (i != n) return "more values of the controls' state than the model's control nodes have";
     run.state = std::move(state);
     run.out = std::move(outs);
     run.memories = std::move(memories);
@@ -821,7 +879,7 @@ bool controls_state_load(Network* net, const double* v, size_t n) {
     run.stepped = stepped != 0;
     run.last_t = last_t;
     run.last_day = 0;  // the next step's instant is evaluated with its own day
-    return true;
+    return "";
 }
 
 const ValuesTable* controls_values_table(const Network& net, bool discrete) {

@@ -39,7 +39,8 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
 // Evaluates every node at t seconds since the start (the instant day, time of day) and
 // applies the actuators to the network's conditions. A second call at the same t and day
 // only applies them again; the same t as another day (24:00 as the next day's 0:00)
-// evaluates them again with it, without time passing. An empty message, else the fault
+// evaluates them again with it, without time passing. At such an instant (the first one too)
+// sensors read the temperatures the instant's controls set. An empty message, else the fault
 // (a value that is not finite, a values file that does not cover the instant).
 std::string controls_step(Network* net, double t, int32_t day, int32_t time);
 // Current output of a node of the control list; 0 before the first step or for none.
@@ -50,5 +51,6 @@ double control_css_factor(const Network& net, const Css* css, double scheduled);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);
-// Takes that state back from n values; false when they do not fit the network's controls.
-bool controls_state_load(Network* net, const double* v, size_t n);
+// Takes that state back from n values saved at the run's clock: "" when taken, else what does not
+// fit the network's controls or is not a state they reach by that clock (named with its node).
+std::string controls_state_load(Network* net, const double* v, size_t n, double clock);

@@ -14,6 +14,7 @@
 #include "model/Jctns.h"
 #include "model/RunControl.h"
 #include "model/Zones.h"
+#include "solver/SolverChecks.h"
 
 namespace {
 
@@ -228,17 +229,32 @@ void solver_filters_save(const Network& net, std::vector<double>* out) {
         for (const Stage& st : stages) out->insert(out->end(), st.loading.begin(), st.loading.end());
 }
 
-bool solver_filters_load(Network* net, const double* v, size_t n) {
+std::string solver_filters_load(Network* net, const double* v, size_t n) {
     solver_filters_ready(net);
     SolverFilterState* s = net->filters.get();
     size_t total = 0;
     for (const auto& stages : s->stages)
         for (const Stage& st : stages) total += st.loading.size();
-    if (total != n) return false;
+    if (total != n)
+        return std::to_string(n) + " gaseous filter loadings where the model's filters have " +
+               std::to_string(total);
+    for (size_t i = 0; i < n; i++)
+        if (!(v[i] >= 0)) {
+            size_t link = 0;
+            for (size_t before = 0; link < s->stages.size(); link++) {
+                for (const Stage& st : s->stages[link]) before += st.loading.size();
+                if (before > i) break;
+            }
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", v[i]);
+            return std::string("a gaseous filter loading of ") + b + " on " +
+                   (link < net->links.size() ? network_link_name(net->links[link]) : "a filter") +
+                   ", below 0";
+        }
     for (auto& stages : s->stages)
         for (Stage& st : stages)
             for (double& x : st.loading) x = *v++;
-    return true;
+    return "";
 }
 
 void solver_filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out) { stages_of(e, out, 0); }

@@ -29,7 +29,8 @@ double solver_filter_loading(const Network& net, size_t link, int stage, int k);
 int solver_filters_check(FILE* log, const Network& net);
 // The loadings of the gaseous stages, link by link, appended to `out` for the restart file.
 void solver_filters_save(const Network& net, std::vector<double>* out);
-// Takes those loadings back from n values; false when they do not fit the network's filters.
-bool solver_filters_load(Network* net, const double* v, size_t n);
+// Takes those loadings back from n values: "" when taken, else what does not fit the network's
+// filters or is a loading no run reaches (below 0), named with its link.
+std::string solver_filters_load(Network* net, const double* v, size_t n);
 // The simple stages of a filter element in order (a super filter's parts expanded).
 void solver_filter_stages(const FilterElement* e, std::vector<const FilterElement*>* out);

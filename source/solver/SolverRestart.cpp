@@ -1,8 +1,9 @@
 // The restart file: after its header (results/SimParams.h) the node and species counts of the
-// network, then per day: its number and day type, the run's clock, the node pressures and the
-// concentrations, and the state the sources, filters and controls carry from step to step
-// (a count, then that many doubles).
+// network, then per day: its number and day type, the run's clock, the node pressures,
+// temperatures and concentrations, and the state the sources, filters and controls carry from
+// step to step (a count, then that many doubles).
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "contaminants/Species.h"
 #include "core/Disk.h"
 #include "core/FileReplace.h"
+#include "core/Reader.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -33,6 +35,17 @@ void source_map_save(const std::map<SourceKey, double>& m, std::vector<double>* 
     for (const auto& e : m) out->insert(out->end(), {(double)e.first.first, (double)e.first.second->number, e.second});
 }
 
+std::string real_text(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// Whether v is a whole number within lo..hi, so that it may be cast to an integer.
+bool whole_within(double v, double lo, double hi) { return v >= lo && v <= hi && v == std::floor(v); }
+
 // The element of the given number in the element tree of a placed source/sink.
 const SourceSinkElement* element_numbered(const SourceSinkElement* e, int32_t number, int depth) {
     if (!e || depth > 8) return nullptr;
@@ -43,19 +56,32 @@ const SourceSinkElement* element_numbered(const SourceSinkElement* e, int32_t nu
     return nullptr;
 }
 
-bool source_map_load(std::map<SourceKey, double>* m, const double* v, size_t n, size_t* i) {
-    if (*i >= n) return false;
+// Sources' state of the element kind (boundary-layer surfaces or bursts) from v[*i] on: "" or
+// what is wrong with it.
+std::string source_map_load(std::map<SourceKey, double>* m, int kind, const double* v, size_t n, size_t* i) {
+    const char* what = kind == CSE_BLS ? "boundary-layer surfaces" : "bursts";
+    if (*i >= n) return std::string("no count of the ") + what + " of the sources";
     const double count = v[(*i)++];
-    if (!(count >= 0) || count * 3 > (double)(n - *i)) return false;
+    if (!whole_within(count, 0, (double)(n - *i) / 3))
+        return "a count of " + real_text(count) + " " + what + " of the sources, more than its values";
     m->clear();
     for (size_t k = 0; k < (size_t)count; k++, *i += 3) {
-        const int32_t number = (int32_t)v[*i];
-        const Css* css = CssLst && number >= 1 && number <= css_count ? CssLst[number] : nullptr;
-        const SourceSinkElement* e = css ? element_numbered(css->element, (int32_t)v[*i + 1], 0) : nullptr;
-        if (!e) return false;
-        (*m)[SourceKey{number, e}] = v[*i + 2];
+        const double number = v[*i], element = v[*i + 1], value = v[*i + 2];
+        if (!whole_within(number, 1, css_count))
+            return "the placed source/sink number " + real_text(number) + ", not 1.." +
+                   std::to_string(css_count);
+        const Css* css = CssLst ? CssLst[(int32_t)number] : nullptr;
+        const std::string who = "placed source/sink " + real_text(number);
+        const SourceSinkElement* e = css && whole_within(element, INT32_MIN, INT32_MAX)
+                                         ? element_numbered(css->element, (int32_t)element, 0)
+                                         : nullptr;
+        if (!e || e->kind != kind)
+            return "the element number " + real_text(element) + " of " + who + ", none of its " + what;
+        if (kind == CSE_BLS && !(value >= 0))
+            return "a surface concentration of " + real_text(value) + " kg/kg of " + who + ", below 0";
+        (*m)[SourceKey{(int32_t)number, e}] = value;
     }
-    return true;
+    return "";
 }
 
 // The state beyond pressures and concentrations, in sections of a count and its values.
@@ -76,26 +102,43 @@ std::vector<double> held_state_of(const Network& net) {
     return out;
 }
 
-bool held_state_apply(Network* net, const std::vector<double>& held) {
+// Takes the sources', filters' and controls' state of a record whose clock is given: "" or what
+// the record holds that the solver does not write for the model.
+std::string held_state_apply(Network* net, const std::vector<double>& held, double clock) {
     const double* v = held.data();
     const size_t n = held.size();
     size_t i = 0;
-    auto section = [&](size_t* start, size_t* length) {
-        if (i >= n || !(v[i] >= 0) || v[i] > (double)(n - i - 1)) return false;
+    std::string why;
+    auto section = [&](const char* what, size_t* start, size_t* length) {
+        if (i >= n) {
+            why = std::string("no ") + what;
+            return false;
+        }
+        if (!whole_within(v[i], 0, (double)(n - i - 1))) {
+            why = "a count of " + real_text(v[i]) + " values of the " + what +
+                  ", not a whole number the record holds";
+            return false;
+        }
         *length = (size_t)v[i];
         *start = i + 1;
         i = *start + *length;
         return true;
     };
     size_t start = 0, length = 0;
-    if (!section(&start, &length)) return false;
+    if (!section("sources' state", &start, &length)) return why;
     size_t j = 0;
-    if (!source_map_load(&net->sources.surface, v + start, length, &j) ||
-        !source_map_load(&net->sources.burst_last, v + start, length, &j) || j != length)
-        return false;
-    if (!section(&start, &length) || !solver_filters_load(net, v + start, length)) return false;
-    if (!section(&start, &length) || !controls_state_load(net, v + start, length)) return false;
-    return i == n;
+    why = source_map_load(&net->sources.surface, CSE_BLS, v + start, length, &j);
+    if (why.empty()) why = source_map_load(&net->sources.burst_last, CSE_BRS, v + start, length, &j);
+    if (!why.empty()) return why;
+    if (j != length) return "values of the sources' state the model has no sources for";
+    if (!section("filters' state", &start, &length)) return why;
+    why = solver_filters_load(net, v + start, length);
+    if (!why.empty()) return why;
+    if (!section("controls' state", &start, &length)) return why;
+    why = controls_state_load(net, v + start, length, clock);
+    if (!why.empty()) return why;
+    if (i != n) return "values after the controls' state";
+    return "";
 }
 
 }  // namespace
@@ -107,6 +150,7 @@ RestartState restart_state_of(const Network& net, int32_t day, double clock) {
     s.clock = clock;
     for (const SolverNode& n : net.nodes) {
         s.P.push_back(n.P);
+        s.T.push_back(n.T);
         for (int k = 0; k < net.species; k++) s.C.push_back(k < (int)n.C.size() ? n.C[k] : 0.0);
     }
     s.held = held_state_of(net);
@@ -130,6 +174,7 @@ int restart_file_write(FileReplaceSet& files, const std::string& path, const std
         ok = ok && std::fwrite(day, sizeof day, 1, f) == 1;
         ok = ok && std::fwrite(&s.clock, sizeof s.clock, 1, f) == 1;
         ok = ok && std::fwrite(s.P.data(), sizeof(double), s.P.size(), f) == s.P.size();
+        ok = ok && std::fwrite(s.T.data(), sizeof(double), s.T.size(), f) == s.T.size();
         ok = ok && (s.C.empty() || std::fwrite(s.C.data(), sizeof(double), s.C.size(), f) == s.C.size());
         ok = ok && std::fwrite(&held, sizeof held, 1, f) == 1;
         ok = ok && (s.held.empty() || std::fwrite(s.held.data(), sizeof(double), s.held.size(), f) == s.held.size());
@@ -139,14 +184,6 @@ int restart_file_write(FileReplaceSet& files, const std::string& path, const std
 }
 
 namespace {
-
-std::string real_text(double v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
-}
 
 // Reads a restart file record by record, checking each against the file's length before
 // taking memory for it and every value against what the solver writes.
@@ -158,6 +195,11 @@ public:
     }
     // The state of the day into `out`; "" or what is wrong with the file.
     std::string read(int32_t day, RestartState* out);
+    // What the record of the day taken holds that the model cannot take.
+    std::string taken_fault(const std::string& what) const {
+        return "the restart file " + path_ + ": its record " + std::to_string(taken_record_) + " (day " +
+               std::to_string(taken_day_) + ") holds " + what;
+    }
 
 private:
     std::string fault(const std::string& what) const { return "the restart file " + path_ + " " + what; }
@@ -171,22 +213,50 @@ private:
         return true;
     }
     std::string record(RestartState* s);
+    std::string node_values(const RestartState& s) const;
 
     std::string path_;
     const Network& net_;
     FILE* f_ = nullptr;
     uint64_t left_ = 0;  // bytes of the file not read
     int32_t record_ = 0, day_ = 0;
+    int32_t taken_record_ = 0, taken_day_ = 0;
+    double clock_before_ = 0;  // of the record before
 };
+
+// The pressures, temperatures and concentrations of a record: "" when each is one a run gives
+// (finite, within the single precision of the results, temperatures above 0 K and mass
+// fractions not below 0), else the first that is not.
+std::string RestartReader::node_values(const RestartState& s) const {
+    const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
+    auto beyond = [](double v) { return !(std::fabs(v) <= FLT_MAX); };
+    for (size_t i = 0; i < nodes; i++) {
+        const std::string at = network_node_name(net_, (int32_t)i);
+        if (beyond(s.P[i])) return in_record("a pressure that is " + real_text(s.P[i]) + " Pa at " + at);
+        if (beyond(s.T[i]) || !(s.T[i] > 0))
+            return in_record("a temperature that is " + real_text(s.T[i]) + " K at " + at);
+        for (size_t k = 0; k < species; k++) {
+            const double c = s.C[i * species + k];
+            if (beyond(c) || !(c >= 0))
+                return in_record("a concentration of " + real_text(c) + " kg/kg of " +
+                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) +
+                                 " at " + at);
+        }
+    }
+    return "";
+}
 
 std::string RestartReader::record(RestartState* s) {
     const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
     int32_t stored[2] = {0, 0}, held = 0;
-    const uint64_t fixed = sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (1 + species) + sizeof held;
+    const uint64_t fixed =
+        sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (2 + species) + sizeof held;
     if (left_ < fixed) return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) + ")");
     s->P.resize(nodes);
+    s->T.resize(nodes);
     s->C.resize(nodes * species);
-    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) || !take(s->P.data(), 8 * s->P.size()) ||
+    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) ||
+        !take(s->P.data(), 8 * s->P.size()) || !take(s->T.data(), 8 * s->T.size()) ||
         !take(s->C.data(), 8 * s->C.size()) || !take(&held, sizeof held))
         return fault("cannot be read");
     if (stored[0] != day_ && record_ == 1)
@@ -198,19 +268,16 @@ std::string RestartReader::record(RestartState* s) {
     s->day = stored[0];
     s->day_type = stored[1];
     if (s->day_type < 1 || s->day_type > 12) return in_record("the day type " + std::to_string(s->day_type) + ", not 1..12");
-    if (!std::isfinite(s->clock) || s->clock < 0)
-        return in_record("the clock " + real_text(s->clock) + " s, not a time of the run");
-    for (size_t i = 0; i + 1 < nodes; i++) {
-        if (!std::isfinite(s->P[i]))
-            return in_record("a pressure that is " + real_text(s->P[i]) + " at " + network_node_name(net_, (int32_t)i));
-        for (size_t k = 0; k < species; k++) {
-            const double c = s->C[i * species + k];
-            if (!(c >= 0 && c <= 1))
-                return in_record("a concentration of " + real_text(c) + " kg/kg of " +
-                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) + " at " +
-                                 network_node_name(net_, (int32_t)i));
-        }
-    }
+    // The run's clock counts whole seconds (exactly, below 2^53) and ends each day a day after
+    // the day before.
+    if (!whole_within(s->clock, 1, 9007199254740992.0))
+        return in_record("the clock " + real_text(s->clock) + " s, not the end of a day of a run");
+    if (record_ > 1 && s->clock != clock_before_ + 86400)
+        return in_record("the clock " + real_text(s->clock) + " s, not the end of its day (a day after the " +
+                         real_text(clock_before_) + " s of the record before)");
+    clock_before_ = s->clock;
+    std::string why = node_values(*s);
+    if (!why.empty()) return why;
     if (held < 0 || 8 * (uint64_t)held > left_)
         return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) +
                      "), whose count of source, filter and control values is " + std::to_string(held));
@@ -223,6 +290,8 @@ std::string RestartReader::record(RestartState* s) {
 }
 
 std::string RestartReader::read(int32_t day, RestartState* out) {
+    // A FIFO or a device would keep the run waiting for ever.
+    if (file_not_regular(path_.c_str())) return "the restart file " + path_ + " is not a regular file";
     int32_t first = 0, last = 0;
     if (restart_header_read_file(path_.c_str(), &first, &last))
         return "the restart file " + path_ + " is missing or was written for another model";
@@ -239,16 +308,14 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
     // One record a day from the first day to the last, over the year's end when the last comes first.
     bool found = false;
     RestartState s;
-    double clock_before = 0;
     for (day_ = first, record_ = 1;; day_ = day_ >= 365 ? 1 : day_ + 1, record_++) {
         std::string why = record(&s);
         if (!why.empty()) return why;
-        if (record_ > 1 && !(s.clock > clock_before))
-            return in_record("the clock " + real_text(s.clock) + " s, not after that of the record before");
-        clock_before = s.clock;
         if (s.day == day) {
             *out = s;
             found = true;
+            taken_record_ = record_;
+            taken_day_ = day_;
         }
         if (day_ == last) break;
     }
@@ -261,18 +328,23 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
 
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken) {
     RestartState s;
-    std::string why = RestartReader(path, *net).read(day, &s);
+    RestartReader reader(path, *net);
+    std::string why = reader.read(day, &s);
     if (!why.empty()) return why;
     const int32_t nodes = (int32_t)net->nodes.size(), species = net->species;
     for (int32_t i = 0; i < nodes; i++) {
         SolverNode& n = net->nodes[(size_t)i];
         if (n.kind == NODE_AMBIENT) continue;
-        n.P = s.P[(size_t)i];
+        // A fixed pressure and a temperature no control sets are the model's own.
+        if (n.variable_pressure) n.P = s.P[(size_t)i];
+        const ControlNode* control = n.kind == NODE_ZONE ? (n.zone ? n.zone->control : nullptr)
+                                                         : (n.junction ? n.junction->control : nullptr);
+        if (control) n.T = s.T[(size_t)i];
         for (int32_t k = 0; k < species && k < (int32_t)n.C.size(); k++)
             n.C[(size_t)k] = s.C[(size_t)i * (size_t)species + (size_t)k];
     }
-    if (!held_state_apply(net, s.held))
-        return "the restart file " + path + "'s sources, filters or controls do not fit the model";
+    why = held_state_apply(net, s.held, s.clock);
+    if (!why.empty()) return reader.taken_fault(why);
     if (taken) *taken = s;
     return "";
 }

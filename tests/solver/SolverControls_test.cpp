@@ -431,9 +431,9 @@ TEST(SolverControls, SavedStateCarriesEveryKindThatRemembers) {
     const std::vector<double> state = first.saved();
     Run second(&up, &down);
     ASSERT_EQ(second.w.prepare(), "");
-    ASSERT_TRUE(controls_state_load(&second.w.net, state.data(), state.size()));
+    ASSERT_EQ(controls_state_load(&second.w.net, state.data(), state.size(), 60), "");
     EXPECT_EQ(second.saved(), state);
-    EXPECT_FALSE(controls_state_load(&second.w.net, state.data(), state.size() - 1));
+    EXPECT_NE(controls_state_load(&second.w.net, state.data(), state.size() - 1, 60), "");
     Run again(&up, &down);
     ASSERT_EQ(again.w.prepare(), "");
     for (const auto& s : before) again.step(s.t, s.x);

@@ -1,12 +1,22 @@
 // Contaminant input the solver refuses (exit code 2, an error line naming the record), the
 // WARNING lines for settings and data it leaves aside, the density of air holding a non-trace
-// species against the hand calculation, and the report nodes' column file.
+// species against the hand calculation, the report nodes' column file, and input files that are
+// not regular files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "HouseText.h"
 #include "SolverFixture.h"
@@ -312,5 +322,84 @@ TEST(InputCoverage, FirstInstantAFileDoesNotCover) {
         }
     }
 }
+
+#ifndef _WIN32
+// Every input file the solver opens, made a FIFO, is refused at once with exit code 2: the
+// project, the weather, values and WPC files, and the restart file. A run that waits on one is
+// freed by a writer after a while and counts as failed.
+TEST_F(HouseText, InputFilesThatAreNotRegularFilesAreRefusedAtOnce) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> edits;  // the file's path stands for "@"
+        const char* error;  // the error line's start; "@" the file's path
+    } cases[] = {
+        {"project", "fifo.prj", {}, "error: cannot read the project file @"},
+        {"weather file",
+         "house.wth",
+         {{"null ! no weather file", "@ ! weather file"}},
+         "error: bad weather file @"},
+        {"values file",
+         "house.cvf",
+         {{"null ! no continuous values file", "@ ! continuous values file"},
+          {house::NO_CONTROL_NODES,
+           "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 cvf   1 0 0   0   0 shut\nContinuous (CVF) "
+           "value\n Shut\n-999\n"}},
+         "error: values file @"},
+        {"WPC file",
+         "house.wpc",
+         {{"null ! no WPC file", "@ ! WPC file"}, {"1/1   1/1  0  0", "1/1   1/1  1  0"}},
+         "error: bad WPC file @"},
+        {"restart file",
+         "house.rst",
+         {{"      0  Jan01 00:00:00", "      1  Jan01 24:00:00"},
+          {"Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00",
+           "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"}},
+         "error: the restart file @ is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::string fifo = dir.file(c.file);
+        auto at = [&](std::string t) {
+            for (size_t k = t.find('@'); k != std::string::npos; k = t.find('@', k + fifo.size()))
+                t.replace(k, 1, fifo);
+            return t;
+        };
+        for (const auto& e : c.edits) replace(e.first, at(e.second));
+        write_text_file(prj, text);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string project = std::string(c.file) == "fifo.prj" ? fifo : prj;
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false, freed = false;
+        // Frees every open that waits on the FIFO until the run ends.
+        std::thread rescuer([&] {
+            std::unique_lock<std::mutex> lock(m);
+            for (auto wait = std::chrono::seconds(30); !cv.wait_for(lock, wait, [&] { return done; });
+                 wait = std::chrono::seconds(1)) {
+                freed = true;
+                const int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+        });
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        const int code = solver_run(project.c_str(), f);
+        std::fclose(f);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            done = true;
+        }
+        cv.notify_all();
+        rescuer.join();
+        const std::string log_text = read_text_file(dir.file("run.log"));
+        EXPECT_FALSE(freed) << "the run waited on the FIFO";
+        EXPECT_EQ(code, 2) << log_text;
+        EXPECT_NE(log_text.find(at(c.error)), std::string::npos) << log_text;
+        std::filesystem::remove(fifo);
+        TearDown();
+    }
+}
+#endif
 
 }  // namespace

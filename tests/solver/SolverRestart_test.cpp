@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "HouseText.h"
@@ -18,6 +20,14 @@
 #include "solver/Solver.h"
 
 namespace {
+
+// A binary file's bytes as they are (the text reader drops carriage returns).
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 struct SplitHouse : HouseText {
     void SetUp() override {
@@ -149,7 +159,7 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
     EXPECT_EQ(restart_header_read_file(dir.file("house.rst").c_str(), &first, &last), 0);
 
     // A file of the former format (mark 1) is refused by the solver with its reason.
-    std::string bytes = read_text_file(dir.file("house.rst"));
+    std::string bytes = file_bytes(dir.file("house.rst"));
     bytes[0] = 1;
     write_text_file(dir.file("house.rst"), bytes);
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
@@ -159,7 +169,7 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
         << log_text;
     // A file cut short in the day's state does not hold the day.
     ASSERT_EQ(run(1, 1, false, &log_text), 0) << log_text;
-    bytes = read_text_file(dir.file("house.rst"));
+    bytes = file_bytes(dir.file("house.rst"));
     write_text_file(dir.file("house.rst"), bytes.substr(0, bytes.size() - 12));
     const std::string earlier = read_text_file(dir.file("house.sim"));
     ASSERT_EQ(run(2, 2, true, &log_text), 2);
@@ -187,7 +197,7 @@ struct RestartBytes {
         nodes = get<int32_t>(40);
         species = get<int32_t>(44);
     }
-    size_t held_count(int r) const { return record(r) + 16 + 8 * (size_t)nodes * (1 + (size_t)species); }
+    size_t held_count(int r) const { return record(r) + 16 + 8 * (size_t)nodes * (2 + (size_t)species); }
     // Offset of record r (from 1).
     size_t record(int r) const {
         size_t at = 48;
@@ -196,11 +206,29 @@ struct RestartBytes {
     }
     size_t clock(int r) const { return record(r) + 8; }
     size_t pressure(int r, int node) const { return record(r) + 16 + 8 * (size_t)node; }
+    size_t temperature(int r, int node) const {
+        return record(r) + 16 + 8 * (size_t)nodes + 8 * (size_t)node;
+    }
     size_t concentration(int r, int node) const {
-        return record(r) + 16 + 8 * (size_t)nodes + 8 * (size_t)node * (size_t)species;
+        return record(r) + 16 + 16 * (size_t)nodes + 8 * (size_t)node * (size_t)species;
     }
     // The last value the record's sources, filters and controls hold: the PI controller's integral.
     size_t last_held(int r) const { return held_count(r) + 4 + 8 * ((size_t)get<int32_t>(held_count(r)) - 1); }
+    // Offset of the record's held value k.
+    size_t held(int r, size_t k) const { return held_count(r) + 4 + 8 * k; }
+    // Index among the held values of the count of section s (0 sources, 1 filters, 2 controls).
+    size_t section(int r, int s) const {
+        size_t k = 0;
+        for (int i = 0; i < s; i++) k += 1 + (size_t)get<double>(held(r, k));
+        return k;
+    }
+    // Index of field f (0 output, 1 started, 2 and 3 memory, 4 time of the last change, 5 switch,
+    // 6 count of samples, 7 the first sample's time) of the control node j in evaluation order.
+    size_t control(int r, int j, int f) const {
+        size_t k = section(r, 2) + 3;
+        for (int i = 0; i < j; i++) k += 7 + 2 * (size_t)get<double>(held(r, k + 6));
+        return k + (size_t)f;
+    }
 };
 
 // Damaged copies of a good restart file of days 1 and 2: each is refused before the run begins,
@@ -212,7 +240,7 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
     replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
     std::string log_text;
     ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
-    const std::string good = read_text_file(dir.file("house.rst"));
+    const std::string good = file_bytes(dir.file("house.rst"));
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     using Damage = std::function<void(RestartBytes&)>;
     struct Case {
@@ -226,19 +254,27 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
          " ends inside its record 1 (day 1), whose count of source, filter and control values is 268435456"},
         {"a negative concentration", [](RestartBytes& f) { f.put(f.concentration(1, 0), -0.5); },
          ": its record 1 (day 1) holds a concentration of -0.5 kg/kg of "},
-        {"a concentration above 1", [](RestartBytes& f) { f.put(f.concentration(1, 1), 5.0); },
-         ": its record 1 (day 1) holds a concentration of 5 kg/kg of "},
+        {"a mass fraction above 1, which a run reaches",
+         [](RestartBytes& f) { f.put(f.concentration(1, 1), 5.0); }, nullptr},
+        {"a concentration beyond the results' range",
+         [](RestartBytes& f) { f.put(f.concentration(1, 1), 1e300); },
+         ": its record 1 (day 1) holds a concentration of 1e+300 kg/kg of "},
         {"a concentration that is NaN", [=](RestartBytes& f) { f.put(f.concentration(1, 2), nan); },
          ": its record 1 (day 1) holds a concentration of NaN kg/kg of "},
         {"a pressure that is NaN", [=](RestartBytes& f) { f.put(f.pressure(1, 0), nan); },
-         ": its record 1 (day 1) holds a pressure that is NaN at "},
+         ": its record 1 (day 1) holds a pressure that is NaN Pa at "},
         {"a pressure that is inf", [=](RestartBytes& f) { f.put(f.pressure(1, 1), inf); },
-         ": its record 1 (day 1) holds a pressure that is inf at "},
-        {"a clock of NaN", [=](RestartBytes& f) { f.put(f.clock(1), nan); }, ": its record 1 (day 1) holds the clock NaN s"},
-        {"a clock of inf", [=](RestartBytes& f) { f.put(f.clock(1), inf); }, ": its record 1 (day 1) holds the clock inf s"},
-        {"a clock before the run", [](RestartBytes& f) { f.put(f.clock(1), -1e9); }, ": its record 1 (day 1) holds the clock -1e+09 s"},
+         ": its record 1 (day 1) holds a pressure that is inf Pa at "},
+        {"a clock of NaN", [=](RestartBytes& f) { f.put(f.clock(1), nan); },
+         ": its record 1 (day 1) holds the clock NaN s"},
+        {"a clock of inf", [=](RestartBytes& f) { f.put(f.clock(1), inf); },
+         ": its record 1 (day 1) holds the clock inf s"},
+        {"a clock before the run", [](RestartBytes& f) { f.put(f.clock(1), -1e9); },
+         ": its record 1 (day 1) holds the clock -1e+09 s"},
         {"a clock that goes back", [](RestartBytes& f) { f.put(f.clock(2), 3600.0); },
-         ": its record 2 (day 2) holds the clock 3600 s, not after that of the record before"},
+         ": its record 2 (day 2) holds the clock 3600 s, not the end of its day (a day after the 86400 s of "
+         "the record "
+         "before)"},
         {"a day type of 99", [](RestartBytes& f) { f.put<int32_t>(f.record(1) + 4, 99); },
          ": its record 1 (day 1) holds the day type 99, not 1..12"},
         {"a control state of NaN", [=](RestartBytes& f) { f.put(f.last_held(1), nan); },
@@ -277,6 +313,200 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
         EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + c.error), std::string::npos)
             << log_text;
         EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    }
+}
+
+// A model whose restart file holds every kind of state: a boundary-layer source's surface, a
+// gaseous filter's loading, and control nodes that remember (a PI controller, a running average,
+// a band switch). Each value the solver never writes, put in a good file of days 1 and 2, is
+// refused before the run begins, named with its record; no value reaches a cast unchecked.
+TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
+    replace(house::NO_SOURCE_ELEMENTS,
+            "1 ! source/sink elements:\n1 CO2 bls wall\nBoundary layer\n 0.001 1.2 0.5 300 0 0 0\n-999\n");
+    replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
+                                   "  1   4   1   0   0    10  0.01  0 0 0  0 0 0  0\n-999\n");
+    replace(house::NO_FILTER_ELEMENTS,
+            "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nCarbon bed\n 1\n"
+            "  CO2 0.05 2\n  0 0.9\n  0.1 0.1\n-999\n");
+    replace(house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n");
+    replace(house::DUCT, house::DUCT_FILTERED);
+    replace(house::NO_CONTROL_NODES,
+            "4 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant "
+            "value\n 0.5\n"
+            "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n"
+            "  3 rav   3 0 1   1   0 avg\nRunning average\n 01:00:00\n"
+            "  4 ubs   4 0 2   1   1 band\nUpper band switch\n 0.1\n-999\n");
+    replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
+    std::string log_text;
+    ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
+    const std::string good = file_bytes(dir.file("house.rst"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Damage = std::function<void(RestartBytes&)>;
+    // Held values by their index.
+    auto held = [](size_t k, double v) -> Damage { return [=](RestartBytes& f) { f.put(f.held(1, k), v); }; };
+    auto control = [](int j, int field, double v) -> Damage {
+        return [=](RestartBytes& f) { f.put(f.held(1, f.control(1, j, field)), v); };
+    };
+    auto filter = [](double v) -> Damage {
+        return [=](RestartBytes& f) { f.put(f.held(1, f.section(1, 1) + 1), v); };
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        const char* error;  // after "the restart file <path>"; nullptr: the run goes on from it
+    } cases[] = {
+        {"as written", [](RestartBytes&) {}, nullptr},
+        {"a clock a second past its day's end", [](RestartBytes& f) { f.put(f.clock(2), 172801.0); },
+         ": its record 2 (day 2) holds the clock 172801 s, not the end of its day (a day after the 86400 s "
+         "of the "
+         "record before)"},
+        {"a clock of 1e300", [](RestartBytes& f) { f.put(f.clock(1), 1e300); },
+         ": its record 1 (day 1) holds the clock 1e+300 s, not the end of a day of a run"},
+        {"a clock of a part of a second", [](RestartBytes& f) { f.put(f.clock(1), 86400.5); },
+         ": its record 1 (day 1) holds the clock 86400.5 s, not the end of a day of a run"},
+        {"a pressure of 1e308", [](RestartBytes& f) { f.put(f.pressure(1, 0), 1e308); },
+         ": its record 1 (day 1) holds a pressure that is 1e+308 Pa at zone Bedroom2"},
+        {"a temperature below 0 K", [](RestartBytes& f) { f.put(f.temperature(1, 2), -5.0); },
+         ": its record 1 (day 1) holds a temperature that is -5 K at zone Kitchen"},
+        {"a temperature that is NaN", [=](RestartBytes& f) { f.put(f.temperature(2, 4), nan); },
+         ": its record 2 (day 2) holds a temperature that is NaN K at zone Stairs"},
+        {"a negative surface concentration", held(4, -1.0),
+         ": its record 1 (day 1) holds a surface concentration of -1 kg/kg of placed source/sink 1, below 0"},
+        {"a source/sink number of 1e300", held(2, 1e300),
+         ": its record 1 (day 1) holds the placed source/sink number 1e+300, not 1..1"},
+        {"an element number of 1e300", held(3, 1e300),
+         ": its record 1 (day 1) holds the element number 1e+300 of placed source/sink 1, none of its "
+         "boundary-layer "
+         "surfaces"},
+        {"a count of the sources' values that is not whole", held(0, 2.5),
+         ": its record 1 (day 1) holds a count of 2.5 values of the sources' state, not a whole number the "
+         "record holds"},
+        {"a negative filter loading", filter(-0.5),
+         ": its record 1 (day 1) holds a gaseous filter loading of -0.5 on duct 1, below 0"},
+        {"a controls' step mark of 1e300",
+         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 2) + 1), 1e300); },
+         ": its record 1 (day 1) holds the controls' step mark 1e+300, not 0 or 1"},
+        {"a negative controls' clock", [](RestartBytes& f) { f.put(f.held(1, f.section(1, 2) + 2), -1.0); },
+         ": its record 1 (day 1) holds the controls' clock -1 s, not within 0 s and the record's clock 86400 "
+         "s"},
+        {"a switch state of 1e300", control(3, 5, 1e300),
+         ": its record 1 (day 1) holds control node 4 (band)'s switch state 1e+300, not 0 or 1"},
+        {"a start mark of -1e300", control(1, 1, -1e300),
+         ": its record 1 (day 1) holds control node 2 (pi)'s start mark -1e+300, not 0 or 1"},
+        {"a last change after the clock", control(1, 4, 1e9),
+         ": its record 1 (day 1) holds control node 2 (pi)'s time of its last change 1e+09 s, after the "
+         "record's "
+         "clock 86400 s"},
+        {"a count of samples of 1e300", control(2, 6, 1e300),
+         ": its record 1 (day 1) holds control node 3 (avg)'s count of running-average samples 1e+300, more "
+         "than "
+         "the values left"},
+        {"a sample after the clock", control(2, 7, 1e9),
+         ": its record 1 (day 1) holds control node 3 (avg)'s running-average sample at 1e+09 s, after the "
+         "record's "
+         "clock 86400 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartBytes file(good);
+        c.damage(file);
+        write_text_file(dir.file("house.rst"), file.bytes);
+        std::filesystem::remove(dir.file("house.sim"));
+        const int code = run(2, 2, true, &log_text);
+        if (!c.error) {
+            EXPECT_EQ(code, 0) << log_text;
+            continue;
+        }
+        EXPECT_EQ(code, 2) << log_text;
+        EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + c.error),
+                  std::string::npos)
+            << log_text;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    }
+}
+
+// The kitchen's temperature set by a control from a week schedule, 303.15 K on Sunday (day 1),
+// 283.15 K on Monday and 303.15 K again on Tuesday, read by a sensor that drives the transfer
+// duct's fan as (T - 293.15 K) / 10. At every record of the three days, midnights included, the
+// fan runs as in the twin whose kitchen takes the same temperatures from its own schedule, and
+// as the temperature the record holds; run again from the restart file of day 1, days 2 and 3
+// are those of the whole run, their first record included.
+TEST_F(SplitHouse, ATemperatureAControlSetsAndItsSensorAgreeAtEveryMidnight) {
+    replace("1 ! day-schedules:\n", "3 ! day-schedules:\n");
+    replace(
+        " 24:00:00 0\n-999\n1 ! week-schedules:",
+        " 24:00:00 0\n  2    2    0    1    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n"
+        "  3    2    0    1    0 cold\nCold\n 00:00:00 283.15\n 24:00:00 283.15\n-999\n2 ! week-schedules:");
+    replace(" 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
+            " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 kitchen\nKitchen\n 2 3 2 2 2 2 2 2 2 2 2 2\n-999\n");
+    replace(house::NO_CONTROL_NODES,
+            "2 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 setting\nScheduled "
+            "value\n 2\n"
+            "  2 sns   2 0 0   0   0 sensor\nKitchen sensor\n 293.15 0.1 0 0 3 1 1 0 0 0 0 none\n-999\n");
+    replace(house::DUCT, "   1  0   1   2   1   0   0   2   2 5");
+    const std::string kitchen = "   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen";
+    const std::string base = text;
+    // Duct flow and kitchen temperature of every record of days 1..3 in the results.
+    struct Record {
+        float flow, T;
+    };
+    auto records = [&](int first) {
+        std::vector<Record> out;
+        FILE* f = std::fopen(dir.file("house.sim").c_str(), "rb");
+        if (!f) return out;
+        std::fseek(f, 0, SEEK_END);
+        std::vector<char> bytes((size_t)std::ftell(f));
+        std::fseek(f, 0, SEEK_SET);
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        std::fclose(f);
+        SimHeader h{};
+        if (bytes.size() < sizeof h) return out;
+        std::memcpy(&h, bytes.data(), sizeof h);
+        const SimLayout l = sim_layout(h);
+        const int32_t* summary = reinterpret_cast<const int32_t*>(bytes.data() + sizeof h);
+        int duct = -1;
+        for (int i = 0; i < h.npathrec; i++)
+            if (summary[4 * h.nnodes + i] == LINK_DUCT) duct = i;
+        for (int32_t day = first; day <= 3 && duct >= 0; day++)
+            for (int32_t step = 0; step <= sim_day_last_step(h, day); step++) {
+                const int64_t at = l.data_start + sim_day_offset_of(h, l, day) + step * l.step + l.time_size;
+                SimPathRecord p{};
+                SimZoneRecord z{};
+                std::memcpy(&p, bytes.data() + at + duct * l.path_size, sizeof p);
+                std::memcpy(&z, bytes.data() + at + h.npathrec * l.path_size + 2 * l.zone_size, sizeof z);
+                out.push_back({p.flow0, z.T});
+            }
+        return out;
+    };
+    std::string log_text;
+    text = base;
+    replace(kitchen, "   3  3   0   1   0   1   0.000    48 293.15 0 Kitchen");
+    ASSERT_EQ(run(1, 3, false, &log_text), 0) << log_text;
+    const std::vector<Record> whole = records(1);
+    ASSERT_EQ(whole.size(), 75u);
+    text = base;
+    replace(kitchen, "   3  3   2   0   0   1   0.000    48 293.15 0 Kitchen");
+    ASSERT_EQ(run(1, 3, false, &log_text), 0) << log_text;
+    const std::vector<Record> twin = records(1);
+    ASSERT_EQ(twin.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); i++) {
+        SCOPED_TRACE("day " + std::to_string(1 + i / 25) + " at " + std::to_string(i % 25) + ":00");
+        const double T = i < 25 || i >= 50 ? 303.15f : 283.15f;
+        EXPECT_FLOAT_EQ(whole[i].T, (float)T);
+        EXPECT_FLOAT_EQ(twin[i].T, (float)T);
+        EXPECT_NEAR(whole[i].flow, T > 293.15 ? 0.02 : 0.0, 1e-6);
+        EXPECT_EQ(whole[i].flow, twin[i].flow);
+    }
+    text = base;
+    replace(kitchen, "   3  3   0   1   0   1   0.000    48 293.15 0 Kitchen");
+    ASSERT_EQ(run(1, 1, false, &log_text), 0) << log_text;
+    ASSERT_EQ(run(2, 3, true, &log_text), 0) << log_text;
+    const std::vector<Record> split = records(2);
+    ASSERT_EQ(split.size(), 50u);
+    for (size_t i = 0; i < split.size(); i++) {
+        SCOPED_TRACE("day " + std::to_string(2 + i / 25) + " at " + std::to_string(i % 25) + ":00");
+        EXPECT_EQ(split[i].flow, whole[25 + i].flow);
+        EXPECT_EQ(split[i].T, whole[25 + i].T);
     }
 }
 

@@ -291,6 +291,65 @@ TEST_F(ControlledDuct, MidnightSensorsReadWhatTheNewDaySets) {
     }
 }
 
+// The temperature a control sets, read at midnight by a sensor that drives the duct's fan as
+// (T - 293.15 K) / 10: the control's schedule gives 293.15 K on day type 1 and 303.15 K on the
+// others, so the fan is off at 24:00 of day 1 and on at 00:00 of day 2, where the sensor reads
+// what the new day sets: of the kitchen, of the terminal in it, and of an occupant in the
+// living room.
+TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
+    const struct {
+        const char* what;
+        const char* sensor;                       // its data line
+        std::pair<std::string, std::string> set;  // the record the control sets
+        bool occupant;
+    } cases[] = {
+        {"zone",
+         " 293.15 0.1 0 0 3 1 1 0 0 0 0 none",
+         {"   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
+          "   3  3   0   1   0   1   0.000    48 293.15 0 Kitchen"},
+         false},
+        {"terminal",
+         " 293.15 0.1 0 0 2 6 1 0 0 0 0 none",
+         {"   2  0 1   3   0   0   0   0   1", "   2  0 1   3   0   0   0   1   1"},
+         false},
+        {"occupant",
+         " 293.15 0.1 0 0 1 5 1 0 0 0 0 none",
+         {"   4  3   0   0   0   1   0.000   120 293.15 0 Living",
+          "   4  3   0   1   0   1   0.000   120 293.15 0 Living"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        schedule(
+            "  2    2    0    1    0 cool\nCool\n 00:00:00 293.15\n 24:00:00 293.15\n"
+            "  3    2    0    1    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n",
+            " 2 3 3 3 3 3 3 3 3 3 3 3");
+        controls(2,
+                 std::string("  1 sch   1 0 0   0   0 setting\nScheduled value\n 2\n"
+                             "  2 sns   2 0 0   0   0 sensor\nsensor\n") +
+                     c.sensor + "\n",
+                 2);
+        replace(c.set.first, c.set.second);
+        if (c.occupant)
+            replace("0 ! occupancy schedules:\n-999\n0 ! exposures:\n-999\n",
+                    "1 ! occupancy schedules:\n1 2 0 home\nAt home\n 00:00:00 4   0.000   0.000   0.000\n"
+                    " 24:00:00 4   0.000   0.000   0.000\n-999\n1 ! exposures:\n1 0 0 1 0.0001 0 70 4 "
+                    "0\nResident\n"
+                    " 1 1 1 1 1 1 1 1 1 1 1 1 ! occ. schd\n-999\n");
+        replace("Jan01 24:00:00  00:05:00", "Jan02 24:00:00  00:05:00");
+        std::string log_text;
+        ASSERT_EQ(run(&log_text), 0) << log_text;
+        const HouseResults r(dir.file("house.sim"));
+        const int duct = r.record_of(LINK_DUCT, 1);
+        ASSERT_GE(duct, 0);
+        EXPECT_NEAR(r.flow(1, 24, duct), 0.0, 1e-6);
+        EXPECT_NEAR(r.flow(2, 0, duct), 0.02, 1e-6);
+        EXPECT_NEAR(r.flow(2, 24, duct), 0.02, 1e-6);
+        TearDown();
+    }
+}
+
 // A species that weighs in the air, poured into the living room by a source of 2 g/s: carbon
 // dioxide made non-trace, or water vapour. The density written at an instant is the one of the
 // concentration written at that instant (the airflow of the instant is found again after its
