@@ -330,8 +330,8 @@ TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
     FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
     ASSERT_EQ(solver_run(dir.file("twozone.prj").c_str(), f), 0) << read_text_file(dir.file("run.log"));
     std::fclose(f);
-    EXPECT_NE(read_text_file(dir.file("run.log")).find("WARNING: the weather file's humidity and day types are not read"),
-              std::string::npos);
+    EXPECT_EQ(read_text_file(dir.file("run.log")).find("WARNING"), std::string::npos)
+        << read_text_file(dir.file("run.log"));
     FILE* sim = std::fopen(dir.file("twozone.sim").c_str(), "rb");
     ASSERT_TRUE(sim);
     SimHeader h{};
