@@ -366,20 +366,22 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
 // The contaminant step ending at `time` moves the species with the airflow of the step's end.
 // Where the air weighs its species, that airflow is the one of the concentrations the step
 // reaches: the step is tried from its start with the airflow of the concentrations the last
-// try reached, until that airflow holds within the airflow's tolerance, and then taken.
+// try reached, until that airflow and the air's densities hold within the airflow's tolerance,
+// and then taken.
 bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
     const double dt = p_.calc_step;
     if (air_weighs_species()) {
         std::vector<std::vector<double>> start;
         start.reserve(net_.nodes.size());
         for (const SolverNode& n : net_.nodes) start.push_back(n.C);
-        std::vector<double> used(2 * net_.links.size());
+        std::vector<double> used(2 * net_.links.size()), rho(net_.nodes.size());
         constexpr int PASSES = 50;
         for (int pass = 1;; pass++) {
             for (size_t i = 0; i < net_.links.size(); i++) {
                 used[2 * i] = net_.links[i].flow;
                 used[2 * i + 1] = net_.links[i].flow_back;
             }
+            for (size_t i = 0; i < net_.nodes.size(); i++) rho[i] = net_.nodes[i].rho;
             if (!network_contaminant_step(&net_, dt, t_, true)) {
                 fault = "contaminant balance without a sound solution " + step_text(day, time);
                 return false;
@@ -393,7 +395,11 @@ bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
                 change = std::max(change, std::max(std::fabs(l.flow - used[2 * i]),
                                                    std::fabs(l.flow_back - used[2 * i + 1])));
             }
-            if (change <= net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest) break;
+            // The air's masses of the step hold too: the densities to the flows' relative tolerance.
+            bool held = change <= net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest;
+            for (size_t i = 0; i < net_.nodes.size() && held; i++)
+                held = std::fabs(net_.nodes[i].rho - rho[i]) <= net_.settings.rel_tolerance * rho[i];
+            if (held) break;
             if (pass == PASSES) {
                 fault = "the airflow and the concentrations that weigh in the air do not settle within " +
                         std::to_string(PASSES) + " passes " + step_text(day, time);

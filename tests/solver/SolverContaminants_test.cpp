@@ -2,7 +2,10 @@
 // ones: the air's mass of a step is the one its end's concentrations give.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TestSupport.h"
@@ -52,7 +55,8 @@ TEST_F(HeavyGasRoom, EachStepAddsItsSourceToTheAirOfItsEnd) {
     std::fclose(f);
     ASSERT_EQ(code, 0) << read_text_file(dir.file("run.log"));
 
-    const std::string bytes = read_text_file(dir.file("room.sim"));
+    std::ifstream in(dir.file("room.sim"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     SimHeader h{};
     ASSERT_GE(bytes.size(), sizeof h);
     std::memcpy(&h, bytes.data(), sizeof h);

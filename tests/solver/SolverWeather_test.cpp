@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,8 @@ struct Results {
     SimLayout l{};
     std::vector<char> bytes;
     explicit Results(const std::string& path) {
-        std::string all = read_text_file(path);
-        bytes.assign(all.begin(), all.end());
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (bytes.size() < sizeof h) return;
         std::memcpy(&h, bytes.data(), sizeof h);
         l = sim_layout(h);

@@ -319,7 +319,8 @@ TEST_F(Files, ConverterWritesAWpcFileTheReaderTakes) {
 }
 
 // A two-room project under a two-day weather file: each room has one window, so its pressure
-// is the window's wind pressure, 0.5 rho Ws^2 wPmod Cp with rho = Pb / (287.055 Ta).
+// is the window's wind pressure, 0.5 rho Ws^2 wPmod Cp with rho the outdoor air's at Ta, Pb and the
+// file's humidity ratio of 0.001 kg/kg.
 struct TwoZoneRun : ProjectWorld {};
 
 TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
@@ -358,7 +359,7 @@ TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.day * 100 + s.ti);
-        const double rho = s.Pb / (287.055 * s.Ta), pdyn = 0.5 * rho * s.Ws * s.Ws;
+        const double rho = moist_air_density(s.Ta, s.Pb, 0.001), pdyn = 0.5 * rho * s.Ws * s.Ws;
         const double west = std::fmod(s.Wd - 270 + 360, 360), east = std::fmod(s.Wd - 90 + 360, 360);
         EXPECT_NEAR(zone_p(s.day, s.ti, 0), pdyn * 0.5 * cp(west), 1e-3);
         EXPECT_NEAR(zone_p(s.day, s.ti, 1), pdyn * 0.8 * cp(east), 1e-3);
