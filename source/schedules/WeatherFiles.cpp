@@ -68,6 +68,7 @@ static int weather_fail(WeatherFileData* out, std::string* why, const char* what
                         const std::string& reason = "") {
     out->records.clear();
     out->records.shrink_to_fit();
+    out->day_types.clear();
     ERR_REPORT(SEV_ERROR, what, detail.c_str());
     if (why) *why = reason.empty() ? what + detail : reason;
     return -1;
@@ -102,10 +103,12 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
             return weather_fail(out, why, " Incorrect weather file date: ", got ? std::to_string(got) : d,
                                 "Incorrect weather file date: day record " + d + " where " + fmt_date_md(day) +
                                     " is due");
-        int32_t i;
+        int32_t type, i;
         double x;
-        if (!int_of(t.next(), &i) || !int_of(t.next(), &i) || !int_of(t.next(), &i) || !number_of(t.next(), &x))
+        if (!int_of(t.next(), &type) || !int_of(t.next(), &i) || !int_of(t.next(), &i) ||
+            !number_of(t.next(), &x))
             return weather_fail(out, why, "Bad weather file day record: ", d);
+        out->day_types.push_back(type);
         if (day == out->last_day) break;
     }
     const std::string last_record = std::string(fmt_date_md(out->last_day)) + " 24:00:00";
@@ -133,6 +136,12 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     return 0;
 }
 
+int32_t weather_day_type(const WeatherFileData& data, int32_t day) {
+    if (data.first_day < 1 || day < 1 || day > 365) return 0;
+    const size_t k = (size_t)((day - data.first_day + 365) % 365);
+    return k < data.day_types.size() ? data.day_types[k] : 0;
+}
+
 bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherAt* out, RecordCursor* cursor) {
     const std::vector<WeatherRecord>& r = data.records;
     if (r.empty()) return false;
@@ -148,6 +157,7 @@ bool weather_at(const WeatherFileData& data, int32_t day, int32_t time, WeatherA
     out->Ta = a->v[0] + f * (b->v[0] - a->v[0]);
     out->Pb = a->v[1] + f * (b->v[1] - a->v[1]);
     out->Ws = a->v[2] + f * (b->v[2] - a->v[2]);
+    out->W = a->v[4] + f * (b->v[4] - a->v[4]);
     double dw = std::fmod(b->v[3] - a->v[3] + 540.0, 360.0) - 180.0;
     double wd = std::fmod(a->v[3] + f * dw + 360.0, 360.0);
     out->Wd = wd;

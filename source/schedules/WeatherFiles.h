@@ -10,12 +10,13 @@
 struct WeatherRecord {
     int32_t date;  // day of year
     int32_t time;  // s of the day, 0..86400
-    double v[10];  // Ta [K], Pb [Pa], Ws [m/s], Wd [degrees], then six values not used here
+    double v[10];  // Ta [K], Pb [Pa], Ws [m/s], Wd [degrees], W [kg water/kg dry air], then five not used
 };
 
 struct WeatherFileData {
     std::string description;
     int32_t first_day = 0, last_day = 0;
+    std::vector<int32_t> day_types;  // the day type of each day line, from first_day on, as read
     std::vector<WeatherRecord> records;
 };
 
@@ -26,6 +27,10 @@ struct WeatherFileData {
 // record of the last date at 86400 s. why: null, or given the fault and where it lies.
 int weather_file_parse(const std::string& path, WeatherFileData* out, std::string* why = nullptr);
 
+// The day type the file's day line of a day of year gives (as read, not checked), or 0 when the
+// file has no line for that day.
+int32_t weather_day_type(const WeatherFileData& data, int32_t day);
+
 // Where an instant lies on the time line of a file whose days begin at first_day: s from 0:00
 // of 1/1, a date before first_day a year later (the days of a file over the year's end).
 double file_instant(int32_t first_day, int32_t date, int32_t time);
@@ -34,7 +39,7 @@ double file_instant(int32_t first_day, int32_t date, int32_t time);
 // records around it on the file's time line, the wind direction along the shorter arc; before the first record the
 // first, after the last the last. False without records.
 struct WeatherAt {
-    double Ta, Pb, Ws, Wd;
+    double Ta, Pb, Ws, Wd, W;
 };
 // Where the last look-up in a file's records stopped, for a run that asks for its instants in
 // order: the next look-up scans on from there, or from the first record when it asks for an

@@ -249,11 +249,14 @@ const std::vector<double>& link_source_concentrations(const Network& net, const 
 // One implicit step of dt seconds of the contaminant balance (dt <= 0: steady state) at
 // the absolute time t (s since the start of the run). False when the balance has no sound
 // solution (a singular system, sweeps that do not settle, values that are not finite).
-bool network_contaminant_step(Network* net, double dt, double t);
+// trial: the concentrations only; the sources and filters keep their state for the step taken
+// again.
+bool network_contaminant_step(Network* net, double dt, double t, bool trial = false);
 
 // Writes a WARNING line to the log for every setting of the run control and the project that
 // changes a run and that the solver does not simulate, and for every two-way element whose
-// stored flow coefficient the run uses over its geometry's. Returns how many were written.
+// stored flow coefficient the run uses over its geometry's; a setting that changes no result
+// gets at most a plain line. Returns how many WARNING lines were written.
 int solver_settings_warn(FILE* log);
 
 // The state of the network at the end of a day, kept in the restart file.
@@ -306,6 +309,9 @@ std::string solver_outdoor_load(const Network& net, FILE* log);
 // Both give an empty message, else the fault: the file's records do not reach the instant.
 std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time);
 std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time);
+// The day type 1..12 the loaded weather file gives a day of year; 0 when the run takes no
+// weather file.
+int32_t solver_outdoor_day_type(int32_t day);
 
 // The time line of an input file for the check that it covers a run: its first and last
 // instant in s from 0:00 of 1/1, an instant before `cut` taken a year later (the days of a

@@ -212,7 +212,7 @@ static bool made_of_same(ContaminantStep& s, double dt, const std::vector<double
     return same && bits.differ == 0;
 }
 
-bool network_contaminant_step(Network* net, double dt, double t) {
+bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     const int ns = net->species;
     if (ns <= 0) return true;
     if (!net->contaminant) net->contaminant = std::make_shared<ContaminantStep>();
@@ -241,7 +241,10 @@ bool network_contaminant_step(Network* net, double dt, double t) {
         if (sourced) {
             std::fill(G.begin(), G.end(), 0.0);
             std::fill(R.begin(), R.end(), 0.0);
-            network_source_terms(net, d, mass, dt, t, G, R);
+            if (trial)
+                network_source_terms_peek(*net, d, mass, dt, t, G, R);
+            else
+                network_source_terms(net, d, mass, dt, t, G, R);
         }
         const KineticReaction* kr = node_reaction(d);
         const double stored = dt > 0 ? mass / dt : 1e-12 * mass;
@@ -463,6 +466,7 @@ bool network_contaminant_step(Network* net, double dt, double t) {
                 }
         }
     }
+    if (trial) return finite;
     network_sources_advance(net, dt);
     solver_filters_advance(net, dt);
     return finite;

@@ -231,6 +231,9 @@ private:
     bool airflow(int32_t day, int32_t day_type, int32_t time);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
+    bool contaminant_step(int32_t day, int32_t day_type, int32_t time);
+    // Whether the air's density follows concentrations: those of water vapour and non-trace species.
+    bool air_weighs_species() const;
     // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1.
     bool write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
@@ -270,8 +273,10 @@ std::string step_text(int32_t day, int32_t time) {
     return "on day " + std::to_string(day) + " at " + std::to_string(time) + " s";
 }
 
-// A restarted run continues the week of the restart day.
+// A weather file gives each of its days' type; else a restarted run continues the week of the
+// restart day.
 int32_t Run::day_type(int32_t day) const {
+    if (const int32_t from_file = solver_outdoor_day_type(day)) return from_file;
     if (!resuming) return day_type_of(day, p_.h.start_day);
     return day_type_after(resumed.day_type, day >= resumed.day ? day - resumed.day : day + 365 - resumed.day);
 }
@@ -292,11 +297,15 @@ std::string roundoff_note(const Network& net) {
     return b;
 }
 
+bool Run::air_weighs_species() const {
+    for (int k = 0; Ctm && k < ctm_count; k++)
+        if (k == h2o_index || (Ctm[k] && Ctm[k]->nontrace)) return true;
+    return false;
+}
+
 bool Run::still_solved(int32_t day, int32_t day_type, int32_t time) const {
     if (solved_.day != day || solved_.day_type != day_type || solved_.time != time || net_.controls) return false;
-    for (int k = 0; Ctm && k < ctm_count; k++)
-        if (k == h2o_index || (Ctm[k] && Ctm[k]->nontrace)) return false;
-    return true;
+    return !air_weighs_species();
 }
 
 // The airflow of a step; false with `fault` set when the network cannot balance or the
@@ -349,11 +358,58 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
         if (!contaminants && s == steps) continue;
         if (solver_stop_requested) return false;
         if (!airflow(day, day_type, time)) return false;
-        if (!contaminants) continue;
-        if (!network_contaminant_step(&net_, p_.calc_step, t_)) {
-            fault = "contaminant balance without a sound solution " + step_text(day, time);
-            return false;
+        if (contaminants && !contaminant_step(day, day_type, time)) return false;
+    }
+    return true;
+}
+
+// The contaminant step ending at `time` moves the species with the airflow of the step's end.
+// Where the air weighs its species, that airflow is the one of the concentrations the step
+// reaches: the step is tried from its start with the airflow of the concentrations the last
+// try reached, until that airflow and the air's densities hold within the airflow's tolerance,
+// and then taken.
+bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
+    const double dt = p_.calc_step;
+    if (air_weighs_species()) {
+        std::vector<std::vector<double>> start;
+        start.reserve(net_.nodes.size());
+        for (const SolverNode& n : net_.nodes) start.push_back(n.C);
+        std::vector<double> used(2 * net_.links.size()), rho(net_.nodes.size());
+        constexpr int PASSES = 50;
+        for (int pass = 1;; pass++) {
+            for (size_t i = 0; i < net_.links.size(); i++) {
+                used[2 * i] = net_.links[i].flow;
+                used[2 * i + 1] = net_.links[i].flow_back;
+            }
+            for (size_t i = 0; i < net_.nodes.size(); i++) rho[i] = net_.nodes[i].rho;
+            if (!network_contaminant_step(&net_, dt, t_, true)) {
+                fault = "contaminant balance without a sound solution " + step_text(day, time);
+                return false;
+            }
+            if (!airflow(day, day_type, time)) return false;
+            for (size_t i = 0; i < net_.nodes.size(); i++) net_.nodes[i].C = start[i];
+            double largest = 0, change = 0;
+            for (size_t i = 0; i < net_.links.size(); i++) {
+                const SolverLink& l = net_.links[i];
+                largest = std::max(largest, std::max(std::fabs(l.flow), std::fabs(l.flow_back)));
+                change = std::max(change, std::max(std::fabs(l.flow - used[2 * i]),
+                                                   std::fabs(l.flow_back - used[2 * i + 1])));
+            }
+            // The air's masses of the step hold too: the densities to the flows' relative tolerance.
+            bool held = change <= net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest;
+            for (size_t i = 0; i < net_.nodes.size() && held; i++)
+                held = std::fabs(net_.nodes[i].rho - rho[i]) <= net_.settings.rel_tolerance * rho[i];
+            if (held) break;
+            if (pass == PASSES) {
+                fault = "the airflow and the concentrations that weigh in the air do not settle within " +
+                        std::to_string(PASSES) + " passes " + step_text(day, time);
+                return false;
+            }
         }
+    }
+    if (!network_contaminant_step(&net_, dt, t_)) {
+        fault = "contaminant balance without a sound solution " + step_text(day, time);
+        return false;
     }
     return true;
 }

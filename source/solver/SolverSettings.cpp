@@ -18,6 +18,10 @@ int solver_settings_warn(FILE* log) {
         if (log) std::fprintf(log, "WARNING: %s\n", text);
         n++;
     };
+    // A setting that changes no result: a plain line, no WARNING.
+    auto note = [&](const char* text) {
+        if (log) std::fprintf(log, "%s\n", text);
+    };
     if (rc.sim_af == 3) warn("the building airflow test is not simulated: the airflows are solved as for a steady simulation");
     if (rc.sim_af == 4)
         warn("the building pressurization test is not simulated: the airflows are solved as for a steady simulation");
@@ -25,7 +29,8 @@ int solver_settings_warn(FILE* log) {
         warn("the contaminant file is not read: the ambient concentrations stay as set");
     if (path_named(wpc_settings.wpc_path) && !wpc_use_pressures && !wpc_use_contaminants)
         warn("the WPC file supplies nothing the run uses");
-    if (rc.afrseq) warn("resequencing of the linear airflow equations is not used");
+    // The equations are always ordered to reduce fill: the order changes no result.
+    if (!rc.afrseq) note("the linear airflow equations are ordered to reduce fill all the same");
     if (rc.Tadj) warn("temperature adjustment in flow elements is not simulated");
     if (rc.flags[RC_FLAG_VARY_DENSITY] || rc.flags[RC_FLAG_HYDROSTATIC])
         warn("density varying with zone pressure and the advanced hydrostatic equation are not simulated");
@@ -39,7 +44,7 @@ int solver_settings_warn(FILE* log) {
         }
         const ContaminantSolver& used = nontrace ? rc.nontrace : rc.trace;
         if (nontrace && trace) warn("the trace species are solved with the non-trace solver's settings");
-        if (used.rs) warn("resequencing of the contaminant equations is not used");
+        if (!used.rs) note("the contaminant equations are ordered to reduce fill all the same");
         if (used.slae == 1 || used.slae == 2)
             warn("the contaminant solver's iterative method is not used: the equations are solved directly");
         if (rc.sim_sts) {
@@ -66,7 +71,11 @@ int solver_settings_warn(FILE* log) {
     };
     for (const auto& o : outputs)
         if (rc.flags[o.flag]) warn(o.what);
-    if (rc.list > 0) warn("the log mode's dumps are not written");
+    // The default log mode (1) asks for a dump that changes no result.
+    if (rc.list > 1)
+        warn("the log mode's dumps are not written");
+    else if (rc.list == 1)
+        note("the log mode's dumps are not written");
     n += solver_elements_warn(log);
     return n;
 }

@@ -2,6 +2,7 @@
 // pressures and outdoor concentrations from its WPC file, in place of the steady weather.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "contaminants/Species.h"
@@ -80,14 +81,25 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
         std::string why;
         if (weather_file_parse(weather_file, &weather, &why) < 0)
             return std::string("bad weather file ") + weather_file + ": " + why;
-        weather_on = true;
-        if (log) {
-            std::fprintf(log, "weather file %s: %d records, days %d..%d\n", weather_file, (int)weather.records.size(),
-                         weather.first_day, weather.last_day);
-            // Only temperature, pressure and wind are taken from the file's records.
-            std::fprintf(log, "WARNING: the weather file's humidity and day types are not read: the steady weather's "
-                              "humidity and its day type, then the days of the week, are used\n");
+        // Every day of the file gives the week schedules a day type, every record the air's humidity.
+        for (size_t k = 0; k < weather.day_types.size(); k++) {
+            const int32_t type = weather.day_types[k];
+            if (type < 1 || type > 12)
+                return std::string("bad weather file ") + weather_file + ": the day type " +
+                       std::to_string(type) + " of " +
+                       fmt_date_md((int32_t)((weather.first_day - 1 + k) % 365 + 1)) + ", not 1..12";
         }
+        for (const WeatherRecord& r : weather.records)
+            if (!(r.v[4] >= 0)) {
+                char w[32];
+                std::snprintf(w, sizeof w, "%g", r.v[4]);
+                return std::string("bad weather file ") + weather_file + ": the humidity ratio " + w +
+                       " kg/kg below 0 at " + fmt_date_md(r.date) + " " + fmt_time_hms(r.time);
+            }
+        weather_on = true;
+        if (log)
+            std::fprintf(log, "weather file %s: %d records, days %d..%d\n", weather_file,
+                         (int)weather.records.size(), weather.first_day, weather.last_day);
     }
     const bool concentrations = wpc_use_contaminants && net.species > 0 && run_control.sim_mf != 0;
     if (!(wpc_use_pressures || concentrations) || !path_named(wpc_settings.wpc_path)) return "";
@@ -164,8 +176,11 @@ std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
     net->weather.Pb = w.Pb;
     net->weather.Ws = w.Ws;
     net->weather.Wd = w.Wd;
+    net->weather.w = w.W;
     return "";
 }
+
+int32_t solver_outdoor_day_type(int32_t day) { return weather_on ? weather_day_type(weather, day) : 0; }
 
 std::string solver_outdoor_wpc(Network* net, int32_t day, int32_t time) {
     if (!wpc_pressures_on && !wpc_concentrations_on) return "";

@@ -214,15 +214,15 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
     };
     const std::string not_converged = std::string("error: ") + HOUSE_NOT_CONVERGED + "...";
     const Case cases[] = {
-        {"the sample as it is", {}, 0, house_warnings(), "finished with 2 warnings"},
-        {"nothing left aside", {HOUSE_NO_RESEQUENCING, HOUSE_NO_LOG_MODE}, 0, {}, ""},
-        {"one setting left aside",
-         {HOUSE_NO_RESEQUENCING},
+        {"two settings left aside",
+         {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS},
          0,
-         {house_warnings()[1]},
-         "finished with 1 warning"},
+         house_warnings(),
+         "finished with 2 warnings"},
+        {"the sample as it is", {}, 0, {}, ""},
+        {"one setting left aside", {HOUSE_LOG_DUMPS}, 0, {house_warnings()[1]}, "finished with 1 warning"},
         {"a failure",
-         {HOUSE_ONE_ITERATION},
+         {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS, HOUSE_ONE_ITERATION},
          2,
          {house_warnings()[0], house_warnings()[1], not_converged},
          std::string("failed: ") + HOUSE_NOT_CONVERGED + "..."},
@@ -274,7 +274,8 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
 TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
-    ASSERT_TRUE(house_year_write(prj, true));  // output every minute, steps of 30 s
+    // Output every minute, steps of 30 s; two settings to warn of.
+    ASSERT_TRUE(house_year_write(prj, true, {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS}));
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const auto started = std::chrono::steady_clock::now();

@@ -160,7 +160,8 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
     const Case cases[] = {
         {[](RunControl& rc) { rc.sim_af = 3; }, "WARNING: the building airflow test is not simulated"},
         {[](RunControl& rc) { rc.sim_af = 4; }, "WARNING: the building pressurization test is not simulated"},
-        {[](RunControl& rc) { rc.afrseq = 1; }, "WARNING: resequencing of the linear airflow equations"},
+        {[](RunControl& rc) { rc.Tadj = 1; },
+         "WARNING: temperature adjustment in flow elements is not simulated"},
         {[](RunControl& rc) { rc.flags[RC_FLAG_VARY_DENSITY] = rc.flags[RC_FLAG_HYDROSTATIC] = 1; },
          "WARNING: density varying with zone pressure"},
         {[](RunControl& rc) { rc.flags[9] = 1; }, "WARNING: ages of air are not written"},
@@ -187,6 +188,38 @@ TEST_F(RunControlHouse, SettingsNotSimulatedAreWarned) {
     });
     ASSERT_EQ(run(), 0) << run_log();
     EXPECT_EQ(run_log().find("trapezoidal"), std::string::npos) << run_log();
+}
+
+// Settings at their defaults that change no result give no WARNING: the sample house, and a
+// project as File > New makes it with a room and a window (tests/fixtures/project/one_room.prj)
+// drawn in, run without one. The default log mode's dump is named by a plain line, resequencing
+// switched off too (the equations are ordered all the same).
+TEST_F(RunControlHouse, DefaultProjectsRunWithoutWarnings) {
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("WARNING"), std::string::npos) << run_log();
+    EXPECT_NE(run_log().find("\nthe log mode's dumps are not written\n"), std::string::npos) << run_log();
+
+    // File > New's settings as it saves them, and the room's model after them.
+    project_new_model();
+    ASSERT_EQ(save_as("new.prj"), 0) << log.text();
+    const std::string fresh = text_of("new.prj");
+    const std::string room = read_text_file(std::string(VORODID_FIXTURES) + "/project/one_room.prj");
+    const std::string model = "\n0 ! contaminants:\n";
+    ASSERT_NE(fresh.find(model), std::string::npos) << fresh;
+    ASSERT_NE(room.find(model), std::string::npos);
+    write_text_file(prj, fresh.substr(0, fresh.find(model)) + room.substr(room.find(model)));
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("WARNING"), std::string::npos) << run_log();
+    const SimHeader h = header();
+    EXPECT_EQ(h.nzones, 1);
+    EXPECT_EQ(h.npaths, 1);
+
+    set([](RunControl& rc) { rc.afrseq = rc.trace.rs = rc.nontrace.rs = 0; });
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_EQ(run_log().find("WARNING"), std::string::npos) << run_log();
+    EXPECT_NE(run_log().find("\nthe linear airflow equations are ordered to reduce fill all the same\n"),
+              std::string::npos)
+        << run_log();
 }
 
 TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {

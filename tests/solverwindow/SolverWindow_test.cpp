@@ -159,7 +159,8 @@ DWORD solver_end_wait(HANDLE process, DWORD ms) {
 TEST(SolverWindow, TheProgramShowsItsRunAndStopEndsItWithCodeOne) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
-    ASSERT_TRUE(house_year_write(prj, true));  // output every minute, steps of 30 s
+    // Output every minute, steps of 30 s; two settings to warn of.
+    ASSERT_TRUE(house_year_write(prj, true, {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS}));
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(solver_start(prj, &process)) << VORODID_SOLVER_EXE;
     HWND window = nullptr;
@@ -178,7 +179,7 @@ TEST(SolverWindow, TheProgramShowsItsRunAndStopEndsItWithCodeOne) {
         EXPECT_TRUE(std::regex_match(later, std::regex(R"(\w{3}\d\d \d\d:\d\d:\d\d)"))) << later;
         EXPECT_TRUE(std::regex_match(control_text(window, SOLVER_WINDOW_PERCENT), std::regex(R"(\d+%)")));
         click_stop(window);
-        // The sample's WARNINGs keep the window with the outcome until it is closed.
+        // The WARNINGs keep the window with the outcome until it is closed.
         EXPECT_TRUE(
             wait_for([&] { return control_text(window, SOLVER_WINDOW_OUTCOME) == "Run stopped"; }, 60))
             << control_text(window, SOLVER_WINDOW_OUTCOME);
@@ -350,13 +351,17 @@ TEST(SolverWindow, TheProgramKeepsWarningsAndErrorsInViewUntilClosed) {
         std::string outcome;             // a start too; empty: the window closes by itself
     };
     const Case cases[] = {
-        {"the sample's warnings", {}, 0, house_warnings(), "Run finished with 2 warnings"},
+        {"two settings left aside",
+         {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS},
+         0,
+         house_warnings(),
+         "Run finished with 2 warnings"},
         {"a failure",
-         {HOUSE_ONE_ITERATION},
+         {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS, HOUSE_ONE_ITERATION},
          2,
          {house_warnings()[0], house_warnings()[1], std::string("error: ") + HOUSE_NOT_CONVERGED + "..."},
          std::string("Run failed: ") + HOUSE_NOT_CONVERGED + "..."},
-        {"nothing to say", {HOUSE_NO_RESEQUENCING, HOUSE_NO_LOG_MODE}, 0, {}, ""},
+        {"the sample as it is: nothing to say", {}, 0, {}, ""},
     };
     const auto same = [](const std::string& text, const std::string& want) {
         const bool start = want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0;
@@ -418,9 +423,9 @@ TEST(SolverWindow, TheEditorCarriesOnOnceTheWindowIsClosed) {
         const char* box;  // the editor's message; empty: none
     };
     const Case cases[] = {
-        {"warnings", {}, 0, "Run finished with 2 warnings", ""},
+        {"warnings", {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS}, 0, "Run finished with 2 warnings", ""},
         {"a failure",
-         {HOUSE_ONE_ITERATION},
+         {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS, HOUSE_ONE_ITERATION},
          2,
          std::string("Run failed: ") + HOUSE_NOT_CONVERGED,
          "DUDOVID.EXE: simulation terminated abnormally."},

@@ -319,7 +319,8 @@ TEST_F(Files, ConverterWritesAWpcFileTheReaderTakes) {
 }
 
 // A two-room project under a two-day weather file: each room has one window, so its pressure
-// is the window's wind pressure, 0.5 rho Ws^2 wPmod Cp with rho = Pb / (287.055 Ta).
+// is the window's wind pressure, 0.5 rho Ws^2 wPmod Cp with rho the outdoor air's at Ta, Pb and the
+// file's humidity ratio of 0.001 kg/kg.
 struct TwoZoneRun : ProjectWorld {};
 
 TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
@@ -330,8 +331,8 @@ TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
     FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
     ASSERT_EQ(solver_run(dir.file("twozone.prj").c_str(), f), 0) << read_text_file(dir.file("run.log"));
     std::fclose(f);
-    EXPECT_NE(read_text_file(dir.file("run.log")).find("WARNING: the weather file's humidity and day types are not read"),
-              std::string::npos);
+    EXPECT_EQ(read_text_file(dir.file("run.log")).find("WARNING"), std::string::npos)
+        << read_text_file(dir.file("run.log"));
     FILE* sim = std::fopen(dir.file("twozone.sim").c_str(), "rb");
     ASSERT_TRUE(sim);
     SimHeader h{};
@@ -358,7 +359,7 @@ TEST_F(TwoZoneRun, TransientRunFollowsTheWeatherFile) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.day * 100 + s.ti);
-        const double rho = s.Pb / (287.055 * s.Ta), pdyn = 0.5 * rho * s.Ws * s.Ws;
+        const double rho = moist_air_density(s.Ta, s.Pb, 0.001), pdyn = 0.5 * rho * s.Ws * s.Ws;
         const double west = std::fmod(s.Wd - 270 + 360, 360), east = std::fmod(s.Wd - 90 + 360, 360);
         EXPECT_NEAR(zone_p(s.day, s.ti, 0), pdyn * 0.5 * cp(west), 1e-3);
         EXPECT_NEAR(zone_p(s.day, s.ti, 1), pdyn * 0.8 * cp(east), 1e-3);
