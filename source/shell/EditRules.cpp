@@ -138,9 +138,10 @@ int edit_rule_date(const char* text, int32_t* day, int32_t first, int32_t last, 
 // The day of month `month_index` in first..last nearest to `day`, 0 when the month has none.
 static int32_t day_in_range_of_month(int32_t day, int month_index, int32_t first, int32_t last) {
     int32_t best = 0;
-    for (int32_t d = month_days_before[month_index] + 1; d <= month_days_before[month_index] + month_days[month_index];
-         d++)
-        if (!day_outside_range(d, first, last) && (!best || std::abs(d - day) < std::abs(best - day))) best = d;
+    for (int32_t d = month_days_before[month_index] + 1;
+         d <= month_days_before[month_index] + month_days[month_index]; d++)
+        if (!day_outside_range(d, first, last) && (!best || std::abs(d - day) < std::abs(best - day)))
+            best = d;
     return best;
 }
 

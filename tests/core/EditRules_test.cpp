@@ -11,9 +11,9 @@
 #include "TestSupport.h"
 #include "contaminants/Species.h"
 #include "core/Parse.h"
-#include "shell/EditRules.h"
 #include "core/Units.h"
 #include "model/Zones.h"
+#include "shell/EditRules.h"
 
 namespace {
 
@@ -334,6 +334,7 @@ TEST(DateCombosRule, DayOfTheMonthShownBeforeAndMissingSelections) {
 // is no change.
 TEST(DateCombosRule, ANewMonthMovesTheDayIntoTheRange) {
     const int32_t DEC30 = 364, DEC31 = 365, JAN01 = 1, JAN02 = 2, JUN01 = 152;
+    const Messages refused = {"Date not in range: Dec30 to Jan02"};
     struct Case {
         const char* what;
         int32_t previous;
@@ -349,10 +350,8 @@ TEST(DateCombosRule, ANewMonthMovesTheDayIntoTheRange) {
         {"Jan01 to December (Dec01) gives Dec30", JAN01, 11, 0, DEC30, JAN02, 0, DEC30, {}},
         {"a day of the same month in the range", JAN01, 0, 1, DEC30, JAN02, 0, JAN02, {}},
         {"Dec31 from Dec30", DEC30, 11, 30, DEC30, JAN02, 0, DEC31, {}},
-        {"a day of the same month outside the range", JAN01, 0, 5, DEC30, JAN02, 1, JAN01,
-         {"Date not in range: Dec30 to Jan02"}},
-        {"a month with no day in the range", JAN01, 5, 0, DEC30, JAN02, 1, JAN01,
-         {"Date not in range: Dec30 to Jan02"}},
+        {"a day of the same month outside the range", JAN01, 0, 5, DEC30, JAN02, 1, JAN01, refused},
+        {"a month with no day in the range", JAN01, 5, 0, DEC30, JAN02, 1, JAN01, refused},
         {"a range within the year: Apr05 to March gives Mar15", 95, 2, 4, 74, 100, 0, 74, {}},
         {"a range within the year: Mar15 to April (Apr15) gives Apr10", 74, 3, 14, 74, 100, 0, 100, {}},
         {"the stored day outside the range chosen again", JUN01, 5, 0, DEC30, JAN02, 0, JUN01, {}},
@@ -389,8 +388,8 @@ TEST(TimeParts, UnchangedFieldsAndStoredTimesOutsideTheField) {
         int32_t seconds;
         int part, unchanged;
     } unchanged[] = {
-        {"02", 7200, 1, 1},  {" 02 ", 7200, 1, 1}, {"00", 7200, 2, 1}, {"00", 7200, 3, 1},
-        {"2", 7200, 1, 0},   {"03", 7200, 1, 0},   {"30", 7200, 2, 0}, {"", 7200, 1, 0},
+        {"02", 7200, 1, 1},  {" 02 ", 7200, 1, 1}, {"00", 7200, 2, 1},  {"00", 7200, 3, 1},
+        {"2", 7200, 1, 0},   {"03", 7200, 1, 0},   {"30", 7200, 2, 0},  {"", 7200, 1, 0},
         {"24", 86400, 1, 1}, {"05", 300, 2, 1},    {"02x", 7200, 1, 0}, {"00", 0, 4, 0},
         {"25", 90000, 1, 0},
     };
@@ -400,24 +399,19 @@ TEST(TimeParts, UnchangedFieldsAndStoredTimesOutsideTheField) {
     struct Outside {
         int32_t seconds, earliest, latest;
         int outside;
-        Messages messages;
+        const char* told;  // "" no message
     } outside[] = {
-        {7200, 0, 3600, 1,
-         {"The Output time step 02:00:00 lies outside its field's range 00:00:00 to 01:00:00; the value is "
-          "kept."}},
-        {3600, 0, 3600, 0, {}},
-        {0, 1, 86400, 1,
-         {"The Output time step 00:00:00 lies outside its field's range 00:00:01 to 24:00:00; the value is "
-          "kept."}},
-        {90000, 0, 3600, 1,
-         {"The Output time step 90000 s lies outside its field's range 00:00:00 to 01:00:00; the value is "
-          "kept."}},
+        {7200, 0, 3600, 1, "02:00:00 lies outside its field's range 00:00:00 to 01:00:00"},
+        {3600, 0, 3600, 0, ""},
+        {0, 1, 86400, 1, "00:00:00 lies outside its field's range 00:00:01 to 24:00:00"},
+        {90000, 0, 3600, 1, "90000 s lies outside its field's range 00:00:00 to 01:00:00"},
     };
     for (auto& c : outside) {
         SCOPED_TRACE(c.seconds);
         Reports reports;
         EXPECT_EQ(time_outside_field("The Output time step", c.seconds, c.earliest, c.latest), c.outside);
-        EXPECT_EQ(reports.messages(), c.messages);
+        const Messages told = {std::string("The Output time step ") + c.told + "; the value is kept."};
+        EXPECT_EQ(reports.messages(), *c.told ? told : Messages{});
     }
 }
 

@@ -597,7 +597,8 @@ TEST_F(SimSheet, AnOutputStepAboveAnHourFromTheProjectIsKept) {
     ASSERT_EQ(run_control.t_list, 7200);
     SheetDriver::boxes();
     const std::string told =
-        "The Output time step 02:00:00 lies outside its field's range 00:00:00 to 01:00:00; the value is kept.";
+        "The Output time step 02:00:00 lies outside its field's range 00:00:00 to 01:00:00; the value is "
+        "kept.";
 
     open();
     EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "02");
