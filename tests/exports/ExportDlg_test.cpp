@@ -219,6 +219,7 @@ TEST_F(DialogWorld, DatesOverTheYearsEnd) {
     EXPECT_EQ(text(IDC_EXPORT_FROM_DAY), "1");
     choose(IDC_EXPORT_FROM_MONTH, 11);
     EXPECT_EQ(r.first_day, 365);
+    show_for_shot();
     EXPECT_EQ(errors(), 0) << log.text();
     // A day of the month shown outside the results is still refused.
     choose(IDC_EXPORT_TO_DAY, 1);

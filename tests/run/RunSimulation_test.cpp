@@ -4,6 +4,7 @@
 // reach their messages and the program keeps running; a failed save runs nothing.
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
+#include "WindowShot.h"
 #include "WindowSupport.h"
 
 #include <windows.h>
@@ -298,6 +299,7 @@ TEST_F(RunWindow, GoToDateOverTheYearsEnd) {
         choose(d, IDC_GOTO_MONTH, 11);
         EXPECT_EQ(dialog_text(d, IDC_GOTO_DAY), "31");
         choose(d, IDC_GOTO_MONTH, 0);
+        window_shot(d, "VORODID_RUN_SHOTS");
         dialog_type(d, IDC_GOTO_HOUR, "05");
         dialog_click(d, IDOK);
     });

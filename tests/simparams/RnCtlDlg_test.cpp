@@ -5,6 +5,7 @@
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
 #include "modelsheets/SheetDriver.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
@@ -595,26 +596,35 @@ TEST_F(SimSheet, AnOutputStepAboveAnHourFromTheProjectIsKept) {
     file_dialog_answers().push_back(prj);
     command(IDM_OPEN_PROJECT);
     ASSERT_EQ(run_control.t_list, 7200);
-    SheetDriver::boxes();
     const std::string told =
         "The Output time step 02:00:00 lies outside its field's range 00:00:00 to 01:00:00; the value is "
         "kept.";
+    // The reports since the last call: how often the step was told, and whether anything else was.
+    auto reports = [this, &told](int* times) {
+        const std::string logged = errors_logged();
+        *times = 0;
+        for (size_t at = logged.find(told); at != std::string::npos; at = logged.find(told, at + 1)) ++*times;
+        return logged.find("ERROR") != std::string::npos;
+    };
+    int times = 0;
+    reports(&times);
 
     open();
     EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "02");
+    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
     s.type(IDC_RC_LIST_HOUR, "02");  // left unchanged
     s.type(IDC_RC_LIST_MINUTE, "00");
-    EXPECT_EQ(SheetDriver::boxes(), "");
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 0);
     // Told once when the page is left, not again when it is left once more.
     s.turn(OUTPUT);
     EXPECT_EQ(s.page_index(), OUTPUT);
-    std::string shown = SheetDriver::boxes();
-    EXPECT_NE(shown.find(told), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Time too late"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find('|'), shown.size() - 1) << shown;  // one box
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 1);
     s.turn(RUN_CONTROL);
     ASSERT_TRUE(ok());
-    EXPECT_EQ(SheetDriver::boxes(), "");
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 0);
     EXPECT_EQ(run_control.t_list, 7200);
 
     // Run with nothing touched ends the sheet with the run request.
@@ -623,20 +633,21 @@ TEST_F(SimSheet, AnOutputStepAboveAnHourFromTheProjectIsKept) {
     EXPECT_EQ(s.page(), nullptr);
     EXPECT_EQ(simulation_run_request, 1);
     s.close();
-    shown = SheetDriver::boxes();
-    EXPECT_EQ(shown, told + "|");
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 1);
     simulation_run_request = 0;
 
     // A changed part is read: refused past the field's latest time, taken within it.
     open();
     s.type(IDC_RC_LIST_HOUR, "03");
-    EXPECT_NE(SheetDriver::boxes().find("Time too late; > 01:00:00"), std::string::npos);
+    EXPECT_NE(errors_logged().find("Time too late; > 01:00:00"), std::string::npos);
     EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "02");
     EXPECT_EQ(w().t_list, 7200);
     s.type(IDC_RC_LIST_HOUR, "01");
     EXPECT_EQ(w().t_list, 3600);
     ASSERT_TRUE(ok());
-    EXPECT_EQ(SheetDriver::boxes(), "");
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 0);
     EXPECT_EQ(run_control.t_list, 3600);
 }
 
@@ -664,6 +675,7 @@ TEST_F(SimSheet, DatesOverTheYearsEndAreChosenByTheirMonths) {
     EXPECT_EQ(w().date_1, 2);
     EXPECT_EQ(s.combo(IDC_RC_STOP_DAY), "2");
     EXPECT_EQ(errors_logged().find("ERROR"), std::string::npos);
+    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
     s.choose(IDC_RC_STOP_DAY, "3");
     EXPECT_NE(errors_logged().find("Date not in range: Dec30 to Jan02"), std::string::npos);
     EXPECT_EQ(w().date_1, 2);
