@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "contaminants/Species.h"
@@ -134,11 +135,27 @@ int edit_rule_date(const char* text, int32_t* day, int32_t first, int32_t last, 
     return refused ? 1 : 0;
 }
 
+// The day of month `month_index` in first..last nearest to `day`, 0 when the month has none.
+static int32_t day_in_range_of_month(int32_t day, int month_index, int32_t first, int32_t last) {
+    int32_t best = 0;
+    for (int32_t d = month_days_before[month_index] + 1;
+         d <= month_days_before[month_index] + month_days[month_index]; d++)
+        if (!day_outside_range(d, first, last) && (!best || std::abs(d - day) < std::abs(best - day)))
+            best = d;
+    return best;
+}
+
 int date_combos_rule(int month_index, int day_index, int32_t* day, int32_t first, int32_t last) {
     if (month_index < 0 || month_index > 11 || day_index < 0) return 1;
     // The day list may still show the days of the month shown before.
     if (day_index >= month_days[month_index]) day_index = 0;
     int32_t chosen = month_days_before[month_index] + day_index + 1;
+    if (chosen == *day) return 0;
+    const bool month_changed = *day < 1 || *day > 365 || date_month(*day) - 1 != month_index;
+    if (month_changed && day_outside_range(chosen, first, last)) {
+        const int32_t moved = day_in_range_of_month(chosen, month_index, first, last);
+        if (moved) chosen = moved;
+    }
     if (day_outside_range(chosen, first, last)) {
         report_date_range(first, last);
         return 1;
@@ -180,6 +197,33 @@ int edit_rule_time_part(const char* text, int32_t* seconds, int32_t earliest, in
     time_split_hms(*seconds, &now[0], &now[1], &now[2]);
     text_copy(shown, shown_size, time_part_text(now[part - 1]));
     return refused;
+}
+
+int time_part_unchanged(const char* text, int32_t seconds, int part) {
+    if (part < 1 || part > 3 || seconds < 0 || seconds > 86400) return 0;
+    int16_t hms[3];
+    time_split_hms(seconds, &hms[0], &hms[1], &hms[2]);
+    while (*text == ' ') text++;
+    const char* shown = time_part_text(hms[part - 1]);
+    const size_t n = std::strlen(shown);
+    if (std::strncmp(text, shown, n) != 0) return 0;
+    for (text += n; *text == ' '; text++) {
+    }
+    return *text ? 0 : 1;
+}
+
+int time_outside_field(const char* field, int32_t seconds, int32_t earliest, int32_t latest) {
+    if (seconds >= earliest && seconds <= latest) return 0;
+    char value[24], low[16];
+    // A time past the day has no hh:mm:ss form.
+    if (seconds < 0 || seconds > 86400)
+        std::snprintf(value, sizeof value, "%ld s", (long)seconds);
+    else
+        std::snprintf(value, sizeof value, "%s", fmt_time_hms(seconds));
+    std::snprintf(low, sizeof low, "%s", fmt_time_hms(earliest));
+    ERR_REPORT(SEV_WARNING, field, " ", value, " lies outside its field's range ", low, " to ",
+               fmt_time_hms(latest), "; the value is kept.");
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,10 +36,21 @@ int edit_rule_date(const char* text, int32_t* day, int32_t first, int32_t last, 
 int edit_rule_time_part(const char* text, int32_t* seconds, int32_t earliest, int32_t latest, int part,
                         char* shown, size_t shown_size);
 // The day chosen by a month selection (0 January) and a day selection (0 the first day); a day
-// past the end of January..November becomes the month's first day. Stores it when it lies in
-// first..last, else ERROR "Date not in range: ". A missing selection (negative, or a month past
-// December) keeps the day without a message. 0 stored, 1 kept.
+// past the end of January..November becomes the month's first day. The day already stored is
+// kept without a check. When the month changed and the day lies outside first..last (which wraps
+// over the year's end when last is below first), the day of that month in the range nearest to
+// it is taken. Stores it when it lies in first..last, else ERROR "Date not in range: ". A missing
+// selection (negative, or a month past December) keeps the day without a message. 0 stored,
+// 1 kept.
 int date_combos_rule(int month_index, int day_index, int32_t* day, int32_t first, int32_t last);
+
+// 1 when the text of a time part's field is the text it shows for that part (1 hours,
+// 2 minutes, 3 seconds) of the stored time, blanks aside: the user has not changed it.
+int time_part_unchanged(const char* text, int32_t seconds, int part);
+// A stored time that its field would not take (it came from the project): WARNING "<field>
+// <time> lies outside its field's range <earliest> to <latest>; the value is kept.". 1 when the
+// time lies outside earliest..latest, 0 without a message when it lies within.
+int time_outside_field(const char* field, int32_t seconds, int32_t earliest, int32_t latest);
 
 // "Jan05" for a day of year, "" for 0 or less.
 const char* edit_date_text(int32_t day);

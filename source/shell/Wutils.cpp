@@ -325,6 +325,13 @@ void date_combos_fill(HWND month, HWND day, int32_t day_of_year, int enable) {
     SendMessageA(month, CB_RESETCONTENT, 0, 0);
     for (const char* name : month_names) SendMessageA(month, CB_ADDSTRING, 0, (LPARAM)name);
     SendMessageA(month, CB_SETCURSEL, (WPARAM)m, 0);
+    date_day_combo_fill(day, day_of_year);
+    EnableWindow(month, enable ? TRUE : FALSE);
+    EnableWindow(day, enable ? TRUE : FALSE);
+}
+
+void date_day_combo_fill(HWND day, int32_t day_of_year) {
+    const int m = date_month(day_of_year) - 1;
     SendMessageA(day, CB_RESETCONTENT, 0, 0);
     for (int d = 1; d <= month_days[m]; d++) {
         char text[8];
@@ -332,8 +339,6 @@ void date_combos_fill(HWND month, HWND day, int32_t day_of_year, int enable) {
         SendMessageA(day, CB_ADDSTRING, 0, (LPARAM)text);
     }
     SendMessageA(day, CB_SETCURSEL, (WPARAM)(date_day_of_month(day_of_year) - 1), 0);
-    EnableWindow(month, enable ? TRUE : FALSE);
-    EnableWindow(day, enable ? TRUE : FALSE);
 }
 
 int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, int part) {

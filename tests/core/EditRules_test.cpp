@@ -10,9 +10,10 @@
 
 #include "TestSupport.h"
 #include "contaminants/Species.h"
-#include "shell/EditRules.h"
+#include "core/Parse.h"
 #include "core/Units.h"
 #include "model/Zones.h"
+#include "shell/EditRules.h"
 
 namespace {
 
@@ -325,6 +326,92 @@ TEST(DateCombosRule, DayOfTheMonthShownBeforeAndMissingSelections) {
         EXPECT_EQ(date_combos_rule(c.month, c.index, &day, c.first, c.last), c.refused);
         EXPECT_EQ(day, c.stored);
         EXPECT_EQ(reports.messages(), c.messages);
+    }
+}
+
+// Month and day combos over a range: a new month takes the range's nearest day of that month, so
+// every day of a range that wraps over the year's end can be chosen; the day already stored
+// is no change.
+TEST(DateCombosRule, ANewMonthMovesTheDayIntoTheRange) {
+    const int32_t DEC30 = 364, DEC31 = 365, JAN01 = 1, JAN02 = 2, JUN01 = 152;
+    const Messages refused = {"Date not in range: Dec30 to Jan02"};
+    struct Case {
+        const char* what;
+        int32_t previous;
+        int month, index;
+        int32_t first, last;
+        int refused;
+        int32_t stored;
+        Messages messages;
+    } cases[] = {
+        {"Dec30 to January (Jan30) gives Jan02", DEC30, 0, 29, DEC30, JAN02, 0, JAN02, {}},
+        {"Dec31 to January (Jan31) gives Jan02", DEC31, 0, 30, DEC30, JAN02, 0, JAN02, {}},
+        {"Jan02 to December (Dec02) gives Dec30", JAN02, 11, 1, DEC30, JAN02, 0, DEC30, {}},
+        {"Jan01 to December (Dec01) gives Dec30", JAN01, 11, 0, DEC30, JAN02, 0, DEC30, {}},
+        {"a day of the same month in the range", JAN01, 0, 1, DEC30, JAN02, 0, JAN02, {}},
+        {"Dec31 from Dec30", DEC30, 11, 30, DEC30, JAN02, 0, DEC31, {}},
+        {"a day of the same month outside the range", JAN01, 0, 5, DEC30, JAN02, 1, JAN01, refused},
+        {"a month with no day in the range", JAN01, 5, 0, DEC30, JAN02, 1, JAN01, refused},
+        {"a range within the year: Apr05 to March gives Mar15", 95, 2, 4, 74, 100, 0, 74, {}},
+        {"a range within the year: Mar15 to April (Apr15) gives Apr10", 74, 3, 14, 74, 100, 0, 100, {}},
+        {"the stored day outside the range chosen again", JUN01, 5, 0, DEC30, JAN02, 0, JUN01, {}},
+        {"no day stored yet", 0, 0, 29, DEC30, JAN02, 0, JAN02, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reports reports;
+        int32_t day = c.previous;
+        EXPECT_EQ(date_combos_rule(c.month, c.index, &day, c.first, c.last), c.refused);
+        EXPECT_EQ(day, c.stored);
+        EXPECT_EQ(reports.messages(), c.messages);
+    }
+    // Every day of the wrapping range is reached from every other by its month, then its day.
+    const int32_t range[] = {DEC30, DEC31, JAN01, JAN02};
+    for (int32_t from : range)
+        for (int32_t to : range) {
+            Reports reports;
+            int32_t day = from;
+            const int month = date_month(to) - 1;
+            const int index = date_day_of_month(day) - 1;
+            EXPECT_EQ(date_combos_rule(month, index, &day, DEC30, JAN02), 0) << from << " " << to;
+            EXPECT_EQ(date_combos_rule(month, date_day_of_month(to) - 1, &day, DEC30, JAN02), 0);
+            EXPECT_EQ(day, to) << from;
+            EXPECT_TRUE(reports.messages().empty()) << from << " " << to;
+        }
+}
+
+// A time part's field that still shows the stored time is not read again; a stored time its
+// field would not take is told, with the field and the value.
+TEST(TimeParts, UnchangedFieldsAndStoredTimesOutsideTheField) {
+    struct Unchanged {
+        const char* text;
+        int32_t seconds;
+        int part, unchanged;
+    } unchanged[] = {
+        {"02", 7200, 1, 1},  {" 02 ", 7200, 1, 1}, {"00", 7200, 2, 1},  {"00", 7200, 3, 1},
+        {"2", 7200, 1, 0},   {"03", 7200, 1, 0},   {"30", 7200, 2, 0},  {"", 7200, 1, 0},
+        {"24", 86400, 1, 1}, {"05", 300, 2, 1},    {"02x", 7200, 1, 0}, {"00", 0, 4, 0},
+        {"25", 90000, 1, 0},
+    };
+    for (auto& c : unchanged)
+        EXPECT_EQ(time_part_unchanged(c.text, c.seconds, c.part), c.unchanged) << c.text << " " << c.seconds;
+
+    struct Outside {
+        int32_t seconds, earliest, latest;
+        int outside;
+        const char* told;  // "" no message
+    } outside[] = {
+        {7200, 0, 3600, 1, "02:00:00 lies outside its field's range 00:00:00 to 01:00:00"},
+        {3600, 0, 3600, 0, ""},
+        {0, 1, 86400, 1, "00:00:00 lies outside its field's range 00:00:01 to 24:00:00"},
+        {90000, 0, 3600, 1, "90000 s lies outside its field's range 00:00:00 to 01:00:00"},
+    };
+    for (auto& c : outside) {
+        SCOPED_TRACE(c.seconds);
+        Reports reports;
+        EXPECT_EQ(time_outside_field("The Output time step", c.seconds, c.earliest, c.latest), c.outside);
+        const Messages told = {std::string("The Output time step ") + c.told + "; the value is kept."};
+        EXPECT_EQ(reports.messages(), *c.told ? told : Messages{});
     }
 }
 

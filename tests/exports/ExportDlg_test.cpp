@@ -186,6 +186,47 @@ TEST_F(DialogWorld, EveryChoiceSavesItsExport) {
     EXPECT_TRUE(IsWindow(dialog));
 }
 
+// Results from Dec31 to Jan01: the period's from and to dates and an instant's date move between
+// December and January by their month combos, the day moved into the results.
+TEST_F(DialogWorld, DatesOverTheYearsEnd) {
+    place_house([](std::string& text) {
+        const std::string period = "Jan01 00:00:00  Jan01 24:00:00";
+        text.replace(text.find(period), period.size(), "Dec31 00:00:00  Jan01 24:00:00");
+    });
+    solve_and_open();
+    open_export();
+    auto choose = [this](int id, int index) {
+        SendDlgItemMessageA(dialog, id, CB_SETCURSEL, index, 0);
+        notify(id, CBN_SELCHANGE);
+    };
+    const ExportRequest& r = export_dialog_request();
+    ASSERT_TRUE(enabled(IDC_EXPORT_LR_MONTH));
+    choose(IDC_EXPORT_LR_MONTH, 11);
+    EXPECT_EQ(r.day, 365);
+    choose(IDC_EXPORT_LR_MONTH, 0);  // Jan31 shown: Jan01
+    EXPECT_EQ(r.day, 1);
+    EXPECT_EQ(text(IDC_EXPORT_LR_DAY), "1");
+
+    click(IDC_EXPORT_FLOW_AVERAGE);
+    ASSERT_EQ(r.first_day, 365);
+    ASSERT_EQ(r.last_day, 1);
+    choose(IDC_EXPORT_TO_MONTH, 11);  // Dec01 shown: Dec31
+    EXPECT_EQ(r.last_day, 365);
+    choose(IDC_EXPORT_TO_MONTH, 0);
+    EXPECT_EQ(r.last_day, 1);
+    choose(IDC_EXPORT_FROM_MONTH, 0);
+    EXPECT_EQ(r.first_day, 1);
+    EXPECT_EQ(text(IDC_EXPORT_FROM_DAY), "1");
+    choose(IDC_EXPORT_FROM_MONTH, 11);
+    EXPECT_EQ(r.first_day, 365);
+    show_for_shot();
+    EXPECT_EQ(errors(), 0) << log.text();
+    // A day of the month shown outside the results is still refused.
+    choose(IDC_EXPORT_TO_DAY, 1);
+    EXPECT_EQ(r.last_day, 1);
+    EXPECT_NE(log.text().find("Date not in range: Dec31 to Jan01"), std::string::npos);
+}
+
 // The current level holds no zone: the level list offers the levels with zones, the first one
 // chosen, and a zone of it is exported.
 TEST_F(DialogWorld, ZoneExportFromALevelWithoutZones) {

@@ -4,6 +4,7 @@
 // reach their messages and the program keeps running; a failed save runs nothing.
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
+#include "WindowShot.h"
 #include "WindowSupport.h"
 
 #include <windows.h>
@@ -276,6 +277,36 @@ TEST_F(RunWindow, HomeAndEndMoveThroughATransientRun) {
     EXPECT_EQ(results_ti, 2);
     EXPECT_TRUE(key(VK_HOME));
     EXPECT_EQ(status_text(1), "Jan01/01:00:00 ");
+}
+
+// Results from Dec31 to Jan01: Go To Date/Time moves from December to January by the month
+// combo (the day moved into the period) and back.
+TEST_F(RunWindow, GoToDateOverTheYearsEnd) {
+    open_house();
+    run_control.date_0 = 365;
+    run_control.date_1 = 1;
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(view_mode, VIEW_RESULTS) << log.text();
+    ASSERT_EQ(results_day, 365);
+    message_box_history().clear();
+    auto choose = [](HWND d, int id, int index) {
+        SendDlgItemMessageA(d, id, CB_SETCURSEL, index, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)GetDlgItem(d, id));
+    };
+    dialog_actions().push_back([&](HWND d) {
+        choose(d, IDC_GOTO_MONTH, 0);  // January, with the 31st still chosen
+        EXPECT_EQ(dialog_text(d, IDC_GOTO_DAY), "1");
+        choose(d, IDC_GOTO_MONTH, 11);
+        EXPECT_EQ(dialog_text(d, IDC_GOTO_DAY), "31");
+        choose(d, IDC_GOTO_MONTH, 0);
+        window_shot(d, "VORODID_RUN_SHOTS");
+        dialog_type(d, IDC_GOTO_HOUR, "05");
+        dialog_click(d, IDOK);
+    });
+    command(IDM_GO_TO_DATE);
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(results_day, 1);
+    EXPECT_EQ(status_text(1), "Jan01/05:00:00 ");
 }
 
 // The editor starts the test build's stand-in (FakeSolver.cpp) in place of the solver; it does

@@ -5,6 +5,7 @@
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
 #include "modelsheets/SheetDriver.h"
+#include "WindowShot.h"
 
 #include <windows.h>
 
@@ -581,6 +582,132 @@ TEST_F(SimSheet, RunButtonRunsWhatTheSheetSet) {
     EXPECT_NE(s.page(), nullptr);
     EXPECT_EQ(simulation_run_request, 0);
     s.cancel();
+}
+
+// A project whose output step is above an hour (the reader takes it, the solver runs it): OK and
+// Run with nothing touched leave the sheet and keep the step, told once with the field and its
+// value; an edit left unchanged is not refused, one changed still is.
+TEST_F(SimSheet, AnOutputStepAboveAnHourFromTheProjectIsKept) {
+    std::string text = read_text_file(prj);
+    const size_t at = text.find("00:05:00 01:00:00 01:00:00");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 26, "00:05:00 02:00:00 01:00:00");
+    write_text_file(prj, text);
+    file_dialog_answers().push_back(prj);
+    command(IDM_OPEN_PROJECT);
+    ASSERT_EQ(run_control.t_list, 7200);
+    const std::string told =
+        "The Output time step 02:00:00 lies outside its field's range 00:00:00 to 01:00:00; the value is "
+        "kept.";
+    // The reports since the last call: how often the step was told, and whether anything else was.
+    auto reports = [this, &told](int* times) {
+        const std::string logged = errors_logged();
+        *times = 0;
+        for (size_t at = logged.find(told); at != std::string::npos; at = logged.find(told, at + 1)) ++*times;
+        return logged.find("ERROR") != std::string::npos;
+    };
+    int times = 0;
+    reports(&times);
+
+    open();
+    EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "02");
+    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
+    s.type(IDC_RC_LIST_HOUR, "02");  // left unchanged
+    s.type(IDC_RC_LIST_MINUTE, "00");
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 0);
+    // Told once when the page is left, not again when it is left once more.
+    s.turn(OUTPUT);
+    EXPECT_EQ(s.page_index(), OUTPUT);
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 1);
+    s.turn(RUN_CONTROL);
+    ASSERT_TRUE(ok());
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 0);
+    EXPECT_EQ(run_control.t_list, 7200);
+
+    // Run with nothing touched ends the sheet with the run request.
+    open();
+    click_sheet(IDHELP);
+    EXPECT_EQ(s.page(), nullptr);
+    EXPECT_EQ(simulation_run_request, 1);
+    s.close();
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 1);
+    simulation_run_request = 0;
+
+    // A changed part is read: refused past the field's latest time, taken within it.
+    open();
+    s.type(IDC_RC_LIST_HOUR, "03");
+    EXPECT_NE(errors_logged().find("Time too late; > 01:00:00"), std::string::npos);
+    EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "02");
+    EXPECT_EQ(w().t_list, 7200);
+    s.type(IDC_RC_LIST_HOUR, "01");
+    EXPECT_EQ(w().t_list, 3600);
+    ASSERT_TRUE(ok());
+    EXPECT_FALSE(reports(&times));
+    EXPECT_EQ(times, 0);
+    EXPECT_EQ(run_control.t_list, 3600);
+}
+
+// A weather file from Dec30 to Jan02: the start and stop dates move between December and
+// January by their month combos, the day moved into the file's days; a day outside them in the
+// month shown is still refused.
+TEST_F(SimSheet, DatesOverTheYearsEndAreChosenByTheirMonths) {
+    const std::string wth = folder + "\\newyear.wth";
+    write_text_file(wth, "WeatherFile VorodiD 2.0\nOver the new year\n12/30 1/2\n");
+    std::snprintf(weather_file, sizeof weather_file, "%s", wth.c_str());
+    open();
+    ASSERT_EQ(w().date_0, 1);
+    errors_logged();
+    s.choose(IDC_RC_START_MONTH, "Dec");
+    EXPECT_EQ(w().date_0, 364);
+    EXPECT_EQ(s.combo(IDC_RC_START_DAY), "30");
+    EXPECT_EQ(s.combo_count(IDC_RC_START_DAY), 31);
+    s.choose(IDC_RC_START_DAY, "31");
+    EXPECT_EQ(w().date_0, 365);
+    s.choose(IDC_RC_STOP_DAY, "2");
+    EXPECT_EQ(w().date_1, 2);
+    s.choose(IDC_RC_STOP_MONTH, "Dec");
+    EXPECT_EQ(w().date_1, 364);
+    s.choose(IDC_RC_STOP_MONTH, "Jan");  // Jan30 shown: Jan02
+    EXPECT_EQ(w().date_1, 2);
+    EXPECT_EQ(s.combo(IDC_RC_STOP_DAY), "2");
+    EXPECT_EQ(errors_logged().find("ERROR"), std::string::npos);
+    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
+    s.choose(IDC_RC_STOP_DAY, "3");
+    EXPECT_NE(errors_logged().find("Date not in range: Dec30 to Jan02"), std::string::npos);
+    EXPECT_EQ(w().date_1, 2);
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(run_control.date_0, 365);
+    EXPECT_EQ(run_control.date_1, 2);
+    std::snprintf(weather_file, sizeof weather_file, "null");
+}
+
+// A run from Dec31 to Jan01 leaves a restart file of both days: the restart date moves from
+// December to January by its month.
+TEST_F(SimSheet, ARestartDateOverTheYearsEnd) {
+    run_control.date_0 = 365;
+    run_control.date_1 = 1;
+    command(IDM_RUN_SIMULATION);
+    ASSERT_EQ(view_mode, VIEW_RESULTS) << log.text();
+    results_mode_leave();
+    open();
+    ASSERT_TRUE(s.enabled(IDC_RC_RESTART));
+    EXPECT_EQ(s.text(IDC_RC_RST_FIRST), "Dec31");
+    EXPECT_EQ(s.text(IDC_RC_RST_LAST), "Jan01");
+    s.click(IDC_RC_RESTART);
+    errors_logged();
+    s.choose(IDC_RC_RST_MONTH, "Dec");
+    EXPECT_EQ(w().rstdate, 365);
+    s.choose(IDC_RC_RST_MONTH, "Jan");  // Jan31 shown: Jan01
+    EXPECT_EQ(w().rstdate, 1);
+    s.choose(IDC_RC_RST_MONTH, "Dec");
+    EXPECT_EQ(w().rstdate, 365);
+    EXPECT_EQ(errors_logged().find("ERROR"), std::string::npos);
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(run_control.rstdate, 365);
 }
 
 // The sheet run as the program runs it (modal, its own message loop and dialog manager; the focus

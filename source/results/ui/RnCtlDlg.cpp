@@ -47,6 +47,7 @@ struct SheetState {
     int32_t echo = 0;
     int reset = RESET_NONE;
     int closing = 0;  // Run ends the sheet: its cancel keeps the run request
+    uint32_t times_noted = 0;  // time groups whose value outside their field was told
 };
 SheetState st;
 
@@ -159,14 +160,18 @@ struct TimeGroup {
     int hour_id;
     int32_t* value;
     int32_t earliest, latest;
+    const char* name;
 };
 
 int time_groups(TimeGroup* out) {
     RunControl& rc = *st.rc;
     const TimeGroup groups[] = {
-        {IDC_RC_ST_HOUR, &rc.time_st, 0, 86400},    {IDC_RC_START_HOUR, &rc.time_0, 0, 86400},
-        {IDC_RC_STOP_HOUR, &rc.time_1, 0, 86400},   {IDC_RC_STEP_HOUR, &rc.t_step, 1, 86400},
-        {IDC_RC_LIST_HOUR, &rc.t_list, 0, 3600},    {IDC_RC_SCRN_HOUR, &rc.t_scrn, 0, 86400},
+        {IDC_RC_ST_HOUR, &rc.time_st, 0, 86400, "The Steady time"},
+        {IDC_RC_START_HOUR, &rc.time_0, 0, 86400, "The Start time"},
+        {IDC_RC_STOP_HOUR, &rc.time_1, 0, 86400, "The Stop time"},
+        {IDC_RC_STEP_HOUR, &rc.t_step, 1, 86400, "The Calculation time step"},
+        {IDC_RC_LIST_HOUR, &rc.t_list, 0, 3600, "The Output time step"},
+        {IDC_RC_SCRN_HOUR, &rc.t_scrn, 0, 86400, "The Status time step"},
     };
     std::memcpy(out, groups, sizeof groups);
     return (int)(sizeof groups / sizeof groups[0]);
@@ -180,17 +185,26 @@ void time_dash(HWND page, int hour_id) {
     edits_show_dash(item(page, hour_id), item(page, hour_id + 1), item(page, hour_id + 2), 1);
 }
 
+// Reads one part of a time group unless its edit still shows what the stored time shows: a value
+// from the project that lies outside the field's range is not refused when nobody changed it.
+// 1 when a changed part was refused.
+int time_part_read(HWND page, const TimeGroup& g, int part) {
+    HWND edit = item(page, g.hour_id + part - 1);
+    char text[EDIT_TEXT_MAX + 1] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    if (time_part_unchanged(text, *g.value, part)) return 0;
+    EditBinding b{};
+    b.edit = edit;
+    b.int_value = g.value;
+    return edit_read_time_part(&b, g.earliest, g.latest, part);
+}
+
 bool time_command(HWND page, int id, int code) {
     TimeGroup groups[8] = {};
     const int n = time_groups(groups);
     for (int i = 0; i < n; i++)
         if (id >= groups[i].hour_id && id <= groups[i].hour_id + 2) {
-            if (code == EN_KILLFOCUS) {
-                EditBinding b{};
-                b.edit = item(page, id);
-                b.int_value = groups[i].value;
-                edit_read_time_part(&b, groups[i].earliest, groups[i].latest, id - groups[i].hour_id + 1);
-            }
+            if (code == EN_KILLFOCUS) time_part_read(page, groups[i], id - groups[i].hour_id + 1);
             return true;
         }
     return false;
@@ -235,8 +249,10 @@ void date_choice_read(HWND page, const DateGroup& g, int id) {
     if (shown_month == m && date_day_of_month(*g.value) - 1 == d &&
         SendMessageA(day, CB_GETCOUNT, 0, 0) == month_days[shown_month])
         return;
-    if (SendMessageA(item(page, id), CB_GETDROPPEDSTATE, 0, 0)) return;
-    date_combos_fill(month, day, *g.value, 1);
+    if (!SendMessageA(item(page, id), CB_GETDROPPEDSTATE, 0, 0))
+        date_combos_fill(month, day, *g.value, 1);
+    else if (id == g.month_id && shown_month == m)
+        date_day_combo_fill(day, *g.value);  // the day the rule moved into the range, read again at closing
 }
 
 // A day typed that is not in the list is replaced by the current day; one in the list is chosen.
@@ -272,7 +288,8 @@ bool date_command(HWND page, int id, int code) {
 }
 
 // What the date combos and time edits show when the page is left: a day or time typed and not
-// yet left (OK by Enter) counts. false when a time was refused.
+// yet left (OK by Enter) counts. A time from the project that its field would not take is kept,
+// told once a sheet. false when a changed time was refused.
 bool dates_and_times_read(HWND page) {
     DateGroup dates[4] = {};
     const int nd = date_groups(dates);
@@ -281,15 +298,19 @@ bool dates_and_times_read(HWND page) {
     TimeGroup times[8] = {};
     const int nt = time_groups(times);
     bool accepted = true;
-    for (int i = 0; i < nt; i++)
-        for (int part = 0; part < 3; part++) {
-            const int id = times[i].hour_id + part;
-            if (!IsWindowEnabled(item(page, id))) continue;
-            EditBinding b{};
-            b.edit = item(page, id);
-            b.int_value = times[i].value;
-            if (edit_read_time_part(&b, times[i].earliest, times[i].latest, part + 1)) accepted = false;
+    for (int i = 0; i < nt; i++) {
+        bool shown = false, refused = false;
+        for (int part = 1; part <= 3; part++) {
+            if (!IsWindowEnabled(item(page, times[i].hour_id + part - 1))) continue;
+            shown = true;
+            if (time_part_read(page, times[i], part)) refused = true;
         }
+        if (refused) accepted = false;
+        const uint32_t bit = 1u << i;
+        if (shown && !refused && !(st.times_noted & bit) &&
+            time_outside_field(times[i].name, *times[i].value, times[i].earliest, times[i].latest))
+            st.times_noted |= bit;
+    }
     return accepted;
 }
 
