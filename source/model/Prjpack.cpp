@@ -299,6 +299,18 @@ void super_inputs_dropped_warn(const SuperElement* e, const std::vector<std::vec
     }
 }
 
+// Links the element's sub-nodes again through its drawing, when there are layers to load it
+// into; every input the drawing no longer gives is named by a WARNING.
+void super_element_relink_named(SuperElement* e) {
+    if (!pack_super_relink_hook || !e->level || !icon_layer) return;
+    std::vector<std::vector<const ControlNode*>> held((size_t)e->count + 1);
+    for (int32_t k = 1; e->nodes && k <= e->count; k++)
+        if (e->nodes[k] && e->nodes[k]->kind != CTRL_SPH) held[(size_t)k] = inputs_of(e->nodes[k]);
+    control_nodes_clear_links(e->nodes, e->count);
+    pack_super_relink_hook(e);
+    super_inputs_dropped_warn(e, held);
+}
+
 bool level_has_phantom_zone(const Level* level) {
     for (const LevelIcon* icon = level->icons; icon; icon = icon->next)
         if (icon->code == CELL_PHANTOM_ZONE) return true;
@@ -730,22 +742,95 @@ int pack_zone_levels_check() {
 
 namespace {
 
-void undrawn_warn(const char* kind, int32_t number, const char* name) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%s %d", kind, (int)number);
-    if (name && name[0])
-        ERR_REPORT(SEV_WARNING, text, " (", name, ") is drawn nowhere and is left out of the next save");
-    else
-        ERR_REPORT(SEV_WARNING, text, " is drawn nowhere and is left out of the next save");
-}
+// The kinds of records that the open names when nothing drawn keeps them.
+enum UndrawnKind : int {
+    UNDRAWN_ZONE,
+    UNDRAWN_PATH,
+    UNDRAWN_JUNCTION,
+    UNDRAWN_DUCT,
+    UNDRAWN_SOURCE,
+    UNDRAWN_OCCUPANT,
+    UNDRAWN_ANNOTATION,
+    UNDRAWN_CONTROL,
+    UNDRAWN_SUBNODE,
+    UNDRAWN_KINDS
+};
+struct UndrawnWords {
+    const char* kind;  // how the log names a record
+    const char* one;   // how the gathered message counts them
+    const char* many;
+};
+const UndrawnWords undrawn_words[UNDRAWN_KINDS] = {
+    {"Zone", "zone", "zones"},
+    {"Path", "path", "paths"},
+    {"Junction", "junction", "junctions"},
+    {"Duct segment", "duct segment", "duct segments"},
+    {"Source/sink", "source/sink", "sources/sinks"},
+    {"Occupant", "occupant", "occupants"},
+    {"Annotation", "annotation", "annotations"},
+    {"Control node", "control node", "control nodes"},
+    {"Super element", "super element sub-node", "super element sub-nodes"},
+};
+
+// The records drawn nowhere, each named by a WARNING in the log; one message then counts
+// them by kind. A single record is named by its own message.
+class UndrawnReport {
+public:
+    void add(UndrawnKind kind, std::string text) {
+        counts_[kind]++;
+        if (++total_ == 1) {
+            first_ = std::move(text);
+            return;
+        }
+        if (total_ == 2) logged(first_);
+        logged(text);
+    }
+    void record(UndrawnKind kind, int32_t number, const char* name) {
+        std::string text = std::string(undrawn_words[kind].kind) + " " + std::to_string((int)number);
+        if (name && name[0]) text += std::string(" (") + name + ")";
+        add(kind, text + " is drawn nowhere and is left out of the next save");
+    }
+    void show() const {
+        if (total_ == 0) return;
+        if (total_ == 1) {
+            ERR_REPORT(SEV_WARNING, first_.c_str());
+            return;
+        }
+        // "3 zones, 3 paths and 1 control node"
+        std::vector<std::string> parts;
+        for (int k = 0; k < UNDRAWN_KINDS; k++)
+            if (counts_[k] > 0)
+                parts.push_back(std::to_string((int)counts_[k]) + " " +
+                                (counts_[k] == 1 ? undrawn_words[k].one : undrawn_words[k].many));
+        std::string counted = parts[0];
+        for (size_t k = 1; k < parts.size(); k++)
+            counted += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
+        ERR_REPORT(SEV_WARNING, counted.c_str(),
+                   " are drawn nowhere and are left out of the next save; the log names each one");
+    }
+
+private:
+    int32_t counts_[UNDRAWN_KINDS] = {};
+    int32_t total_ = 0;
+    std::string first_;
+
+    // A WARNING in the log alone.
+    static void logged(const std::string& text) {
+        const int32_t mode = error_mode;
+        error_mode = 0;
+        ERR_REPORT(SEV_WARNING, text.c_str());
+        error_mode = mode;
+    }
+};
 
 // Slots 1..count of a list that no mark keeps.
 template <class T>
-void list_undrawn_warn(const ModelList<T>& list, const std::unordered_set<const void*>& kept, const char* kind,
+void list_undrawn_warn(UndrawnReport& report, const ModelList<T>& list,
+                       const std::unordered_set<const void*>& kept, UndrawnKind kind,
                        const char* (*name)(const T*)) {
     for (int32_t i = 1; i <= *list.count; i++) {
         const T* rec = model_list_at(list, i);
-        if (rec && !kept.count(rec)) undrawn_warn(kind, i, name ? name(rec) : nullptr);
+        if (rec && !kept.count(rec)) report.record(kind, i, name ? name(rec) : nullptr);
     }
 }
 
@@ -758,6 +843,13 @@ void pack_undrawn_records_warn() {
         if (!node || node->kind != CTRL_SUP || !node->data) return;
         const auto* sup = static_cast<const ControlSuperNodeData*>(node->data);
         for (int32_t k = 1; sup->members && sup->element && k <= sup->element->count; k++) kept.insert(sup->members[k]);
+    };
+    std::vector<const DuctSegment*> ducts_kept;
+    auto keep_duct = [&](const DuctSegment* duct) {
+        if (duct && kept.insert(duct).second) ducts_kept.push_back(duct);
+    };
+    auto keep_junction = [&](const Junction* j) {
+        if (j && kept.insert(j).second) keep_duct(j->dct);
     };
     for (Level* lv = level_highest; lv; lv = lv->prev)
         for (const LevelIcon* icon = lv->icons; icon; icon = icon->next) {
@@ -782,12 +874,24 @@ void pack_undrawn_records_warn() {
                 kept.insert(model_list_at(exposure_list, n));
             } else if (code == CELL_SOURCE) {
                 kept.insert(model_list_at(css_list, n));
+            } else if (code >= CELL_SEGMENT_UP && code <= CELL_SEGMENT_LEFT) {
+                keep_duct(model_list_at(duct_list, n));
+            } else if (code >= CELL_JUNCTION && code <= CELL_TERMINAL_DOWN) {
+                keep_junction(model_list_at(junction_list, n));
             } else if (code >= CELL_SENSOR_UP && code <= CELL_SUPER_NODE && code != CELL_PHANTOM_NODE) {
                 const ControlNode* node = model_list_at(control_list, n);
                 kept.insert(node);
                 if (code == CELL_SUPER_NODE) keep_members(node);
             }
         }
+    // A kept duct keeps the junctions its record ends at, unless the save links its ends again
+    // through the drawing (the layers are there to load the levels into).
+    if (!icon_layer)
+        for (size_t k = 0; k < ducts_kept.size(); k++)
+            for (const Junction* j : {ducts_kept[k]->from, ducts_kept[k]->to})
+                if (j && j->number >= 1 && j->number <= junction_count &&
+                    model_list_at(junction_list, j->number) == j)
+                    keep_junction(j);
     for (int32_t i = 1; i <= ahs_count; i++)
         if (const SimpleAhs* ahs = ahs_at(i))
             for (int32_t p : {ahs->recirc_path, ahs->outdoor_path, ahs->exhaust_path})
@@ -808,12 +912,16 @@ void pack_undrawn_records_warn() {
     for (int32_t i = 1; i <= css_count; i++)
         if (const Css* css = model_list_at(css_list, i)) keep_control(css->control);
 
-    list_undrawn_warn<Zone>(zone_list, kept, "Zone", [](const Zone* z) -> const char* { return z->name; });
-    list_undrawn_warn<FlowPath>(path_list, kept, "Path", nullptr);
-    list_undrawn_warn<Css>(css_list, kept, "Source/sink", nullptr);
-    list_undrawn_warn<OccupantExposure>(exposure_list, kept, "Occupant", nullptr);
-    list_undrawn_warn<Annotation>(annotation_list, kept, "Annotation", nullptr);
-    list_undrawn_warn<ControlNode>(control_list, kept, "Control node",
+    UndrawnReport report;
+    list_undrawn_warn<Zone>(report, zone_list, kept, UNDRAWN_ZONE,
+                            [](const Zone* z) -> const char* { return z->name; });
+    list_undrawn_warn<FlowPath>(report, path_list, kept, UNDRAWN_PATH, nullptr);
+    list_undrawn_warn<Junction>(report, junction_list, kept, UNDRAWN_JUNCTION, nullptr);
+    list_undrawn_warn<DuctSegment>(report, duct_list, kept, UNDRAWN_DUCT, nullptr);
+    list_undrawn_warn<Css>(report, css_list, kept, UNDRAWN_SOURCE, nullptr);
+    list_undrawn_warn<OccupantExposure>(report, exposure_list, kept, UNDRAWN_OCCUPANT, nullptr);
+    list_undrawn_warn<Annotation>(report, annotation_list, kept, UNDRAWN_ANNOTATION, nullptr);
+    list_undrawn_warn<ControlNode>(report, control_list, kept, UNDRAWN_CONTROL,
                                    [](const ControlNode* c) -> const char* { return c->name; });
 
     // A sub-node stays when its element's drawing shows it, or when it is the input or output.
@@ -827,12 +935,12 @@ void pack_undrawn_records_warn() {
         for (int32_t k = 1; k <= e->count; k++) {
             const ControlNode* node = e->nodes[k];
             if (!node || drawn[(size_t)k] || node == e->input || node == e->output) continue;
-            char text[64];
-            std::snprintf(text, sizeof text, ": sub-node %d (%s)", (int)k, node->name);
-            ERR_REPORT(SEV_WARNING, "Super element ", e->name, text,
-                       " is drawn nowhere and is left out of the next save");
+            report.add(UNDRAWN_SUBNODE, std::string("Super element ") + e->name + ": sub-node " +
+                                            std::to_string((int)k) + " (" + node->name +
+                                            ") is drawn nowhere and is left out of the next save");
         }
     }
+    report.show();
 }
 
 void super_element_pack(SuperElement* element) {
@@ -901,6 +1009,10 @@ void super_element_pack(SuperElement* element) {
     element->count = i;
 }
 
+void pack_super_elements_relink() {
+    for (SuperElement* e = super_element_list; e; e = e->next) super_element_relink_named(e);
+}
+
 int project_pack() {
     Level* here = level_current;
     sketch_layers_store(level_current);
@@ -925,14 +1037,7 @@ int project_pack() {
             if (!after.count(n)) dropped.push_back(n);
         // The sub-nodes are linked again through the element's drawing; without a drawing to
         // read (no layers) they keep the links they have.
-        if (pack_super_relink_hook && e->level && icon_layer) {
-            std::vector<std::vector<const ControlNode*>> held((size_t)e->count + 1);
-            for (int32_t k = 1; e->nodes && k <= e->count; k++)
-                if (e->nodes[k] && e->nodes[k]->kind != CTRL_SPH) held[(size_t)k] = inputs_of(e->nodes[k]);
-            control_nodes_clear_links(e->nodes, e->count);
-            pack_super_relink_hook(e);
-            super_inputs_dropped_warn(e, held);
-        }
+        super_element_relink_named(e);
         if ((e->flags & SUPER_FLAG_DEFINED) && e->use_count == 0) pack_control_sequence(e->count, e);
     }
     dropped_nodes_release(dropped);

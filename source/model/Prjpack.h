@@ -35,9 +35,18 @@ int pack_icons_check();
 // moved there by the next save and the zone whose icon it replaced lost. ERROR naming the
 // level, the icon's cell and the zone for each such icon; 1 when there was one, else 0.
 int pack_zone_levels_check();
-// After a read: WARNING for every zone, path, source/sink, exposure, annotation, control node
-// and super element sub-node that nothing drawn keeps, since the next save leaves it out.
+// After a read: every zone, path, junction, duct segment, source/sink, exposure, annotation,
+// control node and super element sub-node that nothing drawn keeps (the next save leaves it
+// out) is named by a WARNING in the log; one WARNING then counts them by kind and says that
+// the log names each one (a single record is named by its own WARNING). With layers to load
+// the levels into, the save links the ducts' ends again through the drawing, so only drawn
+// junctions are kept; without them a kept duct keeps the junctions its record ends at.
 void pack_undrawn_records_warn();
+
+// After an open, with the layers in place: the sub-nodes of every super element are linked
+// through its drawing as the save links them, so that an input the drawing does not give is
+// named when the project is opened (a WARNING for each) rather than dropped by the save.
+void pack_super_elements_relink();
 
 // The renumbering before a save (the building check without its checks): stores the current
 // level, relinks the icons of every level to their records, packs zones and objects, loads and

@@ -2,6 +2,7 @@
 #include "core/Printf.h"
 #include "project/LevelSections.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/System.h"
 #include "model/Zones.h"
 #include "project/ContamSections.h"
@@ -139,6 +141,7 @@ int32_t read_levels(PoolBlock** pool) {
             ni = 0;
         }
         LevelIcon* tail = nullptr;
+        bool outside = false;
         for (int32_t k = 0; k < ni; k++) {
             tail = icon_node_alloc(tail);
             if (!level->icons) level->icons = tail;
@@ -146,6 +149,17 @@ int32_t read_levels(PoolBlock** pool) {
             tail->col = read_short(0);
             tail->row = read_short(0);
             tail->number = read_int(0);
+            // The levels are loaded into a grid of the file's size: an icon outside it would be
+            // lost, and its record with it, by the first save.
+            if (!outside && (tail->row < 0 || tail->row >= prj_grid_rows || tail->col < 0 ||
+                             tail->col >= prj_grid_cols)) {
+                outside = true;
+                char text[96];
+                std::snprintf(text, sizeof text, "%d x %d cells: level %d icon (%d %d %d %d)",
+                              (int)prj_grid_rows, (int)prj_grid_cols, (int)i, (int)tail->code, (int)tail->col,
+                              (int)tail->row, (int)tail->number);
+                error_report(SEV_ERROR, __FILE__, __LINE__, "Icon outside the grid of ", text, "");
+            }
         }
         if (section_errors()) break;
     }

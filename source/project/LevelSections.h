@@ -91,7 +91,9 @@ void section_concentrations_read(T** list, int32_t n, const char* count_message,
 // Numbers the levels 1..n from the lowest and writes them with their icon lists. Returns n.
 int32_t write_levels(FILE* f);
 // Reads the levels into level_lowest .. level_highest and LevLst; sets level_count. A file
-// without levels is an ERROR. Returns the count.
+// without levels is an ERROR, and so is an icon outside the file's grid (prj_grid_rows x
+// prj_grid_cols), once per level: "Icon outside the grid of R x C cells: level L icon (code
+// col row number)". Returns the count.
 int32_t read_levels(PoolBlock** pool);
 
 // Writes the simple air-handling systems in name order.

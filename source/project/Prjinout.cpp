@@ -1,5 +1,6 @@
 // The open project as a whole: release, defaults, and the model side of New and Open.
 #include "project/Prjinout.h"
+
 #include "core/Error.h"
 #include "core/Parse.h"
 
@@ -16,8 +17,8 @@
 #include "core/OList.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
-#include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -26,6 +27,7 @@
 #include "model/Notes.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
+#include "model/Prjpack.h"
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/ValuesFile.h"
@@ -254,5 +256,6 @@ int project_open_model() {
     level_current = nullptr;
     level_below = nullptr;
     level_set_current(level_lowest);
+    pack_super_elements_relink();
     return 1;
 }

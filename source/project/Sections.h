@@ -47,7 +47,8 @@ int32_t section_record_number_read(int32_t i, const char* mismatch_message);
 bool section_errors();
 
 // Reads the end line: its first token as a short integer must be -999, else ERROR
-// "PRJ read error; see LOG file". 0 when it is, 1 when not.
+// "PRJ read error; see LOG file". 0 when it is, 1 when not. After an ERROR in the read it
+// reads nothing and gives 1.
 int section_end_read();
 
 // Reports ERROR message + number (for example "Invalid level number, path " and the path).

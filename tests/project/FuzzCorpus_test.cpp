@@ -1,7 +1,9 @@
-// The project reader's fuzz corpus (tests/fixtures/fuzz/project/) read on every test run:
-// no file may crash the reader; a file that fails leaves a clean new project; a file that
-// opens with no message saves with no message and loses no record; a file that reads and
-// saves gives a project that opens again with no message at all and saves to the same text.
+// The project reader's fuzz corpus (tests/fixtures/fuzz/project/) and every project file
+// among the fixtures, read on every test run: no file may crash the reader; a file that fails
+// leaves a clean new project; a file that opens with no message saves as the editor saves it
+// (the layers in place, every record relinked through its drawing) with no message and loses
+// no record; a file that reads and saves gives a project that opens again with no message at
+// all and saves to the same text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,17 +96,25 @@ std::vector<std::pair<std::string, int>> records_held() {
     return held;
 }
 
+// The layers stay allocated, as in the editor: the open sizes them to the file's grid.
 struct FuzzCorpus : ProjectWorld {
-    // The fuzz target reads without layers, so any grid size of a file can be taken.
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        sketch_arrays_free();
-    }
     static std::vector<std::string> corpus() {
         std::vector<std::string> files;
         for (const auto& entry :
              std::filesystem::directory_iterator(std::string(VORODID_FIXTURES) + "/fuzz/project"))
             if (entry.is_regular_file()) files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // The corpus and the project files among the other fixtures.
+    static std::vector<std::string> corpus_and_fixtures() {
+        std::vector<std::string> files = corpus();
+        const std::string fuzz = std::string(VORODID_FIXTURES) + "/fuzz/project/";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(VORODID_FIXTURES)) {
+            const std::string path = entry.path().string();
+            if (entry.is_regular_file() && entry.path().extension() == ".prj" && path.rfind(fuzz, 0) != 0)
+                files.push_back(path);
+        }
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -124,14 +134,12 @@ struct FuzzCorpus : ProjectWorld {
 };
 
 TEST_F(FuzzCorpus, EveryFileReadsSafely) {
-    std::vector<std::string> files = corpus();
+    std::vector<std::string> files = corpus_and_fixtures();
     ASSERT_FALSE(files.empty());
     int read = 0;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         error_report(ERR_COUNT_RESET, "", 0, "");
-        grid_rows = 58;
-        grid_cols = 66;
         const int opened = open_counted(file);
         if (opened < 0) {
             EXPECT_EQ(level_count, 1);
@@ -174,8 +182,6 @@ TEST_F(FuzzCorpus, SmallWindowsReadEveryFileAlike) {
     const int32_t window = reader_window_bytes;
     auto outcome = [&](const std::string& file, int32_t bytes) {
         error_report(ERR_COUNT_RESET, "", 0, "");
-        grid_rows = 58;
-        grid_cols = 66;
         const size_t logged_before = log.text().size();
         log_echo = 0;  // a file that opens leaves its echo on for the next
         reader_window_bytes = bytes;

@@ -186,6 +186,7 @@ struct ReaderCase {
     int section;  // 0 junctions, 1 ducts, 2 sources, 3 exposures, 4 annotations
     std::string text;
     const char* message;
+    int errors = 1;  // ERRORs the fault gives
 };
 
 // The line with field k (0-based, split at blanks) replaced.
@@ -299,16 +300,27 @@ TEST_F(ObjSections, ReaderMessages) {
          exposure_text(exposure_line, "d", field_with(occupancy_line, 11, "2"), generation_line),
          "Invalid occupancy-schedule number, exposure 1"},
         {"generation species", 3, exposure_text(exposure_line, "d", occupancy_line, " NOPE 0 1e-06 0"),
-         "Species not found: NOPE"},
+         "Species not found: NOPE", 2},
         {"generation species name", 3, exposure_text(exposure_line, "d", occupancy_line, " NOPE 0 1e-06 0"),
-         "Name not found: NOPE"},
+         "Name not found: NOPE", 2},
         {"generation schedule", 3, exposure_text(exposure_line, "d", occupancy_line, " CO2 3 1e-06 0"),
          "Invalid week-schedule number, exposure 1"},
         {"generation unit", 3, exposure_text(exposure_line, "d", occupancy_line, " CO2 0 1e-06 -1"),
          "Invalid unit number, exposure 1"},
+        // A record stopped by its fault before the generations it has left: they are not read
+        // as the section's end.
+        {"inhalation unit before two generations", 3,
+         exposure_text(field_with(field_with(exposure_line, 7, "40"), 2, "2"), "d", occupancy_line,
+                       " CO2 0 1e-06 0\n CO2 0 2e-07 1"),
+         "Invalid unit number, exposure 1"},
+        {"generation unit of the first of two", 3,
+         exposure_text(field_with(exposure_line, 2, "2"), "d", occupancy_line,
+                       " CO2 0 1e-06 -1\n CO2 0 2e-07 1"),
+         "Invalid unit number, exposure 1"},
         {"note number", 4, "1 ! annotations:\n2 text\n-999\n", "Note number mis-match: 1"},
         {"note text", 4, "1 ! annotations:\n1 " + std::string(71, 't') + "\n-999\n", "Buffer overflow: "},
-        {"note end line", 4, "2 ! annotations:\n1 text\n-999\n", "PRJ read error; see LOG file"},
+        {"note missing", 4, "2 ! annotations:\n1 text\n-999\n", "Note number mis-match: 2"},
+        {"note end line", 4, "1 ! annotations:\n1 text\n2 more\n-999\n", "PRJ read error; see LOG file"},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,7 +344,9 @@ TEST_F(ObjSections, ReaderMessages) {
                 read_text(c.text, annotations_read);
                 break;
         }
-        EXPECT_GT(errors(), 0);
+        // One fault, one message (a species not listed is named twice, by the list and by the
+        // reader): the reader does not read on out of step.
+        EXPECT_EQ(errors(), c.errors) << log_since();
         EXPECT_TRUE(logged(c.message)) << log_since();
     }
 }

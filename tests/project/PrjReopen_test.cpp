@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrjWorld.h"
@@ -102,6 +103,48 @@ TEST_F(PrjReopen, RecordsNothingDrawnKeepsAreNamedWhenOpened) {
     const size_t before = log.text().size();
     ASSERT_EQ(open_file(corpus_file("valid_every_section.prj")), 1);
     EXPECT_EQ(log.text().find("drawn nowhere", before), std::string::npos) << log.text().substr(before);
+}
+
+// A drawing-less project of many records: each is named in the log, and one message box
+// counts them by kind.
+TEST_F(PrjReopen, RecordsDrawnNowhereAreCountedInOneMessage) {
+    std::string text = whole_fixture("new_project.prj");
+    std::string zones = "30 ! zones:\n", notes = "30 ! annotations:\n";
+    for (int i = 1; i <= 30; i++) {
+        zones += std::to_string(i) + "  3   0   0   0   1   0.000    48 293.15 0 Room" + std::to_string(i) +
+                 " -1 0 2 0 0 0\n";
+        notes += std::to_string(i) + " note\n";
+    }
+    for (auto [from, to] : {std::pair<std::string, std::string>{"0 ! zones:\n", zones},
+                            std::pair<std::string, std::string>{"0 ! annotations:\n", notes}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    message_box_reset();
+    message_box_set_unattended(true);
+    error_mode = 2;
+    const size_t before = log.text().size();
+    const int opened = open_text(text);
+    error_mode = 0;
+    message_box_set_unattended(false);
+    ASSERT_EQ(opened, 1) << log.text();
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_NE(message_box_history()[0].text.find(
+                  "30 zones and 30 annotations are drawn nowhere and are left out of the next save; the log "
+                  "names each one"),
+              std::string::npos)
+        << message_box_history()[0].text;
+    const std::string said = log.text().substr(before);
+    for (const char* named : {"Zone 1 (Room1) is drawn nowhere", "Zone 30 (Room30) is drawn nowhere",
+                              "Annotation 1 is drawn nowhere", "Annotation 30 is drawn nowhere"})
+        EXPECT_NE(said.find(named), std::string::npos) << named;
+    size_t lines = 0;
+    for (size_t at = said.find("is drawn nowhere"); at != std::string::npos;
+         at = said.find("is drawn nowhere", at + 1))
+        lines++;
+    EXPECT_EQ(lines, 60u);
 }
 
 TEST_F(PrjReopen, SavedModelMatchesTheOpenedOne) {
@@ -216,11 +259,42 @@ TEST_F(PrjReopenDrawn, RecordsOfAZoneWithoutIconTakeTheirCellsZones) {
     EXPECT_EQ(text_of("second.prj"), text_of("first.prj"));
 }
 
-// Before a save the sub-nodes of a super element are linked again through its drawing. The
-// drawing of SE_1 in this file does not reach sub-node 3 ("out", inputs 1 and 2 in the file):
-// with the drawing loaded, as in the editor, both inputs go, each named by a WARNING; with no
+// Junction 3 and duct segment 2 stand in the records between the two terminals, but the
+// drawing runs one duct from terminal to terminal. The save links the duct's ends through the
+// drawing and leaves both out, so the open names them, in the log and in one message.
+TEST_F(PrjReopenDrawn, JunctionsAndDuctsNothingDrawnKeepsAreNamedWhenOpened) {
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    message_box_reset();
+    message_box_set_unattended(true);
+    error_mode = 2;
+    const size_t before = log.text().size();
+    const int opened = open_file(std::string(VORODID_FIXTURES) + "/project/junction_undrawn.prj");
+    error_mode = 0;
+    message_box_set_unattended(false);
+    ASSERT_EQ(opened, 1) << log.text();
+    const std::string said = log.text().substr(before);
+    EXPECT_NE(said.find("Junction 3 is drawn nowhere and is left out of the next save"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Duct segment 2 is drawn nowhere and is left out of the next save"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(message_box_history().size(), 1u);
+    EXPECT_NE(message_box_history()[0].text.find("1 junction and 1 duct segment are drawn nowhere"),
+              std::string::npos)
+        << message_box_history()[0].text;
+    // What the open named is what the save leaves out.
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    ASSERT_EQ(save_as("saved.prj"), 0) << log.text();
+    EXPECT_EQ(junction_count, 2);
+    EXPECT_EQ(duct_count, 1);
+}
+
+// The sub-nodes of a super element are linked through its drawing by the save; with the
+// drawing loaded, as in the editor, the open links them so already. The drawing of SE_1 in
+// this file does not reach sub-node 3 ("out", inputs 1 and 2 in the file): both inputs go
+// when the project is opened, each named by a WARNING, and the save says nothing; with no
 // drawing to read they are kept.
-TEST_F(PrjReopenDrawn, SubNodeInputsTheDrawingDropsAreNamed) {
+TEST_F(PrjReopenDrawn, SubNodeInputsTheDrawingDropsAreNamedAtOpen) {
     struct Case {
         const char* what;
         bool drawing;
@@ -233,18 +307,24 @@ TEST_F(PrjReopenDrawn, SubNodeInputsTheDrawingDropsAreNamed) {
           "Super element SE_1, sub-node 3 (out): input 2 (<none>) is not linked in its drawing and is dropped"}},
         {"no layers", false, "  3 add   3 0 2   1   2 out\n", {}},
     };
+    auto named = [](const std::string& said) {
+        std::vector<std::string> lines;
+        for (size_t at = said.find("Super element "); at != std::string::npos;
+             at = said.find("Super element ", at + 1))
+            lines.push_back(said.substr(at, said.find('\n', at) - at));
+        return lines;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.drawing) sketch_arrays_free();
         error_report(ERR_COUNT_RESET, "", 0, "");
-        ASSERT_EQ(open_file(corpus_file("valid_every_section.prj")), 1) << log.text();
+        const size_t before_open = log.text().size();
+        ASSERT_EQ(open_file(std::string(VORODID_FIXTURES) + "/project/subnode_inputs_undrawn.prj"), 1)
+            << log.text();
+        EXPECT_EQ(named(log.text().substr(before_open)), c.said) << log.text().substr(before_open);
         const size_t before = log.text().size();
         ASSERT_EQ(save_as("saved.prj"), 0) << log.text();
-        const std::string said = log.text().substr(before);
-        std::vector<std::string> named;
-        for (size_t at = said.find("Super element "); at != std::string::npos; at = said.find("Super element ", at + 1))
-            named.push_back(said.substr(at, said.find('\n', at) - at));
-        EXPECT_EQ(named, c.said) << said;
+        EXPECT_EQ(log.text().find("WARNING", before), std::string::npos) << log.text().substr(before);
         EXPECT_NE(text_of("saved.prj").find(c.saved), std::string::npos) << text_of("saved.prj");
     }
 }

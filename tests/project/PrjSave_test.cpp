@@ -168,6 +168,24 @@ TEST_F(PrjSave, ManySystemsOnOneLevelSaveAndReopen) {
 
 namespace {
 
+// The sample project and the results fixture are what the program writes: opened and saved
+// at once, as the editor saves (relinked through the drawing), they come back byte for byte.
+TEST_F(PrjSave, ShippedProjectsSaveByteIdentical) {
+    const std::string files[] = {
+        std::string(VORODID_FIXTURES) + "/../../samples/house.prj",
+        std::string(VORODID_FIXTURES) + "/results/ducts.prj",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        const size_t before = log.text().size();
+        ASSERT_EQ(open_file(file), 1) << log.text();
+        ASSERT_EQ(save_as("saved.prj"), 0) << log.text();
+        EXPECT_EQ(log.text().find("WARNING", before), std::string::npos) << log.text().substr(before);
+        EXPECT_EQ(text_of("saved.prj"), read_text_file(file));
+    }
+}
+
 // A project that uses every section, every element type and every control kind, drawn so
 // that the packing keeps every number: it reads without a message and saves as it was.
 TEST_F(PrjSave, WholeProjectSurvivesOpenAndSave) {

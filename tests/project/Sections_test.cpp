@@ -109,12 +109,12 @@ TEST_F(SectionsTest, RecordNumberMismatchIsReportedAndTheRecordIsRead) {
     // Record 3 carries the number 4; the reader reports 3, reads the record, then stops.
     open_text("4 ! items:\n1 10\n2 20\n4 30\n4 40\n-999\n");
     read_items();
-    EXPECT_EQ(errors(), 2);
+    EXPECT_EQ(errors(), 1);
     EXPECT_NE(log.text().find("Item number mis-match: 3"), std::string::npos);
     EXPECT_EQ(item_array[3]->value, 30);
     EXPECT_EQ(item_array[4], nullptr);
-    // The section stopped early, so its end line test fails as well.
-    EXPECT_NE(log.text().find("PRJ read error; see LOG file"), std::string::npos);
+    // The section stopped early, out of step with its end line: that gives no second message.
+    EXPECT_EQ(log.text().find("PRJ read error; see LOG file"), std::string::npos);
 }
 
 TEST_F(SectionsTest, PreparingAListReleasesTheArrayBefore) {
