@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -28,6 +27,7 @@
 #include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
+#include "project/ProjectName.h"
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "core/Utils.h"
@@ -342,7 +342,7 @@ std::vector<ControlNode*> evaluation_order(const std::vector<ControlNode*>& node
 
 }  // namespace
 
-std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log) {
+std::string controls_prepare(Network* net, FILE* log) {
     net->controls.reset();
     if (control_node_count <= 0 || !CtLst) return "";
     auto run = std::make_shared<ControlRun>();
@@ -412,11 +412,6 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         }
     }
 
-    auto resolve = [&](const char* name) {
-        std::filesystem::path p(name);
-        if (p.is_relative() && !project_folder.empty()) p = std::filesystem::path(project_folder) / p;
-        return p.string();
-    };
     bool uses[2] = {false, false};
     for (const ControlNode* n : nodes) {
         if (n->kind == CTRL_CVF) uses[0] = true;
@@ -429,7 +424,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         if (!path_named(name))
             return std::string("the project names no ") + what + " (or it could not be read) for its " +
                    (k ? "DVF" : "CVF") + " control nodes";
-        std::string why = values_table_read(resolve(name), k == 1, k ? &run->dvf : &run->cvf);
+        std::string why = values_table_read(project_data_path(name), k == 1, k ? &run->dvf : &run->cvf);
         if (!why.empty()) return why;
         if (log)
             std::fprintf(log, "%s %s: %d values, %d records\n", what, name,
