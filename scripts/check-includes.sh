@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 floors="
 core    | core                                           | core
 records | elements contaminants schedules model/ModelList model/ModelFlags model/Level | core records
-model   | model zaroredaz/Layers zaroredaz/Walls schedules/WindPressure | core records model
+model   | model zaroredaz/Layers zaroredaz/Walls schedules/WindPressure project/ProjectName | core records model
 grid    | zaroredaz                                      | core records model grid
 files   | project library results                        | core records model grid files
 solver  | solver                                         | core records model grid files solver

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/AppState.h"
 #include "shell/Startup.h"
@@ -54,12 +55,14 @@ ViewLayout view_layout_compute(int32_t width, int32_t avail, int32_t cxv, int32_
     return v;
 }
 
-// An input file named by the project; "null" names none.
+// An input file named by the project, a relative name in the project's folder; "null" names
+// none, and a path too long to hold is none either (a cut one could name another file).
 static void named_file(char path[FRAME_PATH_SIZE], const char* name) {
-    if (std::strcmp(name, "null") == 0)
+    const std::string open = project_data_path(name);
+    if (std::strcmp(name, "null") == 0 || open.size() >= (size_t)FRAME_PATH_SIZE)
         path[0] = '\0';
     else
-        std::snprintf(path, FRAME_PATH_SIZE, "%s", name);
+        std::snprintf(path, FRAME_PATH_SIZE, "%s", open.c_str());
 }
 
 int command_file_path(int32_t id, char path[FRAME_PATH_SIZE], const char** extension) {

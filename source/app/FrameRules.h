@@ -23,8 +23,9 @@ ViewLayout view_layout_compute(int32_t width, int32_t avail, int32_t cxv, int32_
 
 constexpr int32_t FRAME_PATH_SIZE = 260;
 // The file a File menu item opens with its associated program, and the extension the item
-// expects. Returns 0 for an identifier that is not such an item. The path is empty when the
-// project names no file there ("null").
+// expects. Returns 0 for an identifier that is not such an item. A file the project names by a
+// relative name lies in the project's folder; the path is empty when the project names no file
+// there ("null").
 int command_file_path(int32_t id, char path[FRAME_PATH_SIZE], const char** extension);
 
 // "%s %02d, %4d  %02d:%02d" (English month name, day, year, hours, minutes) of the local time.

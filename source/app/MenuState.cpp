@@ -23,6 +23,7 @@
 #include "model/Levelw.h"
 #include "model/Occupants.h"
 #include "model/RunControl.h"
+#include "project/ProjectName.h"
 #include "shell/DisplayMode.h"
 #include "zaroredaz/Glyphs.h"
 
@@ -113,7 +114,8 @@ void menu_state(HWND window, HMENU menu) {
     item_enable(menu, IDM_SMALLER_ICONS, cell_size != cell_size_smallest());
 
     const bool weather_named = std::strcmp(weather_file, "null") != 0;
-    const bool wpc_pressures = wpc_use_pressures && path_exists(wpc_settings.wpc_path);
+    const bool wpc_pressures =
+        wpc_use_pressures && path_exists(project_data_path(wpc_settings.wpc_path).c_str());
     item_enable(menu, IDM_WIND_TYPE_WEATHER, weather_named);
     item_enable(menu, IDM_WIND_TYPE_WPC, wpc_pressures);
     wind_pressure_type = wind_type_checked(wind_pressure_type, weather_named, wpc_pressures);

@@ -8,6 +8,7 @@
 
 #include "core/DataTokens.h"
 #include "core/Disk.h"
+#include "core/FileBeside.h"
 #include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "schedules/WeatherFiles.h"
@@ -91,9 +92,9 @@ std::string pld_file_read(const std::string& path, PldFile* p) {
     auto words = DataTokens::words;
     const std::string* l;
     if (!(l = next(false))) return "PLD file too short";
-    p->ewc_path = first_word(*l);
+    p->ewc_path = file_beside(path.c_str(), first_word(*l).c_str());
     if (!(l = next(false))) return "PLD file too short";
-    p->wpc_path = first_word(*l);
+    p->wpc_path = file_beside(path.c_str(), first_word(*l).c_str());
     if (!(l = next(false))) return "PLD file too short";
     p->description = *l;
     std::vector<std::string> w;

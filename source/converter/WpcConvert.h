@@ -20,7 +20,8 @@ struct PldFile {
     std::vector<Location> locations;
 };
 
-// Reads a .pld file; an empty message when read, else what is wrong.
+// Reads a .pld file; an empty message when read, else what is wrong. The EWC and WPC files it
+// names by a relative name lie in its own folder (the project's).
 std::string pld_file_read(const std::string& path, PldFile* out);
 
 // Surface-averaged Cp of a wall of a low-rise building for the wind incidence angle (degrees,

@@ -13,6 +13,7 @@
 #include "core/Reader.h"
 #include "core/Utils.h"
 #include "core/ValuesData.h"
+#include "project/ProjectName.h"
 
 ValuesFileInfo cvf_info = {0, nullptr, "", 1, 1};
 ValuesFileInfo dvf_info = {0, nullptr, "", 1, 1};
@@ -35,7 +36,8 @@ int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int dep
     values_file_info_clear(info);
     if (depth <= 0) return 0;
     ValuesData data;
-    if (!path_named(path) || values_data_read(path, kind, depth >= 2 ? 2 : 1, &data, nullptr) != 0) {
+    if (!path_named(path) ||
+        values_data_read(project_data_path(path).c_str(), kind, depth >= 2 ? 2 : 1, &data, nullptr) != 0) {
         std::strcpy(path, "null");
         return 1;
     }
@@ -62,7 +64,7 @@ int values_file_read_kept(char* path, const char* kind, ValuesFileInfo* info) {
     if (!path_named(path)) return 0;
     char kept[VALUES_PATH_KEPT];
     std::snprintf(kept, sizeof kept, "%s", path);
-    const bool missing = !disk_exists(path);
+    const bool missing = !disk_exists(project_data_path(path).c_str());
     if (!missing && values_file_read(path, kind, info, 2) == 0) return 0;
     std::strcpy(path, kept);
     ERR_REPORT(SEV_WARNING, missing ? "Values file not found: " : "Values file could not be read: ", kept,

@@ -23,11 +23,12 @@ void values_files_reset();
 // Releases the info's names and resets it: count 0, no names, empty description, days 1.
 void values_file_info_clear(ValuesFileInfo* info);
 
-// Reads the header of the values file `path` of kind "CVF" or "DVF" into info. Depth 0 only
-// resets the info; 1 reads the type line, description, dates and count; 2 also the names.
-// 0 read; 1 not read: the info is reset and path (writable, at least 5 bytes) becomes
-// "null". An empty or "null" path is not read and reports nothing. At both depths the file
-// must hold the count's names (ERROR "File has fewer named values than its count: ").
+// Reads the header of the values file `path` (a relative name lies in the project's folder) of
+// kind "CVF" or "DVF" into info. Depth 0 only resets the info; 1 reads the type line,
+// description, dates and count; 2 also the names. 0 read; 1 not read: the info is reset and
+// path (writable, at least 5 bytes) becomes "null". An empty or "null" path is not read and
+// reports nothing. At both depths the file must hold the count's names (ERROR "File has fewer
+// named values than its count: ").
 int values_file_read(char* path, const char* kind, ValuesFileInfo* info, int depth);
 enum : int { VALUES_PATH_KEPT = 260 };
 // The project's values file at open: as values_file_read with depth 2, but a file that is

@@ -1,7 +1,8 @@
-// The open project's name and folder, which the editor sets and the results reader reads, and
-// the paths of the project file, its scratch file and its working copy.
+// The open project's name and folder, which the editor and the solver set and the readers of its
+// files read, and the paths of the project file, its scratch file and its working copy.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "model/RunControl.h"
 
@@ -17,6 +18,11 @@ extern char project_dir[PROJECT_DIR_SIZE];
 
 // 1 when the project's name is empty or begins with a blank.
 bool project_untitled();
+
+// The path to open for a data file the project names (weather, contaminant, WPC, EWC, values
+// file): a relative name lies in the project's folder (project_drive, project_dir); a full path,
+// "null", and every name while no folder is set are given back as they are.
+std::string project_data_path(const char* name);
 
 // The project file read and replaced; after a conversion the working copy.
 extern char project_path[PROJECT_PATH_SIZE];

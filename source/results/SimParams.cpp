@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "project/ProjectName.h"
 #include "contaminants/SourceSink.h"
@@ -69,7 +70,9 @@ int read_wth_ctm_header(const char* path, int kind, int32_t* first_day, int32_t*
     return 0;
 }
 
-int wth_ctm_file_refused(const char* path, int kind, const char* missing, const char* bad_header) {
+int wth_ctm_file_refused(const char* name, int kind, const char* missing, const char* bad_header) {
+    const std::string open = project_data_path(name);
+    const char* path = open.c_str();
     if (path[0] && file_not_regular(path)) {
         ERR_REPORT(SEV_ERROR, bad_header);
         return 1;

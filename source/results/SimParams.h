@@ -16,9 +16,10 @@ enum { WTH_KIND_WEATHER = 0, WTH_KIND_CONTAMINANT = 1 };
 // character anywhere in the file (ERROR, as the token reader reports it).
 int read_wth_ctm_header(const char* path, int kind, int32_t* first_day, int32_t* last_day);
 
-// A weather or contaminant file a run or a page needs: ERROR `missing` when the file does not
-// exist, ERROR `bad_header` when its header does not read. 1 refused, 0 fine.
-int wth_ctm_file_refused(const char* path, int kind, const char* missing, const char* bad_header);
+// A weather or contaminant file a run or a page needs (a relative name lies in the project's
+// folder): ERROR `missing` when the file does not exist, ERROR `bad_header` when its header does
+// not read. 1 refused, 0 fine.
+int wth_ctm_file_refused(const char* name, int kind, const char* missing, const char* bad_header);
 
 // Header of the restart file <folder>/<name>.rst: ten 32-bit integers (0 the format mark,
 // 1..7 the model counts, 8 and 9 the first and last day).

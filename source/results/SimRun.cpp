@@ -10,6 +10,7 @@
 #include "core/FileReplace.h"
 #include "model/ValuesFile.h"
 #include "model/RunControl.h"
+#include "project/ProjectName.h"
 #include "results/SimParams.h"
 #include "core/Utils.h"
 
@@ -25,7 +26,8 @@ bool file_exists(const char* path) {
 }  // namespace
 
 int simulation_wpc_check() {
-    if (std::strcmp(wpc_settings.wpc_path, "null") != 0 && !file_exists(wpc_settings.wpc_path)) {
+    if (std::strcmp(wpc_settings.wpc_path, "null") != 0 &&
+        !file_exists(project_data_path(wpc_settings.wpc_path).c_str())) {
         ERR_REPORT(SEV_ERROR, "WPC file not found.");
         return 1;
     }

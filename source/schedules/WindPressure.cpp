@@ -21,6 +21,7 @@
 #include "model/RunControl.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "project/ProjectName.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
 
@@ -89,7 +90,7 @@ int read_wpc_file(WpcSettings* settings, int depth) {
     wpc_display_scale = 0;
     if (depth <= 0) return 0;
     WpcFileData data;
-    int r = wpc_file_parse(settings->wpc_path, depth, &data);
+    int r = wpc_file_parse(project_data_path(settings->wpc_path).c_str(), depth, &data);
     if (r < 0) return r;
     wpc_file_version = data.version;
     std::snprintf(settings->description, sizeof settings->description, "%s", data.description.c_str());
@@ -113,7 +114,7 @@ int weather_file_read_wind() {
     weather_current = 0;
     weather_max_dynamic_pressure = 0;
     if (!path_named(weather_file)) return -1;
-    if (weather_file_parse(weather_file, &weather_loaded) < 0) return -1;
+    if (weather_file_parse(project_data_path(weather_file).c_str(), &weather_loaded) < 0) return -1;
     double Tmin = 1000, Pmax = 0, Vmax = 0;
     for (const WeatherRecord& r : weather_loaded.records) {
         if (r.v[0] < Tmin) Tmin = r.v[0];
@@ -229,7 +230,7 @@ float wind_pressure_max_weather() {
 void wind_pressures_update(int32_t source, int load) {
     bool wpc_bad = false;
     if (load && wpc_use_pressures && path_named(wpc_settings.wpc_path) && wpc_loaded.records.empty()) {
-        std::ifstream exists(wpc_settings.wpc_path);
+        std::ifstream exists(project_data_path(wpc_settings.wpc_path));
         if (exists) {
             WpcSettings copy = wpc_settings;
             wpc_bad = read_wpc_file(&copy, 3) < 0;

@@ -32,12 +32,13 @@ extern std::vector<WpcLocation> pld_list;
 // Empties every loaded list (the project's data are freed).
 void wpc_pld_clear();
 
-// Reads the WPC file of the settings to a depth (0 releases), copying the header's description
-// and dates into the settings and setting wpc_use_pressures / wpc_use_contaminants /
-// wpc_in_use. 0 read, 1 mapping errors, -1 a bad file (ERROR; nothing stays loaded).
+// Reads the WPC file of the settings (a relative name in the project's folder) to a depth (0
+// releases), copying the header's description and dates into the settings and setting
+// wpc_use_pressures / wpc_use_contaminants / wpc_in_use. 0 read, 1 mapping errors, -1 a bad
+// file (ERROR; nothing stays loaded).
 int read_wpc_file(WpcSettings* settings, int depth);
-// Reads the records of the project's weather file. 0 read; -1 after an ERROR, with no records
-// (the user-set wind stays in use).
+// Reads the records of the project's weather file (a relative name in its folder). 0 read; -1
+// after an ERROR, with no records (the user-set wind stays in use).
 int weather_file_read_wind();
 
 // Dynamic pressure 0.5 Pb / (287.055 Ta) Ws^2, Pa.

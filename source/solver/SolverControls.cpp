@@ -28,6 +28,7 @@
 #include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
+#include "project/ProjectName.h"
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "core/Disk.h"
@@ -343,7 +344,7 @@ std::vector<ControlNode*> evaluation_order(const std::vector<ControlNode*>& node
 
 }  // namespace
 
-std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log) {
+std::string controls_prepare(Network* net, FILE* log) {
     net->controls.reset();
     if (control_node_count <= 0 || !CtLst) return "";
     auto run = std::make_shared<ControlRun>();
@@ -413,7 +414,6 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         }
     }
 
-    auto resolve = [&](const char* name) { return disk_path_join(project_folder, name); };
     bool uses[2] = {false, false};
     for (const ControlNode* n : nodes) {
         if (n->kind == CTRL_CVF) uses[0] = true;
@@ -426,7 +426,7 @@ std::string controls_prepare(Network* net, const std::string& project_folder, FI
         if (!path_named(name))
             return std::string("the project names no ") + what + " (or it could not be read) for its " +
                    (k ? "DVF" : "CVF") + " control nodes";
-        std::string why = values_table_read(resolve(name), k == 1, k ? &run->dvf : &run->cvf);
+        std::string why = values_table_read(project_data_path(name), k == 1, k ? &run->dvf : &run->cvf);
         if (!why.empty()) return why;
         if (log)
             std::fprintf(log, "%s %s: %d values, %d records\n", what, name,

@@ -33,9 +33,9 @@ bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, i
 const ValuesTable* controls_values_table(const Network& net, bool discrete);
 
 // Prepares the network's controls from the control list in memory: the evaluation order and
-// the values files the nodes use (a relative path is taken from the project's folder). An
+// the values files the nodes use (a relative name lies in the open project's folder). An
 // empty message when ready (also without controls), else why the run cannot use them.
-std::string controls_prepare(Network* net, const std::string& project_folder, FILE* log);
+std::string controls_prepare(Network* net, FILE* log);
 // Evaluates every node at t seconds since the start (the instant day, time of day) and
 // applies the actuators to the network's conditions. A second call at the same t and day
 // only applies them again; the same t as another day (24:00 as the next day's 0:00)

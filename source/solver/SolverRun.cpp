@@ -19,6 +19,7 @@
 #include "model/Zones.h"
 #include "project/PrjRead.h"
 #include "project/Prjinout.h"
+#include "project/ProjectName.h"
 #include "model/RunControl.h"
 #include "results/SimFormat.h"
 #include "results/SimParams.h"
@@ -656,6 +657,23 @@ int solver_run(const char* project_file, FILE* log) {
     struct ModelRelease {
         ~ModelRelease() { project_free_all(); }
     } release;
+    // The project's folder, against which the data files it names by a relative name are found,
+    // is the open project's for the run (and given back after it).
+    struct ProjectNameHeld {
+        char name[PROJECT_NAME_SIZE], drive[PROJECT_DRIVE_SIZE], dir[PROJECT_DIR_SIZE];
+        ProjectNameHeld() {
+            std::memcpy(name, project_name, sizeof name);
+            std::memcpy(drive, project_drive, sizeof drive);
+            std::memcpy(dir, project_dir, sizeof dir);
+        }
+        ~ProjectNameHeld() {
+            std::memcpy(project_name, name, sizeof name);
+            std::memcpy(project_drive, drive, sizeof drive);
+            std::memcpy(project_dir, dir, sizeof dir);
+        }
+    } held_name;
+    PathSplit(prj.c_str(), project_drive, PROJECT_DRIVE_SIZE, project_dir, PROJECT_DIR_SIZE, project_name,
+              PROJECT_NAME_SIZE, nullptr, 0);
     FILE* saved_log = log_file;
     log_file = log;
     project_new_model();
@@ -681,7 +699,7 @@ int solver_run(const char* project_file, FILE* log) {
     solver_inputs_warn(log, net);
     bad = solver_contaminant_input_check(net);
     if (!bad.empty()) return fault(log, bad);
-    bad = controls_prepare(&net, disk_parent_folder(prj), log);
+    bad = controls_prepare(&net, log);
     if (!bad.empty()) return fault(log, bad);
     network_terminal_balance(&net);
     h.version = SIM_VERSION;

@@ -13,6 +13,7 @@
 #include "model/Paths.h"
 #include "model/RunControl.h"
 #include "model/Zones.h"
+#include "project/ProjectName.h"
 #include "schedules/WeatherFiles.h"
 #include "schedules/WindPressure.h"
 #include "solver/Solver.h"
@@ -79,7 +80,7 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     weather_cursor = wpc_cursor = RecordCursor();
     if (run_control.sim_af == 1 && path_named(weather_file)) {
         std::string why;
-        if (weather_file_parse(weather_file, &weather, &why) < 0)
+        if (weather_file_parse(project_data_path(weather_file).c_str(), &weather, &why) < 0)
             return std::string("bad weather file ") + weather_file + ": " + why;
         // Every day of the file gives the week schedules a day type, every record the air's humidity.
         for (size_t k = 0; k < weather.day_types.size(); k++) {
@@ -104,7 +105,7 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     const bool concentrations = wpc_use_contaminants && net.species > 0 && run_control.sim_mf != 0;
     if (!(wpc_use_pressures || concentrations) || !path_named(wpc_settings.wpc_path)) return "";
     std::string why;
-    const int r = wpc_file_parse(wpc_settings.wpc_path, 3, &wpc, &why);
+    const int r = wpc_file_parse(project_data_path(wpc_settings.wpc_path).c_str(), 3, &wpc, &why);
     if (r < 0) return std::string("bad WPC file ") + wpc_settings.wpc_path + ": " + why;
     if (r != 0)
         return std::string("bad WPC file ") + wpc_settings.wpc_path +

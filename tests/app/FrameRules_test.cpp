@@ -65,7 +65,9 @@ struct FilePathTest : ::testing::Test {
         std::strcpy(data_drive, "D:");
         std::strcpy(data_dir, "\\Users\\ann\\Vorn\\VorodiW\\");
         std::strcpy(weather_file, "C:\\wx\\denver.wth");
+        std::strcpy(contaminant_file, "outdoor.ctm");
         std::strcpy(cvf_file, "null");
+        std::strcpy(dvf_file, "data\\shades.dvf");
         std::strcpy(wpc_settings.wpc_path, "null");
     }
     ~FilePathTest() override {
@@ -86,6 +88,9 @@ TEST_F(FilePathTest, EachFileItemNamesItsFile) {
         {4155, "C:\\work\\office.log", ".log"},
         {4151, "C:\\work\\office.val", ".val"},
         {4148, "C:\\wx\\denver.wth", ".wth"},
+        // names without a folder or drive lie in the project's folder
+        {4146, "C:\\work\\outdoor.ctm", ".ctm"},
+        {4145, "C:\\work\\data\\shades.dvf", ".dvf"},
         {4134, "", ".cvf"},  // "null": no file
         {4149, "", ".wpc"},
         {4163, "D:\\Users\\ann\\Vorn\\VorodiW\\VOZORAR2.log", ".log"},
@@ -102,6 +107,10 @@ TEST_F(FilePathTest, EachFileItemNamesItsFile) {
     char path[FRAME_PATH_SIZE];
     const char* extension = nullptr;
     EXPECT_EQ(command_file_path(100, path, &extension), 0);
+    // A name the project's folder would make too long is no file, never a cut path.
+    std::strcpy(contaminant_file, std::string(FRAME_PATH_SIZE - 4, 'c').c_str());
+    ASSERT_EQ(command_file_path(4146, path, &extension), 1);
+    EXPECT_STREQ(path, "");
 }
 
 TEST_F(FilePathTest, SolverLogOfAVeryShortDataFolder) {

@@ -1,12 +1,14 @@
 // Values file headers: a good header at both depths, the refusals with their reports (a "*" in
-// the header, a count the file does not hold), the path that becomes "null", and the exact
-// name lookup.
+// the header, a count the file does not hold), the path that becomes "null", the exact name
+// lookup, and names without a folder found in the project's folder.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "SystemsWorld.h"
+#include "project/ProjectName.h"
 
 namespace {
 
@@ -216,6 +218,29 @@ TEST_F(ValuesFileTest, NullOrEmptyPathIsNotReadAndReportsNothing) {
     }
     EXPECT_EQ(errors(), 0);
     EXPECT_EQ(log.text(), "");
+}
+
+// A name without a folder is the file in the project's folder, not in the working folder; the
+// name is kept as it was given. Without a project folder it is the working folder's.
+TEST_F(ValuesFileTest, NamesWithoutAFolderLieInTheProjectsFolder) {
+    file("beside.cvf", good_cvf);
+    ASSERT_FALSE(std::filesystem::exists("beside.cvf"));
+    std::snprintf(project_dir, sizeof project_dir, "%s/", dir.path.string().c_str());
+    std::string path = "beside.cvf";
+    EXPECT_EQ(read(path, "CVF", 2), 0) << log.text();
+    EXPECT_EQ(path, "beside.cvf");
+    EXPECT_EQ(info.count, 3);
+    // At open: read, no WARNING.
+    char kept[VALUES_PATH_KEPT] = "beside.cvf";
+    EXPECT_EQ(values_file_read_kept(kept, "CVF", &cvf_info), 0) << log.text();
+    EXPECT_STREQ(kept, "beside.cvf");
+    EXPECT_EQ(cvf_info.start_day, 32);
+    EXPECT_EQ(log.text().find("WARNING"), std::string::npos) << log.text();
+    values_files_reset();
+    project_dir[0] = '\0';
+    EXPECT_EQ(values_file_read_kept(kept, "CVF", &cvf_info), 1);
+    EXPECT_STREQ(kept, "beside.cvf");
+    EXPECT_NE(log.text().find("Values file not found: beside.cvf"), std::string::npos) << log.text();
 }
 
 TEST_F(ValuesFileTest, ProjectInfosResetReleasesTheirNames) {

@@ -1,7 +1,8 @@
 // The Simulation Parameters sheet on the real main window with the sample house: its pages,
 // the fields with their limits and messages, the groups the methods enable, the date layouts,
 // the leave checks, the reset choice, the restart controls against a restart file our solver
-// wrote, OK and Cancel, and a run started from the Run button whose results follow the sheet.
+// wrote, OK and Cancel, a run started from the Run button whose results follow the sheet, and a
+// weather file found beside the project.
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
 #include "modelsheets/SheetDriver.h"
@@ -708,6 +709,37 @@ TEST_F(SimSheet, ARestartDateOverTheYearsEnd) {
     EXPECT_EQ(errors_logged().find("ERROR"), std::string::npos);
     ASSERT_TRUE(ok());
     EXPECT_EQ(run_control.rstdate, 365);
+}
+
+// A weather file named without a folder lies beside the project, wherever the editor and the
+// solver were started (the tests run in the build folder): the page shows its days, leaving the
+// page and the run check take it, the solver's run finds it, and the project keeps the name.
+TEST_F(SimSheet, WeatherFileBesideTheProjectServesThePageAndTheRun) {
+    ASSERT_FALSE(std::filesystem::exists("newyear.wth"));
+    std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/weather/newyear.wth",
+                               folder + "\\newyear.wth");
+    std::snprintf(weather_file, sizeof weather_file, "newyear.wth");
+    open();
+    ASSERT_EQ(w().sim_af, 1);
+    s.turn(WEATHER);
+    EXPECT_EQ(s.text(IDC_WP_WTH_NAME), "newyear.wth");
+    EXPECT_EQ(s.text(IDC_WP_WTH_FIRST), "Dec30");
+    EXPECT_EQ(s.text(IDC_WP_WTH_LAST), "Jan02");
+    s.turn(RUN_CONTROL);
+    EXPECT_EQ(s.page_index(), RUN_CONTROL) << errors_logged();
+    s.choose(IDC_RC_START_DAY, "2");
+    s.choose(IDC_RC_STOP_DAY, "2");
+    s.type(IDC_RC_STOP_HOUR, "12");
+    click_sheet(IDHELP);
+    EXPECT_EQ(s.page(), nullptr) << errors_logged();
+    s.close();
+    simulation_parameters_end(window, 0);
+    EXPECT_TRUE(message_box_history().empty()) << message_box_history()[0].text;
+    EXPECT_EQ(errors_logged().find("The weather file path given is not valid."), std::string::npos);
+    ASSERT_EQ(view_mode, VIEW_RESULTS) << log.text();
+    EXPECT_EQ(sim_start_day, 2);
+    EXPECT_EQ(sim_end_time, 12 * 3600);
+    EXPECT_NE(read_text_file(prj).find("\nnewyear.wth ! weather file"), std::string::npos);
 }
 
 // The sheet run as the program runs it (modal, its own message loop and dialog manager; the focus

@@ -157,7 +157,7 @@ struct ControlWorld {
         d->species = &gas;
         return n;
     }
-    std::string prepare() { return controls_prepare(&net, "", nullptr); }
+    std::string prepare() { return controls_prepare(&net, nullptr); }
     double out(const ControlNode* n) const { return control_output(net, n); }
     // One calculation step as the run takes it: conditions, controls, airflow, contaminants.
     std::string step(double t, double dt) {
@@ -785,6 +785,12 @@ TEST_F(ControlledHouse, ARunOpensTheControlledPathAndReadsTheValuesFile) {
                     "01/01 00:00:00 1\n12/31 24:00:00 1\n");
     ASSERT_EQ(run(&log_text), 0) << log_text;
     EXPECT_EQ(flow(5), open);
+    // Named without a folder: the file beside the project, at open and in the run alike.
+    ASSERT_FALSE(std::filesystem::exists("house.cvf"));
+    replace(dir.file("house.cvf") + " ! continuous values file", "house.cvf ! continuous values file");
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    EXPECT_EQ(flow(5), open);
+    EXPECT_EQ(log_text.find("Values file not found"), std::string::npos) << log_text;
 
     // A values file that is gone, or lacks the name, ends the run with a named error line.
     const std::string earlier = read_text_file(dir.file("house.sim"));

@@ -1,6 +1,6 @@
 // The weather and WPC file readers on small hand-written files and malformed ones, the wind
-// pressures of the three sources, the PLD file and the WPC converter, and a transient run of
-// the solver under a weather file.
+// pressures of the three sources, the PLD file and the WPC converter, a transient run of the
+// solver under a weather file, and weather and WPC files found beside the project.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "model/Paths.h"
 #include "model/RunControl.h"
 #include "project/PrjWorld.h"
+#include "project/ProjectName.h"
+#include "results/SimRun.h"
 #include "results/SimFormat.h"
 #include "schedules/WeatherFiles.h"
 #include "schedules/WindPressure.h"
@@ -316,6 +318,15 @@ TEST_F(Files, ConverterWritesAWpcFileTheReaderTakes) {
     // A species missing from the EWC file: bit 1; an unreadable EWC file: a failure.
     ASSERT_EQ(wpc_convert(write("q.pld", replace(pld, "CO2 44.00", "SF6 146.0")), &out), 2);
     ASSERT_GE(wpc_convert(write("r.pld", replace(pld, ewc, dir.file("none.ewc"))), &out), 2);
+    // EWC and WPC files named without a folder lie beside the .pld file, the project's folder,
+    // wherever the converter was started.
+    ASSERT_FALSE(std::filesystem::exists("site.ewc"));
+    std::filesystem::remove(wpc);
+    ASSERT_EQ(wpc_convert(write("s.pld", replace(replace(pld, ewc, "site.ewc"), wpc, "out.wpc")), &out), 0)
+        << out;
+    EXPECT_FALSE(std::filesystem::exists("out.wpc"));
+    ASSERT_EQ(wpc_file_parse(wpc, 3, &d), 0) << log.text();
+    EXPECT_EQ(d.records.size(), 3u);
 }
 
 // A two-room project under a two-day weather file: each room has one window, so its pressure
@@ -445,6 +456,68 @@ TEST_F(OneZoneWpc, RunsTheOutdoorValuesCannotServeAreRefused) {
             << read_text_file(dir.file("run.log"));
         EXPECT_FALSE(std::filesystem::exists(dir.file("onezone.sim")));
     }
+}
+
+
+// The fixtures name their weather and WPC files without a folder, as a user does who keeps them
+// beside the project. The solver, started from another working folder (the tests run in the
+// build folder), finds them there; so do the editor's readers and run checks once the project is
+// open, and the project keeps the names as they were given.
+struct BesideProject : ProjectWorld {
+    std::string fixtures = std::string(VORODID_FIXTURES) + "/weather/";
+    std::string log_text;
+    std::string copy(const std::string& name) {
+        EXPECT_FALSE(std::filesystem::exists(name)) << "the working folder is the project's";
+        std::filesystem::copy_file(fixtures + name, dir.file(name));
+        return dir.file(name);
+    }
+    int run(const std::string& prj) {
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        log_text = read_text_file(dir.file("run.log"));
+        return code;
+    }
+    // Opens the project as the editor does: its name and folder are set first.
+    int open(const std::string& prj) {
+        PathSplit(prj.c_str(), project_drive, PROJECT_DRIVE_SIZE, project_dir, PROJECT_DIR_SIZE, project_name,
+                  PROJECT_NAME_SIZE, nullptr, 0);
+        return open_file(prj);
+    }
+};
+
+TEST_F(BesideProject, WeatherFileNamedWithoutAFolder) {
+    const std::string prj = copy("twozone.prj");
+    copy("twodays.wth");
+    ASSERT_EQ(run(prj), 0) << log_text;
+    EXPECT_NE(log_text.find("weather file twodays.wth: "), std::string::npos) << log_text;
+    ASSERT_EQ(open(prj), 1) << log.text();
+    EXPECT_STREQ(weather_file, "twodays.wth");
+    EXPECT_EQ(weather_file_read_wind(), 0) << log.text();
+    EXPECT_EQ(weather_loaded.records.size(), 4u);
+    EXPECT_EQ(simulation_files_check(), 0);
+    EXPECT_FALSE(logged("The weather file path given is not valid.")) << log.text();
+    ASSERT_EQ(project_pack_and_save(), 0) << log.text();
+    EXPECT_NE(text_of("twozone.prj").find("\ntwodays.wth ! weather file"), std::string::npos);
+    // A full path stays as it is: the file beside the project does not stand in for it.
+    std::snprintf(weather_file, sizeof weather_file, "%s", dir.file("gone/twodays.wth").c_str());
+    EXPECT_EQ(simulation_files_check(), 1);
+    EXPECT_TRUE(logged("The weather file path given is not valid."));
+}
+
+TEST_F(BesideProject, WpcFileNamedWithoutAFolder) {
+    const std::string prj = copy("onezone_wpc.prj");
+    copy("onezone.wpc");
+    ASSERT_EQ(run(prj), 0) << log_text;
+    ASSERT_EQ(open(prj), 1) << log.text();
+    EXPECT_STREQ(wpc_settings.wpc_path, "onezone.wpc");
+    EXPECT_EQ(simulation_wpc_check(), 0);
+    EXPECT_FALSE(logged("WPC file not found.")) << log.text();
+    WpcSettings settings = wpc_settings;
+    settings.description[0] = '\0';
+    EXPECT_EQ(read_wpc_file(&settings, 1), 0) << log.text();
+    EXPECT_STREQ(settings.description, "one room, outdoor concentrations only");
+    read_wpc_file(&settings, 0);
 }
 
 }  // namespace

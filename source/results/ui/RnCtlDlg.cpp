@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "VORODID.h"
 #include "shell/AppState.h"
@@ -24,6 +25,7 @@
 #include "model/ui/SheetKit.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
+#include "project/ProjectName.h"
 #include "results/SimParams.h"
 
 static_assert(SIM_TIMES_BAD_METHODS == IDC_RC_AF_STEADY, "the check returns the Steady button's id");
@@ -338,8 +340,9 @@ void weather_days_read() {
     SimFileDays& d = sim_file_days;
     d.weather_first = 1;
     d.weather_last = 365;
-    if (named(st.weather) && file_exists(st.weather) &&
-        read_wth_ctm_header(st.weather, WTH_KIND_WEATHER, &d.weather_first, &d.weather_last)) {
+    const std::string path = project_data_path(st.weather);
+    if (named(st.weather) && file_exists(path.c_str()) &&
+        read_wth_ctm_header(path.c_str(), WTH_KIND_WEATHER, &d.weather_first, &d.weather_last)) {
         d.weather_first = 1;
         d.weather_last = 365;
     }
@@ -349,8 +352,9 @@ void ctm_days_read() {
     SimFileDays& d = sim_file_days;
     d.ctm_first = 1;
     d.ctm_last = 365;
-    if (named(st.contaminant) && file_exists(st.contaminant) &&
-        read_wth_ctm_header(st.contaminant, WTH_KIND_CONTAMINANT, &d.ctm_first, &d.ctm_last)) {
+    const std::string path = project_data_path(st.contaminant);
+    if (named(st.contaminant) && file_exists(path.c_str()) &&
+        read_wth_ctm_header(path.c_str(), WTH_KIND_CONTAMINANT, &d.ctm_first, &d.ctm_last)) {
         d.ctm_first = 1;
         d.ctm_last = 365;
     }

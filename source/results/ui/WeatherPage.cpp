@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "VORODID.h"
 #include "core/Parse.h"
 #include "model/RunControl.h"
 #include "model/Zones.h"
+#include "project/ProjectName.h"
 #include "results/SimParams.h"
 #include "schedules/WindPressure.h"
 #include "shell/FileDialog.h"
@@ -40,7 +42,9 @@ void group_show(HWND page, const WeatherPageFiles& f, const FileGroup& g, const 
         return;
     }
     int32_t first = 1, last = 365;
-    const bool valid = path_named(path) && file_exists(path) && read_wth_ctm_header(path, g.kind, &first, &last) == 0;
+    const std::string open = project_data_path(path);
+    const bool valid = path_named(path) && file_exists(open.c_str()) &&
+                       read_wth_ctm_header(open.c_str(), g.kind, &first, &last) == 0;
     if (g.wpc_flag) {
         SetDlgItemTextA(page, g.name, "WPC file will be used.");
         dates_show(page, g.first, g.last, false, 0, 0);

@@ -18,6 +18,7 @@
 #include "model/Paths.h"
 #include "model/Prjpack.h"
 #include "model/RunControl.h"
+#include "project/ProjectName.h"
 #include "results/WpcCheck.h"
 #include "schedules/WindPressure.h"
 #include "shell/Config.h"
@@ -191,7 +192,7 @@ void on_generate(HWND d) {
     int r = pld_write(d);
     if (!r) {
         pld_path_of_project(pld);
-        r = wpc_converter_run(wd.program, pld, wd.s->wpc_path) ? -1 : 0;
+        r = wpc_converter_run(wd.program, pld, project_data_path(wd.s->wpc_path).c_str()) ? -1 : 0;
     }
     if (!r) {
         r = read_wpc_file(wd.s, 2);
