@@ -323,13 +323,14 @@ TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
     });
     ASSERT_EQ(run(), 0) << run_log();
     EXPECT_FLOAT_EQ(conc(3, 0, 0), start);
-    // A steady run leaves no restart file.
+    // A steady run writes no day's state: the restart file there stays.
+    const std::string rst = read_text_file(dir.file("house.rst"));
     set([](RunControl& rc) {
         rc.sim_af = 0;
         rc.sim_mf = 1;
     });
     ASSERT_EQ(run(), 0) << run_log();
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.rst")));
+    EXPECT_TRUE(read_text_file(dir.file("house.rst")) == rst);
 }
 
 
