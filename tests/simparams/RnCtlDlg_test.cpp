@@ -612,7 +612,6 @@ TEST_F(SimSheet, AnOutputStepAboveAnHourFromTheProjectIsKept) {
 
     open();
     EXPECT_EQ(s.text(IDC_RC_LIST_HOUR), "02");
-    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
     s.type(IDC_RC_LIST_HOUR, "02");  // left unchanged
     s.type(IDC_RC_LIST_MINUTE, "00");
     EXPECT_FALSE(reports(&times));
@@ -676,10 +675,10 @@ TEST_F(SimSheet, DatesOverTheYearsEndAreChosenByTheirMonths) {
     EXPECT_EQ(w().date_1, 2);
     EXPECT_EQ(s.combo(IDC_RC_STOP_DAY), "2");
     EXPECT_EQ(errors_logged().find("ERROR"), std::string::npos);
-    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
     s.choose(IDC_RC_STOP_DAY, "3");
     EXPECT_NE(errors_logged().find("Date not in range: Dec30 to Jan02"), std::string::npos);
     EXPECT_EQ(w().date_1, 2);
+    window_shot(s.sheet, "VORODID_SIMPARAMS_SHOTS");
     ASSERT_TRUE(ok());
     EXPECT_EQ(run_control.date_0, 365);
     EXPECT_EQ(run_control.date_1, 2);
