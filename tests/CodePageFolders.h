@@ -9,6 +9,7 @@
 #include <vector>
 #ifdef _WIN32
 #include <direct.h>
+#include <io.h>
 #else
 #include <sys/stat.h>
 #endif
@@ -20,6 +21,15 @@ const char CODE_PAGE_SEPARATOR = '\\';
 #else
 const char CODE_PAGE_SEPARATOR = '/';
 #endif
+
+// Gives the file write permission or takes it away (the read-only attribute on Windows).
+inline void writable_set(const std::string& path, bool writable) {
+#ifdef _WIN32
+    _chmod(path.c_str(), writable ? _S_IREAD | _S_IWRITE : _S_IREAD);
+#else
+    chmod(path.c_str(), writable ? 0644 : 0444);
+#endif
+}
 
 struct CodePageFolders {
     TempDir dir;

@@ -18,14 +18,6 @@
 
 namespace {
 
-void writable_set(const std::string& path, bool writable) {
-#ifdef _WIN32
-    _chmod(path.c_str(), writable ? _S_IREAD | _S_IWRITE : _S_IREAD);
-#else
-    chmod(path.c_str(), writable ? 0644 : 0444);
-#endif
-}
-
 TEST(DiskFolders, FileOperationsInFoldersNamedOutsideAscii) {
     CodePageFolders folders;
     ASSERT_EQ(folders.paths.size(), 3u) << "the folders could not be made in the system code page";

@@ -32,14 +32,6 @@ bool file_there(const std::string& path) {
     return f != nullptr;
 }
 
-void writable_set(const std::string& path, bool writable) {
-#ifdef _WIN32
-    _chmod(path.c_str(), writable ? _S_IREAD | _S_IWRITE : _S_IREAD);
-#else
-    chmod(path.c_str(), writable ? 0644 : 0444);
-#endif
-}
-
 TEST(FileReplaceFolders, FilesAreWrittenInFoldersNamedOutsideAscii) {
     ReporterReset reporter;
     LogCapture log;
