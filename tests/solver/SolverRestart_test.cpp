@@ -52,6 +52,22 @@ struct SplitHouse : HouseText {
         *log_text = read_text_file(dir.file("run.log"));
         return code;
     }
+    // Runs day 2 from a restart file of these bytes: it runs (no error), or it is refused with
+    // exit 2 and "error: the restart file <path>" followed by error, and writes no results.
+    void run_from_restart(const std::string& bytes, const char* error) {
+        std::string log_text;
+        write_text_file(dir.file("house.rst"), bytes);
+        std::filesystem::remove(dir.file("house.sim"));
+        const int code = run(2, 2, true, &log_text);
+        if (!error) {
+            EXPECT_EQ(code, 0) << log_text;
+            return;
+        }
+        EXPECT_EQ(code, 2) << log_text;
+        EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + error), std::string::npos)
+            << log_text;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+    }
     // The words of a day's records (its steps and maxima) in the results file.
     std::vector<float> day_words(int32_t day) {
         std::vector<float> words;
@@ -302,17 +318,7 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
         SCOPED_TRACE(c.what);
         RestartBytes file(good);
         c.damage(file);
-        write_text_file(dir.file("house.rst"), file.bytes);
-        std::filesystem::remove(dir.file("house.sim"));
-        const int code = run(2, 2, true, &log_text);
-        if (!c.error) {
-            EXPECT_EQ(code, 0) << log_text;
-            continue;
-        }
-        EXPECT_EQ(code, 2) << log_text;
-        EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + c.error), std::string::npos)
-            << log_text;
-        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+        run_from_restart(file.bytes, c.error);
     }
 }
 
@@ -410,18 +416,7 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
         SCOPED_TRACE(c.what);
         RestartBytes file(good);
         c.damage(file);
-        write_text_file(dir.file("house.rst"), file.bytes);
-        std::filesystem::remove(dir.file("house.sim"));
-        const int code = run(2, 2, true, &log_text);
-        if (!c.error) {
-            EXPECT_EQ(code, 0) << log_text;
-            continue;
-        }
-        EXPECT_EQ(code, 2) << log_text;
-        EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") + c.error),
-                  std::string::npos)
-            << log_text;
-        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+        run_from_restart(file.bytes, c.error);
     }
 }
 
