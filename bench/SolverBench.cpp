@@ -497,7 +497,7 @@ CtmFigures ctm_run(int rooms, bool sources, bool controls, int steps) {
     f.steps = steps;
     for (const SolverNode& d : net.nodes) f.unknowns += d.kind != NODE_AMBIENT;
     const double dt = 300;
-    if (!controls_prepare(&net, "", nullptr).empty()) f.good = false;
+    if (!controls_prepare(&net, nullptr).empty()) f.good = false;
     network_conditions(&net, 1, 0);
     double t0 = now();
     network_airflow(&net);
@@ -559,7 +559,7 @@ std::vector<double> controls_timed(const std::vector<int>& sizes, bool* good) {
         l.w = std::make_unique<CtmWorld>();
         ctm_build(*l.w, sizes[i], true, true);
         ctm_install(l.w.get());
-        if (!controls_prepare(&l.w->b.net, "", nullptr).empty()) *good = false;
+        if (!controls_prepare(&l.w->b.net, nullptr).empty()) *good = false;
         network_conditions(&l.w->b.net, 1, 0);
         const double first = round(l);  // the look-ups made once
         l.steps = std::max(8, std::min(2000, (int)(2e-3 / std::max(1e-9, first))));
@@ -807,7 +807,7 @@ RunControls controls_run_steps(const std::string& path, const std::string& dir) 
     Network net;
     network_build(&net);
     network_steady_outdoor(&net);
-    r.good = controls_prepare(&net, dir, nullptr).empty() && net.controls;
+    r.good = controls_prepare(&net, nullptr).empty() && net.controls;
     network_conditions(&net, 1, 0);
     double t0 = thread_now();
     network_airflow(&net);
