@@ -740,6 +740,8 @@ int pack_zone_levels_check() {
     return result;
 }
 
+void (*pack_undrawn_counted_hook)(const char* counted) = nullptr;
+
 namespace {
 
 // The kinds of records that the open names when nothing drawn keeps them.
@@ -778,6 +780,10 @@ class UndrawnReport {
 public:
     void add(UndrawnKind kind, std::string text) {
         counts_[kind]++;
+        if (pack_undrawn_counted_hook) {
+            total_++;
+            return;
+        }
         if (++total_ == 1) {
             first_ = std::move(text);
             return;
@@ -792,21 +798,27 @@ public:
     }
     void show() const {
         if (total_ == 0) return;
+        if (pack_undrawn_counted_hook) {
+            pack_undrawn_counted_hook(counted().c_str());
+            return;
+        }
         if (total_ == 1) {
             ERR_REPORT(SEV_WARNING, first_.c_str());
             return;
         }
-        // "3 zones, 3 paths and 1 control node"
+        ERR_REPORT(SEV_WARNING, counted().c_str(),
+                   " are drawn nowhere and are left out of the next save; the log names each one");
+    }
+    // "3 zones, 3 paths and 1 control node"
+    std::string counted() const {
         std::vector<std::string> parts;
         for (int k = 0; k < UNDRAWN_KINDS; k++)
             if (counts_[k] > 0)
                 parts.push_back(std::to_string((int)counts_[k]) + " " +
                                 (counts_[k] == 1 ? undrawn_words[k].one : undrawn_words[k].many));
-        std::string counted = parts[0];
-        for (size_t k = 1; k < parts.size(); k++)
-            counted += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
-        ERR_REPORT(SEV_WARNING, counted.c_str(),
-                   " are drawn nowhere and are left out of the next save; the log names each one");
+        std::string text = parts.empty() ? std::string() : parts[0];
+        for (size_t k = 1; k < parts.size(); k++) text += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
+        return text;
     }
 
 private:

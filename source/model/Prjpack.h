@@ -42,6 +42,10 @@ int pack_zone_levels_check();
 // the levels into, the save links the ducts' ends again through the drawing, so only drawn
 // junctions are kept; without them a kept duct keeps the junctions its record ends at.
 void pack_undrawn_records_warn();
+// Set by a program that saves nothing (the solver): the records drawn nowhere are not named
+// one by one; the hook gets their count by kind once ("3 zones and 1 path"), in place of every
+// WARNING. Null (the editor): the WARNINGs above.
+extern void (*pack_undrawn_counted_hook)(const char* counted);
 
 // After an open, with the layers in place: the sub-nodes of every super element are linked
 // through its drawing as the save links them, so that an input the drawing does not give is

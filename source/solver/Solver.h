@@ -30,6 +30,7 @@ class FileReplaceSet;
 constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
 constexpr double SOLVER_M_AIR = 8314.462618 / SOLVER_R_AIR;  // kg/kmol, dry air
+constexpr double SOLVER_RHO_FIXED = 1.2041;  // kg/m3, of the laws that take a fixed air density
 
 enum SolverNodeKind : int32_t { NODE_ZONE = 0, NODE_JUNCTION = 1, NODE_TERMINAL = 2, NODE_AMBIENT = 3 };
 enum SolverLinkKind : int32_t { LINK_PATH = 0, LINK_DUCT = 1, LINK_TERMINAL = 2, LINK_LEAK = 3 };
@@ -147,7 +148,7 @@ struct KeptBits {
 // What the step's conditions read of the model, taken when the network is built, so that a step
 // reads no zone or path record: the zones under a temperature schedule, and every link with an
 // outdoor side, with its wind data and the sign its wind pressure takes; the links under a
-// schedule.
+// schedule; the terminals that take the outdoor air's temperature and density.
 struct ConditionsPlan {
     size_t nodes = 0, links = 0;  // the network it was made for
     struct Scheduled {
@@ -169,6 +170,7 @@ struct ConditionsPlan {
         float wPmod, wPset, wazm;
     };
     std::vector<Outdoor> outdoor;
+    std::vector<int32_t> outdoor_terminals;  // terminal nodes open to the outdoors
 };
 
 struct Network {
@@ -209,7 +211,8 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
 // Builds the network of the model read into memory. Node and link order is the order of
 // the results file's summary.
 void network_build(Network* net);
-// Temperatures, densities, wind pressures and schedule factors for a time of a day type.
+// Temperatures, densities, wind pressures and schedule factors for a time of a day type. A
+// terminal open to the outdoors holds the outdoor air (its temperature, density and viscosity).
 void network_conditions(Network* net, int32_t day_type, int32_t time);
 // The outdoor air of the project's steady weather, as a run starts from it (293.15 K and
 // 101325 Pa where they are not set).

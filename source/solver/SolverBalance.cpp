@@ -233,7 +233,8 @@ int32_t duct_balance_run(Network* net, FileReplaceSet& files, const std::string&
         for (const BalanceFan& b : fans) {
             const SolverLink& l = net->links[b.link];
             double rate = rate_of(l.element) * l.mult;
-            if (b.type == FE_DCT_CVF) rate *= 1.2041;  // the editor takes a volume flow at 1.2041 kg/m3
+            if (b.type == FE_DCT_CVF)
+                rate *= SOLVER_RHO_FIXED;  // the editor takes a volume flow at 1.2041 kg/m3
             std::fprintf(f, "fan %d %.6g %.6g\n", b.segment, rate, -l.dP);
         }
         for (const BalanceFan& b : curve_fans) {

@@ -604,6 +604,10 @@ static double scheduled_temperature(const WeekSchedule* s, double T0, int32_t da
     return d && d->count > 0 && d->values ? week_schedule_value(s, day_type, time) : T0;
 }
 
+static bool terminal_outdoors(const SolverNode& n) {
+    return n.kind == NODE_TERMINAL && n.junction && (!n.junction->zone || n.junction->zone == &ambient_zone);
+}
+
 static void conditions_plan_make(Network* net) {
     ConditionsPlan& plan = net->plan;
     plan = ConditionsPlan{};
@@ -611,6 +615,7 @@ static void conditions_plan_make(Network* net) {
         const SolverNode& n = net->nodes[i];
         if (n.kind == NODE_ZONE && n.zone && n.zone->schedule)
             plan.scheduled.push_back({(int32_t)i, n.zone->schedule, n.zone->T0});
+        if (terminal_outdoors(n)) plan.outdoor_terminals.push_back((int32_t)i);
     }
     for (size_t i = 0; i < net->links.size(); i++) {
         const SolverLink& l = net->links[i];
@@ -665,7 +670,18 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
         n.rho = heavy ? nontrace_air_density(moist, n, w.Pb) : moist;
         n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
-    const double rho_a = net->nodes.back().rho;
+    const SolverNode& amb = net->nodes.back();
+    const double rho_a = amb.rho;
+    auto outdoor_air = [&amb](SolverNode& n) {
+        n.T = amb.T;
+        n.rho = amb.rho;
+        n.mu = amb.mu;
+    };
+    if (planned)
+        for (int32_t i : net->plan.outdoor_terminals) outdoor_air(net->nodes[(size_t)i]);
+    else
+        for (SolverNode& n : net->nodes)
+            if (terminal_outdoors(n)) outdoor_air(n);
     if (planned) {
         // Written only where they differ (a wind of -0 included), so that unchanged links stay clean.
         for (SolverLink& l : net->links) {

@@ -17,6 +17,7 @@
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
+#include "model/Prjpack.h"
 #include "project/PrjRead.h"
 #include "project/Prjinout.h"
 #include "project/ProjectName.h"
@@ -130,12 +131,20 @@ std::string period_from_run_control(Period* p) {
         return "the output time step must be above 0 and divide 24 hours";
     if (h.start_day < 1 || h.start_day > 365 || h.end_day < 1 || h.end_day > 365)
         return "the simulation days must lie in 1..365";
-    if (h.start_time < 0 || h.start_time >= SIM_DAY_SECONDS || h.end_time < 0 || h.end_time > SIM_DAY_SECONDS)
+    if (h.start_time < 0 || h.start_time > SIM_DAY_SECONDS || h.end_time < 0 || h.end_time > SIM_DAY_SECONDS)
         return "the start and end times must lie within the day";
     if (h.start_time % h.dt || h.end_time % h.dt)
         return "the start and end times must be multiples of the output time step";
     if (h.start_day == h.end_day && h.end_time < h.start_time)
         return "the end time lies before the start time";
+    if (h.start_time == SIM_DAY_SECONDS) {  // the same instant as 0:00 of the next day
+        if (h.end_day == h.start_day) {     // ends at that instant too
+            h.end_day = sim_next_day(h.end_day);
+            h.end_time = 0;
+        }
+        h.start_day = sim_next_day(h.start_day);
+        h.start_time = 0;
+    }
     if (rc.t_step <= 0 || h.dt % rc.t_step != 0)
         return "the output time step must be a multiple of the calculation time step";
     p->calc_step = rc.t_step;
@@ -388,7 +397,8 @@ bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
                 return false;
             }
             if (!airflow(day, day_type, time)) return false;
-            for (size_t i = 0; i < net_.nodes.size(); i++) net_.nodes[i].C = start[i];
+            // The outdoor air's are the step end's (its moisture follows the weather).
+            for (size_t i = 0; i + 1 < net_.nodes.size(); i++) net_.nodes[i].C = start[i];
             double largest = 0, change = 0;
             for (size_t i = 0; i < net_.links.size(); i++) {
                 const SolverLink& l = net_.links[i];
@@ -621,6 +631,13 @@ std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
 
 std::string last_fault;
 
+FILE* undrawn_log = nullptr;
+void undrawn_counted(const char* counted) {
+    if (undrawn_log)
+        std::fprintf(undrawn_log, "drawn nowhere: %s; the run takes them as the project holds them\n",
+                     counted);
+}
+
 int fault(FILE* log, const std::string& text) {
     last_fault = text;
     if (log) std::fprintf(log, "error: %s\n", text.c_str());
@@ -638,6 +655,11 @@ void network_steady_outdoor(Network* net) {
     net->weather.Ws = sw.Ws;
     net->weather.Wd = sw.Wd;
     net->weather.w = humidity_ratio_from_rh((float)net->weather.Ta, sw.rh, (float)net->weather.Pb);
+    // Where water vapour is simulated, the outdoor air's concentration of it is its moisture.
+    if (h2o_index >= 0 && h2o_index < ctm_count && ambient_zone.CC0) {
+        const double x = ambient_zone.CC0[h2o_index];
+        if (x >= 0 && x < 1) net->weather.w = x / (1 - x);
+    }
 }
 
 int solver_run(const char* project_file, FILE* log) {
@@ -678,7 +700,18 @@ int solver_run(const char* project_file, FILE* log) {
     log_file = log;
     project_new_model();
     std::snprintf(project_backup_path, sizeof project_backup_path, "%s", prj.c_str());
-    int read = project_read(prj.c_str(), nullptr);
+    int read;
+    {
+        // The run saves nothing: records no drawing keeps are counted in one plain line.
+        struct UndrawnCounted {
+            explicit UndrawnCounted(FILE* log) {
+                undrawn_log = log;
+                pack_undrawn_counted_hook = undrawn_counted;
+            }
+            ~UndrawnCounted() { pack_undrawn_counted_hook = nullptr; }
+        } counted(log);
+        read = project_read(prj.c_str(), nullptr);
+    }
     log_file = saved_log;
     if (read != 0) return fault(log, "cannot read the project file " + prj);
 

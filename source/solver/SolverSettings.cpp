@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "contaminants/Species.h"
 #include "model/Zones.h"
@@ -10,6 +11,32 @@
 #include "solver/Solver.h"
 #include "solver/SolverChecks.h"
 #include "core/Utils.h"
+
+namespace {
+
+// A plain line naming the project's reference values that differ from the constants the solver
+// takes: g, and the air density taken where a fixed one is.
+void reference_values_note(FILE* log) {
+    const RunControl& rc = run_control;
+    if (!log || !rc.rvals || rc.rvals_count < 2) return;
+    std::string differ;
+    char b[160];
+    if (rc.rvals[0] != (float)SOLVER_RHO_FIXED) {
+        std::snprintf(b, sizeof b, "air density %g kg/m3", (double)rc.rvals[0]);
+        differ += b;
+    }
+    if (rc.rvals[1] != (float)SOLVER_G) {
+        std::snprintf(b, sizeof b, "%sg = %g m/s2", differ.empty() ? "" : ", ", (double)rc.rvals[1]);
+        differ += b;
+    }
+    if (differ.empty()) return;
+    std::fprintf(log,
+                 "the project's reference values (%s) are not used: the solver takes g = %g m/s2 and the gas "
+                 "constant of dry air %g J/(kg K), and %g kg/m3 where a fixed air density is taken\n",
+                 differ.c_str(), SOLVER_G, SOLVER_R_AIR, SOLVER_RHO_FIXED);
+}
+
+}  // namespace
 
 int solver_settings_warn(FILE* log) {
     const RunControl& rc = run_control;
@@ -35,7 +62,10 @@ int solver_settings_warn(FILE* log) {
     if (rc.flags[RC_FLAG_VARY_DENSITY] || rc.flags[RC_FLAG_HYDROSTATIC])
         warn("density varying with zone pressure and the advanced hydrostatic equation are not simulated");
     if (rc.flags[RC_FLAG_DMDT]) warn("dM/dt in transient simulations is not simulated");
-    if (rc.tsdens) warn("density varying during the time step is not simulated");
+    // Each step's airflow weighs the air of the step's end (its temperatures and the
+    // concentrations the step reaches).
+    if (rc.tsdens) note("density varying during the time step: each step takes the densities of its end");
+    reference_values_note(log);
     if (rc.sim_mf > 0 && ctm_count > 0) {
         bool nontrace = false, trace = false;
         for (int32_t k = 0; k < ctm_count; k++) {

@@ -58,8 +58,10 @@ std::string wpc_species_map(const Network& net, FILE* log) {
         if (species_column[(size_t)k] >= 0)
             wpc_concentrations_on = true;
         else if (log)
-            std::fprintf(log, "WARNING: the WPC file gives no outdoor concentrations of %s: its ambient concentration stays as set\n",
-                         name);
+            std::fprintf(log, "WARNING: the WPC file gives no outdoor concentrations of %s: %s\n", name,
+                         k == h2o_index && weather_on
+                             ? "the outdoor air's follows the weather file's humidity"
+                             : "its ambient concentration stays as set");
     }
     for (const WpcRecord& r : wpc.records)
         for (size_t i = 0; i < r.conc.size(); i++)
@@ -178,6 +180,9 @@ std::string solver_outdoor_weather(Network* net, int32_t day, int32_t time) {
     net->weather.Ws = w.Ws;
     net->weather.Wd = w.Wd;
     net->weather.w = w.W;
+    // Where water vapour is simulated, the outdoor air carries the moisture it weighs with.
+    if (h2o_index >= 0 && !net->nodes.empty() && h2o_index < (int)net->nodes.back().C.size())
+        net->nodes.back().C[(size_t)h2o_index] = w.W / (1.0 + w.W);
     return "";
 }
 

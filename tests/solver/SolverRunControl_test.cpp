@@ -96,19 +96,28 @@ TEST_F(RunControlHouse, PeriodAndStepsFollowTheMethods) {
     const Case cases[] = {
         {"steady: the one instant of the steady date and time", 0, 0, 45, 43200, 1, 0, 1, 86400, 300, 3600, 0,
          45, 43200, 45, 43200, 3600, ""},
-        {"steady at an odd second", 0, 1, 45, 45001, 1, 0, 1, 86400, 300, 3600, 0, 45, 45001, 45, 45001, 1, ""},
-        {"steady at the end of the year's last day", 0, 0, 365, 86400, 1, 0, 1, 86400, 300, 3600, 0, 1, 0, 1, 0,
-         3600, ""},
+        {"steady at an odd second", 0, 1, 45, 45001, 1, 0, 1, 86400, 300, 3600, 0, 45, 45001, 45, 45001, 1,
+         ""},
+        {"steady at the end of the year's last day", 0, 0, 365, 86400, 1, 0, 1, 86400, 300, 3600, 0, 1, 0, 1,
+         0, 3600, ""},
         {"transient airflow: start to stop", 1, 0, 45, 0, 10, 21600, 11, 64800, 300, 1800, 0, 10, 21600, 11,
          64800, 1800, ""},
-        {"steady airflow, transient contaminants", 0, 2, 45, 0, 364, 0, 2, 3600, 600, 3600, 0, 364, 0, 2, 3600,
+        {"steady airflow, transient contaminants", 0, 2, 45, 0, 364, 0, 2, 3600, 600, 3600, 0, 364, 0, 2,
+         3600, 3600, ""},
+        {"cyclic: the whole cyclic day", 0, 3, 100, 5000, 10, 0, 11, 0, 300, 3600, 0, 100, 0, 100, 86400,
          3600, ""},
-        {"cyclic: the whole cyclic day", 0, 3, 100, 5000, 10, 0, 11, 0, 300, 3600, 0, 100, 0, 100, 86400, 3600,
-         ""},
-        {"output step not a multiple of the calculation step", 1, 0, 1, 0, 1, 0, 1, 86400, 420, 3600, 2, 0, 0, 0,
-         0, 0, "the output time step must be a multiple of the calculation time step"},
-        {"transient airflow with steady contaminants", 1, 1, 1, 0, 1, 0, 1, 86400, 300, 3600, 2, 0, 0, 0, 0, 0,
-         "invalid combination of flow/contaminant simulation methods"},
+        {"output step not a multiple of the calculation step", 1, 0, 1, 0, 1, 0, 1, 86400, 420, 3600, 2, 0, 0,
+         0, 0, 0, "the output time step must be a multiple of the calculation time step"},
+        {"transient airflow with steady contaminants", 1, 1, 1, 0, 1, 0, 1, 86400, 300, 3600, 2, 0, 0, 0, 0,
+         0, "invalid combination of flow/contaminant simulation methods"},
+        {"a start at 24:00 is 0:00 of the next day: Jan01 24:00 to Jan02 24:00 is one day", 1, 0, 45, 0, 1,
+         86400, 2, 86400, 300, 3600, 0, 2, 0, 2, 86400, 3600, ""},
+        {"transient contaminants from 24:00 of the year's last day", 0, 2, 45, 0, 365, 86400, 1, 43200, 300,
+         3600, 0, 1, 0, 1, 43200, 3600, ""},
+        {"a start and stop at the same 24:00: that one instant", 1, 0, 45, 0, 10, 86400, 10, 86400, 300, 3600,
+         0, 11, 0, 11, 0, 3600, ""},
+        {"a start at 24:00 after the stop of its day", 1, 0, 45, 0, 10, 86400, 10, 43200, 300, 3600, 2, 0, 0,
+         0, 0, 0, "the end time lies before the start time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +229,85 @@ TEST_F(RunControlHouse, DefaultProjectsRunWithoutWarnings) {
     EXPECT_NE(run_log().find("\nthe linear airflow equations are ordered to reduce fill all the same\n"),
               std::string::npos)
         << run_log();
+}
+
+// A run from 24:00 of a day writes what the run from 0:00 of the next writes, byte for byte.
+TEST_F(RunControlHouse, StartAt2400IsTheNextDaysMidnight) {
+    auto period = [](int32_t date_0, int32_t time_0) {
+        return [=](RunControl& rc) {
+            rc.sim_af = 1;
+            rc.sim_mf = 2;
+            rc.date_0 = date_0;
+            rc.time_0 = time_0;
+            rc.date_1 = 2;
+            rc.time_1 = 86400;
+        };
+    };
+    set(period(2, 0));
+    ASSERT_EQ(run(), 0) << run_log();
+    const std::string from_midnight = read_text_file(dir.file("house.sim"));
+    set(period(1, 86400));
+    ASSERT_EQ(run(), 0) << run_log();
+    EXPECT_TRUE(read_text_file(dir.file("house.sim")) == from_midnight);
+}
+
+// What the solver does in its own way gives no WARNING: density varying during a step (each
+// step's airflow weighs its end's air) and a project without a drawing (the solver saves
+// nothing) get a plain line at most; the project's reference values that differ from the
+// constants the solver takes are named in one plain line.
+TEST_F(RunControlHouse, WhatTheSolverDoesItsOwnWayIsNoWarning) {
+    auto lines_with = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        return n;
+    };
+    const struct {
+        const char* what;
+        int tsdens, mf;
+        float density, g;
+        const char* line;  // the one plain line, "" none about the reference values
+    } cases[] = {
+        {"density varying in a transient contaminant run, default reference values", 1, 2, 1.2041f, 9.8055f,
+         "the project's reference values (g = 9.8055 m/s2) are not used: the solver takes g = 9.80665 m/s2 "
+         "and the gas constant of dry air 287.055 J/(kg K), and 1.2041 kg/m3 where a fixed air density is "
+         "taken\n"},
+        {"density varying in a steady run, the solver's own g", 1, 0, 1.2041f, 9.80665f, ""},
+        {"both reference values of their own", 0, 0, 1.3f, 9.0f,
+         "the project's reference values (air density 1.3 kg/m3, g = 9 m/s2) are not used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set([&](RunControl& rc) {
+            rc.tsdens = c.tsdens;
+            rc.sim_mf = c.mf;
+            ASSERT_GE(rc.rvals_count, 2);
+            rc.rvals[0] = c.density;
+            rc.rvals[1] = c.g;
+        });
+        ASSERT_EQ(run(), 0) << run_log();
+        const std::string said = run_log();
+        EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
+        EXPECT_EQ(lines_with(said, "density varying during the time step"), (size_t)c.tsdens) << said;
+        EXPECT_EQ(lines_with(said, "reference values"), *c.line ? 1u : 0u) << said;
+        if (*c.line) EXPECT_NE(said.find(c.line), std::string::npos) << said;
+    }
+
+    // The house with its levels emptied of icons: every record is drawn nowhere.
+    std::string text = read_text_file(prj);
+    const size_t levels = text.find("2 ! levels plus icon data:"), end = text.find("-999", levels);
+    ASSERT_NE(levels, std::string::npos);
+    text.replace(
+        levels, end - levels,
+        "2 ! levels plus icon data:\n! #  refHt   delHt  ni  u  name\n  1   0.000   3.000 0 0 0 Ground\n"
+        "!icn col row  #\n  2   3.000   3.000 0 0 0 Upper\n!icn col row  #\n");
+    write_text_file(prj, text);
+    ASSERT_EQ(run(), 0) << run_log();
+    const std::string said = run_log();
+    EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
+    EXPECT_EQ(lines_with(said, "drawn nowhere"), 1u) << said;
+    EXPECT_NE(said.find("drawn nowhere: 5 zones, 10 paths, 2 junctions, 1 duct segment and 1 annotation;"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
