@@ -42,10 +42,17 @@ int pack_zone_levels_check();
 // the levels into, the save links the ducts' ends again through the drawing, so only drawn
 // junctions are kept; without them a kept duct keeps the junctions its record ends at.
 void pack_undrawn_records_warn();
+// An open gathers from its read to the relinking of the super elements (begin before the read,
+// end after pack_super_elements_relink): the drawn-nowhere records and the super element
+// inputs that the drawings do not give are each named in the log and counted in that one
+// WARNING, shown at the end (show false: the open was refused, nothing is shown).
+void pack_undrawn_gather_begin();
+void pack_undrawn_gather_end(bool show);
 
 // After an open, with the layers in place: the sub-nodes of every super element are linked
 // through its drawing as the save links them, so that an input the drawing does not give is
-// named when the project is opened (a WARNING for each) rather than dropped by the save.
+// named when the project is opened (a WARNING for each, or counted with the drawn-nowhere
+// records while an open gathers them) rather than dropped by the save.
 void pack_super_elements_relink();
 
 // The renumbering before a save (the building check without its checks): stores the current
