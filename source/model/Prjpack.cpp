@@ -298,8 +298,8 @@ void super_inputs_dropped_warn(const SuperElement* e, const std::vector<std::vec
             char which[96];
             std::snprintf(which, sizeof which, ", sub-node %d (%s): input %d (%s)", (int)node->number, node->name,
                           i < 2 ? (int)i + 1 : (int)i - 1, input->name);
-            const std::string text =
-                std::string("Super element ") + e->name + which + " is not linked in its drawing and is dropped";
+            const std::string text = std::string("Super element ") + e->name + which +
+                                     " is not linked in its drawing and is dropped";
             if (!undrawn_input_gathered(text)) ERR_REPORT(SEV_WARNING, text.c_str());
         }
     }

@@ -41,7 +41,7 @@ struct ReadFault : ProjectWorld {
 TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
     struct Case {
         const char* section;
-        std::string from, to;  // the fault, made in a file that holds every section
+        std::string from, to;           // the fault, made in a file that holds every section
         std::vector<std::string> said;  // the section's messages before the driver's
     };
     const Case cases[] = {
@@ -58,9 +58,11 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"kinetic reactions", " H2O VOC 0.5", " XYZ VOC 0.5", {"Name not found: XYZ"}},
         {"filter elements", "1 spf 1 0.1 100 0 0 Asuper", "1 spf 1 0.1 100 0 9 Asuper",
          {"Invalid unit index, filter element 1", END}},
-        {"filters", "  1   2   1\n   0.1 2", "  1   9   1\n   0.1 2", {"Invalid filter element number: 9", END}},
+        {"filters", "  1   2   1\n   0.1 2", "  1   9   1\n   0.1 2",
+         {"Invalid filter element number: 9", END}},
         {"source/sink elements", "1 CO2 ccf a_ccf", "1 XYZ ccf a_ccf", {"Name not found: XYZ", END}},
-        {"airflow elements", "1 23 plr_orfc e00orfc", "2 23 plr_orfc e00orfc", {"Element number mis-match: 1", END}},
+        {"airflow elements", "1 23 plr_orfc e00orfc", "2 23 plr_orfc e00orfc",
+         {"Element number mis-match: 1", END}},
         {"duct elements", " 9e-05 0 0\n 0.2 0.628319 0.0314159 0.2 0.2 0 0 0\n 0 0 0 0 0 0 0 0\n",
          " 9e-05 0 0\n 0.2 0.628319 0.0314159 0.2 0.2 0 0 0\n 0 0 0 0 0 0 7 0\n",
          {"Invalid unit number, element 1", END}},
@@ -74,7 +76,8 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"simple air-handling systems", "  1   2   3  10  11  12 AHS1", "  2   2   3  10  11  12 AHS1",
          {"System number mis-match: 1"}},
         {"zones", "office 3 0 2 0 0 0", "office 99 0 2 0 0 0", {"Invalid colour number, zone 1", END}},
-        {"zone concentrations", "H2O\n   1  6.000e-04", "H2O\n   7  6.000e-04", {"Zone number mis-match: 1", END}},
+        {"zone concentrations", "H2O\n   1  6.000e-04", "H2O\n   7  6.000e-04",
+         {"Zone number mis-match: 1", END}},
         // The rows are read all the same, in step with the end line.
         {"zone concentration count", "10 ! initial zone", "11 ! initial zone",
          {"Zones*contaminant count mis-match: 11"}},
@@ -84,14 +87,16 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
          {"Invalid colour number, junction 1", END}},
         {"junction concentrations", "H2O\n   1  6.000e-04  5.000e-03\n   2  0.000e+00",
          "H2O\n   5  6.000e-04  5.000e-03\n   2  0.000e+00", {"Junction number mis-match: 1", END}},
-        {"duct segments", "   1  0   1   3   2   0", "   1  0   9   3   2   0", {"Invalid junction number, duct 1", END}},
+        {"duct segments", "   1  0   1   3   2   0", "   1  0   9   3   2   0",
+         {"Invalid junction number, duct 1", END}},
         {"sources/sinks", "  1   4   1   1   0     1 1e-06", "  1   9   1   1   0     1 1e-06",
          {"Invalid zone number, source 1", END}},
         {"occupancy schedules", "1 4 0 office", "1 4 9 office", {"Invalid unit index, Occ 1", END}},
         // The exposure's three generation lines are its own: the end line follows them.
         {"occupant exposures", "1 1 3 1 0.0001 1 70 4 0", "1 1 3 1 0.0001 1 70 40 0",
          {"Invalid unit number, exposure 1"}},
-        {"annotations", "1 Supply duct to the office", "3 Supply duct to the office", {"Note number mis-match: 1", END}},
+        {"annotations", "1 Supply duct to the office", "3 Supply duct to the office",
+         {"Note number mis-match: 1", END}},
     };
     const std::string whole = read_text_file(corpus_file("valid_every_section.prj"));
     for (const Case& c : cases) {
