@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -280,6 +281,10 @@ std::vector<const ControlNode*> inputs_of(const ControlNode* node) {
     return inputs;
 }
 
+// While an open gathers the drawn-nowhere records, a dropped input joins their count; false
+// when none is gathering.
+bool undrawn_input_gathered(const std::string& text);
+
 // After the element's sub-nodes were linked again through its drawing: WARNING for every
 // input a sub-node held before (`held`, by sub-node) that its drawing no longer gives it.
 void super_inputs_dropped_warn(const SuperElement* e, const std::vector<std::vector<const ControlNode*>>& held) {
@@ -293,8 +298,9 @@ void super_inputs_dropped_warn(const SuperElement* e, const std::vector<std::vec
             char which[96];
             std::snprintf(which, sizeof which, ", sub-node %d (%s): input %d (%s)", (int)node->number, node->name,
                           i < 2 ? (int)i + 1 : (int)i - 1, input->name);
-            ERR_REPORT(SEV_WARNING, "Super element ", e->name, which,
-                       " is not linked in its drawing and is dropped");
+            const std::string text = std::string("Super element ") + e->name + which +
+                                     " is not linked in its drawing and is dropped";
+            if (!undrawn_input_gathered(text)) ERR_REPORT(SEV_WARNING, text.c_str());
         }
     }
 }
@@ -755,6 +761,7 @@ enum UndrawnKind : int {
     UNDRAWN_ANNOTATION,
     UNDRAWN_CONTROL,
     UNDRAWN_SUBNODE,
+    UNDRAWN_INPUT,
     UNDRAWN_KINDS
 };
 struct UndrawnWords {
@@ -772,6 +779,7 @@ const UndrawnWords undrawn_words[UNDRAWN_KINDS] = {
     {"Annotation", "annotation", "annotations"},
     {"Control node", "control node", "control nodes"},
     {"Super element", "super element sub-node", "super element sub-nodes"},
+    {"Super element", "super element input", "super element inputs"},
 };
 
 // The records drawn nowhere, each named by a WARNING in the log; one message then counts
@@ -835,6 +843,15 @@ private:
     }
 };
 
+// The report an open gathers from its read to the relinking of the super elements.
+std::unique_ptr<UndrawnReport> gathered;
+
+bool undrawn_input_gathered(const std::string& text) {
+    if (!gathered) return false;
+    gathered->add(UNDRAWN_INPUT, text);
+    return true;
+}
+
 // Slots 1..count of a list that no mark keeps.
 template <class T>
 void list_undrawn_warn(UndrawnReport& report, const ModelList<T>& list,
@@ -847,6 +864,13 @@ void list_undrawn_warn(UndrawnReport& report, const ModelList<T>& list,
 }
 
 }  // namespace
+
+void pack_undrawn_gather_begin() { gathered = std::make_unique<UndrawnReport>(); }
+
+void pack_undrawn_gather_end(bool show) {
+    std::unique_ptr<UndrawnReport> report = std::move(gathered);
+    if (report && show) report->show();
+}
 
 void pack_undrawn_records_warn() {
     // What the packing keeps: the records of the icons and what goes with them.
@@ -924,7 +948,8 @@ void pack_undrawn_records_warn() {
     for (int32_t i = 1; i <= css_count; i++)
         if (const Css* css = model_list_at(css_list, i)) keep_control(css->control);
 
-    UndrawnReport report;
+    UndrawnReport alone;
+    UndrawnReport& report = gathered ? *gathered : alone;
     list_undrawn_warn<Zone>(report, zone_list, kept, UNDRAWN_ZONE,
                             [](const Zone* z) -> const char* { return z->name; });
     list_undrawn_warn<FlowPath>(report, path_list, kept, UNDRAWN_PATH, nullptr);
@@ -952,7 +977,7 @@ void pack_undrawn_records_warn() {
                                             ") is drawn nowhere and is left out of the next save");
         }
     }
-    report.show();
+    if (!gathered) report.show();
 }
 
 void super_element_pack(SuperElement* element) {

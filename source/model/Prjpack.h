@@ -47,9 +47,17 @@ void pack_undrawn_records_warn();
 // WARNING. Null (the editor): the WARNINGs above.
 extern void (*pack_undrawn_counted_hook)(const char* counted);
 
+// An open gathers from its read to the relinking of the super elements (begin before the read,
+// end after pack_super_elements_relink): the drawn-nowhere records and the super element
+// inputs that the drawings do not give are each named in the log and counted in that one
+// WARNING, shown at the end (show false: the open was refused, nothing is shown).
+void pack_undrawn_gather_begin();
+void pack_undrawn_gather_end(bool show);
+
 // After an open, with the layers in place: the sub-nodes of every super element are linked
 // through its drawing as the save links them, so that an input the drawing does not give is
-// named when the project is opened (a WARNING for each) rather than dropped by the save.
+// named when the project is opened (a WARNING for each, or counted with the drawn-nowhere
+// records while an open gathers them) rather than dropped by the save.
 void pack_super_elements_relink();
 
 // The renumbering before a save (the building check without its checks): stores the current

@@ -269,7 +269,8 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         g->species[k] = species_read(species, 1);
         g->breakthrough[k] = read_float(0);
         int16_t points = read_short(0);
-        if (!section_items_fit(points, pool, sizeof(float))) {
+        const bool points_refused = !section_items_fit(points, pool, sizeof(float));
+        if (points_refused) {
             section_invalid_report("Invalid point count, filter element ", i);
             points = 0;
         }
@@ -282,7 +283,9 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         }
         efficiencies_check(&g->breakthrough[k], 1, e);
         efficiencies_check(g->efficiency[k], points, e);
-        if (section_errors()) break;
+        // Points of a refused count cannot be told from the next species; any other fault
+        // leaves the element's lines in step to its end.
+        if (points_refused) break;
     }
 }
 

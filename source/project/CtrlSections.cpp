@@ -456,6 +456,8 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         *capacity = count + 1;
     }
     section_pool_ready(pool);
+    // A super element's sub-nodes are read whole after a fault in the element's own line.
+    const int32_t mark = section_error_mark();
     for (int32_t i = 1; i <= count; i++) {
         auto* node = static_cast<ControlNode*>(pool_record(pool, sizeof(ControlNode), "ctrl"));
         (*nodes)[i] = node;
@@ -479,7 +481,7 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
             node->n = 0;
         }
         data_line_read(node, pool, species, count, i);
-        if (section_errors()) break;
+        if (section_errors_since(mark)) break;
     }
     if (project) section_end_read();
     return count;

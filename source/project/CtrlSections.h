@@ -26,7 +26,7 @@ void write_control_nodes(FILE* f, int32_t count, ControlNode** nodes, int subnod
 // elements are taken from the number arrays of their sections read before. A sensor of a
 // sensed kind outside 1 to 6, which no save could write, is ERROR "Invalid sensor type, node "
 // + the node. Returns the count; problems are ERRORs, and the records stop at the first node
-// with one.
+// with one (the slots after it stay empty).
 // 1 while a file without week schedules is read (a controls library): a schedule node's
 // schedule number is then a WARNING and the node keeps no schedule.
 extern int32_t control_week_schedules_absent;

@@ -624,7 +624,10 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
             section_invalid_report("Invalid icon count, super element ", i);
             icons = 0;
         }
-        if (icons > 0) {
+        // Sub-nodes that stopped at a faulty one leave the reader inside them: the icon lines
+        // are not there to read.
+        const bool subnodes_whole = e->count <= 0 || e->nodes[e->count] != nullptr;
+        if (icons > 0 && subnodes_whole) {
             auto* level = static_cast<Level*>(pool_record(pool, sizeof(Level), "SElevel"));
             std::strcpy(level->name, "SEsketch");
             e->level = level;

@@ -69,21 +69,21 @@ void section_concentrations_write(FILE* f, T* const* list, int32_t n, const char
 }
 
 // Reads part 2 of the zone or junction section: the count must be n x ctm_count (else ERROR
-// count_message + count, and no rows are read); each row gives record i (a different number
-// is ERROR mismatch + i) a CC0 array of ctm_count values from cblock. Ends with the end line.
+// count_message + count); when it is above 0, each of the n rows gives record i (a different
+// number is ERROR mismatch + i, and the rows stop after it) a CC0 array of ctm_count values
+// from cblock. Ends with the end line.
 template <class T>
 void section_concentrations_read(T** list, int32_t n, const char* count_message, const char* mismatch) {
     int32_t m = read_long(1);
-    if ((int64_t)m != (int64_t)n * ctm_count) {
-        section_invalid_report(count_message, m);
-    } else if (m > 0) {
-        for (int32_t i = 1; i <= n; i++) {
-            section_record_number_read(i, mismatch);
-            T* rec = list[i];
-            rec->CC0 = cblock_floats("CC0");
-            for (int32_t j = 0; j < ctm_count; j++) rec->CC0[j] = read_float(0);
-            if (section_errors()) break;
-        }
+    if ((int64_t)m != (int64_t)n * ctm_count) section_invalid_report(count_message, m);
+    // The rows are those of the records and contaminants read, whatever the count says.
+    const int32_t mark = section_error_mark();
+    for (int32_t i = 1; m > 0 && i <= n; i++) {
+        section_record_number_read(i, mismatch);
+        T* rec = list[i];
+        if (ctm_count > 0) rec->CC0 = cblock_floats("CC0");
+        for (int32_t j = 0; j < ctm_count; j++) rec->CC0[j] = read_float(0);
+        if (section_errors_since(mark)) break;
     }
     section_end_read();
 }

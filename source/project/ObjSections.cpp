@@ -395,7 +395,6 @@ int32_t read_exposures(PoolBlock** pool) {
                 p->unit = unit;
             else
                 section_invalid_report("Invalid unit number, exposure ", i);
-            if (section_errors()) break;
         }
         if (section_errors()) break;
     }

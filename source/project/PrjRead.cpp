@@ -232,6 +232,8 @@ void sections_read() {
     read_flow_elements(&dfe_list, pool, 1);
     if (errors_counted()) return;
     super_element_count = read_super_elements(&super_element_list, species_list, pool);
+    // A fault among the super elements ends the read after their section, as after any other.
+    if (errors_counted()) return;
     read_control_nodes(pool, &control_node_capacity, species_list, &CtLst);
     if (errors_counted()) return;
     read_ahs(&ahs_list, pool);

@@ -225,10 +225,12 @@ void project_new_model() {
 int project_open_model() {
     const OutlivingSettings before;
     const char* read_path = project_path;
+    pack_undrawn_gather_begin();
     const int read = project_read(project_path, &read_path);
     // After a conversion the project is the working copy.
     if (read_path != project_path) std::snprintf(project_path, sizeof project_path, "%s", read_path);
     if (read != 0) {
+        pack_undrawn_gather_end(false);
         before.restore();
         project_new_model();
         return 0;
@@ -248,6 +250,7 @@ int project_open_model() {
             grid_rows = old_rows;
             grid_cols = old_cols;
             sketch_arrays_alloc();
+            pack_undrawn_gather_end(false);
             before.restore();
             project_new_model();
             return 0;
@@ -257,5 +260,6 @@ int project_open_model() {
     level_below = nullptr;
     level_set_current(level_lowest);
     pack_super_elements_relink();
+    pack_undrawn_gather_end(true);
     return 1;
 }

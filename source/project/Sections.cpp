@@ -54,10 +54,11 @@ int32_t section_record_number_read(int32_t i, const char* mismatch_message) {
 
 bool section_errors() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0; }
 
+int32_t section_error_mark() { return error_report(ERR_COUNT_READ, __FILE__, __LINE__, ""); }
+
+bool section_errors_since(int32_t mark) { return section_error_mark() != mark; }
+
 int section_end_read() {
-    // A record that reported an error may have left the reader out of step: the section's end
-    // is not looked for, since what stands there gives no second message of its own.
-    if (section_errors()) return 1;
     if (read_short(1) == SECTION_END) return 0;
     error_report(SEV_ERROR, __FILE__, __LINE__, "PRJ read error; see LOG file", "");
     return 1;

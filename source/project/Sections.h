@@ -8,9 +8,9 @@
 //     for (int32_t i = 1; i <= n; i++) {
 //         Zone* z = section_record_new(pool, ZnLst, i, "zone", "Zone number mis-match: ");
 //         ... the fields ...
-//         if (section_errors()) break;
+//         if (section_errors()) break;   // the record read to its last field all the same
 //     }
-//     section_end_read();
+//     section_end_read();                 // also after a fault
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -45,10 +45,16 @@ int32_t section_record_number_read(int32_t i, const char* mismatch_message);
 
 // True when the error count is not zero: a section reader stops reading records.
 bool section_errors();
+// The error count now, and whether an ERROR came after such a mark: a part of a record that
+// is a section of its own (a super element's sub-nodes, the initial concentrations) stops
+// after a record of its own that reported one, not after an ERROR that came before it.
+int32_t section_error_mark();
+bool section_errors_since(int32_t mark);
 
 // Reads the end line: its first token as a short integer must be -999, else ERROR
-// "PRJ read error; see LOG file". 0 when it is, 1 when not. After an ERROR in the read it
-// reads nothing and gives 1.
+// "PRJ read error; see LOG file". 0 when it is, 1 when not. A section that stopped after a
+// faulty record reads it all the same; the record was read to its last field, so what stands
+// there is the next record and gives that one message.
 int section_end_read();
 
 // Reports ERROR message + number (for example "Invalid level number, path " and the path).

@@ -251,7 +251,8 @@ TEST_F(ObjSections, ReaderMessages) {
         {"terminal filter", 0, junction_with(21, "3"), "Invalid filter number, junction 1"},
         {"terminal wind profile", 0, junction_with(22, "2"), "Invalid wind profile number, junction 1"},
         {"terminal area unit", 0, junction_with(33, "50"), "Invalid unit number, junction 1"},
-        {"junction concentrations", 0, junctions_text(terminal, "5 ! c:\n"),
+        // The rows are those of the junctions read, whatever the count says.
+        {"junction concentrations", 0, junctions_text(terminal, "5 ! c:\n   1 0 0\n"),
          "Junctions*contaminant count mis-match: 5"},
         {"junction concentration row", 0, junctions_text(terminal, "2 ! c:\n   3 0 0\n"),
          "Junction number mis-match: 1"},
@@ -319,7 +320,8 @@ TEST_F(ObjSections, ReaderMessages) {
          "Invalid unit number, exposure 1"},
         {"note number", 4, "1 ! annotations:\n2 text\n-999\n", "Note number mis-match: 1"},
         {"note text", 4, "1 ! annotations:\n1 " + std::string(71, 't') + "\n-999\n", "Buffer overflow: "},
-        {"note missing", 4, "2 ! annotations:\n1 text\n-999\n", "Note number mis-match: 2"},
+        // The end line stands where note 2 should: the section cut short fails its end test too.
+        {"note missing", 4, "2 ! annotations:\n1 text\n-999\n", "Note number mis-match: 2", 2},
         {"note end line", 4, "1 ! annotations:\n1 text\n2 more\n-999\n", "PRJ read error; see LOG file"},
     };
     for (const ReaderCase& c : cases) {
@@ -345,7 +347,7 @@ TEST_F(ObjSections, ReaderMessages) {
                 break;
         }
         // One fault, one message (a species not listed is named twice, by the list and by the
-        // reader): the reader does not read on out of step.
+        // reader): the faulty record is read to its last field, so the end line is in step.
         EXPECT_EQ(errors(), c.errors) << log_since();
         EXPECT_TRUE(logged(c.message)) << log_since();
     }

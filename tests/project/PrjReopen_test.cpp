@@ -329,4 +329,47 @@ TEST_F(PrjReopenDrawn, SubNodeInputsTheDrawingDropsAreNamedAtOpen) {
     }
 }
 
+// The inputs a super element's drawing does not give are counted with the records drawn
+// nowhere, in the one box of the open; the log names each.
+TEST_F(PrjReopenDrawn, SubNodeInputsTheDrawingDropsAreCountedInTheOneBox) {
+    struct Case {
+        std::string file;
+        const char* box;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {std::string(VORODID_FIXTURES) + "/project/subnode_inputs_undrawn.prj",
+         "2 super element inputs are drawn nowhere and are left out of the next save; the log names each one",
+         {"Super element SE_1, sub-node 3 (out): input 1 (<none>) is not linked in its drawing and is "
+          "dropped",
+          "Super element SE_1, sub-node 3 (out): input 2 (<none>) is not linked in its drawing and is "
+          "dropped"}},
+        {corpus_file("used_super_element_drops_subnode.prj"),
+         "1 super element sub-node and 2 super element inputs are drawn nowhere and are left out of the next "
+         "save; the log names each one",
+         {"Super element SE_1: sub-node 2 (<none>) is drawn nowhere and is left out of the next save",
+          "Super element SE_1, sub-node 3 (out): input 1 (<none>) is not linked in its drawing and is "
+          "dropped",
+          "Super element SE_1, sub-node 3 (out): input 2 (<none>) is not linked in its drawing and is "
+          "dropped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        const size_t before = log.text().size();
+        const int opened = open_file(c.file);
+        error_mode = 0;
+        message_box_set_unattended(false);
+        ASSERT_EQ(opened, 1) << log.text();
+        ASSERT_EQ(message_box_history().size(), 1u);
+        EXPECT_NE(message_box_history()[0].text.find(c.box), std::string::npos)
+            << message_box_history()[0].text;
+        const std::string said = log.text().substr(before);
+        for (const std::string& named : c.named) EXPECT_NE(said.find(named), std::string::npos) << named;
+    }
+}
+
 }  // namespace

@@ -109,12 +109,27 @@ TEST_F(SectionsTest, RecordNumberMismatchIsReportedAndTheRecordIsRead) {
     // Record 3 carries the number 4; the reader reports 3, reads the record, then stops.
     open_text("4 ! items:\n1 10\n2 20\n4 30\n4 40\n-999\n");
     read_items();
-    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(errors(), 2);
     EXPECT_NE(log.text().find("Item number mis-match: 3"), std::string::npos);
     EXPECT_EQ(item_array[3]->value, 30);
     EXPECT_EQ(item_array[4], nullptr);
-    // The section stopped early, out of step with its end line: that gives no second message.
+    // The section stopped before record 4, which its end line test then meets.
+    EXPECT_NE(log.text().find("PRJ read error; see LOG file"), std::string::npos);
+    char token[16];
+    EXPECT_STREQ(read_token(token, 0, sizeof token), "40");
+    reader_close();
+}
+
+// The faulty record is the last: the section's end line follows it and passes its test.
+TEST_F(SectionsTest, LastRecordsFaultLeavesTheEndLineInStep) {
+    open_text("2 ! items:\n1 10\n3 20\n-999\nnext\n");
+    read_items();
+    EXPECT_EQ(errors(), 1);
+    EXPECT_NE(log.text().find("Item number mis-match: 2"), std::string::npos);
     EXPECT_EQ(log.text().find("PRJ read error; see LOG file"), std::string::npos);
+    char token[16];
+    EXPECT_STREQ(read_token(token, 1, sizeof token), "next");
+    reader_close();
 }
 
 TEST_F(SectionsTest, PreparingAListReleasesTheArrayBefore) {
