@@ -279,20 +279,22 @@ struct RestartState {
     // it (empty: none).
     std::vector<double> inputs;
 };
-RestartState restart_state_of(const Network& net, int32_t day, double clock, const std::vector<double>& inputs);
+RestartState restart_state_of(const Network& net, int32_t day, double clock,
+                              const std::vector<double>& inputs);
 // The instant (day 1..365 and time of day, s) of a run's clock 0, for a run that starts at the
 // time of the day given with its clock at `clock` s.
 void restart_clock_start(int32_t day, int32_t time, double clock, int32_t* start_day, int32_t* start_time);
 // Writes the restart file's scratch among the run's files: its header (the model's counts, the
 // first and last day, the network's counts, the instant of the run's clock 0) and the states of
 // the days in order. 0 written, 1 not.
-int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states,
-                       int32_t start_day, int32_t start_time);
+int restart_file_write(FileReplaceSet& files, const std::string& path,
+                       const std::vector<RestartState>& states, int32_t start_day, int32_t start_time);
 // Takes the state of the day from the restart file into the network (pressures, the
 // temperatures controls set, concentrations, link flows, sources, filters, controls, the airflow
-// solution's factorisation); its day type, clock and airflow inputs into `taken` when given. An empty message when done, else what is wrong (a missing file
-// or one that is not a regular file, another model, no such day, a value the solver does not
-// write for the model, named with its record).
+// solution's factorisation); its day type, clock and airflow inputs into `taken` when given. An
+// empty message when done, else what is wrong (a missing file or one that is not a regular file,
+// another model, no such day, a value the solver does not write for the model, named with its
+// record).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken);
 
 // Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed

@@ -100,7 +100,8 @@ constexpr int64_t DAY = 86400, YEAR = 365 * DAY;
 // (a count, then per link) and the inputs it was found for (a count, then the values).
 void airflow_state_save(const Network& net, const std::vector<double>& inputs, std::vector<double>* out) {
     const PressureSystemCache& c = net.linear;
-    out->insert(out->end(), {c.solved ? 1.0 : 0.0, c.reusable ? 1.0 : 0.0, c.outdoor_rho, (double)c.slopes.size()});
+    out->insert(out->end(),
+                {c.solved ? 1.0 : 0.0, c.reusable ? 1.0 : 0.0, c.outdoor_rho, (double)c.slopes.size()});
     out->insert(out->end(), c.slopes.begin(), c.slopes.end());
     out->push_back((double)inputs.size());
     out->insert(out->end(), inputs.begin(), inputs.end());
@@ -127,8 +128,8 @@ std::string airflow_state_load(Network* net, const double* v, size_t n, std::vec
                    network_link_name(net->links[k]) + ", not above 0";
     const double count = v[4 + slopes];
     if (count != (double)(n - 5 - slopes))
-        return "a count of " + real_text(count) + " airflow inputs, not the " + std::to_string(n - 5 - slopes) +
-               " values that follow";
+        return "a count of " + real_text(count) + " airflow inputs, not the " +
+               std::to_string(n - 5 - slopes) + " values that follow";
     net->linear.solved = v[0] != 0;
     net->linear.reusable = v[1] != 0;
     net->linear.outdoor_rho = v[2];
@@ -205,7 +206,8 @@ std::string held_state_apply(Network* net, const std::vector<double>& held, doub
 
 }  // namespace
 
-RestartState restart_state_of(const Network& net, int32_t day, double clock, const std::vector<double>& inputs) {
+RestartState restart_state_of(const Network& net, int32_t day, double clock,
+                              const std::vector<double>& inputs) {
     RestartState s;
     s.day = day;
     s.day_type = net.day_type;
@@ -227,8 +229,8 @@ void restart_clock_start(int32_t day, int32_t time, double clock, int32_t* start
     *start_time = (int32_t)(start % DAY);
 }
 
-int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states,
-                       int32_t start_day, int32_t start_time) {
+int restart_file_write(FileReplaceSet& files, const std::string& path,
+                       const std::vector<RestartState>& states, int32_t start_day, int32_t start_time) {
     if (states.empty()) return 1;
     FILE* f = files.open(path, "wb");
     if (!f) return 1;
@@ -236,9 +238,9 @@ int restart_file_write(FileReplaceSet& files, const std::string& path, const std
     const int32_t species = nodes > 0 ? (int32_t)(states[0].C.size() / (size_t)nodes) : 0;
     const int32_t links = (int32_t)(states[0].links.size() / 4);
     const int32_t head[RESTART_HEADER_INTS + RESTART_NETWORK_INTS] = {
-        RESTART_FORMAT, zone_count, path_count,         ctm_count,          junction_count,
-        duct_count,     css_count,  control_node_count, states.front().day, states.back().day,
-        nodes,          species,    links,              start_day,          start_time};
+        RESTART_FORMAT, zone_count,         path_count,         ctm_count,         junction_count, duct_count,
+        css_count,      control_node_count, states.front().day, states.back().day, nodes,          species,
+        links,          start_day,          start_time};
     bool ok = std::fwrite(head, sizeof head, 1, f) == 1;
     for (const RestartState& s : states) {
         const int32_t day[2] = {s.day, s.day_type};
@@ -323,9 +325,12 @@ std::string RestartReader::link_values(const RestartState& s) const {
         const std::string at = network_link_name(net_.links[k]);
         if (beyond(v[0])) return in_record("a flow of " + real_text(v[0]) + " kg/s through " + at);
         if (beyond(v[1]) || !(v[1] <= 0))
-            return in_record("a flow back of " + real_text(v[1]) + " kg/s through " + at + ", not 0 or below");
-        if (beyond(v[2])) return in_record("a pressure difference of " + real_text(v[2]) + " Pa across " + at);
-        if (!std::isfinite(v[3])) return in_record("a flow slope of " + real_text(v[3]) + " kg/(s Pa) of " + at);
+            return in_record("a flow back of " + real_text(v[1]) + " kg/s through " + at +
+                             ", not 0 or below");
+        if (beyond(v[2]))
+            return in_record("a pressure difference of " + real_text(v[2]) + " Pa across " + at);
+        if (!std::isfinite(v[3]))
+            return in_record("a flow slope of " + real_text(v[3]) + " kg/(s Pa) of " + at);
     }
     return "";
 }
@@ -356,8 +361,8 @@ std::string RestartReader::record(RestartState* s) {
     const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
     const size_t links = net_.links.size();
     int32_t stored[2] = {0, 0}, held = 0;
-    const uint64_t fixed =
-        sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (2 + species) + 32 * (uint64_t)links + sizeof held;
+    const uint64_t fixed = sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (2 + species) +
+                           32 * (uint64_t)links + sizeof held;
     if (left_ < fixed) return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) + ")");
     s->P.resize(nodes);
     s->T.resize(nodes);
@@ -414,8 +419,10 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
     if (!f_) return "cannot read the restart file " + path_;
     left_ = (uintmax_t)length;
     int32_t head[RESTART_HEADER_INTS + RESTART_NETWORK_INTS];
-    if (!take(head, sizeof head) || head[0] != RESTART_FORMAT || head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
-        head[RESTART_HEADER_INTS + 1] != net_.species || head[RESTART_HEADER_INTS + 2] != (int32_t)net_.links.size())
+    if (!take(head, sizeof head) || head[0] != RESTART_FORMAT ||
+        head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
+        head[RESTART_HEADER_INTS + 1] != net_.species ||
+        head[RESTART_HEADER_INTS + 2] != (int32_t)net_.links.size())
         return "the restart file " + path_ + " was written for another model or by another version of the solver";
     const int32_t start_day = head[RESTART_HEADER_INTS + 3], start_time = head[RESTART_HEADER_INTS + 4];
     if (start_day < 1 || start_day > 365 || start_time < 0 || start_time >= DAY)

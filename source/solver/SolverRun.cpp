@@ -809,7 +809,8 @@ int solver_run(const char* project_file, FILE* log) {
     if (!w.ok) return fault(log, "cannot write " + sim);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     int32_t clock_day = 0, clock_time = 0;
-    restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day, &clock_time);
+    restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day,
+                        &clock_time);
     if (!run.day_states.empty() &&
         restart_file_write(files, base + ".rst", run.day_states, clock_day, clock_time))
         return fault(log, "cannot write " + base + ".rst");

@@ -429,8 +429,8 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          },
          nullptr},
         {"a surface concentration of 1e300", held(4, 1e300),
-         ": its record 1 (day 1) holds a surface concentration of 1e+300 kg/kg of placed source/sink 1, beyond "
-         "single precision"},
+         ": its record 1 (day 1) holds a surface concentration of 1e+300 kg/kg of placed source/sink 1, "
+         "beyond single precision"},
         {"a start of the run's clock on day 0", [](RestartBytes& f) { f.put<int32_t>(52, 0); },
          " holds the start of its run's clock on day 0 at 0 s, not an instant of the year"},
         {"a link's flow that is NaN", [=](RestartBytes& f) { f.put(f.link(1, 2, 0), nan); },
@@ -447,7 +447,8 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          ": its record 1 (day 1) holds a count of 3 slopes of the airflow solution, not 0 or its "},
         {"a slope of the airflow solution of 0",
          [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 5), 0.0); },
-         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution at path 1, not above 0"},
+         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution at path 1, "
+         "not above 0"},
         {"a sample after the clock", control(2, 7, 1e9),
          ": its record 1 (day 1) holds control node 3 (avg)'s running-average sample at 1e+09 s, after the "
          "record's "
@@ -546,7 +547,6 @@ TEST_F(SplitHouse, ATemperatureAControlSetsAndItsSensorAgreeAtEveryMidnight) {
     }
 }
 
-
 // An office over the year's end: a supply duct from the living room through balance terminals,
 // the kitchen's temperature on a daily ramp, a weather file whose humidity, temperature and wind
 // change through every day, and carbon dioxide from a source, or water vapour weighing in the air.
@@ -555,13 +555,14 @@ struct YearEndOffice : SplitHouse {
         SplitHouse::SetUp();
         std::string weather = "WeatherFile VorodiD 2.0\nOver the year's end\n12/30 1/2\n";
         const char* days[] = {"12/30", "12/31", "1/1", "1/2"};
-        for (int d = 0; d < 4; d++) weather += std::string(days[d]) + " " + std::to_string(d + 1) + " 0 0 0.0\n";
+        for (int d = 0; d < 4; d++)
+            weather += std::string(days[d]) + " " + std::to_string(d + 1) + " 0 0 0.0\n";
         for (int d = 0; d < 4; d++)
             for (int hour = 0; hour < 24 || (d == 3 && hour == 24); hour += 3) {
                 char line[160];
                 const int k = 8 * d + hour / 3;
-                std::snprintf(line, sizeof line, "%s %02d:00:00 %.2f %d %.1f %d %.4f 0 0 0 0 0\n", days[d], hour,
-                              268.15 + (k * 37 % 11), 100800 + (k * 53 % 900), 0.5 + (k * 7 % 5),
+                std::snprintf(line, sizeof line, "%s %02d:00:00 %.2f %d %.1f %d %.4f 0 0 0 0 0\n", days[d],
+                              hour, 268.15 + (k * 37 % 11), 100800 + (k * 53 % 900), 0.5 + (k * 7 % 5),
                               (k * 47) % 360, 0.002 + 0.0008 * (k * 5 % 9));
                 weather += line;
             }
@@ -576,16 +577,13 @@ struct YearEndOffice : SplitHouse {
                 " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 kitchen\nKitchen\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");
         replace("   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
                 "   3  3   2   0   0   1   0.000    48 293.15 0 Kitchen");
-        // Both terminals balanced, with their own balance loss coefficients.
-        replace("   1  0 1   4   0   0   0   0   1   0.000   0.000   0.000 293.15 0 162 -1 0 0 2 0 T: 0 0 0 0 -1 0 "
-                "0.0314159 0.0314 0 0.125 0 0.8",
-                "   1  0 1   4   0   0   0   0   1   0.000   0.000   0.000 293.15 0 162 -1 0 0 2 0 T: 0 0 0 0 -1 1 "
-                "0.0314159 0.0314 0.02 0.125 0.35 0.8");
-        replace("   2  0 1   3   0   0   0   0   1   0.000   0.000   0.000 293.15 0 162 -1 0 0 2 0 T: 0 0 0 0 -1 0 "
-                "0.0314159 0.0314 0 0.125 0 0.8",
-                "   2  0 1   3   0   0   0   0   1   0.000   0.000   0.000 293.15 0 162 -1 0 0 2 0 T: 0 0 0 0 -1 1 "
-                "0.0314159 0.0314 0.02 0.125 0.6 0.8");
-        replace(house::NO_SOURCE_ELEMENTS, "1 ! source/sink elements:\n1 CO2 ccf people\nPeople\n 2e-06 0 0 0\n-999\n");
+        // Both terminals balanced (the first in the file the living room's, then the kitchen's),
+        // with their own design flows and balance loss coefficients.
+        for (const char* balanced : {"T: 0 0 0 0 -1 1 0.0314159 0.0314 0.02 0.125 0.35 0.8",
+                                     "T: 0 0 0 0 -1 1 0.0314159 0.0314 0.02 0.125 0.6 0.8"})
+            replace("T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8", balanced);
+        replace(house::NO_SOURCE_ELEMENTS,
+                "1 ! source/sink elements:\n1 CO2 ccf people\nPeople\n 2e-06 0 0 0\n-999\n");
         replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
                                        "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
         // A record every calculation step.
@@ -595,7 +593,8 @@ struct YearEndOffice : SplitHouse {
         replace("  1 1 0  44.0000", "  1 1 0  18.0000");
         replace_all(" CO2\n", " H2O\n");
         replace("1 CO2 ccf people", "1 H2O ccf people");
-        replace("1 ! source/sink elements:\n1 H2O ccf people\nPeople\n 2e-06", "1 ! source/sink elements:\n1 H2O ccf people\nPeople\n 2e-05");
+        replace("1 ! source/sink elements:\n1 H2O ccf people\nPeople\n 2e-06",
+                "1 ! source/sink elements:\n1 H2O ccf people\nPeople\n 2e-05");
     }
     // Runs the days first..last (day numbers of the year, 365 for Dec 31), from the restart file's
     // day `restart` when it is not 0.
@@ -633,7 +632,8 @@ struct YearEndOffice : SplitHouse {
 
 // The first step where two days' records differ, and its words, as text; "" when equal.
 std::string first_difference(const std::string& whole, const std::string& split) {
-    if (whole.size() != split.size()) return "lengths " + std::to_string(whole.size()) + " and " + std::to_string(split.size());
+    if (whole.size() != split.size())
+        return "lengths " + std::to_string(whole.size()) + " and " + std::to_string(split.size());
     for (size_t i = 0; i + 4 <= whole.size(); i += 4)
         if (std::memcmp(whole.data() + i, split.data() + i, 4) != 0) {
             float a, b;
@@ -676,7 +676,8 @@ TEST_F(YearEndOffice, ASplitRunEqualsTheWholeRunByteForByte) {
         for (size_t i = 0; i < c.splits.size(); i++) {
             const int first = next(c.splits[i]), last = i + 1 < c.splits.size() ? c.splits[i + 1] : 2;
             ASSERT_EQ(run_days(first, last, c.splits[i], &log_text), 0) << log_text;
-            EXPECT_NE(log_text.find("restart from the end of day " + std::to_string(c.splits[i])), std::string::npos)
+            EXPECT_NE(log_text.find("restart from the end of day " + std::to_string(c.splits[i])),
+                      std::string::npos)
                 << log_text;
             for (int day = first; day <= last; day++) {
                 SCOPED_TRACE("day " + std::to_string(day));
@@ -705,9 +706,10 @@ TEST_F(SplitHouse, TheClockOfARunStartedAtNoonGoesOnThroughRestarts) {
     file.put(file.clock(1), 3 * 86400.0);
     write_text_file(dir.file("house.rst"), file.bytes);
     ASSERT_EQ(run(4, 4, true, &log_text), 2) << log_text;
-    EXPECT_NE(log_text.find("error: the restart file " + dir.file("house.rst") +
-                            ": its record 1 (day 3) holds the clock 259200 s, not the end of its day (216000 s after "
-                            "the run's clock began on day 1 at 43200 s, or whole years more)"),
+    EXPECT_NE(log_text.find(
+                  "error: the restart file " + dir.file("house.rst") +
+                  ": its record 1 (day 3) holds the clock 259200 s, not the end of its day (216000 s after "
+                  "the run's clock began on day 1 at 43200 s, or whole years more)"),
               std::string::npos)
         << log_text;
 }
