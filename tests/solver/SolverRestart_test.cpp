@@ -151,7 +151,7 @@ TEST_F(SplitHouse, EachStateKindCarriesOverMidnight) {
         ASSERT_EQ(run(2, 2, true, &log_text), 0) << log_text;
         EXPECT_NE(log_text.find("restart from the end of day 1"), std::string::npos) << log_text;
         const std::vector<float> split = day_words(2);
-        EXPECT_LT(largest_difference(whole, split), 2e-4);
+        EXPECT_EQ(largest_difference(whole, split), 0);
         EXPECT_GT(largest_difference(whole, fresh), 1e-2);
         TearDown();
     }
