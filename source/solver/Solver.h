@@ -111,6 +111,9 @@ struct PressureSystemCache {
     bool reusable = false;  // the factorisation may start the next solution
     bool solved = false;    // a solution was found: the next one starts from it
     double outdoor_rho = 0;  // kg/m3, the outdoor air of that solution
+    // Per link, the slope the kept factorisation was made of (empty: none made), so that a run
+    // restarted from its state makes the same factorisation.
+    std::vector<double> slopes;
     PressureSystemCache() = default;
     PressureSystemCache(const PressureSystemCache&) {}
     PressureSystemCache& operator=(const PressureSystemCache&);
@@ -262,7 +265,9 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial = fa
 // gets at most a plain line. Returns how many WARNING lines were written.
 int solver_settings_warn(FILE* log);
 
-// The state of the network at the end of a day, kept in the restart file.
+// The state of the network at the end of a day, kept in the restart file: all that the next
+// step starts from, at the precision the step uses, so that a run restarted from it goes on as
+// the whole run would.
 struct RestartState {
     int32_t day = 0;
     int32_t day_type = 1;
@@ -270,17 +275,29 @@ struct RestartState {
     std::vector<double> P;   // per node, ambient last
     std::vector<double> T;   // K per node: a temperature a control set stays until it sets another
     std::vector<double> C;   // per node and species
-    std::vector<double> held;  // what the sources, filters and controls carry from step to step
+    std::vector<double> links;  // per link its flow, flow_back, dP and dflow
+    // What the sources, filters, controls and the airflow solution carry from step to step.
+    std::vector<double> held;
+    // The airflow inputs of the last solution, as the run keeps them to know a step that may keep
+    // it (empty: none).
+    std::vector<double> inputs;
 };
-RestartState restart_state_of(const Network& net, int32_t day, double clock);
+RestartState restart_state_of(const Network& net, int32_t day, double clock,
+                              const std::vector<double>& inputs);
+// The instant (day 1..365 and time of day, s) of a run's clock 0, for a run that starts at the
+// time of the day given with its clock at `clock` s.
+void restart_clock_start(int32_t day, int32_t time, double clock, int32_t* start_day, int32_t* start_time);
 // Writes the restart file's scratch among the run's files: its header (the model's counts, the
-// first and last day) and the states of the days in order. 0 written, 1 not.
-int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states);
+// first and last day, the network's counts, the instant of the run's clock 0) and the states of
+// the days in order. 0 written, 1 not.
+int restart_file_write(FileReplaceSet& files, const std::string& path,
+                       const std::vector<RestartState>& states, int32_t start_day, int32_t start_time);
 // Takes the state of the day from the restart file into the network (pressures, the
-// temperatures controls set, concentrations, sources, filters, controls); its day type and
-// clock into `taken` when given. An empty message when done, else what is wrong (a missing file
-// or one that is not a regular file, another model, no such day, a value the solver does not
-// write for the model, named with its record).
+// temperatures controls set, concentrations, link flows, sources, filters, controls, the airflow
+// solution's factorisation); its day type, clock and airflow inputs into `taken` when given. An
+// empty message when done, else what is wrong (a missing file or one that is not a regular file,
+// another model, no such day, a value the solver does not write for the model, named with its
+// record).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken);
 
 // Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -842,6 +843,11 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
                    text(clock) + " s";
         if (!(count >= 0 && count <= (double)(n - i) / 2 && count == std::floor(count)))
             return who + "'s count of running-average samples " + text(count) + ", more than the values left";
+        // A PI controller keeps its integral only while kp x + integral lies within 0..1, for an
+        // input x within single precision.
+        if (s.kind == CTRL_PI1 && !(std::fabs(m.a - 0.5) <= 0.5 + std::fabs((double)s.k[0]) * FLT_MAX))
+            return who + "'s integral " + text(m.a) + ", beyond what its output of 0..1 and its gain of " +
+                   text(s.k[0]) + " allow";
         s.started = started != 0;
         // A node without memory takes one for values other than 0 (the others' times start
         // again from no shift).

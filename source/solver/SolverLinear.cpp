@@ -238,6 +238,8 @@ bool PressureSystem::solve_again(std::vector<double>& b) {
     return s.unpermute(s.x, b);
 }
 
+bool PressureSystem::factored() const { return impl_->factored && impl_->n > 0; }
+
 PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& other) {
     if (this != &other) {
         delete system;
@@ -245,6 +247,7 @@ PressureSystemCache& PressureSystemCache::operator=(const PressureSystemCache& o
         reusable = false;
         solved = false;
         outdoor_rho = 0;
+        slopes.clear();
     }
     return *this;
 }

@@ -27,6 +27,8 @@ public:
     // Solves by the last factorisation of a matrix of this pattern (the matrix given since is
     // not used). False when there is none.
     bool solve_again(std::vector<double>& b);
+    // Whether a factorisation of this pattern is kept for solve_again.
+    bool factored() const;
     // Symbolic analyses done so far (one per pattern).
     int analyses() const;
 

@@ -1002,6 +1002,7 @@ double network_airflow(Network* net) {
             if (unknown[w.from] >= 0) rl[unknown[w.from]] -= f;
         }
         a.assemble(line, MIN_SLOPE);
+        net->linear.slopes = line;
         for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
         const double before = worst;
         if (a.solve(rl, set)) {
@@ -1019,6 +1020,12 @@ double network_airflow(Network* net) {
     const bool sur = set.method == 0;
     const int max_iterations = std::max(1, set.max_iterations);
     bool reuse = !sur && set.linear == 0 && net->linear.reusable;
+    // A run restarted from its state makes again the factorisation the whole run kept.
+    if (reuse && !a.factored() && net->linear.slopes.size() == links) {
+        std::vector<double> none(n, 0.0);
+        a.assemble(net->linear.slopes, MIN_SLOPE);
+        a.solve(none, set);
+    }
     int jacobians = 0;
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off; limits
@@ -1032,6 +1039,7 @@ double network_airflow(Network* net) {
             // A node without links keeps its pressure instead of making the system singular.
             for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
             a.assemble(jacobian, MIN_SLOPE);
+            net->linear.slopes = jacobian;
             // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
             jacobians++;
             if (!a.solve(step, set)) break;

@@ -1,7 +1,8 @@
-// The restart file: after its header (results/SimParams.h) the node and species counts of the
-// network, then per day: its number and day type, the run's clock, the node pressures,
-// temperatures and concentrations, and the state the sources, filters and controls carry from
-// step to step (a count, then that many doubles).
+// The restart file: after its header (results/SimParams.h) the node, species and link counts of
+// the network and the instant (day and time of day) of the run's clock 0, then per day: its
+// number and day type, the run's clock, the node pressures, temperatures and concentrations, each
+// link's flow, flow back, pressure difference and slope, and the state the sources, filters,
+// controls and the airflow solution carry from step to step (a count, then that many doubles).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -27,6 +28,10 @@
 #include "solver/SolverFilters.h"
 
 namespace {
+
+// The header's integers after the editor's: the network's nodes, species and links, and the
+// day and time of day of the run's clock 0.
+constexpr int RESTART_NETWORK_INTS = 5;
 
 // Sources' state: a count, then per entry the placed source/sink's number, the element's
 // number and the value.
@@ -79,13 +84,62 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
             return "the element number " + real_text(element) + " of " + who + ", none of its " + what;
         if (kind == CSE_BLS && !(value >= 0))
             return "a surface concentration of " + real_text(value) + " kg/kg of " + who + ", below 0";
+        // The surface follows the zone's air, whose concentrations a run keeps within single precision.
+        if (kind == CSE_BLS && !(value <= FLT_MAX))
+            return "a surface concentration of " + real_text(value) + " kg/kg of " + who +
+                   ", beyond single precision";
         (*m)[SourceKey{(int32_t)number, e}] = value;
     }
     return "";
 }
 
-// The state beyond pressures and concentrations, in sections of a count and its values.
-std::vector<double> held_state_of(const Network& net) {
+constexpr int64_t DAY = 86400, YEAR = 365 * DAY;
+
+// The airflow solution's state: whether it was found and may start the next one by its
+// factorisation, the outdoor air's density it was found for, the slopes of its factorisation
+// (a count, then per link) and the inputs it was found for (a count, then the values).
+void airflow_state_save(const Network& net, const std::vector<double>& inputs, std::vector<double>* out) {
+    const PressureSystemCache& c = net.linear;
+    out->insert(out->end(),
+                {c.solved ? 1.0 : 0.0, c.reusable ? 1.0 : 0.0, c.outdoor_rho, (double)c.slopes.size()});
+    out->insert(out->end(), c.slopes.begin(), c.slopes.end());
+    out->push_back((double)inputs.size());
+    out->insert(out->end(), inputs.begin(), inputs.end());
+}
+
+// Takes the airflow solution's state from v[0..n): "" or what is wrong with it.
+std::string airflow_state_load(Network* net, const double* v, size_t n, std::vector<double>* inputs) {
+    if (n < 5) return "fewer values of the airflow solution's state than it has";
+    for (int k = 0; k < 2; k++)
+        if (v[k] != 0 && v[k] != 1)
+            return std::string("the airflow solution's ") + (k == 0 ? "found" : "factorisation") + " mark " +
+                   real_text(v[k]) + ", not 0 or 1";
+    if (!(v[2] >= 0 && v[2] <= FLT_MAX))
+        return "an outdoor density of " + real_text(v[2]) + " kg/m3 of the airflow solution, not one of air";
+    const size_t links = net->links.size();
+    if (v[3] != 0 && v[3] != (double)links)
+        return "a count of " + real_text(v[3]) + " slopes of the airflow solution, not 0 or its " +
+               std::to_string(links) + " links";
+    const size_t slopes = (size_t)v[3];
+    if (n < 5 + slopes) return "fewer values of the airflow solution's state than it has";
+    for (size_t k = 0; k < slopes; k++)
+        if (!(v[4 + k] > 0))
+            return "a slope of " + real_text(v[4 + k]) + " kg/(s Pa) of the airflow solution at " +
+                   network_link_name(net->links[k]) + ", not above 0";
+    const double count = v[4 + slopes];
+    if (count != (double)(n - 5 - slopes))
+        return "a count of " + real_text(count) + " airflow inputs, not the " +
+               std::to_string(n - 5 - slopes) + " values that follow";
+    net->linear.solved = v[0] != 0;
+    net->linear.reusable = v[1] != 0;
+    net->linear.outdoor_rho = v[2];
+    net->linear.slopes.assign(v + 4, v + 4 + slopes);
+    inputs->assign(v + 5 + slopes, v + n);
+    return "";
+}
+
+// The state beyond pressures, concentrations and flows, in sections of a count and its values.
+std::vector<double> held_state_of(const Network& net, const std::vector<double>& inputs) {
     std::vector<double> out, part;
     source_map_save(net.sources.surface, &part);
     source_map_save(net.sources.burst_last, &part);
@@ -99,12 +153,18 @@ std::vector<double> held_state_of(const Network& net) {
     controls_state_save(net, &part);
     out.push_back((double)part.size());
     out.insert(out.end(), part.begin(), part.end());
+    part.clear();
+    airflow_state_save(net, inputs, &part);
+    out.push_back((double)part.size());
+    out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
-// Takes the sources', filters' and controls' state of a record whose clock is given: "" or what
-// the record holds that the solver does not write for the model.
-std::string held_state_apply(Network* net, const std::vector<double>& held, double clock) {
+// Takes the sources', filters', controls' and airflow solution's state of a record whose clock
+// is given, the airflow inputs into `inputs`: "" or what the record holds that the solver does
+// not write for the model.
+std::string held_state_apply(Network* net, const std::vector<double>& held, double clock,
+                             std::vector<double>* inputs) {
     const double* v = held.data();
     const size_t n = held.size();
     size_t i = 0;
@@ -137,13 +197,17 @@ std::string held_state_apply(Network* net, const std::vector<double>& held, doub
     if (!section("controls' state", &start, &length)) return why;
     why = controls_state_load(net, v + start, length, clock);
     if (!why.empty()) return why;
-    if (i != n) return "values after the controls' state";
+    if (!section("airflow solution's state", &start, &length)) return why;
+    why = airflow_state_load(net, v + start, length, inputs);
+    if (!why.empty()) return why;
+    if (i != n) return "values after the airflow solution's state";
     return "";
 }
 
 }  // namespace
 
-RestartState restart_state_of(const Network& net, int32_t day, double clock) {
+RestartState restart_state_of(const Network& net, int32_t day, double clock,
+                              const std::vector<double>& inputs) {
     RestartState s;
     s.day = day;
     s.day_type = net.day_type;
@@ -153,20 +217,30 @@ RestartState restart_state_of(const Network& net, int32_t day, double clock) {
         s.T.push_back(n.T);
         for (int k = 0; k < net.species; k++) s.C.push_back(k < (int)n.C.size() ? n.C[k] : 0.0);
     }
-    s.held = held_state_of(net);
+    for (const SolverLink& l : net.links) s.links.insert(s.links.end(), {l.flow, l.flow_back, l.dP, l.dflow});
+    s.held = held_state_of(net, inputs);
     return s;
 }
 
-int restart_file_write(FileReplaceSet& files, const std::string& path, const std::vector<RestartState>& states) {
+void restart_clock_start(int32_t day, int32_t time, double clock, int32_t* start_day, int32_t* start_time) {
+    const int64_t at = ((int64_t)(day - 1) * DAY + time - (int64_t)clock) % YEAR;
+    const int64_t start = at < 0 ? at + YEAR : at;
+    *start_day = (int32_t)(start / DAY) + 1;
+    *start_time = (int32_t)(start % DAY);
+}
+
+int restart_file_write(FileReplaceSet& files, const std::string& path,
+                       const std::vector<RestartState>& states, int32_t start_day, int32_t start_time) {
     if (states.empty()) return 1;
     FILE* f = files.open(path, "wb");
     if (!f) return 1;
     const int32_t nodes = (int32_t)states[0].P.size();
     const int32_t species = nodes > 0 ? (int32_t)(states[0].C.size() / (size_t)nodes) : 0;
-    const int32_t head[RESTART_HEADER_INTS + 2] = {
-        RESTART_FORMAT, zone_count,         path_count,           ctm_count,           junction_count,
-        duct_count,     css_count,          control_node_count,   states.front().day, states.back().day,
-        nodes,          species};
+    const int32_t links = (int32_t)(states[0].links.size() / 4);
+    const int32_t head[RESTART_HEADER_INTS + RESTART_NETWORK_INTS] = {
+        RESTART_FORMAT, zone_count,         path_count,         ctm_count,         junction_count, duct_count,
+        css_count,      control_node_count, states.front().day, states.back().day, nodes,          species,
+        links,          start_day,          start_time};
     bool ok = std::fwrite(head, sizeof head, 1, f) == 1;
     for (const RestartState& s : states) {
         const int32_t day[2] = {s.day, s.day_type};
@@ -176,6 +250,8 @@ int restart_file_write(FileReplaceSet& files, const std::string& path, const std
         ok = ok && std::fwrite(s.P.data(), sizeof(double), s.P.size(), f) == s.P.size();
         ok = ok && std::fwrite(s.T.data(), sizeof(double), s.T.size(), f) == s.T.size();
         ok = ok && (s.C.empty() || std::fwrite(s.C.data(), sizeof(double), s.C.size(), f) == s.C.size());
+        ok = ok && (s.links.empty() ||
+                    std::fwrite(s.links.data(), sizeof(double), s.links.size(), f) == s.links.size());
         ok = ok && std::fwrite(&held, sizeof held, 1, f) == 1;
         ok = ok && (s.held.empty() || std::fwrite(s.held.data(), sizeof(double), s.held.size(), f) == s.held.size());
     }
@@ -214,6 +290,8 @@ private:
     }
     std::string record(RestartState* s);
     std::string node_values(const RestartState& s) const;
+    std::string link_values(const RestartState& s) const;
+    std::string clock_value(double clock) const;
 
     std::string path_;
     const Network& net_;
@@ -222,7 +300,40 @@ private:
     int32_t record_ = 0, day_ = 0;
     int32_t taken_record_ = 0, taken_day_ = 0;
     double clock_before_ = 0;  // of the record before
+    int64_t clock_start_ = 0;  // s from 0:00 of Jan 1 to the instant of the run's clock 0
 };
+
+// The clock of a record: "" when it is the end of the record's day counted from the instant of
+// the run's clock 0 (or whole years later), else what is wrong with it.
+std::string RestartReader::clock_value(double clock) const {
+    int64_t due = ((int64_t)day_ * DAY - clock_start_) % YEAR;
+    if (due <= 0) due += YEAR;
+    const int64_t c = (int64_t)clock;
+    if (c >= due && (c - due) % YEAR == 0) return "";
+    const int64_t start_day = clock_start_ / DAY + 1, start_time = clock_start_ % DAY;
+    return in_record("the clock " + real_text(clock) + " s, not the end of its day (" + std::to_string(due) +
+                     " s after the run's clock began on day " + std::to_string(start_day) + " at " +
+                     std::to_string(start_time) + " s, or whole years more)");
+}
+
+// The flows of a record: "" when each is one a run gives (finite, within single precision, the
+// flow back of a link not above 0), else the first that is not.
+std::string RestartReader::link_values(const RestartState& s) const {
+    auto beyond = [](double v) { return !(std::fabs(v) <= FLT_MAX); };
+    for (size_t k = 0; k < net_.links.size(); k++) {
+        const double* v = &s.links[4 * k];
+        const std::string at = network_link_name(net_.links[k]);
+        if (beyond(v[0])) return in_record("a flow of " + real_text(v[0]) + " kg/s through " + at);
+        if (beyond(v[1]) || !(v[1] <= 0))
+            return in_record("a flow back of " + real_text(v[1]) + " kg/s through " + at +
+                             ", not 0 or below");
+        if (beyond(v[2]))
+            return in_record("a pressure difference of " + real_text(v[2]) + " Pa across " + at);
+        if (!std::isfinite(v[3]))
+            return in_record("a flow slope of " + real_text(v[3]) + " kg/(s Pa) of " + at);
+    }
+    return "";
+}
 
 // The pressures, temperatures and concentrations of a record: "" when each is one a run gives
 // (finite, within the single precision of the results, temperatures above 0 K and mass
@@ -248,16 +359,19 @@ std::string RestartReader::node_values(const RestartState& s) const {
 
 std::string RestartReader::record(RestartState* s) {
     const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
+    const size_t links = net_.links.size();
     int32_t stored[2] = {0, 0}, held = 0;
-    const uint64_t fixed =
-        sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (2 + species) + sizeof held;
+    const uint64_t fixed = sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (2 + species) +
+                           32 * (uint64_t)links + sizeof held;
     if (left_ < fixed) return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) + ")");
     s->P.resize(nodes);
     s->T.resize(nodes);
     s->C.resize(nodes * species);
+    s->links.resize(4 * links);
     if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) ||
         !take(s->P.data(), 8 * s->P.size()) || !take(s->T.data(), 8 * s->T.size()) ||
-        !take(s->C.data(), 8 * s->C.size()) || !take(&held, sizeof held))
+        !take(s->C.data(), 8 * s->C.size()) || !take(s->links.data(), 8 * s->links.size()) ||
+        !take(&held, sizeof held))
         return fault("cannot be read");
     if (stored[0] != day_ && record_ == 1)
         return "the restart file " + path_ + ": its first record holds day " + std::to_string(stored[0]) +
@@ -275,8 +389,11 @@ std::string RestartReader::record(RestartState* s) {
     if (record_ > 1 && s->clock != clock_before_ + 86400)
         return in_record("the clock " + real_text(s->clock) + " s, not the end of its day (a day after the " +
                          real_text(clock_before_) + " s of the record before)");
+    std::string why = clock_value(s->clock);
+    if (!why.empty()) return why;
     clock_before_ = s->clock;
-    std::string why = node_values(*s);
+    why = node_values(*s);
+    if (why.empty()) why = link_values(*s);
     if (!why.empty()) return why;
     if (held < 0 || 8 * (uint64_t)held > left_)
         return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) +
@@ -301,10 +418,17 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
     f_ = length < 0 ? nullptr : std::fopen(path_.c_str(), "rb");
     if (!f_) return "cannot read the restart file " + path_;
     left_ = (uintmax_t)length;
-    int32_t head[RESTART_HEADER_INTS + 2];
-    if (!take(head, sizeof head) || head[0] != RESTART_FORMAT || head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
-        head[RESTART_HEADER_INTS + 1] != net_.species)
+    int32_t head[RESTART_HEADER_INTS + RESTART_NETWORK_INTS];
+    if (!take(head, sizeof head) || head[0] != RESTART_FORMAT ||
+        head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
+        head[RESTART_HEADER_INTS + 1] != net_.species ||
+        head[RESTART_HEADER_INTS + 2] != (int32_t)net_.links.size())
         return "the restart file " + path_ + " was written for another model or by another version of the solver";
+    const int32_t start_day = head[RESTART_HEADER_INTS + 3], start_time = head[RESTART_HEADER_INTS + 4];
+    if (start_day < 1 || start_day > 365 || start_time < 0 || start_time >= DAY)
+        return fault("holds the start of its run's clock on day " + std::to_string(start_day) + " at " +
+                     std::to_string(start_time) + " s, not an instant of the year");
+    clock_start_ = (int64_t)(start_day - 1) * DAY + start_time;
     // One record a day from the first day to the last, over the year's end when the last comes first.
     bool found = false;
     RestartState s;
@@ -343,7 +467,14 @@ std::string restart_state_apply(const std::string& path, int32_t day, Network* n
         for (int32_t k = 0; k < species && k < (int32_t)n.C.size(); k++)
             n.C[(size_t)k] = s.C[(size_t)i * (size_t)species + (size_t)k];
     }
-    why = held_state_apply(net, s.held, s.clock);
+    for (size_t k = 0; k < net->links.size(); k++) {
+        SolverLink& l = net->links[k];
+        l.flow = s.links[4 * k];
+        l.flow_back = s.links[4 * k + 1];
+        l.dP = s.links[4 * k + 2];
+        l.dflow = s.links[4 * k + 3];
+    }
+    why = held_state_apply(net, s.held, s.clock, &s.inputs);
     if (!why.empty()) return reader.taken_fault(why);
     if (taken) *taken = s;
     return "";

@@ -213,6 +213,18 @@ public:
     }
     // The solution was not found: the next step solves.
     void forget() { valid_ = false; }
+    // The inputs of the last solution as reals (empty: none), and the same taken back, for a
+    // run that goes on from a restart file.
+    std::vector<double> kept() const {
+        std::vector<double> out(valid_ ? last_.size() : 0);
+        if (!out.empty()) std::memcpy(out.data(), last_.data(), out.size() * sizeof(double));
+        return out;
+    }
+    void keep(const std::vector<double>& inputs) {
+        last_.resize(inputs.size());
+        if (!inputs.empty()) std::memcpy(last_.data(), inputs.data(), inputs.size() * sizeof(double));
+        valid_ = !inputs.empty();
+    }
 
 private:
     std::vector<uint64_t> last_;  // the inputs' bits
@@ -231,7 +243,12 @@ public:
     std::string fault;
     // States at the end of each whole day of the last pass, for the restart file.
     std::vector<RestartState> day_states;
-    // A restart's clock and day: the run goes on from them.
+    // A restart's clock, day and airflow inputs: the run goes on from them.
+    void resume(const RestartState& s) {
+        resumed = s;
+        resuming = true;
+        inputs_.keep(s.inputs);
+    }
     RestartState resumed;
     bool resuming = false;
     ReportFile* report = nullptr;  // the report nodes' values of every written step
@@ -551,7 +568,7 @@ int Run::pass(Writer* w) {
             }
             last_time = time;
         }
-        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day, t_));
+        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day, t_, inputs_.kept()));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
             fault = "a result is not finite " + step_text(day, time);
@@ -765,9 +782,10 @@ int solver_run(const char* project_file, FILE* log) {
     // A restart begins from the state its file holds at the end of the restart day.
     Run run(net, period, log);
     if (run_control.restart && period.layout != DATES_STEADY) {
-        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net, &run.resumed);
+        RestartState taken;
+        std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net, &taken);
         if (!why.empty()) return fault(log, why);
-        run.resuming = true;
+        run.resume(taken);
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
     if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
@@ -823,7 +841,11 @@ int solver_run(const char* project_file, FILE* log) {
     }
     if (!w.ok) return fault(log, "cannot write " + sim);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
-    if (!run.day_states.empty() && restart_file_write(files, base + ".rst", run.day_states))
+    int32_t clock_day = 0, clock_time = 0;
+    restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day,
+                        &clock_time);
+    if (!run.day_states.empty() &&
+        restart_file_write(files, base + ".rst", run.day_states, clock_day, clock_time))
         return fault(log, "cannot write " + base + ".rst");
     if (report.finish()) return fault(log, "cannot write " + base + ".rpt");
     if (exposure_header_write(files, base + ".ebw")) return fault(log, "cannot write " + base + ".ebw");

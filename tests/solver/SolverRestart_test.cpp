@@ -34,11 +34,12 @@ struct SplitHouse : HouseText {
         HouseText::SetUp();
         replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
     }
-    // Runs the days first..last, from the restart file's day first - 1 when `restart`.
-    int run(int first, int last, bool restart, std::string* log_text) {
+    // Runs the days first..last (from the time of day `start`), from the restart file's day
+    // first - 1 when `restart`.
+    int run(int first, int last, bool restart, std::string* log_text, const std::string& start = "00:00:00") {
         std::string t = text;
         const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
-        const std::string now = "Jan01 00:00:00  Jan0" + std::to_string(first) + " 00:00:00  Jan0" +
+        const std::string now = "Jan01 00:00:00  Jan0" + std::to_string(first) + " " + start + "  Jan0" +
                                 std::to_string(last) + " 24:00:00";
         t.replace(t.find(dates), dates.size(), now);
         if (restart) {
@@ -150,7 +151,7 @@ TEST_F(SplitHouse, EachStateKindCarriesOverMidnight) {
         ASSERT_EQ(run(2, 2, true, &log_text), 0) << log_text;
         EXPECT_NE(log_text.find("restart from the end of day 1"), std::string::npos) << log_text;
         const std::vector<float> split = day_words(2);
-        EXPECT_LT(largest_difference(whole, split), 2e-4);
+        EXPECT_EQ(largest_difference(whole, split), 0);
         EXPECT_GT(largest_difference(whole, fresh), 1e-2);
         TearDown();
     }
@@ -198,7 +199,7 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
 // A restart file the solver wrote, its parts found from its header and the records' counts.
 struct RestartBytes {
     std::string bytes;
-    int32_t nodes = 0, species = 0;
+    int32_t nodes = 0, species = 0, links = 0;
     template <class T>
     T get(size_t at) const {
         T v{};
@@ -212,11 +213,14 @@ struct RestartBytes {
     explicit RestartBytes(std::string b) : bytes(std::move(b)) {
         nodes = get<int32_t>(40);
         species = get<int32_t>(44);
+        links = get<int32_t>(48);
     }
-    size_t held_count(int r) const { return record(r) + 16 + 8 * (size_t)nodes * (2 + (size_t)species); }
+    size_t held_count(int r) const {
+        return record(r) + 16 + 8 * (size_t)nodes * (2 + (size_t)species) + 32 * (size_t)links;
+    }
     // Offset of record r (from 1).
     size_t record(int r) const {
-        size_t at = 48;
+        size_t at = 60;
         for (int k = 1; k < r; k++) at = held_count(k) + 4 + 8 * (size_t)get<int32_t>(held_count(k));
         return at;
     }
@@ -228,11 +232,16 @@ struct RestartBytes {
     size_t concentration(int r, int node) const {
         return record(r) + 16 + 16 * (size_t)nodes + 8 * (size_t)node * (size_t)species;
     }
+    // Field f (0 flow, 1 flow back, 2 pressure difference, 3 slope) of a link.
+    size_t link(int r, int k, int f) const {
+        return record(r) + 16 + 8 * (size_t)nodes * (2 + (size_t)species) + 32 * (size_t)k + 8 * (size_t)f;
+    }
     // The last value the record's sources, filters and controls hold: the PI controller's integral.
-    size_t last_held(int r) const { return held_count(r) + 4 + 8 * ((size_t)get<int32_t>(held_count(r)) - 1); }
+    size_t last_held(int r) const { return held(r, section(r, 3) - 1); }
     // Offset of the record's held value k.
     size_t held(int r, size_t k) const { return held_count(r) + 4 + 8 * k; }
-    // Index among the held values of the count of section s (0 sources, 1 filters, 2 controls).
+    // Index among the held values of the count of section s (0 sources, 1 filters, 2 controls,
+    // 3 the airflow solution).
     size_t section(int r, int s) const {
         size_t k = 0;
         for (int i = 0; i < s; i++) k += 1 + (size_t)get<double>(held(r, k));
@@ -407,6 +416,39 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          ": its record 1 (day 1) holds control node 3 (avg)'s count of running-average samples 1e+300, more "
          "than "
          "the values left"},
+        {"a PI controller's integral of 1e300", control(1, 2, 1e300),
+         ": its record 1 (day 1) holds control node 2 (pi)'s integral 1e+300, beyond what its output of 0..1 "
+         "and its gain of 0 allow"},
+        {"a first record's clock past its day", [](RestartBytes& f) { f.put(f.clock(1), 90000.0); },
+         ": its record 1 (day 1) holds the clock 90000 s, not the end of its day (86400 s after the run's "
+         "clock began on day 1 at 0 s, or whole years more)"},
+        {"clocks a whole year later, as a run restarted over a year writes them",
+         [](RestartBytes& f) {
+             f.put(f.clock(1), 86400.0 * 366);
+             f.put(f.clock(2), 86400.0 * 367);
+         },
+         nullptr},
+        {"a surface concentration of 1e300", held(4, 1e300),
+         ": its record 1 (day 1) holds a surface concentration of 1e+300 kg/kg of placed source/sink 1, "
+         "beyond single precision"},
+        {"a start of the run's clock on day 0", [](RestartBytes& f) { f.put<int32_t>(52, 0); },
+         " holds the start of its run's clock on day 0 at 0 s, not an instant of the year"},
+        {"a link's flow that is NaN", [=](RestartBytes& f) { f.put(f.link(1, 2, 0), nan); },
+         ": its record 1 (day 1) holds a flow of NaN kg/s through path 3"},
+        {"a link's flow back above 0", [](RestartBytes& f) { f.put(f.link(2, 3, 1), 0.5); },
+         ": its record 2 (day 2) holds a flow back of 0.5 kg/s through path 4, not 0 or below"},
+        {"a link's pressure difference of 1e300", [](RestartBytes& f) { f.put(f.link(1, 0, 2), 1e300); },
+         ": its record 1 (day 1) holds a pressure difference of 1e+300 Pa across path 1"},
+        {"an airflow solution's mark of 2",
+         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 1), 2.0); },
+         ": its record 1 (day 1) holds the airflow solution's found mark 2, not 0 or 1"},
+        {"a count of slopes other than the links'",
+         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 4), 3.0); },
+         ": its record 1 (day 1) holds a count of 3 slopes of the airflow solution, not 0 or its "},
+        {"a slope of the airflow solution of 0",
+         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 5), 0.0); },
+         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution at path 1, "
+         "not above 0"},
         {"a sample after the clock", control(2, 7, 1e9),
          ": its record 1 (day 1) holds control node 3 (avg)'s running-average sample at 1e+09 s, after the "
          "record's "
@@ -503,6 +545,173 @@ TEST_F(SplitHouse, ATemperatureAControlSetsAndItsSensorAgreeAtEveryMidnight) {
         EXPECT_EQ(split[i].flow, whole[25 + i].flow);
         EXPECT_EQ(split[i].T, whole[25 + i].T);
     }
+}
+
+// An office over the year's end: a supply duct from the living room through balance terminals,
+// the kitchen's temperature on a daily ramp, a weather file whose humidity, temperature and wind
+// change through every day, and carbon dioxide from a source, or water vapour weighing in the air.
+struct YearEndOffice : SplitHouse {
+    void SetUp() override {
+        SplitHouse::SetUp();
+        std::string weather = "WeatherFile VorodiD 2.0\nOver the year's end\n12/30 1/2\n";
+        const char* days[] = {"12/30", "12/31", "1/1", "1/2"};
+        for (int d = 0; d < 4; d++)
+            weather += std::string(days[d]) + " " + std::to_string(d + 1) + " 0 0 0.0\n";
+        for (int d = 0; d < 4; d++)
+            for (int hour = 0; hour < 24 || (d == 3 && hour == 24); hour += 3) {
+                char line[160];
+                const int k = 8 * d + hour / 3;
+                std::snprintf(line, sizeof line, "%s %02d:00:00 %.2f %d %.1f %d %.4f 0 0 0 0 0\n", days[d],
+                              hour, 268.15 + (k * 37 % 11), 100800 + (k * 53 % 900), 0.5 + (k * 7 % 5),
+                              (k * 47) % 360, 0.002 + 0.0008 * (k * 5 % 9));
+                weather += line;
+            }
+        write_text_file(dir.file("office.wth"), weather);
+        replace("null ! no weather file", dir.file("office.wth") + " ! weather file");
+        // The kitchen's temperature: 290.15 K at midnight up to 297.15 K at noon.
+        replace("1 ! day-schedules:\n", "2 ! day-schedules:\n");
+        replace(" 24:00:00 0\n-999\n1 ! week-schedules:",
+                " 24:00:00 0\n  2    3    0    1    0 ramp\nRamp\n 00:00:00 290.15\n 12:00:00 297.15\n"
+                " 24:00:00 290.15\n-999\n2 ! week-schedules:");
+        replace(" 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
+                " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 kitchen\nKitchen\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");
+        replace("   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
+                "   3  3   2   0   0   1   0.000    48 293.15 0 Kitchen");
+        // Both terminals balanced (the first in the file the living room's, then the kitchen's),
+        // with their own design flows and balance loss coefficients.
+        for (const char* balanced : {"T: 0 0 0 0 -1 1 0.0314159 0.0314 0.02 0.125 0.35 0.8",
+                                     "T: 0 0 0 0 -1 1 0.0314159 0.0314 0.02 0.125 0.6 0.8"})
+            replace("T: 0 0 0 0 -1 0 0.0314159 0.0314 0 0.125 0 0.8", balanced);
+        replace(house::NO_SOURCE_ELEMENTS,
+                "1 ! source/sink elements:\n1 CO2 ccf people\nPeople\n 2e-06 0 0 0\n-999\n");
+        replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
+                                       "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+        // A record every calculation step.
+        replace("Jan01 24:00:00  00:05:00 01:00:00", "Jan01 24:00:00  00:05:00 00:05:00");
+    }
+    void water_vapour() {
+        replace("  1 1 0  44.0000", "  1 1 0  18.0000");
+        replace_all(" CO2\n", " H2O\n");
+        replace("1 CO2 ccf people", "1 H2O ccf people");
+        replace("1 ! source/sink elements:\n1 H2O ccf people\nPeople\n 2e-06",
+                "1 ! source/sink elements:\n1 H2O ccf people\nPeople\n 2e-05");
+    }
+    // Runs the days first..last (day numbers of the year, 365 for Dec 31), from the restart file's
+    // day `restart` when it is not 0.
+    int run_days(int first, int last, int restart, std::string* log_text) {
+        static const char* names[] = {"Dec31", "Jan01", "Jan02"};
+        auto name = [](int day) { return names[day == 365 ? 0 : day]; };
+        std::string t = text;
+        const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
+        t.replace(t.find(dates), dates.size(),
+                  std::string("Jan01 00:00:00  ") + name(first) + " 00:00:00  " + name(last) + " 24:00:00");
+        if (restart) {
+            const std::string off = "      0  Jan01 00:00:00";
+            t.replace(t.find(off), off.size(), std::string("      1  ") + name(restart) + " 24:00:00");
+        }
+        write_text_file(prj, t);
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        *log_text = read_text_file(dir.file("run.log"));
+        return code;
+    }
+    // The bytes of a day's records (its steps and its maxima) in the results file.
+    std::string day_bytes(int32_t day) {
+        const std::string bytes = file_bytes(dir.file("house.sim"));
+        SimHeader h{};
+        if (bytes.size() < sizeof h) return "";
+        std::memcpy(&h, bytes.data(), sizeof h);
+        const SimLayout l = sim_layout(h);
+        const int64_t at = l.data_start + sim_day_offset_of(h, l, day);
+        const int64_t length = (sim_day_last_step(h, day) + 2) * l.step;
+        if (at < 0 || at + length > (int64_t)bytes.size()) return "";
+        return bytes.substr((size_t)at, (size_t)length);
+    }
+};
+
+// The first step where two days' records differ, and its words, as text; "" when equal.
+std::string first_difference(const std::string& whole, const std::string& split) {
+    if (whole.size() != split.size())
+        return "lengths " + std::to_string(whole.size()) + " and " + std::to_string(split.size());
+    for (size_t i = 0; i + 4 <= whole.size(); i += 4)
+        if (std::memcmp(whole.data() + i, split.data() + i, 4) != 0) {
+            float a, b;
+            std::memcpy(&a, whole.data() + i, 4);
+            std::memcpy(&b, split.data() + i, 4);
+            char text[128];
+            std::snprintf(text, sizeof text, "byte %zu: %.9g whole, %.9g split", i, (double)a, (double)b);
+            return text;
+        }
+    return "";
+}
+
+// Run whole from Dec 31 to Jan 2, and split at either midnight or at both (the last part from
+// the restart file a restarted part wrote): each part's days, from their first record (the
+// midnight the restart file holds) to their maxima, are those of the whole run byte for byte.
+TEST_F(YearEndOffice, ASplitRunEqualsTheWholeRunByteForByte) {
+    const struct {
+        const char* what;
+        bool water;
+        std::vector<int> splits;  // the last day of each part but the last
+    } cases[] = {
+        {"carbon dioxide, split at Dec 31 / Jan 1", false, {365}},
+        {"carbon dioxide, split at Jan 1 / Jan 2", false, {1}},
+        {"carbon dioxide, split at both", false, {365, 1}},
+        {"water vapour, split at Dec 31 / Jan 1", true, {365}},
+        {"water vapour, split at Jan 1 / Jan 2", true, {1}},
+        {"water vapour, split at both", true, {365, 1}},
+    };
+    auto next = [](int day) { return day == 365 ? 1 : day + 1; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.water) water_vapour();
+        std::string log_text;
+        ASSERT_EQ(run_days(365, 2, 0, &log_text), 0) << log_text;
+        const std::string whole[] = {day_bytes(1), day_bytes(2)};
+        ASSERT_FALSE(whole[0].empty());
+        ASSERT_FALSE(whole[1].empty());
+        ASSERT_EQ(run_days(365, c.splits[0], 0, &log_text), 0) << log_text;
+        for (size_t i = 0; i < c.splits.size(); i++) {
+            const int first = next(c.splits[i]), last = i + 1 < c.splits.size() ? c.splits[i + 1] : 2;
+            ASSERT_EQ(run_days(first, last, c.splits[i], &log_text), 0) << log_text;
+            EXPECT_NE(log_text.find("restart from the end of day " + std::to_string(c.splits[i])),
+                      std::string::npos)
+                << log_text;
+            for (int day = first; day <= last; day++) {
+                SCOPED_TRACE("day " + std::to_string(day));
+                EXPECT_EQ(first_difference(whole[day - 1], day_bytes(day)), "");
+            }
+        }
+        TearDown();
+    }
+}
+
+// A run that starts at noon writes its first day's end at 43,200 s of its clock, and a run
+// restarted from it goes on from there: each restart file, the one a restarted run wrote
+// included, is taken; the clock of a run started at midnight is refused in it.
+TEST_F(SplitHouse, TheClockOfARunStartedAtNoonGoesOnThroughRestarts) {
+    std::string log_text;
+    ASSERT_EQ(run(1, 1, false, &log_text, "12:00:00"), 0) << log_text;
+    ASSERT_EQ(run(2, 2, true, &log_text), 0) << log_text;
+    RestartBytes file(file_bytes(dir.file("house.rst")));
+    EXPECT_EQ(file.get<int32_t>(32), 2);
+    EXPECT_EQ(file.get<double>(file.clock(1)), 43200.0 + 86400.0);
+    ASSERT_EQ(run(3, 3, true, &log_text), 0) << log_text;
+    EXPECT_NE(log_text.find("restart from the end of day 2"), std::string::npos) << log_text;
+    file = RestartBytes(file_bytes(dir.file("house.rst")));
+    EXPECT_EQ(file.get<double>(file.clock(1)), 43200.0 + 2 * 86400.0);
+    // Day 3's end at 3 whole days of the clock is not the end of day 3 of this run.
+    file.put(file.clock(1), 3 * 86400.0);
+    write_text_file(dir.file("house.rst"), file.bytes);
+    ASSERT_EQ(run(4, 4, true, &log_text), 2) << log_text;
+    EXPECT_NE(log_text.find(
+                  "error: the restart file " + dir.file("house.rst") +
+                  ": its record 1 (day 3) holds the clock 259200 s, not the end of its day (216000 s after "
+                  "the run's clock began on day 1 at 43200 s, or whole years more)"),
+              std::string::npos)
+        << log_text;
 }
 
 }  // namespace
