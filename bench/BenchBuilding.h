@@ -55,6 +55,7 @@ struct Shape {
     bool ducts = true;     // a duct system in every room
     bool sources = false;  // a source of the first species in every room
     int32_t ctm_end = 0;   // s: above 0, a transient contaminant run of day 1 in 5-minute steps to then
+    double water = 0;      // kg/s: above 0, the first species is water vapour, each room's source gives this
 };
 
 // The project around the drawing: three species, the flow and duct elements the drawing
@@ -192,6 +193,15 @@ std::string base_project(const Shape& s) {
         replace(" 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n-999\n",
                 " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n"
                 "4 23 fan_cmf exhaust\nConstant mass flow\n 0.01 0\n-999\n");
+    }
+    if (s.water > 0) {
+        replace("  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 "
+                "CO2\nCarbon dioxide\n",
+                "  1 1 1  18.0153  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0000e-03 1000.000 0 0 0 0 0 "
+                "H2O\nWater vapour\n");
+        std::snprintf(line, sizeof line,
+                      "1 ! source/sink elements:\n1 H2O ccf source\nConstant coefficient\n %g 0 3 4\n-999\n", s.water);
+        replace("0 ! source/sink elements:\n-999\n", line);
     }
     if (s.sources)
         replace("0 ! source/sink elements:\n-999\n",

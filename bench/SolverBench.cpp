@@ -38,6 +38,13 @@
 // written under kept flows. A day's run less a run of one step, per step (medians of alternating
 // runs), is set against one solve of the same contaminant system with its sparse LU factorisation
 // (target at most 3x, growth at most N^1.2).
+//
+//   vorodid_solver_bench doors [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
+//
+// Water vapour through doors (also run after the whole runs): the whole run of the floors above
+// with H2O and a source in every room (10 and 180 g/h), steps of 5 minutes over a day: the passes
+// a step took and the run's time against the same run with every step moved by the airflow of
+// its start's concentrations, the airflow solved once a step (target at most 1.3x).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -913,21 +920,96 @@ bool whole_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     return met;
 }
 
+// ---- Doors: water vapour through two-way doors, the step's end airflow settled ----
+
+struct DoorRun {
+    double seconds = 0;
+    int64_t steps = 0, passes = 0;
+    int status = 1;
+};
+
+// Child: the solver's run of the project, its steps settled with the concentrations they reach
+// or (settles false) each moved by the airflow of its start's concentrations.
+DoorRun door_solve(const std::string& path, bool settles) {
+    DoorRun r;
+    project_new_model();
+    solver_step_settles = settles;
+    const int64_t steps = solver_weighed_steps, passes = solver_weighed_passes;
+    const double t0 = now();
+    r.status = solver_run(path.c_str(), log_file);
+    r.seconds = now() - t0;
+    r.steps = solver_weighed_steps - steps;
+    r.passes = solver_weighed_passes - passes;
+    return r;
+}
+
+// The whole run of floors of 1,000 rooms (doors between the rooms of a row) with a water vapour
+// source in every room, steps of 5 minutes over a day, against the same run with each step
+// moved by the airflow of its start's concentrations (the airflow solved once a step); medians of
+// alternating runs. True when the target (at most 1.3x) is met.
+bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf("\nwater vapour through doors: the solver on a project, a source per room, steps of 5 minutes\n"
+                "over a day, settled steps against steps moved by the airflow of their start (median of %d\n"
+                "alternating runs)\n",
+                runs);
+    std::printf("%-12s %8s %10s %10s %10s %8s %s\n", "source g/h", "rooms", "settled s", "once s", "passes/step",
+                "ratio", "good");
+    bool met = true;
+    std::vector<std::string> notes;
+    for (double per_hour : {10.0, 180.0})
+        for (int rooms : sizes) {
+            Shape shape = whole_shape(rooms, true, 86400);
+            shape.water = per_hour / 3.6e6;
+            const std::string name = dir + "/doors_" + std::to_string(rooms) + "_" + std::to_string((int)per_hour);
+            const std::string path = name + ".prj";
+            int status = 1;
+            bool good = in_child(&status, [&] { return generate(shape, dir, path); }) && status == 0;
+            std::vector<double> settled, once;
+            double per_step = 0;
+            for (int r = 0; good && r < runs; r++) {
+                DoorRun a, b;
+                good = in_child(&a, [&] { return door_solve(path, true); }) && a.status == 0 &&
+                       in_child(&b, [&] { return door_solve(path, false); }) && b.status == 0 && a.steps > 0;
+                settled.push_back(a.seconds);
+                once.push_back(b.seconds);
+                per_step = a.steps > 0 ? (double)a.passes / a.steps : 0;
+            }
+            const double ratio = median(settled) / std::max(1e-12, median(once));
+            std::printf("%-12g %8d %10.3f %10.3f %10.3f %8.2f %s\n", per_hour, rooms, median(settled), median(once),
+                        per_step, ratio, good ? "yes" : "NO");
+            std::fflush(stdout);
+            char verdict[200];
+            std::snprintf(verdict, sizeof verdict,
+                          "doors, %g g/h of water per room, %d rooms: %.2f passes a step, %.2fx the run that solves "
+                          "the airflow once a step (target at most 1.3): %s",
+                          per_hour, rooms, per_step, ratio, good && ratio <= 1.3 ? "met" : "NOT MET");
+            notes.push_back(verdict);
+            met = met && good && ratio <= 1.3;
+            if (!keep)
+                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                    std::remove((name + ext).c_str());
+        }
+    for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    bool floors = true, four = true, contaminants = true, whole = true, keep = false;
+    bool floors = true, four = true, contaminants = true, whole = true, doors = true, keep = false;
     std::string dir = "bench-out";
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "floors") == 0)
-            four = contaminants = whole = false;
+            four = contaminants = whole = doors = false;
         else if (std::strcmp(argv[i], "four") == 0)
-            floors = contaminants = whole = false;
+            floors = contaminants = whole = doors = false;
         else if (std::strcmp(argv[i], "contaminants") == 0)
             floors = four = false;
         else if (std::strcmp(argv[i], "whole") == 0)
             floors = four = contaminants = false;
+        else if (std::strcmp(argv[i], "doors") == 0)
+            floors = four = contaminants = whole = false;
         else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
             dir = argv[++i];
         else if (std::strcmp(argv[i], "--keep") == 0)
@@ -951,6 +1033,7 @@ int main(int argc, char** argv) {
     if (contaminants)
         met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24, dir, keep) && met;
     if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 9) && met;
+    if (doors) met = door_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 5) && met;
     std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
     return 0;
 }

@@ -227,6 +227,10 @@ double network_airflow(Network* net);
 // The imbalance (kg/s) that the rounding of double precision leaves at the worst node of the
 // network's last solution: tolerances below it cannot be met.
 double network_roundoff(const Network& net);
+// Flows of every link at the node pressures as they stand, without a Newton step. Returns the
+// largest mass imbalance of a variable-pressure node, kg/s; `largest_flow` gets the largest flow
+// through a link.
+double network_flows_at_pressures(Network* net, double* largest_flow);
 // Sum of the flows into node i, kg/s.
 double network_node_imbalance(const Network& net, int32_t i);
 // Pressure difference, flow and derivative of one link from the node pressures.
@@ -249,6 +253,9 @@ inline int link_flow_parts(const SolverLink& l, double part[2]) {
     part[1] = l.flow_back;
     return l.flow_back != 0 ? 2 : 1;
 }
+// Whether a link carries air either way: a two-way link whose flows each way cancel carries air
+// though its net flow is 0.
+inline bool link_carries_air(const SolverLink& l) { return l.flow != 0 || l.flow_back != 0; }
 // Concentrations (kg/kg per species) of the air a link carries out of node src: its own outdoor
 // concentrations when src is the ambient node and the link has them, else the node's.
 const std::vector<double>& link_source_concentrations(const Network& net, const SolverLink& l, int32_t src);
@@ -361,5 +368,11 @@ extern int32_t solver_dense_limit;
 // (on by default), and how many steps did so since the program started.
 extern bool solver_airflow_reuse;
 extern int64_t solver_airflow_reused;
+// Whether a contaminant step whose air weighs its species (water vapour, non-trace species) moves
+// them with the airflow of the concentrations it reaches (on by default); off, every step moves
+// them with the airflow of its start's concentrations (the benchmark's reference). With the
+// steps of such runs since the program started, and the passes they took.
+extern bool solver_step_settles;
+extern int64_t solver_weighed_steps, solver_weighed_passes;
 // Set from a signal handler or a watcher's thread: the run stops at the next step with exit code 1.
 extern std::atomic<int> solver_stop_requested;

@@ -385,10 +385,11 @@ std::string network_steady_contaminant_check(const Network& net, double t) {
     std::vector<std::vector<int32_t>> into(nn), out_of(nn);
     std::vector<char> leaves(nn, 0), filtered(nn, 0);
     for (const SolverLink& l : net.links) {
-        if (l.from < 0 || l.to < 0 || l.from == l.to || l.flow == 0) continue;
+        if (l.from < 0 || l.to < 0 || l.from == l.to || !link_carries_air(l)) continue;
         double parts[2];
         const int count = link_flow_parts(l, parts);
         for (int part = 0; part < count; part++) {
+            if (parts[part] == 0) continue;
             const int32_t src = parts[part] > 0 ? l.from : l.to, dst = parts[part] > 0 ? l.to : l.from;
             if (!unknown[src]) continue;
             if (l.filter) filtered[src] = 1;

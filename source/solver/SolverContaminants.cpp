@@ -277,7 +277,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
     s.pass.clear();
     for (size_t li = 0; li < net->links.size() && filters; li++) {
         const SolverLink& l = net->links[li];
-        if (l.from < 0 || l.to < 0 || l.flow == 0 || !l.filter) continue;
+        if (l.from < 0 || l.to < 0 || !link_carries_air(l) || !l.filter) continue;
         for (int k = 0; k < ns; k++) s.pass.push_back(solver_filter_pass(*net, li, k));
     }
     std::vector<double> gamma(ns);
@@ -345,7 +345,7 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial) {
         size_t filtered = 0;
         for (size_t li = 0; li < net->links.size(); li++) {
             const SolverLink& l = net->links[li];
-            if (l.from < 0 || l.to < 0 || l.flow == 0) continue;
+            if (l.from < 0 || l.to < 0 || !link_carries_air(l)) continue;
             const int64_t pass_at = filters && l.filter ? (int64_t)(ns * filtered++) : -1;
             const double* pass = pass_at >= 0 ? &s.pass[(size_t)pass_at] : nullptr;
             double parts[2];

@@ -165,7 +165,7 @@ void solver_filters_advance(Network* net, double dt) {
     if (!s || !s->any) return;
     for (size_t i = 0; i < s->stages.size() && i < net->links.size(); i++) {
         const SolverLink& l = net->links[i];
-        if (s->stages[i].empty() || l.flow == 0) continue;
+        if (s->stages[i].empty() || !link_carries_air(l)) continue;
         double parts[2];
         const int count = link_flow_parts(l, parts);
         for (int part = 0; part < count; part++) {

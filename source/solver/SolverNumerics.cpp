@@ -782,6 +782,24 @@ void network_link_flow(const Network& net, SolverLink& l) {
     l.flow = link_flow_at(net, l, l.dP, &l.dflow, &l.flow_back);
 }
 
+double network_flows_at_pressures(Network* net, double* largest_flow) {
+    std::vector<double> sum(net->nodes.size(), 0.0);
+    double largest = 0;
+    for (SolverLink& l : net->links) {
+        network_link_flow(*net, l);
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        largest = std::max(largest, std::fabs(l.flow));
+        sum[(size_t)l.to] += l.flow;
+        sum[(size_t)l.from] -= l.flow;
+    }
+    double worst = 0;
+    for (size_t i = 0; i < net->nodes.size(); i++)
+        if (net->nodes[i].kind != NODE_AMBIENT && net->nodes[i].variable_pressure)
+            worst = std::isfinite(sum[i]) ? std::max(worst, std::fabs(sum[i])) : HUGE_VAL;
+    if (largest_flow) *largest_flow = largest;
+    return worst;
+}
+
 double network_node_imbalance(const Network& net, int32_t i) {
     double s = 0;
     for (const SolverLink& l : net.links) {

@@ -38,6 +38,8 @@ std::atomic<int> solver_stop_requested{0};
 int64_t (*solver_disk_free_hook)(const std::string& folder) = nullptr;
 bool solver_airflow_reuse = true;
 int64_t solver_airflow_reused = 0;
+bool solver_step_settles = true;
+int64_t solver_weighed_steps = 0, solver_weighed_passes = 0;
 
 namespace {
 
@@ -252,13 +254,29 @@ public:
     RestartState resumed;
     bool resuming = false;
     ReportFile* report = nullptr;  // the report nodes' values of every written step
+    // The steps of the last pass whose airflow did not settle with the concentrations they
+    // reached, and the largest change of a flow (kg/s) and of a density (relative) between their
+    // last two passes.
+    struct Unsettled {
+        int64_t steps = 0;
+        double flow = 0, density = 0;
+    } unsettled;
 
 private:
     int32_t day_type(int32_t day) const;
     bool airflow(int32_t day, int32_t day_type, int32_t time);
+    // The step's outdoor air, conditions and controls, as the airflow reads them; "" or the fault.
+    std::string airflow_inputs(int32_t day, int32_t day_type, int32_t time);
+    // The airflow of the inputs set; false with `fault` set as airflow().
+    bool airflow_solve(int32_t day, int32_t day_type, int32_t time);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
     bool contaminant_step(int32_t day, int32_t day_type, int32_t time);
+    // How far the airflow of the concentrations the step reached lies from the flows and
+    // densities it was taken with, in units of the airflow's tolerance (at most 1: it holds);
+    // the flows tried first at the pressures kept, then solved. Below 0 on a fault.
+    double step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
+                               const std::vector<double>& rho, double* flow, double* density);
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
     // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1.
@@ -339,17 +357,32 @@ bool Run::still_solved(int32_t day, int32_t day_type, int32_t time) const {
 // solution does not converge within the run control's limits.
 bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
     solved_ = Instant{};
+    const std::string bad = airflow_inputs(day, day_type, time);
+    if (!bad.empty()) {
+        inputs_.forget();
+        fault = bad + " " + step_text(day, time);
+        return false;
+    }
+    return airflow_solve(day, day_type, time);
+}
+
+std::string Run::airflow_inputs(int32_t day, int32_t day_type, int32_t time) {
     std::string bad = solver_outdoor_weather(&net_, day, time);
     network_conditions(&net_, day_type, time);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
     if (bad.empty()) bad = controls_step(&net_, t_, day, time);
+    return bad;
+}
+
+bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time) {
+    solved_ = Instant{};
     // Inputs equal to those of the last solution passed its pose check and keep it.
-    if (bad.empty() && inputs_.unchanged(net_)) {
+    if (inputs_.unchanged(net_)) {
         solver_airflow_reused++;
         solved_ = Instant{day, day_type, time};
         return true;
     }
-    if (bad.empty()) bad = network_pose_check(net_);
+    const std::string bad = network_pose_check(net_);
     if (!bad.empty()) {
         inputs_.forget();
         fault = bad + " " + step_text(day, time);
@@ -392,54 +425,120 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
 
 // The contaminant step ending at `time` moves the species with the airflow of the step's end.
 // Where the air weighs its species, that airflow is the one of the concentrations the step
-// reaches: the step is tried from its start with the airflow of the concentrations the last
-// try reached, until that airflow and the air's densities hold within the airflow's tolerance,
-// and then taken.
+// reaches. The step is taken with the airflow at hand (that of its start's concentrations, which
+// the last step's end left in the network or which was solved from it); when the airflow of the
+// concentrations it reached holds within the airflow's tolerance, the step stands. Else it is
+// taken again from its start with that airflow, pass after pass, until one holds. Passes that
+// stop coming closer (a door whose flow both ways the step's mixing switches on and off has no
+// airflow at the step's end) end the step as the first pass took it, with the airflow of its
+// start's concentrations; the run counts such steps.
 bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
     const double dt = p_.calc_step;
-    if (air_weighs_species()) {
-        std::vector<std::vector<double>> start;
-        start.reserve(net_.nodes.size());
-        for (const SolverNode& n : net_.nodes) start.push_back(n.C);
-        std::vector<double> used(2 * net_.links.size()), rho(net_.nodes.size());
-        constexpr int PASSES = 50;
-        for (int pass = 1;; pass++) {
-            for (size_t i = 0; i < net_.links.size(); i++) {
-                used[2 * i] = net_.links[i].flow;
-                used[2 * i + 1] = net_.links[i].flow_back;
-            }
-            for (size_t i = 0; i < net_.nodes.size(); i++) rho[i] = net_.nodes[i].rho;
-            if (!network_contaminant_step(&net_, dt, t_, true)) {
-                fault = "contaminant balance without a sound solution " + step_text(day, time);
-                return false;
-            }
-            if (!airflow(day, day_type, time)) return false;
-            // The outdoor air's are the step end's (its moisture follows the weather).
-            for (size_t i = 0; i + 1 < net_.nodes.size(); i++) net_.nodes[i].C = start[i];
-            double largest = 0, change = 0;
-            for (size_t i = 0; i < net_.links.size(); i++) {
-                const SolverLink& l = net_.links[i];
-                largest = std::max(largest, std::max(std::fabs(l.flow), std::fabs(l.flow_back)));
-                change = std::max(change, std::max(std::fabs(l.flow - used[2 * i]),
-                                                   std::fabs(l.flow_back - used[2 * i + 1])));
-            }
-            // The air's masses of the step hold too: the densities to the flows' relative tolerance.
-            bool held = change <= net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest;
-            for (size_t i = 0; i < net_.nodes.size() && held; i++)
-                held = std::fabs(net_.nodes[i].rho - rho[i]) <= net_.settings.rel_tolerance * rho[i];
-            if (held) break;
-            if (pass == PASSES) {
-                fault = "the airflow and the concentrations that weigh in the air do not settle within " +
-                        std::to_string(PASSES) + " passes " + step_text(day, time);
-                return false;
-            }
+    if (!air_weighs_species() || !solver_step_settles) {
+        if (!network_contaminant_step(&net_, dt, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
+        }
+        return true;
+    }
+    solver_weighed_steps++;
+    // The step's start, and the end of its first pass: concentrations, sources and filters.
+    struct State {
+        std::vector<double> C, loads;
+        SourceState sources;
+    };
+    const auto keep = [this](State& s) {
+        s.C.clear();
+        for (const SolverNode& n : net_.nodes) s.C.insert(s.C.end(), n.C.begin(), n.C.end());
+        s.sources = net_.sources;
+        s.loads.clear();
+        solver_filters_save(net_, &s.loads);
+    };
+    // The outdoor air's are the step end's (its moisture follows the weather).
+    const auto restore = [this](const State& s) {
+        const double* c = s.C.data();
+        for (size_t i = 0; i + 1 < net_.nodes.size(); i++) {
+            SolverNode& n = net_.nodes[i];
+            std::copy(c, c + n.C.size(), n.C.begin());
+            c += n.C.size();
+        }
+        net_.sources = s.sources;
+        if (!s.loads.empty()) solver_filters_load(&net_, s.loads.data(), s.loads.size());
+    };
+    State start, first;
+    keep(start);
+    std::vector<double> used(2 * net_.links.size()), rho(net_.nodes.size());
+    constexpr int PASSES = 12;
+    double last = 0, flow = 0, density = 0;
+    for (int pass = 1;; pass++) {
+        solver_weighed_passes++;
+        for (size_t i = 0; i < net_.links.size(); i++) {
+            used[2 * i] = net_.links[i].flow;
+            used[2 * i + 1] = net_.links[i].flow_back;
+        }
+        for (size_t i = 0; i < net_.nodes.size(); i++) rho[i] = net_.nodes[i].rho;
+        if (pass > 1) restore(start);
+        if (!network_contaminant_step(&net_, dt, t_)) {
+            fault = "contaminant balance without a sound solution " + step_text(day, time);
+            return false;
+        }
+        const double change = step_airflow_change(day, day_type, time, used, rho, &flow, &density);
+        if (change < 0) return false;
+        if (change <= 1) return true;
+        if (pass == 1) keep(first);
+        // Not half as far as the pass before, or out of passes: the first pass stands.
+        if ((pass > 1 && change > 0.5 * last) || pass == PASSES) break;
+        last = change;
+    }
+    restore(first);
+    unsettled.steps++;
+    unsettled.flow = std::max(unsettled.flow, flow);
+    unsettled.density = std::max(unsettled.density, density);
+    return airflow(day, day_type, time);
+}
+
+double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
+                                const std::vector<double>& rho, double* flow, double* density) {
+    const AirflowSettings& set = net_.settings;
+    const auto measure = [&]() {
+        double largest = 0;
+        *flow = *density = 0;
+        for (size_t i = 0; i < net_.links.size(); i++) {
+            const SolverLink& l = net_.links[i];
+            largest = std::max(largest, std::max(std::fabs(l.flow), std::fabs(l.flow_back)));
+            *flow = std::max(*flow, std::max(std::fabs(l.flow - used[2 * i]), std::fabs(l.flow_back - used[2 * i + 1])));
+        }
+        for (size_t i = 0; i < net_.nodes.size(); i++)
+            *density = std::max(*density, std::fabs(net_.nodes[i].rho - rho[i]) / rho[i]);
+        // The air's masses of the step hold too: the densities to the flows' relative tolerance.
+        const double by_flow = *flow / (set.abs_tolerance + set.rel_tolerance * largest);
+        const double by_density = set.rel_tolerance > 0 ? *density / set.rel_tolerance : *density > 0 ? HUGE_VAL : 0;
+        const double change = std::max(by_flow, by_density);
+        return std::isfinite(change) ? change : HUGE_VAL;
+    };
+    solved_ = Instant{};
+    const std::string bad = airflow_inputs(day, day_type, time);
+    if (!bad.empty()) {
+        inputs_.forget();
+        fault = bad + " " + step_text(day, time);
+        return -1;
+    }
+    // The pressures of the airflow the step was taken with, under the air it reached: where they
+    // still balance within the tolerance and their flows moved within it, the step holds without
+    // a solution (the next airflow is solved from them).
+    double largest = 0;
+    const double worst = network_flows_at_pressures(&net_, &largest);
+    if (worst <= set.abs_tolerance + set.rel_tolerance * largest) {
+        const double change = measure();
+        if (change <= 1) {
+            inputs_.forget();
+            return change;
         }
     }
-    if (!network_contaminant_step(&net_, dt, t_)) {
-        fault = "contaminant balance without a sound solution " + step_text(day, time);
-        return false;
-    }
-    return true;
+    // The flows are no longer those of the last solution, whatever its inputs.
+    inputs_.forget();
+    if (!airflow_solve(day, day_type, time)) return -1;
+    return measure();
 }
 
 bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
@@ -537,6 +636,7 @@ int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = resuming ? resumed.clock : 0;
     day_states.clear();
+    unsettled = Unsettled{};
     solved_ = Instant{};
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
@@ -840,6 +940,12 @@ int solver_run(const char* project_file, FILE* log) {
         return 1;
     }
     if (!w.ok) return fault(log, "cannot write " + sim);
+    if (log && run.unsettled.steps > 0)
+        std::fprintf(log,
+                     "%lld steps took the airflow of their start's concentrations, as the airflow did not settle "
+                     "with the concentrations they reached (largest change between their last passes: %g kg/s "
+                     "of a flow, %g of a density)\n",
+                     (long long)run.unsettled.steps, run.unsettled.flow, run.unsettled.density);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     int32_t clock_day = 0, clock_time = 0;
     restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day,

@@ -1,0 +1,448 @@
+// Rooms joined by two-way doors in whole runs: a door whose flows each way cancel still mixes
+// the rooms (in the contaminant step, a filter's loading and the steady check), and runs whose
+// air weighs its species (a heavy or a light gas, water vapour) through doors end with results at
+// every step length, agreeing with steps moved by the airflow of their start's concentrations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SolverFixture.h"
+#include "TestSupport.h"
+#include "contaminants/Filter.h"
+#include "contaminants/FilterData.h"
+#include "contaminants/SourceSink.h"
+#include "model/Sources.h"
+#include "project/PrjWorld.h"
+#include "results/SimFormat.h"
+#include "solver/Solver.h"
+#include "solver/SolverChecks.h"
+#include "solver/SolverFilters.h"
+
+namespace {
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* f, ...) {
+    char b[512];
+    va_list a;
+    va_start(a, f);
+    std::vsnprintf(b, sizeof b, f, a);
+    va_end(a);
+    return b;
+}
+
+// A project of rooms, doors and windows on one level (the room of
+// tests/fixtures/project/one_room.prj and its run control around them), one species.
+struct Room {
+    double T;             // K
+    double C0;            // kg/kg of the species at the start
+    bool ramp = false;    // on the temperature schedule 290.85 K at 0:00 to 295.85 K at 24:00
+    double source = 0;    // kg/s of the species
+};
+enum { DOOR = 1, WINDOW = 2, FAN = 3 };
+struct Opening {
+    int from, to;  // room numbers from 1; 0 outdoors
+    int element;
+    double z;  // m above the floor
+};
+struct Gas {
+    const char* name;
+    int nontrace;
+    double molwt;
+    double outdoor;  // kg/kg
+};
+struct Building {
+    std::vector<Room> rooms;
+    std::vector<Opening> openings;
+    Gas species;
+    double Ta = 293.15;  // K, steady weather
+    int32_t step = 300, output = 300, end = 86400;  // s
+};
+
+// A floor of n x n rooms of 20 C (every second one `warmer` K warmer) joined by doors, the rooms
+// on one side with a window, each with a water vapour source.
+Building floor_of_rooms(int n, double source, double warmer) {
+    Building b;
+    b.species = {"H2O", 1, 18.0153, 0.006};
+    for (int r = 0; r < n; r++)
+        for (int c = 0; c < n; c++) {
+            const int i = r * n + c + 1;
+            b.rooms.push_back({293.15 + ((r + c) % 2 ? warmer : 0), 0.006, false, source});
+            if (c + 1 < n) b.openings.push_back({i, i + 1, DOOR, 0});
+            if (r + 1 < n) b.openings.push_back({i, i + n, DOOR, 0});
+            if (c == 0) b.openings.push_back({i, 0, WINDOW, 1});
+        }
+    return b;
+}
+
+std::string project_text(const Building& b) {
+    std::string t = read_text_file(std::string(VORODID_FIXTURES) + "/project/one_room.prj");
+    t = replaced(t, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation",
+                 format("%.3f 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation", b.Ta));
+    t = replaced(t, "     0      1     30   1e-05", "     1      1     30   1e-05");
+    t = replaced(t, "    0             30  1.00e-04", "    2             30  1.00e-04");
+    auto hms = [](int32_t s) { return format("%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60); };
+    t = replaced(t, "Jan01 24:00:00  00:05:00 01:00:00 01:00:00",
+                 "Jan01 " + hms(b.end) + "  " + hms(b.step) + " " + hms(b.output) + " " + hms(b.output));
+    const Gas& s = b.species;
+    t = replaced(t, "0 ! contaminants:\n0 ! species:\n-999\n",
+                 "1 ! contaminants:\n   1\n1 ! species:\n"
+                 "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n" +
+                     format("  1 1 %d %.4f  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  %.4e 1000.000 0 0 0 0 0 "
+                            "%s\nThe species\n-999\n",
+                            s.nontrace, s.molwt, s.outdoor, s.name));
+    bool ramp = false, sources = false;
+    for (const Room& r : b.rooms) {
+        ramp = ramp || r.ramp;
+        sources = sources || r.source > 0;
+    }
+    if (ramp) {
+        t = replaced(t, "0 ! day-schedules:\n-999\n",
+                     "1 ! day-schedules:\n! # npts shap utyp ucnv name\n  1    2    1    5    0 ramp\nRamp\n"
+                     " 00:00:00 290.85\n 24:00:00 295.85\n-999\n");
+        t = replaced(t, "0 ! week-schedules:\n-999\n",
+                     "1 ! week-schedules:\n! # utyp ucnv name\n  1    5    0 ramp\nRamp every day\n"
+                     " 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n");
+    }
+    if (sources)
+        t = replaced(t, "0 ! source/sink elements:\n-999\n",
+                     format("1 ! source/sink elements:\n1 %s ccf source\nSource\n 0.001 0 0 0\n-999\n", s.name));
+    t = replaced(t, "1 ! flow elements:\n1 23 plr_orfc window\nOpen window, 0.2 m2\n",
+                 "3 ! flow elements:\n1 24 dor_door door\nInterior door, two-way flow\n"
+                 " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n"
+                 "2 23 plr_orfc window\nOpen window, 0.2 m2\n");
+    t = replaced(t, " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n-999\n",
+                 " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n"
+                 "3 23 fan_cmf supply\nConstant mass flow\n 0.01 0\n-999\n");
+    std::string zones = format("%d ! zones:\n", (int)b.rooms.size()) +
+                         "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n";
+    std::string initial = format("%d ! initial zone concentrations:\n! Z#  %s\n", (int)b.rooms.size(), s.name);
+    std::string css = "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n";
+    int placed = 0;
+    for (size_t i = 0; i < b.rooms.size(); i++) {
+        const Room& r = b.rooms[i];
+        zones += format("%4d  3  %2d   0   0   1   0.000    50 %.3f 0 R%d -1 0 2 0 0 0\n", (int)i + 1, r.ramp ? 1 : 0,
+                        r.T, (int)i + 1);
+        initial += format("%4d  %.6e\n", (int)i + 1, r.C0);
+        // The element's 0.001 kg/s times the source's multiplier.
+        if (r.source > 0)
+            css += format("%3d %3d   1   0   0 %g     0  0 0 0  0 0 0  0\n", ++placed, (int)i + 1, r.source / 0.001);
+    }
+    t = replaced(t,
+                 "1 ! zones:\n! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n"
+                 "   1  3   0   0   0   1   0.000    50 293.15 0 Room -1 0 2 0 0 0\n",
+                 zones);
+    t = replaced(t, "0 ! initial zone concentrations:\n", initial);
+    if (placed) t = replaced(t, "0 ! source/sinks:\n", format("%d ! source/sinks:\n", placed) + css);
+    std::string paths = format("%d ! flow paths:\n", (int)b.openings.size()) +
+                        "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
+                        "wazm Fahs Xmax Xmin icn dir u..\n";
+    for (size_t i = 0; i < b.openings.size(); i++) {
+        const Opening& o = b.openings[i];
+        paths += format("%4d    0 %3d %3d %3d   0   0   0   0   0   1   0.000   5.000   %.3f 1 0 0 -1 0 0 0  23  2 0 0 0 0\n",
+                        (int)i + 1, o.from ? o.from : -1, o.to ? o.to : -1, o.element, o.z);
+    }
+    const size_t at = t.find("1 ! flow paths:\n");
+    const size_t end = t.find("-999\n", at);
+    EXPECT_NE(at, std::string::npos);
+    t.replace(at, end - at, paths);
+    return t;
+}
+
+// What a run wrote: per output step, the rooms' concentrations and each path's flows each way.
+struct Written {
+    int code = -1;
+    std::string log;
+    std::vector<std::vector<double>> C;                          // [step][room]
+    std::vector<std::vector<std::pair<double, double>>> flows;  // [step][path]: flow0, flow1
+};
+
+Written run(TempDir& dir, const Building& b, bool settles = true) {
+    Written w;
+    write_text_file(dir.file("doors.prj"), project_text(b));
+    std::remove(dir.file("doors.sim").c_str());
+    FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+    EXPECT_TRUE(f);
+    if (!f) return w;
+    const bool saved = solver_step_settles;
+    solver_step_settles = settles;
+    w.code = solver_run(dir.file("doors.prj").c_str(), f);
+    solver_step_settles = saved;
+    std::fclose(f);
+    w.log = read_text_file(dir.file("run.log"));
+    std::ifstream in(dir.file("doors.sim"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SimHeader h{};
+    if (bytes.size() < sizeof h) return w;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    const SimLayout l = sim_layout(h);
+    auto real = [&](int64_t at) {
+        float v = NAN;
+        if (at >= 0 && at + 4 <= (int64_t)bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+        return (double)v;
+    };
+    for (int32_t step = 0; step <= sim_day_last_step(h, h.start_day); step++) {
+        const int64_t paths = l.data_start + step * l.step + l.time_size;
+        const int64_t conc = paths + h.npathrec * l.path_size + (h.nnodes - 1) * l.zone_size;
+        w.flows.emplace_back();
+        for (int32_t p = 0; p < h.npathrec; p++)
+            w.flows.back().emplace_back(real(paths + p * l.path_size + 8), real(paths + p * l.path_size + 12));
+        w.C.emplace_back();
+        for (int32_t i = 0; i + 1 < h.nnodes; i++) w.C.back().push_back(real(conc + i * l.conc_size + 4));
+    }
+    return w;
+}
+
+size_t lines_with(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+struct DoorRuns : ProjectWorld {};
+
+// Zone A on a temperature ramp 290.85 -> 295.85 K over the day, joined only by a door to B at
+// 293.15 K, which a window vents to the still outdoors at 283.15 K; CO2 poured into A. No air
+// leaves the pair (the one window carries none): at every step whose door carries air both ways,
+// its net flow 0 as A has no other way (exactly 0 at some steps), B's CO2 rises with the exchange.
+TEST_F(DoorRuns, ADoorWithFlowBothWaysAndNoNetFlowMixesItsRooms) {
+    Building b;
+    b.species = {"CO2", 0, 44.0, 0};
+    b.Ta = 283.15;
+    b.rooms = {{290.85, 1e-3, true, 1e-5}, {293.15, 0, false, 0}};
+    b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 0}};
+    const Written w = run(dir, b);
+    ASSERT_EQ(w.code, 0) << w.log;
+    int both_ways = 0;
+    for (size_t k = 1; k < w.C.size(); k++) {
+        const auto door = w.flows[k][0];
+        if (door.second == 0) continue;
+        both_ways++;
+        SCOPED_TRACE("step " + std::to_string(k));
+        EXPECT_GT(door.first, 0.01);
+        EXPECT_NEAR(door.first + door.second, 0, 1e-9);
+        // Well mixed through the door, the pair holds the CO2 poured in: B rises by about
+        // G dt over the pair's air each step.
+        EXPECT_GT(w.C[k][1] - w.C[k - 1][1], 0.5 * 1e-5 * 300 / (2 * 50 * 1.2)) << w.C[k - 1][1] << " " << w.C[k][1];
+    }
+    EXPECT_GT(both_ways, 250);
+}
+
+// Two-way doors between rooms whose air weighs its species: each run ends with results, at most
+// one plain line counts the steps whose airflow did not settle, and the concentrations agree with
+// steps moved by the airflow of their start's concentrations to the exchange's tolerance.
+TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) {
+    struct Case {
+        const char* what;
+        Building b;
+        // Largest difference of a concentration from the run whose steps take the airflow of their
+        // start's concentrations, against the largest concentration: the two differ by the
+        // airflow's change over a step (first order in the step).
+        double agree;
+    };
+    const Gas sf6{"SF6", 1, 146.06, 0}, he{"He", 1, 4.0026, 0};
+    auto pair = [](Gas s, double C0, double T_a, double T_b, int32_t step, int32_t end) {
+        Building b;
+        b.species = s;
+        b.Ta = T_b;
+        b.rooms = {{T_a, C0}, {T_b, 0}};
+        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+        b.step = step;
+        b.output = step;
+        b.end = end;
+        return b;
+    };
+    auto supplied = [](Gas s, double C0, int32_t step, int32_t end) {
+        Building b;
+        b.species = s;
+        b.Ta = 288.15;
+        b.rooms = {{288.15, C0}, {288.15, 0}};
+        b.openings = {{0, 1, FAN, 1}, {1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+        b.step = step;
+        b.output = step;
+        b.end = end;
+        return b;
+    };
+    auto floor = [](int n, double source, double warmer, int32_t step) {
+        Building b = floor_of_rooms(n, source, warmer);
+        b.step = step;
+        b.output = 3600;
+        return b;
+    };
+    const Case cases[] = {
+        {"SF6 2 % beside clean air, both at 15 C, 60 s", pair(sf6, 0.02, 288.15, 288.15, 60, 3600), 0.1},
+        {"SF6 2 % beside clean air, both at 15 C, 1 h", pair(sf6, 0.02, 288.15, 288.15, 3600, 86400), 0.1},
+        {"helium 2 % beside clean air, both at 15 C, 60 s", pair(he, 0.02, 288.15, 288.15, 60, 3600), 0.1},
+        {"helium 2 % beside clean air, both at 15 C, 10 min", pair(he, 0.02, 288.15, 288.15, 600, 86400), 0.1},
+        {"SF6 2 % at 15 C beside clean air at 25 C, 5 min", pair(sf6, 0.02, 288.15, 298.15, 300, 86400), 0.1},
+        {"helium 2 % at 25 C beside clean air at 15 C, 15 min", pair(he, 0.02, 298.15, 288.15, 900, 86400), 0.1},
+        {"SF6 5 % supplied into a second room, 10 minutes of 60 s", supplied(sf6, 0.05, 60, 600), 0.1},
+        {"SF6 5 % supplied into a second room, 10 minutes of 5 min", supplied(sf6, 0.05, 300, 600), 0.1},
+        {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 60 s", floor(3, 1e-4, 0, 60), 0.01},
+        {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 5 min", floor(3, 1e-4, 0, 300), 0.01},
+        {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 1 h", floor(3, 1e-4, 0, 3600), 0.01},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 60 s", floor(3, 1e-4, 1, 60), 0.01},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 15 min", floor(3, 1e-4, 1, 900), 0.01},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 1 h", floor(3, 1e-4, 1, 3600), 0.01},
+        {"10 x 10 rooms at 20 C, 180 g/h of water each, 1 h", floor(10, 0.05e-3, 0, 3600), 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Written w = run(dir, c.b);
+        ASSERT_EQ(w.code, 0) << w.log;
+        EXPECT_EQ(w.log.find("error"), std::string::npos) << w.log;
+        EXPECT_LE(lines_with(w.log, "steps took the airflow of their start's concentrations"), 1u) << w.log;
+        EXPECT_EQ(lines_with(w.log, "WARNING: the airflow"), 0u) << w.log;
+        ASSERT_EQ(w.C.size(), (size_t)(c.b.end / c.b.output + 1));
+        const Written once = run(dir, c.b, false);
+        ASSERT_EQ(once.code, 0) << once.log;
+        ASSERT_EQ(once.C.size(), w.C.size());
+        double largest = 0, top = 0;
+        for (size_t k = 0; k < w.C.size(); k++)
+            for (size_t i = 0; i < w.C[k].size(); i++) {
+                ASSERT_TRUE(std::isfinite(w.C[k][i])) << k << " " << i;
+                largest = std::max(largest, std::fabs(w.C[k][i] - once.C[k][i]));
+                top = std::max(top, w.C[k][i]);
+            }
+        EXPECT_LE(largest, c.agree * top);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A door between a room of CO2 and a clean room that carries 0.128 kg/s each way with no net
+// flow (as a door between rooms of different temperatures does when neither has another way
+// out), set by hand.
+struct NoNetFlow {
+    OneSpecies species;
+    Zone a{}, b{};
+    Orifice opening{0.01f};
+    Network net = weather_network(293.15);
+    NoNetFlow() {
+        net.species = 1;
+        net.nodes.push_back(node(NODE_ZONE, 290.85, 0, true));
+        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+        net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+        for (int i : {0, 1}) net.nodes[(size_t)i].volume = 50;
+        net.nodes[0].zone = &a;
+        net.nodes[1].zone = &b;
+        net.nodes[0].C = {1e-3};
+        net.nodes[1].C = {0};
+        net.nodes[2].C = {0};
+        net.links.push_back(link(0, 1, 0, &opening.element));
+        network_conditions(&net, 1, 0);
+        net.links[0].flow = 0;
+        net.links[0].flow_back = -0.128;
+    }
+};
+
+// One implicit step of 300 s: each room takes F of the other's air through the door's pass
+// fraction p, (M/dt + F) a - p F b = M/dt a0 and the same for b.
+TEST(SolverContaminants, ALinkWhoseFlowsEachWayCancelCarriesAirThroughItsFilter) {
+    struct Case {
+        const char* what;
+        float efficiency;  // of a constant filter on the door; below 0 none
+    };
+    const Case cases[] = {{"no filter", -1}, {"a filter of efficiency 0.5", 0.5f}, {"a filter of efficiency 1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoNetFlow n;
+        Species* filtered[1] = {&n.species.co2};
+        float efficiency[1] = {c.efficiency};
+        FilterEfficiencyTable table{1, filtered, efficiency};
+        FilterElement element{};
+        element.model = FILTER_CONSTANT_EFFICIENCY;
+        element.data = &table;
+        Filter filter{};
+        filter.element = &element;
+        if (c.efficiency >= 0) n.net.links[0].filter = &filter;
+        const double p = c.efficiency >= 0 ? 1 - c.efficiency : 1, F = 0.128;
+        const double ma = n.net.nodes[0].rho * 50 / 300, mb = n.net.nodes[1].rho * 50 / 300;
+        // a (ma + F) - p F b = ma a0, -p F a + (mb + F) b = 0
+        const double a = ma * 1e-3 * (mb + F) / ((ma + F) * (mb + F) - p * p * F * F);
+        const double b = p * F * a / (mb + F);
+        ASSERT_TRUE(network_contaminant_step(&n.net, 300, 300));
+        EXPECT_NEAR(n.net.nodes[0].C[0], a, 1e-12);
+        EXPECT_NEAR(n.net.nodes[1].C[0], b, 1e-12);
+        if (p > 0) EXPECT_GT(n.net.nodes[1].C[0], 1e-5);
+    }
+}
+
+// A gaseous filter on the door loads with what the air each way brings it.
+TEST(SolverFilters, AFilterOnALinkWhoseFlowsEachWayCancelLoads) {
+    NoNetFlow n;
+    Species* filtered[1] = {&n.species.co2};
+    float breakthrough[1] = {0.05f};
+    int32_t count[1] = {2};
+    float loading_points[2] = {0, 0.03f}, eff_points[2] = {0.9f, 0.15f};
+    float* loading[1] = {loading_points};
+    float* eff[1] = {eff_points};
+    FilterGaseousCurves curves{1, filtered, breakthrough, count, loading, eff};
+    FilterElement element{};
+    filter_element_set_defaults(&element);
+    element.model = FILTER_SIMPLE_GASEOUS;
+    element.data = &curves;
+    Filter filter{};
+    filter.element = &element;
+    n.net.links[0].filter = &filter;
+    ASSERT_TRUE(network_contaminant_step(&n.net, 300, 300));
+    EXPECT_GT(solver_filter_loading(n.net, 0, 0, 0), 1e-6);
+}
+
+// A source in B, whose only way out is the door to A, which a fan and a window sweep with
+// outdoor air: in a steady run the source leaves through the door's flow both ways.
+struct SourceIn {
+    Css css{};
+    SourceSinkElement element{};
+    CcfData ccf{};
+    Css* slots[2] = {nullptr, &css};
+    SourceIn(Zone* zone, Species* species) {
+        ccf.G = 1e-6f;
+        element.kind = CSE_CCF;
+        element.species = species;
+        element.data = &ccf;
+        css.zone = zone;
+        css.element = &element;
+        css.mult = 1;
+        CssLst = slots;
+        css_count = 1;
+    }
+    ~SourceIn() {
+        CssLst = nullptr;
+        css_count = 0;
+    }
+};
+
+TEST(SolverContaminants, ASourceLeavesThroughADoorWithoutNetFlowInASteadyRun) {
+    NoNetFlow n;
+    n.b.number = 2;
+    SourceIn source(&n.b, &n.species.co2);
+    ConstantFlow fan(0.01f);
+    Orifice window(0.1f);
+    n.net.links.push_back(link(2, 0, 1, &fan.element));
+    n.net.links.back().flow = 0.01;
+    n.net.links.push_back(link(0, 2, 2, &window.element));
+    n.net.links.back().flow = 0.01;
+    n.net.source_index.reset();
+    EXPECT_EQ(network_steady_contaminant_check(n.net, 0), "");
+    ASSERT_TRUE(network_contaminant_step(&n.net, 0, 0));
+    // All of it leaves by the window: 0.01 kg/s carries G out of A.
+    EXPECT_NEAR(n.net.nodes[0].C[0], 1e-6 / 0.01, 1e-9);
+}
+
+}  // namespace
