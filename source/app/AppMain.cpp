@@ -260,7 +260,9 @@ int app_start(HINSTANCE instance, int show) {
     const std::wstring wide = code_page_command_tail();
     std::string tail;
     if (!code_page_from_wide(wide, &tail)) {
-        code_page_refuse(wide);
+        // Shown without the quotation marks around the whole tail, as the path the user named.
+        const bool quoted = wide.size() >= 2 && wide.front() == L'"' && wide.back() == L'"';
+        code_page_refuse(quoted ? wide.substr(1, wide.size() - 2) : wide);
         tail.clear();
     }
     return app_run(instance, tail.c_str(), show);

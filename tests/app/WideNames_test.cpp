@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "VORODID.h"
 #include "core/CodePage.h"
 #include "core/Reader.h"
 
@@ -30,7 +31,10 @@ BOOL typed_dialog(OPENFILENAMEW* record, int save) {
 
 // The box that refuses a name shows it as written, as UTF-8 text for the wide box.
 void refusal_expected(const std::wstring& name) {
-    ASSERT_FALSE(message_box_history().empty());
+    if (message_box_history().empty()) {
+        ADD_FAILURE() << "no box refused " << utf8_of(name);
+        return;
+    }
     const ShownBox& box = message_box_history().back();
     EXPECT_EQ(box.text, "Cannot use \"" + utf8_of(name) +
                             "\": the system's code page cannot hold this name. Choose a folder whose name the "
@@ -55,7 +59,7 @@ TEST_F(WideNames, SaveAsIntoAFolderTheCodePageCannotHoldIsRefused) {
         command(IDM_SAVE_PROJECT_AS);
         // The dialog proposed the project's own file, letter for letter.
         EXPECT_EQ(proposed_name, code_page_to_wide(path));
-        ASSERT_NO_FATAL_FAILURE(refusal_expected(typed_name));
+        refusal_expected(typed_name);
         EXPECT_EQ(message_box_history().size(), 1u);
         // As a Cancel: the project stays what it was, and no file is written anywhere.
         EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
@@ -102,7 +106,7 @@ TEST(WideNamesAppdata, AnAppdataTheCodePageCannotHoldIsRefusedForTheProgramFolde
         AppdataSet appdata(folder);
         message_box_reset();
         app_data_folder_settle("C:\\VorodiD\\VOZORAR2.exe");
-        ASSERT_NO_FATAL_FAILURE(refusal_expected(folder));
+        refusal_expected(folder);
         EXPECT_EQ(std::string(data_drive) + data_dir, "C:\\VorodiD\\");
         EXPECT_TRUE(WideNameFolders::listing(folder).empty());
     }
