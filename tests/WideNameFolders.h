@@ -68,7 +68,8 @@ inline std::string utf8_of(const std::wstring& wide) {
 // Starts the program with the arguments (each in quotation marks) by a wide command line and
 // waits for it; its exit code (-1 when it could not be started), its standard output and error
 // in *err.
-inline int wide_program_run(const std::string& program, const std::vector<std::wstring>& args, std::string* err) {
+inline int wide_program_run(const std::string& program, const std::vector<std::wstring>& args,
+                            std::string* err) {
     TempDir out;
     const std::string err_path = out.file("stderr.txt");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};

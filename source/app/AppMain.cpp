@@ -133,7 +133,8 @@ static void command_line_project_open(HWND window, const char* command_line) {
         if (!under.empty()) {
             if (under.back() != L'\\' && under.back() != L'/') under += L'\\';
             std::string tail = command_line;
-            if (tail.size() >= 2 && tail.front() == '"' && tail.back() == '"') tail = tail.substr(1, tail.size() - 2);
+            if (tail.size() >= 2 && tail.front() == '"' && tail.back() == '"')
+                tail = tail.substr(1, tail.size() - 2);
             code_page_refuse(under + code_page_to_wide(tail));
             return;
         }

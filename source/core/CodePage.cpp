@@ -12,7 +12,9 @@
 #include <windef.h>
 
 #include <winbase.h>
+
 #include <winnls.h>
+// After winbase.h, whose types it uses.
 #include <shellapi.h>
 
 #include <direct.h>
@@ -63,7 +65,8 @@ std::wstring code_page_to_wide(const std::string& name) {
 
 std::string code_page_utf8(const std::wstring& wide) {
     if (wide.empty()) return "";
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return "";
     std::string text((size_t)n, '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &text[0], n, nullptr, nullptr);

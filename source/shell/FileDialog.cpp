@@ -64,8 +64,9 @@ BOOL system_dialog(OPENFILENAMEA* record, int save) {
     wide.hwndOwner = record->hwndOwner;
     wide.hInstance = record->hInstance;
     const std::wstring filter =
-        record->lpstrFilter ? code_page_to_wide(std::string(record->lpstrFilter, text_list_length(record->lpstrFilter)))
-                            : L"";
+        record->lpstrFilter
+            ? code_page_to_wide(std::string(record->lpstrFilter, text_list_length(record->lpstrFilter)))
+            : L"";
     wide.lpstrFilter = record->lpstrFilter ? filter.c_str() : nullptr;
     wide.nFilterIndex = record->nFilterIndex;
     std::vector<wchar_t> file(record->nMaxFile ? record->nMaxFile : FILE_BUFFER_SIZE, L'\0');

@@ -139,7 +139,8 @@ UINT_PTR CALLBACK FilePreviewHookProc(HWND dialog, UINT message, WPARAM wparam, 
             // The dialog runs in wide form; a name the code page cannot hold shows no preview.
             wchar_t chosen[MAX_PATH] = L"";
             std::string path;
-            if (SendMessageW(GetParent(dialog), CDM_GETFILEPATH, MAX_PATH, reinterpret_cast<LPARAM>(chosen)) <= 0 ||
+            if (SendMessageW(GetParent(dialog), CDM_GETFILEPATH, MAX_PATH,
+                             reinterpret_cast<LPARAM>(chosen)) <= 0 ||
                 !code_page_from_wide(chosen, &path))
                 path.clear();
             const char* extension = reinterpret_cast<const char*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));

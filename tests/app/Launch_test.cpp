@@ -356,10 +356,12 @@ TEST_F(LaunchTest, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
             box = editor.box("ERROR");
             return box && IsWindowVisible(box) && GetDlgItem(box, IDOK) != nullptr;
         })) << log();
-        EXPECT_EQ(editor.box_text_wide(), L"Cannot use \"" + named +
-                                              L"\": the system's code page cannot hold this name. Choose a folder "
-                                              L"whose name the system's code page holds.");
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        EXPECT_EQ(editor.box_text_wide(),
+                  L"Cannot use \"" + named +
+                      L"\": the system's code page cannot hold this name. Choose a folder "
+                      L"whose name the system's code page holds.");
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
         ASSERT_TRUE(editor.window_up()) << editor.why() << log();
         EXPECT_EQ(text_of(editor.window), "VOZORAR2 - (untitled)");
         PostMessageA(editor.window, WM_CLOSE, 0, 0);

@@ -36,9 +36,10 @@ void refusal_expected(const std::wstring& name) {
         return;
     }
     const ShownBox& box = message_box_history().back();
-    EXPECT_EQ(box.text, "Cannot use \"" + utf8_of(name) +
-                            "\": the system's code page cannot hold this name. Choose a folder whose name the "
-                            "system's code page holds.");
+    EXPECT_EQ(box.text,
+              "Cannot use \"" + utf8_of(name) +
+                  "\": the system's code page cannot hold this name. Choose a folder whose name the "
+                  "system's code page holds.");
     EXPECT_EQ(box.caption, "ERROR");
     EXPECT_TRUE(box.style & BOX_TEXT_UTF8);
 }

@@ -27,7 +27,9 @@ TEST(CodePage, NamesTheCodePageHoldsComeInAndOthersAreRefused) {
         {L"C:\\plans\\house.prj", true, "C:\\plans\\house.prj"},
         {L"caf\u00E9", true, "caf\xE9"},
         {L"M\u00FCller", true, "M\xFCller"},
-        {L"Stra\u00DFe", true, "Stra\xDF" "e"},
+        {L"Stra\u00DFe", true,
+         "Stra\xDF"
+         "e"},
         {L"\u20AC", true, "\x80"},
         // The system's narrow form gives look-alikes: Isik, ??????, ?, A.
         {L"I\u015F\u0131k", false, ""},

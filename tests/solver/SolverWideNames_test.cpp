@@ -26,8 +26,8 @@ TEST(SolverWideNames, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
     for (size_t i = 0; i < folders.paths.size(); i++) {
         SCOPED_TRACE(shown[i]);
         std::string output;
-        EXPECT_EQ(wide_program_run(VORODID_SOLVER_EXE, {WideNameFolders::in(folders.paths[i], L"house.prj"), L"-w"},
-                                   &output),
+        EXPECT_EQ(wide_program_run(VORODID_SOLVER_EXE,
+                                   {WideNameFolders::in(folders.paths[i], L"house.prj"), L"-w"}, &output),
                   2);
         const std::string named = folders.dir.path.string() + "\\" + shown[i] + "\\house.prj";
         EXPECT_NE(output.find("Cannot use \"" + named + "\": the system's code page cannot hold this name."),

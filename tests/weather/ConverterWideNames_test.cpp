@@ -35,7 +35,8 @@ TEST(ConverterWideNames, APldFileInAFolderTheCodePageCannotHoldIsRefused) {
     for (size_t i = 0; i < folders.paths.size(); i++) {
         SCOPED_TRACE(shown[i]);
         std::string output;
-        EXPECT_EQ(wide_program_run(VORODID_CONVERTER_EXE, {WideNameFolders::in(folders.paths[i], L"p.pld")}, &output),
+        EXPECT_EQ(wide_program_run(VORODID_CONVERTER_EXE, {WideNameFolders::in(folders.paths[i], L"p.pld")},
+                                   &output),
                   4);
         const std::string named = folders.dir.path.string() + "\\" + shown[i] + "\\p.pld";
         EXPECT_NE(output.find("Cannot use \"" + named + "\": the system's code page cannot hold this name."),
