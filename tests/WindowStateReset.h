@@ -32,7 +32,10 @@ inline const StateReset shell_window_resets[] = {
     floating_status_reset,
     wutils_reset,
     file_dialog_reset,
-    [] { file_dialog_set_platform(nullptr); },
+    [] {
+        file_dialog_set_platform(nullptr);
+        file_dialog_set_system(nullptr);
+    },
     shell_reset,
 };
 

@@ -30,9 +30,11 @@ inline void classes_register() {
     if (done) return;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    ASSERT_NE(register_main_class(module()), 0);
-    ASSERT_NE(register_zaroredaz_class(module()), 0);
-    ASSERT_NE(register_tooltip_class(module()), 0);
+    // Another fixture of the program may have registered the same classes already.
+    auto registered = [](ATOM atom) { return atom != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS; };
+    ASSERT_TRUE(registered(register_main_class(module())));
+    ASSERT_TRUE(registered(register_zaroredaz_class(module())));
+    ASSERT_TRUE(registered(register_tooltip_class(module())));
     done = true;
 }
 

@@ -16,10 +16,12 @@
 
 #include <commctrl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <string>
 
 #include "VORODID.h"
 #include "shell/AppState.h"
@@ -31,6 +33,7 @@
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "app/WndProc.h"
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "shell/Wutils.h"
 #include "elements/ui/AeCsfDlg.h"
@@ -122,6 +125,20 @@ ATOM register_tooltip_class(HINSTANCE instance) {
 static void command_line_project_open(HWND window, const char* command_line) {
     char current[STARTUP_PATH_SIZE];
     current_dir_get(current, sizeof current);
+    const bool drive = std::isalpha((unsigned char)command_line[command_line[0] == '"']) &&
+                       command_line[(command_line[0] == '"') + 1] == ':';
+    if (!current[0] && !drive) {
+        // A name under a current folder the code page cannot hold would be joined to nothing.
+        std::wstring under = code_page_current_folder();
+        if (!under.empty()) {
+            if (under.back() != L'\\' && under.back() != L'/') under += L'\\';
+            std::string tail = command_line;
+            if (tail.size() >= 2 && tail.front() == '"' && tail.back() == '"')
+                tail = tail.substr(1, tail.size() - 2);
+            code_page_refuse(under + code_page_to_wide(tail));
+            return;
+        }
+    }
     if (!startup_project_path(command_line, current, project_drive, project_dir, project_name, project_path))
         return;
     HCURSOR previous = SetCursor(wait_cursor);
@@ -205,10 +222,17 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     species_dialogs_install();
     source_sink_dialogs_install();
     filter_dialogs_install();
-    char program_path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program_path, sizeof program_path);
+    // The program's folder holds the solver and the converter it starts: a look-alike name would
+    // start others.
+    const std::wstring wide_program = code_page_program_path();
+    std::string program;
+    if (!code_page_from_wide(wide_program, &program)) {
+        code_page_refuse(wide_program);
+        return 0;
+    }
+    const char* program_path = program.c_str();
 
-    startup_data_folder(std::getenv("APPDATA"), program_path);
+    app_data_folder_settle(program_path);
     startup_paths_make();
     startup_log_open(program_path, file_write_time(program_path), std::time(nullptr));
 
@@ -230,4 +254,27 @@ int app_run(HINSTANCE instance, const char* command_line, int show) {
     if (!main_window_create(instance, show, command_line)) return 0;
     accelerators = LoadAcceleratorsA(instance, "VOZORAR2");
     return app_message_loop();
+}
+
+int app_start(HINSTANCE instance, int show) {
+    message_box_use_windows();
+    const std::wstring wide = code_page_command_tail();
+    std::string tail;
+    if (!code_page_from_wide(wide, &tail)) {
+        // Shown without the quotation marks around the whole tail, as the path the user named.
+        const bool quoted = wide.size() >= 2 && wide.front() == L'"' && wide.back() == L'"';
+        code_page_refuse(quoted ? wide.substr(1, wide.size() - 2) : wide);
+        tail.clear();
+    }
+    return app_run(instance, tail.c_str(), show);
+}
+
+void app_data_folder_settle(const char* program_path) {
+    const std::wstring wide = code_page_environment(L"APPDATA");
+    std::string appdata;
+    if (!code_page_from_wide(wide, &appdata)) {
+        code_page_refuse(wide);
+        appdata.clear();
+    }
+    startup_data_folder(appdata.empty() ? nullptr : appdata.c_str(), program_path);
 }

@@ -14,6 +14,15 @@ extern HACCEL accelerators;
 // The whole program: start-up, then the message loop until the main window is destroyed.
 // Returns the quit message's exit code, or 0 when the main window cannot be made.
 int app_run(HINSTANCE instance, const char* command_line, int show);
+// The program as the system starts it: app_run with the command line taken in wide form. A tail
+// the system code page cannot hold is refused in a box that shows it as written, and the
+// program starts without a project.
+int app_start(HINSTANCE instance, int show);
+
+// Settles the data folder (startup_data_folder) from APPDATA taken in wide form. A value the
+// system code page cannot hold is refused in a box that shows it as written, and the data
+// folder is the program's own, as without APPDATA.
+void app_data_folder_settle(const char* program_path);
 
 // Window classes "VOZORAR2", "ZaroreDazWindow" and "tooltip"; 0 on failure.
 ATOM register_main_class(HINSTANCE instance);

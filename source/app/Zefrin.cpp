@@ -3,6 +3,4 @@
 
 #include "app/AppMain.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
-    return app_run(instance, command_line, show);
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) { return app_start(instance, show); }

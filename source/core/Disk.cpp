@@ -2,6 +2,8 @@
 // POSIX elsewhere.
 #include "core/Disk.h"
 
+#include "core/CodePage.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -96,13 +98,10 @@ bool disk_link_target(const std::string& path, std::string* out) {
     return true;
 }
 
+// Asked in wide form: the narrow one would name a folder the code page cannot hold by look-alikes.
 std::string disk_current_folder() {
-    std::vector<char> buffer(MAX_PATH + 1);
-    while (!_getcwd(buffer.data(), (int)buffer.size())) {
-        if (errno != ERANGE || buffer.size() > (1u << 16)) return "";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::string folder;
+    return code_page_from_wide(code_page_current_folder(), &folder) ? folder : "";
 }
 
 bool disk_current_folder_set(const char* folder) { return folder && *folder && _chdir(folder) == 0; }

@@ -47,7 +47,8 @@ inline uint64_t disk_free_bytes(const char* folder) {
 // on Windows); false for a chain that loops or cannot be read.
 bool disk_link_target(const std::string& path, std::string* out);
 
-// The current folder; "" when it cannot be asked.
+// The current folder; "" when it cannot be asked (on Windows also when the system code page cannot
+// hold its name).
 std::string disk_current_folder();
 // Makes folder the current folder; true when done.
 bool disk_current_folder_set(const char* folder);

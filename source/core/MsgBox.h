@@ -8,6 +8,8 @@
 enum : unsigned {
     BOX_OK = 0x0, BOX_OKCANCEL = 0x1, BOX_YESNOCANCEL = 0x3, BOX_YESNO = 0x4,
     BOX_ICONSTOP = 0x10, BOX_ICONQUESTION = 0x20, BOX_ICONEXCLAMATION = 0x30, BOX_ICONINFORMATION = 0x40,
+    // Not the platform's: the text is UTF-8, for a name the system code page cannot hold.
+    BOX_TEXT_UTF8 = 0x10000000,
 };
 enum { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_YES = 6, ANSWER_NO = 7 };
 

@@ -5,14 +5,18 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "VORODID.h"
 #include "shell/Shell.h"
 #include "shell/AppState.h"
 #include "shell/ProjDlg.h"
 #include "shell/Startup.h"
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Utils.h"
@@ -40,8 +44,63 @@ const FileType file_types[FILE_TYPE_COUNT] = {
 
 namespace {
 
+BOOL system_wide_dialog(OPENFILENAMEW* record, int save) {
+    return save ? GetSaveFileNameW(record) : GetOpenFileNameW(record);
+}
+
+FileDialogWideShow wide_show = system_wide_dialog;
+
+// The length of a list of texts that ends with an empty one, its last terminator counted.
+size_t text_list_length(const char* list) {
+    size_t n = 0;
+    while (list[n] || list[n + 1]) n++;
+    return n + 2;
+}
+
+// The narrow record's dialog shown in wide form; the names chosen come back in the code page.
 BOOL system_dialog(OPENFILENAMEA* record, int save) {
-    return save ? GetSaveFileNameA(record) : GetOpenFileNameA(record);
+    OPENFILENAMEW wide{};
+    wide.lStructSize = sizeof wide;
+    wide.hwndOwner = record->hwndOwner;
+    wide.hInstance = record->hInstance;
+    const std::wstring filter =
+        record->lpstrFilter
+            ? code_page_to_wide(std::string(record->lpstrFilter, text_list_length(record->lpstrFilter)))
+            : L"";
+    wide.lpstrFilter = record->lpstrFilter ? filter.c_str() : nullptr;
+    wide.nFilterIndex = record->nFilterIndex;
+    std::vector<wchar_t> file(record->nMaxFile ? record->nMaxFile : FILE_BUFFER_SIZE, L'\0');
+    const std::wstring given = code_page_to_wide(record->lpstrFile ? record->lpstrFile : "");
+    given.copy(file.data(), std::min(given.size(), file.size() - 1));
+    wide.lpstrFile = file.data();
+    wide.nMaxFile = (DWORD)file.size();
+    std::vector<wchar_t> title(record->nMaxFileTitle ? record->nMaxFileTitle : FILE_BUFFER_SIZE, L'\0');
+    wide.lpstrFileTitle = title.data();
+    wide.nMaxFileTitle = (DWORD)title.size();
+    const std::wstring folder = code_page_to_wide(record->lpstrInitialDir ? record->lpstrInitialDir : "");
+    wide.lpstrInitialDir = record->lpstrInitialDir ? folder.c_str() : nullptr;
+    const std::wstring extension = code_page_to_wide(record->lpstrDefExt ? record->lpstrDefExt : "");
+    wide.lpstrDefExt = record->lpstrDefExt ? extension.c_str() : nullptr;
+    wide.Flags = record->Flags;
+    wide.lCustData = record->lCustData;
+    wide.lpfnHook = record->lpfnHook;
+    // A resource name is a number here (MAKEINTRESOURCE), the same in both forms.
+    wide.lpTemplateName = reinterpret_cast<LPCWSTR>(record->lpTemplateName);
+    if (!wide_show(&wide, save)) return FALSE;
+    const std::wstring chosen(file.data()), chosen_title(title.data());
+    std::string path, name;
+    if (!code_page_from_wide(chosen, &path) || !code_page_from_wide(chosen_title, &name)) {
+        code_page_refuse(chosen);
+        return FALSE;
+    }
+    if (path.size() >= record->nMaxFile || (record->lpstrFileTitle && name.size() >= record->nMaxFileTitle)) {
+        ERR_REPORT(SEV_ERROR, "Path too long: ", path.c_str());
+        return FALSE;
+    }
+    std::memcpy(record->lpstrFile, path.c_str(), path.size() + 1);
+    if (record->lpstrFileTitle) std::memcpy(record->lpstrFileTitle, name.c_str(), name.size() + 1);
+    record->nFilterIndex = wide.nFilterIndex;
+    return TRUE;
 }
 
 FileDialogShow dialog_show = system_dialog;
@@ -62,9 +121,12 @@ void project_folder_initial() {
         std::snprintf(initial_folder, sizeof initial_folder, "%s", last_folder);
         return;
     }
-    char documents[MAX_PATH] = "";
-    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
-        std::snprintf(initial_folder, sizeof initial_folder, "%s", documents);
+    // Asked in wide form: a folder the code page cannot hold is no starting folder.
+    wchar_t documents[MAX_PATH] = L"";
+    std::string folder;
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)) &&
+        code_page_from_wide(documents, &folder))
+        std::snprintf(initial_folder, sizeof initial_folder, "%s", folder.c_str());
 }
 
 void last_folder_keep(const FileType& type, const char* path) {
@@ -100,6 +162,8 @@ void record_fill(HWND owner, char* path, char* title, const FileType& type) {
     filter_make(type);
     shared.lpstrFilter = filter_text;
     shared.lpstrDefExt = type.extension;
+    // The preview hook's extension, in whichever form the dialog runs.
+    shared.lCustData = reinterpret_cast<LPARAM>(type.extension);
     if (type.program_folder)
         std::snprintf(initial_folder, sizeof initial_folder, "%s%s", program_drive, program_dir);
     else
@@ -123,6 +187,8 @@ BOOL dialog_run(int save) {
 void file_dialog_reset() { last_folder[0] = '\0'; }
 
 void file_dialog_set_platform(FileDialogShow show) { dialog_show = show ? show : system_dialog; }
+
+void file_dialog_set_system(FileDialogWideShow show) { wide_show = show ? show : system_wide_dialog; }
 
 const FileType* file_type_find(const char* keyword) {
     if (!keyword) return nullptr;

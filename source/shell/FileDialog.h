@@ -48,6 +48,12 @@ int file_exists(const char* path);
 // Cancel. Null restores the system's.
 using FileDialogShow = BOOL (*)(OPENFILENAMEA* record, int save);
 void file_dialog_set_platform(FileDialogShow show);
+// The system's dialogs are asked in wide form and the chosen name taken into the system code
+// page; a name it cannot hold is refused in a box that shows it as chosen, as a Cancel. Tests
+// may stand in for the wide dialogs (filling lpstrFile as a user's typing would); null restores
+// the system's.
+using FileDialogWideShow = BOOL (*)(OPENFILENAMEW* record, int save);
+void file_dialog_set_system(FileDialogWideShow show);
 // Forgets the folder last used, where a new project's dialogs start (tests start clean).
 void file_dialog_reset();
 

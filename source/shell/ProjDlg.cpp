@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "VORODID.h"
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
@@ -123,10 +125,10 @@ void file_preview_texts(const char* path, const char* extension, char* version, 
 UINT_PTR CALLBACK FilePreviewHookProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_INITDIALOG: {
-            // The record's default extension stays valid while the dialog runs.
-            auto* record = reinterpret_cast<OPENFILENAMEA*>(lparam);
-            SetWindowLongPtrA(dialog, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(record ? record->lpstrDefExt : nullptr));
+            // The record's custom data is the type's extension (narrow, whichever form the record
+            // has), valid while the dialog runs.
+            auto* record = reinterpret_cast<OPENFILENAMEW*>(lparam);
+            SetWindowLongPtrA(dialog, GWLP_USERDATA, record ? (LONG_PTR)record->lCustData : 0);
             SetDlgItemTextA(dialog, IDC_PREVIEW_VERSION, "");
             SetDlgItemTextA(dialog, IDC_PREVIEW_DESCRIPTION, "");
             return 0;
@@ -134,13 +136,16 @@ UINT_PTR CALLBACK FilePreviewHookProc(HWND dialog, UINT message, WPARAM wparam, 
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lparam);
             if (!header || header->code != CDN_SELCHANGE) return 0;
-            char path[MAX_PATH] = "";
-            if (SendMessageA(GetParent(dialog), CDM_GETFILEPATH, sizeof path,
-                             reinterpret_cast<LPARAM>(path)) <= 0)
-                path[0] = '\0';
+            // The dialog runs in wide form; a name the code page cannot hold shows no preview.
+            wchar_t chosen[MAX_PATH] = L"";
+            std::string path;
+            if (SendMessageW(GetParent(dialog), CDM_GETFILEPATH, MAX_PATH,
+                             reinterpret_cast<LPARAM>(chosen)) <= 0 ||
+                !code_page_from_wide(chosen, &path))
+                path.clear();
             const char* extension = reinterpret_cast<const char*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
             char version[FILE_PREVIEW_TEXT_SIZE], description[FILE_PREVIEW_TEXT_SIZE];
-            file_preview_texts(path, extension, version, description, sizeof version);
+            file_preview_texts(path.c_str(), extension, version, description, sizeof version);
             SetDlgItemTextA(dialog, IDC_PREVIEW_VERSION, version);
             SetDlgItemTextA(dialog, IDC_PREVIEW_DESCRIPTION, description);
             return 0;

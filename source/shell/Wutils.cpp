@@ -37,7 +37,16 @@ void wutils_reset() {
 
 // Modal box owned by the window that has the keyboard focus.
 static int windows_box(const char* text, const char* caption, unsigned style) {
-    return MessageBoxA(GetFocus(), text, caption, style | MB_SETFOREGROUND);
+    if (!(style & BOX_TEXT_UTF8)) return MessageBoxA(GetFocus(), text, caption, style | MB_SETFOREGROUND);
+    auto wide = [](const char* utf8) {
+        const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+        std::wstring w(n > 0 ? (size_t)n : 1, L'\0');
+        if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &w[0], n);
+        return w;
+    };
+    const std::wstring wide_text = wide(text ? text : ""), wide_caption = wide(caption ? caption : "");
+    return MessageBoxW(GetFocus(), wide_text.c_str(), wide_caption.c_str(),
+                       (style & ~(unsigned)BOX_TEXT_UTF8) | MB_SETFOREGROUND);
 }
 
 static void windows_beep() { MessageBeep(MB_ICONEXCLAMATION); }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgram.h"
@@ -29,15 +31,40 @@ void say(const std::string& line) {
         solver_run_warning(line.rfind("WARNING: ", 0) == 0 ? line.substr(9) : line);
     }
 }
+
+// The arguments after the program's name. On Windows they are taken in wide form: a name the
+// system code page cannot hold goes into *refused (shown in the code page with its other letters
+// written by their numbers), never as the look-alike the system's narrow form would give.
+std::vector<std::string> arguments_take(int argc, char** argv, std::string* refused) {
+    std::vector<std::string> args;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    for (const std::wstring& wide : code_page_arguments()) {
+        std::string narrow;
+        if (!code_page_from_wide(wide, &narrow)) {
+            narrow = code_page_shown(wide);
+            *refused = narrow;
+        }
+        args.push_back(narrow);
+    }
+#else
+    for (int i = 1; i < argc; i++) args.push_back(argv[i]);
+#endif
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string refused;
+    const std::vector<std::string> args = arguments_take(argc, argv, &refused);
     const char* project = nullptr;
     bool window = false;
-    for (int i = 1; i < argc; i++)
-        if (argv[i][0] != '-' || std::strlen(argv[i]) != 2)
-            project = argv[i];
-        else if (std::strcmp(argv[i], "-d") == 0)
+    for (const std::string& a : args)
+        if (a[0] != '-' || a.size() != 2)
+            project = a.c_str();
+        else if (a == "-d")
             window = true;
     if (!project) {
         std::fprintf(stderr, "usage: DEDUVAV2 \"project.prj\" [-d|-w]\n");
@@ -61,7 +88,11 @@ int main(int argc, char** argv) {
 #endif
     window_shown = shown;
     if (!shown) solver_console_progress_start(name, stdout);
-    const int code = solver_program_run(project, say);
+    int code = 2;
+    if (!refused.empty())
+        say("error: " + code_page_refusal_text(refused));
+    else
+        code = solver_program_run(project, say);
     solver_run_end(code);  // a run refused before its log still ends with its reason
 #ifdef _WIN32
     // A run with something to say keeps its window until the user closes it.

@@ -782,12 +782,12 @@ TEST_F(FileCmds, HeaderPreviewOfTheSelectedFile) {
 }
 
 // The hook of template 250 empties the texts at the start and fills them on a selection change,
-// asking its parent (the open dialog) for the selected path.
+// asking its parent (the open dialog, which runs in wide form) for the selected path.
 LRESULT CALLBACK fake_open_dialog(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == CDM_GETFILEPATH) {
         const char* path = reinterpret_cast<const char*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-        std::snprintf(reinterpret_cast<char*>(lp), wp, "%s", path);
-        return (LRESULT)std::strlen(path) + 1;
+        const int n = MultiByteToWideChar(CP_ACP, 0, path, -1, reinterpret_cast<wchar_t*>(lp), (int)wp);
+        return n > 0 ? n : -1;
     }
     return DefWindowProcA(w, m, wp, lp);
 }
@@ -803,8 +803,8 @@ TEST_F(FileCmds, PreviewHookShowsTheSelection) {
     HWND parent = CreateWindowExA(0, "FakeOpenDialog", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                   nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(file.c_str()));
-    OPENFILENAMEA record{};
-    record.lpstrDefExt = "prj";
+    OPENFILENAMEW record{};
+    record.lCustData = reinterpret_cast<LPARAM>("prj");
     HWND child =
         CreateDialogParamA(wc.hInstance, MAKEINTRESOURCEA(IDD_FILE_PREVIEW), parent,
                            reinterpret_cast<DLGPROC>(FilePreviewHookProc), reinterpret_cast<LPARAM>(&record));

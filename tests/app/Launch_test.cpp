@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "VORODID.h"
+#include "WideNameFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +126,42 @@ struct Editor {
             window = process_window(process.dwProcessId, "VOZORAR2", nullptr);
             return window && IsWindowVisible(window) && !status_text(2).empty();
         });
+    }
+
+    // Starts "<exe>" <tail> by a wide command line, APPDATA set to appdata; true when started.
+    bool launch_wide(const fs::path& exe, const fs::path& appdata, const std::wstring& tail) {
+        std::wstring line = L"\"" + exe.wstring() + L"\" " + tail;
+        char saved[MAX_PATH] = "";
+        const DWORD had = GetEnvironmentVariableA("APPDATA", saved, sizeof saved);
+        SetEnvironmentVariableA("APPDATA", appdata.string().c_str());
+        STARTUPINFOW info{};
+        info.cb = sizeof info;
+        const BOOL started =
+            CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &info, &process);
+        SetEnvironmentVariableA("APPDATA", had ? saved : nullptr);
+        if (!started) process = {};
+        return started;
+    }
+
+    // True once the main window is shown with its status bar.
+    bool window_up() {
+        return wait_until([&] {
+            window = process_window(process.dwProcessId, "VOZORAR2", nullptr);
+            return window && IsWindowVisible(window) && !status_text(2).empty();
+        });
+    }
+
+    // The texts of a message box's static controls as the box shows them.
+    std::wstring box_text_wide() const {
+        std::wstring text;
+        if (HWND b = box())
+            for (HWND c = GetWindow(b, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (class_of(c) == "Static") {
+                    wchar_t t[1024] = L"";
+                    GetWindowTextW(c, t, 1024);
+                    text += t;
+                }
+        return text;
     }
 
     bool ended(DWORD ms = WAIT_MS) const {
@@ -299,6 +336,41 @@ TEST_F(LaunchTest, BadConfigurationValueIsLoggedAndTheProgramStarts) {
         PostMessageA(editor.window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(editor.ended());
     }
+}
+
+// A project named on the command line in a folder whose name the system code page cannot hold
+// (Işık beside Isik, Ελλάδα, 家) is refused in a box that shows it as written; the editor starts
+// without a project and never opens the look-alike Isik's.
+TEST_F(LaunchTest, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
+    WideNameFolders folders;
+    ASSERT_TRUE(folders.ready()) << "the folders could not be made, or Isik is not the narrow form of Işık";
+    const fs::path lookalike_project = fs::path(folders.lookalike) / "house.prj";
+    fs::copy_file(project, lookalike_project);
+    for (const std::wstring& folder : folders.paths) {
+        const std::wstring named = WideNameFolders::in(folder, L"house.prj");
+        SCOPED_TRACE(utf8_of(named));
+        Editor editor;
+        ASSERT_TRUE(editor.launch_wide(exe, appdata, L"\"" + named + L"\""));
+        HWND box = nullptr;
+        ASSERT_TRUE(wait_until([&] {
+            box = editor.box("ERROR");
+            return box && IsWindowVisible(box) && GetDlgItem(box, IDOK) != nullptr;
+        })) << log();
+        EXPECT_EQ(editor.box_text_wide(),
+                  L"Cannot use \"" + named +
+                      L"\": the system's code page cannot hold this name. Choose a folder "
+                      L"whose name the system's code page holds.");
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        ASSERT_TRUE(editor.window_up()) << editor.why() << log();
+        EXPECT_EQ(text_of(editor.window), "VOZORAR2 - (untitled)");
+        PostMessageA(editor.window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(editor.ended()) << editor.why();
+        EXPECT_EQ(editor.exit_code(), 0u);
+        EXPECT_TRUE(WideNameFolders::listing(folder).empty());
+    }
+    EXPECT_EQ(WideNameFolders::listing(folders.lookalike), std::vector<std::string>{"house.prj"});
+    EXPECT_EQ(read_text_file(lookalike_project.string()), project_text);
 }
 
 }  // namespace

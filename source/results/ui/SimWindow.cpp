@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "VORODID.h"
 #include "shell/Shell.h"
@@ -12,6 +13,7 @@
 #include "shell/FileCmdHooks.h"
 #include "shell/FileCmdHooks.h"
 #include "shell/Startup.h"
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Parse.h"
@@ -69,13 +71,16 @@ uint32_t simulation_run_solver() {
     // (it is refused then).
     run_scratch_clear(project);
     const int with_dialog = solver_display_mode != 0;
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     // The application name is the solver's full path, so no other program is started in its place.
-    if (solver_command_line(command, sizeof command, solver, project, with_dialog) ||
-        !CreateProcessA(solver, command, nullptr, nullptr, FALSE, with_dialog ? DETACHED_PROCESS : 0, nullptr,
-                        nullptr, &startup, &process)) {
+    // Both go in wide form, letter for letter the names the editor holds.
+    const bool made = solver_command_line(command, sizeof command, solver, project, with_dialog) == 0;
+    std::wstring wide_command = made ? code_page_to_wide(command) : L"";
+    const std::wstring wide_solver = code_page_to_wide(solver);
+    if (!made || !CreateProcessW(wide_solver.c_str(), &wide_command[0], nullptr, nullptr, FALSE,
+                                 with_dialog ? DETACHED_PROCESS : 0, nullptr, nullptr, &startup, &process)) {
         ERR_REPORT(SEV_ERROR, "DEDUVAV2", ".exe was not found in the VorodiD directory.");
         return 0xFFFFFFFFu;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VORODID.h"
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Parse.h"
@@ -248,11 +249,12 @@ void path_browse(HWND d, char* path, size_t size, const char* kind) {
 int wpc_converter_run(const char* program, const char* pld, const char* wpc) {
     std::string line = std::string("\"") + program + "\" \"" + pld + "\"";
     const unsigned long long before = wpc ? write_time(wpc) : 0;
-    STARTUPINFOA si{};
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string buffer = line;
-    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    // In wide form, letter for letter the names the editor holds.
+    std::wstring buffer = code_page_to_wide(line);
+    if (!CreateProcessW(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         ERR_REPORT(SEV_ERROR, "Could not start the WPC file creation program: ", program);
         return 1;
     }

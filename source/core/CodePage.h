@@ -1,0 +1,38 @@
+// Names the system gives in wide form (the command line, the file dialogs, the environment, the
+// current folder), taken into the system code page in which the programs hold every name. The
+// system's own narrow form puts a look-alike in place of a letter the code page cannot hold
+// ("Işık" becomes "Isik", another folder); here such a name is refused instead.
+#pragma once
+#include <string>
+#include <vector>
+
+// The message refusing a name the code page cannot hold, the name as shown.
+std::string code_page_refusal_text(const std::string& shown);
+
+#ifdef _WIN32
+// wide in the system code page into *out, with no look-alike letter and converting back to the
+// same wide name; false (out emptied) when it cannot be held so.
+bool code_page_from_wide(const std::wstring& wide, std::string* out);
+// A name in the system code page in wide form.
+std::wstring code_page_to_wide(const std::string& name);
+// The wide name as UTF-8.
+std::string code_page_utf8(const std::wstring& wide);
+// The wide name in the code page with each letter it cannot hold written as <U+XXXX>: a narrow
+// form that still tells the name as the user wrote it (for the console and the logs).
+std::string code_page_shown(const std::wstring& wide);
+// The box that refuses wide, showing it as it is (caption "ERROR").
+void code_page_refuse(const std::wstring& wide);
+
+// The arguments of the program's command line after its own name, as the system holds them.
+std::vector<std::wstring> code_page_arguments();
+// The command line after the program's name and the blanks after it, as the system holds it.
+std::wstring code_page_command_tail();
+// The environment variable's value; "" when it is not set.
+std::wstring code_page_environment(const wchar_t* name);
+// The full name of the running program file; "" when it cannot be had.
+std::wstring code_page_program_path();
+// The current folder; "" when it cannot be had.
+std::wstring code_page_current_folder();
+// The full name of a file name given relative to the current folder; name itself on failure.
+std::wstring code_page_full_path(const std::wstring& name);
+#endif
