@@ -511,7 +511,7 @@ TEST_F(RunSet, ALinkOrFifoAtARunsScratchNameIsTakenAway) {
             EXPECT_EQ(solver_program_run(prj, say), 0);
             if (held >= 0) close(held);
             EXPECT_TRUE(said().empty()) << said()[0];
-            EXPECT_EQ(read_text_file(victim), "outside\n");
+            EXPECT_TRUE(read_text_file(victim) == "outside\n");  // not EXPECT_EQ: results written there are binary
             for (const char* file : {"house.sim", "house.log"})
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(file)))) << file;
             EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
