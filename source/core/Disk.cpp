@@ -16,9 +16,9 @@
 // Only the file functions of the system (windef.h first); this is no window code.
 #include <windef.h>
 
+#include <stringapiset.h>
 #include <winbase.h>
 #include <winnls.h>
-#include <stringapiset.h>
 
 #include <direct.h>
 #include <io.h>
@@ -68,10 +68,12 @@ FILE* disk_scratch_open(const char* path, const char* mode) {
 static bool wide_name(const std::string& name, std::wstring* out) {
     out->clear();
     if (name.empty()) return true;
-    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), nullptr, 0);
     if (n <= 0) return false;
     out->resize((size_t)n);
-    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), &(*out)[0], n) == n;
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), &(*out)[0], n) ==
+           n;
 }
 
 // As the file system compares names: by their UTF-16 units, the case of each ignored.

@@ -331,8 +331,8 @@ static int set_mend(const std::string& journal, const std::vector<std::string>& 
             if (!set_put_back(journal, paths, done)) left = 1;
             if (!left && !set_remove(journal)) left = 1;
             if (done)
-                done->push_back("the commit journal " + journal + " could not be read: " +
-                                (left ? "kept" : "removed"));
+                done->push_back("the commit journal " + journal +
+                                " could not be read: " + (left ? "kept" : "removed"));
         }
     }
     if (plain_file(journal + ".tmp")) set_remove(journal + ".tmp");

@@ -736,7 +736,8 @@ int solver_run(const char* project_file, FILE* log) {
     if (run_control.sim_af == 2) {
         // The period is simulated with the balanced network.
         network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
-        if (duct_balance_run(&net, files, base + ".bal", log) < 0) return fault(log, cannot_write(base + ".bal"));
+        if (duct_balance_run(&net, files, base + ".bal", log) < 0)
+            return fault(log, cannot_write(base + ".bal"));
     } else {
         files.remove_at_commit(base + ".bal");
     }

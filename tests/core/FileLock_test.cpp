@@ -45,7 +45,8 @@ TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
         bool fifo;
         bool target_there;
     };
-    const Case cases[] = {{"link to a file", false, true}, {"link to none", false, false}, {"FIFO", true, false}};
+    const Case cases[] = {
+        {"link to a file", false, true}, {"link to none", false, false}, {"FIFO", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string target = outside.file("target");

@@ -410,7 +410,8 @@ TEST_F(SetCommit, TheMendComparesTheJournalsNamesAsTheFileSystemDoes) {
         if (std::string(c.state) == "done") write_text_file(dir.file("a.out"), "new a\n");
         write_text_file(journal(), std::string(c.state) + "\n11 " + dir.file(A) + "\n11 " + dir.file(B) +
                                        "\n01 " + dir.file(C) + "\n");
-        EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("a.out"), dir.file("b.out"), dir.file("c.out")}), 0);
+        EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("a.out"), dir.file("b.out"), dir.file("c.out")}),
+                  0);
         EXPECT_FALSE(fs::exists(journal()));
         if (!same) {
             EXPECT_TRUE(fs::exists(dir.file("a.out.old.tmp")));
@@ -511,7 +512,7 @@ TEST_F(SetCommit, ALinkOrFifoAtAScratchNameIsTakenAway) {
         bool fifo;  // else a link to a file outside the folder
     };
     const Case cases[] = {
-        {"p.cfg.tmp", false}, {"p.cfg.tmp", true},   {"a.out.tmp", false},
+        {"p.cfg.tmp", false}, {"p.cfg.tmp", true},     {"a.out.tmp", false},
         {"a.out.tmp", true},  {"x.commit.tmp", false}, {"x.commit.tmp", true},
     };
     TempDir outside;

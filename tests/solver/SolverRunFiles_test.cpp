@@ -361,12 +361,14 @@ TEST_F(RunFiles, AProjectNamedLikeItsRunsOwnFilesIsRefused) {
         bool refused;
     };
     const Case cases[] = {
-        {"y.sim", true},   {"y.rst", true},  {"y.rpt", true},   {"y.ebw", true},       {"y.log", true},
-        {"y.bal", true},   {"y.lock", true}, {"y.commit", true}, {"y.SIM", case_blind}, {"Y.Commit", case_blind},
+        {"y.sim", true},       {"y.rst", true},          {"y.rpt", true},  {"y.ebw", true},
+        {"y.log", true},       {"y.bal", true},          {"y.lock", true}, {"y.commit", true},
+        {"y.SIM", case_blind}, {"Y.Commit", case_blind},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& e : std::filesystem::directory_iterator(dir.path)) std::filesystem::remove_all(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            std::filesystem::remove_all(e.path());
         const std::string project = dir.file(c.name);
         write_text_file(project, text);
         const auto only_the_project = [&] {
@@ -406,11 +408,13 @@ TEST_F(RunSet, AJournalThatCannotBeReadLeavesNoEarlierFileAside) {
     text = next;
     ASSERT_EQ(run(), 0) << run_log;
     for (const char* name : {"house.sim", "house.rst", "house.ebw"}) {
-        const std::string line = "WARNING: the commit journal " + dir.file("house.commit") + " could not be read: " +
-                                 dir.file(name) + " put back from " + dir.file(std::string(name) + ".old.tmp") + "\n";
+        const std::string line = "WARNING: the commit journal " + dir.file("house.commit") +
+                                 " could not be read: " + dir.file(name) + " put back from " +
+                                 dir.file(std::string(name) + ".old.tmp") + "\n";
         EXPECT_NE(run_log.find(line), std::string::npos) << line << run_log;
     }
-    EXPECT_NE(run_log.find("WARNING: the commit journal " + dir.file("house.commit") + " could not be read: removed\n"),
+    EXPECT_NE(run_log.find("WARNING: the commit journal " + dir.file("house.commit") +
+                           " could not be read: removed\n"),
               std::string::npos)
         << run_log;
     EXPECT_NE(run_log.find("restart from the end of day 1"), std::string::npos) << run_log;
@@ -423,8 +427,9 @@ TEST_F(RunSet, AJournalThatCannotBeReadLeavesNoEarlierFileAside) {
 // stays byte for byte.
 TEST_F(RunSet, AFolderInTheWayOfARunsFileIsNamed) {
     earlier();
-    for (const char* name : {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.sim.old.tmp",
-                             "house.rst.old.tmp", "house.bal.old.tmp", "house.commit.tmp"}) {
+    for (const char* name :
+         {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.sim.old.tmp",
+          "house.rst.old.tmp", "house.bal.old.tmp", "house.commit.tmp"}) {
         SCOPED_TRACE(name);
         restore();
         std::filesystem::create_directory(dir.file(name));
@@ -511,7 +516,8 @@ TEST_F(RunSet, ALinkOrFifoAtARunsScratchNameIsTakenAway) {
             EXPECT_EQ(solver_program_run(prj, say), 0);
             if (held >= 0) close(held);
             EXPECT_TRUE(said().empty()) << said()[0];
-            EXPECT_TRUE(read_text_file(victim) == "outside\n");  // not EXPECT_EQ: results written there are binary
+            // Not EXPECT_EQ: results written there are binary.
+            EXPECT_TRUE(read_text_file(victim) == "outside\n");
             for (const char* file : {"house.sim", "house.log"})
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(file)))) << file;
             EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
