@@ -18,12 +18,15 @@
 // Only the file functions of the system (windef.h first); this is no window code.
 #include <windef.h>
 
+#include <stringapiset.h>
 #include <winbase.h>
+#include <winnls.h>
 
 #include <direct.h>
 #include <io.h>
 #include <sys/stat.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -50,6 +53,38 @@ int64_t disk_file_size(const char* path) {
 }
 
 bool disk_file_remove(const char* path) { return path && *path && DeleteFileA(path) != 0; }
+
+bool disk_scratch_clear(const char* path) {
+    const DiskKind kind = disk_kind(path);
+    return kind == DISK_NONE || kind == DISK_FOLDER || DeleteFileA(path) != 0;
+}
+
+// The system's names hold no links or FIFOs a program could be led through here.
+FILE* disk_scratch_open(const char* path, const char* mode) {
+    if (!path || !*path) return nullptr;
+    disk_scratch_clear(path);
+    return std::fopen(path, mode);
+}
+
+// The name in UTF-16 from the code page; false when it does not convert.
+static bool wide_name(const std::string& name, std::wstring* out) {
+    out->clear();
+    if (name.empty()) return true;
+    const int n =
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), nullptr, 0);
+    if (n <= 0) return false;
+    out->resize((size_t)n);
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), &(*out)[0], n) ==
+           n;
+}
+
+// As the file system compares names: by their UTF-16 units, the case of each ignored.
+bool disk_names_same(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::wstring x, y;
+    if (!wide_name(a, &x) || !wide_name(b, &y)) return false;
+    return CompareStringOrdinal(x.data(), (int)x.size(), y.data(), (int)y.size(), TRUE) == CSTR_EQUAL;
+}
 
 // MoveFileExA, as the C runtime's rename refuses an existing target and a remove before it
 // would leave the name without a file.
@@ -151,6 +186,28 @@ int64_t disk_file_size(const char* path) {
 }
 
 bool disk_file_remove(const char* path) { return path && *path && unlink(path) == 0; }
+
+bool disk_scratch_clear(const char* path) {
+    const DiskKind kind = disk_kind_here(path);
+    return kind == DISK_NONE || kind == DISK_FOLDER || unlink(path) == 0;
+}
+
+// Made anew (O_EXCL, which never follows a link): a link or FIFO put there after the removal
+// makes the open fail rather than lead the writes elsewhere or wait for a reader.
+FILE* disk_scratch_open(const char* path, const char* mode) {
+    if (!path || !*path) return nullptr;
+    disk_scratch_clear(path);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        close(fd);
+        unlink(path);
+    }
+    return f;
+}
+
+bool disk_names_same(const std::string& a, const std::string& b) { return a == b; }
 
 bool disk_rename_over(const char* from, const char* to) { return std::rename(from, to) == 0; }
 

@@ -3,6 +3,7 @@
 // encoding and give it back in UTF-8); elsewhere to POSIX.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 enum DiskKind { DISK_NONE, DISK_FILE, DISK_FOLDER, DISK_LINK, DISK_OTHER };
@@ -23,6 +24,16 @@ bool disk_file_remove(const char* path);
 // Removes path only when it is a plain file itself (a scratch an earlier run left); anything else
 // of that name stays.
 void disk_plain_file_remove(const char* path);
+// Makes a new file at path and opens it for writing in mode ("w", "wb"), never through a link
+// nor into a FIFO: whatever stands there but a folder (a file, a link, a FIFO) is removed first.
+// nullptr when the file cannot be made (a folder there among other reasons).
+FILE* disk_scratch_open(const char* path, const char* mode);
+// Removes whatever stands at path but a folder (a file, a link itself, a FIFO); true when nothing
+// but a folder is left there.
+bool disk_scratch_clear(const char* path);
+// Names of two files of one folder name the same file as the file system compares them: the case
+// ignored on Windows, byte for byte elsewhere.
+bool disk_names_same(const std::string& a, const std::string& b);
 // Renames from to to, replacing a file of that name at once: the name never stands without a
 // file. true when done.
 bool disk_rename_over(const char* from, const char* to);

@@ -32,8 +32,14 @@ FileLock::Taken FileLock::take(const std::string& path) {
     fd_ = fd;
 #else
     for (int tries = 0; tries < 100; tries++) {
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link, nor waiting on a FIFO: only a plain file serves as the lock.
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) return NOT_WRITABLE;
+        struct stat opened;
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close(fd);
+            return NOT_WRITABLE;
+        }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             close(fd);

@@ -37,8 +37,9 @@ int file_replace_prepare(const char* path, FileReplace* r) {
     r->stream = nullptr;
     std::string target;
     if (!disk_link_target(path, &target)) return 1;
-    // A scratch file left by a save that was killed; only a plain file is taken away.
-    disk_plain_file_remove((target + ".tmp").c_str());
+    // A scratch file left by a save that was killed, or a link or FIFO in its place: the scratch
+    // is made anew (a folder there stays, and the scratch then cannot be made).
+    disk_scratch_clear((target + ".tmp").c_str());
     if (disk_read_only(target.c_str())) return 1;
     r->target = target;
     r->scratch = r->target + ".tmp";
@@ -65,7 +66,7 @@ int file_replace_commit(FileReplace* r) {
 FILE* file_replace_open(const char* path, const char* mode, FileReplace* r) {
     if (file_replace_prepare(path, r) != 0) return nullptr;
     r->stream = file_replace_open_hook ? file_replace_open_hook(r->scratch.c_str(), mode)
-                                       : std::fopen(r->scratch.c_str(), mode);
+                                       : disk_scratch_open(r->scratch.c_str(), mode);
     return r->stream;
 }
 
@@ -159,7 +160,7 @@ std::string file_name_of(const std::string& path) {
 // The journal, through its scratch: "undo" or "done", then per file its two flags and its path.
 bool journal_write(const std::string& journal, const char* state, const std::vector<SetItem>& items) {
     const std::string scratch = journal + ".tmp";
-    FILE* f = std::fopen(scratch.c_str(), "wb");
+    FILE* f = disk_scratch_open(scratch.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fprintf(f, "%s\n", state) > 0;
     for (const SetItem& i : items)
@@ -223,7 +224,8 @@ bool set_finish(const std::vector<SetItem>& items) {
 
 }  // namespace
 
-static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch);
+static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch,
+                    std::vector<std::string>* done);
 
 int FileReplaceSet::commit(std::string* failed) {
     const auto refuse = [&](const std::string& name) {
@@ -254,15 +256,18 @@ int FileReplaceSet::commit(std::string* failed) {
     if (!journal_.empty()) {
         std::vector<std::string> paths;
         for (const SetItem& i : items) paths.push_back(i.path);
-        if (set_mend(journal_, paths, false) != 0) return refuse(journal_);
+        if (set_mend(journal_, paths, false, nullptr) != 0) return refuse(journal_);
         for (SetItem& i : items) i.had = plain_file(i.target);
     }
     for (const SetItem& i : items) {
         if (i.had && i.fresh) permissions_copy(i.target, i.target + ".tmp");
-        // An aside file is only ever this commit's own.
-        if (plain_file(aside_of(i.target)) && !set_remove(aside_of(i.target))) return refuse(i.path);
+        // An aside name is only ever this commit's own; a folder there is in the way.
+        const std::string aside = aside_of(i.target);
+        const DiskKind kind = disk_kind_here(aside.c_str());
+        if (kind == DISK_FOLDER || (kind != DISK_NONE && !set_remove(aside))) return refuse(aside);
     }
-    if (!journal_.empty() && !journal_write(journal_, "undo", items)) return refuse(journal_);
+    if (!journal_.empty() && !journal_write(journal_, "undo", items))
+        return refuse(file_replace_in_the_way(journal_));
     const auto undo = [&](const std::string& name) {
         if (set_undo(items) && !journal_.empty()) set_remove(journal_);
         return refuse(name);
@@ -280,19 +285,39 @@ int FileReplaceSet::commit(std::string* failed) {
     return 0;
 }
 
+// Without a journal that reads whole, each file of paths that is missing while its earlier file
+// stands aside is put back; what was done is added to `done`. true when every one is back.
+static bool set_put_back(const std::string& journal, const std::vector<std::string>& paths,
+                         std::vector<std::string>* done) {
+    bool ok = true;
+    std::string target;
+    for (const std::string& p : paths) {
+        if (!real_file(p, &target) || disk_kind_here(target.c_str()) != DISK_NONE) continue;
+        const std::string aside = aside_of(target);
+        if (!plain_file(aside)) continue;
+        const bool back = set_rename_over(aside, target);
+        if (!back) ok = false;
+        if (done)
+            done->push_back("the commit journal " + journal + " could not be read: " + target +
+                            (back ? " put back from " : " could not be put back from ") + aside);
+    }
+    return ok;
+}
+
 // The mend; with `scratch`, the scratch files of paths go too (not while a set of them commits).
-static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch) {
+static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch,
+                    std::vector<std::string>* done) {
     std::string state;
     std::vector<SetItem> items, known;
     int left = 0;
     if (plain_file(journal)) {
         const JournalRead read = journal_read(journal, &state, &items);
-        if (read == JOURNAL_UNREADABLE) left = 1;
         if (read == JOURNAL_READ) {
-            // Only the caller's files, by their names (the folder may be spelt otherwise).
+            // Only the caller's files, by their names as the file system compares them (the
+            // folder may be spelt otherwise).
             for (SetItem& i : items) {
                 const auto same = [&](const std::string& p) {
-                    return file_name_of(p) == file_name_of(i.path);
+                    return disk_names_same(file_name_of(p), file_name_of(i.path));
                 };
                 const auto at = std::find_if(paths.begin(), paths.end(), same);
                 if (at == paths.end() || !real_file(*at, &i.target)) continue;
@@ -300,9 +325,15 @@ static int set_mend(const std::string& journal, const std::vector<std::string>& 
                 known.push_back(i);
             }
             if (!(state == "done" ? set_finish(known) : set_undo(known))) left = 1;
+            if (!left && !set_remove(journal)) left = 1;
+        } else {
+            // Whether the commit was finished is not known: no file is left missing.
+            if (!set_put_back(journal, paths, done)) left = 1;
+            if (!left && !set_remove(journal)) left = 1;
+            if (done)
+                done->push_back("the commit journal " + journal +
+                                " could not be read: " + (left ? "kept" : "removed"));
         }
-        // A journal that is not one holds nothing to mend.
-        if (!left && !set_remove(journal)) left = 1;
     }
     if (plain_file(journal + ".tmp")) set_remove(journal + ".tmp");
     std::string target;
@@ -312,8 +343,17 @@ static int set_mend(const std::string& journal, const std::vector<std::string>& 
     return left;
 }
 
-int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths) {
-    return set_mend(journal, paths, true);
+int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths,
+                          std::vector<std::string>* done) {
+    return set_mend(journal, paths, true, done);
+}
+
+std::string file_replace_in_the_way(const std::string& path) {
+    std::string target;
+    if (!disk_link_target(path, &target)) return path;
+    for (const std::string& name : {target + ".tmp", aside_of(target)})
+        if (disk_kind_here(name.c_str()) == DISK_FOLDER) return name;
+    return path;
 }
 
 void FileReplaceSet::abandon() {

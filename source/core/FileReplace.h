@@ -44,7 +44,8 @@ extern int (*file_replace_step_hook)(const char* op, const char* from, const cha
 // files and leaves every file as it was.
 //
 // The commit moves the earlier files aside (<file>.old.tmp), renames the scratch files in and
-// then removes the earlier files; a failing step puts the earlier files back. With a journal
+// then removes the earlier files; a failing step puts the earlier files back. A folder at an
+// aside name stops the commit before any file moves, naming it. With a journal
 // path, the commit first writes there which files it replaces and, once every new file is in
 // place, that it is done: a commit killed at any point is finished or undone by
 // file_replace_set_mend, so the files are either all earlier or all new.
@@ -83,6 +84,13 @@ private:
 
 // Finishes or undoes the commit of a set that was killed, from its journal, and removes the
 // scratch files of `paths` a killed set left: only the files of `paths` (as the set was given
-// them) are touched. 0 nothing left to mend (the journal removed); 1 a file could not be put
-// back or removed (the journal kept for the next try).
-int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths);
+// them, their names compared as the file system does) are touched. A journal that does not read
+// whole decides nothing: each file of `paths` that is missing while its earlier file stands
+// aside is put back, and what was done is added to `done` (a line each). 0 nothing left to mend
+// (the journal removed); 1 a file could not be put back or removed (the journal kept for the
+// next try).
+int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths,
+                          std::vector<std::string>* done = nullptr);
+// What stands in the way of writing path: its scratch or its aside name when a folder stands
+// there; else path itself.
+std::string file_replace_in_the_way(const std::string& path);

@@ -103,19 +103,36 @@ void scratch_remove(const std::string& scratch) { disk_plain_file_remove(scratch
 
 std::string run_journal_path(const std::string& base) { return base + ".commit"; }
 
-void run_scratch_remove(const std::string& base) {
+bool run_project_named_like_its_files(const std::string& project) {
+    const std::string base = run_project_base(project);
+    std::vector<std::string> own = {run_lock_path(base), run_journal_path(base), base + ".log"};
+    for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) own.push_back(base + RUN_FILE_EXTENSIONS[i]);
+    for (const std::string& name : own)
+        if (disk_names_same(name, project)) return true;
+    return false;
+}
+
+void run_scratch_remove(const std::string& base, std::vector<std::string>* done) {
     std::vector<std::string> files;
     for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) files.push_back(base + RUN_FILE_EXTENSIONS[i]);
-    file_replace_set_mend(run_journal_path(base), files);
+    file_replace_set_mend(run_journal_path(base), files, done);
     for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) scratch_remove(base + RUN_FILE_EXTENSIONS[i] + ".tmp");
 }
 
 int run_scratch_clear(const char* project) {
     const std::string base = run_project_base(project ? project : "");
+    const std::string lock_path = run_lock_path(base);
     FileLock lock;
-    if (lock.take(run_lock_path(base)) == FileLock::HELD_ELSEWHERE) return 1;
-    // A folder where no lock can be made holds no scratch this program could have written.
-    run_scratch_remove(base);
+    const FileLock::Taken taken = lock.take(lock_path);
+    if (taken != FileLock::TAKEN) {
+        // A lock file that may not be opened is another's as much as a lock held.
+        if (taken == FileLock::NOT_WRITABLE && disk_kind_here(lock_path.c_str()) == DISK_NONE) return 2;
+        ERR_REPORT(SEV_ERROR, "The project is in use: ", lock_path.c_str());
+        return 1;
+    }
+    std::vector<std::string> done;
+    run_scratch_remove(base, &done);
+    for (const std::string& line : done) error_log_write("WARNING", (" " + line + "\n").c_str(), "\n");
     scratch_remove(base + ".log.tmp");
     return 0;
 }

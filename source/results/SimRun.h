@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The WPC file named by the project exists (or none is named). 0 go on; 1 stopped after
 // ERROR "WPC file not found.".
@@ -34,11 +35,17 @@ std::string run_project_base(const std::string& project);
 std::string run_lock_path(const std::string& base);
 // The journal of the commit that puts the run's files in place: <project>.commit.
 std::string run_journal_path(const std::string& base);
+// The project file has the name of one of its run's own files (<project>.sim, .rst, .rpt, .ebw,
+// .bal, .log, .lock, .commit; the case ignored on Windows), which the run would overwrite or remove.
+bool run_project_named_like_its_files(const std::string& project);
 // Finishes or undoes the commit of a run that was killed in the middle of it (so that its files
 // are all the earlier or all the new ones), then removes the scratch files of the run's files a
-// killed run left (not the log's); the caller holds the project's lock.
-void run_scratch_remove(const std::string& base);
+// killed run left (not the log's); the caller holds the project's lock. What the mend of a
+// journal that could not be read did is added to `done`, a line each.
+void run_scratch_remove(const std::string& base, std::vector<std::string>* done = nullptr);
 // Before the solver is started: mends a killed run's commit and removes the scratch files a
-// killed run left, the log's among them, unless a solver runs on the project right now (it
-// holds the lock): then nothing is touched. 0 removed, 1 not.
+// killed run left, the log's among them, only while it holds the project's lock. 0 removed; 1
+// the project is in use (its lock is held or its lock file may not be opened): nothing touched,
+// ERROR "The project is in use: " + the lock's path; 2 no lock can be made there (a folder that
+// may not be written): nothing touched, nothing said. Lines of the mend go to the log.
 int run_scratch_clear(const char* project);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/Disk.h"
 #include "core/FileLock.h"
 #include "core/FileReplace.h"
 #include "results/SimRun.h"
@@ -13,6 +14,11 @@
 #include "solver/SolverProgress.h"
 
 int solver_program_run(const std::string& project, SolverSay say) {
+    // The lock, the log and the results would take the project's own place.
+    if (run_project_named_like_its_files(project)) {
+        say("error: " + project_named_like_its_files(project));
+        return 2;
+    }
     const std::string base = run_project_base(project);
     // Nothing of the project is opened or removed before its lock is held.
     FileLock lock;
@@ -33,10 +39,10 @@ int solver_program_run(const std::string& project, SolverSay say) {
     std::string stand_in;  // the run's lines when its log cannot be written
     if (!log) {
         file_replace_abandon(&log_file);
-        say("error: cannot write " + log_path);
+        say("error: cannot write " + file_replace_in_the_way(log_path));
         // The watchers then read the run's lines from a file of their own beside the log.
         stand_in = log_path + ".tmp";
-        log = std::fopen(stand_in.c_str(), "w");
+        log = disk_scratch_open(stand_in.c_str(), "w");
     }
     solver_log_follow(log, stand_in.empty() ? log_file.scratch : stand_in);
     int code = 2;

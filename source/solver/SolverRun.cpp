@@ -754,6 +754,8 @@ void undrawn_counted(const char* counted) {
         std::fprintf(undrawn_log, "drawn nowhere: %s; the run takes them as the project holds them\n",
                      counted);
 }
+// The run's file, or what stands in the way of its scratch.
+std::string cannot_write(const std::string& path) { return "cannot write " + file_replace_in_the_way(path); }
 
 int fault(FILE* log, const std::string& text) {
     last_fault = text;
@@ -764,6 +766,10 @@ int fault(FILE* log, const std::string& text) {
 }  // namespace
 
 const std::string& solver_run_fault() { return last_fault; }
+
+std::string project_named_like_its_files(const std::string& project) {
+    return "the project file " + project + " has the name of a file its run writes";
+}
 
 void network_steady_outdoor(Network* net) {
     const AmbientWeather& sw = steady_weather;
@@ -784,6 +790,7 @@ int solver_run(const char* project_file, FILE* log) {
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
     if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
+    if (run_project_named_like_its_files(prj)) return fault(log, project_named_like_its_files(prj));
     const std::string base = run_project_base(prj);
     const std::string sim = base + ".sim";
     // Every file of the run goes to its scratch, and all are put in place together once the
@@ -791,7 +798,10 @@ int solver_run(const char* project_file, FILE* log) {
     // were (the scratch files go on every way out, an exception's included).
     FileReplaceSet files(run_journal_path(base));
     // What a killed run left is mended or goes (the caller holds the project's lock).
-    run_scratch_remove(base);
+    std::vector<std::string> mended;
+    run_scratch_remove(base, &mended);
+    for (const std::string& line : mended)
+        if (log) std::fprintf(log, "WARNING: %s\n", line.c_str());
 
     struct ModelRelease {
         ~ModelRelease() { project_free_all(); }
@@ -875,7 +885,8 @@ int solver_run(const char* project_file, FILE* log) {
     if (run_control.sim_af == 2) {
         // The period is simulated with the balanced network.
         network_conditions(&net, day_type_of(h.start_day, h.start_day), h.start_time);
-        if (duct_balance_run(&net, files, base + ".bal", log) < 0) return fault(log, "cannot write " + base + ".bal");
+        if (duct_balance_run(&net, files, base + ".bal", log) < 0)
+            return fault(log, cannot_write(base + ".bal"));
     } else {
         files.remove_at_commit(base + ".bal");
     }
@@ -923,13 +934,13 @@ int solver_run(const char* project_file, FILE* log) {
     if (std::string full = results_space_refusal(sim, h); !full.empty()) return fault(log, full);
     Writer w;
     w.f = files.open(sim, "wb");
-    if (!w.f) return fault(log, "cannot write " + sim);
+    if (!w.f) return fault(log, cannot_write(sim));
     static char buffer[1 << 16];
     std::setvbuf(w.f, buffer, _IOFBF, sizeof buffer);
     w.bytes(&h, sizeof h);
     summary_write(w, net);
     ReportFile report;
-    if (!report.open(files, base + ".rpt")) return fault(log, "cannot write " + base + ".rpt");
+    if (!report.open(files, base + ".rpt")) return fault(log, cannot_write(base + ".rpt"));
     if (!report.active()) files.remove_at_commit(base + ".rpt");
     run.report = &report;
     int stopped = run.pass(&w);
@@ -939,7 +950,7 @@ int solver_run(const char* project_file, FILE* log) {
         if (log) std::fprintf(log, "simulation stopped by the user\n");
         return 1;
     }
-    if (!w.ok) return fault(log, "cannot write " + sim);
+    if (!w.ok) return fault(log, cannot_write(sim));
     if (log && run.unsettled.steps > 0)
         std::fprintf(log,
                      "%lld steps took the airflow of their start's concentrations, as the airflow did not settle "
@@ -952,13 +963,13 @@ int solver_run(const char* project_file, FILE* log) {
                         &clock_time);
     if (!run.day_states.empty() &&
         restart_file_write(files, base + ".rst", run.day_states, clock_day, clock_time))
-        return fault(log, "cannot write " + base + ".rst");
-    if (report.finish()) return fault(log, "cannot write " + base + ".rpt");
-    if (exposure_header_write(files, base + ".ebw")) return fault(log, "cannot write " + base + ".ebw");
+        return fault(log, cannot_write(base + ".rst"));
+    if (report.finish()) return fault(log, cannot_write(base + ".rpt"));
+    if (exposure_header_write(files, base + ".ebw")) return fault(log, cannot_write(base + ".ebw"));
     // The results are closed last, so that they are renamed into place last.
     FILE* results = w.f;
     w.f = nullptr;
-    if (files.close(results)) return fault(log, "cannot write " + sim);
+    if (files.close(results)) return fault(log, cannot_write(sim));
     std::string failed;
     if (files.commit(&failed)) return fault(log, "cannot write " + failed);
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());

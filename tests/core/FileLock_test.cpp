@@ -7,6 +7,9 @@
 
 #include "TestSupport.h"
 #include "core/FileLock.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -30,5 +33,38 @@ TEST(FileLock, OneHolderAtATime) {
     EXPECT_EQ(first.take(path), FileLock::TAKEN);
     EXPECT_EQ(FileLock().take(dir.file("no such folder/house.lock")), FileLock::NOT_WRITABLE);
 }
+
+#ifndef _WIN32
+// Only a plain file serves as the lock: a link there (to a file or to none) or a FIFO is not
+// taken, nothing is made through the link, and what stands there stays.
+TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
+    TempDir dir, outside;
+    const std::string path = dir.file("house.lock");
+    struct Case {
+        const char* what;
+        bool fifo;
+        bool target_there;
+    };
+    const Case cases[] = {
+        {"link to a file", false, true}, {"link to none", false, false}, {"FIFO", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = outside.file("target");
+        std::filesystem::remove(target);
+        if (c.target_there) write_text_file(target, "outside\n");
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        else
+            std::filesystem::create_symlink(target, path);
+        FileLock lock;
+        EXPECT_EQ(lock.take(path), FileLock::NOT_WRITABLE);
+        EXPECT_FALSE(lock.held());
+        EXPECT_EQ(std::filesystem::exists(target), c.target_there);
+        if (c.target_there) EXPECT_EQ(read_text_file(target), "outside\n");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        std::filesystem::remove(path);
+    }
+}
+#endif
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <io.h>
 #include <share.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -376,6 +378,179 @@ TEST_F(SetCommit, TheMendTouchesOnlyTheCallersFiles) {
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(read_text_file(dir.file("a.out")), "kept\n");
 }
+
+// A journal whose names differ from the caller's in their case only: on Windows they are the
+// same files and the killed commit is undone or finished; elsewhere they are other files and
+// nothing of the caller's is touched.
+TEST_F(SetCommit, TheMendComparesTheJournalsNamesAsTheFileSystemDoes) {
+#ifdef _WIN32
+    const bool same = true;
+#else
+    const bool same = false;
+#endif
+    struct Case {
+        const char* state;
+        const char* spelt;  // the journal's spelling of a, b, c
+    };
+    const Case cases[] = {
+        {"undo", "A.OUT B.OUT C.OUT"},
+        {"undo", "a.OUT b.Out C.out"},
+        {"done", "A.OUT B.OUT C.OUT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.spelt);
+        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
+        const std::string spelt = c.spelt;
+        const std::string A = spelt.substr(0, 5), B = spelt.substr(6, 5), C = spelt.substr(12, 5);
+        // Killed after b.out and c.out came in, a.out still aside.
+        write_text_file(dir.file("a.out.old.tmp"), "old a\n");
+        write_text_file(dir.file("b.out.old.tmp"), "old b\n");
+        write_text_file(dir.file("b.out"), "new b\n");
+        write_text_file(dir.file("c.out"), "new c\n");
+        if (std::string(c.state) == "done") write_text_file(dir.file("a.out"), "new a\n");
+        write_text_file(journal(), std::string(c.state) + "\n11 " + dir.file(A) + "\n11 " + dir.file(B) +
+                                       "\n01 " + dir.file(C) + "\n");
+        EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("a.out"), dir.file("b.out"), dir.file("c.out")}),
+                  0);
+        EXPECT_FALSE(fs::exists(journal()));
+        if (!same) {
+            EXPECT_TRUE(fs::exists(dir.file("a.out.old.tmp")));
+            EXPECT_TRUE(fs::exists(dir.file("b.out.old.tmp")));
+            EXPECT_EQ(read_text_file(dir.file("b.out")), "new b\n");
+            continue;
+        }
+        const bool fresh = std::string(c.state) == "done";
+        EXPECT_EQ(read_text_file(dir.file("a.out")), fresh ? "new a\n" : "old a\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out")), fresh ? "new b\n" : "old b\n");
+        EXPECT_EQ(fs::exists(dir.file("c.out")), fresh);
+        expect_no_scratch();
+    }
+}
+
+// A journal that does not read whole decides nothing: each file of the set that is missing
+// while its earlier file stands aside is put back, and the mend says what it did; files that
+// are there stay as they are.
+TEST_F(SetCommit, AJournalThatDoesNotReadWholePutsBackTheMissingFiles) {
+    const std::string whole = "undo\n11 " + dir.file("a.out") + "\n11 " + dir.file("b.out") + "\n01 " +
+                              dir.file("c.out") + "\n10 " + dir.file("d.out") + "\n";
+    const std::string damages[] = {
+        "",
+        "not a journal",
+        whole.substr(0, whole.size() - 1),
+        whole.substr(0, 20),
+        "und0" + whole.substr(4),
+        "undo\n1x " + dir.file("a.out") + "\n",
+    };
+    for (const std::string& text : damages) {
+        SCOPED_TRACE(text);
+        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
+        // Killed after b.out came in: a.out and d.out aside, b.out new beside its earlier file.
+        write_text_file(dir.file("a.out.old.tmp"), "old a\n");
+        write_text_file(dir.file("b.out.old.tmp"), "old b\n");
+        write_text_file(dir.file("b.out"), "new b\n");
+        write_text_file(dir.file("d.out.old.tmp"), "old d\n");
+        write_text_file(journal(), text);
+        std::vector<std::string> done;
+        EXPECT_EQ(file_replace_set_mend(journal(), paths(), &done), 0);
+        EXPECT_EQ(read_text_file(dir.file("a.out")), "old a\n");
+        EXPECT_EQ(read_text_file(dir.file("d.out")), "old d\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out")), "new b\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out.old.tmp")), "old b\n");
+        EXPECT_FALSE(fs::exists(dir.file("c.out")));
+        EXPECT_FALSE(fs::exists(dir.file("a.out.old.tmp")));
+        EXPECT_FALSE(fs::exists(journal()));
+        const std::string lead = "the commit journal " + journal() + " could not be read: ";
+        const std::vector<std::string> said = {
+            lead + dir.file("a.out") + " put back from " + dir.file("a.out.old.tmp"),
+            lead + dir.file("d.out") + " put back from " + dir.file("d.out.old.tmp"),
+            lead + "removed",
+        };
+        EXPECT_EQ(done, said);
+    }
+}
+
+// A folder at the name a file goes aside to, or at the journal's scratch: the commit fails
+// before any file moves, naming the folder, and every file stays as it was.
+TEST_F(SetCommit, AFolderAtAnAsideOrJournalScratchNameIsNamed) {
+    struct Case {
+        const char* name;
+        const char* file;  // the file whose writing it is in the way of
+    };
+    const Case cases[] = {
+        {"a.out.old.tmp", "a.out"},
+        {"b.out.old.tmp", "b.out"},
+        {"d.out.old.tmp", "d.out"},
+        {"x.commit.tmp", "x.commit"},
+    };
+    for (const Case& c : cases) {
+        const char* name = c.name;
+        SCOPED_TRACE(name);
+        std::string failed;
+        {
+            FileReplaceSet set(journal());
+            prepare(&set);
+            fs::create_directory(dir.file(name));
+            EXPECT_EQ(set.commit(&failed), 1);
+        }
+        EXPECT_EQ(failed, dir.file(name));
+        EXPECT_TRUE(fs::is_directory(dir.file(name)));
+        EXPECT_EQ(file_replace_in_the_way(dir.file(c.file)), dir.file(name));
+        fs::remove(dir.file(name));
+        expect_whole(false);
+    }
+    EXPECT_EQ(file_replace_in_the_way(dir.file("a.out")), dir.file("a.out"));
+    fs::create_directory(dir.file("a.out.tmp"));
+    EXPECT_EQ(file_replace_in_the_way(dir.file("a.out")), dir.file("a.out.tmp"));
+}
+
+#ifndef _WIN32
+// A symbolic link or a FIFO at a scratch name (a file's own, a set's file's, the journal's):
+// never written through nor waited on; it is taken away and the files are written as ever.
+TEST_F(SetCommit, ALinkOrFifoAtAScratchNameIsTakenAway) {
+    struct Case {
+        const char* name;
+        bool fifo;  // else a link to a file outside the folder
+    };
+    const Case cases[] = {
+        {"p.cfg.tmp", false}, {"p.cfg.tmp", true},     {"a.out.tmp", false},
+        {"a.out.tmp", true},  {"x.commit.tmp", false}, {"x.commit.tmp", true},
+    };
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " link"));
+        write_text_file(victim, "outside\n");
+        const std::string at = dir.file(c.name);
+        int held = -1;
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+            // Open at both ends, so that a writer opening it would not wait but write into it.
+            held = open(at.c_str(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(held, 0);
+        } else {
+            fs::create_symlink(victim, at);
+        }
+        if (std::string(c.name) == "p.cfg.tmp") {
+            EXPECT_EQ(replace(dir.file("p.cfg"), "new cfg\n"), 0);
+            EXPECT_EQ(read_text_file(dir.file("p.cfg")), "new cfg\n");
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("p.cfg"))));
+            fs::remove(dir.file("p.cfg"));
+        } else {
+            {
+                FileReplaceSet set(journal());
+                prepare(&set);
+                EXPECT_EQ(set.commit(), 0);
+            }
+            expect_whole(true);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("a.out"))));
+        }
+        if (held >= 0) close(held);
+        EXPECT_EQ(read_text_file(victim), "outside\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+        expect_no_scratch();
+    }
+}
+#endif
 
 #ifdef _WIN32
 // A file another program holds open without delete sharing (a report in a viewer, the results

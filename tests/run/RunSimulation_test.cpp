@@ -380,7 +380,7 @@ TEST_F(RunWindow, AMissingSolverTakesNoEarlierResults) {
 }
 
 // A solver that runs on the project right now (it holds the project's lock): its scratch files
-// stay, and the solver started beside it is refused without touching the project's files.
+// stay, the project is said to be in use and no second solver is started on it.
 TEST_F(RunWindow, TheScratchOfASolverRunningOnTheProjectStays) {
     open_house();
     command(IDM_RUN_SIMULATION);
@@ -392,8 +392,8 @@ TEST_F(RunWindow, TheScratchOfASolverRunningOnTheProjectStays) {
     ASSERT_EQ(running.take(folder + "\\house.lock"), FileLock::TAKEN);
     message_box_history().clear();
     command(IDM_RUN_SIMULATION);
-    EXPECT_TRUE(shown(boxes(), "DUDOVID.EXE: simulation terminated abnormally."))
-        << (boxes().empty() ? "no box" : boxes()[0]);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(shown(boxes(), "The project is in use: " + folder + "\\house.lock")) << boxes()[0];
     EXPECT_EQ(results_available, 0);
     EXPECT_EQ(view_mode, VIEW_NORMAL);
     for (const char* ext : SCRATCH)

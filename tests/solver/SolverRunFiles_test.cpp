@@ -27,7 +27,9 @@
 #include <io.h>
 #include <share.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -52,12 +54,14 @@ constexpr const char* REPORT_NODES =
     "  2 log   2 0 1   1   0 twolog\nReport input\n 0 1 0 Two n/a\n-999\n";
 
 struct RunFiles : HouseText {
-    // Every file beside the project but the project and the test's log: name and bytes.
+    // Every file beside the project but the project and the test's log: name and bytes (a
+    // folder's "<folder>").
     std::map<std::string, std::string> files() {
         std::map<std::string, std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
             const std::string name = e.path().filename().string();
-            if (name != "house.prj" && name != "run.log") out[name] = bytes_of(e.path().string());
+            if (name != "house.prj" && name != "run.log")
+                out[name] = e.is_directory() ? "<folder>" : bytes_of(e.path().string());
         }
         return out;
     }
@@ -342,6 +346,186 @@ TEST_F(RunSet, ARunsFaultIsShownWhenItsLogCannotBeWritten) {
         EXPECT_FALSE(fs::exists(dir.file("house.log.tmp")));
     }
 }
+
+// A project file named like one of its run's own files is refused before anything is written:
+// the project stays byte for byte and nothing is made beside it (the lock neither). A name that
+// differs in its case only is the same file on Windows; elsewhere it is another and runs.
+TEST_F(RunFiles, AProjectNamedLikeItsRunsOwnFilesIsRefused) {
+#ifdef _WIN32
+    const bool case_blind = true;
+#else
+    const bool case_blind = false;
+#endif
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"y.sim", true},       {"y.rst", true},          {"y.rpt", true},  {"y.ebw", true},
+        {"y.log", true},       {"y.bal", true},          {"y.lock", true}, {"y.commit", true},
+        {"y.SIM", case_blind}, {"Y.Commit", case_blind},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            std::filesystem::remove_all(e.path());
+        const std::string project = dir.file(c.name);
+        write_text_file(project, text);
+        const auto only_the_project = [&] {
+            for (const auto& e : std::filesystem::directory_iterator(dir.path))
+                if (e.path().filename().string() != c.name && e.path().filename().string() != "run.log")
+                    ADD_FAILURE() << e.path();
+            EXPECT_EQ(bytes_of(project), text);
+        };
+        said().clear();
+        const int code = solver_program_run(project, say);
+        const std::string refusal = "the project file " + project + " has the name of a file its run writes";
+        if (!c.refused) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(bytes_of(project), text);
+            continue;
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(said(), std::vector<std::string>{"error: " + refusal});
+        only_the_project();
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        EXPECT_EQ(solver_run(project.c_str(), f), 2);
+        std::fclose(f);
+        EXPECT_EQ(read_text_file(dir.file("run.log")), "error: " + refusal + "\n");
+        only_the_project();
+    }
+}
+
+// A journal that cannot be read (damaged) beside a killed run's earlier files set aside: the
+// next run puts back each earlier file that is missing, says so in its log, and restarts from
+// the restart file put back.
+TEST_F(RunSet, AJournalThatCannotBeReadLeavesNoEarlierFileAside) {
+    earlier();
+    namespace fs = std::filesystem;
+    for (const char* name : {"house.sim", "house.rst", "house.ebw"})
+        fs::rename(dir.file(name), dir.file(std::string(name) + ".old.tmp"));
+    write_text_file(dir.file("house.commit"), "undo\n11 " + dir.file("house.sim"));
+    text = next;
+    ASSERT_EQ(run(), 0) << run_log;
+    for (const char* name : {"house.sim", "house.rst", "house.ebw"}) {
+        const std::string line = "WARNING: the commit journal " + dir.file("house.commit") +
+                                 " could not be read: " + dir.file(name) + " put back from " +
+                                 dir.file(std::string(name) + ".old.tmp") + "\n";
+        EXPECT_NE(run_log.find(line), std::string::npos) << line << run_log;
+    }
+    EXPECT_NE(run_log.find("WARNING: the commit journal " + dir.file("house.commit") +
+                           " could not be read: removed\n"),
+              std::string::npos)
+        << run_log;
+    EXPECT_NE(run_log.find("restart from the end of day 1"), std::string::npos) << run_log;
+    for (const auto& f : files()) EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+    EXPECT_FALSE(fs::exists(dir.file("house.commit")));
+}
+
+// A folder at a name the run writes through (a file's scratch, the name its earlier file goes
+// aside to, the journal's scratch): the run fails naming that folder, and every earlier file
+// stays byte for byte.
+TEST_F(RunSet, AFolderInTheWayOfARunsFileIsNamed) {
+    earlier();
+    for (const char* name :
+         {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.sim.old.tmp",
+          "house.rst.old.tmp", "house.bal.old.tmp", "house.commit.tmp"}) {
+        SCOPED_TRACE(name);
+        restore();
+        std::filesystem::create_directory(dir.file(name));
+        text = next;
+        EXPECT_EQ(run(), 2);
+        EXPECT_NE(run_log.find("error: cannot write " + dir.file(name) + "\n"), std::string::npos) << run_log;
+        std::filesystem::remove(dir.file(name));
+        EXPECT_TRUE(files() == before);
+    }
+}
+
+// The editor's mend before a run, on a project whose lock it does not get (a solver holds it,
+// or a lock file it may not open stands there): nothing is touched and the project is said to
+// be in use. Where no lock can be made at all nothing is touched either, without a word; with
+// the lock the killed run's commit is undone.
+TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
+    earlier();
+    namespace fs = std::filesystem;
+    const std::string lock_path = dir.file("house.lock");
+    // A run killed with the results aside and new scratch files.
+    const auto killed = [&] {
+        restore();
+        fs::rename(dir.file("house.sim"), dir.file("house.sim.old.tmp"));
+        write_text_file(dir.file("house.commit"), "undo\n11 " + dir.file("house.sim") + "\n");
+        write_text_file(dir.file("house.rst.tmp"), "scratch");
+        write_text_file(dir.file("house.log.tmp"), "scratch");
+    };
+    struct Case {
+        const char* what;
+        bool held;    // a solver holds the lock
+        bool folder;  // a lock file that may not be opened (a folder) stands there
+    };
+    const Case cases[] = {{"held", true, false}, {"may not be opened", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        killed();
+        FileLock other;
+        if (c.held) ASSERT_EQ(other.take(lock_path), FileLock::TAKEN);
+        if (c.folder) fs::create_directory(lock_path);
+        std::map<std::string, std::string> left = files();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        EXPECT_EQ(run_scratch_clear(prj.c_str()), 1);
+        EXPECT_TRUE(files() == left);
+        EXPECT_EQ(errors(), 1);
+        EXPECT_TRUE(logged("The project is in use: " + lock_path)) << log.text();
+        other.release();
+        fs::remove(lock_path);
+    }
+    killed();
+    const std::map<std::string, std::string> left = files();
+    EXPECT_EQ(run_scratch_clear(dir.file("no such folder/house.prj").c_str()), 2);
+    EXPECT_TRUE(files() == left);
+    error_report(ERR_COUNT_RESET, "", 0, "");
+    EXPECT_EQ(run_scratch_clear(prj.c_str()), 0);
+    EXPECT_EQ(errors(), 0);
+    EXPECT_TRUE(files() == before);
+}
+
+#ifndef _WIN32
+// A symbolic link or a FIFO at a scratch name of the run (its results', its journal's, its
+// log's): the run neither writes through it nor waits on it; its files are written as ever.
+TEST_F(RunSet, ALinkOrFifoAtARunsScratchNameIsTakenAway) {
+    earlier();
+    namespace fs = std::filesystem;
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    for (const char* name : {"house.sim.tmp", "house.commit.tmp", "house.log.tmp"})
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (fifo ? " FIFO" : " link"));
+            restore();
+            write_text_file(victim, "outside\n");
+            write_text_file(prj, next);
+            const std::string at = dir.file(name);
+            int held = -1;
+            if (fifo) {
+                ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+                // Open at both ends: a writer would write into it rather than wait.
+                held = open(at.c_str(), O_RDWR | O_NONBLOCK);
+                ASSERT_GE(held, 0);
+            } else {
+                fs::create_symlink(victim, at);
+            }
+            said().clear();
+            EXPECT_EQ(solver_program_run(prj, say), 0);
+            if (held >= 0) close(held);
+            EXPECT_TRUE(said().empty()) << said()[0];
+            // Not EXPECT_EQ: results written there are binary.
+            EXPECT_TRUE(read_text_file(victim) == "outside\n");
+            for (const char* file : {"house.sim", "house.log"})
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(file)))) << file;
+            EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
+            EXPECT_TRUE(files().at("house.sim") != before.at("house.sim"));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+        }
+}
+#endif
 
 #ifndef _WIN32
 // Ends the process at the commit's step numbered `at`, as a kill would.

@@ -67,9 +67,9 @@ uint32_t simulation_run_solver() {
     solver_path(solver, sizeof solver);
     path_make(project, project_drive, project_dir, project_name, ".prj");
     // The scratch files of a killed run must not outlive it, and files it was killed putting in
-    // place are made a whole set again; those of a solver running on the project right now stay
-    // (it is refused then).
-    run_scratch_clear(project);
+    // place are made a whole set again; a project in use (a solver running on it right now) is
+    // left as it is and not run.
+    if (run_scratch_clear(project) == 1) return 2;
     const int with_dialog = solver_display_mode != 0;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
