@@ -271,12 +271,23 @@ private:
     bool airflow_solve(int32_t day, int32_t day_type, int32_t time);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
-    bool contaminant_step(int32_t day, int32_t day_type, int32_t time);
+    bool contaminant_step(int32_t day, int32_t time);
+    // A contaminant step with its end airflow where the air weighs its species.
+    bool settled_step(int32_t day, int32_t day_type, int32_t time);
     // How far the airflow of the concentrations the step reached lies from the flows and
     // densities it was taken with, in units of the airflow's tolerance (at most 1: it holds);
-    // the flows tried first at the pressures kept, then solved. Below 0 on a fault.
+    // the flows tried first at the pressures kept (when `tried`), then solved. Below 0 on a fault.
     double step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
-                               const std::vector<double>& rho, double* flow, double* density);
+                               const std::vector<double>& rho, bool tried, double* flow, double* density);
+    // The last settled step's instant, and its start: per link its flow and flow_back (the end
+    // airflow of the step before), and the densities of its start's concentrations. With the end
+    // airflow and densities of the step it makes the next step's guess; it is taken only within
+    // a day, as a run restarted at a midnight has none.
+    struct Trend {
+        int32_t day = -1, time = -1;
+        std::vector<double> flows, rho, P;
+        std::vector<double> older;  // the flows at the start of the step before, when it had a trend
+    } trend_;
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
     // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1.
@@ -417,30 +428,34 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
         // Without contaminants the output instant's airflow is the one at_output solves.
         if (!contaminants && s == steps) continue;
         if (solver_stop_requested) return false;
+        // A step whose airflow weighs its species takes its airflow itself.
+        if (contaminants && air_weighs_species() && solver_step_settles) {
+            if (!settled_step(day, day_type, time)) return false;
+            continue;
+        }
         if (!airflow(day, day_type, time)) return false;
-        if (contaminants && !contaminant_step(day, day_type, time)) return false;
+        if (contaminants && !contaminant_step(day, time)) return false;
     }
     return true;
 }
 
-// The contaminant step ending at `time` moves the species with the airflow of the step's end.
-// Where the air weighs its species, that airflow is the one of the concentrations the step
-// reaches. The step is taken with the airflow at hand (that of its start's concentrations, which
-// the last step's end left in the network or which was solved from it); when the airflow of the
-// concentrations it reached holds within the airflow's tolerance, the step stands. Else it is
-// taken again from its start with that airflow, pass after pass, until one holds. Passes that
-// stop coming closer (a door whose flow both ways the step's mixing switches on and off has no
-// airflow at the step's end) end the step as the first pass took it, with the airflow of its
-// start's concentrations; the run counts such steps.
-bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
-    const double dt = p_.calc_step;
-    if (!air_weighs_species() || !solver_step_settles) {
-        if (!network_contaminant_step(&net_, dt, t_)) {
-            fault = "contaminant balance without a sound solution " + step_text(day, time);
-            return false;
-        }
-        return true;
-    }
+// The contaminant step ending at `time` with the airflow at hand; false with `fault` set.
+bool Run::contaminant_step(int32_t day, int32_t time) {
+    if (network_contaminant_step(&net_, p_.calc_step, t_)) return true;
+    fault = "contaminant balance without a sound solution " + step_text(day, time);
+    return false;
+}
+
+// Where the air weighs its species, the step's end airflow is the one of the concentrations the
+// step reaches. The first pass takes a guess at it: the trend of the last two steps' end
+// airflows (see Trend), or the airflow of its start's concentrations at the first step of a day
+// and of a run. The airflow of the concentrations reached is then solved: when its flows and
+// densities lie within the airflow's tolerance of those the pass used, the step stands. Else the
+// step is taken again from its start with it, pass after pass, the pressures kept tried first.
+// Passes that stop coming closer (a door whose flow both ways the step's mixing switches on and
+// off has no airflow at the step's end) end the step as a pass with the airflow of its start's
+// concentrations takes it; the run counts such steps.
+bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     // The step's start, and the end of its first pass: concentrations, sources and filters.
     struct State {
@@ -465,32 +480,104 @@ bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
         net_.sources = s.sources;
         if (!s.loads.empty()) solver_filters_load(&net_, s.loads.data(), s.loads.size());
     };
+    const size_t nl = net_.links.size(), nn = net_.nodes.size();
     State start, first;
     keep(start);
-    std::vector<double> used(2 * net_.links.size()), rho(net_.nodes.size());
+    // The step before's end airflow, then the densities of this step's start.
+    std::vector<double> used(2 * nl), rho(nn), end_rho(nn);
+    for (size_t i = 0; i < nl; i++) {
+        used[2 * i] = net_.links[i].flow;
+        used[2 * i + 1] = net_.links[i].flow_back;
+    }
+    for (size_t i = 0; i < nn; i++) end_rho[i] = net_.nodes[i].rho;
+    solved_ = Instant{};
+    const std::string bad = airflow_inputs(day, day_type, time);
+    if (!bad.empty()) {
+        inputs_.forget();
+        fault = bad + " " + step_text(day, time);
+        return false;
+    }
+    for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
+    const bool guessed = trend_.day == day && trend_.time == time - p_.calc_step &&
+                         trend_.flows.size() == 2 * nl && trend_.rho.size() == nn && trend_.P.size() == nn;
+    std::vector<double> start_P(nn);
+    for (size_t i = 0; i < nn; i++) start_P[i] = net_.nodes[i].P;
+    if (guessed) {
+        // Each link's flows carried on by their change over the step before, where every flow
+        // (each way through a two-way element) keeps its sign; else the step before's.
+        const auto sign = [](double v) { return (v > 0) - (v < 0); };
+        // A change that shrank over the last two steps shrinks again by as much (a flow settling
+        // towards a new value); else it repeats.
+        const bool deep = trend_.older.size() == 2 * nl;
+        const auto carried = [](double last, double before) {
+            const double q = last / before;
+            return before != 0 && q > 0 && q < 1 ? last * q : last;
+        };
+        for (size_t i = 0; i < nl; i++) {
+            SolverLink& l = net_.links[i];
+            const double* was = &trend_.flows[2 * i];
+            const double* now = &used[2 * i];
+            const double flow = now[0] + carried(now[0] - was[0], deep ? was[0] - trend_.older[2 * i] : 0);
+            const double back =
+                now[1] + carried(now[1] - was[1], deep ? was[1] - trend_.older[2 * i + 1] : 0);
+            const int one = sign(now[0] - now[1]), other = sign(now[1]);
+            const bool kept = sign(was[0] - was[1]) == one && sign(flow - back) == one &&
+                              sign(was[1]) == other && sign(back) == other && std::isfinite(flow) &&
+                              std::isfinite(back);
+            l.flow = kept ? flow : now[0];
+            l.flow_back = kept ? back : now[1];
+        }
+        // The densities: those of the start's concentrations moved as the step before's moved;
+        // the pressures the airflow is solved from carried on as the flows.
+        for (size_t i = 0; i < nn; i++) {
+            SolverNode& n = net_.nodes[i];
+            n.rho = rho[i] + (end_rho[i] - trend_.rho[i]);
+            if (n.kind != NODE_AMBIENT && n.variable_pressure) n.P = 2 * n.P - trend_.P[i];
+        }
+        // The flows are no longer those of the last solution.
+        inputs_.forget();
+    } else if (!airflow_solve(day, day_type, time)) {
+        return false;
+    }
+    trend_.day = day;
+    trend_.time = time;
+    if (guessed)
+        trend_.older.swap(trend_.flows);
+    else
+        trend_.older.clear();
+    trend_.flows.swap(used);
+    trend_.rho.swap(rho);
+    trend_.P.swap(start_P);
+    used.resize(2 * nl);
+    rho.resize(nn);
     constexpr int PASSES = 12;
     double last = 0, flow = 0, density = 0;
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
-        for (size_t i = 0; i < net_.links.size(); i++) {
+        for (size_t i = 0; i < nl; i++) {
             used[2 * i] = net_.links[i].flow;
             used[2 * i + 1] = net_.links[i].flow_back;
         }
-        for (size_t i = 0; i < net_.nodes.size(); i++) rho[i] = net_.nodes[i].rho;
+        for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
         if (pass > 1) restore(start);
-        if (!network_contaminant_step(&net_, dt, t_)) {
-            fault = "contaminant balance without a sound solution " + step_text(day, time);
-            return false;
-        }
-        const double change = step_airflow_change(day, day_type, time, used, rho, &flow, &density);
+        if (!contaminant_step(day, time)) return false;
+        // A guess has no pressures of its own to try.
+        const bool tried = !(guessed && pass == 1);
+        const double change = step_airflow_change(day, day_type, time, used, rho, tried, &flow, &density);
         if (change < 0) return false;
         if (change <= 1) return true;
         if (pass == 1) keep(first);
-        // Not half as far as the pass before, or out of passes: the first pass stands.
+        // Not half as far as the pass before, or out of passes: the pass with the airflow of the
+        // start's concentrations stands.
         if ((pass > 1 && change > 0.5 * last) || pass == PASSES) break;
         last = change;
     }
-    restore(first);
+    if (guessed) {
+        restore(start);
+        if (!airflow(day, day_type, time) || !contaminant_step(day, time)) return false;
+    } else {
+        restore(first);
+    }
     unsettled.steps++;
     unsettled.flow = std::max(unsettled.flow, flow);
     unsettled.density = std::max(unsettled.density, density);
@@ -498,7 +585,7 @@ bool Run::contaminant_step(int32_t day, int32_t day_type, int32_t time) {
 }
 
 double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
-                                const std::vector<double>& rho, double* flow, double* density) {
+                                const std::vector<double>& rho, bool tried, double* flow, double* density) {
     const AirflowSettings& set = net_.settings;
     const auto measure = [&]() {
         double largest = 0;
@@ -527,7 +614,7 @@ double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, con
     // still balance within the tolerance and their flows moved within it, the step holds without
     // a solution (the next airflow is solved from them).
     double largest = 0;
-    const double worst = network_flows_at_pressures(&net_, &largest);
+    const double worst = tried ? network_flows_at_pressures(&net_, &largest) : HUGE_VAL;
     if (worst <= set.abs_tolerance + set.rel_tolerance * largest) {
         const double change = measure();
         if (change <= 1) {
@@ -638,6 +725,7 @@ int Run::pass(Writer* w) {
     day_states.clear();
     unsettled = Unsettled{};
     solved_ = Instant{};
+    trend_ = Trend{};
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;

@@ -321,6 +321,68 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
     }
 }
 
+// The bytes of day `day` in the results file of `path` (its steps and maxima); "" without one.
+std::string day_bytes(const std::string& path, int32_t day) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SimHeader h{};
+    if (bytes.size() < sizeof h) return "";
+    std::memcpy(&h, bytes.data(), sizeof h);
+    const SimLayout l = sim_layout(h);
+    const int64_t at = l.data_start + sim_day_offset_of(h, l, day),
+                  size = (sim_day_last_step(h, day) + 2) * l.step;
+    return at >= 0 && at + size <= (int64_t)bytes.size() ? bytes.substr((size_t)at, (size_t)size) : "";
+}
+
+// Rooms whose doors carry water vapour run over two days, whole and split at the midnight (day 2
+// from the restart file day 1 wrote): day 2 is the same to the byte. Steps within a day start
+// from the trend of the steps before; a restarted run has none at its midnight.
+TEST_F(DoorRuns, ASplitRunOfRoomsWithDoorsAndWaterVapourEqualsTheWholeRun) {
+    const struct {
+        const char* what;
+        int n;
+        double source, warmer;
+        int32_t step;
+    } cases[] = {
+        {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 5 min", 3, 1e-4, 0, 300},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 60 s", 3, 1e-4, 1, 60},
+        {"4 x 4 rooms at 20 and 21 C, 180 g/h of water each, 15 min", 4, 0.05e-3, 1, 900},
+    };
+    const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
+    const std::string fresh = "      0  Jan01 00:00:00";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Building b = floor_of_rooms(c.n, c.source, c.warmer);
+        b.step = c.step;
+        b.output = std::max<int32_t>(c.step, 300);
+        const std::string text = project_text(b);
+        auto run_days = [&](int first, int last, bool restart) {
+            std::string t = replaced(text, dates,
+                                     "Jan01 00:00:00  Jan0" + std::to_string(first) + " 00:00:00  Jan0" +
+                                         std::to_string(last) + " 24:00:00");
+            if (restart) t = replaced(t, fresh, "      1  Jan0" + std::to_string(first - 1) + " 24:00:00");
+            write_text_file(dir.file("doors.prj"), t);
+            std::remove(dir.file("doors.sim").c_str());
+            FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+            const int code = f ? solver_run(dir.file("doors.prj").c_str(), f) : -1;
+            if (f) std::fclose(f);
+            return code;
+        };
+        ASSERT_EQ(run_days(1, 2, false), 0) << read_text_file(dir.file("run.log"));
+        const std::string whole = day_bytes(dir.file("doors.sim"), 2);
+        ASSERT_FALSE(whole.empty());
+        ASSERT_EQ(run_days(1, 1, false), 0) << read_text_file(dir.file("run.log"));
+        ASSERT_EQ(run_days(2, 2, true), 0) << read_text_file(dir.file("run.log"));
+        EXPECT_NE(read_text_file(dir.file("run.log")).find("restart from the end of day 1"),
+                  std::string::npos);
+        const std::string split = day_bytes(dir.file("doors.sim"), 2);
+        ASSERT_EQ(split.size(), whole.size());
+        size_t first = 0;
+        while (first < whole.size() && whole[first] == split[first]) first++;
+        EXPECT_EQ(first, whole.size()) << "the first byte that differs";
+    }
+}
+
 }  // namespace
 
 namespace {
