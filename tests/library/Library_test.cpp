@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "FifoPath.h"
@@ -228,10 +229,13 @@ TEST_F(LibraryTest, AFifoOrAFolderIsRefusedAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = dir.file(c.file);
-        if (c.fifo)
-            ASSERT_TRUE(fifo_make(file));
-        else
+        std::unique_ptr<FifoAt> fifo;
+        if (c.fifo) {
+            fifo = std::make_unique<FifoAt>(file);
+            ASSERT_TRUE(fifo->made);
+        } else {
             ASSERT_TRUE(std::filesystem::create_directory(file));
+        }
         const size_t seen = log.text().size();
         int got = -1;
         EXPECT_FALSE(fifo_waited({file}, [&] { got = read(file, 1); }));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -297,6 +298,7 @@ TEST_F(ResultSteps, ResultsAndExposureFilesThatAreNotPlainFilesAreRefusedAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> fifos;
+        std::vector<std::unique_ptr<FifoAt>> made;
         for (auto [path, kind, run] : {std::make_tuple(sim, c.sim, "run.sim"), std::make_tuple(ebw, c.ebw, "run.ebw")}) {
             std::filesystem::remove_all(path);
             if (kind == RUN) std::filesystem::copy_file(dir.file(run), path);
@@ -304,7 +306,8 @@ TEST_F(ResultSteps, ResultsAndExposureFilesThatAreNotPlainFilesAreRefusedAtOnce)
                 ASSERT_TRUE(std::filesystem::create_directory(path));
             }
             if (kind == FIFO) {
-                ASSERT_TRUE(fifo_make(path));
+                made.push_back(std::make_unique<FifoAt>(path));
+                ASSERT_TRUE(made.back()->made);
                 fifos.push_back(path);
             }
         }
