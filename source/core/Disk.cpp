@@ -45,6 +45,20 @@ DiskKind disk_kind(const char* path) {
 
 DiskKind disk_kind_here(const char* path) { return disk_kind(path); }
 
+// A FIFO under Wine has no attributes, and a device name may show those of a file: the handle
+// tells what stands there.
+bool disk_not_plain_file(const char* path) {
+    if (!path || !*path) return false;
+    const DWORD a = GetFileAttributesA(path);
+    if (a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) return true;
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool plain = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return !plain;
+}
+
 int64_t disk_file_size(const char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!path || !*path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
@@ -177,6 +191,11 @@ DiskKind disk_kind_here(const char* path) {
     struct stat st;
     if (!path || !*path || lstat(path, &st) != 0) return DISK_NONE;
     return kind_of(st);
+}
+
+bool disk_not_plain_file(const char* path) {
+    struct stat st;
+    return path && *path && stat(path, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 int64_t disk_file_size(const char* path) {

@@ -17,6 +17,11 @@ inline bool disk_exists(const char* path) { return disk_kind(path) != DISK_NONE;
 // A plain file (links followed).
 inline bool disk_is_file(const char* path) { return disk_kind(path) == DISK_FILE; }
 
+// Something other than a plain file is at path (a FIFO, a device, a pipe, a folder), which a
+// reader would wait on for ever or cannot read as data; false for a plain file, and when nothing
+// is there or it cannot be asked (the open then fails as usual).
+bool disk_not_plain_file(const char* path);
+
 // Length of the file in bytes (links followed); -1 when there is none or it cannot be asked.
 int64_t disk_file_size(const char* path);
 // Removes the file (a link itself, not what it leads to), never a folder; true when removed.

@@ -1,13 +1,12 @@
 // Token reader of the text data files.
 #include "core/Reader.h"
 
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 
@@ -73,10 +72,7 @@ int64_t text_nul_line(const char* text, size_t size) {
     return line;
 }
 
-int file_not_regular(const char* path) {
-    struct stat st;
-    return path && stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? 1 : 0;
-}
+int file_not_regular(const char* path) { return disk_not_plain_file(path) ? 1 : 0; }
 
 int file_nul_refused(const char* path) {
     if (file_not_regular(path)) return 0;

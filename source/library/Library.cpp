@@ -127,7 +127,7 @@ int convert(int k, char* path, int kind) {
 int library_version_settle(char* path, int kind) {
     // Each step brings the file one form up: four rounds cover 1.0, 2.0 and 2.1.
     for (int round = 0; round < 4; round++) {
-        FILE* f = std::fopen(path, "r");
+        FILE* f = file_not_regular(path) ? nullptr : std::fopen(path, "r");
         if (!f) {
             ERR_REPORT(SEV_ERROR, "Could not open file: ", path);
             return 1;

@@ -852,16 +852,34 @@ bool undrawn_input_gathered(const std::string& text) {
     return true;
 }
 
-// Slots 1..count of a list that no mark keeps.
+// One mark per slot 1..count of a list: the records the packing keeps.
 template <class T>
-void list_undrawn_warn(UndrawnReport& report, const ModelList<T>& list,
-                       const std::unordered_set<const void*>& kept, UndrawnKind kind,
-                       const char* (*name)(const T*)) {
-    for (int32_t i = 1; i <= *list.count; i++) {
-        const T* rec = model_list_at(list, i);
-        if (rec && !kept.count(rec)) report.record(kind, i, name ? name(rec) : nullptr);
+class KeptMarks {
+public:
+    explicit KeptMarks(const ModelList<T>& list)
+        : list_(list), marks_((size_t)(*list.count > 0 ? *list.count : 0) + 1, 0) {}
+    // Marks the record numbered n; true when it was not marked before.
+    bool number(int32_t n) {
+        if (n < 1 || (size_t)n >= marks_.size() || !model_list_at(list_, n) || marks_[(size_t)n]) return false;
+        marks_[(size_t)n] = 1;
+        return true;
     }
-}
+    // Marks the record when the list holds it at its number; true when it was not marked before.
+    bool record(const T* rec) {
+        return rec && model_list_at(list_, rec->number) == rec && number(rec->number);
+    }
+    // WARNING for every record of the list that no mark keeps.
+    void undrawn_warn(UndrawnReport& report, UndrawnKind kind, const char* (*name)(const T*)) const {
+        for (int32_t i = 1; (size_t)i < marks_.size(); i++) {
+            const T* rec = model_list_at(list_, i);
+            if (rec && !marks_[(size_t)i]) report.record(kind, i, name ? name(rec) : nullptr);
+        }
+    }
+
+private:
+    const ModelList<T>& list_;
+    std::vector<char> marks_;
+};
 
 }  // namespace
 
@@ -874,18 +892,26 @@ void pack_undrawn_gather_end(bool show) {
 
 void pack_undrawn_records_warn() {
     // What the packing keeps: the records of the icons and what goes with them.
-    std::unordered_set<const void*> kept;
+    KeptMarks<Zone> zones(zone_list);
+    KeptMarks<FlowPath> paths(path_list);
+    KeptMarks<Junction> junctions(junction_list);
+    KeptMarks<DuctSegment> ducts(duct_list);
+    KeptMarks<Css> sources(css_list);
+    KeptMarks<OccupantExposure> occupants(exposure_list);
+    KeptMarks<Annotation> notes(annotation_list);
+    KeptMarks<ControlNode> controls(control_list);
     auto keep_members = [&](const ControlNode* node) {
         if (!node || node->kind != CTRL_SUP || !node->data) return;
         const auto* sup = static_cast<const ControlSuperNodeData*>(node->data);
-        for (int32_t k = 1; sup->members && sup->element && k <= sup->element->count; k++) kept.insert(sup->members[k]);
+        for (int32_t k = 1; sup->members && sup->element && k <= sup->element->count; k++)
+            controls.record(sup->members[k]);
     };
     std::vector<const DuctSegment*> ducts_kept;
     auto keep_duct = [&](const DuctSegment* duct) {
-        if (duct && kept.insert(duct).second) ducts_kept.push_back(duct);
+        if (ducts.record(duct)) ducts_kept.push_back(duct);
     };
     auto keep_junction = [&](const Junction* j) {
-        if (j && kept.insert(j).second) keep_duct(j->dct);
+        if (junctions.record(j)) keep_duct(j->dct);
     };
     for (Level* lv = level_highest; lv; lv = lv->prev)
         for (const LevelIcon* icon = lv->icons; icon; icon = icon->next) {
@@ -893,48 +919,43 @@ void pack_undrawn_records_warn() {
             const int code = icon->code;
             if (n <= 0) continue;
             if (code == CELL_ZONE) {
-                kept.insert(model_list_at(zone_list, n));
+                zones.number(n);
             } else if (code == CELL_AHS) {
                 if (const SimpleAhs* ahs = ahs_at(n)) {
-                    kept.insert(model_list_at(zone_list, ahs->return_zone));
-                    kept.insert(model_list_at(zone_list, ahs->supply_zone));
+                    zones.number(ahs->return_zone);
+                    zones.number(ahs->supply_zone);
                 }
             } else if (path_icon(code)) {
                 const FlowPath* path = model_list_at(path_list, n);
-                kept.insert(path);
+                paths.number(n);
                 if (path && path->element && path->element->type == FE_SUP_AFE)
-                    for (const PathMember* m = path->members; m; m = m->next) kept.insert(m->path);
+                    for (const PathMember* m = path->members; m; m = m->next) paths.record(m->path);
             } else if (code == CELL_ANNOTATION) {
-                kept.insert(model_list_at(annotation_list, n));
+                notes.number(n);
             } else if (code == CELL_OCCUPANT) {
-                kept.insert(model_list_at(exposure_list, n));
+                occupants.number(n);
             } else if (code == CELL_SOURCE) {
-                kept.insert(model_list_at(css_list, n));
+                sources.number(n);
             } else if (code >= CELL_SEGMENT_UP && code <= CELL_SEGMENT_LEFT) {
                 keep_duct(model_list_at(duct_list, n));
             } else if (code >= CELL_JUNCTION && code <= CELL_TERMINAL_DOWN) {
                 keep_junction(model_list_at(junction_list, n));
             } else if (code >= CELL_SENSOR_UP && code <= CELL_SUPER_NODE && code != CELL_PHANTOM_NODE) {
-                const ControlNode* node = model_list_at(control_list, n);
-                kept.insert(node);
-                if (code == CELL_SUPER_NODE) keep_members(node);
+                controls.number(n);
+                if (code == CELL_SUPER_NODE) keep_members(model_list_at(control_list, n));
             }
         }
     // A kept duct keeps the junctions its record ends at, unless the save links its ends again
     // through the drawing (the layers are there to load the levels into).
     if (!icon_layer)
         for (size_t k = 0; k < ducts_kept.size(); k++)
-            for (const Junction* j : {ducts_kept[k]->from, ducts_kept[k]->to})
-                if (j && j->number >= 1 && j->number <= junction_count &&
-                    model_list_at(junction_list, j->number) == j)
-                    keep_junction(j);
+            for (const Junction* j : {ducts_kept[k]->from, ducts_kept[k]->to}) keep_junction(j);
     for (int32_t i = 1; i <= ahs_count; i++)
         if (const SimpleAhs* ahs = ahs_at(i))
-            for (int32_t p : {ahs->recirc_path, ahs->outdoor_path, ahs->exhaust_path})
-                kept.insert(model_list_at(path_list, p));
+            for (int32_t p : {ahs->recirc_path, ahs->outdoor_path, ahs->exhaust_path}) paths.number(p);
     auto keep_control = [&](const ControlNode* node) {
         if (!node) return;
-        kept.insert(node);
+        controls.record(node);
         keep_members(node);
     };
     for (int32_t i = 1; i <= zone_count; i++)
@@ -950,16 +971,14 @@ void pack_undrawn_records_warn() {
 
     UndrawnReport alone;
     UndrawnReport& report = gathered ? *gathered : alone;
-    list_undrawn_warn<Zone>(report, zone_list, kept, UNDRAWN_ZONE,
-                            [](const Zone* z) -> const char* { return z->name; });
-    list_undrawn_warn<FlowPath>(report, path_list, kept, UNDRAWN_PATH, nullptr);
-    list_undrawn_warn<Junction>(report, junction_list, kept, UNDRAWN_JUNCTION, nullptr);
-    list_undrawn_warn<DuctSegment>(report, duct_list, kept, UNDRAWN_DUCT, nullptr);
-    list_undrawn_warn<Css>(report, css_list, kept, UNDRAWN_SOURCE, nullptr);
-    list_undrawn_warn<OccupantExposure>(report, exposure_list, kept, UNDRAWN_OCCUPANT, nullptr);
-    list_undrawn_warn<Annotation>(report, annotation_list, kept, UNDRAWN_ANNOTATION, nullptr);
-    list_undrawn_warn<ControlNode>(report, control_list, kept, UNDRAWN_CONTROL,
-                                   [](const ControlNode* c) -> const char* { return c->name; });
+    zones.undrawn_warn(report, UNDRAWN_ZONE, [](const Zone* z) -> const char* { return z->name; });
+    paths.undrawn_warn(report, UNDRAWN_PATH, nullptr);
+    junctions.undrawn_warn(report, UNDRAWN_JUNCTION, nullptr);
+    ducts.undrawn_warn(report, UNDRAWN_DUCT, nullptr);
+    sources.undrawn_warn(report, UNDRAWN_SOURCE, nullptr);
+    occupants.undrawn_warn(report, UNDRAWN_OCCUPANT, nullptr);
+    notes.undrawn_warn(report, UNDRAWN_ANNOTATION, nullptr);
+    controls.undrawn_warn(report, UNDRAWN_CONTROL, [](const ControlNode* c) -> const char* { return c->name; });
 
     // A sub-node stays when its element's drawing shows it, or when it is the input or output.
     for (const SuperElement* e = super_element_list; e; e = e->next) {

@@ -14,7 +14,9 @@
 
 int read_ebw_header(const char* name) {
     char path[PATH_MAKE_SIZE];
-    if (path_make(path, project_drive, project_dir, name, ".ebw") || file_nul_refused(path)) return 1;
+    if (path_make(path, project_drive, project_dir, name, ".ebw") || file_not_regular(path) ||
+        file_nul_refused(path))
+        return 1;
     FILE* f = std::fopen(path, "r");
     if (!f) return 1;
     long occupants = -1, contaminants = -1;

@@ -14,7 +14,7 @@ struct Zone;
 // A walk or schedule evaluation time above a day marks it as not positioned.
 constexpr float EXPOSURE_UNPOSITIONED = 88000.0f;
 
-// 0 when "<project folder><name>.ebw" exists and its first two integers are the numbers of
+// 0 when "<project folder><name>.ebw" is a plain file and its first two integers are the numbers of
 // occupants and of contaminants of the model, else 1 (no message, except for a file holding a
 // NUL character, reported as the token reader reports it).
 int read_ebw_header(const char* name);

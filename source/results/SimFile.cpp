@@ -21,6 +21,7 @@
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
+#include "core/Reader.h"
 #include "model/Azimuth.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -284,7 +285,7 @@ int32_t sim_file_open(const char* name, int mode) {
     path_make(sim, project_drive, project_dir, name, ".sim");
     int64_t prj_time = 0, sim_time = 0, sim_length = 0;
     file_times(prj, &prj_time, nullptr);
-    if (!file_times(sim, &sim_time, &sim_length)) return 1;
+    if (!file_times(sim, &sim_time, &sim_length) || file_not_regular(sim)) return 1;
     if (mode == 1 && prj_time > sim_time)
         ERR_REPORT(SEV_WARNING, " Project file is newer than the .SIM simulation details file");
     if (mode == 1 && sim_fd != -1) sim_file_close();

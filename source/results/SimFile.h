@@ -37,7 +37,8 @@ extern SimZoneRecord* results_zone_records;    // 0 .. nnodes
 extern int32_t results_arrow_size;
 
 // 0 results available, 1 not. Mode 0 checks the file against the project and leaves it
-// closed; mode 1 opens it for Results Mode. Files are looked for in the project's folder.
+// closed; mode 1 opens it for Results Mode. Files are looked for in the project's folder; one
+// that is not a plain file (a FIFO, a folder) counts as none, without a message.
 int32_t sim_file_open(const char* name, int mode);
 void sim_file_close();
 // 1 read, 0 failed (reported).

@@ -21,6 +21,11 @@ static void open_failure_report(const DataTokens& t, const std::string& path) {
         ERR_REPORT(SEV_ERROR, " Could not open file: ", path.c_str());
 }
 
+// The reason of a failed open for the caller's message, naming the path tried.
+static std::string open_failure_text(const DataTokens& t, const std::string& path) {
+    return !t.fault().empty() ? t.fault() + " of " + path : "Could not open file: " + path;
+}
+
 // True when the record comes after the last of the records (or there is none), on the time
 // line of a file whose days begin at first_day.
 template <class Record>
@@ -80,7 +85,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     DataTokens t;
     if (!t.open(path)) {
         open_failure_report(t, path);
-        if (why) *why = !t.fault().empty() ? t.fault() : "Could not open file";
+        if (why) *why = open_failure_text(t, path);
         return -1;
     }
     if (t.next() != "WeatherFile" || t.next() != "VorodiD" || t.next() != "2.0") {
@@ -186,7 +191,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     DataTokens t;
     if (!t.open(path)) {
         open_failure_report(t, path);
-        if (why) *why = !t.fault().empty() ? t.fault() : "Could not open file";
+        if (why) *why = open_failure_text(t, path);
         return -1;
     }
     std::string kind = t.next(), prog = t.next(), version = t.next();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "FifoPath.h"
 #include "TestSupport.h"
 #include "WriteFailure.h"
 #include "shell/Startup.h"
@@ -214,6 +217,33 @@ TEST_F(LibraryTest, MissingFileAndKindOutOfRange) {
     FatalGuard guard;
     EXPECT_THROW(read(fixture_path("office.lb1"), 6), FatalExit);
     EXPECT_THROW(library_file_write(dir.file("x.lb6").c_str(), "", -1), FatalExit);
+}
+
+// A library path that names no plain file is refused at once, as a file that does not open.
+TEST_F(LibraryTest, AFifoOrAFolderIsRefusedAtOnce) {
+    const struct {
+        const char* what;
+        const char* file;
+        bool fifo;  // else a folder
+    } cases[] = {{"a FIFO", "fifo.lb1", true}, {"a folder", "folder.lb1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.file(c.file);
+        std::unique_ptr<FifoAt> fifo;
+        if (c.fifo) {
+            fifo = std::make_unique<FifoAt>(file);
+            ASSERT_TRUE(fifo->made);
+        } else {
+            ASSERT_TRUE(std::filesystem::create_directory(file));
+        }
+        const size_t seen = log.text().size();
+        int got = -1;
+        EXPECT_FALSE(fifo_waited({file}, [&] { got = read(file, 1); }));
+        EXPECT_EQ(got, 0);
+        const std::string said = log.text().substr(seen);
+        EXPECT_NE(said.find("Could not open file: " + file + "\n"), std::string::npos) << said;
+        EXPECT_EQ(list_length(week_schedule_lib_list), 0);
+    }
 }
 
 TEST_F(LibraryTest, ScheduleLibraryOfVersion20IsReadWithoutConversion) {

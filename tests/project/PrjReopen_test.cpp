@@ -105,6 +105,20 @@ TEST_F(PrjReopen, RecordsNothingDrawnKeepsAreNamedWhenOpened) {
     EXPECT_EQ(log.text().find("drawn nowhere", before), std::string::npos) << log.text().substr(before);
 }
 
+// Records that no icon of their own keeps but another kept record does (a junction at a kept
+// duct's end, a junction's control node, super node members, a super element's output) are not
+// named at open.
+TEST_F(PrjReopen, RecordsKeptThroughOthersAreNotNamedWhenOpened) {
+    for (const char* file : {"duct_junction_without_icon.prj", "junction_control_without_icon.prj",
+                             "super_output_without_icon.prj", "leak_dropped_super_node.prj"}) {
+        SCOPED_TRACE(file);
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        const size_t before = log.text().size();
+        open_file(corpus_file(file));
+        EXPECT_EQ(log.text().find("drawn nowhere", before), std::string::npos) << log.text().substr(before);
+    }
+}
+
 // A drawing-less project of many records: each is named in the log, and one message box
 // counts them by kind.
 TEST_F(PrjReopen, RecordsDrawnNowhereAreCountedInOneMessage) {

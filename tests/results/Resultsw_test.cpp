@@ -5,7 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "FifoPath.h"
 #include "TestSupport.h"
 #include "shell/AppState.h"
 #include "shell/Config.h"
@@ -15,6 +20,7 @@
 #include "project/PrjWorld.h"
 #include "model/RunControl.h"
 #include "results/ui/Resultsw.h"
+#include "results/Exposres.h"
 #include "results/SimFile.h"
 #include "results/SimRun.h"
 #include "schedules/WindPressure.h"
@@ -269,6 +275,60 @@ TEST_F(ResultSteps, ResultsModeFromTheWindViewReleasesTheWpcRecords) {
     EXPECT_TRUE(wpc_loaded.records.empty());
     EXPECT_EQ(wpc_current, 0);
     view_mode = VIEW_NORMAL;
+}
+
+// A results or exposure file that is not a plain file (a FIFO, a folder) is refused at once, as
+// no file: Results Mode says once that no results are available.
+TEST_F(ResultSteps, ResultsAndExposureFilesThatAreNotPlainFilesAreRefusedAtOnce) {
+    sim_file_close();
+    ASSERT_EQ(read_ebw_header("house"), 0);
+    enum Kind { RUN, NONE, FIFO, FOLDER };  // RUN: the file as the run wrote it
+    const struct {
+        const char* what;
+        Kind sim, ebw;
+    } cases[] = {
+        {"results file a FIFO", FIFO, RUN},
+        {"results file a folder", FOLDER, RUN},
+        {"exposure file a FIFO, no results file", NONE, FIFO},
+        {"both FIFOs", FIFO, FIFO},
+    };
+    const std::string sim = dir.file("house.sim"), ebw = dir.file("house.ebw");
+    std::filesystem::copy_file(sim, dir.file("run.sim"));
+    std::filesystem::copy_file(ebw, dir.file("run.ebw"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> fifos;
+        std::vector<std::unique_ptr<FifoAt>> made;
+        for (auto [path, kind, run] : {std::make_tuple(sim, c.sim, "run.sim"), std::make_tuple(ebw, c.ebw, "run.ebw")}) {
+            std::filesystem::remove_all(path);
+            if (kind == RUN) std::filesystem::copy_file(dir.file(run), path);
+            if (kind == FOLDER) {
+                ASSERT_TRUE(std::filesystem::create_directory(path));
+            }
+            if (kind == FIFO) {
+                made.push_back(std::make_unique<FifoAt>(path));
+                ASSERT_TRUE(made.back()->made);
+                fifos.push_back(path);
+            }
+        }
+        message_box_reset();
+        message_box_set_unattended(true);
+        view_mode = VIEW_NORMAL;
+        results_available = 0;
+        data_changed = 1;
+        int entered = -1, opened = -1;
+        EXPECT_FALSE(fifo_waited(fifos, [&] {
+            opened = sim_file_open("house", 1);
+            entered = results_mode_enter();
+        }));
+        message_box_set_unattended(false);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(entered, 0);
+        EXPECT_EQ(view_mode, VIEW_NORMAL);
+        ASSERT_EQ(message_box_history().size(), 1u);
+        EXPECT_EQ(message_box_history()[0].text, "ZaroreDaz results not available.");
+    }
+    data_changed = 0;
 }
 
 TEST(ResultTime, TextOfTheStatusBar) {

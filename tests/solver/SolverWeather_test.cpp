@@ -131,3 +131,34 @@ TEST_F(WeatherHouse, DayTypesAndHumiditiesNoRunTakesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weather or WPC file named by the project that is not there: the refusal names the path the
+// solver tried, the project's folder before the name as the project gives it.
+TEST_F(HouseText, MissingOutdoorFilesAreNamedByThePathTried) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* file;   // as the project names it, in the test's folder
+        const char* error;  // the error line, the path tried after it
+    } cases[] = {
+        {"weather file", {{"null ! no weather file", "newyear.wth ! weather file"}}, "newyear.wth",
+         "error: bad weather file newyear.wth: Could not open file: "},
+        {"WPC file",
+         {{"null ! no WPC file", "newyear.wpc ! WPC file"}, {"1/1   1/1  0  0", "1/1   1/1  1  0"}},
+         "newyear.wpc", "error: bad WPC file newyear.wpc: Could not open file: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& e : c.edits) replace(e.first, e.second);
+        std::string log_text;
+        EXPECT_EQ(run(&log_text), 2) << log_text;
+        EXPECT_NE(log_text.find(c.error + dir.file(c.file) + "\n"), std::string::npos) << log_text;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+        TearDown();
+    }
+}
+
+}  // namespace

@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "shell/AppState.h"
 #include "shell/Config.h"
 #include "shell/MenuRules.h"
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Heap.h"
 #include "core/MsgBox.h"
@@ -215,11 +214,10 @@ int results_mode_enter() {
         return 0;
     }
     if (!results_file_fits(project_name)) {
-        // Only the exposure file passed: with no results file there is nothing to show.
+        // Only the exposure file passed: with no results file there is nothing to show. A
+        // results file that does not fit was refused by its own message.
         char sim[PATH_MAKE_SIZE];
-        struct stat found;
-        if (!path_make(sim, project_drive, project_dir, project_name, ".sim") &&
-            stat(sim, &found) != 0) {
+        if (!path_make(sim, project_drive, project_dir, project_name, ".sim") && !disk_is_file(sim)) {
             results_available = 0;
             message_beep();
             message_box("ZaroreDaz results not available.", "VOZORAR2", BOX_OK | BOX_ICONSTOP);

@@ -1,0 +1,124 @@
+// FIFOs for readers that must refuse one at once: made at a path (under Wine through the
+// system's mkfifo), and a guard that frees a reader that waits on one all the same.
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+// The system's FatalExit under another name, so that the tests' FatalExit keeps its own.
+#define FatalExit FatalExit_of_the_system
+#include <windows.h>
+#undef FatalExit
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+// Runs the Unix program on the Unix name of path (Wine only), then waits until a handle to path
+// is a pipe's (made) or none opens (removed). False when it cannot, or the wait ends first.
+inline bool fifo_unix_command(const char* program, const std::string& path, bool made) {
+    using UnixName = char*(CDECL*)(const WCHAR*);
+    const auto unix_name = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    wchar_t wide[MAX_PATH];
+    if (!unix_name || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return false;
+    char* name = unix_name(wide);
+    if (!name) return false;
+    std::string command = std::string(program) + " " + name;
+    HeapFree(GetProcessHeap(), 0, name);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine does not wait for a Unix program.
+    for (int tries = 0; tries < 400; tries++) {
+        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        const DWORD type = h != INVALID_HANDLE_VALUE ? GetFileType(h) : FILE_TYPE_UNKNOWN;
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        if (made ? type == FILE_TYPE_PIPE : h == INVALID_HANDLE_VALUE) return true;
+        Sleep(25);
+    }
+    return false;
+}
+#endif
+
+// Makes a FIFO at path. False when it cannot: Windows itself has none, and Wine's is made by the
+// Unix mkfifo.
+inline bool fifo_make(const std::string& path) {
+#ifdef _WIN32
+    return fifo_unix_command("Z:\\usr\\bin\\mkfifo", path, true);
+#else
+    return mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+
+// Removes the FIFO at path (which std::filesystem cannot do under Wine: its remove_all spins).
+inline void fifo_remove(const std::string& path) {
+#ifdef _WIN32
+    fifo_unix_command("Z:\\bin\\rm -f", path, false);
+#else
+    unlink(path.c_str());
+#endif
+}
+
+// A FIFO for the life of the object.
+struct FifoAt {
+    std::string path;
+    bool made;
+    explicit FifoAt(std::string at) : path(std::move(at)), made(fifo_make(path)) {}
+    ~FifoAt() { fifo_remove(path); }
+    FifoAt(const FifoAt&) = delete;
+    FifoAt& operator=(const FifoAt&) = delete;
+};
+
+// Runs call; true when it waited on one of the FIFOs, which a writer then freed (once it had
+// waited 10 s, and every second after until the call returned). Under Wine an open or a read
+// of a FIFO does not wait.
+inline bool fifo_waited(const std::vector<std::string>& fifos, const std::function<void()>& call) {
+#ifdef _WIN32
+    (void)fifos;
+    call();
+    return false;
+#else
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, freed = false;
+    std::thread rescuer([&] {
+        std::unique_lock<std::mutex> lock(m);
+        for (auto wait = std::chrono::seconds(10); !cv.wait_for(lock, wait, [&] { return done; });
+             wait = std::chrono::seconds(1)) {
+            freed = true;
+            for (const std::string& path : fifos) {
+                const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+        }
+    });
+    call();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    rescuer.join();
+    return freed;
+#endif
+}
