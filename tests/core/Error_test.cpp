@@ -46,7 +46,8 @@ TEST(ErrorReport, EmptyPiecesDoNotEndTheMessage) {
         {"an empty text between quotes", logged("Not a valid number: ", "\"", empty.c_str(), "\""),
          "ERROR  (file f, line 1)\n Not a valid number: \"\"\n"},
         {"empty pieces first and last", logged("", "a", "", "b", ""), "ERROR  (file f, line 1)\n ab\n"},
-        {"a null piece", logged("a", static_cast<const char*>(nullptr), "b"), "ERROR  (file f, line 1)\n ab\n"},
+        {"a null piece", logged("a", static_cast<const char*>(nullptr), "b"),
+         "ERROR  (file f, line 1)\n ab\n"},
         {"a text piece", logged("<", text.c_str(), ">", ""), "ERROR  (file f, line 1)\n <x>\n"},
         {"only empty pieces", logged("", ""), "ERROR  (file f, line 1)\n \n"},
     };

@@ -3,8 +3,9 @@
 // is still taken; Tab from the day into the hours selects their text, so digits typed replace it;
 // a refused choice in the open month list gives one box.
 #include "TestSupport.h"
-#include "WindowSupport.h"
+// After the test support: windows.h declares a FatalExit of its own.
 #include "SystemBox.h"
+#include "WindowSupport.h"
 
 #include <windows.h>
 
@@ -51,7 +52,8 @@ struct GoToDialog : ::testing::Test {
         run_control.time_0 = time_0;
         run_control.date_1 = last;
         run_control.time_1 = time_1;
-        dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_GOTO_DATE_TIME), nullptr, GoToDateTimeDlgProc, 0);
+        dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_GOTO_DATE_TIME), nullptr,
+                                    GoToDateTimeDlgProc, 0);
         ASSERT_TRUE(dialog);
         pump_dialog();
     }

@@ -839,7 +839,8 @@ TEST_F(SimSheet, ADayReplacedLeavesTheNextMonthPickedTaken) {
             SendMessageA(info.hwndItem, EM_SETSEL, 0, -1);
             SendMessageA(info.hwndItem, WM_CHAR, VK_BACK, 1);
             for (const char* k = typed; *k; ++k) SendMessageA(info.hwndItem, WM_CHAR, (WPARAM)*k, 1);
-            SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(c.day, CBN_KILLFOCUS), (LPARAM)GetDlgItem(s.page(), c.day));
+            SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(c.day, CBN_KILLFOCUS),
+                         (LPARAM)GetDlgItem(s.page(), c.day));
             EXPECT_EQ(s.text(c.day), "10");
             s.choose(c.month, "Mar");
             EXPECT_EQ(w().*c.field, 31 + 28 + 10);
@@ -875,12 +876,27 @@ TEST_F(SimSheet, FocusOneActionGivesOneBox) {
         std::vector<std::string> boxes;
         const char* shown;  // what the field shows at LOOK
     } cases[] = {
-        {"Enter on an hour refused and not left", IDC_RC_STOP_HOUR, {0x10000 + '2', 0x10000 + '5', VK_RETURN, LOOK},
-         {hour_refused}, "24"},
-        {"a page switch on it", IDC_RC_STOP_HOUR, {0x10000 + '2', 0x10000 + '5', SWITCH, LOOK}, {hour_refused}, "24"},
+        {"Enter on an hour refused and not left",
+         IDC_RC_STOP_HOUR,
+         {0x10000 + '2', 0x10000 + '5', VK_RETURN, LOOK},
+         {hour_refused},
+         "24"},
+        {"a page switch on it",
+         IDC_RC_STOP_HOUR,
+         {0x10000 + '2', 0x10000 + '5', SWITCH, LOOK},
+         {hour_refused},
+         "24"},
         {"Esc after it", IDC_RC_STOP_HOUR, {0x10000 + '2', 0x10000 + '5', VK_ESCAPE}, {}, ""},
-        {"Down in the open month list", IDC_RC_START_MONTH, {OPEN_LIST, VK_DOWN, LOOK}, {date_refused}, "Jan"},
-        {"a pick in the open month list", IDC_RC_START_MONTH, {OPEN_LIST, PICK_FEB, LOOK}, {date_refused}, "Jan"},
+        {"Down in the open month list",
+         IDC_RC_START_MONTH,
+         {OPEN_LIST, VK_DOWN, LOOK},
+         {date_refused},
+         "Jan"},
+        {"a pick in the open month list",
+         IDC_RC_START_MONTH,
+         {OPEN_LIST, PICK_FEB, LOOK},
+         {date_refused},
+         "Jan"},
     };
     SystemBoxes system_boxes;
     error_mode = 2;
