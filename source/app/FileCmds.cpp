@@ -332,6 +332,12 @@ void command_save_project_as(HWND window, int notification) {
     char saved_title[FILE_BUFFER_SIZE], saved_path[FILE_BUFFER_SIZE];
     text_copy(saved_title, sizeof saved_title, file_title_buffer);
     text_copy(saved_path, sizeof saved_path, file_path_buffer);
+    char held_path[PROJECT_PATH_SIZE], held_name[PROJECT_NAME_SIZE], held_drive[PROJECT_DRIVE_SIZE],
+        held_dir[PROJECT_DIR_SIZE];
+    text_copy(held_path, sizeof held_path, project_path);
+    text_copy(held_name, sizeof held_name, project_name);
+    text_copy(held_drive, sizeof held_drive, project_drive);
+    text_copy(held_dir, sizeof held_dir, project_dir);
     file_title_buffer[0] = file_path_buffer[0] = '\0';
 
     if (!file_save_dialog(window, file_path_buffer, file_title_buffer, "PRJ")) {
@@ -347,9 +353,14 @@ void command_save_project_as(HWND window, int notification) {
         recent_projects_add(project_path);
         save_done = true;
     } else {
-        // The project keeps the new name and path: the next Save tries the same file again.
+        // The editor still holds the file it held: the caption, the save question and the next
+        // Save name that one, not the file that could not be written.
         text_copy(file_title_buffer, sizeof file_title_buffer, saved_title);
         text_copy(file_path_buffer, sizeof file_path_buffer, saved_path);
+        text_copy(project_path, sizeof project_path, held_path);
+        text_copy(project_name, sizeof project_name, held_name);
+        text_copy(project_drive, sizeof project_drive, held_drive);
+        text_copy(project_dir, sizeof project_dir, held_dir);
     }
     SetCursor(previous);
 

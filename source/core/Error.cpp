@@ -2,7 +2,6 @@
 #include "core/Error.h"
 
 #include <csignal>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,7 +25,7 @@ static KeySource key_source = nullptr;
 
 enum { MSG_MAX = 255, LOCATION_MAX = 43 };
 
-int error_report(int severity, const char* source, int line, ...) {
+int error_report_pieces(int severity, const char* source, int line, const char* const* pieces, int count) {
     if (severity < 0) {
         if (severity < -1) error_count = 0;
         return error_count;
@@ -37,14 +36,8 @@ int error_report(int severity, const char* source, int line, ...) {
     char message[MSG_MAX + 2];
     int len = 0;
     message[len++] = ' ';
-    va_list ap;
-    va_start(ap, line);
-    for (;;) {
-        const char* piece = va_arg(ap, const char*);
-        if (!piece || !*piece) break;
-        while (*piece && len < MSG_MAX) message[len++] = *piece++;
-    }
-    va_end(ap);
+    for (int i = 0; i < count; i++)
+        for (const char* piece = pieces[i]; piece && *piece && len < MSG_MAX;) message[len++] = *piece++;
     message[len++] = '\n';
     message[len] = '\0';
 

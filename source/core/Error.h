@@ -10,14 +10,21 @@ extern int32_t error_count;
 extern int32_t error_mode;  // 0 log only, 1 console and log, 2 message box and log
 extern FILE* log_file;
 
-// Joins the pieces (the list ends at the first empty string), logs the report with the
-// caption and "  (file NAME, line N)" and shows it as the output mode says.
+// Joins every piece of the list (an empty or null piece adds nothing and ends nothing), logs
+// the report with the caption and "  (file NAME, line N)" and shows it as the output mode says.
 // Severity -1 reads the error count, -2 (or lower) resets it. FATAL ends the program.
 // Returns the error count after the call.
-int error_report(int severity, const char* source, int line, ...);
+int error_report_pieces(int severity, const char* source, int line, const char* const* pieces, int count);
+
+// error_report(severity, source, line, "piece", text, ...): the pieces are C strings.
+template <class... Pieces>
+int error_report(int severity, const char* source, int line, Pieces... pieces) {
+    const char* const list[] = {static_cast<const char*>(pieces)..., nullptr};
+    return error_report_pieces(severity, source, line, list, (int)sizeof...(Pieces));
+}
 
 // Shorthand that supplies this file and line: ERR_REPORT(SEV_ERROR, "Bad: ", s)
-#define ERR_REPORT(sev, ...) error_report((sev), __FILE__, __LINE__, __VA_ARGS__, "")
+#define ERR_REPORT(sev, ...) error_report((sev), __FILE__, __LINE__, __VA_ARGS__)
 
 void error_init(int gui);
 void error_log_write(const char* caption, const char* message, const char* location);

@@ -301,7 +301,7 @@ int project_file_read(const char* path) {
     char text[64];
     if (!read_token(token, 1, (int)sizeof token) || std::strcmp(token, "VorodiD") != 0) {
         std::snprintf(text, sizeof text, "Not a VorodiD %s file", prj_versions[prj_version_index]);
-        ERR_REPORT(SEV_ERROR, *path, "\n", text);
+        ERR_REPORT(SEV_ERROR, path, "\n", text);
         reader_close();
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string>
@@ -237,7 +238,16 @@ bool dialog_leaving(HWND window) {
     return GetDlgCtrlID(focus) == IDCANCEL && GetAncestor(focus, GA_ROOT) == root && GetKeyState(VK_LBUTTON) < 0;
 }
 
-bool field_left(HWND window, int code) { return code == EN_KILLFOCUS && !dialog_leaving(window); }
+namespace {
+int field_checks_running = 0;
+}  // namespace
+
+FieldCheck::FieldCheck() : nested_(field_checks_running > 0) { field_checks_running++; }
+FieldCheck::~FieldCheck() { field_checks_running--; }
+
+bool field_left(HWND window, int code) {
+    return code == EN_KILLFOCUS && !dialog_leaving(window) && field_checks_running == 0;
+}
 
 void message_box_use_windows() {
     message_box_set_platform(windows_box);
@@ -257,6 +267,8 @@ static void field_text(HWND edit, char (&text)[EDIT_TEXT_MAX + 1]) {
 }
 
 int edit_read_real(EditBinding* binding, float minimum, float maximum, float none) {
+    const FieldCheck check;
+    if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
     edit_rule_real(text, binding->real, binding->unit, binding->category, minimum, maximum, none, shown,
@@ -283,6 +295,8 @@ int units_field_show(HWND dialog, UnitsField* field, int16_t unit) {
 }
 
 int edit_read_short(EditBinding* binding, int16_t minimum, int16_t maximum, int16_t none) {
+    const FieldCheck check;
+    if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
     int refused = edit_rule_short(text, binding->short_value, minimum, maximum, none, shown, sizeof shown);
@@ -296,6 +310,8 @@ void edit_show_short(EditBinding* binding, const int16_t* value) {
 }
 
 int edit_read_int(EditBinding* binding, int32_t minimum, int32_t maximum, int32_t none) {
+    const FieldCheck check;
+    if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
     edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
@@ -309,6 +325,8 @@ void edit_show_int(EditBinding* binding, const int32_t* value) {
 }
 
 int edit_read_date(EditBinding* binding, int32_t first, int32_t last) {
+    const FieldCheck check;
+    if (check.nested()) return 1;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
     int refused = edit_rule_date(text, binding->int_value, first, last, shown, sizeof shown);
@@ -322,6 +340,8 @@ void edit_show_date(EditBinding* binding, const int32_t* day) {
 }
 
 int date_combos_read(DateCombos* combos, int32_t first, int32_t last) {
+    const FieldCheck check;
+    if (check.nested()) return 0;
     int month = (int)SendMessageA(combos->month, CB_GETCURSEL, 0, 0);
     int index = (int)SendMessageA(combos->day, CB_GETCURSEL, 0, 0);
     date_combos_rule(month, index, combos->value, first, last);
@@ -351,6 +371,8 @@ void date_day_combo_fill(HWND day, int32_t day_of_year) {
 }
 
 int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, int part) {
+    const FieldCheck check;
+    if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
     int refused = edit_rule_time_part(text, binding->int_value, earliest, latest, part, shown, sizeof shown);
@@ -363,12 +385,23 @@ void edit_show_time(EditBinding* binding) {
     EnableWindow(binding->edit, TRUE);
 }
 
+// A field's text set anew keeps what the field shows when it is the same, the selection
+// included (the dialog selects an edit's text as Tab enters it, before the field left has
+// shown its choice); a new text in the field that has the focus is selected.
+static void field_text_set(HWND edit, const char* text) {
+    char now[EDIT_TEXT_MAX + 1] = "";
+    GetWindowTextA(edit, now, sizeof now);
+    if (std::strcmp(now, text) == 0) return;
+    SetWindowTextA(edit, text);
+    if (GetFocus() == edit) SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
 void time_edits_set(HWND hours, HWND minutes, HWND seconds, int32_t time, int enable) {
     int16_t parts[3];
     time_split_hms(time, &parts[0], &parts[1], &parts[2]);
     HWND edits[3] = {hours, minutes, seconds};
     for (int i = 0; i < 3; i++) {
-        SetWindowTextA(edits[i], time_part_text(parts[i]));
+        field_text_set(edits[i], time_part_text(parts[i]));
         EnableWindow(edits[i], enable ? TRUE : FALSE);
     }
 }

@@ -60,7 +60,6 @@ struct UnitsField {
     int16_t* unit;
 };
 
-// Limits in SI. Writes "%6g" of the value in the field's unit. Returns 0.
 // PropertySheetA for every sheet of the program: the sheet is also marked while it is being
 // cancelled, so that dialog_leaving knows it (a callback the header names still runs).
 INT_PTR property_sheet_run(PROPSHEETHEADERA* header);
@@ -79,9 +78,26 @@ void combo_list_watch(bool on);
 // has just taken the focus.
 bool dialog_leaving(HWND window);
 // A field's notification that asks for its check: EN_KILLFOCUS, unless the dialog is being
-// left (Cancel and the close box never check what was typed).
+// left (Cancel and the close box never check what was typed) or a field's check is under way.
 bool field_left(HWND window, int code);
 
+// A field's check under way for the life of the object. The box of its refusal takes the focus,
+// and what that sends (the field losing the focus, an open list closing) must not check the
+// field again while it still shows what was refused: nested() tells such a check to do nothing.
+// The readers below hold one.
+class FieldCheck {
+public:
+    FieldCheck();
+    ~FieldCheck();
+    FieldCheck(const FieldCheck&) = delete;
+    FieldCheck& operator=(const FieldCheck&) = delete;
+    bool nested() const { return nested_; }
+
+private:
+    bool nested_;
+};
+
+// Limits in SI. Writes "%6g" of the value in the field's unit. Returns 0.
 int edit_read_real(EditBinding* binding, float minimum, float maximum, float none);
 // Enables the edit and writes the SI value in the binding's unit ("%.*g", 6 digits).
 void edit_show_real(EditBinding* binding, const float* value);

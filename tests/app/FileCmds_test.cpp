@@ -111,21 +111,58 @@ TEST_F(FileCmds, SaveAsOfANewProjectStartsInTheLastFolderOrTheDocuments) {
     EXPECT_EQ(file_dialogs_seen().back().initial_dir + "house.prj", path);
 }
 
-// A failed Save As keeps the new name and path (the next Save tries that file again) but the
-// caption and the dialog buffers go back to what they were, and the list is not changed.
-TEST_F(FileCmds, SaveAsThatFailsKeepsTheNewPathForTheNextSave) {
-    const std::string path = project_saved("house");
-    const std::string bad = in_dir("missing\\other.prj");
-    file_dialog_answers().push_back(bad);
-    project_modified = 1;
-    command(IDM_SAVE_PROJECT_AS);
-    EXPECT_GT(errors(), 0);
-    EXPECT_EQ(project_modified, 1);
-    EXPECT_STREQ(project_name, "other");
-    EXPECT_STREQ(project_path, bad.c_str());
-    EXPECT_STREQ(file_title_buffer, "house.prj");
-    EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
-    EXPECT_EQ(recent(), std::vector<std::string>{path});
+// A failed Save As leaves the editor on the file it held (or untitled): the caption, the save
+// question at the window's close and the next Save all name that file, never the one that could
+// not be written, and the list is not changed.
+TEST_F(FileCmds, SaveAsThatFailsLeavesTheEditorOnTheFileItHolds) {
+    struct Case {
+        const char* what;
+        bool saved_before;
+        const char* caption;
+        const char* question;  // the name the save question gives
+    } cases[] = {
+        {"a project saved as house", true, "VOZORAR2 - house.prj", "house"},
+        {"an untitled project", false, "VOZORAR2 - (untitled)", "(untitled)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string path = c.saved_before ? project_saved("house") : "";
+        if (!c.saved_before) zone_drawn();
+        const std::string bad = in_dir("missing\\other.prj");
+        file_dialog_answers().push_back(bad);
+        project_modified = 1;
+        command(IDM_SAVE_PROJECT_AS);
+        EXPECT_GT(errors(), 0);
+        EXPECT_EQ(project_modified, 1);
+        EXPECT_EQ(caption(), c.caption);
+        EXPECT_STREQ(project_path, path.c_str());
+        EXPECT_STREQ(project_name, c.saved_before ? "house" : "");
+        EXPECT_STREQ(file_title_buffer, c.saved_before ? "house.prj" : "");
+        EXPECT_EQ(recent(), c.saved_before ? std::vector<std::string>{path} : std::vector<std::string>{});
+
+        // Closing the window asks about the same file (Cancel keeps the window).
+        message_box_history().clear();
+        message_box_script({ANSWER_CANCEL});
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(IsWindow(window));
+        ASSERT_EQ(message_box_history().size(), 1u);
+        EXPECT_EQ(message_box_history()[0].text,
+                  std::string("Save changes to current project file: ") + c.question + " ?");
+
+        // Save writes the file held, or asks for a name.
+        std::snprintf(project_description, sizeof project_description, "after the failed Save As");
+        file_dialogs_seen().clear();
+        file_dialog_answers().push_back("");
+        command(IDM_SAVE_PROJECT);
+        EXPECT_EQ(file_dialogs_seen().size(), c.saved_before ? 0u : 1u);
+        if (c.saved_before) {
+            EXPECT_EQ(project_modified, 0);
+            EXPECT_NE(read_text_file(path).find("\nafter the failed Save As\n"), std::string::npos);
+        }
+        EXPECT_FALSE(std::filesystem::exists(bad));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

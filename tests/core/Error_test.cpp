@@ -27,6 +27,37 @@ TEST(ErrorReport, LogHoldsCaptionLocationThenMessage) {
     EXPECT_EQ(log.text(), "ERROR  (file Utils, line 650)\n Bad integer: x1\n");
 }
 
+// Every piece is joined: an empty or null piece adds nothing and does not end the message, and
+// the empty piece that older calls end their list with changes nothing.
+TEST(ErrorReport, EmptyPiecesDoNotEndTheMessage) {
+    const std::string empty, text = "x";
+    struct Case {
+        const char* what;
+        std::string logged;
+        std::string expected;
+    };
+    auto logged = [](auto... pieces) {
+        ReporterReset reset;
+        LogCapture log;
+        error_report(SEV_ERROR, "f", 1, pieces...);
+        return log.text();
+    };
+    const Case cases[] = {
+        {"an empty text between quotes", logged("Not a valid number: ", "\"", empty.c_str(), "\""),
+         "ERROR  (file f, line 1)\n Not a valid number: \"\"\n"},
+        {"empty pieces first and last", logged("", "a", "", "b", ""), "ERROR  (file f, line 1)\n ab\n"},
+        {"a null piece", logged("a", static_cast<const char*>(nullptr), "b"),
+         "ERROR  (file f, line 1)\n ab\n"},
+        {"a text piece", logged("<", text.c_str(), ">", ""), "ERROR  (file f, line 1)\n <x>\n"},
+        {"only empty pieces", logged("", ""), "ERROR  (file f, line 1)\n \n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.logged, c.expected) << c.what;
+    ReporterReset reset;
+    LogCapture log;
+    ERR_REPORT(SEV_WARNING, "Date ", "", "not in range: ", empty.c_str(), "Dec30");
+    EXPECT_NE(log.text().find("\n Date not in range: Dec30\n"), std::string::npos) << log.text();
+}
+
 TEST(ErrorReport, LongMessageIsCutAt255) {
     ReporterReset reset;
     LogCapture log;

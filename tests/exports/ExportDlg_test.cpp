@@ -227,6 +227,45 @@ TEST_F(DialogWorld, DatesOverTheYearsEnd) {
     EXPECT_NE(log.text().find("Date not in range: Dec31 to Jan01"), std::string::npos);
 }
 
+// A day typed that the month shown does not have is replaced by the day kept, and the month
+// picked next keeps that day, in each date of the dialog.
+TEST_F(DialogWorld, ADayReplacedLeavesTheNextMonthPickedTaken) {
+    place_house([](std::string& text) {
+        const std::string period = "Jan01 00:00:00  Jan01 24:00:00";
+        text.replace(text.find(period), period.size(), "Dec31 00:00:00  Jan01 24:00:00");
+    });
+    solve_and_open();
+    open_export();
+    const ExportRequest& r = export_dialog_request();
+    struct Case {
+        int choice, month, day;
+        const int32_t ExportRequest::*field;
+        const char* shown;  // the day kept, Dec31
+        int32_t picked;     // January picked: Jan01, the results' only day of it
+    } cases[] = {
+        {IDC_EXPORT_LEVEL_REPORT, IDC_EXPORT_LR_MONTH, IDC_EXPORT_LR_DAY, &ExportRequest::day, "31", 1},
+        {IDC_EXPORT_FLOW_AVERAGE, IDC_EXPORT_FROM_MONTH, IDC_EXPORT_FROM_DAY, &ExportRequest::first_day, "31",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        click(c.choice);
+        ASSERT_EQ(r.*c.field, 365);
+        // Typed as keys give it: the list then has no entry chosen.
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(GetDlgItem(dialog, c.day), &info));
+        SendMessageA(info.hwndItem, EM_SETSEL, 0, -1);
+        for (const char* k = "40"; *k; ++k) SendMessageA(info.hwndItem, WM_CHAR, (WPARAM)*k, 1);
+        notify(c.day, CBN_KILLFOCUS);
+        EXPECT_EQ(text(c.day), c.shown);
+        SendDlgItemMessageA(dialog, c.month, CB_SETCURSEL, 0, 0);
+        notify(c.month, CBN_SELCHANGE);
+        EXPECT_EQ(r.*c.field, c.picked);
+    }
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
 // The current level holds no zone: the level list offers the levels with zones, the first one
 // chosen, and a zone of it is exported.
 TEST_F(DialogWorld, ZoneExportFromALevelWithoutZones) {

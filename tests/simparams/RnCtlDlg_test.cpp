@@ -6,6 +6,7 @@
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
 #include "modelsheets/SheetDriver.h"
+#include "SystemBox.h"
 #include "WindowShot.h"
 
 #include <windows.h>
@@ -811,6 +812,144 @@ TEST_F(SimSheet, FocusKeysChooseWhatOkStores) {
         else
             EXPECT_EQ(run_control.*c.field, c.stored);
     }
+}
+
+// A day typed that the month shown does not have is replaced by the day kept, and the month
+// picked next keeps that day, in every date of the page.
+TEST_F(SimSheet, ADayReplacedLeavesTheNextMonthPickedTaken) {
+    struct Case {
+        int month, day;
+        int32_t RunControl::*field;
+    } cases[] = {
+        {IDC_RC_START_MONTH, IDC_RC_START_DAY, &RunControl::date_0},
+        {IDC_RC_STOP_MONTH, IDC_RC_STOP_DAY, &RunControl::date_1},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        s.choose(c.month, "Feb");
+        s.choose(c.day, "10");
+        ASSERT_EQ(w().*c.field, 31 + 10);
+        for (const char* typed : {"29", "", "40"}) {
+            SCOPED_TRACE(typed);
+            // Typed as keys give it: the list then has no entry chosen.
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(GetComboBoxInfo(GetDlgItem(s.page(), c.day), &info));
+            SendMessageA(info.hwndItem, EM_SETSEL, 0, -1);
+            SendMessageA(info.hwndItem, WM_CHAR, VK_BACK, 1);
+            for (const char* k = typed; *k; ++k) SendMessageA(info.hwndItem, WM_CHAR, (WPARAM)*k, 1);
+            SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(c.day, CBN_KILLFOCUS),
+                         (LPARAM)GetDlgItem(s.page(), c.day));
+            EXPECT_EQ(s.text(c.day), "10");
+            s.choose(c.month, "Mar");
+            EXPECT_EQ(w().*c.field, 31 + 28 + 10);
+            EXPECT_EQ(s.combo(c.month), "Mar");
+            EXPECT_EQ(s.combo(c.day), "10");
+            s.choose(c.month, "Feb");
+        }
+    }
+    EXPECT_EQ(errors_logged().find("ERROR"), std::string::npos);
+    s.cancel();
+}
+
+// The sheet run as the program runs it, with the system's boxes (each takes the focus while it
+// is up, then gives it back) and keys posted to the focus: one action gives at most one box, with
+// its whole text. A refused hour typed and not left is told once at Enter or a page switch and
+// not at all at Esc; a month past the weather file's days reached in the open list, by a key or
+// by a pick with its three notifications, is told once and the list shows the month kept.
+TEST_F(SimSheet, FocusOneActionGivesOneBox) {
+    sheet_kit_modeless = false;
+    sheet_kit_hidden = false;
+    const std::string wth = folder + "\\newyear.wth";
+    write_text_file(wth, "WeatherFile VorodiD 2.0\nOver the new year\n12/30 1/2\n");
+    std::snprintf(weather_file, sizeof weather_file, "%s", wth.c_str());
+    const RunControl kept = run_control;
+    ASSERT_EQ(kept.date_0, 1);
+    enum { OPEN_LIST = -1, SWITCH = -2, PICK_FEB = -3, LOOK = -4 };
+    const std::string hour_refused = "Value must not be greater than 24.";
+    const std::string date_refused = "Date not in range: Dec30 to Jan02";
+    const struct Case {
+        const char* name;
+        int id;
+        std::vector<int> keys;  // virtual keys, characters as 0x10000 + the character
+        std::vector<std::string> boxes;
+        const char* shown;  // what the field shows at LOOK
+    } cases[] = {
+        {"Enter on an hour refused and not left",
+         IDC_RC_STOP_HOUR,
+         {0x10000 + '2', 0x10000 + '5', VK_RETURN, LOOK},
+         {hour_refused},
+         "24"},
+        {"a page switch on it",
+         IDC_RC_STOP_HOUR,
+         {0x10000 + '2', 0x10000 + '5', SWITCH, LOOK},
+         {hour_refused},
+         "24"},
+        {"Esc after it", IDC_RC_STOP_HOUR, {0x10000 + '2', 0x10000 + '5', VK_ESCAPE}, {}, ""},
+        {"Down in the open month list",
+         IDC_RC_START_MONTH,
+         {OPEN_LIST, VK_DOWN, LOOK},
+         {date_refused},
+         "Jan"},
+        {"a pick in the open month list",
+         IDC_RC_START_MONTH,
+         {OPEN_LIST, PICK_FEB, LOOK},
+         {date_refused},
+         "Jan"},
+    };
+    SystemBoxes system_boxes;
+    error_mode = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_control = kept;
+        std::string looked;
+        dialog_actions().push_back([&c](HWND sheet) {
+            HWND field = GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), c.id);
+            SetFocus(field);
+            SendMessageA(field, EM_SETSEL, 0, -1);
+        });
+        for (int key : c.keys)
+            dialog_actions().push_back([&c, &looked, key](HWND sheet) {
+                HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+                HWND field = GetDlgItem(page, c.id);
+                if (key == OPEN_LIST) {
+                    SendMessageA(field, CB_SHOWDROPDOWN, TRUE, 0);
+                } else if (key == SWITCH) {
+                    PropSheet_SetCurSel(sheet, nullptr, OUTPUT);
+                } else if (key == PICK_FEB) {
+                    SendMessageA(field, CB_SETCURSEL, 1, 0);
+                    SendMessageA(page, WM_COMMAND, MAKEWPARAM(c.id, CBN_SELCHANGE), (LPARAM)field);
+                    SendMessageA(page, WM_COMMAND, MAKEWPARAM(c.id, CBN_SELENDOK), (LPARAM)field);
+                    SendMessageA(field, CB_SHOWDROPDOWN, FALSE, 0);
+                } else if (key == LOOK) {
+                    char text[32] = "";
+                    GetWindowTextA(field, text, sizeof text);
+                    looked = text;
+                } else if (key > 0x10000) {
+                    PostMessageA(GetFocus(), WM_CHAR, (WPARAM)(key - 0x10000), 1);
+                } else {
+                    PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key,
+                                 (LPARAM)(1 | (MapVirtualKeyA((UINT)key, MAPVK_VK_TO_VSC) << 16)));
+                }
+            });
+        message_box_history().clear();
+        // A sheet that stays open is cancelled by the next tick without an action.
+        command(IDM_SIM_PARAMETERS);
+        EXPECT_TRUE(dialog_actions().empty());  // the sheet stayed open for every key
+        dialog_actions().clear();
+        std::vector<std::string> shown;
+        for (const ShownBox& b : message_box_history()) {
+            const std::string line = b.text.substr(0, b.text.find('\n'));
+            shown.push_back(line.empty() ? line : line.substr(1));
+        }
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(looked, c.shown);
+        EXPECT_EQ(run_control.time_1, kept.time_1);
+        EXPECT_EQ(run_control.date_0, kept.date_0);
+    }
+    error_mode = 0;
+    std::snprintf(weather_file, sizeof weather_file, "null");
 }
 
 }  // namespace

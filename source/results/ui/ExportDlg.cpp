@@ -223,15 +223,14 @@ void instant_date_read(HWND d, int row) {
     instant_rows_show(d);
 }
 
-// A day typed into a day combo: an entry of the list is taken as picked, anything else is replaced.
+// A day typed into a day combo: an entry of the list is taken as picked, anything else is replaced
+// by the day kept, chosen in the list so that the next month picked keeps it.
 bool day_typed(HWND combo, int32_t day) {
     char text[8] = "";
     GetWindowTextA(combo, text, sizeof text);
     const LRESULT found = SendMessageA(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
     if (found == CB_ERR) {
-        char shown[8];
-        std::snprintf(shown, sizeof shown, "%d", date_day_of_month(day));
-        SetWindowTextA(combo, shown);
+        date_day_combo_fill(combo, day);
         return false;
     }
     SendMessageA(combo, CB_SETCURSEL, (WPARAM)found, 0);

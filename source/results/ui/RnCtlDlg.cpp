@@ -113,7 +113,7 @@ template <size_t N>
 bool numbers_command(HWND page, const NumberField (&fields)[N], int id, int code) {
     for (const NumberField& f : fields)
         if (f.id == id) {
-            if (code == EN_KILLFOCUS) number_read(page, f);
+            if (field_left(page, code)) number_read(page, f);
             return true;
         }
     return false;
@@ -206,7 +206,7 @@ bool time_command(HWND page, int id, int code) {
     const int n = time_groups(groups);
     for (int i = 0; i < n; i++)
         if (id >= groups[i].hour_id && id <= groups[i].hour_id + 2) {
-            if (code == EN_KILLFOCUS) time_part_read(page, groups[i], id - groups[i].hour_id + 1);
+            if (field_left(page, code)) time_part_read(page, groups[i], id - groups[i].hour_id + 1);
             return true;
         }
     return false;
@@ -240,33 +240,38 @@ void date_show(HWND page, int month_id, int day_id, int32_t day, bool on) {
 
 // The day of the group from its combos. They are filled again only when they do not show that
 // day (another month's days, a day the rule moved), and not while the list that chose is open:
-// its closing reads it once more.
+// its closing reads it once more, so a refused choice is taken back in the open list at once.
 void date_choice_read(HWND page, const DateGroup& g, int id) {
     static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const FieldCheck check;
+    if (check.nested()) return;
     HWND month = item(page, g.month_id), day = item(page, g.day_id);
     const int m = (int)SendMessageA(month, CB_GETCURSEL, 0, 0);
     const int d = (int)SendMessageA(day, CB_GETCURSEL, 0, 0);
-    date_combos_rule(m, d, g.value, g.first, g.last);
+    const bool refused = date_combos_rule(m, d, g.value, g.first, g.last) != 0;
     const int shown_month = date_month(*g.value) - 1;
     if (shown_month == m && date_day_of_month(*g.value) - 1 == d &&
         SendMessageA(day, CB_GETCOUNT, 0, 0) == month_days[shown_month])
         return;
     if (!SendMessageA(item(page, id), CB_GETDROPPEDSTATE, 0, 0))
         date_combos_fill(month, day, *g.value, 1);
+    else if (refused && shown_month == m)
+        SendMessageA(day, CB_SETCURSEL, (WPARAM)(date_day_of_month(*g.value) - 1), 0);
+    else if (refused)
+        SendMessageA(month, CB_SETCURSEL, (WPARAM)shown_month, 0);
     else if (id == g.month_id && shown_month == m)
         date_day_combo_fill(day, *g.value);  // the day the rule moved into the range, read again at closing
 }
 
-// A day typed that is not in the list is replaced by the current day; one in the list is chosen.
+// A day typed that is not in the list is replaced by the current day, chosen in the list so that
+// the next month picked keeps it; one in the list is chosen.
 void date_typed_read(HWND page, const DateGroup& g) {
     HWND day = item(page, g.day_id);
     char text[8] = "";
     GetWindowTextA(day, text, sizeof text);
     const LRESULT found = SendMessageA(day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
     if (found == CB_ERR) {
-        char current[8];
-        std::snprintf(current, sizeof current, "%d", date_day_of_month(*g.value));
-        SetWindowTextA(day, current);
+        date_day_combo_fill(day, *g.value);
     } else {
         SendMessageA(day, CB_SETCURSEL, (WPARAM)found, 0);
         date_choice_read(page, g, g.day_id);
@@ -282,7 +287,7 @@ bool date_command(HWND page, int id, int code) {
         // A choice counts as it is made, from the keys too, and once more when the list closes.
         if (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP)
             date_choice_read(page, g, id);
-        else if (code == CBN_KILLFOCUS && id == g.day_id)
+        else if (code == CBN_KILLFOCUS && id == g.day_id && !dialog_leaving(page))
             date_typed_read(page, g);
         return true;
     }
@@ -423,6 +428,8 @@ void run_control_fill(HWND page) {
 // The checks made when the page is left: true when it may be left.
 bool run_control_leave(HWND page) {
     if (!dates_and_times_read(page)) return false;
+    // A box below takes the focus: the field that had it is checked when it is left again.
+    const FieldCheck check;
     if (const char* message = run_control_steps_check(*st.rc)) {
         ERR_REPORT(SEV_ERROR, message);
         SetFocus(item(page, IDC_RC_STEP_HOUR));
@@ -460,7 +467,7 @@ void run_control_command(HWND page, int id, int code) {
         check(page, IDC_RC_RESET_AMBIENT, st.reset == RESET_AMBIENT);
         check(page, IDC_RC_RESET_RESULTS, st.reset == RESET_RESULTS);
     } else if (id == IDC_RC_PBLDG) {
-        if (code == EN_KILLFOCUS) number_read(page, pbldg_field());
+        if (field_left(page, code)) number_read(page, pbldg_field());
     } else if (id == IDC_RC_PBLDG_UNIT) {
         if (code == CBN_SELCHANGE) units_combo_changed(page, id, IDC_RC_PBLDG, UNITS_PRESSURE, &rc.Pbldg, &rc.uPb);
     } else if (!time_command(page, id, code)) {
@@ -652,7 +659,7 @@ void airflow_command(HWND page, int id, int code) {
     const int n = airflow_numbers(fields);
     for (int i = 0; i < n; i++)
         if (fields[i].id == id) {
-            if (code == EN_KILLFOCUS) number_read(page, fields[i]);
+            if (field_left(page, code)) number_read(page, fields[i]);
             return;
         }
     if (id == IDC_AN_ACNVG_UNIT) {
@@ -752,7 +759,7 @@ void contaminant_command(HWND page, int id, int code) {
     const int n = contaminant_numbers(fields);
     for (int i = 0; i < n; i++)
         if (fields[i].id == id) {
-            if (code == EN_KILLFOCUS) number_read(page, fields[i]);
+            if (field_left(page, code)) number_read(page, fields[i]);
             return;
         }
     if (id == IDC_CN_CELLDX_UNIT) {

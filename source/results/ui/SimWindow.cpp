@@ -263,15 +263,14 @@ void go_to_init(HWND dialog) {
     go_to_times_show(dialog);
 }
 
-// A day typed into the day combo: an entry is taken as picked, anything else is replaced.
+// A day typed into the day combo: an entry is taken as picked, anything else is replaced by the
+// day kept, chosen in the list so that the next month picked keeps it.
 void go_to_day_typed(HWND dialog) {
     char text[8] = "";
     GetWindowTextA(go_to.combos.day, text, sizeof text);
     const LRESULT found = SendMessageA(go_to.combos.day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
     if (found == CB_ERR) {
-        char day[8];
-        std::snprintf(day, sizeof day, "%d", date_day_of_month(go_to.day));
-        SetWindowTextA(go_to.combos.day, day);
+        date_day_combo_fill(go_to.combos.day, go_to.day);
         return;
     }
     SendMessageA(go_to.combos.day, CB_SETCURSEL, (WPARAM)found, 0);
