@@ -167,7 +167,10 @@ TEST(SolverWindow, TheProgramShowsItsRunAndStopEndsItWithCodeOne) {
     EXPECT_TRUE(wait_for([&] { return (window = run_window_of(process.dwProcessId)) != nullptr; }, 30));
     std::string first, later;
     if (window) {
-        EXPECT_EQ(control_text(window, SOLVER_WINDOW_PROJECT), "house");
+        // The window may be found before its rows are made.
+        std::string project;
+        EXPECT_TRUE(wait_for([&] { return (project = control_text(window, SOLVER_WINDOW_PROJECT)) == "house"; }, 30))
+            << project;
         EXPECT_TRUE(wait_for([&] { return !(first = control_text(window, SOLVER_WINDOW_INSTANT)).empty(); }, 30));
         EXPECT_TRUE(wait_for(
             [&] {
