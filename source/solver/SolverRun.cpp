@@ -634,8 +634,8 @@ void Run::note_held(const std::vector<char>& held, const std::vector<double>& us
         if (!ever_held_[i]) unsettled.held_doors++;
         ever_held_[i] = 1;
         const SolverLink& l = net_.links[i];
-        unsettled.held_flow = std::max(unsettled.held_flow, std::max(std::fabs(l.flow - l.flow_back - (used[2 * i] - used[2 * i + 1])),
-                                                                     std::fabs(l.flow_back - used[2 * i + 1])));
+        const double forth = std::fabs(l.flow - l.flow_back - (used[2 * i] - used[2 * i + 1]));
+        unsettled.held_flow = std::max(unsettled.held_flow, std::max(forth, std::fabs(l.flow_back - used[2 * i + 1])));
     }
     unsettled.held_steps += any;
 }
@@ -656,7 +656,8 @@ double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, con
             if ((*held)[i])
                 *flow = std::max(*flow, std::fabs(l.flow - used[2 * i]));
             else
-                *flow = std::max(*flow, std::max(std::fabs(l.flow - used[2 * i]), std::fabs(l.flow_back - used[2 * i + 1])));
+                *flow = std::max(*flow, std::max(std::fabs(l.flow - used[2 * i]),
+                                                 std::fabs(l.flow_back - used[2 * i + 1])));
         }
         for (size_t i = 0; i < net_.nodes.size(); i++)
             *density = std::max(*density, std::fabs(net_.nodes[i].rho - rho[i]) / rho[i]);
