@@ -304,7 +304,7 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
         const Written w = run(dir, c.b);
         ASSERT_EQ(w.code, 0) << w.log;
         EXPECT_EQ(w.log.find("error"), std::string::npos) << w.log;
-        EXPECT_LE(lines_with(w.log, "steps took the airflow of their start's concentrations"), 1u) << w.log;
+        EXPECT_LE(lines_with(w.log, "steps ended by rule"), 1u) << w.log;
         EXPECT_EQ(lines_with(w.log, "WARNING: the airflow"), 0u) << w.log;
         ASSERT_EQ(w.C.size(), (size_t)(c.b.end / c.b.output + 1));
         const Written once = run(dir, c.b, false);
