@@ -222,8 +222,9 @@ void network_conditions(Network* net, int32_t day_type, int32_t time);
 void network_steady_outdoor(Network* net);
 // Pressures by Newton's method within the network's settings; flows of every link. Returns
 // the largest mass imbalance of a variable-pressure node, kg/s; `converged` tells whether it
-// meets the settings' tolerances, `worst_node` where it is.
-double network_airflow(Network* net);
+// meets the settings' tolerances, `worst_node` where it is. With `share` above 0 it stops as
+// soon as the imbalance is that share of the tolerance, unpolished.
+double network_airflow(Network* net, double share = 0);
 // The imbalance (kg/s) that the rounding of double precision leaves at the worst node of the
 // network's last solution: tolerances below it cannot be met.
 double network_roundoff(const Network& net);

@@ -841,7 +841,7 @@ static std::vector<int32_t> node_levels(const Network& net, const std::vector<in
     return level;
 }
 
-double network_airflow(Network* net) {
+double network_airflow(Network* net, double share) {
     const AirflowSettings& set = net->settings;
     const size_t nodes = net->nodes.size(), links = net->links.size();
     std::vector<int32_t> unknown(nodes, -1), node_of;
@@ -1048,9 +1048,8 @@ double network_airflow(Network* net) {
     for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
         // Beyond the run control's limits the solution is polished down to round-off; limits
         // tighter than that are followed until met or until no step lowers the imbalance.
-        if (worst <=
-            std::min(1e-12 + 1e-10 * largest_flow, set.abs_tolerance + set.rel_tolerance * largest_flow))
-            break;
+        const double tolerance = set.abs_tolerance + set.rel_tolerance * largest_flow;
+        if (worst <= (share > 0 ? share * tolerance : std::min(1e-12 + 1e-10 * largest_flow, tolerance))) break;
         step = r;
         if (!reuse || !a.solve_again(step)) {
             reuse = false;

@@ -256,10 +256,13 @@ public:
     ReportFile* report = nullptr;  // the report nodes' values of every written step
     // The steps of the last pass whose airflow did not settle with the concentrations they
     // reached, and the largest change of a flow (kg/s) and of a density (relative) between their
-    // last two passes.
+    // last two passes. Steps that held the regime of some doors: their count, the doors (each
+    // counted once) and the largest change of such a door's flow each way (kg/s).
     struct Unsettled {
         int64_t steps = 0;
         double flow = 0, density = 0;
+        int64_t held_steps = 0, held_doors = 0;
+        double held_flow = 0;
     } unsettled;
 
 private:
@@ -268,7 +271,9 @@ private:
     // The step's outdoor air, conditions and controls, as the airflow reads them; "" or the fault.
     std::string airflow_inputs(int32_t day, int32_t day_type, int32_t time);
     // The airflow of the inputs set; false with `fault` set as airflow().
-    bool airflow_solve(int32_t day, int32_t day_type, int32_t time);
+    // With `share` above 0 the solution stops at that share of the tolerance, unpolished, and
+    // is not kept for a later step.
+    bool airflow_solve(int32_t day, int32_t day_type, int32_t time, double share = 0);
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
     bool contaminant_step(int32_t day, int32_t time);
@@ -277,8 +282,15 @@ private:
     // How far the airflow of the concentrations the step reached lies from the flows and
     // densities it was taken with, in units of the airflow's tolerance (at most 1: it holds);
     // the flows tried first at the pressures kept (when `tried`), then solved. Below 0 on a fault.
+    // A two-way link whose end airflow passes air one way where the flows used passed it both
+    // ways, or the reverse, is held (`held` per link): only its net flow is measured.
     double step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
-                               const std::vector<double>& rho, bool tried, double* flow, double* density);
+                               const std::vector<double>& rho, bool tried, double* flow, double* density,
+                               std::vector<char>* held);
+    // Counts the step's held links (`held`, their flows `used`) once it stands.
+    void note_held(const std::vector<char>& held, const std::vector<double>& used);
+    // Per link, whether the doors' regime was held at some step of the pass.
+    std::vector<char> ever_held_;
     // The last settled step's instant, and its start: per link its flow and flow_back (the end
     // airflow of the step before), and the densities of its start's concentrations. With the end
     // airflow and densities of the step it makes the next step's guess; it is taken only within
@@ -385,7 +397,7 @@ std::string Run::airflow_inputs(int32_t day, int32_t day_type, int32_t time) {
     return bad;
 }
 
-bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time) {
+bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time, double share) {
     solved_ = Instant{};
     // Inputs equal to those of the last solution passed its pose check and keep it.
     if (inputs_.unchanged(net_)) {
@@ -399,7 +411,8 @@ bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time) {
         fault = bad + " " + step_text(day, time);
         return false;
     }
-    double worst = network_airflow(&net_);
+    double worst = network_airflow(&net_, share);
+    if (share > 0) inputs_.forget();
     if (!net_.converged) {
         inputs_.forget();
         char b[64];
@@ -513,6 +526,10 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
             const double q = last / before;
             return before != 0 && q > 0 && q < 1 ? last * q : last;
         };
+        // A link that switched between one-way and two-way flow over the step before moved the
+        // others' flows by its jump, which is no trend: then every flow and pressure stays.
+        bool jumped = false;
+        for (size_t i = 0; i < nl && !jumped; i++) jumped = (trend_.flows[2 * i + 1] != 0) != (used[2 * i + 1] != 0);
         for (size_t i = 0; i < nl; i++) {
             SolverLink& l = net_.links[i];
             const double* was = &trend_.flows[2 * i];
@@ -521,7 +538,7 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
             const double back =
                 now[1] + carried(now[1] - was[1], deep ? was[1] - trend_.older[2 * i + 1] : 0);
             const int one = sign(now[0] - now[1]), other = sign(now[1]);
-            const bool kept = sign(was[0] - was[1]) == one && sign(flow - back) == one &&
+            const bool kept = !jumped && sign(was[0] - was[1]) == one && sign(flow - back) == one &&
                               sign(was[1]) == other && sign(back) == other && std::isfinite(flow) &&
                               std::isfinite(back);
             l.flow = kept ? flow : now[0];
@@ -532,7 +549,7 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
         for (size_t i = 0; i < nn; i++) {
             SolverNode& n = net_.nodes[i];
             n.rho = rho[i] + (end_rho[i] - trend_.rho[i]);
-            if (n.kind != NODE_AMBIENT && n.variable_pressure) n.P = 2 * n.P - trend_.P[i];
+            if (n.kind != NODE_AMBIENT && n.variable_pressure && !jumped) n.P = 2 * n.P - trend_.P[i];
         }
         // The flows are no longer those of the last solution.
         inputs_.forget();
@@ -552,8 +569,29 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
     rho.resize(nn);
     constexpr int PASSES = 12;
     double last = 0, flow = 0, density = 0;
+    // Per link, whether its regime is held over the step.
+    std::vector<char> held(nl, 0);
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
+        // A held link passes air as the pass before took it, each way moved alike to the net
+        // flow of the airflow solved last; where its flows would then change sign, it is held
+        // no longer.
+        for (size_t i = 0; pass > 1 && i < nl; i++) {
+            if (!held[i]) continue;
+            SolverLink& l = net_.links[i];
+            const double move = l.flow - used[2 * i], back = used[2 * i + 1];
+            if (back == 0) {
+                l.flow_back = 0;
+                continue;
+            }
+            const double forth = used[2 * i] - back + 0.5 * move, back_moved = back + 0.5 * move;
+            if ((forth > 0) != (used[2 * i] - back > 0) || (back_moved < 0) != (back < 0) || back_moved == 0 ||
+                forth == 0) {
+                held[i] = 0;
+                continue;
+            }
+            l.flow_back = back_moved;
+        }
         for (size_t i = 0; i < nl; i++) {
             used[2 * i] = net_.links[i].flow;
             used[2 * i + 1] = net_.links[i].flow_back;
@@ -563,9 +601,12 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
         if (!contaminant_step(day, time)) return false;
         // A guess has no pressures of its own to try.
         const bool tried = !(guessed && pass == 1);
-        const double change = step_airflow_change(day, day_type, time, used, rho, tried, &flow, &density);
+        const double change = step_airflow_change(day, day_type, time, used, rho, tried, &flow, &density, &held);
         if (change < 0) return false;
-        if (change <= 1) return true;
+        if (change <= 1) {
+            note_held(held, used);
+            return true;
+        }
         if (pass == 1) keep(first);
         // Not half as far as the pass before, or out of passes: the pass with the airflow of the
         // start's concentrations stands.
@@ -584,8 +625,24 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
     return airflow(day, day_type, time);
 }
 
+void Run::note_held(const std::vector<char>& held, const std::vector<double>& used) {
+    bool any = false;
+    ever_held_.resize(held.size(), 0);
+    for (size_t i = 0; i < held.size(); i++) {
+        if (!held[i]) continue;
+        any = true;
+        if (!ever_held_[i]) unsettled.held_doors++;
+        ever_held_[i] = 1;
+        const SolverLink& l = net_.links[i];
+        const double forth = std::fabs(l.flow - l.flow_back - (used[2 * i] - used[2 * i + 1]));
+        unsettled.held_flow = std::max(unsettled.held_flow, std::max(forth, std::fabs(l.flow_back - used[2 * i + 1])));
+    }
+    unsettled.held_steps += any;
+}
+
 double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
-                                const std::vector<double>& rho, bool tried, double* flow, double* density) {
+                                const std::vector<double>& rho, bool tried, double* flow, double* density,
+                                std::vector<char>* held) {
     const AirflowSettings& set = net_.settings;
     const auto measure = [&]() {
         double largest = 0;
@@ -593,7 +650,14 @@ double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, con
         for (size_t i = 0; i < net_.links.size(); i++) {
             const SolverLink& l = net_.links[i];
             largest = std::max(largest, std::max(std::fabs(l.flow), std::fabs(l.flow_back)));
-            *flow = std::max(*flow, std::max(std::fabs(l.flow - used[2 * i]), std::fabs(l.flow_back - used[2 * i + 1])));
+            // A link that switched between one-way and two-way flow keeps the regime it was
+            // taken with over the step: its net flow must settle.
+            (*held)[i] = (l.flow_back != 0) != (used[2 * i + 1] != 0);
+            if ((*held)[i])
+                *flow = std::max(*flow, std::fabs(l.flow - used[2 * i]));
+            else
+                *flow = std::max(*flow, std::max(std::fabs(l.flow - used[2 * i]),
+                                                 std::fabs(l.flow_back - used[2 * i + 1])));
         }
         for (size_t i = 0; i < net_.nodes.size(); i++)
             *density = std::max(*density, std::fabs(net_.nodes[i].rho - rho[i]) / rho[i]);
@@ -624,6 +688,11 @@ double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, con
     }
     // The flows are no longer those of the last solution, whatever its inputs.
     inputs_.forget();
+    // A solution to a tenth of the tolerance tells a step that does not hold; one that may hold
+    // is polished and measured again.
+    if (!airflow_solve(day, day_type, time, 0.1)) return -1;
+    const double rough = measure();
+    if (rough > 1) return rough;
     if (!airflow_solve(day, day_type, time)) return -1;
     return measure();
 }
@@ -726,6 +795,7 @@ int Run::pass(Writer* w) {
     unsettled = Unsettled{};
     solved_ = Instant{};
     trend_ = Trend{};
+    ever_held_.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
@@ -1039,12 +1109,16 @@ int solver_run(const char* project_file, FILE* log) {
         return 1;
     }
     if (!w.ok) return fault(log, cannot_write(sim));
-    if (log && run.unsettled.steps > 0)
+    const Run::Unsettled& u = run.unsettled;
+    if (log && u.steps + u.held_steps > 0)
         std::fprintf(log,
-                     "%lld steps took the airflow of their start's concentrations, as the airflow did not settle "
-                     "with the concentrations they reached (largest change between their last passes: %g kg/s "
-                     "of a flow, %g of a density)\n",
-                     (long long)run.unsettled.steps, run.unsettled.flow, run.unsettled.density);
+                     "%lld steps ended by rule, as the airflow did not settle with the concentrations they "
+                     "reached: %lld kept the one-way or two-way flow of their start through %lld doors their "
+                     "mixing switched (largest change of such a door's flow: %g kg/s), %lld took the airflow of "
+                     "their start's concentrations (largest change between their last passes: %g kg/s of a "
+                     "flow, %g of a density)\n",
+                     (long long)(u.steps + u.held_steps), (long long)u.held_steps, (long long)u.held_doors,
+                     u.held_flow, (long long)u.steps, u.flow, u.density);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     int32_t clock_day = 0, clock_time = 0;
     restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day,

@@ -304,7 +304,7 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
         const Written w = run(dir, c.b);
         ASSERT_EQ(w.code, 0) << w.log;
         EXPECT_EQ(w.log.find("error"), std::string::npos) << w.log;
-        EXPECT_LE(lines_with(w.log, "steps took the airflow of their start's concentrations"), 1u) << w.log;
+        EXPECT_LE(lines_with(w.log, "steps ended by rule"), 1u) << w.log;
         EXPECT_EQ(lines_with(w.log, "WARNING: the airflow"), 0u) << w.log;
         ASSERT_EQ(w.C.size(), (size_t)(c.b.end / c.b.output + 1));
         const Written once = run(dir, c.b, false);
@@ -318,6 +318,76 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
                 top = std::max(top, w.C[k][i]);
             }
         EXPECT_LE(largest, c.agree * top);
+    }
+}
+
+// Rooms whose air the step's mixing carries across their door's two-way threshold: the step
+// whose end airflow passes air through the door otherwise than its start did keeps the door's
+// start regime over the step, holds with the other flows and the densities settled, and takes
+// one pass; the log's one line counts it.
+TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorKeepsTheDoorsRegimeAndTakesOnePass) {
+    struct Case {
+        const char* what;
+        Building b;
+    };
+    const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
+    auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
+        Building b;
+        b.species = s;
+        b.Ta = T_b;
+        b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
+        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+        b.step = b.output = step;
+        b.end = 6 * 3600;
+        return b;
+    };
+    const Case cases[] = {
+        {"water vapour poured into a room at 20 C beside another, 60 s", pair(h2o, 1e-5, 293.15, 293.15, 60)},
+        {"water vapour poured into a room at 20 C beside another, 5 min", pair(h2o, 1e-5, 293.15, 293.15, 300)},
+        {"SF6 poured into a room at 20 C beside another, 60 s", pair(sf6, 1e-6, 293.15, 293.15, 60)},
+        {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min", pair(sf6, 1e-6, 293.15, 293.155, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Written w = run(dir, c.b);
+        ASSERT_EQ(w.code, 0) << w.log;
+        // Every step is written: a step whose end airflow passes air through the door otherwise
+        // than the step before's.
+        std::vector<int32_t> flips;
+        for (size_t k = 1; k < w.flows.size(); k++)
+            if ((w.flows[k][0].second != 0) != (w.flows[k - 1][0].second != 0)) flips.push_back((int32_t)k);
+        ASSERT_FALSE(flips.empty());
+        // The first such step takes one pass: the runs that end before it and with it differ by
+        // one step and one pass.
+        auto counted = [&](int32_t steps) {
+            Building part = c.b;
+            part.end = steps * c.b.step;
+            const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes;
+            const Written r = run(dir, part);
+            EXPECT_EQ(r.code, 0) << r.log;
+            return std::make_pair(solver_weighed_steps - s0, solver_weighed_passes - p0);
+        };
+        const auto before = counted(flips[0] - 1), with = counted(flips[0]);
+        EXPECT_EQ(with.first - before.first, 1);
+        EXPECT_EQ(with.second - before.second, 1) << "passes of step " << flips[0];
+        // Each such step kept the door's regime; none ended by the airflow of its start.
+        long long ended = -1, kept = -1, doors = -1, took = -1;
+        const size_t at = w.log.find(" steps ended by rule");
+        ASSERT_NE(at, std::string::npos) << w.log;
+        const size_t line = w.log.rfind('\n', at) + 1;
+        ASSERT_EQ(std::sscanf(w.log.c_str() + line,
+                              "%lld steps ended by rule, as the airflow did not settle with the concentrations they "
+                              "reached: %lld kept the one-way or two-way flow of their start through %lld doors",
+                              &ended, &kept, &doors),
+                  3)
+            << w.log;
+        const size_t by_start = w.log.find("), ", at);
+        ASSERT_NE(by_start, std::string::npos);
+        ASSERT_EQ(std::sscanf(w.log.c_str() + by_start + 3, "%lld took the airflow", &took), 1) << w.log;
+        EXPECT_EQ(kept, (long long)flips.size()) << w.log;
+        EXPECT_EQ(doors, 1);
+        EXPECT_EQ(took, 0);
+        EXPECT_EQ(ended, kept + took);
     }
 }
 

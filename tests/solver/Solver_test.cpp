@@ -271,6 +271,37 @@ TEST_F(SampleHouse, EveryNodeBalancesItsMass) {
     EXPECT_EQ((int32_t)net.links.size(), simfile_flow_count());
 }
 
+// A solution asked for to a share of the tolerance stops there, converged but short of the full
+// solution's steps; the full solution goes on from it down to round-off.
+TEST_F(SampleHouse, ASolutionToAShareOfTheToleranceStopsThereAndAFullOneGoesOnFromIt) {
+    ASSERT_EQ(open_file(prj), 1) << log.text();
+    for (const double share : {0.5, 0.1}) {
+        SCOPED_TRACE(share);
+        Network full, rough;
+        for (Network* net : {&full, &rough}) {
+            network_build(net);
+            net->weather = SolverWeather{263.15, 101325.0, 4.0, 270.0, 0.001};
+            network_conditions(net, 1, 12 * 3600);
+        }
+        network_airflow(&full);
+        ASSERT_TRUE(full.converged);
+        const double worst = network_airflow(&rough, share);
+        ASSERT_TRUE(rough.converged);
+        double largest = 0;
+        for (const SolverLink& l : rough.links) largest = std::max(largest, std::fabs(l.flow));
+        const AirflowSettings& set = rough.settings;
+        EXPECT_LE(worst, share * (set.abs_tolerance + set.rel_tolerance * largest));
+        EXPECT_GT(worst, 1e-12 + 1e-10 * largest);
+        EXPECT_LT(rough.newton_iterations, full.newton_iterations);
+        network_airflow(&rough);
+        ASSERT_TRUE(rough.converged);
+        for (size_t i = 0; i + 1 < rough.nodes.size(); i++) {
+            EXPECT_NEAR(network_node_imbalance(rough, (int32_t)i), 0.0, 1e-12 + 1e-10 * largest) << "node " << i;
+            EXPECT_NEAR(rough.nodes[i].P, full.nodes[i].P, 1e-6) << "node " << i;
+        }
+    }
+}
+
 SimHeader header_of(const std::string& path) {
     SimHeader h{};
     FILE* f = std::fopen(path.c_str(), "rb");
