@@ -270,6 +270,8 @@ private:
     bool airflow(int32_t day, int32_t day_type, int32_t time);
     // The step's outdoor air, conditions and controls, as the airflow reads them; "" or the fault.
     std::string airflow_inputs(int32_t day, int32_t day_type, int32_t time);
+    // airflow_inputs with the last solution forgotten; false with `fault` set on a fault.
+    bool step_inputs(int32_t day, int32_t day_type, int32_t time);
     // The airflow of the inputs set; false with `fault` set as airflow().
     // With `share` above 0 the solution stops at that share of the tolerance, unpolished, and
     // is not kept for a later step.
@@ -376,9 +378,7 @@ bool Run::still_solved(int32_t day, int32_t day_type, int32_t time) const {
     return !air_weighs_species();
 }
 
-// The airflow of a step; false with `fault` set when the network cannot balance or the
-// solution does not converge within the run control's limits.
-bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+bool Run::step_inputs(int32_t day, int32_t day_type, int32_t time) {
     solved_ = Instant{};
     const std::string bad = airflow_inputs(day, day_type, time);
     if (!bad.empty()) {
@@ -386,7 +386,13 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
         fault = bad + " " + step_text(day, time);
         return false;
     }
-    return airflow_solve(day, day_type, time);
+    return true;
+}
+
+// The airflow of a step; false with `fault` set when the network cannot balance or the
+// solution does not converge within the run control's limits.
+bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
+    return step_inputs(day, day_type, time) && airflow_solve(day, day_type, time);
 }
 
 std::string Run::airflow_inputs(int32_t day, int32_t day_type, int32_t time) {
@@ -503,13 +509,7 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
         used[2 * i + 1] = net_.links[i].flow_back;
     }
     for (size_t i = 0; i < nn; i++) end_rho[i] = net_.nodes[i].rho;
-    solved_ = Instant{};
-    const std::string bad = airflow_inputs(day, day_type, time);
-    if (!bad.empty()) {
-        inputs_.forget();
-        fault = bad + " " + step_text(day, time);
-        return false;
-    }
+    if (!step_inputs(day, day_type, time)) return false;
     for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
     const bool guessed = trend_.day == day && trend_.time == time - p_.calc_step &&
                          trend_.flows.size() == 2 * nl && trend_.rho.size() == nn && trend_.P.size() == nn;
@@ -667,13 +667,7 @@ double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, con
         const double change = std::max(by_flow, by_density);
         return std::isfinite(change) ? change : HUGE_VAL;
     };
-    solved_ = Instant{};
-    const std::string bad = airflow_inputs(day, day_type, time);
-    if (!bad.empty()) {
-        inputs_.forget();
-        fault = bad + " " + step_text(day, time);
-        return -1;
-    }
+    if (!step_inputs(day, day_type, time)) return -1;
     // The pressures of the airflow the step was taken with, under the air it reached: where they
     // still balance within the tolerance and their flows moved within it, the step holds without
     // a solution (the next airflow is solved from them).

@@ -538,32 +538,10 @@ TEST(SolverFilters, AFilterOnALinkWhoseFlowsEachWayCancelLoads) {
 
 // A source in B, whose only way out is the door to A, which a fan and a window sweep with
 // outdoor air: in a steady run the source leaves through the door's flow both ways.
-struct SourceIn {
-    Css css{};
-    SourceSinkElement element{};
-    CcfData ccf{};
-    Css* slots[2] = {nullptr, &css};
-    SourceIn(Zone* zone, Species* species) {
-        ccf.G = 1e-6f;
-        element.kind = CSE_CCF;
-        element.species = species;
-        element.data = &ccf;
-        css.zone = zone;
-        css.element = &element;
-        css.mult = 1;
-        CssLst = slots;
-        css_count = 1;
-    }
-    ~SourceIn() {
-        CssLst = nullptr;
-        css_count = 0;
-    }
-};
-
 TEST(SolverContaminants, ASourceLeavesThroughADoorWithoutNetFlowInASteadyRun) {
     NoNetFlow n;
     n.b.number = 2;
-    SourceIn source(&n.b, &n.species.co2);
+    SourceListOf source(&n.b, &n.species.co2, 1e-6f, 0);
     ConstantFlow fan(0.01f);
     Orifice window(0.1f);
     n.net.links.push_back(link(2, 0, 1, &fan.element));

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/Sources.h"
 #include "model/Zones.h"
 #include "solver/Solver.h"
 
@@ -125,6 +127,30 @@ struct SweptZone {
     }
     double F() const { return net.links[0].flow; }
     double C() const { return net.nodes[0].C[0]; }
+};
+
+// The list of placed sources/sinks holding one constant source of G (and decay D) in the zone.
+struct SourceListOf {
+    Css css{};
+    SourceSinkElement element{};
+    CcfData ccf{};
+    Css* slots[2] = {nullptr, &css};
+    SourceListOf(Zone* zone, Species* species, float G, float D) {
+        ccf.G = G;
+        ccf.D = D;
+        element.kind = CSE_CCF;
+        element.species = species;
+        element.data = &ccf;
+        css.zone = zone;
+        css.element = &element;
+        css.mult = 1;
+        CssLst = slots;
+        css_count = 1;
+    }
+    ~SourceListOf() {
+        CssLst = nullptr;
+        css_count = 0;
+    }
 };
 
 }  // namespace

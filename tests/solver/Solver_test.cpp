@@ -524,29 +524,6 @@ TEST(SolverAirflow, CrossWindThroughTwoOpeningsMatchesTheHandCalculation) {
     EXPECT_NEAR(net.links[0].dP, dpw / 2, 1e-6 * dpw);
 }
 
-// One zone of volume V swept by a fan of F kg/s from outdoors and an exhaust opening.
-struct SourceListOf {
-    Css css{};
-    SourceSinkElement element{};
-    CcfData ccf{};
-    Css* slots[2] = {nullptr, &css};
-    SourceListOf(Zone* zone, Species* species, float G, float D) {
-        ccf.G = G;
-        ccf.D = D;
-        element.kind = CSE_CCF;
-        element.species = species;
-        element.data = &ccf;
-        css.zone = zone;
-        css.element = &element;
-        css.mult = 1;
-        CssLst = slots;
-        css_count = 1;
-    }
-    ~SourceListOf() {
-        CssLst = nullptr;
-        css_count = 0;
-    }
-};
 
 TEST(SolverContaminants, SteadySourcesFiltersAndSinks) {
     const double Ca = 4e-4, G = 1e-5, D = 0.01;
