@@ -9,20 +9,14 @@
 #include "core/CodePage.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-#ifdef _WIN32
-    // Taken in wide form: the system's narrow form would name another file by look-alike letters.
-    for (const std::wstring& wide : code_page_arguments()) {
-        std::string narrow;
-        if (!code_page_from_wide(wide, &narrow)) {
-            std::fprintf(stderr, "%s\n", code_page_refusal_text(code_page_shown(wide)).c_str());
-            return 4;
-        }
-        args.push_back(narrow);
+    // Taken in wide form on Windows: the system's narrow form would name another file by
+    // look-alike letters.
+    std::string refused;
+    const std::vector<std::string> args = code_page_program_arguments(argc, argv, &refused);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "%s\n", code_page_refusal_text(refused).c_str());
+        return 4;
     }
-#else
-    for (int i = 1; i < argc; i++) args.push_back(argv[i]);
-#endif
     if (args.empty()) {
         std::fprintf(stderr, "usage: ZOWPCONV <project>.pld\n");
         return 4;

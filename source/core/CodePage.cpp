@@ -30,6 +30,25 @@ std::string code_page_refusal_text(const std::string& shown) {
            "code page holds.";
 }
 
+std::vector<std::string> code_page_program_arguments(int argc, char** argv, std::string* refused) {
+    std::vector<std::string> args;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    for (const std::wstring& wide : code_page_arguments()) {
+        std::string narrow;
+        if (!code_page_from_wide(wide, &narrow)) {
+            narrow = code_page_shown(wide);
+            *refused = narrow;
+        }
+        args.push_back(narrow);
+    }
+#else
+    for (int i = 1; i < argc; i++) args.push_back(argv[i]);
+#endif
+    return args;
+}
+
 #ifdef _WIN32
 
 bool code_page_from_wide(const std::wstring& wide, std::string* out) {
@@ -54,12 +73,13 @@ bool code_page_from_wide(const std::wstring& wide, std::string* out) {
     return true;
 }
 
-std::wstring code_page_to_wide(const std::string& name) {
+std::wstring code_page_to_wide(const std::string& name, bool strict) {
     if (name.empty()) return L"";
-    const int n = MultiByteToWideChar(CP_ACP, 0, name.data(), (int)name.size(), nullptr, 0);
+    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+    const int n = MultiByteToWideChar(CP_ACP, flags, name.data(), (int)name.size(), nullptr, 0);
     if (n <= 0) return L"";
     std::wstring wide((size_t)n, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), (int)name.size(), &wide[0], n);
+    if (MultiByteToWideChar(CP_ACP, flags, name.data(), (int)name.size(), &wide[0], n) != n) return L"";
     return wide;
 }
 

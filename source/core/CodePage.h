@@ -9,12 +9,18 @@
 // The message refusing a name the code page cannot hold, the name as shown.
 std::string code_page_refusal_text(const std::string& shown);
 
+// A console program's arguments after its own name, in the code page. On Windows they are taken
+// in wide form: one the code page cannot hold is given, and put in *refused, as code_page_shown
+// writes it, never as the look-alike the system's narrow form would give.
+std::vector<std::string> code_page_program_arguments(int argc, char** argv, std::string* refused);
+
 #ifdef _WIN32
 // wide in the system code page into *out, with no look-alike letter and converting back to the
 // same wide name; false (out emptied) when it cannot be held so.
 bool code_page_from_wide(const std::wstring& wide, std::string* out);
-// A name in the system code page in wide form.
-std::wstring code_page_to_wide(const std::string& name);
+// A name in the system code page in wide form; "" for a strict conversion of bytes that are no
+// text in the code page (else those bytes are replaced).
+std::wstring code_page_to_wide(const std::string& name, bool strict = false);
 // The wide name as UTF-8.
 std::string code_page_utf8(const std::wstring& wide);
 // The wide name in the code page with each letter it cannot hold written as <U+XXXX>: a narrow

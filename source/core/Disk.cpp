@@ -80,23 +80,11 @@ FILE* disk_scratch_open(const char* path, const char* mode) {
     return std::fopen(path, mode);
 }
 
-// The name in UTF-16 from the code page; false when it does not convert.
-static bool wide_name(const std::string& name, std::wstring* out) {
-    out->clear();
-    if (name.empty()) return true;
-    const int n =
-        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), nullptr, 0);
-    if (n <= 0) return false;
-    out->resize((size_t)n);
-    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), (int)name.size(), &(*out)[0], n) ==
-           n;
-}
-
 // As the file system compares names: by their UTF-16 units, the case of each ignored.
 bool disk_names_same(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    std::wstring x, y;
-    if (!wide_name(a, &x) || !wide_name(b, &y)) return false;
+    const std::wstring x = code_page_to_wide(a, true), y = code_page_to_wide(b, true);
+    if (x.empty() || y.empty()) return false;
     return CompareStringOrdinal(x.data(), (int)x.size(), y.data(), (int)y.size(), TRUE) == CSTR_EQUAL;
 }
 

@@ -325,15 +325,13 @@ static int set_mend(const std::string& journal, const std::vector<std::string>& 
                 known.push_back(i);
             }
             if (!(state == "done" ? set_finish(known) : set_undo(known))) left = 1;
-            if (!left && !set_remove(journal)) left = 1;
-        } else {
+        } else if (!set_put_back(journal, paths, done)) {
             // Whether the commit was finished is not known: no file is left missing.
-            if (!set_put_back(journal, paths, done)) left = 1;
-            if (!left && !set_remove(journal)) left = 1;
-            if (done)
-                done->push_back("the commit journal " + journal +
-                                " could not be read: " + (left ? "kept" : "removed"));
+            left = 1;
         }
+        if (!left && !set_remove(journal)) left = 1;
+        if (read != JOURNAL_READ && done)
+            done->push_back("the commit journal " + journal + " could not be read: " + (left ? "kept" : "removed"));
     }
     if (plain_file(journal + ".tmp")) set_remove(journal + ".tmp");
     std::string target;

@@ -359,6 +359,18 @@ void date_combos_fill(HWND month, HWND day, int32_t day_of_year, int enable) {
     EnableWindow(day, enable ? TRUE : FALSE);
 }
 
+bool date_day_typed(HWND day, int32_t day_of_year) {
+    char text[8] = "";
+    GetWindowTextA(day, text, sizeof text);
+    const LRESULT found = SendMessageA(day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
+    if (found == CB_ERR) {
+        date_day_combo_fill(day, day_of_year);
+        return false;
+    }
+    SendMessageA(day, CB_SETCURSEL, (WPARAM)found, 0);
+    return true;
+}
+
 void date_day_combo_fill(HWND day, int32_t day_of_year) {
     const int m = date_month(day_of_year) - 1;
     SendMessageA(day, CB_RESETCONTENT, 0, 0);

@@ -123,6 +123,9 @@ int date_combos_read(DateCombos* combos, int32_t first, int32_t last);
 void date_combos_fill(HWND month, HWND day, int32_t day_of_year, int enable);
 // The day combo alone: "1" .. days of the day's month with the day selected.
 void date_day_combo_fill(HWND day, int32_t day_of_year);
+// A day typed into the day combo: one of its list is chosen there (true); anything else is
+// replaced by day_of_year, chosen in the list so that the next month picked keeps it (false).
+bool date_day_typed(HWND day, int32_t day_of_year);
 
 // part 1 hours, 2 minutes, 3 seconds of the time the binding holds. 0 accepted, 1 refused.
 int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, int part);

@@ -32,33 +32,11 @@ void say(const std::string& line) {
     }
 }
 
-// The arguments after the program's name. On Windows they are taken in wide form: a name the
-// system code page cannot hold goes into *refused (shown in the code page with its other letters
-// written by their numbers), never as the look-alike the system's narrow form would give.
-std::vector<std::string> arguments_take(int argc, char** argv, std::string* refused) {
-    std::vector<std::string> args;
-#ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    for (const std::wstring& wide : code_page_arguments()) {
-        std::string narrow;
-        if (!code_page_from_wide(wide, &narrow)) {
-            narrow = code_page_shown(wide);
-            *refused = narrow;
-        }
-        args.push_back(narrow);
-    }
-#else
-    for (int i = 1; i < argc; i++) args.push_back(argv[i]);
-#endif
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string refused;
-    const std::vector<std::string> args = arguments_take(argc, argv, &refused);
+    const std::vector<std::string> args = code_page_program_arguments(argc, argv, &refused);
     const char* project = nullptr;
     bool window = false;
     for (const std::string& a : args)

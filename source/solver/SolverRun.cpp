@@ -500,17 +500,24 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
         if (!s.loads.empty()) solver_filters_load(&net_, s.loads.data(), s.loads.size());
     };
     const size_t nl = net_.links.size(), nn = net_.nodes.size();
+    // Per link its flow and flow_back; per node its density.
+    const auto flows_of = [this, nl](std::vector<double>& out) {
+        for (size_t i = 0; i < nl; i++) {
+            out[2 * i] = net_.links[i].flow;
+            out[2 * i + 1] = net_.links[i].flow_back;
+        }
+    };
+    const auto densities_of = [this, nn](std::vector<double>& out) {
+        for (size_t i = 0; i < nn; i++) out[i] = net_.nodes[i].rho;
+    };
     State start, first;
     keep(start);
     // The step before's end airflow, then the densities of this step's start.
     std::vector<double> used(2 * nl), rho(nn), end_rho(nn);
-    for (size_t i = 0; i < nl; i++) {
-        used[2 * i] = net_.links[i].flow;
-        used[2 * i + 1] = net_.links[i].flow_back;
-    }
-    for (size_t i = 0; i < nn; i++) end_rho[i] = net_.nodes[i].rho;
+    flows_of(used);
+    densities_of(end_rho);
     if (!step_inputs(day, day_type, time)) return false;
-    for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
+    densities_of(rho);
     const bool guessed = trend_.day == day && trend_.time == time - p_.calc_step &&
                          trend_.flows.size() == 2 * nl && trend_.rho.size() == nn && trend_.P.size() == nn;
     std::vector<double> start_P(nn);
@@ -592,11 +599,8 @@ bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
             }
             l.flow_back = back_moved;
         }
-        for (size_t i = 0; i < nl; i++) {
-            used[2 * i] = net_.links[i].flow;
-            used[2 * i + 1] = net_.links[i].flow_back;
-        }
-        for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
+        flows_of(used);
+        densities_of(rho);
         if (pass > 1) restore(start);
         if (!contaminant_step(day, time)) return false;
         // A guess has no pressures of its own to try.

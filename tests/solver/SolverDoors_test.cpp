@@ -494,14 +494,9 @@ TEST(SolverContaminants, ALinkWhoseFlowsEachWayCancelCarriesAirThroughItsFilter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NoNetFlow n;
-        Species* filtered[1] = {&n.species.co2};
-        float efficiency[1] = {c.efficiency};
-        FilterEfficiencyTable table{1, filtered, efficiency};
-        FilterElement element{};
-        element.model = FILTER_CONSTANT_EFFICIENCY;
-        element.data = &table;
+        ConstantElement element(&n.species.co2, c.efficiency);
         Filter filter{};
-        filter.element = &element;
+        filter.element = &element.element;
         if (c.efficiency >= 0) n.net.links[0].filter = &filter;
         const double p = c.efficiency >= 0 ? 1 - c.efficiency : 1, F = 0.128;
         const double ma = n.net.nodes[0].rho * 50 / 300, mb = n.net.nodes[1].rho * 50 / 300;

@@ -30,18 +30,6 @@ struct ParticleElement {
     }
 };
 
-struct ConstantElement {
-    Species* species[1];
-    float eff[1];
-    FilterEfficiencyTable table{1, species, eff};
-    FilterElement element{};
-    ConstantElement(Species* sp, float e) : species{sp}, eff{e} {
-        element.model = FILTER_CONSTANT_EFFICIENCY;
-        element.data = &table;
-        std::strcpy(element.name, "cef");
-    }
-};
-
 // A gaseous curve falling on a straight line, 0.9 at no loading to 0.15 at 0.03, breakthrough
 // 0.05; a medium of 1 m2 x 0.1 m x 100 kg/m3 = 10 kg.
 struct GaseousElement {

@@ -1,8 +1,10 @@
 // Small networks for the solver's tests: elements, nodes, links and a zone swept by outdoor air.
 #pragma once
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "elements/ElementData.h"
@@ -150,6 +152,19 @@ struct SourceListOf {
     ~SourceListOf() {
         CssLst = nullptr;
         css_count = 0;
+    }
+};
+
+// A constant-efficiency filter element of one species.
+struct ConstantElement {
+    Species* species[1];
+    float eff[1];
+    FilterEfficiencyTable table{1, species, eff};
+    FilterElement element{};
+    ConstantElement(Species* sp, float e) : species{sp}, eff{e} {
+        element.model = FILTER_CONSTANT_EFFICIENCY;
+        element.data = &table;
+        std::strcpy(element.name, "cef");
     }
 };
 

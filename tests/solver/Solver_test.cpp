@@ -544,14 +544,9 @@ TEST(SolverContaminants, SteadySourcesFiltersAndSinks) {
     {
         SCOPED_TRACE("a filter on the supply takes its efficiency");
         SweptZone z(Ca);
-        Species* filtered[1] = {&z.species.co2};
-        float efficiency[1] = {0.75f};
-        FilterEfficiencyTable table{1, filtered, efficiency};
-        FilterElement element{};
-        element.model = FILTER_CONSTANT_EFFICIENCY;
-        element.data = &table;
+        ConstantElement element(&z.species.co2, 0.75f);
         Filter filter{};
-        filter.element = &element;
+        filter.element = &element.element;
         z.net.links[0].filter = &filter;
         network_contaminant_step(&z.net, 0, 0);
         EXPECT_NEAR(z.C(), 0.25 * Ca, 1e-7 * Ca);

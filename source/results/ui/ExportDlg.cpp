@@ -223,20 +223,6 @@ void instant_date_read(HWND d, int row) {
     instant_rows_show(d);
 }
 
-// A day typed into a day combo: an entry of the list is taken as picked, anything else is replaced
-// by the day kept, chosen in the list so that the next month picked keeps it.
-bool day_typed(HWND combo, int32_t day) {
-    char text[8] = "";
-    GetWindowTextA(combo, text, sizeof text);
-    const LRESULT found = SendMessageA(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
-    if (found == CB_ERR) {
-        date_day_combo_fill(combo, day);
-        return false;
-    }
-    SendMessageA(combo, CB_SETCURSEL, (WPARAM)found, 0);
-    return true;
-}
-
 int32_t day_before(int32_t d) { return d <= 1 ? 365 : d - 1; }
 
 void first_date_read(HWND d) {
@@ -295,7 +281,7 @@ BOOL command(HWND d, int id, int code) {
         if (code == EN_SETFOCUS || code == CBN_SETFOCUS) choose(d, ir.radio);
         if (id >= ir.hour && code == EN_KILLFOCUS) instant_time_read(d, row, id - ir.hour + 1);
         if ((id == ir.month || id == ir.day) && code == CBN_SELCHANGE) instant_date_read(d, row);
-        if (id == ir.day && code == CBN_KILLFOCUS && day_typed(item(d, id), st.r.day)) instant_date_read(d, row);
+        if (id == ir.day && code == CBN_KILLFOCUS && date_day_typed(item(d, id), st.r.day)) instant_date_read(d, row);
         return TRUE;
     }
     switch (id) {
@@ -306,13 +292,13 @@ BOOL command(HWND d, int id, int code) {
         case IDC_EXPORT_FROM_MONTH:
         case IDC_EXPORT_FROM_DAY:
             if (code == CBN_SELCHANGE) first_date_read(d);
-            if (id == IDC_EXPORT_FROM_DAY && code == CBN_KILLFOCUS && day_typed(item(d, id), st.r.first_day))
+            if (id == IDC_EXPORT_FROM_DAY && code == CBN_KILLFOCUS && date_day_typed(item(d, id), st.r.first_day))
                 first_date_read(d);
             return TRUE;
         case IDC_EXPORT_TO_MONTH:
         case IDC_EXPORT_TO_DAY:
             if (code == CBN_SELCHANGE) last_date_read(d);
-            if (id == IDC_EXPORT_TO_DAY && code == CBN_KILLFOCUS && day_typed(item(d, id), st.r.last_day))
+            if (id == IDC_EXPORT_TO_DAY && code == CBN_KILLFOCUS && date_day_typed(item(d, id), st.r.last_day))
                 last_date_read(d);
             return TRUE;
         case IDC_EXPORT_FROM_HOUR:

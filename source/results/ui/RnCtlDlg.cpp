@@ -266,16 +266,7 @@ void date_choice_read(HWND page, const DateGroup& g, int id) {
 // A day typed that is not in the list is replaced by the current day, chosen in the list so that
 // the next month picked keeps it; one in the list is chosen.
 void date_typed_read(HWND page, const DateGroup& g) {
-    HWND day = item(page, g.day_id);
-    char text[8] = "";
-    GetWindowTextA(day, text, sizeof text);
-    const LRESULT found = SendMessageA(day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
-    if (found == CB_ERR) {
-        date_day_combo_fill(day, *g.value);
-    } else {
-        SendMessageA(day, CB_SETCURSEL, (WPARAM)found, 0);
-        date_choice_read(page, g, g.day_id);
-    }
+    if (date_day_typed(item(page, g.day_id), *g.value)) date_choice_read(page, g, g.day_id);
 }
 
 bool date_command(HWND page, int id, int code) {

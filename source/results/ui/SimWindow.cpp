@@ -266,15 +266,7 @@ void go_to_init(HWND dialog) {
 // A day typed into the day combo: an entry is taken as picked, anything else is replaced by the
 // day kept, chosen in the list so that the next month picked keeps it.
 void go_to_day_typed(HWND dialog) {
-    char text[8] = "";
-    GetWindowTextA(go_to.combos.day, text, sizeof text);
-    const LRESULT found = SendMessageA(go_to.combos.day, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
-    if (found == CB_ERR) {
-        date_day_combo_fill(go_to.combos.day, go_to.day);
-        return;
-    }
-    SendMessageA(go_to.combos.day, CB_SETCURSEL, (WPARAM)found, 0);
-    go_to_day_changed(dialog);
+    if (date_day_typed(go_to.combos.day, go_to.day)) go_to_day_changed(dialog);
 }
 
 void go_to_time_read(int part) {
