@@ -45,6 +45,13 @@
 // with H2O and a source in every room (10 and 180 g/h), steps of 5 minutes over a day: the passes
 // a step took and the run's time against the same run with every step moved by the airflow of
 // its start's concentrations, the airflow solved once a step (target at most 1.3x).
+//
+//   vorodid_solver_bench memory [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
+//
+// The memory of long runs (also run after the doors): the whole run of the floors above with a
+// source in every room, hourly steps, no step's records written, over January and over the year:
+// the peak memory of each (each run in a process of its own) and the restart file's bytes per day
+// and room. Target: the year's peak at most 1.2x the month's.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -993,23 +1000,133 @@ bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
     return met;
 }
 
+// ---- Memory: a month's run against a year's ----
+
+struct MemoryRun {
+    double peak_mb = 0;    // the process's peak resident memory
+    double restart_b = 0;  // bytes of the restart file
+    int status = 1;
+};
+
+// The process's peak resident memory in MB, from /proc (0 when it does not read).
+double peak_resident_mb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+    std::fclose(f);
+    return kb / 1024;
+}
+
+// Child: the solver's run of the project, its peak memory and the restart file it wrote.
+MemoryRun memory_solve(const std::string& path) {
+    MemoryRun r;
+    project_new_model();
+    r.status = solver_run(path.c_str(), log_file);
+    r.peak_mb = peak_resident_mb();
+    struct stat st {};
+    const std::string rst = path.substr(0, path.size() - 4) + ".rst";
+    r.restart_b = stat(rst.c_str(), &st) == 0 ? (double)st.st_size : 0;
+    return r;
+}
+
+// The project of whole_shape with a source per room, hourly steps from Jan 1 to the end of the
+// last day, no step's records kept: 0 written.
+int memory_project(int rooms, const std::string& last_day, const std::string& dir, const std::string& path) {
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, path); }) || status != 0)
+        return 1;
+    std::string text;
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return 2;
+        char buf[1 << 16];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    const struct {
+        std::string from, to;
+    } edits[] = {
+        {"  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 00:05:00 00:05:00",
+         "  Jan01 00:00:00  Jan01 00:00:00  " + last_day + " 24:00:00  01:00:00 01:00:00 01:00:00"},
+        {"   1     1      1      1      1\n", "   1     1      0      0      0\n"},
+    };
+    for (const auto& e : edits) {
+        const size_t at = text.find(e.from);
+        if (at == std::string::npos) return 3;
+        text.replace(at, e.from.size(), e.to);
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 4;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written ? 0 : 5;
+}
+
+// The peak memory of a month's and a year's run, and the restart file's bytes per day and room.
+// True when the year's peak is at most 1.2x the month's.
+bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool keep) {
+    std::printf("\nmemory: the solver on a project, a source per room, hourly steps, no step's records kept,\n"
+                "over a month and over a year (each run in a process of its own)\n");
+    std::printf("%8s %8s %6s %10s %12s %14s %s\n", "rooms", "period", "days", "peak MB", "restart MB",
+                "B/(day room)", "good");
+    bool met = true;
+    std::vector<std::string> notes;
+    for (int rooms : sizes) {
+        double peaks[2] = {0, 0};
+        bool good = true;
+        const struct {
+            const char* name;
+            const char* last;
+            int days;
+        } periods[] = {{"month", "Jan31", 31}, {"year", "Dec31", 365}};
+        for (int k = 0; k < 2; k++) {
+            const std::string path = dir + "/memory_" + std::to_string(rooms) + "_" + periods[k].name + ".prj";
+            MemoryRun r;
+            const bool ok = memory_project(rooms, periods[k].last, dir, path) == 0 &&
+                            in_child(&r, [&] { return memory_solve(path); }) && r.status == 0;
+            good = good && ok;
+            peaks[k] = r.peak_mb;
+            std::printf("%8d %8s %6d %10.1f %12.2f %14.1f %s\n", rooms, periods[k].name, periods[k].days,
+                        r.peak_mb, r.restart_b / 1e6, r.restart_b / periods[k].days / rooms, ok ? "yes" : "NO");
+            std::fflush(stdout);
+            if (!keep)
+                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                    std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+        }
+        const double ratio = peaks[0] > 0 ? peaks[1] / peaks[0] : 0;
+        char verdict[200];
+        std::snprintf(verdict, sizeof verdict,
+                      "memory, %d rooms: the year's peak %.2fx the month's (target at most 1.2): %s", rooms, ratio,
+                      good && ratio <= 1.2 ? "met" : "NOT MET");
+        notes.push_back(verdict);
+        met = met && good && ratio <= 1.2;
+    }
+    for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    bool floors = true, four = true, contaminants = true, whole = true, doors = true, keep = false;
+    bool floors = true, four = true, contaminants = true, whole = true, doors = true, memory = true, keep = false;
     std::string dir = "bench-out";
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "floors") == 0)
-            four = contaminants = whole = doors = false;
+            four = contaminants = whole = doors = memory = false;
         else if (std::strcmp(argv[i], "four") == 0)
-            floors = contaminants = whole = doors = false;
+            floors = contaminants = whole = doors = memory = false;
         else if (std::strcmp(argv[i], "contaminants") == 0)
             floors = four = false;
         else if (std::strcmp(argv[i], "whole") == 0)
             floors = four = contaminants = false;
         else if (std::strcmp(argv[i], "doors") == 0)
             floors = four = contaminants = whole = false;
+        else if (std::strcmp(argv[i], "memory") == 0)
+            floors = four = contaminants = whole = doors = false;
         else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
             dir = argv[++i];
         else if (std::strcmp(argv[i], "--keep") == 0)
@@ -1034,6 +1151,7 @@ int main(int argc, char** argv) {
         met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24, dir, keep) && met;
     if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 9) && met;
     if (doors) met = door_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 5) && met;
+    if (memory) met = memory_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep) && met;
     std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
     return 0;
 }

@@ -23,7 +23,7 @@ int wth_ctm_file_refused(const char* name, int kind, const char* missing, const 
 
 // Header of the restart file <folder>/<name>.rst: ten 32-bit integers (0 the format mark,
 // 1..7 the model counts, 8 and 9 the first and last day).
-enum { RESTART_HEADER_INTS = 10, RESTART_FORMAT = 4 };
+enum { RESTART_HEADER_INTS = 10, RESTART_FORMAT = 5 };
 // 0 when the file exists, holds the header and its counts are the model's; the days are set
 // only then. 1 otherwise, without a message.
 int restart_header_read_file(const char* path, int32_t* first_day, int32_t* last_day);

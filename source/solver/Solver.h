@@ -31,6 +31,7 @@ constexpr double SOLVER_G = 9.80665;      // m/s2
 constexpr double SOLVER_R_AIR = 287.055;  // J/(kg K), dry air
 constexpr double SOLVER_M_AIR = 8314.462618 / SOLVER_R_AIR;  // kg/kmol, dry air
 constexpr double SOLVER_RHO_FIXED = 1.2041;  // kg/m3, of the laws that take a fixed air density
+constexpr double AIRFLOW_MIN_SLOPE = 1e-12;  // kg/(s Pa): the Jacobian's floor of flat laws
 
 enum SolverNodeKind : int32_t { NODE_ZONE = 0, NODE_JUNCTION = 1, NODE_TERMINAL = 2, NODE_AMBIENT = 3 };
 enum SolverLinkKind : int32_t { LINK_PATH = 0, LINK_DUCT = 1, LINK_TERMINAL = 2, LINK_LEAK = 3 };
@@ -225,6 +226,11 @@ void network_steady_outdoor(Network* net);
 // meets the settings' tolerances, `worst_node` where it is. With `share` above 0 it stops as
 // soon as the imbalance is that share of the tolerance, unpolished.
 double network_airflow(Network* net, double share = 0);
+// The flows of every link at the node pressures as they stand, bit for bit as network_airflow
+// stores them for these pressures, without a step and with the kept factorisation untouched.
+// Returns the largest mass imbalance of a variable-pressure node, kg/s; `converged` and
+// `worst_node` as after a solution.
+double network_solution_at_pressures(Network* net);
 // The imbalance (kg/s) that the rounding of double precision leaves at the worst node of the
 // network's last solution: tolerances below it cannot be met.
 double network_roundoff(const Network& net);
@@ -273,40 +279,69 @@ bool network_contaminant_step(Network* net, double dt, double t, bool trial = fa
 // gets at most a plain line. Returns how many WARNING lines were written.
 int solver_settings_warn(FILE* log);
 
-// The state of the network at the end of a day, kept in the restart file: all that the next
-// step starts from, at the precision the step uses, so that a run restarted from it goes on as
-// the whole run would.
+// The state of the network at the end of a day, kept in the restart file: what the next day
+// starts from and cannot find again, at the precision the step uses, so that a run restarted
+// from it goes on as the whole run would. The rest of the day's end (its conditions, the flows of
+// its airflow solution) follows from it.
 struct RestartState {
     int32_t day = 0;
     int32_t day_type = 1;
-    double clock = 0;        // s since the start of the run (the sources' clocks, the controls' times)
-    std::vector<double> P;   // per node, ambient last
-    std::vector<double> T;   // K per node: a temperature a control set stays until it sets another
-    std::vector<double> C;   // per node and species
-    std::vector<double> links;  // per link its flow, flow_back, dP and dflow
-    // What the sources, filters, controls and the airflow solution carry from step to step.
+    double clock = 0;  // s since the start of the run (the sources' clocks, the controls' times)
+    // A print of the inputs of the airflow solution the day ended with (0: none), which the
+    // network at the day's end gives again.
+    uint64_t inputs = 0;
+    std::vector<double> P;    // Pa per node whose pressure the airflow solves, in node order
+    std::vector<double> T;    // K per node whose temperature a control sets, in node order
+    std::vector<double> rho;  // kg/m3 of the same nodes: a control scales it with the temperature
+    std::vector<double> C;    // per node but the ambient, and species
+    // What the sources, filters, controls and the airflow solution's factorisation carry from
+    // step to step.
     std::vector<double> held;
-    // The airflow inputs of the last solution, as the run keeps them to know a step that may keep
-    // it (empty: none).
-    std::vector<double> inputs;
+    std::string record;  // of a state read: "the restart file <path>: its record <r> (day <d>)"
 };
-RestartState restart_state_of(const Network& net, int32_t day, double clock,
-                              const std::vector<double>& inputs);
+// Whether the restart file keeps a node's pressure, and its temperature and density.
+bool restart_keeps_pressure(const SolverNode& n);
+bool restart_keeps_temperature(const SolverNode& n);
+RestartState restart_state_of(const Network& net, int32_t day, double clock, uint64_t inputs);
 // The instant (day 1..365 and time of day, s) of a run's clock 0, for a run that starts at the
 // time of the day given with its clock at `clock` s.
 void restart_clock_start(int32_t day, int32_t time, double clock, int32_t* start_day, int32_t* start_time);
-// Writes the restart file's scratch among the run's files: its header (the model's counts, the
-// first and last day, the network's counts, the instant of the run's clock 0) and the states of
-// the days in order. 0 written, 1 not.
-int restart_file_write(FileReplaceSet& files, const std::string& path,
-                       const std::vector<RestartState>& states, int32_t start_day, int32_t start_time);
+// The restart file written among the run's files day by day, as each day ends: its scratch opens
+// with the first day's state (a run that ends no day keeps the file there), and finish() puts
+// the last day in its header.
+class RestartWriter {
+public:
+    // The file of the network's states; the instant of the run's clock 0 (restart_clock_start).
+    RestartWriter(FileReplaceSet& files, const std::string& path, const Network& net, int32_t clock_day,
+                  int32_t clock_time)
+        : files_(files), path_(path), net_(net), clock_day_(clock_day), clock_time_(clock_time) {}
+    RestartWriter(const RestartWriter&) = delete;
+    RestartWriter& operator=(const RestartWriter&) = delete;
+    void add(const RestartState& s);
+    // 0 written, or no day ended; 1 not.
+    int finish();
+
+private:
+    FileReplaceSet& files_;
+    std::string path_;
+    const Network& net_;
+    int32_t clock_day_, clock_time_;
+    FILE* f_ = nullptr;
+    int32_t last_ = 0;
+    bool ok_ = true;
+};
 // Takes the state of the day from the restart file into the network (pressures, the
-// temperatures controls set, concentrations, link flows, sources, filters, controls, the airflow
-// solution's factorisation); its day type, clock and airflow inputs into `taken` when given. An
-// empty message when done, else what is wrong (a missing file or one that is not a regular file,
-// another model, no such day, a value the solver does not write for the model, named with its
-// record).
+// temperatures controls set, concentrations, sources, filters, controls, the airflow solution's
+// factorisation); the state read into `taken` when given. An empty message when done, else what
+// is wrong (a missing file or one that is not a regular file, another model, no such day, a value
+// the solver does not write for the model, named with its record).
 std::string restart_state_apply(const std::string& path, int32_t day, Network* net, RestartState* taken);
+// Sets the temperatures and densities the state's controls set (the day's end after its
+// conditions and the controls' outputs).
+void restart_air_apply(const RestartState& s, Network* net);
+// Why a run restarted from the end of restart_day may not start at the day and time given
+// (it starts at 0:00:00 of the next day); empty when it may.
+std::string restart_start_refusal(int32_t restart_day, int32_t start_day, int32_t start_time);
 
 // Generation (kg/s) and removal (kg of air/s, times the concentration) of every placed
 // source/sink of the zone node and of the occupants in it, for an implicit step of dt seconds

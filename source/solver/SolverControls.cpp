@@ -687,6 +687,35 @@ void temperature_set(SolverNode& n, double T) {
     n.mu = air_viscosity(T);
 }
 
+// The nodes and links the control nodes act on, found once for the network's size.
+void acting_find(const Network& net, ControlRun& run) {
+    if (run.acting_for == net.nodes.size() + net.links.size()) return;
+    auto state_of = [&run](const ControlNode* c) {
+        auto it = run.index.find(c);
+        return it != run.index.end() ? (int32_t)it->second : -1;
+    };
+    run.acting_nodes.clear();
+    run.acting_links.clear();
+    for (size_t i = 0; i < net.nodes.size(); i++) {
+        const SolverNode& n = net.nodes[i];
+        const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
+                               : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
+                                   ? n.junction->control
+                                   : nullptr;
+        if (c) run.acting_nodes.emplace_back(i, state_of(c));
+    }
+    for (size_t i = 0; i < net.links.size(); i++) {
+        const SolverLink& l = net.links[i];
+        const ControlNode* c = nullptr;
+        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
+            c = PthLst[l.number]->control;
+        else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
+            c = DctLst[l.number]->control;
+        if (c) run.acting_links.emplace_back(i, state_of(c));
+    }
+    run.acting_for = net.nodes.size() + net.links.size();
+}
+
 }  // namespace
 
 std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
@@ -701,32 +730,7 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
             for (auto& p : e.samples) p.first += shift;
         run.last_t = t;
     }
-    if (run.acting_for != net->nodes.size() + net->links.size()) {
-        auto state_of = [&run](const ControlNode* c) {
-            auto it = run.index.find(c);
-            return it != run.index.end() ? (int32_t)it->second : -1;
-        };
-        run.acting_nodes.clear();
-        run.acting_links.clear();
-        for (size_t i = 0; i < net->nodes.size(); i++) {
-            const SolverNode& n = net->nodes[i];
-            const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
-                                   : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
-                                       ? n.junction->control
-                                       : nullptr;
-            if (c) run.acting_nodes.emplace_back(i, state_of(c));
-        }
-        for (size_t i = 0; i < net->links.size(); i++) {
-            const SolverLink& l = net->links[i];
-            const ControlNode* c = nullptr;
-            if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
-                c = PthLst[l.number]->control;
-            else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
-                c = DctLst[l.number]->control;
-            if (c) run.acting_links.emplace_back(i, state_of(c));
-        }
-        run.acting_for = net->nodes.size() + net->links.size();
-    }
+    acting_find(*net, run);
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     // Midnight is also the next day's 0:00: the same t as another day is evaluated again,
     // without time passing, with that day's schedules and values.
@@ -780,9 +784,17 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.last_t = t;
         run.last_day = day;
     }
+    controls_outputs_apply(net);
+    return "";
+}
+
+void controls_outputs_apply(Network* net) {
+    if (!net->controls) return;
+    ControlRun& run = *net->controls;
+    acting_find(*net, run);
+    auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
     for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, output(c));
-    return "";
 }
 
 void controls_state_save(const Network& net, std::vector<double>* out) {
@@ -812,6 +824,8 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
         return true;
     };
     auto text = [](double x) {
+        if (std::isnan(x)) return std::string("NaN");
+        if (std::isinf(x)) return std::string(x > 0 ? "inf" : "-inf");
         char b[32];
         std::snprintf(b, sizeof b, "%g", x);
         return std::string(b);
@@ -836,6 +850,11 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
         if (!take(&outs[j]) || !take(&started) || !take(&m.a) || !take(&m.b) || !take(&m.since) ||
             !take(&on) || !take(&count))
             return cut;
+        // Outputs, ramps and integrals are finite: a step that gives another value ends the run.
+        const std::pair<const char*, double> reals[] = {
+            {"output", outs[j]}, {"ramp start or integral", m.a}, {"ramp target", m.b}};
+        for (const auto& [what, x] : reals)
+            if (!std::isfinite(x)) return who + "'s " + what + " " + text(x) + ", not finite";
         if (!mark(started)) return who + "'s start mark " + text(started) + ", not 0 or 1";
         if (!mark(on)) return who + "'s switch state " + text(on) + ", not 0 or 1";
         if (!(m.since <= clock))
@@ -868,6 +887,8 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
             std::pair<double, double> p;
             take(&p.first);
             take(&p.second);
+            if (!std::isfinite(p.second))
+                return who + "'s running-average sample value " + text(p.second) + ", not finite";
             // Samples are taken in time order up to the clock.
             if (!(p.first <= clock) || (!samples.empty() && !(p.first > samples.back().first)))
                 return who + "'s running-average sample at " + text(p.first) + " s, " +

@@ -43,6 +43,9 @@ std::string controls_prepare(Network* net, FILE* log);
 // sensors read the temperatures the instant's controls set. An empty message, else the fault
 // (a value that is not finite, a values file that does not cover the instant).
 std::string controls_step(Network* net, double t, int32_t day, int32_t time);
+// Applies the actuators' outputs as they stand to the network's conditions, without evaluating
+// (as controls_step ends).
+void controls_outputs_apply(Network* net);
 // Current output of a node of the control list; 0 before the first step or for none.
 double control_output(const Network& net, const ControlNode* node);
 // The factor a placed source/sink's rate takes: its control's output (not below 0) when it

@@ -3,6 +3,7 @@
 #include "solver/SolverFilters.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -239,7 +240,7 @@ std::string solver_filters_load(Network* net, const double* v, size_t n) {
         return std::to_string(n) + " gaseous filter loadings where the model's filters have " +
                std::to_string(total);
     for (size_t i = 0; i < n; i++)
-        if (!(v[i] >= 0)) {
+        if (!(v[i] >= 0 && v[i] <= FLT_MAX)) {
             size_t link = 0;
             for (size_t before = 0; link < s->stages.size(); link++) {
                 for (const Stage& st : s->stages[link]) before += st.loading.size();
@@ -247,9 +248,9 @@ std::string solver_filters_load(Network* net, const double* v, size_t n) {
             }
             char b[32];
             std::snprintf(b, sizeof b, "%g", v[i]);
-            return std::string("a gaseous filter loading of ") + b + " on " +
+            return std::string("a gaseous filter loading of ") + (std::isnan(v[i]) ? "NaN" : b) + " on " +
                    (link < net->links.size() ? network_link_name(net->links[link]) : "a filter") +
-                   ", below 0";
+                   (std::isnan(v[i]) ? ", not a number" : v[i] < 0 ? ", below 0" : ", beyond single precision");
         }
     for (auto& stages : s->stages)
         for (Stage& st : stages)

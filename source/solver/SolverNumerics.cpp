@@ -25,7 +25,7 @@
 namespace {
 
 const double DP_LINEAR = 1e-4;   // Pa: below it a law without laminar part is linear
-const double MIN_SLOPE = 1e-12;  // kg/(s Pa): Jacobian floor of flat laws
+const double MIN_SLOPE = AIRFLOW_MIN_SLOPE;
 const double LEAK_EXPONENT = 0.65;
 
 double level_height(const Level* level) { return level ? level->refHt : 0.0; }
@@ -841,7 +841,9 @@ static std::vector<int32_t> node_levels(const Network& net, const std::vector<in
     return level;
 }
 
-double network_airflow(Network* net, double share) {
+// The airflow by Newton's method (network_airflow), or with `at_pressures` only the flows at the
+// pressures as they stand (network_solution_at_pressures).
+static double airflow_of(Network* net, double share, bool at_pressures) {
     const AirflowSettings& set = net->settings;
     const size_t nodes = net->nodes.size(), links = net->links.size();
     std::vector<int32_t> unknown(nodes, -1), node_of;
@@ -970,6 +972,19 @@ double network_airflow(Network* net, double share) {
     };
     std::vector<double> r, step;
     double worst = residual(r);
+    if (at_pressures) {
+        store();
+        net->newton_iterations = 0;
+        net->worst_node = -1;
+        double largest = 0;
+        for (int j = 0; j < n; j++)
+            if (std::fabs(r[j]) >= largest) {
+                largest = std::fabs(r[j]);
+                net->worst_node = node_of[j];
+            }
+        net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+        return worst;
+    }
     // Where the outdoor air changed since the last solution, its pressures kept against the
     // outdoor air at each node's height start too; the start that balances better is taken.
     double outdoor_rho = 0;
@@ -1111,3 +1126,7 @@ double network_airflow(Network* net, double share) {
     net->linear.outdoor_rho = outdoor_rho;
     return worst;
 }
+
+double network_airflow(Network* net, double share) { return airflow_of(net, share, false); }
+
+double network_solution_at_pressures(Network* net) { return airflow_of(net, 0, true); }

@@ -1,8 +1,9 @@
-// The restart file: after its header (results/SimParams.h) the node, species and link counts of
-// the network and the instant (day and time of day) of the run's clock 0, then per day: its
-// number and day type, the run's clock, the node pressures, temperatures and concentrations, each
-// link's flow, flow back, pressure difference and slope, and the state the sources, filters,
-// controls and the airflow solution carry from step to step (a count, then that many doubles).
+// The restart file: after its header (results/SimParams.h) the network's node, species and link
+// counts, the counts of the pressures and of the temperatures it keeps, and the instant (day and
+// time of day) of the run's clock 0, then per day: its number and day type, the run's clock, the
+// print of the airflow solution's inputs, the pressures the airflow solves, the temperatures and
+// densities controls set, the concentrations, and the state the sources, filters, controls and
+// the airflow solution's factorisation carry from step to step (a count, then that many doubles).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -29,9 +30,9 @@
 
 namespace {
 
-// The header's integers after the editor's: the network's nodes, species and links, and the
-// day and time of day of the run's clock 0.
-constexpr int RESTART_NETWORK_INTS = 5;
+// The header's integers after the editor's: the network's nodes, species and links, the
+// pressures and temperatures kept, and the day and time of day of the run's clock 0.
+constexpr int RESTART_NETWORK_INTS = 7;
 
 // Sources' state: a count, then per entry the placed source/sink's number, the element's
 // number and the value.
@@ -82,6 +83,11 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
                                          : nullptr;
         if (!e || e->kind != kind)
             return "the element number " + real_text(element) + " of " + who + ", none of its " + what;
+        if (kind == CSE_BRS && !(std::fabs(value) <= FLT_MAX))
+            return "a last schedule value of " + real_text(value) + " of a burst of " + who +
+                   ", not one of single precision";
+        if (kind == CSE_BLS && std::isnan(value))
+            return "a surface concentration of NaN kg/kg of " + who + ", not a number";
         if (kind == CSE_BLS && !(value >= 0))
             return "a surface concentration of " + real_text(value) + " kg/kg of " + who + ", below 0";
         // The surface follows the zone's air, whose concentrations a run keeps within single precision.
@@ -95,51 +101,36 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
 
 constexpr int64_t DAY = 86400, YEAR = 365 * DAY;
 
-// The airflow solution's state: whether it was found and may start the next one by its
-// factorisation, the outdoor air's density it was found for, the slopes of its factorisation
-// (a count, then per link) and the inputs it was found for (a count, then the values).
-void airflow_state_save(const Network& net, const std::vector<double>& inputs, std::vector<double>* out) {
-    const PressureSystemCache& c = net.linear;
-    out->insert(out->end(),
-                {c.solved ? 1.0 : 0.0, c.reusable ? 1.0 : 0.0, c.outdoor_rho, (double)c.slopes.size()});
-    out->insert(out->end(), c.slopes.begin(), c.slopes.end());
-    out->push_back((double)inputs.size());
-    out->insert(out->end(), inputs.begin(), inputs.end());
+// The airflow solution's factorisation: the slopes it was made of (a count, then per link), so
+// that the next day's first solution makes the same.
+void airflow_state_save(const Network& net, std::vector<double>* out) {
+    const std::vector<double>& slopes = net.linear.slopes;
+    out->push_back((double)slopes.size());
+    out->insert(out->end(), slopes.begin(), slopes.end());
 }
 
-// Takes the airflow solution's state from v[0..n): "" or what is wrong with it.
-std::string airflow_state_load(Network* net, const double* v, size_t n, std::vector<double>* inputs) {
-    if (n < 5) return "fewer values of the airflow solution's state than it has";
-    for (int k = 0; k < 2; k++)
-        if (v[k] != 0 && v[k] != 1)
-            return std::string("the airflow solution's ") + (k == 0 ? "found" : "factorisation") + " mark " +
-                   real_text(v[k]) + ", not 0 or 1";
-    if (!(v[2] >= 0 && v[2] <= FLT_MAX))
-        return "an outdoor density of " + real_text(v[2]) + " kg/m3 of the airflow solution, not one of air";
+// Takes the factorisation's slopes from v[0..n): "" or what is wrong with them.
+std::string airflow_state_load(Network* net, const double* v, size_t n) {
     const size_t links = net->links.size();
-    if (v[3] != 0 && v[3] != (double)links)
-        return "a count of " + real_text(v[3]) + " slopes of the airflow solution, not 0 or its " +
-               std::to_string(links) + " links";
-    const size_t slopes = (size_t)v[3];
-    if (n < 5 + slopes) return "fewer values of the airflow solution's state than it has";
+    if (n < 1 || (v[0] != 0 && v[0] != (double)links))
+        return "a count of " + (n < 1 ? std::string("no") : real_text(v[0])) +
+               " slopes of the airflow solution's factorisation, not 0 or its " + std::to_string(links) +
+               " links";
+    const size_t slopes = (size_t)v[0];
+    if (n != 1 + slopes) return "a count of slopes of the airflow solution's factorisation other than its values";
+    // Each is a link's slope, never below the floor the factorisation takes.
     for (size_t k = 0; k < slopes; k++)
-        if (!(v[4 + k] > 0))
-            return "a slope of " + real_text(v[4 + k]) + " kg/(s Pa) of the airflow solution at " +
-                   network_link_name(net->links[k]) + ", not above 0";
-    const double count = v[4 + slopes];
-    if (count != (double)(n - 5 - slopes))
-        return "a count of " + real_text(count) + " airflow inputs, not the " +
-               std::to_string(n - 5 - slopes) + " values that follow";
-    net->linear.solved = v[0] != 0;
-    net->linear.reusable = v[1] != 0;
-    net->linear.outdoor_rho = v[2];
-    net->linear.slopes.assign(v + 4, v + 4 + slopes);
-    inputs->assign(v + 5 + slopes, v + n);
+        if (!(v[1 + k] >= AIRFLOW_MIN_SLOPE && v[1 + k] <= DBL_MAX))
+            return "a slope of " + real_text(v[1 + k]) + " kg/(s Pa) of the airflow solution's factorisation at " +
+                   network_link_name(net->links[k]) + ", not within " + real_text(AIRFLOW_MIN_SLOPE) + " and " +
+                   real_text(DBL_MAX);
+    net->linear.slopes.assign(v + 1, v + 1 + slopes);
     return "";
 }
 
-// The state beyond pressures, concentrations and flows, in sections of a count and its values.
-std::vector<double> held_state_of(const Network& net, const std::vector<double>& inputs) {
+// The state beyond pressures, temperatures and concentrations, in sections of a count and its
+// values.
+std::vector<double> held_state_of(const Network& net) {
     std::vector<double> out, part;
     source_map_save(net.sources.surface, &part);
     source_map_save(net.sources.burst_last, &part);
@@ -154,17 +145,15 @@ std::vector<double> held_state_of(const Network& net, const std::vector<double>&
     out.push_back((double)part.size());
     out.insert(out.end(), part.begin(), part.end());
     part.clear();
-    airflow_state_save(net, inputs, &part);
+    airflow_state_save(net, &part);
     out.push_back((double)part.size());
     out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
 // Takes the sources', filters', controls' and airflow solution's state of a record whose clock
-// is given, the airflow inputs into `inputs`: "" or what the record holds that the solver does
-// not write for the model.
-std::string held_state_apply(Network* net, const std::vector<double>& held, double clock,
-                             std::vector<double>* inputs) {
+// is given: "" or what the record holds that the solver does not write for the model.
+std::string held_state_apply(Network* net, const std::vector<double>& held, double clock) {
     const double* v = held.data();
     const size_t n = held.size();
     size_t i = 0;
@@ -198,7 +187,7 @@ std::string held_state_apply(Network* net, const std::vector<double>& held, doub
     why = controls_state_load(net, v + start, length, clock);
     if (!why.empty()) return why;
     if (!section("airflow solution's state", &start, &length)) return why;
-    why = airflow_state_load(net, v + start, length, inputs);
+    why = airflow_state_load(net, v + start, length);
     if (!why.empty()) return why;
     if (i != n) return "values after the airflow solution's state";
     return "";
@@ -206,19 +195,31 @@ std::string held_state_apply(Network* net, const std::vector<double>& held, doub
 
 }  // namespace
 
-RestartState restart_state_of(const Network& net, int32_t day, double clock,
-                              const std::vector<double>& inputs) {
+bool restart_keeps_pressure(const SolverNode& n) { return n.kind != NODE_AMBIENT && n.variable_pressure; }
+
+bool restart_keeps_temperature(const SolverNode& n) {
+    const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
+                           : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction ? n.junction->control
+                                                                                                : nullptr;
+    return c != nullptr;
+}
+
+RestartState restart_state_of(const Network& net, int32_t day, double clock, uint64_t inputs) {
     RestartState s;
     s.day = day;
     s.day_type = net.day_type;
     s.clock = clock;
+    s.inputs = inputs;
     for (const SolverNode& n : net.nodes) {
-        s.P.push_back(n.P);
-        s.T.push_back(n.T);
+        if (restart_keeps_pressure(n)) s.P.push_back(n.P);
+        if (restart_keeps_temperature(n)) {
+            s.T.push_back(n.T);
+            s.rho.push_back(n.rho);
+        }
+        if (n.kind == NODE_AMBIENT) continue;
         for (int k = 0; k < net.species; k++) s.C.push_back(k < (int)n.C.size() ? n.C[k] : 0.0);
     }
-    for (const SolverLink& l : net.links) s.links.insert(s.links.end(), {l.flow, l.flow_back, l.dP, l.dflow});
-    s.held = held_state_of(net, inputs);
+    s.held = held_state_of(net);
     return s;
 }
 
@@ -229,34 +230,62 @@ void restart_clock_start(int32_t day, int32_t time, double clock, int32_t* start
     *start_time = (int32_t)(start % DAY);
 }
 
-int restart_file_write(FileReplaceSet& files, const std::string& path,
-                       const std::vector<RestartState>& states, int32_t start_day, int32_t start_time) {
-    if (states.empty()) return 1;
-    FILE* f = files.open(path, "wb");
-    if (!f) return 1;
-    const int32_t nodes = (int32_t)states[0].P.size();
-    const int32_t species = nodes > 0 ? (int32_t)(states[0].C.size() / (size_t)nodes) : 0;
-    const int32_t links = (int32_t)(states[0].links.size() / 4);
-    const int32_t head[RESTART_HEADER_INTS + RESTART_NETWORK_INTS] = {
-        RESTART_FORMAT, zone_count,         path_count,         ctm_count,         junction_count, duct_count,
-        css_count,      control_node_count, states.front().day, states.back().day, nodes,          species,
-        links,          start_day,          start_time};
-    bool ok = std::fwrite(head, sizeof head, 1, f) == 1;
-    for (const RestartState& s : states) {
-        const int32_t day[2] = {s.day, s.day_type};
-        const int32_t held = (int32_t)s.held.size();
-        ok = ok && std::fwrite(day, sizeof day, 1, f) == 1;
-        ok = ok && std::fwrite(&s.clock, sizeof s.clock, 1, f) == 1;
-        ok = ok && std::fwrite(s.P.data(), sizeof(double), s.P.size(), f) == s.P.size();
-        ok = ok && std::fwrite(s.T.data(), sizeof(double), s.T.size(), f) == s.T.size();
-        ok = ok && (s.C.empty() || std::fwrite(s.C.data(), sizeof(double), s.C.size(), f) == s.C.size());
-        ok = ok && (s.links.empty() ||
-                    std::fwrite(s.links.data(), sizeof(double), s.links.size(), f) == s.links.size());
-        ok = ok && std::fwrite(&held, sizeof held, 1, f) == 1;
-        ok = ok && (s.held.empty() || std::fwrite(s.held.data(), sizeof(double), s.held.size(), f) == s.held.size());
+namespace {
+
+// The network's counts the header gives after the editor's: nodes, species, links, pressures and
+// temperatures kept.
+void network_counts(const Network& net, int32_t* out) {
+    out[0] = (int32_t)net.nodes.size();
+    out[1] = net.species;
+    out[2] = (int32_t)net.links.size();
+    out[3] = out[4] = 0;
+    for (const SolverNode& n : net.nodes) {
+        out[3] += restart_keeps_pressure(n);
+        out[4] += restart_keeps_temperature(n);
     }
-    if (files.close(f) != 0) ok = false;
-    return ok ? 0 : 1;
+}
+
+// Offset of the last day in the header.
+constexpr long RESTART_LAST_DAY_AT = 9 * sizeof(int32_t);
+
+}  // namespace
+
+void RestartWriter::add(const RestartState& s) {
+    if (!ok_) return;
+    if (!f_) {
+        f_ = files_.open(path_, "wb");
+        if (!f_) {
+            ok_ = false;
+            return;
+        }
+        const int32_t head[RESTART_HEADER_INTS] = {RESTART_FORMAT, zone_count, path_count,         ctm_count,
+                                                   junction_count, duct_count, css_count, control_node_count,
+                                                   s.day,          s.day};
+        int32_t network[RESTART_NETWORK_INTS];
+        network_counts(net_, network);
+        network[5] = clock_day_;
+        network[6] = clock_time_;
+        ok_ = std::fwrite(head, sizeof head, 1, f_) == 1 && std::fwrite(network, sizeof network, 1, f_) == 1;
+    }
+    const int32_t day[2] = {s.day, s.day_type};
+    const int32_t held = (int32_t)s.held.size();
+    auto reals = [this](const std::vector<double>& v) {
+        return v.empty() || std::fwrite(v.data(), sizeof(double), v.size(), f_) == v.size();
+    };
+    ok_ = ok_ && std::fwrite(day, sizeof day, 1, f_) == 1 && std::fwrite(&s.clock, sizeof s.clock, 1, f_) == 1 &&
+          std::fwrite(&s.inputs, sizeof s.inputs, 1, f_) == 1 && reals(s.P) && reals(s.T) && reals(s.rho) &&
+          reals(s.C) && std::fwrite(&held, sizeof held, 1, f_) == 1 && reals(s.held);
+    last_ = s.day;
+}
+
+int RestartWriter::finish() {
+    if (!f_) return ok_ ? 0 : 1;
+    // The header's last day, known now.
+    ok_ = ok_ && std::fseek(f_, RESTART_LAST_DAY_AT, SEEK_SET) == 0 && std::fwrite(&last_, sizeof last_, 1, f_) == 1;
+    FILE* f = f_;
+    f_ = nullptr;
+    if (files_.close(f) != 0) ok_ = false;
+    return ok_ ? 0 : 1;
 }
 
 namespace {
@@ -271,34 +300,33 @@ public:
     }
     // The state of the day into `out`; "" or what is wrong with the file.
     std::string read(int32_t day, RestartState* out);
-    // What the record of the day taken holds that the model cannot take.
-    std::string taken_fault(const std::string& what) const {
-        return "the restart file " + path_ + ": its record " + std::to_string(taken_record_) + " (day " +
-               std::to_string(taken_day_) + ") holds " + what;
-    }
 
 private:
     std::string fault(const std::string& what) const { return "the restart file " + path_ + " " + what; }
-    std::string in_record(const std::string& what) const {
+    std::string record_name() const {
         return "the restart file " + path_ + ": its record " + std::to_string(record_) + " (day " +
-               std::to_string(day_) + ") holds " + what;
+               std::to_string(day_) + ")";
     }
+    std::string in_record(const std::string& what) const { return record_name() + " holds " + what; }
     bool take(void* to, size_t bytes) {
         if (bytes > left_ || (bytes > 0 && std::fread(to, bytes, 1, f_) != 1)) return false;
         left_ -= bytes;
         return true;
     }
+    bool take(std::vector<double>* v, size_t n) {
+        v->resize(n);
+        return take(v->data(), 8 * n);
+    }
     std::string record(RestartState* s);
     std::string node_values(const RestartState& s) const;
-    std::string link_values(const RestartState& s) const;
     std::string clock_value(double clock) const;
 
     std::string path_;
     const Network& net_;
+    int32_t counts_[5] = {};  // network_counts
     FILE* f_ = nullptr;
     uint64_t left_ = 0;  // bytes of the file not read
     int32_t record_ = 0, day_ = 0;
-    int32_t taken_record_ = 0, taken_day_ = 0;
     double clock_before_ = 0;  // of the record before
     int64_t clock_start_ = 0;  // s from 0:00 of Jan 1 to the instant of the run's clock 0
 };
@@ -316,62 +344,45 @@ std::string RestartReader::clock_value(double clock) const {
                      std::to_string(start_time) + " s, or whole years more)");
 }
 
-// The flows of a record: "" when each is one a run gives (finite, within single precision, the
-// flow back of a link not above 0), else the first that is not.
-std::string RestartReader::link_values(const RestartState& s) const {
-    auto beyond = [](double v) { return !(std::fabs(v) <= FLT_MAX); };
-    for (size_t k = 0; k < net_.links.size(); k++) {
-        const double* v = &s.links[4 * k];
-        const std::string at = network_link_name(net_.links[k]);
-        if (beyond(v[0])) return in_record("a flow of " + real_text(v[0]) + " kg/s through " + at);
-        if (beyond(v[1]) || !(v[1] <= 0))
-            return in_record("a flow back of " + real_text(v[1]) + " kg/s through " + at +
-                             ", not 0 or below");
-        if (beyond(v[2]))
-            return in_record("a pressure difference of " + real_text(v[2]) + " Pa across " + at);
-        if (!std::isfinite(v[3]))
-            return in_record("a flow slope of " + real_text(v[3]) + " kg/(s Pa) of " + at);
-    }
-    return "";
-}
-
-// The pressures, temperatures and concentrations of a record: "" when each is one a run gives
-// (finite, within the single precision of the results, temperatures above 0 K and mass
-// fractions not below 0), else the first that is not.
+// The pressures, temperatures, densities and concentrations of a record: "" when each is one a
+// run gives (finite, within the single precision of the results, temperatures and densities
+// above 0 and mass fractions not below 0), else the first that is not.
 std::string RestartReader::node_values(const RestartState& s) const {
-    const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
+    const size_t species = (size_t)std::max(net_.species, 0);
     auto beyond = [](double v) { return !(std::fabs(v) <= FLT_MAX); };
-    for (size_t i = 0; i < nodes; i++) {
+    size_t p = 0, t = 0, c = 0;
+    for (size_t i = 0; i < net_.nodes.size(); i++) {
+        const SolverNode& n = net_.nodes[i];
         const std::string at = network_node_name(net_, (int32_t)i);
-        if (beyond(s.P[i])) return in_record("a pressure that is " + real_text(s.P[i]) + " Pa at " + at);
-        if (beyond(s.T[i]) || !(s.T[i] > 0))
-            return in_record("a temperature that is " + real_text(s.T[i]) + " K at " + at);
-        for (size_t k = 0; k < species; k++) {
-            const double c = s.C[i * species + k];
-            if (beyond(c) || !(c >= 0))
-                return in_record("a concentration of " + real_text(c) + " kg/kg of " +
-                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) +
-                                 " at " + at);
+        if (restart_keeps_pressure(n) && beyond(s.P[p++]))
+            return in_record("a pressure that is " + real_text(s.P[p - 1]) + " Pa at " + at);
+        if (restart_keeps_temperature(n)) {
+            const double T = s.T[t], rho = s.rho[t++];
+            if (beyond(T) || !(T > 0)) return in_record("a temperature that is " + real_text(T) + " K at " + at);
+            if (beyond(rho) || !(rho > 0))
+                return in_record("an air density that is " + real_text(rho) + " kg/m3 at " + at);
         }
+        if (n.kind == NODE_AMBIENT) continue;
+        for (size_t k = 0; k < species; k++, c++)
+            if (beyond(s.C[c]) || !(s.C[c] >= 0))
+                return in_record("a concentration of " + real_text(s.C[c]) + " kg/kg of " +
+                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) + " at " +
+                                 at);
     }
     return "";
 }
 
 std::string RestartReader::record(RestartState* s) {
-    const size_t nodes = net_.nodes.size(), species = (size_t)std::max(net_.species, 0);
-    const size_t links = net_.links.size();
+    const size_t species = (size_t)std::max(net_.species, 0);
+    const size_t pressures = (size_t)counts_[3], temperatures = (size_t)counts_[4];
+    const size_t concentrations = (net_.nodes.size() - 1) * species;
     int32_t stored[2] = {0, 0}, held = 0;
-    const uint64_t fixed = sizeof stored + sizeof s->clock + 8 * (uint64_t)nodes * (2 + species) +
-                           32 * (uint64_t)links + sizeof held;
+    const uint64_t fixed = sizeof stored + sizeof s->clock + sizeof s->inputs +
+                           8 * (uint64_t)(pressures + 2 * temperatures + concentrations) + sizeof held;
     if (left_ < fixed) return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) + ")");
-    s->P.resize(nodes);
-    s->T.resize(nodes);
-    s->C.resize(nodes * species);
-    s->links.resize(4 * links);
-    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) ||
-        !take(s->P.data(), 8 * s->P.size()) || !take(s->T.data(), 8 * s->T.size()) ||
-        !take(s->C.data(), 8 * s->C.size()) || !take(s->links.data(), 8 * s->links.size()) ||
-        !take(&held, sizeof held))
+    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) || !take(&s->inputs, sizeof s->inputs) ||
+        !take(&s->P, pressures) || !take(&s->T, temperatures) || !take(&s->rho, temperatures) ||
+        !take(&s->C, concentrations) || !take(&held, sizeof held))
         return fault("cannot be read");
     if (stored[0] != day_ && record_ == 1)
         return "the restart file " + path_ + ": its first record holds day " + std::to_string(stored[0]) +
@@ -381,6 +392,7 @@ std::string RestartReader::record(RestartState* s) {
                std::to_string(stored[0]) + " where day " + std::to_string(day_) + " is due (records out of order or repeated)";
     s->day = stored[0];
     s->day_type = stored[1];
+    s->record = record_name();
     if (s->day_type < 1 || s->day_type > 12) return in_record("the day type " + std::to_string(s->day_type) + ", not 1..12");
     // The run's clock counts whole seconds (exactly, below 2^53) and ends each day a day after
     // the day before.
@@ -393,16 +405,11 @@ std::string RestartReader::record(RestartState* s) {
     if (!why.empty()) return why;
     clock_before_ = s->clock;
     why = node_values(*s);
-    if (why.empty()) why = link_values(*s);
     if (!why.empty()) return why;
     if (held < 0 || 8 * (uint64_t)held > left_)
         return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) +
-                     "), whose count of source, filter and control values is " + std::to_string(held));
-    s->held.resize((size_t)held);
-    if (!take(s->held.data(), 8 * s->held.size())) return fault("cannot be read");
-    for (size_t i = 0; i < s->held.size(); i++)
-        if (!std::isfinite(s->held[i]))
-            return in_record("a source, filter or control state that is " + real_text(s->held[i]));
+                     "), whose count of source, filter, control and factorisation values is " + std::to_string(held));
+    if (!take(&s->held, (size_t)held)) return fault("cannot be read");
     return "";
 }
 
@@ -419,12 +426,11 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
     if (!f_) return "cannot read the restart file " + path_;
     left_ = (uintmax_t)length;
     int32_t head[RESTART_HEADER_INTS + RESTART_NETWORK_INTS];
+    network_counts(net_, counts_);
     if (!take(head, sizeof head) || head[0] != RESTART_FORMAT ||
-        head[RESTART_HEADER_INTS] != (int32_t)net_.nodes.size() ||
-        head[RESTART_HEADER_INTS + 1] != net_.species ||
-        head[RESTART_HEADER_INTS + 2] != (int32_t)net_.links.size())
+        std::memcmp(head + RESTART_HEADER_INTS, counts_, sizeof counts_) != 0)
         return "the restart file " + path_ + " was written for another model or by another version of the solver";
-    const int32_t start_day = head[RESTART_HEADER_INTS + 3], start_time = head[RESTART_HEADER_INTS + 4];
+    const int32_t start_day = head[RESTART_HEADER_INTS + 5], start_time = head[RESTART_HEADER_INTS + 6];
     if (start_day < 1 || start_day > 365 || start_time < 0 || start_time >= DAY)
         return fault("holds the start of its run's clock on day " + std::to_string(start_day) + " at " +
                      std::to_string(start_time) + " s, not an instant of the year");
@@ -435,11 +441,13 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
     for (day_ = first, record_ = 1;; day_ = day_ >= 365 ? 1 : day_ + 1, record_++) {
         std::string why = record(&s);
         if (!why.empty()) return why;
+        // The state taken names what is wrong with it field by field (held_state_apply).
+        for (size_t i = 0; s.day != day && i < s.held.size(); i++)
+            if (!std::isfinite(s.held[i]))
+                return in_record("a source, filter, control or factorisation state that is " + real_text(s.held[i]));
         if (s.day == day) {
             *out = s;
             found = true;
-            taken_record_ = record_;
-            taken_day_ = day_;
         }
         if (day_ == last) break;
     }
@@ -455,27 +463,36 @@ std::string restart_state_apply(const std::string& path, int32_t day, Network* n
     RestartReader reader(path, *net);
     std::string why = reader.read(day, &s);
     if (!why.empty()) return why;
-    const int32_t nodes = (int32_t)net->nodes.size(), species = net->species;
-    for (int32_t i = 0; i < nodes; i++) {
-        SolverNode& n = net->nodes[(size_t)i];
-        if (n.kind == NODE_AMBIENT) continue;
+    size_t p = 0, t = 0, c = 0;
+    const size_t species = (size_t)std::max(net->species, 0);
+    for (SolverNode& n : net->nodes) {
         // A fixed pressure and a temperature no control sets are the model's own.
-        if (n.variable_pressure) n.P = s.P[(size_t)i];
-        const ControlNode* control = n.kind == NODE_ZONE ? (n.zone ? n.zone->control : nullptr)
-                                                         : (n.junction ? n.junction->control : nullptr);
-        if (control) n.T = s.T[(size_t)i];
-        for (int32_t k = 0; k < species && k < (int32_t)n.C.size(); k++)
-            n.C[(size_t)k] = s.C[(size_t)i * (size_t)species + (size_t)k];
+        if (restart_keeps_pressure(n)) n.P = s.P[p++];
+        if (restart_keeps_temperature(n)) n.T = s.T[t++];
+        if (n.kind == NODE_AMBIENT) continue;
+        for (size_t k = 0; k < species; k++, c++)
+            if (k < n.C.size()) n.C[k] = s.C[c];
     }
-    for (size_t k = 0; k < net->links.size(); k++) {
-        SolverLink& l = net->links[k];
-        l.flow = s.links[4 * k];
-        l.flow_back = s.links[4 * k + 1];
-        l.dP = s.links[4 * k + 2];
-        l.dflow = s.links[4 * k + 3];
-    }
-    why = held_state_apply(net, s.held, s.clock, &s.inputs);
-    if (!why.empty()) return reader.taken_fault(why);
+    why = held_state_apply(net, s.held, s.clock);
+    if (!why.empty()) return s.record + " holds " + why;
     if (taken) *taken = s;
     return "";
+}
+
+void restart_air_apply(const RestartState& s, Network* net) {
+    size_t t = 0;
+    for (SolverNode& n : net->nodes)
+        if (restart_keeps_temperature(n)) {
+            n.T = s.T[t];
+            n.rho = s.rho[t++];
+            n.mu = air_viscosity(n.T);
+        }
+}
+
+std::string restart_start_refusal(int32_t restart_day, int32_t start_day, int32_t start_time) {
+    const int32_t next = restart_day >= 365 ? 1 : restart_day + 1;
+    if (start_day == next && start_time == 0) return "";
+    return "a run restarted from the end of day " + std::to_string(restart_day) + " starts on day " +
+           std::to_string(next) + " at 0 s, not on day " + std::to_string(start_day) + " at " +
+           std::to_string(start_time) + " s";
 }

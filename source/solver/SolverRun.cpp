@@ -215,17 +215,13 @@ public:
     }
     // The solution was not found: the next step solves.
     void forget() { valid_ = false; }
-    // The inputs of the last solution as reals (empty: none), and the same taken back, for a
-    // run that goes on from a restart file.
-    std::vector<double> kept() const {
-        std::vector<double> out(valid_ ? last_.size() : 0);
-        if (!out.empty()) std::memcpy(out.data(), last_.data(), out.size() * sizeof(double));
-        return out;
-    }
-    void keep(const std::vector<double>& inputs) {
-        last_.resize(inputs.size());
-        if (!inputs.empty()) std::memcpy(last_.data(), inputs.data(), inputs.size() * sizeof(double));
-        valid_ = !inputs.empty();
+    // A print of the inputs of the last solution (0: none), which the restart file keeps.
+    uint64_t print() const {
+        if (!valid_) return 0;
+        uint64_t h = 14695981039346656037ull;  // FNV-1a over the bits, 64-bit
+        for (uint64_t v : last_)
+            for (int b = 0; b < 64; b += 8) h = (h ^ ((v >> b) & 0xff)) * 1099511628211ull;
+        return h ? h : 1;
     }
 
 private:
@@ -243,14 +239,12 @@ public:
     // not finite), its text in `fault`.
     int pass(Writer* w);
     std::string fault;
-    // States at the end of each whole day of the last pass, for the restart file.
-    std::vector<RestartState> day_states;
-    // A restart's clock, day and airflow inputs: the run goes on from them.
-    void resume(const RestartState& s) {
-        resumed = s;
-        resuming = true;
-        inputs_.keep(s.inputs);
-    }
+    // Where the written pass puts the state at the end of each whole day; none: nowhere.
+    RestartWriter* restart_out = nullptr;
+    // Goes on from a restart's state, taken into the network: its clock and day, and the day's
+    // end found again from it (its conditions and the flows of its airflow solution). "" or why
+    // the state cannot be taken.
+    std::string resume(const RestartState& s);
     RestartState resumed;
     bool resuming = false;
     ReportFile* report = nullptr;  // the report nodes' values of every written step
@@ -349,6 +343,46 @@ int32_t Run::day_type(int32_t day) const {
     if (const int32_t from_file = solver_outdoor_day_type(day)) return from_file;
     if (!resuming) return day_type_of(day, p_.h.start_day);
     return day_type_after(resumed.day_type, day >= resumed.day ? day - resumed.day : day + 365 - resumed.day);
+}
+
+std::string Run::resume(const RestartState& s) {
+    resumed = s;
+    resuming = true;
+    // The day's end: its conditions, the controls' outputs as they stand, and the temperatures and
+    // densities they set.
+    std::string bad = solver_outdoor_weather(&net_, s.day, SIM_DAY_SECONDS);
+    network_conditions(&net_, s.day_type, SIM_DAY_SECONDS);
+    if (bad.empty()) bad = solver_outdoor_wpc(&net_, s.day, SIM_DAY_SECONDS);
+    if (!bad.empty()) return bad + " " + step_text(s.day, SIM_DAY_SECONDS);
+    controls_outputs_apply(&net_);
+    restart_air_apply(s, &net_);
+    // Its inputs are kept as those of the airflow solution the day ended with, whose flows follow
+    // from its pressures; they must balance as a solution does. A state of no solution has it
+    // solved.
+    inputs_.unchanged(net_);
+    if (s.inputs != 0 && inputs_.print() != s.inputs)
+        return s.record + " holds an airflow solution of other inputs than the network's at the end of its day";
+    if (s.inputs == 0) {
+        inputs_.forget();
+        return airflow_solve(s.day, s.day_type, SIM_DAY_SECONDS) ? "" : fault;
+    }
+    const double worst = network_solution_at_pressures(&net_);
+    if (!net_.converged) {
+        double largest = 0;
+        for (const SolverLink& l : net_.links) largest = std::max(largest, std::fabs(l.flow));
+        char b[160];
+        std::snprintf(b, sizeof b, "%g kg/s at %s, beyond the airflow's tolerance of %g kg/s", worst,
+                      network_node_name(net_, net_.worst_node).c_str(),
+                      net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest);
+        return s.record + " holds pressures whose flows do not balance: an imbalance of " + b;
+    }
+    // The solution's factorisation state as the day's solution left it.
+    bool unknowns = false;
+    for (const SolverNode& n : net_.nodes) unknowns = unknowns || restart_keeps_pressure(n);
+    net_.linear.solved = unknowns;
+    net_.linear.reusable = unknowns && net_.settings.method != 0 && net_.settings.linear == 0;
+    net_.linear.outdoor_rho = unknowns ? net_.nodes.back().rho : 0;
+    return "";
 }
 
 // What the error line of an airflow that did not converge adds when the run control's tolerance
@@ -789,7 +823,6 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = resuming ? resumed.clock : 0;
-    day_states.clear();
     unsettled = Unsettled{};
     solved_ = Instant{};
     trend_ = Trend{};
@@ -824,7 +857,8 @@ int Run::pass(Writer* w) {
             }
             last_time = time;
         }
-        if (time == SIM_DAY_SECONDS) day_states.push_back(restart_state_of(net_, day, t_, inputs_.kept()));
+        if (time == SIM_DAY_SECONDS && w && restart_out)
+            restart_out->add(restart_state_of(net_, day, t_, inputs_.print()));
         if (w) write_step(w, day, day_type, time, true);
         if (w && !w->finite) {
             fault = "a result is not finite " + step_text(day, time);
@@ -1000,6 +1034,8 @@ int solver_run(const char* project_file, FILE* log) {
 
     Period period{};
     std::string bad = period_from_run_control(&period);
+    if (bad.empty() && run_control.restart && period.layout != DATES_STEADY)
+        bad = restart_start_refusal(run_control.rstdate, period.h.start_day, period.h.start_time);
     if (!bad.empty()) return fault(log, bad);
     bad = solver_model_check();
     if (bad.empty()) bad = solver_schedules_check(log);
@@ -1051,8 +1087,8 @@ int solver_run(const char* project_file, FILE* log) {
     if (run_control.restart && period.layout != DATES_STEADY) {
         RestartState taken;
         std::string why = restart_state_apply(base + ".rst", run_control.rstdate, &net, &taken);
+        if (why.empty()) why = run.resume(taken);
         if (!why.empty()) return fault(log, why);
-        run.resume(taken);
         if (log) std::fprintf(log, "restart from the end of day %d\n", run_control.rstdate);
     }
     if (run_control.sim_mf != 0) solver_sources_check(log, run_control.sim_mf == 1);
@@ -1099,6 +1135,12 @@ int solver_run(const char* project_file, FILE* log) {
     if (!report.open(files, base + ".rpt")) return fault(log, cannot_write(base + ".rpt"));
     if (!report.active()) files.remove_at_commit(base + ".rpt");
     run.report = &report;
+    // Each whole day's state goes to the restart file as the day ends.
+    int32_t clock_day = 0, clock_time = 0;
+    restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day,
+                        &clock_time);
+    RestartWriter restart(files, base + ".rst", net, clock_day, clock_time);
+    run.restart_out = &restart;
     int stopped = run.pass(&w);
     w.flush();
     if (stopped == 2) return fault(log, run.fault);
@@ -1118,12 +1160,7 @@ int solver_run(const char* project_file, FILE* log) {
                      (long long)(u.steps + u.held_steps), (long long)u.held_steps, (long long)u.held_doors,
                      u.held_flow, (long long)u.steps, u.flow, u.density);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
-    int32_t clock_day = 0, clock_time = 0;
-    restart_clock_start(h.start_day, h.start_time, run.resuming ? run.resumed.clock : 0, &clock_day,
-                        &clock_time);
-    if (!run.day_states.empty() &&
-        restart_file_write(files, base + ".rst", run.day_states, clock_day, clock_time))
-        return fault(log, cannot_write(base + ".rst"));
+    if (restart.finish()) return fault(log, cannot_write(base + ".rst"));
     if (report.finish()) return fault(log, cannot_write(base + ".rpt"));
     if (exposure_header_write(files, base + ".ebw")) return fault(log, cannot_write(base + ".ebw"));
     // The results are closed last, so that they are renamed into place last.

@@ -199,7 +199,7 @@ TEST_F(SplitHouse, ARestartFileOfAnotherFormatOrStateIsRefused) {
 // A restart file the solver wrote, its parts found from its header and the records' counts.
 struct RestartBytes {
     std::string bytes;
-    int32_t nodes = 0, species = 0, links = 0;
+    int32_t nodes = 0, species = 0, links = 0, pressures = 0, temperatures = 0;
     template <class T>
     T get(size_t at) const {
         T v{};
@@ -214,34 +214,34 @@ struct RestartBytes {
         nodes = get<int32_t>(40);
         species = get<int32_t>(44);
         links = get<int32_t>(48);
+        pressures = get<int32_t>(52);
+        temperatures = get<int32_t>(56);
     }
     size_t held_count(int r) const {
-        return record(r) + 16 + 8 * (size_t)nodes * (2 + (size_t)species) + 32 * (size_t)links;
+        return concentration(r, 0) + 8 * (size_t)(nodes - 1) * (size_t)species;
     }
     // Offset of record r (from 1).
     size_t record(int r) const {
-        size_t at = 60;
+        size_t at = 68;
         for (int k = 1; k < r; k++) at = held_count(k) + 4 + 8 * (size_t)get<int32_t>(held_count(k));
         return at;
     }
     size_t clock(int r) const { return record(r) + 8; }
-    size_t pressure(int r, int node) const { return record(r) + 16 + 8 * (size_t)node; }
-    size_t temperature(int r, int node) const {
-        return record(r) + 16 + 8 * (size_t)nodes + 8 * (size_t)node;
-    }
+    size_t inputs(int r) const { return record(r) + 16; }
+    // Of the pressures kept, the temperatures and densities kept, and the concentrations of node
+    // (the ambient last, without them).
+    size_t pressure(int r, int k) const { return record(r) + 24 + 8 * (size_t)k; }
+    size_t temperature(int r, int k) const { return pressure(r, pressures) + 8 * (size_t)k; }
+    size_t density(int r, int k) const { return temperature(r, temperatures) + 8 * (size_t)k; }
     size_t concentration(int r, int node) const {
-        return record(r) + 16 + 16 * (size_t)nodes + 8 * (size_t)node * (size_t)species;
+        return density(r, temperatures) + 8 * (size_t)node * (size_t)species;
     }
-    // Field f (0 flow, 1 flow back, 2 pressure difference, 3 slope) of a link.
-    size_t link(int r, int k, int f) const {
-        return record(r) + 16 + 8 * (size_t)nodes * (2 + (size_t)species) + 32 * (size_t)k + 8 * (size_t)f;
-    }
-    // The last value the record's sources, filters and controls hold: the PI controller's integral.
+    // The last value the record's sources, filters and controls hold.
     size_t last_held(int r) const { return held(r, section(r, 3) - 1); }
     // Offset of the record's held value k.
     size_t held(int r, size_t k) const { return held_count(r) + 4 + 8 * k; }
     // Index among the held values of the count of section s (0 sources, 1 filters, 2 controls,
-    // 3 the airflow solution).
+    // 3 the airflow solution's factorisation).
     size_t section(int r, int s) const {
         size_t k = 0;
         for (int i = 0; i < s; i++) k += 1 + (size_t)get<double>(held(r, k));
@@ -276,7 +276,8 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
         {"as written", [](RestartBytes&) {}, nullptr},
         {"a count of held values the file cannot hold",
          [](RestartBytes& f) { f.put<int32_t>(f.held_count(1), 1 << 28); },
-         " ends inside its record 1 (day 1), whose count of source, filter and control values is 268435456"},
+         " ends inside its record 1 (day 1), whose count of source, filter, control and factorisation values is "
+         "268435456"},
         {"a negative concentration", [](RestartBytes& f) { f.put(f.concentration(1, 0), -0.5); },
          ": its record 1 (day 1) holds a concentration of -0.5 kg/kg of "},
         {"a mass fraction above 1, which a run reaches",
@@ -303,9 +304,9 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
         {"a day type of 99", [](RestartBytes& f) { f.put<int32_t>(f.record(1) + 4, 99); },
          ": its record 1 (day 1) holds the day type 99, not 1..12"},
         {"a control state of NaN", [=](RestartBytes& f) { f.put(f.last_held(1), nan); },
-         ": its record 1 (day 1) holds a source, filter or control state that is NaN"},
+         ": its record 1 (day 1) holds control node 2 (pi)'s count of running-average samples NaN"},
         {"a control state of inf", [=](RestartBytes& f) { f.put(f.last_held(2), -inf); },
-         ": its record 2 (day 2) holds a source, filter or control state that is -inf"},
+         ": its record 2 (day 2) holds a source, filter, control or factorisation state that is -inf"},
         {"two records labelled the same day", [](RestartBytes& f) { f.put<int32_t>(f.record(2), 1); },
          ": its record 2 holds day 1 where day 2 is due"},
         {"records out of order",
@@ -381,10 +382,6 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          ": its record 1 (day 1) holds the clock 86400.5 s, not the end of a day of a run"},
         {"a pressure of 1e308", [](RestartBytes& f) { f.put(f.pressure(1, 0), 1e308); },
          ": its record 1 (day 1) holds a pressure that is 1e+308 Pa at zone Bedroom2"},
-        {"a temperature below 0 K", [](RestartBytes& f) { f.put(f.temperature(1, 2), -5.0); },
-         ": its record 1 (day 1) holds a temperature that is -5 K at zone Kitchen"},
-        {"a temperature that is NaN", [=](RestartBytes& f) { f.put(f.temperature(2, 4), nan); },
-         ": its record 2 (day 2) holds a temperature that is NaN K at zone Stairs"},
         {"a negative surface concentration", held(4, -1.0),
          ": its record 1 (day 1) holds a surface concentration of -1 kg/kg of placed source/sink 1, below 0"},
         {"a source/sink number of 1e300", held(2, 1e300),
@@ -431,24 +428,32 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
         {"a surface concentration of 1e300", held(4, 1e300),
          ": its record 1 (day 1) holds a surface concentration of 1e+300 kg/kg of placed source/sink 1, "
          "beyond single precision"},
-        {"a start of the run's clock on day 0", [](RestartBytes& f) { f.put<int32_t>(52, 0); },
+        {"a start of the run's clock on day 0", [](RestartBytes& f) { f.put<int32_t>(60, 0); },
          " holds the start of its run's clock on day 0 at 0 s, not an instant of the year"},
-        {"a link's flow that is NaN", [=](RestartBytes& f) { f.put(f.link(1, 2, 0), nan); },
-         ": its record 1 (day 1) holds a flow of NaN kg/s through path 3"},
-        {"a link's flow back above 0", [](RestartBytes& f) { f.put(f.link(2, 3, 1), 0.5); },
-         ": its record 2 (day 2) holds a flow back of 0.5 kg/s through path 4, not 0 or below"},
-        {"a link's pressure difference of 1e300", [](RestartBytes& f) { f.put(f.link(1, 0, 2), 1e300); },
-         ": its record 1 (day 1) holds a pressure difference of 1e+300 Pa across path 1"},
-        {"an airflow solution's mark of 2",
-         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 1), 2.0); },
-         ": its record 1 (day 1) holds the airflow solution's found mark 2, not 0 or 1"},
         {"a count of slopes other than the links'",
-         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 4), 3.0); },
-         ": its record 1 (day 1) holds a count of 3 slopes of the airflow solution, not 0 or its "},
-        {"a slope of the airflow solution of 0",
-         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 5), 0.0); },
-         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution at path 1, "
-         "not above 0"},
+         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 1), 3.0); },
+         ": its record 1 (day 1) holds a count of 3 slopes of the airflow solution's factorisation, not 0 or "
+         "its "},
+        {"a slope of the airflow solution's factorisation of 0",
+         [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 2), 0.0); },
+         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution's factorisation at path "
+         "1, not within 1e-12 and "},
+        {"a slope of the airflow solution's factorisation that is NaN",
+         [=](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 3), nan); },
+         ": its record 1 (day 1) holds a slope of NaN kg/(s Pa) of the airflow solution's factorisation at path "
+         "2, not within 1e-12 and "},
+        {"a control node's output that is NaN", control(1, 0, nan),
+         ": its record 1 (day 1) holds control node 2 (pi)'s output NaN, not finite"},
+        {"a running average's sample value that is inf",
+         [](RestartBytes& f) {
+             f.put(f.held(1, f.control(1, 2, 8)), std::numeric_limits<double>::infinity());
+         },
+         ": its record 1 (day 1) holds control node 3 (avg)'s running-average sample value inf, not finite"},
+        {"a filter loading that is NaN", filter(nan),
+         ": its record 1 (day 1) holds a gaseous filter loading of NaN on duct 1, not a number"},
+        {"a surface concentration that is NaN", held(4, nan),
+         ": its record 1 (day 1) holds a surface concentration of NaN kg/kg of placed source/sink 1, not a "
+         "number"},
         {"a sample after the clock", control(2, 7, 1e9),
          ": its record 1 (day 1) holds control node 3 (avg)'s running-average sample at 1e+09 s, after the "
          "record's "
