@@ -34,17 +34,19 @@ struct SplitHouse : HouseText {
         HouseText::SetUp();
         replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
     }
-    // Runs the days first..last (from the time of day `start`), from the restart file's day
-    // first - 1 when `restart`.
-    int run(int first, int last, bool restart, std::string* log_text, const std::string& start = "00:00:00") {
+    // Runs the days first..last (from the time of day `start` to `end`), from the restart file's
+    // day first - 1 (or `restart_day`) when `restart`.
+    int run(int first, int last, bool restart, std::string* log_text, const std::string& start = "00:00:00",
+            int restart_day = 0, const std::string& end = "24:00:00") {
         std::string t = text;
         const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
         const std::string now = "Jan01 00:00:00  Jan0" + std::to_string(first) + " " + start + "  Jan0" +
-                                std::to_string(last) + " 24:00:00";
+                                std::to_string(last) + " " + end;
         t.replace(t.find(dates), dates.size(), now);
         if (restart) {
             const std::string off = "      0  Jan01 00:00:00";
-            t.replace(t.find(off), off.size(), "      1  Jan0" + std::to_string(first - 1) + " 24:00:00");
+            t.replace(t.find(off), off.size(),
+                      "      1  Jan0" + std::to_string(restart_day ? restart_day : first - 1) + " 24:00:00");
         }
         write_text_file(prj, t);
         FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
@@ -717,6 +719,114 @@ TEST_F(SplitHouse, TheClockOfARunStartedAtNoonGoesOnThroughRestarts) {
                   "the run's clock began on day 1 at 43200 s, or whole years more)"),
               std::string::npos)
         << log_text;
+}
+
+// A restarted run goes on from the end of its restart day: one that starts at another instant
+// (a part that leaves a gap, starts inside the day or before the restart day's end) is refused
+// before anything is written, naming the restart day and its start; a part that ends before the
+// end of a day keeps the restart file it began from.
+TEST_F(SplitHouse, ARestartMustStartAtTheEndOfItsRestartDay) {
+    std::string log_text;
+    ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
+    const std::string sim = file_bytes(dir.file("house.sim")), rst = file_bytes(dir.file("house.rst"));
+    const struct {
+        int first, restart;
+        const char* start;
+        const char* error;
+    } cases[] = {
+        {2, 1, "12:00:00", "error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 2 at 43200 s"},
+        {3, 1, "00:00:00", "error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 3 at 0 s"},
+        {2, 2, "00:00:00", "error: a run restarted from the end of day 2 starts on day 3 at 0 s, not on day 2 at 0 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(run(c.first, 3, true, &log_text, c.start, c.restart), 2) << log_text;
+        EXPECT_NE(log_text.find(c.error), std::string::npos) << log_text;
+        EXPECT_TRUE(file_bytes(dir.file("house.sim")) == sim);
+        EXPECT_TRUE(file_bytes(dir.file("house.rst")) == rst);
+    }
+    // 24:00 of the restart day is 0:00 of the next; 24:00 of the next day is not.
+    EXPECT_EQ(run(2, 2, true, &log_text, "24:00:00", 1), 2) << log_text;
+    ASSERT_EQ(run(1, 2, true, &log_text, "24:00:00", 1), 0) << log_text;
+    const std::string kept = file_bytes(dir.file("house.rst"));
+    EXPECT_TRUE(kept != rst);
+    // A part from the end of day 2 that ends at noon writes its results and keeps the file.
+    ASSERT_EQ(run(3, 3, true, &log_text, "00:00:00", 2, "12:00:00"), 0) << log_text;
+    EXPECT_TRUE(file_bytes(dir.file("house.sim")) != sim);
+    EXPECT_TRUE(file_bytes(dir.file("house.rst")) == kept);
+}
+
+// The airflow state of a restart file is what the day's end gives again: the pressures the
+// airflow solved, the temperatures and densities a control set (the kitchen's, 300 K), and a
+// print of the airflow's inputs. The run finds the day's end from them and takes the flows of
+// the stored pressures only where the inputs are those printed and the flows balance within the
+// airflow's tolerance; a state that fails is refused naming the file and the record. A state
+// without a solution has it solved anew, within the airflow's tolerance of the whole run.
+TEST_F(SplitHouse, ADamagedAirflowStateIsRefusedOrSolvedAnew) {
+    replace(house::NO_CONTROL_NODES, "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+                                     "  1 set   1 0 0   0   0 setting\nConstant value\n 300\n-999\n");
+    replace("   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
+            "   3  3   0   1   0   1   0.000    48 293.15 0 Kitchen");
+    std::string log_text;
+    ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
+    const std::vector<float> whole = day_words(2);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_EQ(run(1, 1, false, &log_text), 0) << log_text;
+    const RestartBytes good(file_bytes(dir.file("house.rst")));
+    ASSERT_EQ(good.temperatures, 1);
+    ASSERT_EQ(good.get<double>(good.temperature(1, 0)), 300.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Damage = std::function<void(RestartBytes&)>;
+    auto add = [](std::function<size_t(const RestartBytes&)> at, double v) -> Damage {
+        return [=](RestartBytes& f) { f.put(at(f), f.get<double>(at(f)) + v); };
+    };
+    auto set = [](std::function<size_t(const RestartBytes&)> at, double v) -> Damage {
+        return [=](RestartBytes& f) { f.put(at(f), v); };
+    };
+    auto pressure = [](const RestartBytes& f) { return f.pressure(1, 1); };
+    auto kitchen_T = [](const RestartBytes& f) { return f.temperature(1, 0); };
+    auto kitchen_rho = [](const RestartBytes& f) { return f.density(1, 0); };
+    const std::string unbalanced = ": its record 1 (day 1) holds pressures whose flows do not balance: an imbalance of ";
+    const std::string other = ": its record 1 (day 1) holds an airflow solution of other inputs than the network's at "
+                              "the end of its day";
+    const struct {
+        const char* what;
+        Damage damage;
+        std::string error;  // after "error: the restart file <path>"; empty: it runs
+        double within;      // how far day 2 may then lie from the whole run's (relative)
+    } cases[] = {
+        {"as written", [](RestartBytes&) {}, "", 0},
+        {"a pressure 1000 Pa off", add(pressure, 1000), unbalanced, 0},
+        {"a pressure 1e30 Pa off", add(pressure, 1e30), unbalanced, 0},
+        {"a pressure 0.01 Pa off", add(pressure, 0.01), unbalanced, 0},
+        {"another print of the inputs",
+         [](RestartBytes& f) { f.put(f.inputs(1), f.get<uint64_t>(f.inputs(1)) ^ 1); }, other, 0},
+        {"the controlled temperature 1 K off", add(kitchen_T, 1), other, 0},
+        {"the controlled air's density 1 % off", [=](RestartBytes& f) { f.put(kitchen_rho(f), 1.01 * f.get<double>(kitchen_rho(f))); },
+         other, 0},
+        {"a controlled temperature below 0 K", set(kitchen_T, -5),
+         ": its record 1 (day 1) holds a temperature that is -5 K at zone Kitchen", 0},
+        {"a controlled temperature that is NaN", set(kitchen_T, nan),
+         ": its record 1 (day 1) holds a temperature that is NaN K at zone Kitchen", 0},
+        {"an air density of 0", set(kitchen_rho, 0), ": its record 1 (day 1) holds an air density that is 0 kg/m3 at zone Kitchen", 0},
+        {"an air density that is NaN", set(kitchen_rho, nan),
+         ": its record 1 (day 1) holds an air density that is NaN kg/m3 at zone Kitchen", 0},
+        {"no solution: solved anew from the pressures, even when they are off",
+         [=](RestartBytes& f) {
+             f.put<uint64_t>(f.inputs(1), 0);
+             f.put(pressure(f), f.get<double>(pressure(f)) + 1000);
+         },
+         "", 1e-4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartBytes file = good;
+        c.damage(file);
+        run_from_restart(file.bytes, c.error.empty() ? nullptr : c.error.c_str());
+        if (c.error.empty()) {
+            EXPECT_LE(largest_difference(whole, day_words(2)), c.within);
+        }
+    }
 }
 
 }  // namespace
