@@ -752,24 +752,29 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Generates the project of whole_shape with a source per room, a day long, at path and reads its
+// text back: 0 done.
+int whole_shape_text(int rooms, const std::string& dir, const std::string& path, std::string* text) {
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, path); }) || status != 0)
+        return 1;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 2;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    std::fclose(f);
+    return 0;
+}
+
 // The project of whole_shape with a source per room and, per room, a sensor of the first
 // species' mass fraction in the room and a proportional controller of the room's source (its
 // gain keeps the source's factor between 0 and 1 at the outdoor air's CO2 and above).
 // Control nodes go in as a project file holds them (the drawing shows none): 0 written.
 int controls_project(int rooms, const std::string& dir, const std::string& path) {
     const std::string plain = path.substr(0, path.size() - 4) + "_plain.prj";
-    int status = 1;
-    if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, plain); }) || status != 0)
-        return 1;
     std::string text;
-    {
-        FILE* f = std::fopen(plain.c_str(), "rb");
-        if (!f) return 2;
-        char buf[1 << 16];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
+    if (whole_shape_text(rooms, dir, plain, &text)) return 1;
     std::remove(plain.c_str());
     const std::string none = "0 ! control nodes:\n-999\n";
     size_t at = text.find(none);
@@ -1035,18 +1040,8 @@ MemoryRun memory_solve(const std::string& path) {
 // The project of whole_shape with a source per room, hourly steps from Jan 1 to the end of the
 // last day, no step's records kept: 0 written.
 int memory_project(int rooms, const std::string& last_day, const std::string& dir, const std::string& path) {
-    int status = 1;
-    if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, path); }) || status != 0)
-        return 1;
     std::string text;
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return 2;
-        char buf[1 << 16];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
+    if (whole_shape_text(rooms, dir, path, &text)) return 1;
     const struct {
         std::string from, to;
     } edits[] = {
@@ -1068,8 +1063,9 @@ int memory_project(int rooms, const std::string& last_day, const std::string& di
 // The peak memory of a month's and a year's run, and the restart file's bytes per day and room.
 // True when the year's peak is at most 1.2x the month's.
 bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool keep) {
-    std::printf("\nmemory: the solver on a project, a source per room, hourly steps, no step's records kept,\n"
-                "over a month and over a year (each run in a process of its own)\n");
+    std::printf(
+        "\nmemory: the solver on a project, a source per room, hourly steps, no step's records kept,\n"
+        "over a month and over a year (each run in a process of its own)\n");
     std::printf("%8s %8s %6s %10s %12s %14s %s\n", "rooms", "period", "days", "peak MB", "restart MB",
                 "B/(day room)", "good");
     bool met = true;
@@ -1083,14 +1079,16 @@ bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
             int days;
         } periods[] = {{"month", "Jan31", 31}, {"year", "Dec31", 365}};
         for (int k = 0; k < 2; k++) {
-            const std::string path = dir + "/memory_" + std::to_string(rooms) + "_" + periods[k].name + ".prj";
+            const std::string path =
+                dir + "/memory_" + std::to_string(rooms) + "_" + periods[k].name + ".prj";
             MemoryRun r;
             const bool ok = memory_project(rooms, periods[k].last, dir, path) == 0 &&
                             in_child(&r, [&] { return memory_solve(path); }) && r.status == 0;
             good = good && ok;
             peaks[k] = r.peak_mb;
             std::printf("%8d %8s %6d %10.1f %12.2f %14.1f %s\n", rooms, periods[k].name, periods[k].days,
-                        r.peak_mb, r.restart_b / 1e6, r.restart_b / periods[k].days / rooms, ok ? "yes" : "NO");
+                        r.peak_mb, r.restart_b / 1e6, r.restart_b / periods[k].days / rooms,
+                        ok ? "yes" : "NO");
             std::fflush(stdout);
             if (!keep)
                 for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
@@ -1099,8 +1097,8 @@ bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
         const double ratio = peaks[0] > 0 ? peaks[1] / peaks[0] : 0;
         char verdict[200];
         std::snprintf(verdict, sizeof verdict,
-                      "memory, %d rooms: the year's peak %.2fx the month's (target at most 1.2): %s", rooms, ratio,
-                      good && ratio <= 1.2 ? "met" : "NOT MET");
+                      "memory, %d rooms: the year's peak %.2fx the month's (target at most 1.2): %s", rooms,
+                      ratio, good && ratio <= 1.2 ? "met" : "NOT MET");
         notes.push_back(verdict);
         met = met && good && ratio <= 1.2;
     }
@@ -1112,7 +1110,8 @@ bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    bool floors = true, four = true, contaminants = true, whole = true, doors = true, memory = true, keep = false;
+    bool floors = true, four = true, contaminants = true, whole = true, doors = true, memory = true,
+         keep = false;
     std::string dir = "bench-out";
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "floors") == 0)

@@ -250,7 +250,9 @@ std::string solver_filters_load(Network* net, const double* v, size_t n) {
             std::snprintf(b, sizeof b, "%g", v[i]);
             return std::string("a gaseous filter loading of ") + (std::isnan(v[i]) ? "NaN" : b) + " on " +
                    (link < net->links.size() ? network_link_name(net->links[link]) : "a filter") +
-                   (std::isnan(v[i]) ? ", not a number" : v[i] < 0 ? ", below 0" : ", beyond single precision");
+                   (std::isnan(v[i]) ? ", not a number"
+                    : v[i] < 0       ? ", below 0"
+                                     : ", beyond single precision");
         }
     for (auto& stages : s->stages)
         for (Stage& st : stages)

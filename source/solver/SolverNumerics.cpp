@@ -982,7 +982,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 largest = std::fabs(r[j]);
                 net->worst_node = node_of[j];
             }
-        net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+        net->converged =
+            std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
         return worst;
     }
     // Where the outdoor air changed since the last solution, its pressures kept against the

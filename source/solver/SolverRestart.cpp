@@ -117,13 +117,15 @@ std::string airflow_state_load(Network* net, const double* v, size_t n) {
                " slopes of the airflow solution's factorisation, not 0 or its " + std::to_string(links) +
                " links";
     const size_t slopes = (size_t)v[0];
-    if (n != 1 + slopes) return "a count of slopes of the airflow solution's factorisation other than its values";
+    if (n != 1 + slopes)
+        return "a count of slopes of the airflow solution's factorisation other than its values";
     // Each is a link's slope, never below the floor the factorisation takes.
     for (size_t k = 0; k < slopes; k++)
         if (!(v[1 + k] >= AIRFLOW_MIN_SLOPE && v[1 + k] <= DBL_MAX))
-            return "a slope of " + real_text(v[1 + k]) + " kg/(s Pa) of the airflow solution's factorisation at " +
-                   network_link_name(net->links[k]) + ", not within " + real_text(AIRFLOW_MIN_SLOPE) + " and " +
-                   real_text(DBL_MAX);
+            return "a slope of " + real_text(v[1 + k]) +
+                   " kg/(s Pa) of the airflow solution's factorisation at " +
+                   network_link_name(net->links[k]) + ", not within " + real_text(AIRFLOW_MIN_SLOPE) +
+                   " and " + real_text(DBL_MAX);
     net->linear.slopes.assign(v + 1, v + 1 + slopes);
     return "";
 }
@@ -199,8 +201,9 @@ bool restart_keeps_pressure(const SolverNode& n) { return n.kind != NODE_AMBIENT
 
 bool restart_keeps_temperature(const SolverNode& n) {
     const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
-                           : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction ? n.junction->control
-                                                                                                : nullptr;
+                           : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
+                               ? n.junction->control
+                               : nullptr;
     return c != nullptr;
 }
 
@@ -258,8 +261,8 @@ void RestartWriter::add(const RestartState& s) {
             ok_ = false;
             return;
         }
-        const int32_t head[RESTART_HEADER_INTS] = {RESTART_FORMAT, zone_count, path_count,         ctm_count,
-                                                   junction_count, duct_count, css_count, control_node_count,
+        const int32_t head[RESTART_HEADER_INTS] = {RESTART_FORMAT, zone_count, path_count, ctm_count,
+                                                   junction_count, duct_count, css_count,  control_node_count,
                                                    s.day,          s.day};
         int32_t network[RESTART_NETWORK_INTS];
         network_counts(net_, network);
@@ -272,7 +275,8 @@ void RestartWriter::add(const RestartState& s) {
     auto reals = [this](const std::vector<double>& v) {
         return v.empty() || std::fwrite(v.data(), sizeof(double), v.size(), f_) == v.size();
     };
-    ok_ = ok_ && std::fwrite(day, sizeof day, 1, f_) == 1 && std::fwrite(&s.clock, sizeof s.clock, 1, f_) == 1 &&
+    ok_ = ok_ && std::fwrite(day, sizeof day, 1, f_) == 1 &&
+          std::fwrite(&s.clock, sizeof s.clock, 1, f_) == 1 &&
           std::fwrite(&s.inputs, sizeof s.inputs, 1, f_) == 1 && reals(s.P) && reals(s.T) && reals(s.rho) &&
           reals(s.C) && std::fwrite(&held, sizeof held, 1, f_) == 1 && reals(s.held);
     last_ = s.day;
@@ -281,7 +285,8 @@ void RestartWriter::add(const RestartState& s) {
 int RestartWriter::finish() {
     if (!f_) return ok_ ? 0 : 1;
     // The header's last day, known now.
-    ok_ = ok_ && std::fseek(f_, RESTART_LAST_DAY_AT, SEEK_SET) == 0 && std::fwrite(&last_, sizeof last_, 1, f_) == 1;
+    ok_ = ok_ && std::fseek(f_, RESTART_LAST_DAY_AT, SEEK_SET) == 0 &&
+          std::fwrite(&last_, sizeof last_, 1, f_) == 1;
     FILE* f = f_;
     f_ = nullptr;
     if (files_.close(f) != 0) ok_ = false;
@@ -358,7 +363,8 @@ std::string RestartReader::node_values(const RestartState& s) const {
             return in_record("a pressure that is " + real_text(s.P[p - 1]) + " Pa at " + at);
         if (restart_keeps_temperature(n)) {
             const double T = s.T[t], rho = s.rho[t++];
-            if (beyond(T) || !(T > 0)) return in_record("a temperature that is " + real_text(T) + " K at " + at);
+            if (beyond(T) || !(T > 0))
+                return in_record("a temperature that is " + real_text(T) + " K at " + at);
             if (beyond(rho) || !(rho > 0))
                 return in_record("an air density that is " + real_text(rho) + " kg/m3 at " + at);
         }
@@ -366,8 +372,8 @@ std::string RestartReader::node_values(const RestartState& s) const {
         for (size_t k = 0; k < species; k++, c++)
             if (beyond(s.C[c]) || !(s.C[c] >= 0))
                 return in_record("a concentration of " + real_text(s.C[c]) + " kg/kg of " +
-                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) + " at " +
-                                 at);
+                                 (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) +
+                                 " at " + at);
     }
     return "";
 }
@@ -380,9 +386,9 @@ std::string RestartReader::record(RestartState* s) {
     const uint64_t fixed = sizeof stored + sizeof s->clock + sizeof s->inputs +
                            8 * (uint64_t)(pressures + 2 * temperatures + concentrations) + sizeof held;
     if (left_ < fixed) return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) + ")");
-    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) || !take(&s->inputs, sizeof s->inputs) ||
-        !take(&s->P, pressures) || !take(&s->T, temperatures) || !take(&s->rho, temperatures) ||
-        !take(&s->C, concentrations) || !take(&held, sizeof held))
+    if (!take(stored, sizeof stored) || !take(&s->clock, sizeof s->clock) ||
+        !take(&s->inputs, sizeof s->inputs) || !take(&s->P, pressures) || !take(&s->T, temperatures) ||
+        !take(&s->rho, temperatures) || !take(&s->C, concentrations) || !take(&held, sizeof held))
         return fault("cannot be read");
     if (stored[0] != day_ && record_ == 1)
         return "the restart file " + path_ + ": its first record holds day " + std::to_string(stored[0]) +
@@ -408,7 +414,8 @@ std::string RestartReader::record(RestartState* s) {
     if (!why.empty()) return why;
     if (held < 0 || 8 * (uint64_t)held > left_)
         return fault("ends inside its record " + std::to_string(record_) + " (day " + std::to_string(day_) +
-                     "), whose count of source, filter, control and factorisation values is " + std::to_string(held));
+                     "), whose count of source, filter, control and factorisation values is " +
+                     std::to_string(held));
     if (!take(&s->held, (size_t)held)) return fault("cannot be read");
     return "";
 }
@@ -444,7 +451,8 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
         // The state taken names what is wrong with it field by field (held_state_apply).
         for (size_t i = 0; s.day != day && i < s.held.size(); i++)
             if (!std::isfinite(s.held[i]))
-                return in_record("a source, filter, control or factorisation state that is " + real_text(s.held[i]));
+                return in_record("a source, filter, control or factorisation state that is " +
+                                 real_text(s.held[i]));
         if (s.day == day) {
             *out = s;
             found = true;

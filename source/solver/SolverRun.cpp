@@ -361,7 +361,8 @@ std::string Run::resume(const RestartState& s) {
     // solved.
     inputs_.unchanged(net_);
     if (s.inputs != 0 && inputs_.print() != s.inputs)
-        return s.record + " holds an airflow solution of other inputs than the network's at the end of its day";
+        return s.record +
+               " holds an airflow solution of other inputs than the network's at the end of its day";
     if (s.inputs == 0) {
         inputs_.forget();
         return airflow_solve(s.day, s.day_type, SIM_DAY_SECONDS) ? "" : fault;

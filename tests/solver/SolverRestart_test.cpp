@@ -219,9 +219,7 @@ struct RestartBytes {
         pressures = get<int32_t>(52);
         temperatures = get<int32_t>(56);
     }
-    size_t held_count(int r) const {
-        return concentration(r, 0) + 8 * (size_t)(nodes - 1) * (size_t)species;
-    }
+    size_t held_count(int r) const { return concentration(r, 0) + 8 * (size_t)(nodes - 1) * (size_t)species; }
     // Offset of record r (from 1).
     size_t record(int r) const {
         size_t at = 68;
@@ -278,7 +276,8 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
         {"as written", [](RestartBytes&) {}, nullptr},
         {"a count of held values the file cannot hold",
          [](RestartBytes& f) { f.put<int32_t>(f.held_count(1), 1 << 28); },
-         " ends inside its record 1 (day 1), whose count of source, filter, control and factorisation values is "
+         " ends inside its record 1 (day 1), whose count of source, filter, control and factorisation values "
+         "is "
          "268435456"},
         {"a negative concentration", [](RestartBytes& f) { f.put(f.concentration(1, 0), -0.5); },
          ": its record 1 (day 1) holds a concentration of -0.5 kg/kg of "},
@@ -438,11 +437,13 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          "its "},
         {"a slope of the airflow solution's factorisation of 0",
          [](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 2), 0.0); },
-         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution's factorisation at path "
+         ": its record 1 (day 1) holds a slope of 0 kg/(s Pa) of the airflow solution's factorisation at "
+         "path "
          "1, not within 1e-12 and "},
         {"a slope of the airflow solution's factorisation that is NaN",
          [=](RestartBytes& f) { f.put(f.held(1, f.section(1, 3) + 3), nan); },
-         ": its record 1 (day 1) holds a slope of NaN kg/(s Pa) of the airflow solution's factorisation at path "
+         ": its record 1 (day 1) holds a slope of NaN kg/(s Pa) of the airflow solution's factorisation at "
+         "path "
          "2, not within 1e-12 and "},
         {"a control node's output that is NaN", control(1, 0, nan),
          ": its record 1 (day 1) holds control node 2 (pi)'s output NaN, not finite"},
@@ -734,9 +735,12 @@ TEST_F(SplitHouse, ARestartMustStartAtTheEndOfItsRestartDay) {
         const char* start;
         const char* error;
     } cases[] = {
-        {2, 1, "12:00:00", "error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 2 at 43200 s"},
-        {3, 1, "00:00:00", "error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 3 at 0 s"},
-        {2, 2, "00:00:00", "error: a run restarted from the end of day 2 starts on day 3 at 0 s, not on day 2 at 0 s"},
+        {2, 1, "12:00:00",
+         "error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 2 at 43200 s"},
+        {3, 1, "00:00:00",
+         "error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 3 at 0 s"},
+        {2, 2, "00:00:00",
+         "error: a run restarted from the end of day 2 starts on day 3 at 0 s, not on day 2 at 0 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -763,8 +767,9 @@ TEST_F(SplitHouse, ARestartMustStartAtTheEndOfItsRestartDay) {
 // airflow's tolerance; a state that fails is refused naming the file and the record. A state
 // without a solution has it solved anew, within the airflow's tolerance of the whole run.
 TEST_F(SplitHouse, ADamagedAirflowStateIsRefusedOrSolvedAnew) {
-    replace(house::NO_CONTROL_NODES, "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
-                                     "  1 set   1 0 0   0   0 setting\nConstant value\n 300\n-999\n");
+    replace(house::NO_CONTROL_NODES,
+            "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+            "  1 set   1 0 0   0   0 setting\nConstant value\n 300\n-999\n");
     replace("   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
             "   3  3   0   1   0   1   0.000    48 293.15 0 Kitchen");
     std::string log_text;
@@ -786,9 +791,11 @@ TEST_F(SplitHouse, ADamagedAirflowStateIsRefusedOrSolvedAnew) {
     auto pressure = [](const RestartBytes& f) { return f.pressure(1, 1); };
     auto kitchen_T = [](const RestartBytes& f) { return f.temperature(1, 0); };
     auto kitchen_rho = [](const RestartBytes& f) { return f.density(1, 0); };
-    const std::string unbalanced = ": its record 1 (day 1) holds pressures whose flows do not balance: an imbalance of ";
-    const std::string other = ": its record 1 (day 1) holds an airflow solution of other inputs than the network's at "
-                              "the end of its day";
+    const std::string unbalanced =
+        ": its record 1 (day 1) holds pressures whose flows do not balance: an imbalance of ";
+    const std::string other =
+        ": its record 1 (day 1) holds an airflow solution of other inputs than the network's at "
+        "the end of its day";
     const struct {
         const char* what;
         Damage damage;
@@ -802,13 +809,14 @@ TEST_F(SplitHouse, ADamagedAirflowStateIsRefusedOrSolvedAnew) {
         {"another print of the inputs",
          [](RestartBytes& f) { f.put(f.inputs(1), f.get<uint64_t>(f.inputs(1)) ^ 1); }, other, 0},
         {"the controlled temperature 1 K off", add(kitchen_T, 1), other, 0},
-        {"the controlled air's density 1 % off", [=](RestartBytes& f) { f.put(kitchen_rho(f), 1.01 * f.get<double>(kitchen_rho(f))); },
-         other, 0},
+        {"the controlled air's density 1 % off",
+         [=](RestartBytes& f) { f.put(kitchen_rho(f), 1.01 * f.get<double>(kitchen_rho(f))); }, other, 0},
         {"a controlled temperature below 0 K", set(kitchen_T, -5),
          ": its record 1 (day 1) holds a temperature that is -5 K at zone Kitchen", 0},
         {"a controlled temperature that is NaN", set(kitchen_T, nan),
          ": its record 1 (day 1) holds a temperature that is NaN K at zone Kitchen", 0},
-        {"an air density of 0", set(kitchen_rho, 0), ": its record 1 (day 1) holds an air density that is 0 kg/m3 at zone Kitchen", 0},
+        {"an air density of 0", set(kitchen_rho, 0),
+         ": its record 1 (day 1) holds an air density that is 0 kg/m3 at zone Kitchen", 0},
         {"an air density that is NaN", set(kitchen_rho, nan),
          ": its record 1 (day 1) holds an air density that is NaN kg/m3 at zone Kitchen", 0},
         {"no solution: solved anew from the pressures, even when they are off",

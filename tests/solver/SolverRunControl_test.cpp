@@ -390,19 +390,24 @@ TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 2);
 
-    // Day 3 restarted from the end of day 1: its first step holds day 1's last concentrations.
+    // Day 3 from the end of day 1 would leave day 2 out: refused.
     set([](RunControl& rc) {
         rc.date_0 = rc.date_1 = 3;
         rc.restart = 1;
         rc.rstdate = 1;
     });
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(run_log().find("error: a run restarted from the end of day 1 starts on day 2 at 0 s, not on day 3 at 0 s"),
+              std::string::npos)
+        << run_log();
+    // Day 2 restarted from the end of day 1: its first step holds day 1's last concentrations.
+    set([](RunControl& rc) { rc.date_0 = rc.date_1 = 2; });
     ASSERT_EQ(run(), 0) << run_log();
     EXPECT_NE(run_log().find("restart from the end of day 1"), std::string::npos);
-    EXPECT_FLOAT_EQ(conc(3, 0, 0), end_day1);
-    // The new file holds day 3 only: a restart from day 2 is refused.
-    set([](RunControl& rc) { rc.rstdate = 2; });
+    EXPECT_FLOAT_EQ(conc(2, 0, 0), end_day1);
+    // The new file holds day 2 only: a restart from day 1 is refused.
     EXPECT_EQ(run(), 2);
-    EXPECT_NE(run_log().find("the restart file " + dir.file("house.rst") + " does not hold day 2"), std::string::npos)
+    EXPECT_NE(run_log().find("the restart file " + dir.file("house.rst") + " does not hold day 1"), std::string::npos)
         << run_log();
     // Without the restart, day 3 begins from the initial concentrations again.
     set([](RunControl& rc) {
