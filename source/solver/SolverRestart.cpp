@@ -153,6 +153,24 @@ std::vector<double> held_state_of(const Network& net) {
     return out;
 }
 
+// Whether the held values are finite: "" or the first that is not, named by its section and
+// its place in it (counts that do not fit are left to held_state_apply).
+std::string held_values_finite(const std::vector<double>& held) {
+    static const char* const sections[] = {"sources' state", "filters' state", "controls' state",
+                                           "airflow solution's factorisation"};
+    size_t start = 0;
+    for (int k = 0; k < 4 && start < held.size(); k++) {
+        if (!whole_within(held[start], 0, (double)(held.size() - start - 1))) return "";
+        const size_t count = (size_t)held[start];
+        for (size_t j = 1; j <= count; j++)
+            if (!std::isfinite(held[start + j]))
+                return "a value of the " + std::string(sections[k]) + " that is " + real_text(held[start + j]) +
+                       " (its value " + std::to_string(j) + " of " + std::to_string(count) + ")";
+        start += 1 + count;
+    }
+    return "";
+}
+
 // Takes the sources', filters', controls' and airflow solution's state of a record whose clock
 // is given: "" or what the record holds that the solver does not write for the model.
 std::string held_state_apply(Network* net, const std::vector<double>& held, double clock) {
@@ -448,11 +466,12 @@ std::string RestartReader::read(int32_t day, RestartState* out) {
     for (day_ = first, record_ = 1;; day_ = day_ >= 365 ? 1 : day_ + 1, record_++) {
         std::string why = record(&s);
         if (!why.empty()) return why;
-        // The state taken names what is wrong with it field by field (held_state_apply).
-        for (size_t i = 0; s.day != day && i < s.held.size(); i++)
-            if (!std::isfinite(s.held[i]))
-                return in_record("a source, filter, control or factorisation state that is " +
-                                 real_text(s.held[i]));
+        // The state taken names what is wrong with it field by field (held_state_apply); the
+        // others by their section.
+        if (s.day != day) {
+            why = held_values_finite(s.held);
+            if (!why.empty()) return in_record(why);
+        }
         if (s.day == day) {
             *out = s;
             found = true;

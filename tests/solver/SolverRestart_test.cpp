@@ -307,7 +307,7 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
         {"a control state of NaN", [=](RestartBytes& f) { f.put(f.last_held(1), nan); },
          ": its record 1 (day 1) holds control node 2 (pi)'s count of running-average samples NaN"},
         {"a control state of inf", [=](RestartBytes& f) { f.put(f.last_held(2), -inf); },
-         ": its record 2 (day 2) holds a source, filter, control or factorisation state that is -inf"},
+         ": its record 2 (day 2) holds a value of the controls' state that is -inf (its value "},
         {"two records labelled the same day", [](RestartBytes& f) { f.put<int32_t>(f.record(2), 1); },
          ": its record 2 holds day 1 where day 2 is due"},
         {"records out of order",
