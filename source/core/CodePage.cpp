@@ -120,7 +120,9 @@ std::string code_page_shown(const std::wstring& wide) {
 }
 
 std::string code_page_refusal(const std::wstring& wide, bool file, bool utf8) {
-    const auto shown = [&](const std::wstring& name) { return utf8 ? code_page_utf8(name) : code_page_shown(name); };
+    const auto shown = [&](const std::wstring& name) {
+        return utf8 ? code_page_utf8(name) : code_page_shown(name);
+    };
     std::wstring part = wide;
     bool last = true;
     std::string held;

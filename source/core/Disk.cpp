@@ -113,7 +113,9 @@ bool disk_rename_over(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool disk_rename_new(const char* from, const char* to) { return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0; }
+bool disk_rename_new(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0;
+}
 
 bool disk_read_only(const char* path) {
     const DWORD a = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
@@ -197,7 +199,8 @@ static std::string resolved_here(const std::string& path) {
 
 static std::string device_here(const std::string& path) {
     const std::wstring full = full_form(path);
-    if (full.compare(0, 4, L"\\\\.\\") != 0 || code_page_to_wide(path).compare(0, 4, L"\\\\.\\") == 0) return "";
+    if (full.compare(0, 4, L"\\\\.\\") != 0 || code_page_to_wide(path).compare(0, 4, L"\\\\.\\") == 0)
+        return "";
     std::string device;
     return code_page_from_wide(full.substr(4), &device) ? device : "";
 }

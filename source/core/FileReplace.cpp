@@ -301,7 +301,8 @@ static std::string set_keep(const std::string& aside, const std::string& target)
     for (int n = 1; n <= 9; n++) {
         const std::string kept = target + ".old" + (n > 1 ? std::to_string(n) : "");
         if (disk_kind_here(kept.c_str()) != DISK_NONE) continue;
-        if (file_replace_step_hook && file_replace_step_hook("rename", aside.c_str(), kept.c_str())) return "";
+        if (file_replace_step_hook && file_replace_step_hook("rename", aside.c_str(), kept.c_str()))
+            return "";
         return disk_rename_new(aside.c_str(), kept.c_str()) ? kept : "";
     }
     return "";
@@ -330,7 +331,9 @@ static bool set_put_back(const std::string& journal, const std::vector<std::stri
         }
         const bool back = set_rename_over(aside, target);
         if (!back) ok = false;
-        if (done) done->push_back(lead + target + (back ? " put back from " : " could not be put back from ") + aside);
+        if (done)
+            done->push_back(lead + target + (back ? " put back from " : " could not be put back from ") +
+                            aside);
     }
     return ok;
 }

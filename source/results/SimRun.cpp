@@ -9,11 +9,11 @@
 #include "core/FileLock.h"
 #include "core/FileReplace.h"
 #include "core/Reader.h"
-#include "model/ValuesFile.h"
+#include "core/Utils.h"
 #include "model/RunControl.h"
+#include "model/ValuesFile.h"
 #include "project/ProjectName.h"
 #include "results/SimParams.h"
-#include "core/Utils.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ bool run_project_named_like_its_files(const std::string& project) {
     const std::string resolved = disk_resolved_name(project);
     for (const std::string& base : {run_project_base(project), run_project_base(resolved)})
         for (const std::string& name : run_own_files(base))
-            if (disk_names_same(disk_resolved_name(name), resolved) || disk_same_file(name.c_str(), project.c_str()))
+            if (disk_names_same(disk_resolved_name(name), resolved) ||
+                disk_same_file(name.c_str(), project.c_str()))
                 return true;
     return false;
 }
@@ -137,8 +138,8 @@ std::string run_project_name_refusal(const std::string& project) {
     // Every name the run writes: the results with their scratch, aside and kept names, the log
     // and the journal with their scratch, the lock.
     const std::string base = run_project_base(project);
-    std::vector<std::string> written = {run_lock_path(base), run_journal_path(base), run_journal_path(base) + ".tmp",
-                                        base + ".log", base + ".log.tmp"};
+    std::vector<std::string> written = {run_lock_path(base), run_journal_path(base),
+                                        run_journal_path(base) + ".tmp", base + ".log", base + ".log.tmp"};
     for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++)
         for (const char* end : {"", ".tmp", ".old.tmp", ".old9"})
             written.push_back(base + RUN_FILE_EXTENSIONS[i] + end);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #ifdef _WIN32
@@ -507,7 +507,9 @@ TEST_F(SetCommit, ADamagedJournalLosesNoEarlierFile) {
         EXPECT_EQ(set.commit(), 0);
     }
     file_replace_step_hook = nullptr;
-    const auto is_journal = [](const std::string& text) { return text.rfind("undo\n", 0) == 0 || text.rfind("done\n", 0) == 0; };
+    const auto is_journal = [](const std::string& text) {
+        return text.rfind("undo\n", 0) == 0 || text.rfind("done\n", 0) == 0;
+    };
     ASSERT_GE(states.size(), 8u);
     for (size_t k = 0; k < states.size(); k++) {
         const auto state = states[k];
@@ -526,7 +528,8 @@ TEST_F(SetCommit, ADamagedJournalLosesNoEarlierFile) {
         for (const std::string& text : damages) {
             SCOPED_TRACE("before step " + std::to_string(k + 1) + ", journal:\n" + text);
             for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
-            for (const auto& f : state) write_text_file(dir.file(f.first), f.first == "x.commit" ? text : f.second);
+            for (const auto& f : state)
+                write_text_file(dir.file(f.first), f.first == "x.commit" ? text : f.second);
             std::vector<std::string> done;
             EXPECT_EQ(file_replace_set_mend(journal(), paths(), &done), 0);
             const auto after = folder_files(dir);
@@ -548,9 +551,9 @@ TEST_F(SetCommit, ADamagedJournalLosesNoEarlierFile) {
                 const std::string kept = std::string(name) + ".old";
                 ASSERT_TRUE(after.count(kept)) << name;
                 EXPECT_EQ(after.at(kept), earlier);
-                const std::string line = "the commit journal " + journal() + " could not be read: " +
-                                         dir.file(name) + " is in place; its earlier file is kept as " +
-                                         dir.file(kept);
+                const std::string line = "the commit journal " + journal() +
+                                         " could not be read: " + dir.file(name) +
+                                         " is in place; its earlier file is kept as " + dir.file(kept);
                 EXPECT_NE(std::find(done.begin(), done.end(), line), done.end()) << line;
             }
         }

@@ -41,13 +41,14 @@ TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyIsTakenAway) {
         Action action;
     };
     const Case cases[] = {
-        {"PROJECT.BKP", true, OPEN},     {"PROJECT.BKP", false, OPEN},  {"PROJECT.TMP", true, CONVERT},
+        {"PROJECT.BKP", true, OPEN},     {"PROJECT.BKP", false, OPEN},   {"PROJECT.TMP", true, CONVERT},
         {"PROJECT.TMP", false, CONVERT}, {"PROJECT.BKP", true, CONVERT}, {"PROJECT.BKP", false, CONVERT},
         {"PROJECT.TMP", true, SAVE},     {"PROJECT.TMP", false, SAVE},
     };
     const std::string victim = outside.file("victim");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " link") + " action " + std::to_string(c.action));
+        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " link") + " action " +
+                     std::to_string(c.action));
         const std::string at = dir.file(c.name);
         for (const char* name : {"PROJECT.BKP", "PROJECT.TMP"}) disk_file_remove(dir.file(name).c_str());
         write_text_file(victim, "outside\n");

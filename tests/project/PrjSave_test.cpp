@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "PrjWorld.h"
-#include "WriteFailure.h"
 #include "SheetHooks.h"
-#include "model/RunControl.h"
+#include "WriteFailure.h"
 #include "contaminants/Species.h"
 #include "elements/FlowElement.h"
-#include "model/Levelw.h"
-#include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Levelw.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/System.h"
 #include "model/Zones.h"
 #include "zaroredaz/Layers.h"
@@ -83,7 +83,8 @@ TEST_F(PrjSave, FailuresKeepTheProjectFile) {
         {
             // The scratch file's writes fail.
             std::unique_ptr<WritesFail> full;
-            if (std::string(c.what) == "disk full while writing") full = std::make_unique<WritesFail>("PROJECT");
+            if (std::string(c.what) == "disk full while writing")
+                full = std::make_unique<WritesFail>("PROJECT");
             EXPECT_EQ(project_save(), 1);
         }
         EXPECT_EQ(project_modified, 1);

@@ -493,7 +493,8 @@ TEST_F(InputFiles, AWpcPathThatIsNotAPlainFileIsRefused) {
         int refused = -1;
         EXPECT_FALSE(fifo_waited({fifo.path}, [&] { refused = simulation_wpc_check(); }));
         EXPECT_EQ(refused, c.refused);
-        EXPECT_EQ(log.text().substr(before.size()).find("WPC file not found.") != std::string::npos, c.refused == 1);
+        EXPECT_EQ(log.text().substr(before.size()).find("WPC file not found.") != std::string::npos,
+                  c.refused == 1);
     }
     std::snprintf(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "null");
 }

@@ -364,10 +364,10 @@ TEST_F(RunFiles, AProjectNamedLikeItsRunsOwnFilesIsRefused) {
         bool refused;
     };
     const Case cases[] = {
-        {"y.sim", true},        {"y.rst", true},          {"y.rpt", true},      {"y.ebw", true},
-        {"y.log", true},        {"y.bal", true},          {"y.lock", true},     {"y.commit", true},
-        {"y.SIM", case_blind},  {"Y.Commit", case_blind}, {"y.sim ", true},     {"y.sim.", true},
-        {"y.sim . .", true},    {"y.commit ", true},      {"y.rst..", true},    {"y.SIM ", case_blind},
+        {"y.sim", true},       {"y.rst", true},          {"y.rpt", true},   {"y.ebw", true},
+        {"y.log", true},       {"y.bal", true},          {"y.lock", true},  {"y.commit", true},
+        {"y.SIM", case_blind}, {"Y.Commit", case_blind}, {"y.sim ", true},  {"y.sim.", true},
+        {"y.sim . .", true},   {"y.commit ", true},      {"y.rst..", true}, {"y.SIM ", case_blind},
         {"y.lock. ", true},
     };
     for (const Case& c : cases) {
@@ -471,7 +471,9 @@ TEST_F(RunFiles, AProjectPathTooLongForTheRunsFilesIsRefused) {
         }
         EXPECT_EQ(code, 2);
         ASSERT_EQ(said().size(), 1u);
-        EXPECT_EQ(said()[0].rfind("error: the project path " + project + " is too long for the run's files (", 0), 0u)
+        EXPECT_EQ(
+            said()[0].rfind("error: the project path " + project + " is too long for the run's files (", 0),
+            0u)
             << said()[0];
         EXPECT_EQ(beside, std::vector<std::string>{fs::path(project).filename().string()});
         EXPECT_EQ(bytes_of(project), text);

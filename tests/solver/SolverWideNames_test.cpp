@@ -30,8 +30,9 @@ TEST(SolverWideNames, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
                                    {WideNameFolders::in(folders.paths[i], L"house.prj"), L"-w"}, &output),
                   2);
         const std::string named = folders.dir.path.string() + "\\" + shown[i] + "\\house.prj";
-        EXPECT_NE(output.find("Cannot use \"" + named + "\": the system's code page cannot hold the folder name \"" +
-                              shown[i] + "\". Choose a folder whose name the system's code page holds."),
+        EXPECT_NE(output.find("Cannot use \"" + named +
+                              "\": the system's code page cannot hold the folder name \"" + shown[i] +
+                              "\". Choose a folder whose name the system's code page holds."),
                   std::string::npos)
             << output;
         EXPECT_EQ(output.find("Isik"), std::string::npos) << output;
@@ -50,8 +51,9 @@ TEST(SolverWideNames, AProjectWhoseNameTheCodePageCannotHoldIsRefusedForItsName)
     ASSERT_TRUE(house_edited_write(lookalike_project, {}));
     const std::string project_text = read_text_file(lookalike_project);
     std::string output;
-    EXPECT_EQ(wide_program_run(VORODID_SOLVER_EXE, {dir.path.wstring() + L"\\I\u015F\u0131k.prj", L"-w"}, &output),
-              2);
+    EXPECT_EQ(
+        wide_program_run(VORODID_SOLVER_EXE, {dir.path.wstring() + L"\\I\u015F\u0131k.prj", L"-w"}, &output),
+        2);
     EXPECT_NE(output.find("Cannot use \"" + dir.path.string() +
                           "\\I<U+015F><U+0131>k.prj\": the system's code page cannot hold the file name "
                           "\"I<U+015F><U+0131>k.prj\". Choose a file name the system's code page holds."),
