@@ -1,5 +1,6 @@
 // FIFOs for readers that must refuse one at once: made at a path (under Wine through the
-// system's mkfifo), and a guard that frees a reader that waits on one all the same.
+// system's mkfifo), and a guard that frees a reader that waits on one all the same; symbolic
+// links likewise.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -28,18 +29,26 @@
 #endif
 
 #ifdef _WIN32
-// Runs the Unix program on the Unix name of path (Wine only), then waits until a handle to path
-// is a pipe's (made) or none opens (removed). False when it cannot, or the wait ends first.
-inline bool fifo_unix_command(const char* program, const std::string& path, bool made) {
+// The Unix name of path (Wine only); "" when it cannot be had.
+inline std::string unix_name_of(const std::string& path) {
     using UnixName = char*(CDECL*)(const WCHAR*);
     const auto unix_name = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     wchar_t wide[MAX_PATH];
-    if (!unix_name || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return false;
+    if (!unix_name || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "";
     char* name = unix_name(wide);
-    if (!name) return false;
-    std::string command = std::string(program) + " " + name;
+    if (!name) return "";
+    const std::string unix = name;
     HeapFree(GetProcessHeap(), 0, name);
+    return unix;
+}
+
+// Runs the Unix program on the Unix name of path (Wine only), then waits until a handle to path
+// is a pipe's (made) or none opens (removed). False when it cannot, or the wait ends first.
+inline bool fifo_unix_command(const char* program, const std::string& path, bool made) {
+    const std::string name = unix_name_of(path);
+    if (name.empty()) return false;
+    std::string command = std::string(program) + " " + name;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -76,6 +85,31 @@ inline void fifo_remove(const std::string& path) {
     fifo_unix_command("Z:\\bin\\rm -f", path, false);
 #else
     unlink(path.c_str());
+#endif
+}
+
+// Makes a symbolic link at path to the file target (under Wine a Unix link, made by ln). False
+// when it cannot.
+inline bool symlink_make(const std::string& target, const std::string& path) {
+#ifdef _WIN32
+    const std::string to = unix_name_of(target), at = unix_name_of(path);
+    if (to.empty() || at.empty()) return false;
+    std::string command = "Z:\\bin\\ln -s " + to + " " + at;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine does not wait for a Unix program.
+    for (int tries = 0; tries < 400; tries++) {
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(25);
+    }
+    return false;
+#else
+    return symlink(target.c_str(), path.c_str()) == 0;
 #endif
 }
 

@@ -273,7 +273,7 @@ void app_data_folder_settle(const char* program_path) {
     const std::wstring wide = code_page_environment(L"APPDATA");
     std::string appdata;
     if (!code_page_from_wide(wide, &appdata)) {
-        code_page_refuse(wide);
+        code_page_refuse(wide, false);
         appdata.clear();
     }
     startup_data_folder(appdata.empty() ? nullptr : appdata.c_str(), program_path);

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::string refused;
     const std::vector<std::string> args = code_page_program_arguments(argc, argv, &refused);
     if (!refused.empty()) {
-        std::fprintf(stderr, "%s\n", code_page_refusal_text(refused).c_str());
+        std::fprintf(stderr, "%s\n", refused.c_str());
         return 4;
     }
     if (args.empty()) {

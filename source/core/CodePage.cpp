@@ -24,10 +24,11 @@
 #include "core/MsgBox.h"
 #endif
 
-std::string code_page_refusal_text(const std::string& shown) {
-    return "Cannot use \"" + shown +
-           "\": the system's code page cannot hold this name. Choose a folder whose name the system's "
-           "code page holds.";
+std::string code_page_refusal_text(const std::string& shown, const std::string& part, bool file) {
+    return "Cannot use \"" + shown + "\": the system's code page cannot hold the " +
+           (file ? "file name \"" : "folder name \"") + part + "\". " +
+           (file ? "Choose a file name the system's code page holds."
+                 : "Choose a folder whose name the system's code page holds.");
 }
 
 std::vector<std::string> code_page_program_arguments(int argc, char** argv, std::string* refused) {
@@ -39,7 +40,7 @@ std::vector<std::string> code_page_program_arguments(int argc, char** argv, std:
         std::string narrow;
         if (!code_page_from_wide(wide, &narrow)) {
             narrow = code_page_shown(wide);
-            *refused = narrow;
+            *refused = code_page_refusal(wide, true, false);
         }
         args.push_back(narrow);
     }
@@ -118,9 +119,28 @@ std::string code_page_shown(const std::wstring& wide) {
     return shown;
 }
 
-void code_page_refuse(const std::wstring& wide) {
-    message_box(code_page_refusal_text(code_page_utf8(wide)).c_str(), "ERROR",
-                BOX_OK | BOX_ICONSTOP | BOX_TEXT_UTF8);
+std::string code_page_refusal(const std::wstring& wide, bool file, bool utf8) {
+    const auto shown = [&](const std::wstring& name) {
+        return utf8 ? code_page_utf8(name) : code_page_shown(name);
+    };
+    std::wstring part = wide;
+    bool last = true;
+    std::string held;
+    for (size_t start = 0, end; start <= wide.size(); start = end + 1) {
+        end = wide.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos) end = wide.size();
+        const std::wstring name = wide.substr(start, end - start);
+        if (!code_page_from_wide(name, &held)) {
+            part = name;
+            last = end == wide.size();
+            break;
+        }
+    }
+    return code_page_refusal_text(shown(wide), shown(part), file && last);
+}
+
+void code_page_refuse(const std::wstring& wide, bool file) {
+    message_box(code_page_refusal(wide, file, true).c_str(), "ERROR", BOX_OK | BOX_ICONSTOP | BOX_TEXT_UTF8);
 }
 
 std::vector<std::wstring> code_page_arguments() {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-// The message refusing a name the code page cannot hold, the name as shown.
-std::string code_page_refusal_text(const std::string& shown);
+// The message refusing a name the code page cannot hold: the name as shown, and the part of it
+// that cannot be held, a folder's name or (with `file`) the file's own, which it asks to change.
+std::string code_page_refusal_text(const std::string& shown, const std::string& part, bool file);
 
 // A console program's arguments after its own name, in the code page. On Windows they are taken
-// in wide form: one the code page cannot hold is given, and put in *refused, as code_page_shown
-// writes it, never as the look-alike the system's narrow form would give.
+// in wide form: one the code page cannot hold is given as code_page_shown writes it, never as the
+// look-alike the system's narrow form would give, and *refused is its refusal (a file's name).
 std::vector<std::string> code_page_program_arguments(int argc, char** argv, std::string* refused);
 
 #ifdef _WIN32
@@ -26,8 +27,11 @@ std::string code_page_utf8(const std::wstring& wide);
 // The wide name in the code page with each letter it cannot hold written as <U+XXXX>: a narrow
 // form that still tells the name as the user wrote it (for the console and the logs).
 std::string code_page_shown(const std::wstring& wide);
+// The refusal of wide (a path; with `file` its last part names a file), naming the first of its
+// parts the code page cannot hold: shown as UTF-8 with `utf8`, else as code_page_shown writes it.
+std::string code_page_refusal(const std::wstring& wide, bool file, bool utf8);
 // The box that refuses wide, showing it as it is (caption "ERROR").
-void code_page_refuse(const std::wstring& wide);
+void code_page_refuse(const std::wstring& wide, bool file = true);
 
 // The arguments of the program's command line after its own name, as the system holds them.
 std::vector<std::wstring> code_page_arguments();

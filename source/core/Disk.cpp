@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -23,6 +24,7 @@
 #include <winnls.h>
 
 #include <direct.h>
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #else
@@ -68,16 +70,33 @@ int64_t disk_file_size(const char* path) {
 
 bool disk_file_remove(const char* path) { return path && *path && DeleteFileA(path) != 0; }
 
+// A FIFO under Wine shows no attributes: the removal is tried whatever is asked.
 bool disk_scratch_clear(const char* path) {
-    const DiskKind kind = disk_kind(path);
-    return kind == DISK_NONE || kind == DISK_FOLDER || DeleteFileA(path) != 0;
+    if (!path || !*path || disk_kind(path) == DISK_FOLDER) return true;
+    return DeleteFileA(path) != 0 || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
 }
 
-// The system's names hold no links or FIFOs a program could be led through here.
-FILE* disk_scratch_open(const char* path, const char* mode) {
+// Made anew (CREATE_NEW, which under Wine neither follows a link nor opens a FIFO put there
+// after the removal): the open fails rather than lead the writes elsewhere.
+FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write) {
     if (!path || !*path) return nullptr;
     disk_scratch_clear(path);
-    return std::fopen(path, mode);
+    const DWORD share = deny_write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    const int text = std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+    const int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | text);
+    if (fd < 0) {
+        CloseHandle(h);
+        DeleteFileA(path);
+        return nullptr;
+    }
+    FILE* f = _fdopen(fd, mode);
+    if (!f) {
+        _close(fd);
+        DeleteFileA(path);
+    }
+    return f;
 }
 
 // As the file system compares names: by their UTF-16 units, the case of each ignored.
@@ -92,6 +111,10 @@ bool disk_names_same(const std::string& a, const std::string& b) {
 // would leave the name without a file.
 bool disk_rename_over(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool disk_rename_new(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool disk_read_only(const char* path) {
@@ -148,13 +171,43 @@ bool disk_folder_make(const char* folder) {
     return _mkdir(folder) == 0 || disk_kind(folder) == DISK_FOLDER;
 }
 
+// Asked in wide form: the narrow one would name a folder the code page cannot hold by
+// look-alikes (Işık as Isik, another folder).
 std::string disk_temp_folder() {
-    char buffer[MAX_PATH + 2];
-    const DWORD n = GetTempPathA(sizeof buffer, buffer);
-    if (n == 0 || n >= sizeof buffer) return "";
-    std::string folder(buffer, n);
+    wchar_t buffer[MAX_PATH + 2];
+    const DWORD n = GetTempPathW(MAX_PATH + 2, buffer);
+    if (n == 0 || n >= MAX_PATH + 2) return "";
+    std::string folder;
+    if (!code_page_from_wide(std::wstring(buffer, n), &folder)) return "";
     if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return disk_kind(folder.c_str()) == DISK_FOLDER ? folder : "";
+}
+
+// The full form of the name as the system gives it; "" when it cannot be had.
+static std::wstring full_form(const std::string& path) {
+    const std::wstring wide = code_page_to_wide(path, true);
+    if (wide.empty()) return L"";
+    const std::wstring full = code_page_full_path(wide);
+    return full == wide && !disk_path_absolute(path) ? L"" : full;
+}
+
+static std::string resolved_here(const std::string& path) {
+    std::string narrow;
+    const std::wstring full = full_form(path);
+    return !full.empty() && code_page_from_wide(full, &narrow) ? narrow : "";
+}
+
+static std::string device_here(const std::string& path) {
+    const std::wstring full = full_form(path);
+    if (full.compare(0, 4, L"\\\\.\\") != 0 || code_page_to_wide(path).compare(0, 4, L"\\\\.\\") == 0)
+        return "";
+    std::string device;
+    return code_page_from_wide(full.substr(4), &device) ? device : "";
+}
+
+static bool fits_here(const std::string& path) {
+    const std::wstring wide = code_page_to_wide(path);
+    return wide.size() < MAX_PATH && full_form(path).size() < MAX_PATH;
 }
 
 static bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -194,14 +247,18 @@ int64_t disk_file_size(const char* path) {
 
 bool disk_file_remove(const char* path) { return path && *path && unlink(path) == 0; }
 
+// A device stays too (a name that leads to one is not ours to take away).
 bool disk_scratch_clear(const char* path) {
-    const DiskKind kind = disk_kind_here(path);
-    return kind == DISK_NONE || kind == DISK_FOLDER || unlink(path) == 0;
+    struct stat st;
+    if (!path || !*path || lstat(path, &st) != 0) return true;
+    if (S_ISDIR(st.st_mode)) return true;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return false;
+    return unlink(path) == 0;
 }
 
 // Made anew (O_EXCL, which never follows a link): a link or FIFO put there after the removal
 // makes the open fail rather than lead the writes elsewhere or wait for a reader.
-FILE* disk_scratch_open(const char* path, const char* mode) {
+FILE* disk_scratch_open(const char* path, const char* mode, bool) {
     if (!path || !*path) return nullptr;
     disk_scratch_clear(path);
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -217,6 +274,18 @@ FILE* disk_scratch_open(const char* path, const char* mode) {
 bool disk_names_same(const std::string& a, const std::string& b) { return a == b; }
 
 bool disk_rename_over(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+// A second name, then the first goes: link() never replaces. A file system without links
+// takes the rename once nothing stands there.
+bool disk_rename_new(const char* from, const char* to) {
+    if (link(from, to) == 0) {
+        if (unlink(from) == 0) return true;
+        unlink(to);
+        return false;
+    }
+    if (errno == EEXIST || disk_kind_here(to) != DISK_NONE) return false;
+    return std::rename(from, to) == 0;
+}
 
 bool disk_read_only(const char* path) {
     struct stat st;
@@ -287,7 +356,59 @@ std::string disk_temp_folder() {
 static bool is_separator(char c) { return c == '/'; }
 static const char preferred_separator = '/';
 
+static std::string resolved_here(const std::string&) { return ""; }
+static std::string device_here(const std::string&) { return ""; }
+static bool fits_here(const std::string&) { return true; }
+
 #endif
+
+// Where the last part of path starts.
+static size_t last_part(const std::string& path) {
+    size_t at = path.size();
+    while (at > 0 && !is_separator(path[at - 1])) at--;
+    return at;
+}
+
+// path without the blanks and dots that end its last part (a part of only those stays).
+static std::string trailing_dropped(const std::string& path) {
+    const size_t start = last_part(path);
+    size_t end = path.size();
+    while (end > start && (path[end - 1] == ' ' || path[end - 1] == '.')) end--;
+    return end == start ? path : path.substr(0, end);
+}
+
+std::string disk_resolved_name(const std::string& path) {
+    const std::string resolved = resolved_here(path);
+    return resolved.empty() ? trailing_dropped(path) : resolved;
+}
+
+std::string disk_device_name(const std::string& path) {
+    std::string name = path.substr(last_part(path));
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string upper;
+    for (char c : name) upper += (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (upper == device) return upper;
+    if (upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+        upper[3] >= '1' && upper[3] <= '9')
+        return upper;
+    return device_here(path);
+}
+
+bool disk_name_fits(const std::string& path) {
+    if (path.size() >= DISK_PATH_LIMIT) return false;
+    for (size_t start = 0, end; start < path.size(); start = end + 1) {
+        end = start;
+        while (end < path.size() && !is_separator(path[end])) end++;
+#ifdef _WIN32
+        if (code_page_to_wide(path.substr(start, end - start)).size() > 255) return false;
+#else
+        if (end - start > 255) return false;
+#endif
+    }
+    return fits_here(path);
+}
 
 void disk_plain_file_remove(const char* path) {
     if (disk_kind_here(path) == DISK_FILE) disk_file_remove(path);

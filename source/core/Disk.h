@@ -30,11 +30,13 @@ bool disk_file_remove(const char* path);
 // of that name stays.
 void disk_plain_file_remove(const char* path);
 // Makes a new file at path and opens it for writing in mode ("w", "wb"), never through a link
-// nor into a FIFO: whatever stands there but a folder (a file, a link, a FIFO) is removed first.
-// nullptr when the file cannot be made (a folder there among other reasons).
-FILE* disk_scratch_open(const char* path, const char* mode);
-// Removes whatever stands at path but a folder (a file, a link itself, a FIFO); true when nothing
-// but a folder is left there.
+// nor into a FIFO: whatever stands there but a folder or a device (a file, a link, a FIFO) is
+// removed first.
+// With deny_write no other program may write it while it is open (Windows). nullptr when the
+// file cannot be made (a folder there among other reasons).
+FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write = false);
+// Removes whatever stands at path but a folder or a device (a file, a link itself, a FIFO); true
+// when nothing but a folder is left there.
 bool disk_scratch_clear(const char* path);
 // Names of two files of one folder name the same file as the file system compares them: the case
 // ignored on Windows, byte for byte elsewhere.
@@ -42,6 +44,23 @@ bool disk_names_same(const std::string& a, const std::string& b);
 // Renames from to to, replacing a file of that name at once: the name never stands without a
 // file. true when done.
 bool disk_rename_over(const char* from, const char* to);
+
+// The name as the system opens it: on Windows its full form (the blanks and dots that end its
+// last part dropped, a device's name as \\.\NAME); elsewhere path with those blanks and dots
+// dropped as well, so that both refuse the same names. path itself when it cannot be had.
+std::string disk_resolved_name(const std::string& path);
+// The device the last part of path names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with
+// any extension, the case ignored), as Windows opens it in place of a file; "" for none.
+std::string disk_device_name(const std::string& path);
+// The longest path the programs name a file by, and one more (Windows' MAX_PATH).
+constexpr size_t DISK_PATH_LIMIT = 260;
+// A file can be named by path: the name (on Windows its full form too, which the system's narrow
+// calls take) within DISK_PATH_LIMIT - 1 bytes, each of its parts within 255 (letters on
+// Windows); the same everywhere, so that a folder moved between systems keeps working.
+bool disk_name_fits(const std::string& path);
+
+// Renames from to to only while nothing stands at to (never over a file); true when done.
+bool disk_rename_new(const char* from, const char* to);
 
 // An existing file that may not be written: no write permission (the read-only attribute on
 // Windows), or one this user may not write.

@@ -63,10 +63,13 @@ int file_replace_commit(FileReplace* r) {
     return 0;
 }
 
+FILE* file_scratch_open(const char* path, const char* mode) {
+    return file_replace_open_hook ? file_replace_open_hook(path, mode) : disk_scratch_open(path, mode);
+}
+
 FILE* file_replace_open(const char* path, const char* mode, FileReplace* r) {
     if (file_replace_prepare(path, r) != 0) return nullptr;
-    r->stream = file_replace_open_hook ? file_replace_open_hook(r->scratch.c_str(), mode)
-                                       : disk_scratch_open(r->scratch.c_str(), mode);
+    r->stream = file_scratch_open(r->scratch.c_str(), mode);
     return r->stream;
 }
 
@@ -157,7 +160,8 @@ std::string file_name_of(const std::string& path) {
     return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
-// The journal, through its scratch: "undo" or "done", then per file its two flags and its path.
+// The journal, through its scratch: "undo" or "done", then per file its two flags and its path,
+// then "end" and the count of files, which tells a journal read whole from one cut at a line end.
 bool journal_write(const std::string& journal, const char* state, const std::vector<SetItem>& items) {
     const std::string scratch = journal + ".tmp";
     FILE* f = disk_scratch_open(scratch.c_str(), "wb");
@@ -165,6 +169,7 @@ bool journal_write(const std::string& journal, const char* state, const std::vec
     bool ok = std::fprintf(f, "%s\n", state) > 0;
     for (const SetItem& i : items)
         ok = ok && std::fprintf(f, "%d%d %s\n", i.had, i.fresh, i.path.c_str()) > 0;
+    ok = ok && std::fprintf(f, "end %zu\n", items.size()) > 0;
     if (std::fclose(f) != 0) ok = false;
     ok = ok && file_data_flush(scratch.c_str()) == 0 && set_rename_over(scratch, journal);
     if (!ok && plain_file(scratch)) set_remove(scratch);
@@ -182,12 +187,16 @@ JournalRead journal_read(const std::string& journal, std::string* state, std::ve
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20);)
         text.append(buffer, got);
     std::fclose(f);
+    // No name holds a NUL.
+    if (text.find('\0') != std::string::npos) return JOURNAL_NONE;
     size_t at = text.find('\n');
     if (at == std::string::npos) return JOURNAL_NONE;
     *state = text.substr(0, at);
     if (*state != "undo" && *state != "done") return JOURNAL_NONE;
     for (size_t next; (next = text.find('\n', at + 1)) != std::string::npos; at = next) {
         const std::string line = text.substr(at + 1, next - at - 1);
+        if (line == "end " + std::to_string(items->size()))
+            return next + 1 == text.size() ? JOURNAL_READ : JOURNAL_NONE;
         if (line.size() < 4 || (line[0] != '0' && line[0] != '1') || (line[1] != '0' && line[1] != '1') ||
             line[2] != ' ')
             return JOURNAL_NONE;
@@ -197,7 +206,8 @@ JournalRead journal_read(const std::string& journal, std::string* state, std::ve
         i.path = line.substr(3);
         items->push_back(i);
     }
-    return at + 1 == text.size() ? JOURNAL_READ : JOURNAL_NONE;
+    // Cut before its end line.
+    return JOURNAL_NONE;
 }
 
 // Puts the earlier files back and takes the new ones away: true when every file is as it was.
@@ -285,21 +295,45 @@ int FileReplaceSet::commit(std::string* failed) {
     return 0;
 }
 
+// The earlier file at aside moved to a name of its own beside target that no commit takes
+// (<target>.old, else .old2 to .old9), never over a file; "" when it cannot be.
+static std::string set_keep(const std::string& aside, const std::string& target) {
+    for (int n = 1; n <= 9; n++) {
+        const std::string kept = target + ".old" + (n > 1 ? std::to_string(n) : "");
+        if (disk_kind_here(kept.c_str()) != DISK_NONE) continue;
+        if (file_replace_step_hook && file_replace_step_hook("rename", aside.c_str(), kept.c_str()))
+            return "";
+        return disk_rename_new(aside.c_str(), kept.c_str()) ? kept : "";
+    }
+    return "";
+}
+
 // Without a journal that reads whole, each file of paths that is missing while its earlier file
-// stands aside is put back; what was done is added to `done`. true when every one is back.
+// stands aside is put back, and the earlier file of one that is there is kept beside it (the
+// next commit would remove it at its aside name); what was done is added to `done`. true when
+// no earlier file is left aside.
 static bool set_put_back(const std::string& journal, const std::vector<std::string>& paths,
                          std::vector<std::string>* done) {
     bool ok = true;
     std::string target;
+    const std::string lead = "the commit journal " + journal + " could not be read: ";
     for (const std::string& p : paths) {
-        if (!real_file(p, &target) || disk_kind_here(target.c_str()) != DISK_NONE) continue;
+        if (!real_file(p, &target)) continue;
         const std::string aside = aside_of(target);
         if (!plain_file(aside)) continue;
+        if (disk_kind_here(target.c_str()) != DISK_NONE) {
+            const std::string kept = set_keep(aside, target);
+            if (kept.empty()) ok = false;
+            if (done)
+                done->push_back(lead + target + " is in place; its earlier file " +
+                                (kept.empty() ? "could not be kept from " + aside : "is kept as " + kept));
+            continue;
+        }
         const bool back = set_rename_over(aside, target);
         if (!back) ok = false;
         if (done)
-            done->push_back("the commit journal " + journal + " could not be read: " + target +
-                            (back ? " put back from " : " could not be put back from ") + aside);
+            done->push_back(lead + target + (back ? " put back from " : " could not be put back from ") +
+                            aside);
     }
     return ok;
 }

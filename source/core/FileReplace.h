@@ -34,6 +34,8 @@ int file_replace_close(FileReplace* r);
 
 // Opens the scratch stream in place of fopen when set (tests make the writes fail with it).
 extern FILE* (*file_replace_open_hook)(const char* scratch, const char* mode);
+// Makes the scratch file at path anew and opens it (disk_scratch_open, or the hook when set).
+FILE* file_scratch_open(const char* path, const char* mode);
 
 // Called before each rename and removal of a set's commit and mend (the paths as passed):
 // nonzero makes the operation fail (tests fail or stop the commit at a chosen step with it).
@@ -85,10 +87,11 @@ private:
 // Finishes or undoes the commit of a set that was killed, from its journal, and removes the
 // scratch files of `paths` a killed set left: only the files of `paths` (as the set was given
 // them, their names compared as the file system does) are touched. A journal that does not read
-// whole decides nothing: each file of `paths` that is missing while its earlier file stands
-// aside is put back, and what was done is added to `done` (a line each). 0 nothing left to mend
-// (the journal removed); 1 a file could not be put back or removed (the journal kept for the
-// next try).
+// whole (cut before its end line, a NUL in it) decides nothing: each file of `paths` that is
+// missing while its earlier file stands aside is put back, the earlier file of one that is there
+// is kept beside it as <file>.old (.old2 to .old9 when taken), and what was done is added to
+// `done` (a line each). 0 nothing left to mend (the journal removed); 1 a file could not be put
+// back, kept or removed (the journal kept for the next try).
 int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths,
                           std::vector<std::string>* done = nullptr);
 // What stands in the way of writing path: its scratch or its aside name when a folder stands

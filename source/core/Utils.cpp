@@ -34,7 +34,8 @@ static int file_copy_as(const char* from, const char* to, bool report) {
         if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", from);
         return 1;
     }
-    FILE* dst = file_open_deny_write(to, "w");
+    // Made anew: a link or FIFO at the destination is never written through nor waited on.
+    FILE* dst = disk_scratch_open(to, "w", true);
     if (!dst) {
         std::fclose(src);
         if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", to);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Printf.h"
@@ -265,7 +266,7 @@ void filters_21(FILE* out) {
 // the sections, the end line, and the copy to LIBRARY.BKP. 0 done, 1 failed.
 template <class Body>
 int library_step(char* path, const char* header, Body body) {
-    FILE* out = std::fopen(project_temp_path, "w");
+    FILE* out = disk_scratch_open(project_temp_path, "w");
     if (!out) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
         return 1;

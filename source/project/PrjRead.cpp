@@ -388,16 +388,11 @@ void project_backup_copy(const char* file) {
     if (disk_same_file(file, project_backup_path)) return;
     bool copied = false;
     if (FILE* from = std::fopen(file, "rb")) {
-        // An earlier copy is written over and then cut to length, rather than emptied first:
-        // its blocks are used again instead of being released and taken anew.
-        const int64_t before = disk_is_file(project_backup_path) ? disk_file_size(project_backup_path) : 0;
-        FILE* to = std::fopen(project_backup_path, "r+b");
-        if (!to) to = std::fopen(project_backup_path, "wb");
-        if (to) {
+        // Made anew, as a scratch file: a link there is never written through, a FIFO never
+        // waited on.
+        if (FILE* to = disk_scratch_open(project_backup_path, "wb")) {
             int64_t bytes = 0;
             copied = file_stream_copy(from, to, &bytes) == FILE_COPY_DONE;
-            // What is left of the earlier copy goes (a device has no length to cut).
-            if (copied && (before < 0 || bytes < before)) copied = file_stream_cut(to, bytes);
             if (std::fclose(to) != 0) copied = false;
         }
         std::fclose(from);

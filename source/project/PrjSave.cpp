@@ -90,7 +90,7 @@ int project_save() {
         FileReplace leftover;  // takes away the scratch file of a save that was killed
         file_replace_prepare(project_path, &leftover);
     }
-    FILE* f = std::fopen(project_temp_path, "w");
+    FILE* f = file_scratch_open(project_temp_path, "w");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
         project_modified = 1;

@@ -11,6 +11,7 @@
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/Utils.h"
 #include "elements/FlowElement.h"
@@ -81,7 +82,7 @@ std::string section_text(void (*writer)(FILE* f)) {
     // A writer may take the text of another one: each level has its own file.
     static int depth = 0;
     const std::string path = std::string(project_temp_path) + ".sec" + std::to_string(depth);
-    FILE* f = std::fopen(path.c_str(), "w");
+    FILE* f = disk_scratch_open(path.c_str(), "w");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", path.c_str());
         return "";

@@ -666,7 +666,7 @@ int project_check_v21() {
 }
 
 int older_copy_write(const char* path, void (*sections)(FILE* f)) {
-    FILE* f = std::fopen(project_temp_path, "w");
+    FILE* f = file_scratch_open(project_temp_path, "w");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
         return 1;

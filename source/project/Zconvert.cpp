@@ -31,7 +31,8 @@ int no_room() {
 }
 
 int open_output(ConvertStep* s) {
-    s->out = std::fopen(scratch_path(), "w");
+    // Made anew: a link at the name is never written through, a FIFO never waited on.
+    s->out = disk_scratch_open(scratch_path(), "w");
     if (!s->out) {
         if (convert_room_quiet) return no_room();
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", scratch_path());

@@ -8,15 +8,18 @@
 #include "core/Error.h"
 #include "core/FileLock.h"
 #include "core/FileReplace.h"
-#include "model/ValuesFile.h"
+#include "core/Reader.h"
+#include "core/Utils.h"
 #include "model/RunControl.h"
+#include "model/ValuesFile.h"
 #include "project/ProjectName.h"
 #include "results/SimParams.h"
-#include "core/Utils.h"
 
 namespace {
 
+// A plain file that opens for reading; never waits on a FIFO or a device.
 bool file_exists(const char* path) {
+    if (file_not_regular(path)) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     std::fclose(f);
@@ -103,13 +106,47 @@ void scratch_remove(const std::string& scratch) { disk_plain_file_remove(scratch
 
 std::string run_journal_path(const std::string& base) { return base + ".commit"; }
 
-bool run_project_named_like_its_files(const std::string& project) {
-    const std::string base = run_project_base(project);
+namespace {
+
+// The run's own files beside the project: the lock, the journal, the log and the results.
+std::vector<std::string> run_own_files(const std::string& base) {
     std::vector<std::string> own = {run_lock_path(base), run_journal_path(base), base + ".log"};
     for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) own.push_back(base + RUN_FILE_EXTENSIONS[i]);
-    for (const std::string& name : own)
-        if (disk_names_same(name, project)) return true;
+    return own;
+}
+
+}  // namespace
+
+bool run_project_named_like_its_files(const std::string& project) {
+    // Every spelling of a run's file is refused as the file itself ("y.sim." is y.sim).
+    const std::string resolved = disk_resolved_name(project);
+    for (const std::string& base : {run_project_base(project), run_project_base(resolved)})
+        for (const std::string& name : run_own_files(base))
+            if (disk_names_same(disk_resolved_name(name), resolved) ||
+                disk_same_file(name.c_str(), project.c_str()))
+                return true;
     return false;
+}
+
+std::string run_project_name_refusal(const std::string& project) {
+    // A device's name first: the system opens the device in place of every file of that name.
+    const std::string device = disk_device_name(project);
+    if (!device.empty()) return "the project file " + project + " has the name of the device " + device;
+    if (run_project_named_like_its_files(project))
+        return "the project file " + project + " has the name of a file its run writes";
+    if (project.size() >= (size_t)PROJECT_PATH_SIZE) return "project path too long: " + project;
+    // Every name the run writes: the results with their scratch, aside and kept names, the log
+    // and the journal with their scratch, the lock.
+    const std::string base = run_project_base(project);
+    std::vector<std::string> written = {run_lock_path(base), run_journal_path(base),
+                                        run_journal_path(base) + ".tmp", base + ".log", base + ".log.tmp"};
+    for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++)
+        for (const char* end : {"", ".tmp", ".old.tmp", ".old9"})
+            written.push_back(base + RUN_FILE_EXTENSIONS[i] + end);
+    for (const std::string& name : written)
+        if (!disk_name_fits(name))
+            return "the project path " + project + " is too long for the run's files (" + name + ")";
+    return "";
 }
 
 void run_scratch_remove(const std::string& base, std::vector<std::string>* done) {
@@ -120,6 +157,7 @@ void run_scratch_remove(const std::string& base, std::vector<std::string>* done)
 }
 
 int run_scratch_clear(const char* project) {
+    if (!run_project_name_refusal(project ? project : "").empty()) return 2;
     const std::string base = run_project_base(project ? project : "");
     const std::string lock_path = run_lock_path(base);
     FileLock lock;

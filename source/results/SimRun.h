@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// The WPC file named by the project exists (or none is named). 0 go on; 1 stopped after
-// ERROR "WPC file not found.".
+// The WPC file named by the project exists as a plain file (or none is named); something else
+// at its path (a FIFO, a folder) is never opened. 0 go on; 1 stopped after ERROR "WPC file not
+// found.".
 int simulation_wpc_check();
 // The weather, contaminant and values files the run will read (each only when the run's
 // methods read it). 0 go on; 1 stopped after its ERROR.
@@ -36,8 +37,13 @@ std::string run_lock_path(const std::string& base);
 // The journal of the commit that puts the run's files in place: <project>.commit.
 std::string run_journal_path(const std::string& base);
 // The project file has the name of one of its run's own files (<project>.sim, .rst, .rpt, .ebw,
-// .bal, .log, .lock, .commit; the case ignored on Windows), which the run would overwrite or remove.
+// .bal, .log, .lock, .commit), which the run would overwrite or remove: the names compared as the
+// system opens them (disk_resolved_name; the case ignored on Windows), or both the same file.
 bool run_project_named_like_its_files(const std::string& project);
+// Why no run may be made of the project by its name, "" when one may: the project file has the
+// name of one of its run's own files, or of a device (CON.prj), or a run's file (its scratch
+// and aside names among them) would not fit the path's limits. Asked before anything is written.
+std::string run_project_name_refusal(const std::string& project);
 // Finishes or undoes the commit of a run that was killed in the middle of it (so that its files
 // are all the earlier or all the new ones), then removes the scratch files of the run's files a
 // killed run left (not the log's); the caller holds the project's lock. What the mend of a
@@ -47,5 +53,6 @@ void run_scratch_remove(const std::string& base, std::vector<std::string>* done 
 // killed run left, the log's among them, only while it holds the project's lock. 0 removed; 1
 // the project is in use (its lock is held or its lock file may not be opened): nothing touched,
 // ERROR "The project is in use: " + the lock's path; 2 no lock can be made there (a folder that
-// may not be written): nothing touched, nothing said. Lines of the mend go to the log.
+// may not be written, a project name no run may take): nothing touched, nothing said. Lines of
+// the mend go to the log.
 int run_scratch_clear(const char* project);

@@ -395,9 +395,6 @@ bool solver_outdoor_span(int which, FileSpan* span, std::string* name);
 int solver_run(const char* project_file, FILE* log);
 // The text of the "error:" line the last solver_run ended with; empty after a run without one.
 const std::string& solver_run_fault();
-// Why a project named like one of its run's own files (run_project_named_like_its_files) is
-// refused before anything of its run is written.
-std::string project_named_like_its_files(const std::string& project);
 // Free bytes of the disk of a folder, in place of asking the disk when set (tests).
 extern int64_t (*solver_disk_free_hook)(const std::string& folder);
 // Contaminant systems up to this size are solved by dense elimination; larger ones by the sparse

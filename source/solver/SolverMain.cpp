@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     if (!shown) solver_console_progress_start(name, stdout);
     int code = 2;
     if (!refused.empty())
-        say("error: " + code_page_refusal_text(refused));
+        say("error: " + refused);
     else
         code = solver_program_run(project, say);
     solver_run_end(code);  // a run refused before its log still ends with its reason

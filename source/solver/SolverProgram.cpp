@@ -15,8 +15,9 @@
 
 int solver_program_run(const std::string& project, SolverSay say) {
     // The lock, the log and the results would take the project's own place.
-    if (run_project_named_like_its_files(project)) {
-        say("error: " + project_named_like_its_files(project));
+    const std::string refused = run_project_name_refusal(project);
+    if (!refused.empty()) {
+        say("error: " + refused);
         return 2;
     }
     const std::string base = run_project_base(project);

@@ -958,10 +958,6 @@ int fault(FILE* log, const std::string& text) {
 
 const std::string& solver_run_fault() { return last_fault; }
 
-std::string project_named_like_its_files(const std::string& project) {
-    return "the project file " + project + " has the name of a file its run writes";
-}
-
 void network_steady_outdoor(Network* net) {
     const AmbientWeather& sw = steady_weather;
     net->weather.Ta = sw.Ta > 0 ? sw.Ta : 293.15;
@@ -981,7 +977,8 @@ int solver_run(const char* project_file, FILE* log) {
     std::string prj = project_file ? project_file : "";
     if (prj.empty()) return fault(log, "no project file given");
     if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
-    if (run_project_named_like_its_files(prj)) return fault(log, project_named_like_its_files(prj));
+    const std::string refused = run_project_name_refusal(prj);
+    if (!refused.empty()) return fault(log, refused);
     const std::string base = run_project_base(prj);
     const std::string sim = base + ".sim";
     // Every file of the run goes to its scratch, and all are put in place together once the

@@ -357,9 +357,9 @@ TEST_F(LaunchTest, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
             return box && IsWindowVisible(box) && GetDlgItem(box, IDOK) != nullptr;
         })) << log();
         EXPECT_EQ(editor.box_text_wide(),
-                  L"Cannot use \"" + named +
-                      L"\": the system's code page cannot hold this name. Choose a folder "
-                      L"whose name the system's code page holds.");
+                  L"Cannot use \"" + named + L"\": the system's code page cannot hold the folder name \"" +
+                      folder.substr(folder.rfind(L'\\') + 1) +
+                      L"\". Choose a folder whose name the system's code page holds.");
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
         ASSERT_TRUE(editor.window_up()) << editor.why() << log();

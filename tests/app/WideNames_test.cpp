@@ -10,6 +10,7 @@
 
 #include "VORODID.h"
 #include "core/CodePage.h"
+#include "core/Disk.h"
 #include "core/Reader.h"
 
 namespace {
@@ -29,17 +30,18 @@ BOOL typed_dialog(OPENFILENAMEW* record, int save) {
     return TRUE;
 }
 
-// The box that refuses a name shows it as written, as UTF-8 text for the wide box.
-void refusal_expected(const std::wstring& name) {
+// The box that refuses a name shows it as written, as UTF-8 text for the wide box, and names the
+// part the code page cannot hold: a folder's name, or with `file` the file's own.
+void refusal_expected(const std::wstring& name, const std::wstring& part, bool file) {
     if (message_box_history().empty()) {
         ADD_FAILURE() << "no box refused " << utf8_of(name);
         return;
     }
     const ShownBox& box = message_box_history().back();
-    EXPECT_EQ(box.text,
-              "Cannot use \"" + utf8_of(name) +
-                  "\": the system's code page cannot hold this name. Choose a folder whose name the "
-                  "system's code page holds.");
+    EXPECT_EQ(box.text, "Cannot use \"" + utf8_of(name) + "\": the system's code page cannot hold the " +
+                            (file ? "file name \"" : "folder name \"") + utf8_of(part) + "\". " +
+                            (file ? "Choose a file name the system's code page holds."
+                                  : "Choose a folder whose name the system's code page holds."));
     EXPECT_EQ(box.caption, "ERROR");
     EXPECT_TRUE(box.style & BOX_TEXT_UTF8);
 }
@@ -60,7 +62,7 @@ TEST_F(WideNames, SaveAsIntoAFolderTheCodePageCannotHoldIsRefused) {
         command(IDM_SAVE_PROJECT_AS);
         // The dialog proposed the project's own file, letter for letter.
         EXPECT_EQ(proposed_name, code_page_to_wide(path));
-        refusal_expected(typed_name);
+        refusal_expected(typed_name, folder.substr(folder.rfind(L'\\') + 1), false);
         EXPECT_EQ(message_box_history().size(), 1u);
         // As a Cancel: the project stays what it was, and no file is written anywhere.
         EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
@@ -71,9 +73,18 @@ TEST_F(WideNames, SaveAsIntoAFolderTheCodePageCannotHoldIsRefused) {
     }
     EXPECT_TRUE(WideNameFolders::listing(folders.lookalike).empty());
 
-    // A name the code page holds is saved there.
+    // A file name the code page cannot hold, in a folder whose name it holds: the name is asked
+    // for, and nothing is written there.
     CodePageFolders held;
     ASSERT_EQ(held.paths.size(), 3u);
+    typed_name = code_page_to_wide(held.paths[0]) + L"\\I\u015F\u0131k.prj";
+    message_box_reset();
+    command(IDM_SAVE_PROJECT_AS);
+    refusal_expected(typed_name, L"I\u015F\u0131k.prj", true);
+    EXPECT_STREQ(project_path, path.c_str());
+    EXPECT_TRUE(WideNameFolders::listing(std::filesystem::path(code_page_to_wide(held.paths[0]))).empty());
+
+    // A name the code page holds is saved there.
     const std::string cafe = CodePageFolders::in(held.paths[0], "house.prj");
     typed_name = code_page_to_wide(cafe);
     message_box_reset();
@@ -107,7 +118,7 @@ TEST(WideNamesAppdata, AnAppdataTheCodePageCannotHoldIsRefusedForTheProgramFolde
         AppdataSet appdata(folder);
         message_box_reset();
         app_data_folder_settle("C:\\VorodiD\\VOZORAR2.exe");
-        refusal_expected(folder);
+        refusal_expected(folder, folder.substr(folder.rfind(L'\\') + 1), false);
         EXPECT_EQ(std::string(data_drive) + data_dir, "C:\\VorodiD\\");
         EXPECT_TRUE(WideNameFolders::listing(folder).empty());
     }
@@ -122,6 +133,28 @@ TEST(WideNamesAppdata, AnAppdataTheCodePageCannotHoldIsRefusedForTheProgramFolde
     EXPECT_TRUE(message_box_history().empty());
     EXPECT_EQ(std::string(data_drive) + data_dir, held.paths[1] + "\\Vorn\\VorodiD\\");
     message_box_set_unattended(false);
+}
+
+// The folder for temporary files (where a conversion goes that finds no room in the data folder)
+// is asked for in wide form: one the code page cannot hold is none, never the look-alike Isik.
+TEST(WideNamesTemp, ATempFolderTheCodePageCannotHoldIsNone) {
+    WideNameFolders folders;
+    ASSERT_TRUE(folders.ready()) << "the folders could not be made, or Isik is not the narrow form of Işık";
+    const std::wstring saved_tmp = code_page_environment(L"TMP"), saved_temp = code_page_environment(L"TEMP");
+    const auto set = [](const std::wstring& tmp, const std::wstring& temp) {
+        SetEnvironmentVariableW(L"TMP", tmp.empty() ? nullptr : tmp.c_str());
+        SetEnvironmentVariableW(L"TEMP", temp.empty() ? nullptr : temp.c_str());
+    };
+    for (const std::wstring& folder : folders.paths) {
+        SCOPED_TRACE(utf8_of(folder));
+        set(folder, folder);
+        EXPECT_EQ(disk_temp_folder(), "");
+    }
+    CodePageFolders held;
+    ASSERT_EQ(held.paths.size(), 3u);
+    set(code_page_to_wide(held.paths[2]), code_page_to_wide(held.paths[2]));
+    EXPECT_EQ(disk_temp_folder(), held.paths[2]);
+    set(saved_tmp, saved_temp);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // and a failed write leaves the old file and no scratch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #ifdef _WIN32
@@ -366,7 +368,7 @@ TEST_F(SetCommit, ACommitKilledAtAnyStepIsMendedToAWholeSet) {
 TEST_F(SetCommit, TheMendTouchesOnlyTheCallersFiles) {
     write_text_file(dir.file("a.out"), "kept\n");
     write_text_file(dir.file("a.out.old.tmp"), "other\n");
-    write_text_file(journal(), "undo\n10 " + dir.file("a.out") + "\n01 " + dir.file("b.out") + "\n");
+    write_text_file(journal(), "undo\n10 " + dir.file("a.out") + "\n01 " + dir.file("b.out") + "\nend 2\n");
     write_text_file(dir.file("b.out"), "kept b\n");
     EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("c.out")}), 0);
     EXPECT_EQ(read_text_file(dir.file("a.out")), "kept\n");
@@ -409,7 +411,7 @@ TEST_F(SetCommit, TheMendComparesTheJournalsNamesAsTheFileSystemDoes) {
         write_text_file(dir.file("c.out"), "new c\n");
         if (std::string(c.state) == "done") write_text_file(dir.file("a.out"), "new a\n");
         write_text_file(journal(), std::string(c.state) + "\n11 " + dir.file(A) + "\n11 " + dir.file(B) +
-                                       "\n01 " + dir.file(C) + "\n");
+                                       "\n01 " + dir.file(C) + "\nend 3\n");
         EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("a.out"), dir.file("b.out"), dir.file("c.out")}),
                   0);
         EXPECT_FALSE(fs::exists(journal()));
@@ -428,26 +430,31 @@ TEST_F(SetCommit, TheMendComparesTheJournalsNamesAsTheFileSystemDoes) {
 }
 
 // A journal that does not read whole decides nothing: each file of the set that is missing
-// while its earlier file stands aside is put back, and the mend says what it did; files that
-// are there stay as they are.
+// while its earlier file stands aside is put back, the earlier file of one that is there is kept
+// beside it at a name no commit takes, and the mend says what it did.
 TEST_F(SetCommit, AJournalThatDoesNotReadWholePutsBackTheMissingFiles) {
     const std::string whole = "undo\n11 " + dir.file("a.out") + "\n11 " + dir.file("b.out") + "\n01 " +
-                              dir.file("c.out") + "\n10 " + dir.file("d.out") + "\n";
+                              dir.file("c.out") + "\n10 " + dir.file("d.out") + "\nend 4\n";
     const std::string damages[] = {
         "",
         "not a journal",
         whole.substr(0, whole.size() - 1),
         whole.substr(0, 20),
+        whole.substr(0, whole.find("\n10 ") + 1),
         "und0" + whole.substr(4),
-        "undo\n1x " + dir.file("a.out") + "\n",
+        "undo\n1x " + dir.file("a.out") + "\nend 1\n",
+        "undo\n11 " + dir.file("a.out") + "\nend 2\n",
+        whole + "11 " + dir.file("a.out") + "\n",
     };
     for (const std::string& text : damages) {
         SCOPED_TRACE(text);
         for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
-        // Killed after b.out came in: a.out and d.out aside, b.out new beside its earlier file.
+        // Killed after b.out came in: a.out and d.out aside, b.out new beside its earlier file,
+        // and a file of the name the earlier b.out would be kept by.
         write_text_file(dir.file("a.out.old.tmp"), "old a\n");
         write_text_file(dir.file("b.out.old.tmp"), "old b\n");
         write_text_file(dir.file("b.out"), "new b\n");
+        write_text_file(dir.file("b.out.old"), "the user's\n");
         write_text_file(dir.file("d.out.old.tmp"), "old d\n");
         write_text_file(journal(), text);
         std::vector<std::string> done;
@@ -455,13 +462,15 @@ TEST_F(SetCommit, AJournalThatDoesNotReadWholePutsBackTheMissingFiles) {
         EXPECT_EQ(read_text_file(dir.file("a.out")), "old a\n");
         EXPECT_EQ(read_text_file(dir.file("d.out")), "old d\n");
         EXPECT_EQ(read_text_file(dir.file("b.out")), "new b\n");
-        EXPECT_EQ(read_text_file(dir.file("b.out.old.tmp")), "old b\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out.old")), "the user's\n");
+        EXPECT_EQ(read_text_file(dir.file("b.out.old2")), "old b\n");
         EXPECT_FALSE(fs::exists(dir.file("c.out")));
-        EXPECT_FALSE(fs::exists(dir.file("a.out.old.tmp")));
         EXPECT_FALSE(fs::exists(journal()));
+        expect_no_scratch();
         const std::string lead = "the commit journal " + journal() + " could not be read: ";
         const std::vector<std::string> said = {
             lead + dir.file("a.out") + " put back from " + dir.file("a.out.old.tmp"),
+            lead + dir.file("b.out") + " is in place; its earlier file is kept as " + dir.file("b.out.old2"),
             lead + dir.file("d.out") + " put back from " + dir.file("d.out.old.tmp"),
             lead + "removed",
         };
@@ -469,6 +478,87 @@ TEST_F(SetCommit, AJournalThatDoesNotReadWholePutsBackTheMissingFiles) {
     }
 }
 
+// The folder's files by name and content.
+std::map<std::string, std::string> folder_files(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        files[e.path().filename().string()] = read_text_file(e.path().string());
+    return files;
+}
+
+// A commit killed before each of its steps, its journal then damaged in every way a disk or a
+// hand may damage it (cut at each line end, cut inside a line, a NUL in a name, a wrong count, a
+// line after the end): once mended no earlier file is lost or left aside for the next commit to
+// remove, no file is missing while its earlier one was there, and each earlier file not back at
+// its name is named in the mend's lines. A whole journal gives a whole set.
+TEST_F(SetCommit, ADamagedJournalLosesNoEarlierFile) {
+    // The folder as it was before each step of a commit.
+    static std::vector<std::map<std::string, std::string>> states;
+    static const TempDir* at = nullptr;
+    states.clear();
+    at = &dir;
+    file_replace_step_hook = [](const char*, const char*, const char*) {
+        states.push_back(folder_files(*at));
+        return 0;
+    };
+    {
+        FileReplaceSet set(journal());
+        prepare(&set);
+        EXPECT_EQ(set.commit(), 0);
+    }
+    file_replace_step_hook = nullptr;
+    const auto is_journal = [](const std::string& text) {
+        return text.rfind("undo\n", 0) == 0 || text.rfind("done\n", 0) == 0;
+    };
+    ASSERT_GE(states.size(), 8u);
+    for (size_t k = 0; k < states.size(); k++) {
+        const auto state = states[k];
+        if (!state.count("x.commit") || !is_journal(state.at("x.commit"))) continue;
+        const std::string whole = state.at("x.commit");
+        std::vector<std::string> damages;
+        for (size_t end = whole.find('\n'); end + 1 < whole.size(); end = whole.find('\n', end + 1))
+            damages.push_back(whole.substr(0, end + 1));
+        const size_t c_line = whole.find(dir.file("c.out"));
+        damages.push_back(whole.substr(0, c_line + 3));
+        damages.push_back(whole.substr(0, whole.size() - 1));
+        damages.push_back(whole.substr(0, c_line + 2) + '\0' + whole.substr(c_line + 3));
+        damages.push_back(whole.substr(0, whole.rfind("end")) + "end 3\n");
+        damages.push_back(whole + "end 4\n");
+        damages.push_back(whole);
+        for (const std::string& text : damages) {
+            SCOPED_TRACE("before step " + std::to_string(k + 1) + ", journal:\n" + text);
+            for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
+            for (const auto& f : state)
+                write_text_file(dir.file(f.first), f.first == "x.commit" ? text : f.second);
+            std::vector<std::string> done;
+            EXPECT_EQ(file_replace_set_mend(journal(), paths(), &done), 0);
+            const auto after = folder_files(dir);
+            EXPECT_FALSE(after.count("x.commit"));
+            for (const auto& f : after) EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+            if (text == whole) {
+                EXPECT_TRUE(done.empty());
+                expect_whole(fresh());
+                continue;
+            }
+            EXPECT_FALSE(done.empty());
+            for (const char* name : {"a.out", "b.out", "d.out"}) {
+                const std::string earlier = std::string("old ") + name[0] + "\n";
+                const std::string aside = std::string(name) + ".old.tmp";
+                const bool had = state.count(aside) || (state.count(name) && state.at(name) == earlier);
+                if (!had) continue;
+                EXPECT_TRUE(after.count(name)) << name;
+                if (after.count(name) && after.at(name) == earlier) continue;
+                const std::string kept = std::string(name) + ".old";
+                ASSERT_TRUE(after.count(kept)) << name;
+                EXPECT_EQ(after.at(kept), earlier);
+                const std::string line = "the commit journal " + journal() +
+                                         " could not be read: " + dir.file(name) +
+                                         " is in place; its earlier file is kept as " + dir.file(kept);
+                EXPECT_NE(std::find(done.begin(), done.end(), line), done.end()) << line;
+            }
+        }
+    }
+}
 // A folder at the name a file goes aside to, or at the journal's scratch: the commit fails
 // before any file moves, naming the folder, and every file stays as it was.
 TEST_F(SetCommit, AFolderAtAnAsideOrJournalScratchNameIsNamed) {

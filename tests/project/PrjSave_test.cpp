@@ -5,20 +5,22 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PrjWorld.h"
 #include "SheetHooks.h"
-#include "model/RunControl.h"
+#include "WriteFailure.h"
 #include "contaminants/Species.h"
 #include "elements/FlowElement.h"
-#include "model/Levelw.h"
-#include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
+#include "model/Levelw.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/System.h"
 #include "model/Zones.h"
 #include "zaroredaz/Layers.h"
@@ -69,9 +71,7 @@ TEST_F(PrjSave, FailuresKeepTheProjectFile) {
          "Could not open temporary file: "},
         {"project folder gone", "", dir.file("gone/old.prj"), " Failed to open "},
     };
-#ifndef _WIN32
-    cases.push_back({"disk full while writing", "/dev/full", "", "Did not save project file because of errors"});
-#endif
+    cases.push_back({"disk full while writing", "", "", "Did not save project file because of errors"});
     const std::string old_text = "old project text\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +80,13 @@ TEST_F(PrjSave, FailuresKeepTheProjectFile) {
         if (!c.temp.empty()) std::snprintf(project_temp_path, sizeof project_temp_path, "%s", c.temp.c_str());
         project_path_set(c.project.empty() ? dir.file("old.prj") : c.project);
         project_modified = 0;
-        EXPECT_EQ(project_save(), 1);
+        {
+            // The scratch file's writes fail.
+            std::unique_ptr<WritesFail> full;
+            if (std::string(c.what) == "disk full while writing")
+                full = std::make_unique<WritesFail>("PROJECT");
+            EXPECT_EQ(project_save(), 1);
+        }
         EXPECT_EQ(project_modified, 1);
         EXPECT_TRUE(logged(c.message)) << log.text();
         EXPECT_EQ(text_of("old.prj"), old_text);

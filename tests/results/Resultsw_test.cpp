@@ -472,4 +472,31 @@ TEST_F(InputFiles, ANamedWpcFileMustExist) {
     EXPECT_EQ(simulation_wpc_check(), 0);
 }
 
+// A WPC path at which stands no plain file (a FIFO, a folder) is refused at once, never waited
+// on; a link to a WPC file is that file.
+TEST_F(InputFiles, AWpcPathThatIsNotAPlainFileIsRefused) {
+    const std::string wpc = dir.file("site.wpc");
+    write_text_file(wpc, "x\n");
+    ASSERT_TRUE(symlink_make(wpc, dir.file("link.wpc")));
+    std::filesystem::create_directory(dir.file("folder.wpc"));
+    FifoAt fifo(dir.file("fifo.wpc"));
+    ASSERT_TRUE(fifo.made);
+    struct Case {
+        const char* name;
+        int refused;
+    };
+    const Case cases[] = {{"fifo.wpc", 1}, {"folder.wpc", 1}, {"link.wpc", 0}, {"site.wpc", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "%s", dir.file(c.name).c_str());
+        const std::string before = log.text();
+        int refused = -1;
+        EXPECT_FALSE(fifo_waited({fifo.path}, [&] { refused = simulation_wpc_check(); }));
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(log.text().substr(before.size()).find("WPC file not found.") != std::string::npos,
+                  c.refused == 1);
+    }
+    std::snprintf(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "null");
+}
+
 }  // namespace

@@ -349,33 +349,40 @@ TEST_F(RunSet, ARunsFaultIsShownWhenItsLogCannotBeWritten) {
 
 // A project file named like one of its run's own files is refused before anything is written:
 // the project stays byte for byte and nothing is made beside it (the lock neither). A name that
-// differs in its case only is the same file on Windows; elsewhere it is another and runs.
+// differs in its case only is the same file on Windows; elsewhere it is another and runs. Blanks
+// and dots that end the name, which Windows drops before it opens the file, change nothing.
 TEST_F(RunFiles, AProjectNamedLikeItsRunsOwnFilesIsRefused) {
 #ifdef _WIN32
     const bool case_blind = true;
+    const bool ends_dropped = true;  // the file made by the name ending in blanks and dots lacks them
 #else
     const bool case_blind = false;
+    const bool ends_dropped = false;
 #endif
     struct Case {
         const char* name;
         bool refused;
     };
     const Case cases[] = {
-        {"y.sim", true},       {"y.rst", true},          {"y.rpt", true},  {"y.ebw", true},
-        {"y.log", true},       {"y.bal", true},          {"y.lock", true}, {"y.commit", true},
-        {"y.SIM", case_blind}, {"Y.Commit", case_blind},
+        {"y.sim", true},       {"y.rst", true},          {"y.rpt", true},   {"y.ebw", true},
+        {"y.log", true},       {"y.bal", true},          {"y.lock", true},  {"y.commit", true},
+        {"y.SIM", case_blind}, {"Y.Commit", case_blind}, {"y.sim ", true},  {"y.sim.", true},
+        {"y.sim . .", true},   {"y.commit ", true},      {"y.rst..", true}, {"y.SIM ", case_blind},
+        {"y.lock. ", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE("\"" + std::string(c.name) + "\"");
         for (const auto& e : std::filesystem::directory_iterator(dir.path))
             std::filesystem::remove_all(e.path());
         const std::string project = dir.file(c.name);
+        std::string on_disk = c.name;
+        if (ends_dropped) on_disk.erase(on_disk.find_last_not_of(". ") + 1);
         write_text_file(project, text);
         const auto only_the_project = [&] {
             for (const auto& e : std::filesystem::directory_iterator(dir.path))
-                if (e.path().filename().string() != c.name && e.path().filename().string() != "run.log")
+                if (e.path().filename().string() != on_disk && e.path().filename().string() != "run.log")
                     ADD_FAILURE() << e.path();
-            EXPECT_EQ(bytes_of(project), text);
+            EXPECT_EQ(bytes_of(dir.file(on_disk)), text);
         };
         said().clear();
         const int code = solver_program_run(project, say);
@@ -393,6 +400,83 @@ TEST_F(RunFiles, AProjectNamedLikeItsRunsOwnFilesIsRefused) {
         std::fclose(f);
         EXPECT_EQ(read_text_file(dir.file("run.log")), "error: " + refusal + "\n");
         only_the_project();
+    }
+}
+
+// A project named like a device (which Windows opens in its place, with any extension and in
+// any case) is refused naming the device, and nothing is made in its folder.
+TEST_F(RunFiles, AProjectNamedLikeADeviceIsRefused) {
+    struct Case {
+        const char* name;
+        const char* device;
+    };
+    const Case cases[] = {{"CON.prj", "CON"},   {"NUL.prj", "NUL"},   {"aux.prj", "AUX"},
+                          {"COM1.prj", "COM1"}, {"LPT1.prj", "LPT1"}, {"PRN.prj", "PRN"},
+                          {"con.x.prj", "CON"}, {"Nul .prj", "NUL"},  {"lpt9", "LPT9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = dir.file(c.name);
+        const std::string refusal = "the project file " + project + " has the name of the device " + c.device;
+        said().clear();
+        EXPECT_EQ(solver_program_run(project, say), 2);
+        EXPECT_EQ(said(), std::vector<std::string>{"error: " + refusal});
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+        std::string log_text;
+        {
+            TempDir logs;
+            FILE* f = std::fopen(logs.file("run.log").c_str(), "w");
+            EXPECT_EQ(solver_run(project.c_str(), f), 2);
+            std::fclose(f);
+            log_text = read_text_file(logs.file("run.log"));
+        }
+        EXPECT_EQ(log_text, "error: " + refusal + "\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+    }
+    // COM0, LPT10 and a name that only starts like a device are files like any other.
+    for (const char* name : {"COM0.prj", "LPT10.prj", "CONSOLE.prj", "nully.prj"})
+        EXPECT_EQ(run_project_name_refusal(dir.file(name)), "") << name;
+}
+
+// A project whose path fits while its run's longest names (a results file's aside name
+// <project>.sim.old.tmp) would not, past the limit of a path (259 letters, Windows' own), is
+// refused before anything is written; one a few letters shorter runs.
+TEST_F(RunFiles, AProjectPathTooLongForTheRunsFilesIsRefused) {
+    namespace fs = std::filesystem;
+    // The project x.prj in a folder that gives its path the length.
+    const auto project_of = [&](size_t length) {
+        const fs::path folder = dir.path / std::string(length - dir.path.string().size() - 7, 'f');
+        fs::create_directories(folder);
+        return (folder / "x.prj").string();
+    };
+    struct Case {
+        size_t length;
+        bool refused;
+    };
+    const Case cases[] = {{255, true}, {252, true}, {247, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+        const std::string project = project_of(c.length);
+        ASSERT_EQ(project.size(), c.length);
+        write_text_file(project, text);
+        said().clear();
+        const int code = solver_program_run(project, say);
+        const fs::path folder = fs::path(project).parent_path();
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(folder)) beside.push_back(e.path().filename().string());
+        if (!c.refused) {
+            EXPECT_EQ(code, 0) << read_text_file(run_project_base(project) + ".log");
+            EXPECT_GT(beside.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(code, 2);
+        ASSERT_EQ(said().size(), 1u);
+        EXPECT_EQ(
+            said()[0].rfind("error: the project path " + project + " is too long for the run's files (", 0),
+            0u)
+            << said()[0];
+        EXPECT_EQ(beside, std::vector<std::string>{fs::path(project).filename().string()});
+        EXPECT_EQ(bytes_of(project), text);
     }
 }
 
@@ -453,7 +537,7 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
     const auto killed = [&] {
         restore();
         fs::rename(dir.file("house.sim"), dir.file("house.sim.old.tmp"));
-        write_text_file(dir.file("house.commit"), "undo\n11 " + dir.file("house.sim") + "\n");
+        write_text_file(dir.file("house.commit"), "undo\n11 " + dir.file("house.sim") + "\nend 1\n");
         write_text_file(dir.file("house.rst.tmp"), "scratch");
         write_text_file(dir.file("house.log.tmp"), "scratch");
     };

@@ -30,7 +30,9 @@ TEST(SolverWideNames, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
                                    {WideNameFolders::in(folders.paths[i], L"house.prj"), L"-w"}, &output),
                   2);
         const std::string named = folders.dir.path.string() + "\\" + shown[i] + "\\house.prj";
-        EXPECT_NE(output.find("Cannot use \"" + named + "\": the system's code page cannot hold this name."),
+        EXPECT_NE(output.find("Cannot use \"" + named +
+                              "\": the system's code page cannot hold the folder name \"" + shown[i] +
+                              "\". Choose a folder whose name the system's code page holds."),
                   std::string::npos)
             << output;
         EXPECT_EQ(output.find("Isik"), std::string::npos) << output;
@@ -38,6 +40,26 @@ TEST(SolverWideNames, AProjectInAFolderTheCodePageCannotHoldIsRefused) {
         EXPECT_TRUE(WideNameFolders::listing(folders.paths[i]).empty());
     }
     EXPECT_EQ(WideNameFolders::listing(folders.lookalike), std::vector<std::string>{"house.prj"});
+    EXPECT_EQ(read_text_file(lookalike_project), project_text);
+}
+
+// A project whose own name the code page cannot hold, in a folder whose name it holds: the
+// refusal names the file's name and asks for another; Isik.prj beside it is never touched.
+TEST(SolverWideNames, AProjectWhoseNameTheCodePageCannotHoldIsRefusedForItsName) {
+    TempDir dir;
+    const std::string lookalike_project = dir.file("Isik.prj");
+    ASSERT_TRUE(house_edited_write(lookalike_project, {}));
+    const std::string project_text = read_text_file(lookalike_project);
+    std::string output;
+    EXPECT_EQ(
+        wide_program_run(VORODID_SOLVER_EXE, {dir.path.wstring() + L"\\I\u015F\u0131k.prj", L"-w"}, &output),
+        2);
+    EXPECT_NE(output.find("Cannot use \"" + dir.path.string() +
+                          "\\I<U+015F><U+0131>k.prj\": the system's code page cannot hold the file name "
+                          "\"I<U+015F><U+0131>k.prj\". Choose a file name the system's code page holds."),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(WideNameFolders::listing(dir.path), std::vector<std::string>{"Isik.prj"});
     EXPECT_EQ(read_text_file(lookalike_project), project_text);
 }
 

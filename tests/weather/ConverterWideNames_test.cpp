@@ -28,7 +28,9 @@ TEST(ConverterWideNames, APldFileInAFolderTheCodePageCannotHoldIsRefused) {
                                    &output),
                   4);
         const std::string named = folders.dir.path.string() + "\\" + shown[i] + "\\p.pld";
-        EXPECT_NE(output.find("Cannot use \"" + named + "\": the system's code page cannot hold this name."),
+        EXPECT_NE(output.find("Cannot use \"" + named +
+                              "\": the system's code page cannot hold the folder name \"" + shown[i] +
+                              "\". Choose a folder whose name the system's code page holds."),
                   std::string::npos)
             << output;
         EXPECT_EQ(output.find("Isik"), std::string::npos) << output;
