@@ -212,7 +212,6 @@ void flow_matrix_write(FILE* file) {
         cells(F.ambt);
         out.printf("\n");
     }
-
 }
 
 void flow_matrix_export_at(FILE* file, int32_t day, int32_t time) {

@@ -606,7 +606,8 @@ ResultsStepKeep::~ResultsStepKeep() {
     results_day_steps = day_steps;
     results_ti = ti;
     // Buffers of a file closed or opened since are left alone.
-    if (time_at && time_at == results_time_record && time.size() == size_timw) std::memcpy(time_at, time.data(), time.size());
+    if (time_at && time_at == results_time_record && time.size() == size_timw)
+        std::memcpy(time_at, time.data(), time.size());
     if (paths_at && paths_at == results_path_flows && paths.size() * sizeof(SimPathRecord) == size_fdat)
         std::memcpy(static_cast<void*>(paths_at), paths.data(), paths.size() * sizeof(SimPathRecord));
     if (zones_at && zones_at == results_zone_records && zones.size() * sizeof(SimZoneRecord) == size_zdat)

@@ -80,13 +80,13 @@ void results_load_step(int32_t ti);
 // the positioned day, the current day and step and the loaded time, path and node records are
 // back as they were.
 class ResultsStepKeep {
-  public:
+public:
     ResultsStepKeep();
     ~ResultsStepKeep();
     ResultsStepKeep(const ResultsStepKeep&) = delete;
     ResultsStepKeep& operator=(const ResultsStepKeep&) = delete;
 
-  private:
+private:
     bool outer;
     int64_t day_offset = 0;
     int32_t day = 0, day_steps = 0, ti = 0;
