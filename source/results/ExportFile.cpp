@@ -106,6 +106,7 @@ int export_period_check(int32_t first_day, int32_t first_time, int32_t last_day,
 bool export_period_walk(int32_t first_day, int32_t first_time, int32_t last_day, int32_t last_time,
                         const std::function<bool(int32_t day, int32_t ti, int32_t time, bool last)>& step) {
     if (sim_dt <= 0) return false;
+    const ResultsStepKeep keep;
     int32_t day = first_day;
     sim_day_position(day);
     int32_t ti = day == sim_start_day ? (first_time - sim_start_time) / sim_dt : first_time / sim_dt;

@@ -178,6 +178,7 @@ int exposure_step(OccupantExposure* o, ExposureWalk* walk, int32_t ti, ExposureW
 int32_t exposure_day(float* out, OccupantExposure* o, int32_t day, int32_t* first, int32_t* last,
                      float* occupied) {
     const size_t n = (size_t)(ctm_count > 0 ? ctm_count : 0);
+    const ResultsStepKeep keep;
     const int32_t N = sim_day_position(day);
     ExposureWork w;
     w.time_buf.assign((size_t)(sim_time_record_size > 0 ? sim_time_record_size : sizeof(SimTimeRecord)), 0);

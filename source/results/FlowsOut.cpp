@@ -102,7 +102,7 @@ const SimPathRecord* record_of(int32_t sim_path) {
 
 }  // namespace
 
-int flow_matrix_write(FILE* file) {
+void flow_matrix_write(FILE* file) {
     Matrix F(zone_count, junction_count > 0);
     for (int32_t i = 1; i <= path_count; i++) {
         const FlowPath* p = PthLst[i];
@@ -212,16 +212,12 @@ int flow_matrix_write(FILE* file) {
         cells(F.ambt);
         out.printf("\n");
     }
-
-    // The ZaroreDaz shows the current step again.
-    sim_day_position(results_day);
-    for (int32_t j = 1; j <= sim_path_records; j++)
-        if (!read_path_flow(j, results_ti, &results_path_flows[j])) return 0;
-    return 1;
 }
 
 void flow_matrix_export_at(FILE* file, int32_t day, int32_t time) {
     const int32_t ti = export_step_of(day, time);
+    // The matrix is made of the instant's records in the step's buffer.
+    const ResultsStepKeep keep;
     bool ok = true;
     for (int32_t j = 1; j <= sim_path_records && ok; j++) ok = read_path_flow_day(j, day, ti, &results_path_flows[j]);
     if (ok) {
@@ -237,6 +233,8 @@ void flow_matrix_export_at(FILE* file, int32_t day, int32_t time) {
 
 void flow_matrix_export_average(FILE* file, int32_t first_day, int32_t first_time, int32_t last_day,
                                 int32_t last_time) {
+    // The matrix is made of the averages in the step's buffer.
+    const ResultsStepKeep keep;
     for (int32_t j = 1; j <= sim_path_records; j++) results_path_flows[j].flow0 = results_path_flows[j].flow1 = 0;
     double w = 0.5;
     int32_t k = 0;

@@ -12,9 +12,8 @@
 int read_path_flow_day(int32_t nr, int32_t day, int32_t ti, SimPathRecord* out);
 // Turns a record's two signed flows into the forward total (flow0) and the backward one (flow1).
 void flow_record_prepare(SimPathRecord* r);
-// Writes the matrix of the prepared records in results_path_flows, checks its balance, then
-// re-reads the current step's path records. 0 when that re-read failed.
-int flow_matrix_write(FILE* file);
+// Writes the matrix of the prepared records in results_path_flows and checks its balance.
+void flow_matrix_write(FILE* file);
 // "Export airflows of all zones for"
 void flow_matrix_export_at(FILE* file, int32_t day, int32_t time);
 // "Export average transient flows for each zone between export result times."

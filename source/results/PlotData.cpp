@@ -36,6 +36,7 @@ std::vector<int32_t> plot_days(int32_t first_day, int32_t last_day) {
 bool plot_days_walk(int32_t first_day, int32_t last_day,
                     const std::function<bool(int32_t day, int32_t count, size_t before)>& step) {
     const std::vector<int32_t> days = plot_days(first_day, last_day);
+    const ResultsStepKeep keep;
     size_t before = 0;
     for (size_t i = 0; i < days.size(); i++) {
         const int32_t N = sim_day_position(days[i]);
@@ -58,6 +59,7 @@ int plot_label_code(int32_t D) {
 PlotAxis plot_time_axis(int32_t first_day, int32_t last_day) {
     PlotAxis a;
     const std::vector<int32_t> days = plot_days(first_day, last_day);
+    const ResultsStepKeep keep;
     int64_t points = 1;
     for (int32_t d : days) {
         const int32_t n = sim_day_position(d);

@@ -466,9 +466,13 @@ int32_t sim_day_position(int32_t day) {
     l.day = sim_day_stride;
     sim_day_offset = sim_day_offset_of(sim_header, l, day);
     int32_t n = sim_day_last_step(sim_header, day);
-    sim_read_time(0, results_time_record);
+    // The step's own time record stays as loaded.
+    std::vector<unsigned char> first((size_t)sim_time_record_size > sizeof(SimTimeRecord)
+                                         ? (size_t)sim_time_record_size
+                                         : sizeof(SimTimeRecord));
+    sim_read_time(0, first.data());
     SimTimeRecord t;
-    std::memcpy(&t, results_time_record, sizeof t);
+    std::memcpy(&t, first.data(), sizeof t);
     int32_t expected = day == sim_start_day ? sim_start_time : 0;
     if (t.time != expected) {
         ERR_REPORT(SEV_ERROR, "Improper position in results file, call Dravik");
@@ -574,4 +578,38 @@ void results_load_step(int32_t ti) {
                 break;
             }
     }
+}
+
+namespace {
+int step_keeps = 0;  // keeps alive; the outermost one restores
+}
+
+ResultsStepKeep::ResultsStepKeep() : outer(step_keeps++ == 0) {
+    if (!outer) return;
+    day_offset = sim_day_offset;
+    day = results_day;
+    day_steps = results_day_steps;
+    ti = results_ti;
+    time_at = results_time_record;
+    paths_at = results_path_flows;
+    zones_at = results_zone_records;
+    if (time_at) time.assign(time_at, time_at + size_timw);
+    if (paths_at) paths.assign(paths_at, paths_at + size_fdat / sizeof(SimPathRecord));
+    if (zones_at) zones.assign(zones_at, zones_at + size_zdat / sizeof(SimZoneRecord));
+}
+
+ResultsStepKeep::~ResultsStepKeep() {
+    step_keeps--;
+    if (!outer) return;
+    sim_day_offset = day_offset;
+    results_day = day;
+    results_day_steps = day_steps;
+    results_ti = ti;
+    // Buffers of a file closed or opened since are left alone.
+    if (time_at && time_at == results_time_record && time.size() == size_timw)
+        std::memcpy(time_at, time.data(), time.size());
+    if (paths_at && paths_at == results_path_flows && paths.size() * sizeof(SimPathRecord) == size_fdat)
+        std::memcpy(static_cast<void*>(paths_at), paths.data(), paths.size() * sizeof(SimPathRecord));
+    if (zones_at && zones_at == results_zone_records && zones.size() * sizeof(SimZoneRecord) == size_zdat)
+        std::memcpy(static_cast<void*>(zones_at), zones.data(), zones.size() * sizeof(SimZoneRecord));
 }

@@ -4,6 +4,7 @@
 // loading of a step and the close.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "results/SimFormat.h"
 
@@ -73,6 +74,29 @@ int sim_read_summary(int32_t fd);
 int64_t sim_seek(int32_t fd, int64_t current, int64_t target);
 // Loads the path and node records of step ti of the current day into the step buffers.
 void results_load_step(int32_t ti);
+
+// Keeps the step on screen across a reader that positions the file on other days or loads
+// other steps into the step's buffers (exports, reports, plots): when the outermost keep ends,
+// the positioned day, the current day and step and the loaded time, path and node records are
+// back as they were.
+class ResultsStepKeep {
+public:
+    ResultsStepKeep();
+    ~ResultsStepKeep();
+    ResultsStepKeep(const ResultsStepKeep&) = delete;
+    ResultsStepKeep& operator=(const ResultsStepKeep&) = delete;
+
+private:
+    bool outer;
+    int64_t day_offset = 0;
+    int32_t day = 0, day_steps = 0, ti = 0;
+    unsigned char* time_at = nullptr;
+    SimPathRecord* paths_at = nullptr;
+    SimZoneRecord* zones_at = nullptr;
+    std::vector<unsigned char> time;
+    std::vector<SimPathRecord> paths;
+    std::vector<SimZoneRecord> zones;
+};
 
 // Whether a header is sound for the project: "" when it is, else what is wrong.
 const char* sim_header_fault(const SimHeader& h, int64_t file_length);

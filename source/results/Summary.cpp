@@ -143,6 +143,8 @@ void ambient_header_write(FILE* file) {
 
 void level_report_write(FILE* file, int32_t day, int32_t time) {
     const int32_t ti = export_step_of(day, time);
+    // The report fills the step's buffers with the instant's records.
+    const ResultsStepKeep keep;
     bool ok = results_path_flows && results_zone_records;
     for (int32_t j = 1; j <= sim_path_records && ok; j++) ok = read_path_flow_day(j, day, ti, &results_path_flows[j]);
     if (ok) sim_day_position(day);
@@ -154,7 +156,6 @@ void level_report_write(FILE* file, int32_t day, int32_t time) {
     const ReportUnits u = report_units();
     report_heading_write(file);
     sim_read_time(ti, results_time_record);
-    const int32_t remembered = results_day;
     results_day = day;
     ambient_header_write(file);
     for (const Level* l = level_lowest; l; l = l->next) {
@@ -188,6 +189,4 @@ void level_report_write(FILE* file, int32_t day, int32_t time) {
     std::fprintf(file, " temperatures in %s\n", units_name_plain(UNITS_TEMPERATURE, u.temperature));
     std::fputs(" * indicates limit exceeded\n\n\n", file);
     export_file_close(file);
-    results_day = remembered;
-    sim_day_position(results_day);
 }

@@ -261,9 +261,10 @@ void report_heading_write(FILE* file) {
 void conc_report_at(FILE* file, int32_t day, int32_t time) {
     report_heading_write(file);
     const int32_t ti = export_step_of(day, time);
+    // The report's heading reads the instant as the step's time record and day.
+    const ResultsStepKeep keep;
     sim_day_position(day);
     sim_read_time(ti, results_time_record);
-    const int32_t remembered = results_day;
     results_day = day;
     ambient_header_write(file);
     report_columns_write(file, "level zone ", "           ");
@@ -276,8 +277,6 @@ void conc_report_at(FILE* file, int32_t day, int32_t time) {
     }
     std::fputs("\n\n", file);
     export_file_close(file);
-    results_day = remembered;
-    sim_day_position(results_day);
 }
 
 void conc_report_period(FILE* file, int32_t first_day, int32_t first_time, int32_t last_day, int32_t last_time) {

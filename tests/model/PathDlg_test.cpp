@@ -208,6 +208,35 @@ TEST_F(PathSheet, FlowPathPageShowsZonesMultiplierLimitsAndLocation) {
     EXPECT_EQ(path.unit_xy, 1);
 }
 
+// The two "Positive Flow Direction" radios clicked as a person clicks them (the button's own
+// click, not the driver's group walk): one is checked at a time, the one the record holds, and
+// OK keeps the last click.
+TEST_F(PathSheet, FlowDirectionRadiosShowOneCheckedTheStoredDirection) {
+    path.element = orifice;
+    show();
+    ASSERT_TRUE(go(2));
+    const struct {
+        int radio;
+        uint8_t orientation;
+    } clicks[] = {
+        {IDC_PD_ROW2, ORIENT_LEFT},
+        {IDC_PD_ROW1, ORIENT_RIGHT},
+        {IDC_PD_ROW1, ORIENT_RIGHT},
+        {IDC_PD_ROW2, ORIENT_LEFT},
+        {IDC_PD_ROW2, ORIENT_LEFT},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.radio == IDC_PD_ROW1 ? "row 1" : "row 2");
+        SendMessageA(GetDlgItem(page(), c.radio), BM_CLICK, 0, 0);
+        pump();
+        EXPECT_EQ(path.orientation, c.orientation);
+        EXPECT_EQ(checked(IDC_PD_ROW1), c.radio == IDC_PD_ROW1);
+        EXPECT_EQ(checked(IDC_PD_ROW2), c.radio == IDC_PD_ROW2);
+    }
+    EXPECT_TRUE(press_ok());
+    EXPECT_EQ(path.orientation, ORIENT_LEFT);
+}
+
 TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {
     at_path(7, 15);  // ambient to the right: orientation 5
     path.element = orifice;

@@ -597,6 +597,13 @@ void multiplier_show(HWND page) {
     page_field_show(page, &data_fields, IDC_PD_MULT);
 }
 
+// The direction radios as the record holds it, one checked.
+void direction_show(HWND page) {
+    const bool reversed = path->orientation >= ORIENT_DOWN;
+    page_check(page, IDC_PD_ROW1, !reversed);
+    page_check(page, IDC_PD_ROW2, reversed);
+}
+
 void data_show(HWND page) {
     if (log_file) std::fputs("PathDataDlgProc - WM_INITDIALOG\n", log_file);
     mult_category = UNITS_DIMENSIONLESS;
@@ -622,8 +629,7 @@ void data_show(HWND page) {
     SetDlgItemTextA(page, IDC_PD_ROW2_TO, zone_text(a));
     picture_set(page, IDC_PD_ROW1_PICTURE, path_row_picture(path->orientation, 1));
     picture_set(page, IDC_PD_ROW2_PICTURE, path_row_picture(path->orientation, 2));
-    page_check(page, IDC_PD_ROW1, !reversed);
-    page_check(page, IDC_PD_ROW2, reversed);
+    direction_show(page);
     number_show(page, IDC_PD_NUMBER);
     page_field_show(page, &data_fields, IDC_PD_ELEVATION);
     multiplier_show(page);
@@ -641,6 +647,7 @@ void direction_set(HWND page, bool row1) {
         path->orientation = (uint8_t)(path->orientation + 3);
     path_link_zones(path, cursor_row, cursor_col);
     path_set_icon_variant(path);
+    direction_show(page);
 }
 
 void data_command(HWND page, int id, int code) {
