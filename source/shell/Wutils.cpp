@@ -240,7 +240,26 @@ bool dialog_leaving(HWND window) {
 
 namespace {
 int field_checks_running = 0;
+// The field whose last check refused its text, until it is read again or OK takes it up.
+HWND field_refused = nullptr;
+
+void field_refused_note(HWND edit, bool refused) {
+    if (refused)
+        field_refused = edit;
+    else if (field_refused == edit)
+        field_refused = nullptr;
+}
 }  // namespace
+
+bool dialog_fields_settle(HWND dialog, HWND to) {
+    SetFocus(to ? to : dialog);
+    HWND refused = field_refused;
+    if (!refused || !IsWindow(refused) || !IsChild(dialog, refused)) return true;
+    field_refused = nullptr;
+    SetFocus(refused);
+    SendMessageA(refused, EM_SETSEL, 0, -1);
+    return false;
+}
 
 FieldCheck::FieldCheck() : nested_(field_checks_running > 0) { field_checks_running++; }
 FieldCheck::~FieldCheck() { field_checks_running--; }
@@ -271,9 +290,10 @@ int edit_read_real(EditBinding* binding, float minimum, float maximum, float non
     if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
-    edit_rule_real(text, binding->real, binding->unit, binding->category, minimum, maximum, none, shown,
-                   sizeof shown);
+    const int refused = edit_rule_real(text, binding->real, binding->unit, binding->category, minimum,
+                                       maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return 0;
 }
 
@@ -301,6 +321,7 @@ int edit_read_short(EditBinding* binding, int16_t minimum, int16_t maximum, int1
     field_text(binding->edit, text);
     int refused = edit_rule_short(text, binding->short_value, minimum, maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return refused;
 }
 
@@ -314,8 +335,9 @@ int edit_read_int(EditBinding* binding, int32_t minimum, int32_t maximum, int32_
     if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
-    edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
+    const int refused = edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return 0;
 }
 
@@ -331,6 +353,7 @@ int edit_read_date(EditBinding* binding, int32_t first, int32_t last) {
     field_text(binding->edit, text);
     int refused = edit_rule_date(text, binding->int_value, first, last, shown, sizeof shown);
     edit_show_date(binding, binding->int_value);
+    field_refused_note(binding->edit, refused != 0);
     return !refused;
 }
 
@@ -389,6 +412,7 @@ int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, 
     field_text(binding->edit, text);
     int refused = edit_rule_time_part(text, binding->int_value, earliest, latest, part, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return refused;
 }
 

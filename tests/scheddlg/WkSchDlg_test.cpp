@@ -2,6 +2,7 @@
 // schedules to day types, making and editing them from inside, the messages at OK, and the
 // points of an occupancy schedule with levels, zones and locations.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -215,6 +216,21 @@ TEST_F(OccupancyDlg, PointsZonesLevelsAndLocations) {
     ASSERT_EQ(s->count, 3);
     EXPECT_EQ(s->times[1], 17 * 3600);
     EXPECT_EQ(s->zones[1], nullptr);
+}
+
+// The dialog run modally with the system's boxes: a refused time or location gives one box at
+// Enter, Tab and OK (not the name's box after it) and none at Esc or Cancel.
+TEST_F(OccupancyDlg, FocusOneActionGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    auto open = [] { occupancy_schedule_new(nullptr); };
+    auto named = [](HWND d) { SetDlgItemTextA(d, IDC_OCS_NAME, "visit"); };
+    field_keys::expect_one_box_each({
+        {"hours", open, named, IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
+        {"seconds", open, named, IDC_OCS_SECONDS, "x", "Not a valid number: \"x\""},
+        {"x", open, named, IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
+    });
+    EXPECT_EQ(occupancy_schedule_list, nullptr);
+    elemdlg::scripted_dialogs_begin();
 }
 
 }  // namespace
