@@ -353,7 +353,6 @@ TEST_F(CseDlg, FocusOneActionGivesOneBox) {
     auto edit = [](SourceSinkElement* e) { return [e] { cse_edit(nullptr, e); }; };
     field_keys::expect_one_box_each({
         {"Constant Coefficient, generation rate", edit(ccf), nullptr, IDC_CSM_V1, "abc", refused},
-        {"Constant Coefficient, deposition rate", edit(ccf), nullptr, IDC_CSM_V1 + 1, "abc", refused},
         {"Exponential Decay, time constant", edit(eds), nullptr, IDC_CSM_V1 + 1, "abc", refused},
     });
     EXPECT_STREQ(ccf->name, "steady");

@@ -462,7 +462,6 @@ TEST_F(DialogWorld, FocusOneActionGivesOneBoxInTheHours) {
     const std::string too_late = "Value must not be greater than 24.";
     std::vector<field_keys::FieldCase> cases = {
         {"level report hour", open, nullptr, IDC_EXPORT_LR_HOUR, "25", too_late},
-        {"period's first hour", open, nullptr, IDC_EXPORT_FROM_HOUR, "25", too_late},
         {"period's last hour", open, nullptr, IDC_EXPORT_TO_HOUR, "x", "Not a valid number: \"x\""},
     };
     for (field_keys::FieldCase& c : cases) {

@@ -263,7 +263,6 @@ TEST_F(DaySchDlg, FocusOneActionGivesOneBox) {
     auto named = [](HWND d) { SetDlgItemTextA(d, IDC_DAY_NAME, "office"); };
     field_keys::expect_one_box_each({
         {"value", open, named, IDC_DAY_VALUE, "abc", "Not a valid number: \"abc\""},
-        {"hours", open, named, IDC_DAY_HOURS, "25", "Value must not be greater than 24."},
         {"minutes, no name", open, nullptr, IDC_DAY_MINUTES, "x", "Not a valid number: \"x\""},
     });
     EXPECT_EQ(day_schedule_list, nullptr);

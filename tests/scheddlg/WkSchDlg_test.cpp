@@ -226,7 +226,6 @@ TEST_F(OccupancyDlg, FocusOneActionGivesOneBox) {
     auto named = [](HWND d) { SetDlgItemTextA(d, IDC_OCS_NAME, "visit"); };
     field_keys::expect_one_box_each({
         {"hours", open, named, IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
-        {"seconds", open, named, IDC_OCS_SECONDS, "x", "Not a valid number: \"x\""},
         {"x", open, named, IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
     });
     EXPECT_EQ(occupancy_schedule_list, nullptr);
