@@ -3,14 +3,13 @@
 // where a number belongs, and the dialog is left by Enter, Tab, Esc, Cancel or OK. The boxes
 // shown, the field's text and where the focus is afterwards are read back.
 #pragma once
+#include "DialogTimer.h"
 #include "SystemBox.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,54 +27,7 @@ inline const char* leave_name(Leave how) {
     return names[(int)how];
 }
 
-using Step = std::function<void(HWND)>;
-inline std::deque<Step>& steps() {
-    static std::deque<Step> queue;
-    return queue;
-}
-
-// The dialog of this thread that takes input (a box up disables it), or none.
-inline BOOL CALLBACK dialog_find(HWND window, LPARAM out) {
-    char cls[32] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        *reinterpret_cast<HWND*>(out) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// One step a tick; a dialog that stays open after the last step is cancelled (as the system
-// would, with no field left behind: the steps have ended and the field holds a kept value).
-inline void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-    static bool busy = false;
-    if (busy) return;
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), dialog_find, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog) return;
-    busy = true;
-    if (steps().empty()) {
-        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    } else {
-        Step step = steps().front();
-        steps().pop_front();
-        step(dialog);
-    }
-    busy = false;
-}
-
-// A left click as the system delivers it: the button is down while the press is handled (the
-// control takes the focus then), up for the release.
-inline void mouse_click(HWND control) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_LBUTTON] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    keys[VK_LBUTTON] = 0;
-    SetKeyboardState(keys);
-    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-}
+using Step = DialogAction;
 
 inline void key_post(UINT key) {
     PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key,
@@ -96,18 +48,18 @@ struct Seen {
 inline Seen run(const std::function<void()>& open, const Step& prepare, int id, const char* typed, Leave how,
                 int ok = IDOK) {
     Seen seen;
-    steps().clear();
-    if (prepare) steps().push_back(prepare);
-    steps().push_back([id](HWND d) {
+    dialog_actions().clear();
+    if (prepare) dialog_actions().push_back(prepare);
+    dialog_actions().push_back([id](HWND d) {
         SetForegroundWindow(d);
         HWND field = GetDlgItem(d, id);
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);
     });
-    steps().push_back([typed](HWND) {
+    dialog_actions().push_back([typed](HWND) {
         for (const char* k = typed; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
     });
-    steps().push_back([how, ok](HWND d) {
+    dialog_actions().push_back([how, ok](HWND d) {
         switch (how) {
             case Leave::Enter:
                 key_post(VK_RETURN);
@@ -126,7 +78,7 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
                 break;
         }
     });
-    steps().push_back([&seen, id](HWND d) {
+    dialog_actions().push_back([&seen, id](HWND d) {
         seen.stayed_open = true;
         char text[64] = "";
         GetDlgItemTextA(d, id, text, sizeof text);
@@ -139,13 +91,13 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
         const int32_t mode = error_mode;
         error_mode = 2;
         dialog_leave_watch(true);
-        const UINT_PTR timer = SetTimer(nullptr, 0, 25, tick);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 25, dialog_timer);
         open();
         KillTimer(nullptr, timer);
         dialog_leave_watch(false);
         error_mode = mode;
     }
-    steps().clear();
+    dialog_actions().clear();
     for (const ShownBox& b : message_box_history()) {
         const std::string line = b.text.substr(0, b.text.find('\n'));
         seen.boxes.push_back(line.empty() || line[0] != ' ' ? line : line.substr(1));

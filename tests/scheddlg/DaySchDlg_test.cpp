@@ -1,7 +1,6 @@
 // The Day Schedule dialog and its plot: the points list, insert and delete, refused times and
 // values, units, names, the plot's series, ranges and titles, and the week plot's shared range.
 #include "TestSupport.h"
-#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -253,20 +252,6 @@ TEST_F(DaySchDlg, WeekPlotHalvesShareOneRange) {
         cancel(d);
     });
     week_schedule_edit(nullptr, w);
-}
-
-// The dialog run modally with the system's boxes: a refused time or value gives one box at
-// Enter, Tab and OK (not the name's box after it) and none at Esc or Cancel.
-TEST_F(DaySchDlg, FocusOneActionGivesOneBox) {
-    elemdlg::scripted_dialogs_end();
-    auto open = [] { day_schedule_new(nullptr); };
-    auto named = [](HWND d) { SetDlgItemTextA(d, IDC_DAY_NAME, "office"); };
-    field_keys::expect_one_box_each({
-        {"value", open, named, IDC_DAY_VALUE, "abc", "Not a valid number: \"abc\""},
-        {"minutes, no name", open, nullptr, IDC_DAY_MINUTES, "x", "Not a valid number: \"x\""},
-    });
-    EXPECT_EQ(day_schedule_list, nullptr);
-    elemdlg::scripted_dialogs_begin();
 }
 
 }  // namespace

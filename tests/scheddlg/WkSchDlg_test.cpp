@@ -218,16 +218,22 @@ TEST_F(OccupancyDlg, PointsZonesLevelsAndLocations) {
     EXPECT_EQ(s->zones[1], nullptr);
 }
 
-// The dialog run modally with the system's boxes: a refused time or location gives one box at
-// Enter, Tab and OK (not the name's box after it) and none at Esc or Cancel.
+// The Day Schedule and Occupancy Day Schedule dialogs run modally with the system's boxes: a
+// refused time, value or location gives one box at Enter, Tab and OK (not the name's box after
+// it) and none at Esc or Cancel.
 TEST_F(OccupancyDlg, FocusOneActionGivesOneBox) {
     elemdlg::scripted_dialogs_end();
-    auto open = [] { occupancy_schedule_new(nullptr); };
-    auto named = [](HWND d) { SetDlgItemTextA(d, IDC_OCS_NAME, "visit"); };
+    auto day = [] { day_schedule_new(nullptr); };
+    auto occupancy = [] { occupancy_schedule_new(nullptr); };
     field_keys::expect_one_box_each({
-        {"hours", open, named, IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
-        {"x", open, named, IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
+        {"day, value", day, [](HWND d) { SetDlgItemTextA(d, IDC_DAY_NAME, "office"); }, IDC_DAY_VALUE, "abc",
+         "Not a valid number: \"abc\""},
+        {"day, minutes, no name", day, nullptr, IDC_DAY_MINUTES, "x", "Not a valid number: \"x\""},
+        {"occupancy, hours", occupancy, [](HWND d) { SetDlgItemTextA(d, IDC_OCS_NAME, "visit"); },
+         IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
+        {"occupancy, x, no name", occupancy, nullptr, IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
     });
+    EXPECT_EQ(day_schedule_list, nullptr);
     EXPECT_EQ(occupancy_schedule_list, nullptr);
     elemdlg::scripted_dialogs_begin();
 }
