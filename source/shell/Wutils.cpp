@@ -240,21 +240,31 @@ bool dialog_leaving(HWND window) {
 
 namespace {
 int field_checks_running = 0;
-// The field whose last check refused its text, until it is read again or OK takes it up.
-HWND field_refused = nullptr;
+// The field whose last check refused its text, until it is read again or OK takes it up, and
+// the window the focus was going to then.
+HWND field_refused = nullptr, field_refused_toward = nullptr;
+unsigned field_refusals = 0;
 
 void field_refused_note(HWND edit, bool refused) {
-    if (refused)
+    if (refused) {
         field_refused = edit;
-    else if (field_refused == edit)
+        field_refused_toward = GetFocus();
+        field_refusals++;
+    } else if (field_refused == edit) {
         field_refused = nullptr;
+    }
 }
 }  // namespace
 
 bool dialog_fields_settle(HWND dialog, HWND to) {
+    // A refusal counts when this settling made it, or when the focus is still where that refusal
+    // sent it (the press of the button that asks for OK took the focus from the field).
+    HWND focus = GetFocus();
+    const unsigned before = field_refusals;
     SetFocus(to ? to : dialog);
     HWND refused = field_refused;
-    if (!refused || !IsWindow(refused) || !IsChild(dialog, refused)) return true;
+    const bool counts = field_refusals != before || (focus && focus == field_refused_toward);
+    if (!refused || !counts || !IsWindow(refused) || !IsChild(dialog, refused)) return true;
     field_refused = nullptr;
     SetFocus(refused);
     SendMessageA(refused, EM_SETSEL, 0, -1);

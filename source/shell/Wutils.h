@@ -82,9 +82,9 @@ bool dialog_leaving(HWND window);
 bool field_left(HWND window, int code);
 
 // OK of a dialog with fields: the focus moves to `to` (the dialog when null), so that the field
-// being typed in is read by its own check first. A field of the dialog refused by that, or by its
-// last check when it lost the focus, takes the focus back with its text selected, and false is
-// returned: OK goes no further and gives no second box.
+// being typed in is read by its own check first. A field of the dialog refused by that, or by the
+// check its losing the focus to the button pressed for OK made, takes the focus back with its
+// text selected, and false is returned: OK goes no further and gives no second box.
 bool dialog_fields_settle(HWND dialog, HWND to = nullptr);
 
 // A field's check under way for the life of the object. The box of its refusal takes the focus,
