@@ -240,7 +240,36 @@ bool dialog_leaving(HWND window) {
 
 namespace {
 int field_checks_running = 0;
+// The field whose last check refused its text, until it is read again or OK takes it up, and
+// the window the focus was going to then.
+HWND field_refused = nullptr, field_refused_toward = nullptr;
+unsigned field_refusals = 0;
+
+void field_refused_note(HWND edit, bool refused) {
+    if (refused) {
+        field_refused = edit;
+        field_refused_toward = GetFocus();
+        field_refusals++;
+    } else if (field_refused == edit) {
+        field_refused = nullptr;
+    }
+}
 }  // namespace
+
+bool dialog_fields_settle(HWND dialog, HWND to) {
+    // A refusal counts when this settling made it, or when the focus is still where that refusal
+    // sent it (the press of the button that asks for OK took the focus from the field).
+    HWND focus = GetFocus();
+    const unsigned before = field_refusals;
+    SetFocus(to ? to : dialog);
+    HWND refused = field_refused;
+    const bool counts = field_refusals != before || (focus && focus == field_refused_toward);
+    if (!refused || !counts || !IsWindow(refused) || !IsChild(dialog, refused)) return true;
+    field_refused = nullptr;
+    SetFocus(refused);
+    SendMessageA(refused, EM_SETSEL, 0, -1);
+    return false;
+}
 
 FieldCheck::FieldCheck() : nested_(field_checks_running > 0) { field_checks_running++; }
 FieldCheck::~FieldCheck() { field_checks_running--; }
@@ -271,9 +300,10 @@ int edit_read_real(EditBinding* binding, float minimum, float maximum, float non
     if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
-    edit_rule_real(text, binding->real, binding->unit, binding->category, minimum, maximum, none, shown,
-                   sizeof shown);
+    const int refused = edit_rule_real(text, binding->real, binding->unit, binding->category, minimum,
+                                       maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return 0;
 }
 
@@ -301,6 +331,7 @@ int edit_read_short(EditBinding* binding, int16_t minimum, int16_t maximum, int1
     field_text(binding->edit, text);
     int refused = edit_rule_short(text, binding->short_value, minimum, maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return refused;
 }
 
@@ -314,8 +345,9 @@ int edit_read_int(EditBinding* binding, int32_t minimum, int32_t maximum, int32_
     if (check.nested()) return 0;
     char text[EDIT_TEXT_MAX + 1], shown[SHOWN_SIZE];
     field_text(binding->edit, text);
-    edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
+    const int refused = edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return 0;
 }
 
@@ -331,6 +363,7 @@ int edit_read_date(EditBinding* binding, int32_t first, int32_t last) {
     field_text(binding->edit, text);
     int refused = edit_rule_date(text, binding->int_value, first, last, shown, sizeof shown);
     edit_show_date(binding, binding->int_value);
+    field_refused_note(binding->edit, refused != 0);
     return !refused;
 }
 
@@ -389,6 +422,7 @@ int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, 
     field_text(binding->edit, text);
     int refused = edit_rule_time_part(text, binding->int_value, earliest, latest, part, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
+    field_refused_note(binding->edit, refused != 0);
     return refused;
 }
 

@@ -81,6 +81,12 @@ bool dialog_leaving(HWND window);
 // left (Cancel and the close box never check what was typed) or a field's check is under way.
 bool field_left(HWND window, int code);
 
+// OK of a dialog with fields: the focus moves to `to` (the dialog when null), so that the field
+// being typed in is read by its own check first. A field of the dialog refused by that, or by the
+// check its losing the focus to the button pressed for OK made, takes the focus back with its
+// text selected, and false is returned: OK goes no further and gives no second box.
+bool dialog_fields_settle(HWND dialog, HWND to = nullptr);
+
 // A field's check under way for the life of the object. The box of its refusal takes the focus,
 // and what that sends (the field losing the focus, an open list closing) must not check the
 // field again while it still shows what was refused: nested() tells such a check to do nothing.

@@ -23,19 +23,6 @@
 
 namespace {
 
-// A left click on a control as the system delivers it: the button is down while the press is
-// handled (the control takes the focus then), up for the release.
-void mouse_click(HWND control) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_LBUTTON] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    keys[VK_LBUTTON] = 0;
-    SetKeyboardState(keys);
-    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-}
-
 // The user is in the field and has typed a word where a number belongs.
 void type_bad(HWND dialog, int id) {
     HWND edit = GetDlgItem(dialog, id);

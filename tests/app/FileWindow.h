@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WindowStateReset.h"
 #include "SolverWindowAnswer.h"
+#include "DialogTimer.h"
 
 #include <windows.h>
 
@@ -87,50 +88,6 @@ inline BOOL file_dialog_scripted(OPENFILENAMEA* r, int save) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Modal dialogs: a thread timer finds the dialog the command opened and runs the next action on
-// it; a dialog without an action is cancelled. The captions of the dialogs met are recorded.
-
-using DialogAction = std::function<void(HWND)>;
-
-inline std::deque<DialogAction>& dialog_actions() {
-    static std::deque<DialogAction> actions;
-    return actions;
-}
-inline std::vector<std::string>& dialogs_met() {
-    static std::vector<std::string> met;
-    return met;
-}
-
-inline BOOL CALLBACK dialog_find(HWND window, LPARAM out) {
-    char cls[32] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        *reinterpret_cast<HWND*>(out) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-inline void CALLBACK dialog_timer(HWND, UINT, UINT_PTR, DWORD) {
-    static bool busy = false;
-    if (busy) return;
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), dialog_find, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog) return;
-    busy = true;
-    char caption[128] = "";
-    GetWindowTextA(dialog, caption, sizeof caption);
-    dialogs_met().push_back(caption);
-    if (dialog_actions().empty()) {
-        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    } else {
-        DialogAction act = dialog_actions().front();
-        dialog_actions().pop_front();
-        act(dialog);
-    }
-    busy = false;
-}
-
 // Dialog actions.
 inline void dialog_click(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),

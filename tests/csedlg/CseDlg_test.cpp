@@ -2,6 +2,7 @@
 // defaults, limits, units and species, the power law's derived coefficient, the super element
 // dialog, and the "Source/sink Properties" sheet with its summary, its checks and page 2.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 #include "WindowShot.h"
 
 #include <windows.h>
@@ -338,6 +339,26 @@ TEST_F(CseDlg, NoSpeciesNoElementChoice) {
     EXPECT_FALSE(s.enabled(IDC_CSP_NEW));
     EXPECT_FALSE(s.enabled(IDC_CSP_EDIT));
     s.cancel();
+}
+
+// The model dialogs run modally with the system's boxes: a word typed where a number belongs
+// gives one box at Enter, Tab and OK (not "Empty name not permitted" after it) and none at Esc or
+// Cancel; the element keeps its values.
+TEST_F(CseDlg, FocusOneActionGivesOneBox) {
+    SourceSinkElement* ccf = make(CSE_CCF, "steady", [](HWND d) { type(d, IDC_CSM_V1, "2"); });
+    SourceSinkElement* eds = make(CSE_EDS, "decay", [](HWND d) { type(d, IDC_CSM_V1, "5"); });
+    ASSERT_TRUE(ccf && eds);
+    elemdlg::scripted_dialogs_end();
+    const std::string refused = "Not a valid number: \"abc\"";
+    auto edit = [](SourceSinkElement* e) { return [e] { cse_edit(nullptr, e); }; };
+    field_keys::expect_one_box_each({
+        {"Constant Coefficient, generation rate", edit(ccf), nullptr, IDC_CSM_V1, "abc", refused},
+        {"Exponential Decay, time constant", edit(eds), nullptr, IDC_CSM_V1 + 1, "abc", refused},
+    });
+    EXPECT_STREQ(ccf->name, "steady");
+    EXPECT_FLOAT_EQ(data<CcfData>(ccf)->G, 2.0f);
+    EXPECT_FLOAT_EQ(data<EdsData>(eds)->G0, 5.0f);
+    elemdlg::scripted_dialogs_begin();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "ExportWorld.h"
+#include "FieldKeys.h"
 // After TestSupport.h: windows.h declares a FatalExit of its own.
 #include <windows.h>
 
@@ -446,6 +447,29 @@ TEST_F(DialogWorld, ShaftCommandAndTheDialog) {
     EXPECT_NE(std::string(got).find("2.07"), std::string::npos) << got;
     click(IDOK);
     EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
+// The dialog run modally with the system's boxes: a refused hour gives one box at Tab and at
+// "Save As..." (which then opens no file dialog and leaves the focus in the hour), and none at
+// Esc, "Done" or Enter, which presses "Done".
+TEST_F(DialogWorld, FocusOneActionGivesOneBoxInTheHours) {
+    place_house(house_with_co2);
+    solve_and_open();
+    auto open = [] {
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr,
+                        ExportDataDlgProc, 0);
+    };
+    const std::string too_late = "Value must not be greater than 24.";
+    std::vector<field_keys::FieldCase> cases = {
+        {"level report hour", open, nullptr, IDC_EXPORT_LR_HOUR, "25", too_late},
+        {"period's last hour", open, nullptr, IDC_EXPORT_TO_HOUR, "x", "Not a valid number: \"x\""},
+    };
+    for (field_keys::FieldCase& c : cases) {
+        c.ok = IDC_EXPORT_SAVE_AS;
+        c.enter_leaves = true;
+    }
+    field_keys::expect_one_box_each(cases);
+    EXPECT_EQ(file_dialogs_shown, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // schedules to day types, making and editing them from inside, the messages at OK, and the
 // points of an occupancy schedule with levels, zones and locations.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -215,6 +216,26 @@ TEST_F(OccupancyDlg, PointsZonesLevelsAndLocations) {
     ASSERT_EQ(s->count, 3);
     EXPECT_EQ(s->times[1], 17 * 3600);
     EXPECT_EQ(s->zones[1], nullptr);
+}
+
+// The Day Schedule and Occupancy Day Schedule dialogs run modally with the system's boxes: a
+// refused time, value or location gives one box at Enter, Tab and OK (not the name's box after
+// it) and none at Esc or Cancel.
+TEST_F(OccupancyDlg, FocusOneActionGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    auto day = [] { day_schedule_new(nullptr); };
+    auto occupancy = [] { occupancy_schedule_new(nullptr); };
+    field_keys::expect_one_box_each({
+        {"day, value", day, [](HWND d) { SetDlgItemTextA(d, IDC_DAY_NAME, "office"); }, IDC_DAY_VALUE, "abc",
+         "Not a valid number: \"abc\""},
+        {"day, minutes, no name", day, nullptr, IDC_DAY_MINUTES, "x", "Not a valid number: \"x\""},
+        {"occupancy, hours", occupancy, [](HWND d) { SetDlgItemTextA(d, IDC_OCS_NAME, "visit"); },
+         IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
+        {"occupancy, x, no name", occupancy, nullptr, IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
+    });
+    EXPECT_EQ(day_schedule_list, nullptr);
+    EXPECT_EQ(occupancy_schedule_list, nullptr);
+    elemdlg::scripted_dialogs_begin();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // values and units, renames, delete with use counts, the summary, the mass-fraction checks at
 // OK and Cancel, both keeping what New, Edit and Delete did, and library mode.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 #include "WindowShot.h"
 
 #include <windows.h>
@@ -358,6 +359,39 @@ TEST_F(SpcsDlg, LibraryModeMakesLibrarySpecies) {
     ASSERT_NE(species_lib_list, nullptr);
     EXPECT_STREQ(species_lib_list->name, "libgas");
     EXPECT_EQ(species_list, nullptr);
+}
+
+// The dialog run modally with the system's boxes: a word typed where a number belongs gives one
+// box at Enter, Tab and OK (not "Empty name not permitted" after it, nor the warning about
+// emission rates) and none at Esc or Cancel. The warning comes once, at the OK that stores a
+// changed molecular weight, and not at Esc.
+TEST_F(SpcsDlg, FocusOneActionGivesOneBox) {
+    Species* gas = make("gas");
+    gas->molwt = 44;
+    elemdlg::scripted_dialogs_end();
+    const std::string refused = "Not a valid number: \"abc\"";
+    field_keys::expect_one_box_each({
+        {"new species, molecular weight", [] { species_new(nullptr); },
+         [](HWND d) { SetDlgItemTextA(d, IDC_SP_NAME, "named"); }, IDC_SP_MOLWT, "abc", refused},
+        {"new species, diffusivity", [] { species_new(nullptr); },
+         [](HWND d) { SetDlgItemTextA(d, IDC_SP_NAME, "named"); }, IDC_SP_DIFF, "abc", refused},
+        {"species edited, molecular weight", [gas] { species_edit(nullptr, gas); }, nullptr, IDC_SP_MOLWT,
+         "abc", refused},
+    });
+    EXPECT_EQ(species_list, gas);
+    EXPECT_EQ(gas->next, nullptr);
+    EXPECT_FLOAT_EQ(gas->molwt, 44.0f);
+    const std::string warning = "Warning: Modifying contaminant properties";
+    for (field_keys::Leave how : {field_keys::Leave::Esc, field_keys::Leave::Enter}) {
+        SCOPED_TRACE(field_keys::leave_name(how));
+        const field_keys::Seen seen =
+            field_keys::run([gas] { species_edit(nullptr, gas); }, nullptr, IDC_SP_MOLWT, "50", how);
+        ASSERT_EQ(seen.boxes.size(), how == field_keys::Leave::Enter ? 1u : 0u);
+        if (!seen.boxes.empty()) EXPECT_EQ(seen.boxes[0].substr(0, warning.size()), warning);
+        EXPECT_FALSE(seen.stayed_open);
+        EXPECT_FLOAT_EQ(gas->molwt, how == field_keys::Leave::Enter ? 50.0f : 44.0f);
+    }
+    elemdlg::scripted_dialogs_begin();
 }
 
 }  // namespace

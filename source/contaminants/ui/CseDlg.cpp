@@ -489,7 +489,7 @@ INT_PTR CALLBACK CseModelDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lpa
                 model_species(d);
                 return TRUE;
             }
-            if (id >= IDC_CSM_V1 && id < IDC_CSM_V1 + model.form->count && code == EN_KILLFOCUS) {
+            if (id >= IDC_CSM_V1 && id < IDC_CSM_V1 + model.form->count && field_left(d, code)) {
                 value_read(d, id - IDC_CSM_V1);
                 return TRUE;
             }

@@ -41,6 +41,7 @@ struct PropState {
     Species* sp;
     Species** list;
     UnitsField diam, dens, conc, diff, cp;
+    float molwt, mdiam, edens;  // as the dialog opened, for the warning at OK
 };
 PropState prop;
 
@@ -79,11 +80,10 @@ void number_read(HWND d, int id) {
             b.category = f->category;
         }
     if (!b.real) return;
-    const bool warns = id == IDC_SP_MOLWT || id == IDC_SP_DIAM || id == IDC_SP_DENS;
-    if (warns && *b.real != 0) message_box(PROPERTY_WARNING, "VOZORAR2", BOX_OK | BOX_ICONEXCLAMATION);
     units_species = sp;
     edit_read_real(&b, 0.0f, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
-    if (warns || id == IDC_SP_DECAY) conc_show_again(d);
+    if (id == IDC_SP_MOLWT || id == IDC_SP_DIAM || id == IDC_SP_DENS || id == IDC_SP_DECAY)
+        conc_show_again(d);
 }
 
 void flag_toggle(HWND d, int id, int16_t* flag) {
@@ -95,6 +95,9 @@ void prop_init(HWND d, const SpeciesPropertiesParam* param) {
     std::memset(&prop, 0, sizeof prop);
     Species* sp = prop.sp = param->species;
     prop.list = param->list;
+    prop.molwt = sp->molwt;
+    prop.mdiam = sp->mdiam;
+    prop.edens = sp->edens;
     window_center_on_owner(d, GetWindow(d, GW_OWNER));
     units_species = sp;
     prop.diam = {IDC_SP_DIAM_U, IDC_SP_DIAM, UNITS_LENGTH, &sp->mdiam, &sp->diam_unit};
@@ -126,8 +129,15 @@ void prop_units(HWND d, int combo) {
     }
 }
 
+// A property that sources and volumetric concentrations depend on changed from a set value.
+bool prop_warning_due() {
+    const Species* sp = prop.sp;
+    auto changed = [](float was, float now) { return was != 0 && now != was; };
+    return changed(prop.molwt, sp->molwt) || changed(prop.mdiam, sp->mdiam) || changed(prop.edens, sp->edens);
+}
+
 void prop_ok(HWND d) {
-    SetFocus(d);
+    if (!dialog_fields_settle(d)) return;
     Species* sp = prop.sp;
     char name[64] = "";
     GetDlgItemTextA(d, IDC_SP_NAME, name, sizeof name);
@@ -138,6 +148,7 @@ void prop_ok(HWND d) {
     std::snprintf(sp->name, sizeof sp->name, "%s", name);
     const int missing = species_conc_unit_update(sp);
     if (!missing) {
+        if (prop_warning_due()) message_box(PROPERTY_WARNING, "VOZORAR2", BOX_OK | BOX_ICONEXCLAMATION);
         project_modified = 1;
         element_dialog_end(d, 1);
         return;
@@ -351,7 +362,7 @@ INT_PTR CALLBACK SpeciesPropertiesDlgProc(HWND d, UINT message, WPARAM wparam, L
                 case IDC_SP_CONC:
                 case IDC_SP_DIFF:
                 case IDC_SP_CP:
-                    if (code == EN_KILLFOCUS) number_read(d, id);
+                    if (field_left(d, code)) number_read(d, id);
                     return TRUE;
                 case IDC_SP_DIAM_U:
                 case IDC_SP_DENS_U:

@@ -30,7 +30,7 @@ void element_dialog_end(HWND dialog, INT_PTR result) {
 }
 
 int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name) {
-    SetFocus(dialog);
+    if (!dialog_fields_settle(dialog)) return 0;
     char typed[64] = "";
     GetDlgItemTextA(dialog, id, typed, sizeof typed);
     if (elmt_check_new_name(first, typed, old_name)) {

@@ -17,10 +17,10 @@ using ElementDialogRunner = INT_PTR (*)(int template_id, HWND owner, DLGPROC pro
 using ElementSheetRunner = INT_PTR (*)(PROPSHEETHEADERA* header);
 // Null puts back DialogBoxParamA / PropertySheetA.
 void element_dialog_runners_set(ElementDialogRunner dialog, ElementSheetRunner sheet);
-// OK's name check of an element dialog: the focus moves to the dialog (so that the field being
-// typed in is read first), the name of edit `id` is tested against the list from `first` (the old
-// name is always accepted). Accepted: copied into `name` (16 bytes), 1. Refused: the edit shows
-// the old name again, 0.
+// OK's name check of an element dialog: the dialog's fields are settled first (a refused field
+// keeps the focus and 0 is returned, the name unread), then the name of edit `id` is tested
+// against the list from `first` (the old name is always accepted). Accepted: copied into `name`
+// (16 bytes), 1. Refused: the edit shows the old name again, 0.
 int element_dialog_name_take(HWND dialog, int id, Elmt* first, const char* old_name, char* name);
 // The name and description edits of an element dialog: limited to 15 and 70 characters and
 // filled; the name is kept in old_name (16 bytes) for element_dialog_name_take.

@@ -266,9 +266,7 @@ BOOL command(HWND d, int id, int code) {
         return TRUE;
     }
     if (id == IDC_EXPORT_SAVE_AS) {
-        // The field being typed in is read first.
-        SetFocus(item(d, IDC_EXPORT_SAVE_AS));
-        save_as(d);
+        if (dialog_fields_settle(d, item(d, IDC_EXPORT_SAVE_AS))) save_as(d);
         return TRUE;
     }
     if (id >= EXPORT_LEVEL_REPORT && id <= EXPORT_CONC_ZONE && id != IDC_EXPORT_PATH_COUNT) {
@@ -279,37 +277,41 @@ BOOL command(HWND d, int id, int code) {
     if (row >= 0) {
         const InstantRow& ir = instant_rows[row];
         if (code == EN_SETFOCUS || code == CBN_SETFOCUS) choose(d, ir.radio);
-        if (id >= ir.hour && code == EN_KILLFOCUS) instant_time_read(d, row, id - ir.hour + 1);
+        if (id >= ir.hour && field_left(d, code)) instant_time_read(d, row, id - ir.hour + 1);
         if ((id == ir.month || id == ir.day) && code == CBN_SELCHANGE) instant_date_read(d, row);
-        if (id == ir.day && code == CBN_KILLFOCUS && date_day_typed(item(d, id), st.r.day)) instant_date_read(d, row);
+        if (id == ir.day && code == CBN_KILLFOCUS && !dialog_leaving(d) &&
+            date_day_typed(item(d, id), st.r.day))
+            instant_date_read(d, row);
         return TRUE;
     }
     switch (id) {
         case IDC_EXPORT_PATH_NUMBER:
             if (code == EN_SETFOCUS) choose(d, EXPORT_PATH_FLOW);
-            if (code == EN_KILLFOCUS) edit_read_int(&st.path_edit, 1, path_count, -999);
+            if (field_left(d, code)) edit_read_int(&st.path_edit, 1, path_count, -999);
             return TRUE;
         case IDC_EXPORT_FROM_MONTH:
         case IDC_EXPORT_FROM_DAY:
             if (code == CBN_SELCHANGE) first_date_read(d);
-            if (id == IDC_EXPORT_FROM_DAY && code == CBN_KILLFOCUS && date_day_typed(item(d, id), st.r.first_day))
+            if (id == IDC_EXPORT_FROM_DAY && code == CBN_KILLFOCUS && !dialog_leaving(d) &&
+                date_day_typed(item(d, id), st.r.first_day))
                 first_date_read(d);
             return TRUE;
         case IDC_EXPORT_TO_MONTH:
         case IDC_EXPORT_TO_DAY:
             if (code == CBN_SELCHANGE) last_date_read(d);
-            if (id == IDC_EXPORT_TO_DAY && code == CBN_KILLFOCUS && date_day_typed(item(d, id), st.r.last_day))
+            if (id == IDC_EXPORT_TO_DAY && code == CBN_KILLFOCUS && !dialog_leaving(d) &&
+                date_day_typed(item(d, id), st.r.last_day))
                 last_date_read(d);
             return TRUE;
         case IDC_EXPORT_FROM_HOUR:
         case IDC_EXPORT_FROM_MINUTE:
         case IDC_EXPORT_FROM_SECOND:
-            if (code == EN_KILLFOCUS) first_time_read(d, id - IDC_EXPORT_FROM_HOUR + 1);
+            if (field_left(d, code)) first_time_read(d, id - IDC_EXPORT_FROM_HOUR + 1);
             return TRUE;
         case IDC_EXPORT_TO_HOUR:
         case IDC_EXPORT_TO_MINUTE:
         case IDC_EXPORT_TO_SECOND:
-            if (code == EN_KILLFOCUS) last_time_read(d, id - IDC_EXPORT_TO_HOUR + 1);
+            if (field_left(d, code)) last_time_read(d, id - IDC_EXPORT_TO_HOUR + 1);
             return TRUE;
         case IDC_EXPORT_LEVEL:
             if (code == CBN_SETFOCUS) choose(d, EXPORT_CONC_ZONE);

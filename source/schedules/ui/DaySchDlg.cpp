@@ -181,10 +181,10 @@ INT_PTR CALLBACK DayScheduleDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM 
                 case IDC_DAY_HOURS:
                 case IDC_DAY_MINUTES:
                 case IDC_DAY_SECONDS:
-                    if (code == EN_KILLFOCUS) time_read(d, id);
+                    if (field_left(d, code)) time_read(d, id);
                     return TRUE;
                 case IDC_DAY_VALUE:
-                    if (code == EN_KILLFOCUS) value_read(d);
+                    if (field_left(d, code)) value_read(d);
                     return TRUE;
                 case IDC_DAY_UNITS:
                     if (code == CBN_SELCHANGE) on_units(d);

@@ -300,12 +300,12 @@ INT_PTR CALLBACK OccupancyScheduleDlgProc(HWND d, UINT message, WPARAM wparam, L
                 case IDC_OCS_HOURS:
                 case IDC_OCS_MINUTES:
                 case IDC_OCS_SECONDS:
-                    if (code == EN_KILLFOCUS) time_read(d, id);
+                    if (field_left(d, code)) time_read(d, id);
                     return TRUE;
                 case IDC_OCS_X:
                 case IDC_OCS_Y:
                 case IDC_OCS_H:
-                    if (code == EN_KILLFOCUS) location_read(d, id - IDC_OCS_X);
+                    if (field_left(d, code)) location_read(d, id - IDC_OCS_X);
                     return TRUE;
                 case IDC_OCS_UNITS:
                     if (code == CBN_SELCHANGE) on_units(d);
