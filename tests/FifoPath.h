@@ -43,12 +43,9 @@ inline std::string unix_name_of(const std::string& path) {
     return unix;
 }
 
-// Runs the Unix program on the Unix name of path (Wine only), then waits until a handle to path
-// is a pipe's (made) or none opens (removed). False when it cannot, or the wait ends first.
-inline bool fifo_unix_command(const char* program, const std::string& path, bool made) {
-    const std::string name = unix_name_of(path);
-    if (name.empty()) return false;
-    std::string command = std::string(program) + " " + name;
+// Starts the Unix command line (Wine only), then waits until done() holds, as Wine does not wait
+// for a Unix program. False when it cannot be started, or the wait ends first.
+inline bool unix_command_run(std::string command, const std::function<bool()>& done) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -56,16 +53,25 @@ inline bool fifo_unix_command(const char* program, const std::string& path, bool
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    // Wine does not wait for a Unix program.
     for (int tries = 0; tries < 400; tries++) {
+        if (done()) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+// Runs the Unix program on the Unix name of path (Wine only), then waits until a handle to path
+// is a pipe's (made) or none opens (removed). False when it cannot, or the wait ends first.
+inline bool fifo_unix_command(const char* program, const std::string& path, bool made) {
+    const std::string name = unix_name_of(path);
+    if (name.empty()) return false;
+    return unix_command_run(std::string(program) + " " + name, [&] {
         HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
         const DWORD type = h != INVALID_HANDLE_VALUE ? GetFileType(h) : FILE_TYPE_UNKNOWN;
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        if (made ? type == FILE_TYPE_PIPE : h == INVALID_HANDLE_VALUE) return true;
-        Sleep(25);
-    }
-    return false;
+        return made ? type == FILE_TYPE_PIPE : h == INVALID_HANDLE_VALUE;
+    });
 }
 #endif
 
@@ -94,20 +100,8 @@ inline bool symlink_make(const std::string& target, const std::string& path) {
 #ifdef _WIN32
     const std::string to = unix_name_of(target), at = unix_name_of(path);
     if (to.empty() || at.empty()) return false;
-    std::string command = "Z:\\bin\\ln -s " + to + " " + at;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // Wine does not wait for a Unix program.
-    for (int tries = 0; tries < 400; tries++) {
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        Sleep(25);
-    }
-    return false;
+    return unix_command_run("Z:\\bin\\ln -s " + to + " " + at,
+                            [&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; });
 #else
     return symlink(target.c_str(), path.c_str()) == 0;
 #endif

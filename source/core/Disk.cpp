@@ -70,10 +70,43 @@ int64_t disk_file_size(const char* path) {
 
 bool disk_file_remove(const char* path) { return path && *path && DeleteFileA(path) != 0; }
 
-// A FIFO under Wine shows no attributes: the removal is tried whatever is asked.
+// The name the system holds for what a handle to path leads to, without its "\\?\"; "" when
+// none opens, or it is no file on a disk (a FIFO, a device) when `file`.
+static std::wstring final_name(const std::string& path, bool file) {
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return L"";
+    wchar_t name[4096];
+    DWORD n = file && GetFileType(h) != FILE_TYPE_DISK ? 0 : GetFinalPathNameByHandleW(h, name, 4096, 0);
+    CloseHandle(h);
+    if (n == 0 || n >= 4096) return L"";
+    std::wstring final(name, n);
+    return final.compare(0, 4, L"\\\\?\\") == 0 ? final.substr(4) : final;
+}
+
+// A plain file stands at path itself, not reached through a link: Wine shows a Unix link as the
+// file it leads to, and would remove that file in its place.
+static bool plain_file_here(const char* path) {
+    const std::string name = path;
+    size_t part = name.size();
+    while (part > 0 && name[part - 1] != '\\' && name[part - 1] != '/') part--;
+    const std::wstring file = final_name(name, true);
+    const std::string parent = part > 0 ? name.substr(0, part) : ".";
+    const std::wstring folder = final_name(parent, false), own = code_page_to_wide(name.substr(part));
+    if (file.empty() || folder.empty() || own.empty()) return false;
+    const std::wstring expected = folder + (folder.back() == L'\\' ? L"" : L"\\") + own;
+    return CompareStringOrdinal(file.data(), (int)file.size(), expected.data(), (int)expected.size(), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Only a plain file of that name goes: a FIFO (which under Wine shows no attributes) or a link
+// stays, and the scratch then cannot be made there.
 bool disk_scratch_clear(const char* path) {
-    if (!path || !*path || disk_kind(path) == DISK_FOLDER) return true;
-    return DeleteFileA(path) != 0 || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+    if (!path || !*path) return true;
+    const DWORD a = GetFileAttributesA(path);
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    if (!plain_file_here(path)) return a == INVALID_FILE_ATTRIBUTES && final_name(path, false).empty();
+    return DeleteFileA(path) != 0;
 }
 
 // Made anew (CREATE_NEW, which under Wine neither follows a link nor opens a FIFO put there

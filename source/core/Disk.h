@@ -31,12 +31,13 @@ bool disk_file_remove(const char* path);
 void disk_plain_file_remove(const char* path);
 // Makes a new file at path and opens it for writing in mode ("w", "wb"), never through a link
 // nor into a FIFO: whatever stands there but a folder or a device (a file, a link, a FIFO) is
-// removed first.
+// removed first (on Windows only a plain file: a link or FIFO Wine shows stays, and the file
+// then cannot be made).
 // With deny_write no other program may write it while it is open (Windows). nullptr when the
 // file cannot be made (a folder there among other reasons).
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write = false);
-// Removes whatever stands at path but a folder or a device (a file, a link itself, a FIFO); true
-// when nothing but a folder is left there.
+// Removes whatever stands at path but a folder or a device (a file, a link itself, a FIFO; on
+// Windows only a plain file); true when nothing but a folder is left there.
 bool disk_scratch_clear(const char* path);
 // Names of two files of one folder name the same file as the file system compares them: the case
 // ignored on Windows, byte for byte elsewhere.

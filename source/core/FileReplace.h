@@ -35,7 +35,7 @@ int file_replace_close(FileReplace* r);
 // Opens the scratch stream in place of fopen when set (tests make the writes fail with it).
 extern FILE* (*file_replace_open_hook)(const char* scratch, const char* mode);
 // Makes the scratch file at path anew and opens it (disk_scratch_open, or the hook when set).
-FILE* file_scratch_open(const char* path, const char* mode);
+FILE* file_scratch_open(const char* path, const char* mode, bool deny_write = false);
 
 // Called before each rename and removal of a set's commit and mend (the paths as passed):
 // nonzero makes the operation fail (tests fail or stop the commit at a chosen step with it).

@@ -16,6 +16,7 @@
 
 #include "core/Disk.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Heap.h"
 
 enum { FILE_COPY_BUFFER = 1 << 16 };
@@ -35,7 +36,7 @@ static int file_copy_as(const char* from, const char* to, bool report) {
         return 1;
     }
     // Made anew: a link or FIFO at the destination is never written through nor waited on.
-    FILE* dst = disk_scratch_open(to, "w", true);
+    FILE* dst = file_scratch_open(to, "w", true);
     if (!dst) {
         std::fclose(src);
         if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", to);

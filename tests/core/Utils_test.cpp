@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "WriteFailure.h"
 #include "core/Disk.h"
 #include "core/Heap.h"
 #include "core/Utils.h"
@@ -83,12 +84,24 @@ TEST_F(UtilsTest, FileCopyReportsFilesThatDoNotOpen) {
 
 // A copy that could not be written (a full disk) must not pass for a good one.
 TEST_F(UtilsTest, FileCopyReportsAFailedWrite) {
+    std::string from = dir.file("a.prj"), to = dir.file("b.prj");
+    write_text_file(from, std::string(20000, 'x'));
+    {
+        WritesFail full;
+        EXPECT_EQ(file_copy(from.c_str(), to.c_str()), 1);
+    }
+    EXPECT_EQ(errors(), 1);
+    EXPECT_NE(log.text().find(" Failed to write " + to), std::string::npos);
+}
+
+// A device at the destination is never written nor removed: the copy fails to open it.
+TEST_F(UtilsTest, FileCopyNeverWritesADevice) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     std::string from = dir.file("a.prj");
-    write_text_file(from, std::string(20000, 'x'));
+    write_text_file(from, "x\n");
     EXPECT_EQ(file_copy(from.c_str(), "/dev/full"), 1);
-    EXPECT_EQ(errors(), 1);
-    EXPECT_NE(log.text().find(" Failed to write /dev/full"), std::string::npos);
+    EXPECT_NE(log.text().find(" Failed to open /dev/full"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST(Strings, LineStripComment) {

@@ -1,32 +1,21 @@
 // The data folder's scratch file and working copy (PROJECT.TMP, PROJECT.BKP) are made anew as
 // every scratch file is: a FIFO at either name is never waited on, a link there never written
-// through (the file it leads to stays as it was); the project opens, converts and saves as ever.
+// through nor the file it leads to removed. Natively either is taken away and the project opens,
+// converts and saves as ever; under Wine it stays and the file is not made there.
 #include "FifoPath.h"
-#include "PrjWorld.h"
+#include "ConvertWorld.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Disk.h"
-#include "project/Z10TOZ20.h"
-#include "project/Z20toZ21.h"
-#include "project/Z21toZ22.h"
-#include "project/Z22toZ23.h"
-#include "project/Z23toZ24.h"
 
 namespace {
 
-struct DataFolderNames : ProjectWorld {
+struct DataFolderNames : ConvertWorld {
     TempDir outside;
-    void SetUp() override {
-        ProjectWorld::SetUp();
-        project_convert_steps[0] = project_convert_10_20;
-        project_convert_steps[1] = project_convert_20_21;
-        project_convert_steps[2] = project_convert_21_22;
-        project_convert_steps[3] = project_convert_22_23;
-        project_convert_steps[4] = project_convert_23_24;
-    }
 };
 
 TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyIsTakenAway) {
@@ -50,7 +39,8 @@ TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyIsTakenAway) {
         SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " link") + " action " +
                      std::to_string(c.action));
         const std::string at = dir.file(c.name);
-        for (const char* name : {"PROJECT.BKP", "PROJECT.TMP"}) disk_file_remove(dir.file(name).c_str());
+        // Whatever an earlier case left (under Wine by its Unix name, as a link may stay).
+        for (const char* name : {"PROJECT.BKP", "PROJECT.TMP"}) fifo_remove(dir.file(name));
         write_text_file(victim, "outside\n");
         std::unique_ptr<FifoAt> fifo;
         if (c.fifo) {
@@ -71,6 +61,11 @@ TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyIsTakenAway) {
             }
         };
         EXPECT_FALSE(fifo_waited({at}, act));
+        EXPECT_EQ(read_text_file(victim), "outside\n");
+#ifdef _WIN32
+        fifo.reset();
+        continue;
+#endif
         const std::string said = log.text().substr(before.size());
         EXPECT_EQ(result, c.action == SAVE ? 0 : 1) << said;
         EXPECT_EQ(errors(), 0) << said;
