@@ -239,20 +239,7 @@ TEST_F(Dlg, AResultsFileCutShortUnderTheWindowSaysResultsAreNotAvailable) {
 
 TEST_F(Dlg, ExposurePlotFollowsTheOccupants) {
     two_days();
-    static int32_t times[2] = {0, 86400};
-    static Zone* zones[2];
-    zones[0] = zones[1] = ZnLst[2];
-    static OccupancySchedule stay{};
-    stay.times = times;
-    stay.zones = zones;
-    stay.count = 2;
-    for (int k = 0; k < 3; k++) {
-        OccupantExposure o{};
-        exposure_init(&o);
-        for (auto& s : o.occupancy) s = &stay;
-        std::snprintf(o.description, sizeof o.description, "person %d", k + 1);
-        exposure_add(&o);
-    }
+    for (const char* person : {"person 1", "person 2", "person 3"}) occupant_staying_add(ZnLst[2], person);
     open(IDD_EXPOS_CHART, ExposChartDlgProc);
     EXPECT_EQ(text(IDC_EXP_NUMBER), "1");
     EXPECT_EQ(text(IDC_EXP_COUNT), "3");

@@ -5,20 +5,45 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <regex>
 
 #include "exports/ExportWorld.h"
+#include "model/Occupants.h"
 #include "model/Zones.h"
 #include "results/SimFormat.h"
+#include "schedules/Schedules.h"
 
-// CO2 simulated as a transient over Jan01 and Jan02, output every hour.
-inline void house_two_days(std::string& text) {
+// CO2 simulated as a transient from Jan01 to the end of last_day ("Jan02"), output every hour.
+inline void house_co2_until(std::string& text, const std::string& last_day) {
     text = std::regex_replace(text, std::regex("\\n    0             30"), "\n    2             30");
     text = std::regex_replace(text, std::regex("\\n   3  6.080e-04"), "\n   3  2.000e-03");
     text = std::regex_replace(text, std::regex("Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"),
-                              "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00");
+                              "Jan01 00:00:00  Jan01 00:00:00  " + last_day + " 24:00:00");
+}
+inline void house_two_days(std::string& text) { house_co2_until(text, "Jan02"); }
+
+// Adds an occupant who stays in the zone all day on every day type.
+inline void occupant_staying_add(Zone* zone, const char* description = "") {
+    struct Stay {
+        int32_t times[2] = {0, 86400};
+        Zone* zones[2] = {};
+        OccupancySchedule schedule{};
+    };
+    // The schedules outlive the test's occupants.
+    static std::deque<Stay> stays;
+    Stay& s = stays.emplace_back();
+    s.zones[0] = s.zones[1] = zone;
+    s.schedule.times = s.times;
+    s.schedule.zones = s.zones;
+    s.schedule.count = 2;
+    OccupantExposure o{};
+    exposure_init(&o);
+    for (auto& day : o.occupancy) day = &s.schedule;
+    std::snprintf(o.description, sizeof o.description, "%s", description);
+    exposure_add(&o);
 }
 
 struct PlotWorld : ExportWorld {
@@ -64,5 +89,7 @@ struct PlotWorld : ExportWorld {
                   (int64_t)(nr - 1) * l.conc_size + 4 + 4 * k;
         patch(at, c);
     }
-    void set_day_type(int32_t day, int32_t ti, int16_t type) { patch(step_offset(header(), day, ti) + 2, type); }
+    void set_day_type(int32_t day, int32_t ti, int16_t type) {
+        patch(step_offset(header(), day, ti) + 2, type);
+    }
 };

@@ -57,9 +57,6 @@ std::ostream& operator<<(std::ostream& os, const Screen& s) {
 struct StepDialogs : StepWorld {
     NoActivation quiet;
     HWND dialog = nullptr, display = nullptr;
-    OccupancySchedule stay{};
-    int32_t stay_times[2] = {0, 86400};
-    Zone* stay_zones[2] = {};
 
     void SetUp() override {
         StepWorld::SetUp();
@@ -68,14 +65,7 @@ struct StepDialogs : StepWorld {
         file_dialog_set_platform(answer_file_dialog);
         file_answer = dir.file("export.txt");
         // An occupant staying in the second zone, for the exposure plot.
-        stay_zones[0] = stay_zones[1] = ZnLst[2];
-        stay.times = stay_times;
-        stay.zones = stay_zones;
-        stay.count = 2;
-        OccupantExposure o{};
-        exposure_init(&o);
-        for (auto& s : o.occupancy) s = &stay;
-        exposure_add(&o);
+        occupant_staying_add(ZnLst[2]);
     }
     void TearDown() override {
         if (dialog) DestroyWindow(dialog);
@@ -83,7 +73,6 @@ struct StepDialogs : StepWorld {
         for (HWND* w : {&ctm_graph_window, &flow_graph_window, &expos_graph_window})
             if (*w) DestroyWindow(*w);
         file_dialog_set_platform(nullptr);
-        exposures_reset();
         StepWorld::TearDown();
     }
     void open(int id, DLGPROC proc) {

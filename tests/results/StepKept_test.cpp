@@ -95,16 +95,9 @@ const std::vector<Command>& commands() {
                      }),
         {"exposure plot",
          [](StepWorld&) {
-             static int32_t times[2] = {0, 86400};
-             static Zone* zones[2];
-             zones[0] = zones[1] = ZnLst[2];
-             static OccupancySchedule stay{};
-             stay.times = times;
-             stay.zones = zones;
-             stay.count = 2;
-             OccupantExposure o{};
-             exposure_init(&o);
-             for (auto& s : o.occupancy) s = &stay;
+             exposures_reset();
+             occupant_staying_add(ZnLst[2]);
+             OccupantExposure& o = *PxLst[1];
              std::vector<float> out((size_t)(86400 / sim_dt + 1) * (size_t)ctm_count);
              ASSERT_TRUE(plot_days_walk(1, 4, [&](int32_t day, int32_t, size_t) {
                  exposure_day(out.data(), &o, day, nullptr, nullptr, nullptr);

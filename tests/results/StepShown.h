@@ -9,11 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "exports/ExportWorld.h"
+#include "plots/PlotWorld.h"
 #include "results/DisplayText.h"
 #include "results/SimFile.h"
 #include "results/SimFormat.h"
@@ -21,14 +20,6 @@
 #include "shell/AppState.h"
 #include "shell/StatusText.h"
 #include "zaroredaz/Layers.h"
-
-// CO2 simulated as a transient over Jan01 to Jan04, output every hour.
-inline void house_four_days(std::string& text) {
-    text = std::regex_replace(text, std::regex("\\n    0             30"), "\n    2             30");
-    text = std::regex_replace(text, std::regex("\\n   3  6.080e-04"), "\n   3  2.000e-03");
-    text = std::regex_replace(text, std::regex("Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"),
-                              "Jan01 00:00:00  Jan01 00:00:00  Jan04 24:00:00");
-}
 
 // Rewrites every step of the results file at path with values of its day d and step ti: the
 // ambient temperature and concentrations, each path's dP, each node's temperature, pressure and
@@ -126,7 +117,7 @@ struct StepWorld : ExportWorld {
 
     void SetUp() override {
         ExportWorld::SetUp();
-        place_house(house_four_days);
+        place_house([](std::string& text) { house_co2_until(text, "Jan04"); });
         ASSERT_EQ(solver_run(prj.c_str(), nullptr), 0);
         const std::string sim = dir.file(std::string(project_name) + ".sim");
         sim_records_mark(sim);
@@ -148,6 +139,7 @@ struct StepWorld : ExportWorld {
         view_mode = VIEW_NORMAL;
         results_available = 0;
         status_text_reset();
+        exposures_reset();
         ExportWorld::TearDown();
     }
     // Go To Date/Time Jan02 10:00.
