@@ -136,10 +136,7 @@ TEST_F(SpcsDlg, PropertiesRefuseValuesNamesAndUnitsWithoutTheirProperty) {
         type(d, IDC_SP_MOLWT, "28");
         units(d, IDC_SP_CONC_U, ppm);
         EXPECT_EQ(unit_selected(d, IDC_SP_CONC_U), ppm);
-        type(d, IDC_SP_MOLWT, "0");  // the warning: the stored value was not 0
-        EXPECT_EQ(message_box_history().size(), 1u);
-        type(d, IDC_SP_MOLWT, "0");  // 0 now: no warning
-        EXPECT_EQ(message_box_history().size(), 1u);
+        type(d, IDC_SP_MOLWT, "0");
         ok(d);
         EXPECT_EQ(element_dialog_result(d), -2);
         type(d, IDC_SP_MOLWT, "28");
@@ -149,7 +146,20 @@ TEST_F(SpcsDlg, PropertiesRefuseValuesNamesAndUnitsWithoutTheirProperty) {
     ASSERT_NE(co, nullptr);
     EXPECT_EQ(co->conc_unit, ppm);
     EXPECT_NEAR(co->conc_factor, 1e6 * 28.96 / 28, 1e3);
+    // A new species changes no emission rates: no warning. An edited one warns at the OK that
+    // stores a changed weight, not when the field is left, nor at Cancel.
+    EXPECT_TRUE(message_box_history().empty());
+    for (bool store : {false, true}) {
+        then([store](HWND d) {
+            type(d, IDC_SP_MOLWT, "30");
+            EXPECT_TRUE(message_box_history().empty());
+            store ? ok(d) : cancel(d);
+        });
+        species_edit(nullptr, co);
+        ASSERT_EQ(message_box_history().size(), store ? 1u : 0u);
+    }
     EXPECT_NE(message_box_history()[0].text.find("initial conentrations"), std::string::npos);
+    EXPECT_FLOAT_EQ(co->molwt, 30.0f);
 }
 
 TEST_F(SpcsDlg, ProjectSpeciesNewEditDeleteAndSummary) {
