@@ -281,11 +281,12 @@ private:
     // density), to be put back when the pass stands.
     struct Solution {
         std::vector<double> links, nodes;
+        double imbalance = 0;  // kg/s at its worst node
     };
     void solution_take(Solution* s) const;
     void solution_put(const Solution& s);
     // How far the airflow the network holds lies from `kept`, in units of the airflow's tolerance
-    // (at most 1: within it), by the links' net flows as the airflow's balance takes them; the
+    // and of what either leaves unbalanced (at most 1: within them), by the links' net flows; the
     // largest change of a link's flow (kg/s) into `flow`.
     double airflow_moved(const Solution& kept, double* flow);
     // The last varying step's instant, and per node the densities of its start's concentrations
@@ -319,6 +320,8 @@ private:
     Instant moved_;
     // Whether the log has said that round-off kept an airflow from its tolerance.
     bool roundoff_said_ = false;
+    // The largest imbalance (kg/s) of the airflow solved last.
+    double imbalance_ = 0;
     // An airflow was solved since the day's maxima last took the flows, pressures and air of the
     // network (a kept one holds the same values, bit for bit).
     bool fold_airflow_ = true;
@@ -433,6 +436,7 @@ bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time, double shar
         return false;
     }
     double worst = network_airflow(&net_, share);
+    imbalance_ = worst;
     if (share > 0) inputs_.forget();
     if (!net_.converged && roundoff_bound(net_, worst)) {
         // Round-off keeps the sums from the tolerance: the best solution reached stands.
@@ -498,8 +502,9 @@ bool Run::contaminant_step(int32_t day, int32_t time) {
 // densities it takes and moves the species with it from the step's start; the next pass takes
 // densities moved by the run control's relaxation from its own toward those of the
 // concentrations reached. The step holds once a pass's airflow lies within the airflow's
-// tolerance of the pass before's (every link's net flow, as the airflow's balance measures it),
-// and keeps the pass before; at the run control's limit of passes it keeps the last. The first pass takes the
+// tolerance of the pass before's (every link's net flow; two solutions of one airflow differ by
+// as much as they leave unbalanced besides), and keeps the pass before; at the run control's
+// limit of passes it keeps the last. The first pass takes the
 // densities of the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
@@ -568,6 +573,7 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
 }
 
 void Run::solution_take(Solution* s) const {
+    s->imbalance = imbalance_;
     s->links.resize(4 * net_.links.size());
     s->nodes.resize(2 * net_.nodes.size());
     double* l = s->links.data();
@@ -609,7 +615,10 @@ double Run::airflow_moved(const Solution& kept, double* flow) {
         *flow = std::max(*flow, std::fabs(l.flow - kept.links[4 * i]));
     }
     if (!(*flow > 0)) return 0;
-    const double moved = *flow / (set.abs_tolerance + set.rel_tolerance * largest);
+    // Two solutions of one airflow differ by as much as they leave unbalanced.
+    const double within =
+        set.abs_tolerance + set.rel_tolerance * largest + std::max(kept.imbalance, imbalance_);
+    const double moved = *flow / within;
     return std::isfinite(moved) ? moved : HUGE_VAL;
 }
 
