@@ -56,6 +56,8 @@ struct Shape {
     bool sources = false;  // a source of the first species in every room
     int32_t ctm_end = 0;   // s: above 0, a transient contaminant run of day 1 in 5-minute steps to then
     double water = 0;      // kg/s: above 0, the first species is water vapour, each room's source gives this
+    double sf6 = 0;  // kg/s: above 0 (and no water), the first species is non-trace SF6, a source per room
+    int tsdens = 0;  // the run control's density varying during the time step
 };
 
 // The project around the drawing: three species, the flow and duct elements the drawing
@@ -193,6 +195,19 @@ std::string base_project(const Shape& s) {
         replace(" 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n-999\n",
                 " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n"
                 "4 23 fan_cmf exhaust\nConstant mass flow\n 0.01 0\n-999\n");
+    }
+    if (s.tsdens)
+        replace("!tsdens relax tsmaxi\n     0   0.75    20\n", "!tsdens relax tsmaxi\n     1   0.75    20\n");
+    if (s.sf6 > 0 && !(s.water > 0)) {
+        replace(
+            "  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 "
+            "CO2\nCarbon dioxide\n",
+            "  1 1 1 146.0600  0.0000e+00  0.0000e+00  0.0000e+00  1.0000e-05  0.0000e+00 1000.000 0 0 0 0 0 "
+            "SF6a\nHeavy tracer\n");
+        std::snprintf(line, sizeof line,
+                      "1 ! source/sink elements:\n1 SF6a ccf source\nConstant coefficient\n %g 0 3 4\n-999\n",
+                      s.sf6);
+        replace("0 ! source/sink elements:\n-999\n", line);
     }
     if (s.water > 0) {
         replace("  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 "

@@ -932,7 +932,7 @@ bool whole_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     return met;
 }
 
-// ---- Doors: water vapour through two-way doors, the step's end airflow settled ----
+// ---- Doors: sources through two-way doors, the density varying during the step ----
 
 struct DoorRun {
     double seconds = 0;
@@ -940,12 +940,10 @@ struct DoorRun {
     int status = 1;
 };
 
-// Child: the solver's run of the project, its steps settled with the concentrations they reach
-// or (settles false) each moved by the airflow of its start's concentrations.
-DoorRun door_solve(const std::string& path, bool settles) {
+// Child: the solver's run of the project.
+DoorRun door_solve(const std::string& path) {
     DoorRun r;
     project_new_model();
-    solver_step_settles = settles;
     const int64_t steps = solver_weighed_steps, passes = solver_weighed_passes;
     const double t0 = now();
     r.status = solver_run(path.c_str(), log_file);
@@ -955,51 +953,66 @@ DoorRun door_solve(const std::string& path, bool settles) {
     return r;
 }
 
-// The whole run of floors of 1,000 rooms (doors between the rooms of a row) with a water vapour
-// source in every room, steps of 5 minutes over a day, against the same run with each step
-// moved by the airflow of its start's concentrations (the airflow solved once a step); medians of
-// alternating runs. True when the target (at most 1.3x) is met.
+// The whole run of floors of 1,000 rooms (doors between the rooms of a row) with a source in
+// every room (water vapour of 10 and 180 g/h, SF6 of 1e-4 kg/s), steps of 5 minutes over a day,
+// density varying during the step (tsdens on) against the same run with tsdens off (the airflow
+// solved once a step); medians of alternating runs. True when the target (at most 1.3x) is met.
 bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
-    std::printf("\nwater vapour through doors: the solver on a project, a source per room, steps of 5 minutes\n"
-                "over a day, settled steps against steps moved by the airflow of their start (median of %d\n"
-                "alternating runs)\n",
-                runs);
-    std::printf("%-12s %8s %10s %10s %10s %8s %s\n", "source g/h", "rooms", "settled s", "once s", "passes/step",
+    std::printf(
+        "\nsources in rooms through doors: the solver on a project, a source per room, steps of 5 minutes\n"
+        "over a day, density varying during the step against the airflow solved once a step (median of\n"
+        "%d alternating runs)\n",
+        runs);
+    std::printf("%-14s %8s %10s %10s %11s %8s %s\n", "source", "rooms", "varying s", "once s", "passes/step",
                 "ratio", "good");
     bool met = true;
     std::vector<std::string> notes;
-    for (double per_hour : {10.0, 180.0})
+    const struct {
+        const char* what;
+        double water, sf6;  // kg/s per room
+    } sources[] = {
+        {"H2O 10 g/h", 10 / 3.6e6, 0}, {"H2O 180 g/h", 180 / 3.6e6, 0}, {"SF6 1e-4 kg/s", 0, 1e-4}};
+    for (const auto& source : sources)
         for (int rooms : sizes) {
-            Shape shape = whole_shape(rooms, true, 86400);
-            shape.water = per_hour / 3.6e6;
-            const std::string name = dir + "/doors_" + std::to_string(rooms) + "_" + std::to_string((int)per_hour);
-            const std::string path = name + ".prj";
-            int status = 1;
-            bool good = in_child(&status, [&] { return generate(shape, dir, path); }) && status == 0;
-            std::vector<double> settled, once;
+            const std::string name =
+                dir + "/doors_" + std::to_string(rooms) + "_" + std::to_string(&source - sources);
+            const std::string on = name + "_on.prj", off = name + "_off.prj";
+            bool good = true;
+            for (int tsdens : {1, 0}) {
+                Shape shape = whole_shape(rooms, true, 86400);
+                shape.water = source.water;
+                shape.sf6 = source.sf6;
+                shape.tsdens = tsdens;
+                int status = 1;
+                good = good && in_child(&status, [&] { return generate(shape, dir, tsdens ? on : off); }) &&
+                       status == 0;
+            }
+            std::vector<double> varying, once;
             double per_step = 0;
             for (int r = 0; good && r < runs; r++) {
                 DoorRun a, b;
-                good = in_child(&a, [&] { return door_solve(path, true); }) && a.status == 0 &&
-                       in_child(&b, [&] { return door_solve(path, false); }) && b.status == 0 && a.steps > 0;
-                settled.push_back(a.seconds);
+                good = in_child(&a, [&] { return door_solve(on); }) && a.status == 0 &&
+                       in_child(&b, [&] { return door_solve(off); }) && b.status == 0 && a.steps > 0;
+                varying.push_back(a.seconds);
                 once.push_back(b.seconds);
                 per_step = a.steps > 0 ? (double)a.passes / a.steps : 0;
             }
-            const double ratio = median(settled) / std::max(1e-12, median(once));
-            std::printf("%-12g %8d %10.3f %10.3f %10.3f %8.2f %s\n", per_hour, rooms, median(settled), median(once),
-                        per_step, ratio, good ? "yes" : "NO");
+            const double ratio = median(varying) / std::max(1e-12, median(once));
+            std::printf("%-14s %8d %10.3f %10.3f %11.3f %8.2f %s\n", source.what, rooms, median(varying),
+                        median(once), per_step, ratio, good ? "yes" : "NO");
             std::fflush(stdout);
             char verdict[200];
-            std::snprintf(verdict, sizeof verdict,
-                          "doors, %g g/h of water per room, %d rooms: %.2f passes a step, %.2fx the run that solves "
-                          "the airflow once a step (target at most 1.3): %s",
-                          per_hour, rooms, per_step, ratio, good && ratio <= 1.3 ? "met" : "NOT MET");
+            std::snprintf(
+                verdict, sizeof verdict,
+                "doors, %s per room, %d rooms: %.2f passes a step, %.2fx the run that solves the airflow "
+                "once a step (target at most 1.3): %s",
+                source.what, rooms, per_step, ratio, good && ratio <= 1.3 ? "met" : "NOT MET");
             notes.push_back(verdict);
             met = met && good && ratio <= 1.3;
             if (!keep)
-                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                    std::remove((name + ext).c_str());
+                for (const std::string& p : {on, off})
+                    for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                        std::remove((p.substr(0, p.size() - 4) + ext).c_str());
         }
     for (const std::string& n : notes) std::printf("%s\n", n.c_str());
     return met;

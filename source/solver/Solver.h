@@ -218,6 +218,9 @@ void network_build(Network* net);
 // Temperatures, densities, wind pressures and schedule factors for a time of a day type. A
 // terminal open to the outdoors holds the outdoor air (its temperature, density and viscosity).
 void network_conditions(Network* net, int32_t day_type, int32_t time);
+// The densities and viscosities of the nodes' air from their temperatures and concentrations
+// under the outdoor pressure, as network_conditions sets them.
+void network_densities(Network* net);
 // The outdoor air of the project's steady weather, as a run starts from it (293.15 K and
 // 101325 Pa where they are not set).
 void network_steady_outdoor(Network* net);
@@ -404,11 +407,9 @@ extern int32_t solver_dense_limit;
 // (on by default), and how many steps did so since the program started.
 extern bool solver_airflow_reuse;
 extern int64_t solver_airflow_reused;
-// Whether a contaminant step whose air weighs its species (water vapour, non-trace species) moves
-// them with the airflow of the concentrations it reaches (on by default); off, every step moves
-// them with the airflow of its start's concentrations (the benchmark's reference). With the
-// steps of such runs since the program started, and the passes they took.
-extern bool solver_step_settles;
+// The contaminant steps whose air weighs its species and whose density varies during the step
+// (tsdens) since the program started, and their passes (each an airflow solution and a
+// contaminant step).
 extern int64_t solver_weighed_steps, solver_weighed_passes;
 // Set from a signal handler or a watcher's thread: the run stops at the next step with exit code 1.
 extern std::atomic<int> solver_stop_requested;

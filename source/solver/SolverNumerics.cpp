@@ -639,17 +639,44 @@ static void conditions_plan_make(Network* net) {
     plan.links = net->links.size();
 }
 
-void network_conditions(Network* net, int32_t day_type, int32_t time) {
-    net->day_type = day_type;
-    net->time = time;
+void network_densities(Network* net) {
     const SolverWeather& w = net->weather;
     const int h2o = h2o_index;
-    const bool planned = net->plan.nodes == net->nodes.size() && net->plan.links == net->links.size() &&
-                         !net->nodes.empty();
     // Non-trace species other than water with a molar mass weigh in the air's density.
     bool heavy = false;
     for (int k = 0; Ctm && k < ctm_count; k++)
         if (k != h2o && Ctm[k] && Ctm[k]->nontrace && Ctm[k]->molwt > 0) heavy = true;
+    for (SolverNode& n : net->nodes) {
+        double hum = w.w;
+        if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {
+            double x = n.C[h2o];
+            hum = x < 1 ? x / (1 - x) : w.w;
+        }
+        const double moist = moist_air_density(n.T, w.Pb, hum);
+        n.rho = heavy ? nontrace_air_density(moist, n, w.Pb) : moist;
+        n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
+    }
+    const SolverNode& amb = net->nodes.back();
+    auto outdoor_air = [&amb](SolverNode& n) {
+        n.T = amb.T;
+        n.rho = amb.rho;
+        n.mu = amb.mu;
+    };
+    const bool planned =
+        net->plan.nodes == net->nodes.size() && net->plan.links == net->links.size() && !net->nodes.empty();
+    if (planned)
+        for (int32_t i : net->plan.outdoor_terminals) outdoor_air(net->nodes[(size_t)i]);
+    else
+        for (SolverNode& n : net->nodes)
+            if (terminal_outdoors(n)) outdoor_air(n);
+}
+
+void network_conditions(Network* net, int32_t day_type, int32_t time) {
+    net->day_type = day_type;
+    net->time = time;
+    const SolverWeather& w = net->weather;
+    const bool planned =
+        net->plan.nodes == net->nodes.size() && net->plan.links == net->links.size() && !net->nodes.empty();
     if (planned)
         for (const ConditionsPlan::Scheduled& s : net->plan.scheduled)
             net->nodes[(size_t)s.node].T = scheduled_temperature(s.schedule, s.T0, day_type, time);
@@ -661,27 +688,9 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
         } else if (!planned && n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
             n.T = scheduled_temperature(n.zone->schedule, n.zone->T0, day_type, time);
         }
-        double hum = w.w;
-        if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {
-            double x = n.C[h2o];
-            hum = x < 1 ? x / (1 - x) : w.w;
-        }
-        const double moist = moist_air_density(n.T, w.Pb, hum);
-        n.rho = heavy ? nontrace_air_density(moist, n, w.Pb) : moist;
-        n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
-    const SolverNode& amb = net->nodes.back();
-    const double rho_a = amb.rho;
-    auto outdoor_air = [&amb](SolverNode& n) {
-        n.T = amb.T;
-        n.rho = amb.rho;
-        n.mu = amb.mu;
-    };
-    if (planned)
-        for (int32_t i : net->plan.outdoor_terminals) outdoor_air(net->nodes[(size_t)i]);
-    else
-        for (SolverNode& n : net->nodes)
-            if (terminal_outdoors(n)) outdoor_air(n);
+    network_densities(net);
+    const double rho_a = net->nodes.back().rho;
     if (planned) {
         // Written only where they differ (a wind of -0 included), so that unchanged links stay clean.
         for (SolverLink& l : net->links) {

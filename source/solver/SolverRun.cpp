@@ -38,7 +38,6 @@ std::atomic<int> solver_stop_requested{0};
 int64_t (*solver_disk_free_hook)(const std::string& folder) = nullptr;
 bool solver_airflow_reuse = true;
 int64_t solver_airflow_reused = 0;
-bool solver_step_settles = true;
 int64_t solver_weighed_steps = 0, solver_weighed_passes = 0;
 
 namespace {
@@ -248,16 +247,13 @@ public:
     RestartState resumed;
     bool resuming = false;
     ReportFile* report = nullptr;  // the report nodes' values of every written step
-    // The steps of the last pass whose airflow did not settle with the concentrations they
-    // reached, and the largest change of a flow (kg/s) and of a density (relative) between their
-    // last two passes. Steps that held the regime of some doors: their count, the doors (each
-    // counted once) and the largest change of such a door's flow each way (kg/s).
-    struct Unsettled {
+    // The steps of the last pass whose densities varied during the step and that reached the
+    // run control's limit of passes (keeping their last), and the largest change of a flow
+    // (kg/s, either way) between their last two passes.
+    struct Limited {
         int64_t steps = 0;
-        double flow = 0, density = 0;
-        int64_t held_steps = 0, held_doors = 0;
-        double held_flow = 0;
-    } unsettled;
+        double flow = 0;
+    } limited;
 
 private:
     int32_t day_type(int32_t day) const;
@@ -273,28 +269,26 @@ private:
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
     bool contaminant_step(int32_t day, int32_t time);
-    // A contaminant step with its end airflow where the air weighs its species.
-    bool settled_step(int32_t day, int32_t day_type, int32_t time);
-    // How far the airflow of the concentrations the step reached lies from the flows and
-    // densities it was taken with, in units of the airflow's tolerance (at most 1: it holds);
-    // the flows tried first at the pressures kept (when `tried`), then solved. Below 0 on a fault.
-    // A two-way link whose end airflow passes air one way where the flows used passed it both
-    // ways, or the reverse, is held (`held` per link): only its net flow is measured.
-    double step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
-                               const std::vector<double>& rho, bool tried, double* flow, double* density,
-                               std::vector<char>* held);
-    // Counts the step's held links (`held`, their flows `used`) once it stands.
-    void note_held(const std::vector<char>& held, const std::vector<double>& used);
-    // Per link, whether the doors' regime was held at some step of the pass.
-    std::vector<char> ever_held_;
-    // The last settled step's instant, and its start: per link its flow and flow_back (the end
-    // airflow of the step before), and the densities of its start's concentrations. With the end
-    // airflow and densities of the step it makes the next step's guess; it is taken only within
-    // a day, as a run restarted at a midnight has none.
+    // A contaminant step whose airflow and densities vary with the concentrations it reaches.
+    bool varying_step(int32_t day, int32_t day_type, int32_t time);
+    // The airflow a pass was solved with (per link flow, flow_back, dP and dflow; per node P and
+    // density), to be put back when the pass stands.
+    struct Solution {
+        std::vector<double> links, nodes;
+        double imbalance = 0;  // kg/s at its worst node
+    };
+    void solution_take(Solution* s) const;
+    void solution_put(const Solution& s);
+    // How far the airflow the network holds lies from `kept`, in units of the airflow's tolerance
+    // and of what either leaves unbalanced (at most 1: within them), by the links' net flows; the
+    // largest change of a link's flow (kg/s) into `flow`.
+    double airflow_moved(const Solution& kept, double* flow);
+    // The last varying step's instant, and per node the densities of its start's concentrations
+    // and those of the concentrations its kept pass reached: their difference moves the next
+    // step's first guess. It is taken only within a day, as a run restarted at a midnight has none.
     struct Trend {
         int32_t day = -1, time = -1;
-        std::vector<double> flows, rho, P;
-        std::vector<double> older;  // the flows at the start of the step before, when it had a trend
+        std::vector<double> start, reached;
     } trend_;
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
@@ -315,6 +309,13 @@ private:
         int32_t day = -1, day_type = -1, time = -1;
     } solved_;
     bool still_solved(int32_t day, int32_t day_type, int32_t time) const;
+    // The instant up to which a contaminant step moved the species with the network's airflow
+    // and densities as they stand: its records hold them.
+    Instant moved_;
+    // Whether the log has said that round-off kept an airflow from its tolerance.
+    bool roundoff_said_ = false;
+    // The largest imbalance (kg/s) of the airflow solved last.
+    double imbalance_ = 0;
     // An airflow was solved since the day's maxima last took the flows, pressures and air of the
     // network (a kept one holds the same values, bit for bit).
     bool fold_airflow_ = true;
@@ -345,6 +346,8 @@ int32_t Run::day_type(int32_t day) const {
     return day_type_after(resumed.day_type, day >= resumed.day ? day - resumed.day : day + 365 - resumed.day);
 }
 
+bool roundoff_bound(const Network& net, double worst);
+
 std::string Run::resume(const RestartState& s) {
     resumed = s;
     resuming = true;
@@ -356,26 +359,24 @@ std::string Run::resume(const RestartState& s) {
     if (!bad.empty()) return bad + " " + step_text(s.day, SIM_DAY_SECONDS);
     controls_outputs_apply(&net_);
     restart_air_apply(s, &net_);
-    // Its inputs are kept as those of the airflow solution the day ended with, whose flows follow
-    // from its pressures; they must balance as a solution does. A state of no solution has it
-    // solved.
+    // The day's last airflow solution holds at the next instant where its inputs are those of the
+    // day's end: its flows follow from its pressures and must balance as a solution does. Else
+    // (its step weighed the air of its start, or the day ended with no solution kept) the next
+    // instant solves anew from its pressures, as the whole run does.
     inputs_.unchanged(net_);
-    if (s.inputs != 0 && inputs_.print() != s.inputs)
-        return s.record +
-               " holds an airflow solution of other inputs than the network's at the end of its day";
-    if (s.inputs == 0) {
+    if (s.inputs != 0 && inputs_.print() == s.inputs) {
+        const double worst = network_solution_at_pressures(&net_);
+        if (!net_.converged && !roundoff_bound(net_, worst)) {
+            double largest = 0;
+            for (const SolverLink& l : net_.links) largest = std::max(largest, std::fabs(l.flow));
+            char b[160];
+            std::snprintf(b, sizeof b, "%g kg/s at %s, beyond the airflow's tolerance of %g kg/s", worst,
+                          network_node_name(net_, net_.worst_node).c_str(),
+                          net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest);
+            return s.record + " holds pressures whose flows do not balance: an imbalance of " + b;
+        }
+    } else {
         inputs_.forget();
-        return airflow_solve(s.day, s.day_type, SIM_DAY_SECONDS) ? "" : fault;
-    }
-    const double worst = network_solution_at_pressures(&net_);
-    if (!net_.converged) {
-        double largest = 0;
-        for (const SolverLink& l : net_.links) largest = std::max(largest, std::fabs(l.flow));
-        char b[160];
-        std::snprintf(b, sizeof b, "%g kg/s at %s, beyond the airflow's tolerance of %g kg/s", worst,
-                      network_node_name(net_, net_.worst_node).c_str(),
-                      net_.settings.abs_tolerance + net_.settings.rel_tolerance * largest);
-        return s.record + " holds pressures whose flows do not balance: an imbalance of " + b;
     }
     // The solution's factorisation state as the day's solution left it.
     bool unknowns = false;
@@ -385,6 +386,9 @@ std::string Run::resume(const RestartState& s) {
     net_.linear.outdoor_rho = unknowns ? net_.nodes.back().rho : 0;
     return "";
 }
+
+// How many times the round-off estimate of a network its sums may miss by.
+constexpr double ROUNDOFF_REACH = 100;
 
 // What the error line of an airflow that did not converge adds when the run control's tolerance
 // lies below the round-off of the network: "" otherwise.
@@ -400,6 +404,20 @@ std::string roundoff_note(const Network& net) {
         "; the tolerance %g kg/s lies below what double precision reaches for this network (about %g kg/s)",
         tolerance, roundoff);
     return b;
+}
+
+// Whether round-off keeps an airflow that did not converge from its tolerance: the tolerance
+// lies below what double precision reaches for the network and the imbalance within a small
+// multiple of it, the pressures finite.
+bool roundoff_bound(const Network& net, double worst) {
+    double largest = 0;
+    for (const SolverLink& l : net.links) largest = std::max(largest, std::fabs(l.flow));
+    const double tolerance = net.settings.abs_tolerance + net.settings.rel_tolerance * largest;
+    const double roundoff = network_roundoff(net);
+    for (const SolverNode& n : net.nodes)
+        if (!std::isfinite(n.P)) return false;
+    return std::isfinite(worst) && tolerance < ROUNDOFF_REACH * roundoff &&
+           worst <= ROUNDOFF_REACH * roundoff;
 }
 
 bool Run::air_weighs_species() const {
@@ -453,7 +471,20 @@ bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time, double shar
         return false;
     }
     double worst = network_airflow(&net_, share);
+    imbalance_ = worst;
     if (share > 0) inputs_.forget();
+    if (!net_.converged && roundoff_bound(net_, worst)) {
+        // Round-off keeps the sums from the tolerance: the best solution reached stands.
+        if (!roundoff_said_ && log_)
+            std::fprintf(
+                log_,
+                "the airflow balances to %g kg/s at best %s (round-off of the flows' sums), above the "
+                "tolerance; the run goes on with the best solution reached where this happens\n",
+                worst, step_text(day, time).c_str());
+        roundoff_said_ = true;
+        net_.converged = true;
+        net_.linear.solved = true;
+    }
     if (!net_.converged) {
         inputs_.forget();
         char b[64];
@@ -482,9 +513,10 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
         // Without contaminants the output instant's airflow is the one at_output solves.
         if (!contaminants && s == steps) continue;
         if (solver_stop_requested) return false;
-        // A step whose airflow weighs its species takes its airflow itself.
-        if (contaminants && air_weighs_species() && solver_step_settles) {
-            if (!settled_step(day, day_type, time)) return false;
+        // Where the air weighs its species and its density varies during the step, the step
+        // takes its airflow itself; else the airflow weighs the air of the step's start.
+        if (contaminants && air_weighs_species() && run_control.tsdens) {
+            if (!varying_step(day, day_type, time)) return false;
             continue;
         }
         if (!airflow(day, day_type, time)) return false;
@@ -495,243 +527,141 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
 
 // The contaminant step ending at `time` with the airflow at hand; false with `fault` set.
 bool Run::contaminant_step(int32_t day, int32_t time) {
+    moved_ = solved_;
     if (network_contaminant_step(&net_, p_.calc_step, t_)) return true;
     fault = "contaminant balance without a sound solution " + step_text(day, time);
     return false;
 }
 
-// Where the air weighs its species, the step's end airflow is the one of the concentrations the
-// step reaches. The first pass takes a guess at it: the trend of the last two steps' end
-// airflows (see Trend), or the airflow of its start's concentrations at the first step of a day
-// and of a run. The airflow of the concentrations reached is then solved: when its flows and
-// densities lie within the airflow's tolerance of those the pass used, the step stands. Else the
-// step is taken again from its start with it, pass after pass, the pressures kept tried first.
-// Passes that stop coming closer (a door whose flow both ways the step's mixing switches on and
-// off has no airflow at the step's end) end the step as a pass with the airflow of its start's
-// concentrations takes it; the run counts such steps.
-bool Run::settled_step(int32_t day, int32_t day_type, int32_t time) {
+// The step iterates its airflow and its air's densities: each pass solves the airflow of the
+// densities it takes and moves the species with it from the step's start; the next pass takes
+// densities moved by the run control's relaxation from its own toward those of the
+// concentrations reached. The step holds once a pass's airflow lies within the airflow's
+// tolerance of the pass before's (every link's net flow; two solutions of one airflow differ by
+// as much as they leave unbalanced besides), and keeps the pass before; at the run control's
+// limit of passes it keeps the last. The first pass takes the
+// densities of the start's concentrations moved as the step before's moved (see Trend).
+bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
-    // The step's start, and the end of its first pass: concentrations, sources and filters.
-    struct State {
-        std::vector<double> C, loads;
-        SourceState sources;
-    };
-    const auto keep = [this](State& s) {
-        s.C.clear();
-        for (const SolverNode& n : net_.nodes) s.C.insert(s.C.end(), n.C.begin(), n.C.end());
-        s.sources = net_.sources;
-        s.loads.clear();
-        solver_filters_save(net_, &s.loads);
-    };
+    // The step's start: concentrations, sources and filters.
+    std::vector<double> C, loads;
+    for (const SolverNode& n : net_.nodes) C.insert(C.end(), n.C.begin(), n.C.end());
+    const SourceState sources = net_.sources;
+    solver_filters_save(net_, &loads);
     // The outdoor air's are the step end's (its moisture follows the weather).
-    const auto restore = [this](const State& s) {
-        const double* c = s.C.data();
+    const auto restart = [&]() {
+        const double* c = C.data();
         for (size_t i = 0; i + 1 < net_.nodes.size(); i++) {
             SolverNode& n = net_.nodes[i];
             std::copy(c, c + n.C.size(), n.C.begin());
             c += n.C.size();
         }
-        net_.sources = s.sources;
-        if (!s.loads.empty()) solver_filters_load(&net_, s.loads.data(), s.loads.size());
+        net_.sources = sources;
+        if (!loads.empty()) solver_filters_load(&net_, loads.data(), loads.size());
     };
-    const size_t nl = net_.links.size(), nn = net_.nodes.size();
-    // Per link its flow and flow_back; per node its density.
-    const auto flows_of = [this, nl](std::vector<double>& out) {
-        for (size_t i = 0; i < nl; i++) {
-            out[2 * i] = net_.links[i].flow;
-            out[2 * i + 1] = net_.links[i].flow_back;
-        }
-    };
-    const auto densities_of = [this, nn](std::vector<double>& out) {
-        for (size_t i = 0; i < nn; i++) out[i] = net_.nodes[i].rho;
-    };
-    State start, first;
-    keep(start);
-    // The step before's end airflow, then the densities of this step's start.
-    std::vector<double> used(2 * nl), rho(nn), end_rho(nn);
-    flows_of(used);
-    densities_of(end_rho);
     if (!step_inputs(day, day_type, time)) return false;
-    densities_of(rho);
-    const bool guessed = trend_.day == day && trend_.time == time - p_.calc_step &&
-                         trend_.flows.size() == 2 * nl && trend_.rho.size() == nn && trend_.P.size() == nn;
-    std::vector<double> start_P(nn);
-    for (size_t i = 0; i < nn; i++) start_P[i] = net_.nodes[i].P;
-    if (guessed) {
-        // Each link's flows carried on by their change over the step before, where every flow
-        // (each way through a two-way element) keeps its sign; else the step before's.
-        const auto sign = [](double v) { return (v > 0) - (v < 0); };
-        // A change that shrank over the last two steps shrinks again by as much (a flow settling
-        // towards a new value); else it repeats.
-        const bool deep = trend_.older.size() == 2 * nl;
-        const auto carried = [](double last, double before) {
-            const double q = last / before;
-            return before != 0 && q > 0 && q < 1 ? last * q : last;
-        };
-        // A link that switched between one-way and two-way flow over the step before moved the
-        // others' flows by its jump, which is no trend: then every flow and pressure stays.
-        bool jumped = false;
-        for (size_t i = 0; i < nl && !jumped; i++) jumped = (trend_.flows[2 * i + 1] != 0) != (used[2 * i + 1] != 0);
-        for (size_t i = 0; i < nl; i++) {
-            SolverLink& l = net_.links[i];
-            const double* was = &trend_.flows[2 * i];
-            const double* now = &used[2 * i];
-            const double flow = now[0] + carried(now[0] - was[0], deep ? was[0] - trend_.older[2 * i] : 0);
-            const double back =
-                now[1] + carried(now[1] - was[1], deep ? was[1] - trend_.older[2 * i + 1] : 0);
-            const int one = sign(now[0] - now[1]), other = sign(now[1]);
-            const bool kept = !jumped && sign(was[0] - was[1]) == one && sign(flow - back) == one &&
-                              sign(was[1]) == other && sign(back) == other && std::isfinite(flow) &&
-                              std::isfinite(back);
-            l.flow = kept ? flow : now[0];
-            l.flow_back = kept ? back : now[1];
+    const size_t nn = net_.nodes.size();
+    std::vector<double> start(nn), rho(nn), reached(nn);
+    for (size_t i = 0; i < nn; i++) start[i] = net_.nodes[i].rho;
+    rho = start;
+    if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.start.size() == nn &&
+        trend_.reached.size() == nn)
+        for (size_t i = 0; i < nn; i++) rho[i] += trend_.reached[i] - trend_.start[i];
+    const int limit = std::max(2, (int)run_control.tsmaxi);
+    const double relax = run_control.tsrelax;
+    Solution kept;
+    for (int pass = 1;; pass++) {
+        solver_weighed_passes++;
+        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
+        if (!airflow_solve(day, day_type, time)) return false;
+        if (pass > 1) {
+            double flow = 0;
+            const double moved = airflow_moved(kept, &flow);
+            if (moved <= 1) {
+                // The pass before stands: its airflow, densities and the concentrations it reached.
+                solution_put(kept);
+                inputs_.forget();
+                break;
+            }
+            if (pass == limit) {
+                limited.steps++;
+                limited.flow = std::max(limited.flow, flow);
+            }
+            restart();
         }
-        // The densities: those of the start's concentrations moved as the step before's moved;
-        // the pressures the airflow is solved from carried on as the flows.
-        for (size_t i = 0; i < nn; i++) {
-            SolverNode& n = net_.nodes[i];
-            n.rho = rho[i] + (end_rho[i] - trend_.rho[i]);
-            if (n.kind != NODE_AMBIENT && n.variable_pressure && !jumped) n.P = 2 * n.P - trend_.P[i];
+        solution_take(&kept);
+        if (!contaminant_step(day, time)) return false;
+        // The densities of the concentrations reached, and the next pass's.
+        network_densities(&net_);
+        for (size_t i = 0; i < nn; i++) reached[i] = net_.nodes[i].rho;
+        if (pass == limit) {
+            solution_put(kept);
+            break;
         }
-        // The flows are no longer those of the last solution.
-        inputs_.forget();
-    } else if (!airflow_solve(day, day_type, time)) {
-        return false;
+        for (size_t i = 0; i < nn; i++) rho[i] += relax * (reached[i] - rho[i]);
     }
     trend_.day = day;
     trend_.time = time;
-    if (guessed)
-        trend_.older.swap(trend_.flows);
-    else
-        trend_.older.clear();
-    trend_.flows.swap(used);
-    trend_.rho.swap(rho);
-    trend_.P.swap(start_P);
-    used.resize(2 * nl);
-    rho.resize(nn);
-    constexpr int PASSES = 12;
-    double last = 0, flow = 0, density = 0;
-    // Per link, whether its regime is held over the step.
-    std::vector<char> held(nl, 0);
-    for (int pass = 1;; pass++) {
-        solver_weighed_passes++;
-        // A held link passes air as the pass before took it, each way moved alike to the net
-        // flow of the airflow solved last; where its flows would then change sign, it is held
-        // no longer.
-        for (size_t i = 0; pass > 1 && i < nl; i++) {
-            if (!held[i]) continue;
-            SolverLink& l = net_.links[i];
-            const double move = l.flow - used[2 * i], back = used[2 * i + 1];
-            if (back == 0) {
-                l.flow_back = 0;
-                continue;
-            }
-            const double forth = used[2 * i] - back + 0.5 * move, back_moved = back + 0.5 * move;
-            if ((forth > 0) != (used[2 * i] - back > 0) || (back_moved < 0) != (back < 0) || back_moved == 0 ||
-                forth == 0) {
-                held[i] = 0;
-                continue;
-            }
-            l.flow_back = back_moved;
-        }
-        flows_of(used);
-        densities_of(rho);
-        if (pass > 1) restore(start);
-        if (!contaminant_step(day, time)) return false;
-        // A guess has no pressures of its own to try.
-        const bool tried = !(guessed && pass == 1);
-        const double change = step_airflow_change(day, day_type, time, used, rho, tried, &flow, &density, &held);
-        if (change < 0) return false;
-        if (change <= 1) {
-            note_held(held, used);
-            return true;
-        }
-        if (pass == 1) keep(first);
-        // Not half as far as the pass before, or out of passes: the pass with the airflow of the
-        // start's concentrations stands.
-        if ((pass > 1 && change > 0.5 * last) || pass == PASSES) break;
-        last = change;
-    }
-    if (guessed) {
-        restore(start);
-        if (!airflow(day, day_type, time) || !contaminant_step(day, time)) return false;
-    } else {
-        restore(first);
-    }
-    unsettled.steps++;
-    unsettled.flow = std::max(unsettled.flow, flow);
-    unsettled.density = std::max(unsettled.density, density);
-    return airflow(day, day_type, time);
+    trend_.start.swap(start);
+    trend_.reached.swap(reached);
+    return true;
 }
 
-void Run::note_held(const std::vector<char>& held, const std::vector<double>& used) {
-    bool any = false;
-    ever_held_.resize(held.size(), 0);
-    for (size_t i = 0; i < held.size(); i++) {
-        if (!held[i]) continue;
-        any = true;
-        if (!ever_held_[i]) unsettled.held_doors++;
-        ever_held_[i] = 1;
-        const SolverLink& l = net_.links[i];
-        const double forth = std::fabs(l.flow - l.flow_back - (used[2 * i] - used[2 * i + 1]));
-        unsettled.held_flow = std::max(unsettled.held_flow, std::max(forth, std::fabs(l.flow_back - used[2 * i + 1])));
+void Run::solution_take(Solution* s) const {
+    s->imbalance = imbalance_;
+    s->links.resize(4 * net_.links.size());
+    s->nodes.resize(2 * net_.nodes.size());
+    double* l = s->links.data();
+    for (const SolverLink& k : net_.links) {
+        *l++ = k.flow;
+        *l++ = k.flow_back;
+        *l++ = k.dP;
+        *l++ = k.dflow;
     }
-    unsettled.held_steps += any;
+    double* n = s->nodes.data();
+    for (const SolverNode& d : net_.nodes) {
+        *n++ = d.P;
+        *n++ = d.rho;
+    }
 }
 
-double Run::step_airflow_change(int32_t day, int32_t day_type, int32_t time, const std::vector<double>& used,
-                                const std::vector<double>& rho, bool tried, double* flow, double* density,
-                                std::vector<char>* held) {
+void Run::solution_put(const Solution& s) {
+    const double* l = s.links.data();
+    for (SolverLink& k : net_.links) {
+        k.flow = *l++;
+        k.flow_back = *l++;
+        k.dP = *l++;
+        k.dflow = *l++;
+    }
+    const double* n = s.nodes.data();
+    for (SolverNode& d : net_.nodes) {
+        d.P = *n++;
+        d.rho = *n++;
+    }
+}
+
+double Run::airflow_moved(const Solution& kept, double* flow) {
     const AirflowSettings& set = net_.settings;
-    const auto measure = [&]() {
-        double largest = 0;
-        *flow = *density = 0;
-        for (size_t i = 0; i < net_.links.size(); i++) {
-            const SolverLink& l = net_.links[i];
-            largest = std::max(largest, std::max(std::fabs(l.flow), std::fabs(l.flow_back)));
-            // A link that switched between one-way and two-way flow keeps the regime it was
-            // taken with over the step: its net flow must settle.
-            (*held)[i] = (l.flow_back != 0) != (used[2 * i + 1] != 0);
-            if ((*held)[i])
-                *flow = std::max(*flow, std::fabs(l.flow - used[2 * i]));
-            else
-                *flow = std::max(*flow, std::max(std::fabs(l.flow - used[2 * i]),
-                                                 std::fabs(l.flow_back - used[2 * i + 1])));
-        }
-        for (size_t i = 0; i < net_.nodes.size(); i++)
-            *density = std::max(*density, std::fabs(net_.nodes[i].rho - rho[i]) / rho[i]);
-        // The air's masses of the step hold too: the densities to the flows' relative tolerance.
-        const double by_flow = *flow / (set.abs_tolerance + set.rel_tolerance * largest);
-        const double by_density = set.rel_tolerance > 0 ? *density / set.rel_tolerance : *density > 0 ? HUGE_VAL : 0;
-        const double change = std::max(by_flow, by_density);
-        return std::isfinite(change) ? change : HUGE_VAL;
-    };
-    if (!step_inputs(day, day_type, time)) return -1;
-    // The pressures of the airflow the step was taken with, under the air it reached: where they
-    // still balance within the tolerance and their flows moved within it, the step holds without
-    // a solution (the next airflow is solved from them).
     double largest = 0;
-    const double worst = tried ? network_flows_at_pressures(&net_, &largest) : HUGE_VAL;
-    if (worst <= set.abs_tolerance + set.rel_tolerance * largest) {
-        const double change = measure();
-        if (change <= 1) {
-            inputs_.forget();
-            return change;
-        }
+    *flow = 0;
+    for (size_t i = 0; i < net_.links.size(); i++) {
+        const SolverLink& l = net_.links[i];
+        largest = std::max(largest, std::fabs(l.flow));
+        *flow = std::max(*flow, std::fabs(l.flow - kept.links[4 * i]));
     }
-    // The flows are no longer those of the last solution, whatever its inputs.
-    inputs_.forget();
-    // A solution to a tenth of the tolerance tells a step that does not hold; one that may hold
-    // is polished and measured again.
-    if (!airflow_solve(day, day_type, time, 0.1)) return -1;
-    const double rough = measure();
-    if (rough > 1) return rough;
-    if (!airflow_solve(day, day_type, time)) return -1;
-    return measure();
+    if (!(*flow > 0)) return 0;
+    // Two solutions of one airflow differ by as much as they leave unbalanced.
+    const double within =
+        set.abs_tolerance + set.rel_tolerance * largest + std::max(kept.imbalance, imbalance_);
+    const double moved = *flow / within;
+    return std::isfinite(moved) ? moved : HUGE_VAL;
 }
 
 bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
-    if (!still_solved(day, day_type, time) && !airflow(day, day_type, time)) return false;
+    // The instant's records hold the airflow and densities the step that ends there moved its
+    // species with.
+    const bool moved = moved_.day == day && moved_.day_type == day_type && moved_.time == time;
+    if (!moved && !still_solved(day, day_type, time) && !airflow(day, day_type, time)) return false;
     if (run_control.sim_mf == 1) {
         std::string bad = network_steady_contaminant_check(net_, t_);
         if (!bad.empty()) {
@@ -824,10 +754,10 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
 int Run::pass(Writer* w) {
     const SimHeader& h = p_.h;
     t_ = resuming ? resumed.clock : 0;
-    unsettled = Unsettled{};
+    limited = Limited{};
     solved_ = Instant{};
+    moved_ = Instant{};
     trend_ = Trend{};
-    ever_held_.clear();
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;
@@ -1045,6 +975,12 @@ int solver_run(const char* project_file, FILE* log) {
     net.gamma_nontrace = run_control.nontrace.gamma;
     bad = airflow_settings_from_run_control(&net.settings);
     if (!bad.empty()) return fault(log, bad);
+    if (run_control.tsdens && !(run_control.tsrelax > 0 && run_control.tsrelax <= 1)) {
+        char b[96];
+        std::snprintf(b, sizeof b, "density relaxation coefficient %g outside 0..1",
+                      (double)run_control.tsrelax);
+        return fault(log, b);
+    }
     solver_settings_warn(log);
     solver_inputs_warn(log, net);
     bad = solver_contaminant_input_check(net);
@@ -1147,16 +1083,12 @@ int solver_run(const char* project_file, FILE* log) {
         return 1;
     }
     if (!w.ok) return fault(log, cannot_write(sim));
-    const Run::Unsettled& u = run.unsettled;
-    if (log && u.steps + u.held_steps > 0)
-        std::fprintf(log,
-                     "%lld steps ended by rule, as the airflow did not settle with the concentrations they "
-                     "reached: %lld kept the one-way or two-way flow of their start through %lld doors their "
-                     "mixing switched (largest change of such a door's flow: %g kg/s), %lld took the airflow of "
-                     "their start's concentrations (largest change between their last passes: %g kg/s of a "
-                     "flow, %g of a density)\n",
-                     (long long)(u.steps + u.held_steps), (long long)u.held_steps, (long long)u.held_doors,
-                     u.held_flow, (long long)u.steps, u.flow, u.density);
+    if (log && run.limited.steps > 0)
+        std::fprintf(
+            log,
+            "%lld steps reached the limit of %d passes a step with the density varying and kept their "
+            "last pass (largest change of a flow between their last two passes: %g kg/s)\n",
+            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), run.limited.flow);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     if (restart.finish()) return fault(log, cannot_write(base + ".rst"));
     if (report.finish()) return fault(log, cannot_write(base + ".rpt"));

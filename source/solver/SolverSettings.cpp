@@ -62,9 +62,6 @@ int solver_settings_warn(FILE* log) {
     if (rc.flags[RC_FLAG_VARY_DENSITY] || rc.flags[RC_FLAG_HYDROSTATIC])
         warn("density varying with zone pressure and the advanced hydrostatic equation are not simulated");
     if (rc.flags[RC_FLAG_DMDT]) warn("dM/dt in transient simulations is not simulated");
-    // Each step's airflow weighs the air of the step's end (its temperatures and the
-    // concentrations the step reaches).
-    if (rc.tsdens) note("density varying during the time step: each step takes the densities of its end");
     reference_values_note(log);
     if (rc.sim_mf > 0 && ctm_count > 0) {
         bool nontrace = false, trace = false;

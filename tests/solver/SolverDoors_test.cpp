@@ -1,7 +1,10 @@
 // Rooms joined by two-way doors in whole runs: a door whose flows each way cancel still mixes
-// the rooms (in the contaminant step, a filter's loading and the steady check), and runs whose
-// air weighs its species (a heavy or a light gas, water vapour) through doors end with results at
-// every step length, agreeing with steps moved by the airflow of their start's concentrations.
+// the rooms (in the contaminant step, a filter's loading and the steady check); runs whose air
+// weighs its species (a heavy or a light gas, water vapour) through doors end with results at
+// every step length, with the density varying during the step or not; the results file holds the
+// flows and densities every step moved its species with (each zone's balance closes from it);
+// results approach the continuous solution in proportion to the step; tight airflow tolerances
+// make no result coarser.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,6 +73,9 @@ struct Building {
     Gas species;
     double Ta = 293.15;  // K, steady weather
     int32_t step = 300, output = 300, end = 86400;  // s
+    int tsdens = 1;                                 // the density varies during the step
+    int tsmaxi = 20;                                // passes a step at most
+    double rel = 1e-5, abs = 1e-6;                  // the airflow's tolerances
 };
 
 // A floor of n x n rooms of 20 C (every second one `warmer` K warmer) joined by doors, the rooms
@@ -92,7 +98,10 @@ std::string project_text(const Building& b) {
     std::string t = read_text_file(std::string(VORODID_FIXTURES) + "/project/one_room.prj");
     t = replaced(t, "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation",
                  format("%.3f 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation", b.Ta));
-    t = replaced(t, "     0      1     30   1e-05", "     1      1     30   1e-05");
+    t = replaced(t, "     0      1     30   1e-05   1e-06",
+                 format("     1      1     30   %.3g   %.3g", b.rel, b.abs));
+    t = replaced(t, "!tsdens relax tsmaxi\n     0   0.75    20\n",
+                 format("!tsdens relax tsmaxi\n%6d   0.75 %5d\n", b.tsdens, b.tsmaxi));
     t = replaced(t, "    0             30  1.00e-04", "    2             30  1.00e-04");
     auto hms = [](int32_t s) { return format("%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60); };
     t = replaced(t, "Jan01 24:00:00  00:05:00 01:00:00 01:00:00",
@@ -162,25 +171,23 @@ std::string project_text(const Building& b) {
     return t;
 }
 
-// What a run wrote: per output step, the rooms' concentrations and each path's flows each way.
+// What a run wrote: per output step, the rooms' concentrations and densities and each path's
+// flows each way.
 struct Written {
     int code = -1;
     std::string log;
-    std::vector<std::vector<double>> C;                          // [step][room]
+    std::vector<std::vector<double>> C, D;                      // [step][room]
     std::vector<std::vector<std::pair<double, double>>> flows;  // [step][path]: flow0, flow1
 };
 
-Written run(TempDir& dir, const Building& b, bool settles = true) {
+Written run(TempDir& dir, const Building& b) {
     Written w;
     write_text_file(dir.file("doors.prj"), project_text(b));
     std::remove(dir.file("doors.sim").c_str());
     FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
     EXPECT_TRUE(f);
     if (!f) return w;
-    const bool saved = solver_step_settles;
-    solver_step_settles = settles;
     w.code = solver_run(dir.file("doors.prj").c_str(), f);
-    solver_step_settles = saved;
     std::fclose(f);
     w.log = read_text_file(dir.file("run.log"));
     std::ifstream in(dir.file("doors.sim"), std::ios::binary);
@@ -202,6 +209,9 @@ Written run(TempDir& dir, const Building& b, bool settles = true) {
             w.flows.back().emplace_back(real(paths + p * l.path_size + 8), real(paths + p * l.path_size + 12));
         w.C.emplace_back();
         for (int32_t i = 0; i + 1 < h.nnodes; i++) w.C.back().push_back(real(conc + i * l.conc_size + 4));
+        const int64_t zones = paths + h.npathrec * l.path_size;
+        w.D.emplace_back();
+        for (int32_t i = 0; i + 1 < h.nnodes; i++) w.D.back().push_back(real(zones + i * l.zone_size + 12));
     }
     return w;
 }
@@ -242,8 +252,8 @@ TEST_F(DoorRuns, ADoorWithFlowBothWaysAndNoNetFlowMixesItsRooms) {
 }
 
 // Two-way doors between rooms whose air weighs its species: each run ends with results, at most
-// one plain line counts the steps whose airflow did not settle, and the concentrations agree with
-// steps moved by the airflow of their start's concentrations to the exchange's tolerance.
+// one plain line counts the steps that reached the limit of passes, and the concentrations agree
+// with the run whose steps' airflow weighs the air of their start to the exchange's tolerance.
 TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) {
     struct Case {
         const char* what;
@@ -304,10 +314,12 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
         const Written w = run(dir, c.b);
         ASSERT_EQ(w.code, 0) << w.log;
         EXPECT_EQ(w.log.find("error"), std::string::npos) << w.log;
-        EXPECT_LE(lines_with(w.log, "steps ended by rule"), 1u) << w.log;
-        EXPECT_EQ(lines_with(w.log, "WARNING: the airflow"), 0u) << w.log;
+        EXPECT_LE(lines_with(w.log, "steps reached the limit"), 1u) << w.log;
+        EXPECT_EQ(lines_with(w.log, "WARNING"), 0u) << w.log;
         ASSERT_EQ(w.C.size(), (size_t)(c.b.end / c.b.output + 1));
-        const Written once = run(dir, c.b, false);
+        Building start = c.b;
+        start.tsdens = 0;
+        const Written once = run(dir, start);
         ASSERT_EQ(once.code, 0) << once.log;
         ASSERT_EQ(once.C.size(), w.C.size());
         double largest = 0, top = 0;
@@ -321,15 +333,52 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
     }
 }
 
-// Rooms whose air the step's mixing carries across their door's two-way threshold: the step
-// whose end airflow passes air through the door otherwise than its start did keeps the door's
-// start regime over the step, holds with the other flows and the densities settled, and takes
-// one pass; the log's one line counts it.
-TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorKeepsTheDoorsRegimeAndTakesOnePass) {
-    struct Case {
-        const char* what;
-        Building b;
-    };
+// The largest miss of a zone's species balance over the steps of a run whose output step is its
+// step, from its records alone: rho V (C - C0) / dt against what the flows each way bring and
+// take and the source, in units of the balance's largest term; and of its air balance, in units
+// of the airflow's tolerance.
+struct Misses {
+    double species = 0, air = 0;
+};
+Misses balance_misses(const Building& b, const Written& w) {
+    Misses m;
+    const double dt = b.step, V = 50;
+    for (size_t k = 1; k < w.C.size(); k++)
+        for (size_t i = 0; i < b.rooms.size(); i++) {
+            const int room = (int)i + 1;
+            const double C = w.C[k][i], M = w.D[k][i] * V / dt;
+            double change = M * (C - w.C[k - 1][i]), brought = b.rooms[i].source, scale = M * C + brought;
+            double air = 0, through = 0;
+            for (size_t p = 0; p < b.openings.size(); p++) {
+                const Opening& o = b.openings[p];
+                if (o.from != room && o.to != room) continue;
+                for (double f : {w.flows[k][p].first, w.flows[k][p].second}) {
+                    const int src = f > 0 ? o.from : o.to, dst = f > 0 ? o.to : o.from;
+                    const double F = std::fabs(f);
+                    const double Cs = src == 0 ? b.species.outdoor : w.C[k][(size_t)src - 1];
+                    if (dst == room) {
+                        brought += F * Cs;
+                        air += F;
+                    } else {
+                        brought -= F * C;
+                        air -= F;
+                    }
+                    scale += F * std::max(C, Cs);
+                    through += F;
+                }
+            }
+            m.species = std::max(m.species, std::fabs(change - brought) / scale);
+            // The airflow's own tolerance, and the records' single precision.
+            m.air = std::max(m.air, std::fabs(air) / (b.abs + (b.rel + 1e-6) * through));
+        }
+    return m;
+}
+
+// Rooms whose doors carry water vapour or SF6, some with steps whose mixing carries a door across
+// its two-way threshold, with the density varying during the step and not: every step's records
+// hold the flows each way and the densities the step moved its species with, so that each zone's
+// species and air balance closes from the results file to its single precision.
+TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
     const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
     auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
         Building b;
@@ -341,53 +390,232 @@ TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorKeepsTheDoorsRegimeAndTakesOnePass
         b.end = 6 * 3600;
         return b;
     };
-    const Case cases[] = {
-        {"water vapour poured into a room at 20 C beside another, 60 s", pair(h2o, 1e-5, 293.15, 293.15, 60)},
-        {"water vapour poured into a room at 20 C beside another, 5 min", pair(h2o, 1e-5, 293.15, 293.15, 300)},
-        {"SF6 poured into a room at 20 C beside another, 60 s", pair(sf6, 1e-6, 293.15, 293.15, 60)},
-        {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min", pair(sf6, 1e-6, 293.15, 293.155, 300)},
+    auto floor = [](int n, double source, double warmer, int32_t step) {
+        Building b = floor_of_rooms(n, source, warmer);
+        b.step = b.output = step;
+        return b;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Written w = run(dir, c.b);
-        ASSERT_EQ(w.code, 0) << w.log;
-        // Every step is written: a step whose end airflow passes air through the door otherwise
-        // than the step before's.
-        std::vector<int32_t> flips;
-        for (size_t k = 1; k < w.flows.size(); k++)
-            if ((w.flows[k][0].second != 0) != (w.flows[k - 1][0].second != 0)) flips.push_back((int32_t)k);
-        ASSERT_FALSE(flips.empty());
-        // The first such step takes one pass: the runs that end before it and with it differ by
-        // one step and one pass.
-        auto counted = [&](int32_t steps) {
-            Building part = c.b;
-            part.end = steps * c.b.step;
+    const struct {
+        const char* what;
+        Building b;
+        bool flips;  // a door's regime switches at some step
+    } cases[] = {
+        {"water vapour poured into a room at 20 C beside another, 60 s", pair(h2o, 1e-5, 293.15, 293.15, 60),
+         true},
+        {"water vapour poured into a room at 20 C beside another, 5 min",
+         pair(h2o, 1e-5, 293.15, 293.15, 300), true},
+        {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min",
+         pair(sf6, 1e-6, 293.15, 293.155, 300), true},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 15 min", floor(3, 1e-4, 1, 900), false},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 1 h", floor(3, 1e-4, 1, 3600), false},
+        {"4 x 4 rooms at 20 C, 180 g/h of water each, 30 min", floor(4, 0.05e-3, 0, 1800), false},
+    };
+    for (const auto& c : cases)
+        for (int tsdens : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (tsdens ? ", density varying" : ", density of the start"));
+            Building b = c.b;
+            b.tsdens = tsdens;
+            const Written w = run(dir, b);
+            ASSERT_EQ(w.code, 0) << w.log;
+            ASSERT_EQ(w.C.size(), (size_t)(b.end / b.step + 1));
+            if (c.flips) {
+                int flips = 0;
+                for (size_t k = 1; k < w.flows.size(); k++)
+                    flips += (w.flows[k][0].second != 0) != (w.flows[k - 1][0].second != 0);
+                EXPECT_GT(flips, 0);
+            }
+            const Misses m = balance_misses(b, w);
+            EXPECT_LT(m.species, 1e-5);
+            EXPECT_LE(m.air, 1);
+        }
+}
+
+// Steps whose mixing carries a door across its two-way threshold hold in two or three passes; with
+// a tolerance hardly any pass meets and a limit of two passes, steps reach the limit and keep
+// their last, and the log's one plain line counts them.
+TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsLastPass) {
+    const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
+    auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
+        Building b;
+        b.species = s;
+        b.Ta = T_b;
+        b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
+        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+        b.step = b.output = step;
+        b.end = 6 * 3600;
+        return b;
+    };
+    const struct {
+        const char* what;
+        Building b;
+    } cases[] = {
+        {"water vapour poured into a room at 20 C beside another, 60 s", pair(h2o, 1e-5, 293.15, 293.15, 60)},
+        {"water vapour poured into a room at 20 C beside another, 5 min",
+         pair(h2o, 1e-5, 293.15, 293.15, 300)},
+        {"SF6 poured into a room at 20 C beside another, 60 s", pair(sf6, 1e-6, 293.15, 293.15, 60)},
+        {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min",
+         pair(sf6, 1e-6, 293.15, 293.155, 300)},
+    };
+    for (const auto& c : cases)
+        for (int tsmaxi : {20, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", at most " + std::to_string(tsmaxi) + " passes");
+            Building b = c.b;
+            b.tsmaxi = tsmaxi;
+            if (tsmaxi == 2) {
+                b.rel = 1e-14;
+                b.abs = 1e-18;
+            }
             const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes;
-            const Written r = run(dir, part);
-            EXPECT_EQ(r.code, 0) << r.log;
-            return std::make_pair(solver_weighed_steps - s0, solver_weighed_passes - p0);
+            const Written w = run(dir, b);
+            ASSERT_EQ(w.code, 0) << w.log;
+            const int64_t steps = solver_weighed_steps - s0, passes = solver_weighed_passes - p0;
+            EXPECT_EQ(steps, b.end / b.step);
+            // The steps that reached the limit, in one plain line when there are some.
+            long long limited = 0;
+            const size_t at = w.log.find(" steps reached the limit of ");
+            if (at != std::string::npos) {
+                const size_t line = w.log.rfind('\n', at) + 1;
+                int limit = 0;
+                ASSERT_EQ(std::sscanf(w.log.c_str() + line, "%lld steps reached the limit of %d passes",
+                                      &limited, &limit),
+                          2)
+                    << w.log;
+                EXPECT_EQ(limit, tsmaxi);
+            }
+            EXPECT_LE(lines_with(w.log, "steps reached the limit"), 1u);
+            if (tsmaxi == 2) {
+                // Steps whose flows come out the same to the bit hold all the same.
+                EXPECT_GT(limited, steps / 10) << w.log;
+                EXPECT_LE(limited, steps);
+                EXPECT_EQ(passes, 2 * steps);
+            } else {
+                EXPECT_GE(passes, 2 * steps);
+                EXPECT_LE((double)passes / steps, 3.0);
+            }
+            EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
+        }
+}
+
+// Doors between two rooms over 6 h, two-way throughout or switching from one-way to two-way within
+// the first step: the error of the concentrations against a run of 15-s steps falls in proportion
+// to the step (first order) as it halves, with the density varying during the step and not.
+TEST_F(DoorRuns, ResultsApproachTheContinuousSolutionInProportionToTheStep) {
+    const Gas sf6{"SF6", 1, 146.06, 0}, h2o{"H2O", 1, 18.0153, 0.006};
+    auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
+        Building b;
+        b.species = s;
+        b.Ta = T_b;
+        b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
+        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+        b.step = step;
+        b.output = 1200;
+        b.end = 6 * 3600;
+        return b;
+    };
+    auto fan = [](Building b) {
+        b.openings.push_back({0, 1, FAN, 1});
+        return b;
+    };
+    const struct {
+        const char* what;
+        Building b;
+    } cases[] = {
+        {"water vapour poured into a room at 20 C beside another at 21 C (two-way)",
+         pair(h2o, 2e-5, 293.15, 294.15, 0)},
+        {"SF6 poured into a room a fan supplies, beside another, both at 20 C (one-way for the first 5 "
+         "minutes, "
+         "then two-way)",
+         fan(pair(sf6, 1e-5, 293.15, 293.15, 0))},
+    };
+    for (const auto& c : cases)
+        for (int tsdens : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (tsdens ? ", density varying" : ", density of the start"));
+            auto at_step = [&](int32_t step) {
+                Building b = c.b;
+                b.step = step;
+                b.tsdens = tsdens;
+                b.rel = 1e-8;
+                b.abs = 1e-11;
+                return run(dir, b);
+            };
+            const Written fine = at_step(15);
+            ASSERT_EQ(fine.code, 0) << fine.log;
+            std::vector<double> errors;
+            for (int32_t step : {600, 300, 150}) {
+                const Written w = at_step(step);
+                ASSERT_EQ(w.code, 0) << w.log;
+                ASSERT_EQ(w.C.size(), fine.C.size());
+                double e = 0;
+                for (size_t k = 0; k < w.C.size(); k++)
+                    for (size_t i = 0; i < w.C[k].size(); i++)
+                        e = std::max(e, std::fabs(w.C[k][i] - fine.C[k][i]));
+                errors.push_back(e);
+            }
+            for (size_t j = 1; j < errors.size(); j++) {
+                SCOPED_TRACE("halving " + std::to_string(j));
+                const double ratio = errors[j - 1] / errors[j];
+                EXPECT_GT(ratio, 1.7) << errors[j - 1] << " " << errors[j];
+                EXPECT_LT(ratio, 2.6) << errors[j - 1] << " " << errors[j];
+            }
+        }
+}
+
+// Helium at 20 % in a room joined to another by two orifices: tightening the airflow's tolerances
+// makes no result coarser (the step's passes go on towards the coupled solution of the step, and
+// one that stops at the limit keeps its last); a helium door pair whose sums' round-off keeps the
+// airflow from a tight absolute tolerance runs on and says so once.
+TEST_F(DoorRuns, TightAirflowTolerancesMakeNoResultCoarser) {
+    const Gas he{"He", 1, 4.0026, 0};
+    auto orifices = [&](int32_t step) {
+        Building b;
+        b.species = he;
+        b.Ta = 293.15;
+        b.rooms = {{293.15, 0.2}, {293.15, 0}};
+        b.openings = {{1, 2, WINDOW, 0.2}, {1, 2, WINDOW, 2.0}, {2, 0, WINDOW, 1}};
+        b.step = step;
+        b.output = 600;
+        b.end = 3 * 3600;
+        return b;
+    };
+    for (int32_t step : {60, 120, 300, 600}) {
+        SCOPED_TRACE("steps of " + std::to_string(step) + " s");
+        auto with = [&](double rel, double abs, int tsmaxi) {
+            Building b = orifices(step);
+            b.rel = rel;
+            b.abs = abs;
+            b.tsmaxi = tsmaxi;
+            return run(dir, b);
         };
-        const auto before = counted(flips[0] - 1), with = counted(flips[0]);
-        EXPECT_EQ(with.first - before.first, 1);
-        EXPECT_EQ(with.second - before.second, 1) << "passes of step " << flips[0];
-        // Each such step kept the door's regime; none ended by the airflow of its start.
-        long long ended = -1, kept = -1, doors = -1, took = -1;
-        const size_t at = w.log.find(" steps ended by rule");
-        ASSERT_NE(at, std::string::npos) << w.log;
-        const size_t line = w.log.rfind('\n', at) + 1;
-        ASSERT_EQ(std::sscanf(w.log.c_str() + line,
-                              "%lld steps ended by rule, as the airflow did not settle with the concentrations they "
-                              "reached: %lld kept the one-way or two-way flow of their start through %lld doors",
-                              &ended, &kept, &doors),
-                  3)
-            << w.log;
-        const size_t by_start = w.log.find("), ", at);
-        ASSERT_NE(by_start, std::string::npos);
-        ASSERT_EQ(std::sscanf(w.log.c_str() + by_start + 3, "%lld took the airflow", &took), 1) << w.log;
-        EXPECT_EQ(kept, (long long)flips.size()) << w.log;
-        EXPECT_EQ(doors, 1);
-        EXPECT_EQ(took, 0);
-        EXPECT_EQ(ended, kept + took);
+        // The coupled step: passes until nothing moves.
+        const Written coupled = with(1e-12, 1e-15, 500), loose = with(1e-5, 1e-6, 20),
+                      tight = with(1e-10, 1e-13, 20);
+        for (const Written* w : {&coupled, &loose, &tight}) ASSERT_EQ(w->code, 0) << w->log;
+        auto off = [&](const Written& w) {
+            double e = 0;
+            for (size_t k = 0; k < w.C.size(); k++)
+                for (size_t i = 0; i < w.C[k].size(); i++)
+                    e = std::max(e, std::fabs(w.C[k][i] - coupled.C[k][i]));
+            return e / 0.2;
+        };
+        EXPECT_LE(off(tight), std::max(off(loose), 1e-6));
+        EXPECT_LT(off(tight), 1e-5);
+    }
+    Building doors;
+    doors.species = he;
+    doors.rooms = {{298.15, 0.2}, {288.15, 0}};
+    doors.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+    doors.Ta = 288.15;
+    doors.rel = 1e-10;
+    doors.abs = 1e-13;
+    doors.end = 6 * 3600;
+    for (int32_t step : {540, 600}) {
+        SCOPED_TRACE("a helium door pair, steps of " + std::to_string(step) + " s");
+        doors.step = doors.output = step;
+        doors.end = step * 40;
+        const Written w = run(dir, doors);
+        ASSERT_EQ(w.code, 0) << w.log;
+        EXPECT_LE(lines_with(w.log, "round-off"), 1u) << w.log;
+        EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
     }
 }
 

@@ -251,9 +251,9 @@ TEST_F(RunControlHouse, StartAt2400IsTheNextDaysMidnight) {
     EXPECT_TRUE(read_text_file(dir.file("house.sim")) == from_midnight);
 }
 
-// What the solver does in its own way gives no WARNING: density varying during a step (each
-// step's airflow weighs its end's air) and a project without a drawing (the solver saves
-// nothing) get a plain line at most; the project's reference values that differ from the
+// What the solver does in its own way gives no WARNING: density varying during a step (which
+// the steps follow) gets no line at all, a project without a drawing (the solver saves nothing)
+// a plain line at most; the project's reference values that differ from the
 // constants the solver takes are named in one plain line.
 TEST_F(RunControlHouse, WhatTheSolverDoesItsOwnWayIsNoWarning) {
     auto lines_with = [](const std::string& text, const std::string& what) {
@@ -287,7 +287,7 @@ TEST_F(RunControlHouse, WhatTheSolverDoesItsOwnWayIsNoWarning) {
         ASSERT_EQ(run(), 0) << run_log();
         const std::string said = run_log();
         EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
-        EXPECT_EQ(lines_with(said, "density varying during the time step"), (size_t)c.tsdens) << said;
+        EXPECT_EQ(lines_with(said, "density varying"), 0u) << said;
         EXPECT_EQ(lines_with(said, "reference values"), *c.line ? 1u : 0u) << said;
         if (*c.line) EXPECT_NE(said.find(c.line), std::string::npos) << said;
     }

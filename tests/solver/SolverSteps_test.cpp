@@ -351,10 +351,11 @@ TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
 }
 
 // A species that weighs in the air, poured into the living room by a source of 2 g/s: carbon
-// dioxide made non-trace, or water vapour. The density written at an instant is the one of the
-// concentration written at that instant (the airflow of the instant is found again after its
-// contaminant step), not the one of the step before.
-TEST_F(ControlledDuct, TheDensityWrittenAtAnInstantIsThatOfItsConcentrations) {
+// dioxide made non-trace, or water vapour. The density written at an instant is the one the step
+// that ends there moved its species with: without the density varying during the step, that of
+// the concentration written at the instant before; with it, nearer that of the concentration
+// written at the instant than that of the instant before.
+TEST_F(ControlledDuct, TheDensityWrittenAtAnInstantIsTheOneItsStepMovedTheSpeciesWith) {
     const double P = 101325.0, T0 = 293.15, rho_air = P / (SOLVER_R_AIR * T0);
     const struct {
         const char* what;
@@ -370,44 +371,52 @@ TEST_F(ControlledDuct, TheDensityWrittenAtAnInstantIsThatOfItsConcentrations) {
         {"water vapour", "  1 1 0  18.0000", "H2O",
          [](double x, double) { return moist_air_density(293.15, 101325.0, x / (1 - x)); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        replace("  1 1 0  44.0000", c.species);
-        replace_all(" CO2\n", std::string(" ") + c.name + "\n");
-        replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
-        replace(house::NO_SOURCE_ELEMENTS, std::string("1 ! source/sink elements:\n1 ") + c.name +
-                                               " ccf pour\nPour\n 0.002 0 0 0\n-999\n");
-        replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
-                                       "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
-        replace("Jan01 24:00:00  00:05:00 01:00:00", "Jan01 01:00:00  00:05:00 00:05:00");
-        std::string log_text;
-        ASSERT_EQ(run(&log_text), 0) << log_text;
-        const HouseResults r(dir.file("house.sim"));
-        ASSERT_EQ(r.h.nctm, 1);
-        ASSERT_EQ(r.h.dt, 300);
-        ASSERT_TRUE(r.h.zfsave && r.h.zcsave);
-        const int living = 3;  // zone 4's node
-        auto real = [&](int64_t at) {
-            float v = NAN;
-            if (at + 4 <= (int64_t)r.bytes.size()) std::memcpy(&v, r.bytes.data() + at, 4);
-            return (double)v;
-        };
-        double before = 0;
-        for (int step = 1; step <= 12; step++) {
-            SCOPED_TRACE("step " + std::to_string(step));
-            const int64_t at = r.l.data_start + sim_day_offset_of(r.h, r.l, 1) + step * r.l.step + r.l.time_size +
-                               r.h.npathrec * r.l.path_size;
-            const double T = real(at + living * r.l.zone_size + 4), rho = real(at + living * r.l.zone_size + 12);
-            const double x = real(at + (r.h.nnodes - 1) * r.l.zone_size + living * r.l.conc_size + 4);
-            ASSERT_NEAR(T, T0, 1e-3);
-            const double expected = c.density(x, rho_air);
-            EXPECT_NEAR(rho, expected, 2e-7 * expected) << "x " << x;
-            EXPECT_GT(x - before, 2e-4) << "the room fills";
-            before = x;
+    for (const auto& c : cases)
+        for (int tsdens : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (tsdens ? ", density varying" : ", density of the start"));
+            SetUp();
+            if (tsdens) replace("!tsdens relax tsmaxi\n     0", "!tsdens relax tsmaxi\n     1");
+            replace("  1 1 0  44.0000", c.species);
+            replace_all(" CO2\n", std::string(" ") + c.name + "\n");
+            replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+            replace(house::NO_SOURCE_ELEMENTS, std::string("1 ! source/sink elements:\n1 ") + c.name +
+                                                   " ccf pour\nPour\n 0.002 0 0 0\n-999\n");
+            replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
+                                           "  1   4   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+            replace("Jan01 24:00:00  00:05:00 01:00:00", "Jan01 01:00:00  00:05:00 00:05:00");
+            std::string log_text;
+            ASSERT_EQ(run(&log_text), 0) << log_text;
+            const HouseResults r(dir.file("house.sim"));
+            ASSERT_EQ(r.h.nctm, 1);
+            ASSERT_EQ(r.h.dt, 300);
+            ASSERT_TRUE(r.h.zfsave && r.h.zcsave);
+            const int living = 3;  // zone 4's node
+            auto real = [&](int64_t at) {
+                float v = NAN;
+                if (at + 4 <= (int64_t)r.bytes.size()) std::memcpy(&v, r.bytes.data() + at, 4);
+                return (double)v;
+            };
+            double before = real(r.l.data_start + sim_day_offset_of(r.h, r.l, 1) + r.l.time_size +
+                                 r.h.npathrec * r.l.path_size + (r.h.nnodes - 1) * r.l.zone_size +
+                                 living * r.l.conc_size + 4);
+            for (int step = 1; step <= 12; step++) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                const int64_t at = r.l.data_start + sim_day_offset_of(r.h, r.l, 1) + step * r.l.step +
+                                   r.l.time_size + r.h.npathrec * r.l.path_size;
+                const double T = real(at + living * r.l.zone_size + 4),
+                             rho = real(at + living * r.l.zone_size + 12);
+                const double x = real(at + (r.h.nnodes - 1) * r.l.zone_size + living * r.l.conc_size + 4);
+                ASSERT_NEAR(T, T0, 1e-3);
+                const double start = c.density(before, rho_air), end = c.density(x, rho_air);
+                if (tsdens)
+                    EXPECT_LT(std::fabs(rho - end), std::fabs(rho - start)) << "x " << x;
+                else
+                    EXPECT_NEAR(rho, start, 2e-7 * start) << "x " << before;
+                EXPECT_GT(x - before, 2e-4) << "the room fills";
+                before = x;
+            }
+            TearDown();
         }
-        TearDown();
-    }
 }
 
 }  // namespace

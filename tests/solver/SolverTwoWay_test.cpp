@@ -414,28 +414,40 @@ TEST_F(WarmUpstairs, DoorsWriteTheirFlowsEachWayAndTheZonesBalance) {
 
 namespace {
 
-// The sample house with an absolute airflow tolerance far below the rounding of its flows: the
-// run ends with the error line saying so, after more steps than the few that reach round-off.
-TEST(SolverAirflow, ToleranceBelowRoundOffIsNamedInTheError) {
-    TempDir dir;
-    std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
-    text = std::regex_replace(text, std::regex("\\n     1      1     30   1e-05   1e-06 "),
-                              "\n     1      1    100       0   1e-30 ");
-    const std::string prj = dir.file("house.prj");
-    write_text_file(prj, text);
-    FILE* log = std::fopen(dir.file("run.log").c_str(), "w");
-    ASSERT_TRUE(log);
-    const int code = solver_run(prj.c_str(), log);
-    std::fclose(log);
-    const std::string logged = read_text_file(dir.file("run.log"));
-    EXPECT_EQ(code, 2) << logged;
-    EXPECT_NE(logged.find("error: airflow not converged"), std::string::npos) << logged;
-    EXPECT_NE(
-        logged.find(
-            "the tolerance 1e-30 kg/s lies below what double precision reaches for this network (about "),
-        std::string::npos)
-        << logged;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
+// A tolerance below what double precision reaches for the network: the run goes on with the best
+// solution reached and says so once in the log. An airflow stopped far from its tolerance (one
+// Newton step allowed) is still refused, the error naming it.
+TEST(SolverAirflow, ToleranceBelowRoundOffRunsOnWithTheBestSolution) {
+    const struct {
+        const char* what;
+        const char* settings;
+        int code;
+    } cases[] = {
+        {"absolute tolerance 1e-30 kg/s, none relative", "\n     1      1    100       0   1e-30 ", 0},
+        {"one Newton step", "\n     1      1      1   1e-12   1e-12 ", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+        text = std::regex_replace(text, std::regex("\\n     1      1     30   1e-05   1e-06 "), c.settings);
+        const std::string prj = dir.file("house.prj");
+        write_text_file(prj, text);
+        FILE* log = std::fopen(dir.file("run.log").c_str(), "w");
+        ASSERT_TRUE(log);
+        const int code = solver_run(prj.c_str(), log);
+        std::fclose(log);
+        const std::string logged = read_text_file(dir.file("run.log"));
+        EXPECT_EQ(code, c.code) << logged;
+        size_t said = 0;
+        for (size_t at = logged.find("(round-off of the flows' sums)"); at != std::string::npos;
+             at = logged.find("(round-off of the flows' sums)", at + 1))
+            said++;
+        EXPECT_EQ(said, c.code == 0 ? 1u : 0u) << logged;
+        EXPECT_EQ(logged.find("WARNING"), std::string::npos) << logged;
+        EXPECT_EQ(std::filesystem::exists(dir.file("house.sim")), c.code == 0);
+        if (c.code) EXPECT_NE(logged.find("error: airflow not converged"), std::string::npos) << logged;
+    }
 }
 
 }  // namespace
