@@ -361,10 +361,15 @@ std::string Run::resume(const RestartState& s) {
     restart_air_apply(s, &net_);
     // The day's last airflow solution holds at the next instant where its inputs are those of the
     // day's end: its flows follow from its pressures and must balance as a solution does. Else
-    // (its step weighed the air of its start, or the day ended with no solution kept) the next
-    // instant solves anew from its pressures, as the whole run does.
+    // the next instant solves anew from its pressures, as the whole run does: where the air weighs
+    // its species the last step's airflow weighed the air of its start, and a day may end with no
+    // solution kept. Where the air does not, a solution of other inputs comes from no run.
     inputs_.unchanged(net_);
-    if (s.inputs != 0 && inputs_.print() == s.inputs) {
+    const bool same = s.inputs != 0 && inputs_.print() == s.inputs;
+    if (s.inputs != 0 && !same && !air_weighs_species())
+        return s.record +
+               " holds an airflow solution of other inputs than the network's at the end of its day";
+    if (same) {
         const double worst = network_solution_at_pressures(&net_);
         if (!net_.converged && !roundoff_bound(net_, worst)) {
             double largest = 0;
