@@ -45,7 +45,6 @@ DiskKind disk_kind(const char* path) {
     return DISK_FILE;
 }
 
-DiskKind disk_kind_here(const char* path) { return disk_kind(path); }
 
 // A FIFO under Wine has no attributes, and a device name may show those of a file: the handle
 // tells what stands there.
@@ -97,6 +96,12 @@ static bool plain_file_here(const char* path) {
     const std::wstring expected = folder + (folder.back() == L'\\' ? L"" : L"\\") + own;
     return CompareStringOrdinal(file.data(), (int)file.size(), expected.data(), (int)expected.size(), TRUE) ==
            CSTR_EQUAL;
+}
+
+// A file reached through a link (a Unix link under Wine) is the link's.
+DiskKind disk_kind_here(const char* path) {
+    const DiskKind kind = disk_kind(path);
+    return kind == DISK_FILE && !plain_file_here(path) ? DISK_LINK : kind;
 }
 
 // Only a plain file of that name goes: a FIFO (which under Wine shows no attributes) or a link

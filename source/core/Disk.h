@@ -11,7 +11,8 @@ enum DiskKind { DISK_NONE, DISK_FILE, DISK_FOLDER, DISK_LINK, DISK_OTHER };
 // What path names, symbolic links followed: a plain file, a folder, something else (a device, a
 // FIFO); DISK_NONE when nothing is there or it cannot be asked.
 DiskKind disk_kind(const char* path);
-// As disk_kind, but a symbolic link is DISK_LINK and not followed (on Windows as disk_kind).
+// As disk_kind, but a symbolic link is DISK_LINK and not followed (on Windows a file reached
+// through a link, as Wine shows a Unix link, is DISK_LINK).
 DiskKind disk_kind_here(const char* path);
 inline bool disk_exists(const char* path) { return disk_kind(path) != DISK_NONE; }
 // A plain file (links followed).
