@@ -50,10 +50,10 @@ std::string format(const char* f, ...) {
 // A project of rooms, doors and windows on one level (the room of
 // tests/fixtures/project/one_room.prj and its run control around them), one species.
 struct Room {
-    double T;             // K
-    double C0;            // kg/kg of the species at the start
-    bool ramp = false;    // on the temperature schedule 290.85 K at 0:00 to 295.85 K at 24:00
-    double source = 0;    // kg/s of the species
+    double T;           // K
+    double C0;          // kg/kg of the species at the start
+    bool ramp = false;  // on the temperature schedule 290.85 K at 0:00 to 295.85 K at 24:00
+    double source = 0;  // kg/s of the species
 };
 enum { DOOR = 1, WINDOW = 2, FAN = 3 };
 struct Opening {
@@ -71,7 +71,7 @@ struct Building {
     std::vector<Room> rooms;
     std::vector<Opening> openings;
     Gas species;
-    double Ta = 293.15;  // K, steady weather
+    double Ta = 293.15;                             // K, steady weather
     int32_t step = 300, output = 300, end = 86400;  // s
     int tsdens = 1;                                 // the density varies during the step
     int tsmaxi = 20;                                // passes a step at most
@@ -107,12 +107,13 @@ std::string project_text(const Building& b) {
     t = replaced(t, "Jan01 24:00:00  00:05:00 01:00:00 01:00:00",
                  "Jan01 " + hms(b.end) + "  " + hms(b.step) + " " + hms(b.output) + " " + hms(b.output));
     const Gas& s = b.species;
-    t = replaced(t, "0 ! contaminants:\n0 ! species:\n-999\n",
-                 "1 ! contaminants:\n   1\n1 ! species:\n"
-                 "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n" +
-                     format("  1 1 %d %.4f  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  %.4e 1000.000 0 0 0 0 0 "
-                            "%s\nThe species\n-999\n",
-                            s.nontrace, s.molwt, s.outdoor, s.name));
+    t = replaced(
+        t, "0 ! contaminants:\n0 ! species:\n-999\n",
+        "1 ! contaminants:\n   1\n1 ! species:\n"
+        "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n" +
+            format("  1 1 %d %.4f  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  %.4e 1000.000 0 0 0 0 0 "
+                   "%s\nThe species\n-999\n",
+                   s.nontrace, s.molwt, s.outdoor, s.name));
     bool ramp = false, sources = false;
     for (const Room& r : b.rooms) {
         ramp = ramp || r.ramp;
@@ -127,8 +128,9 @@ std::string project_text(const Building& b) {
                      " 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n");
     }
     if (sources)
-        t = replaced(t, "0 ! source/sink elements:\n-999\n",
-                     format("1 ! source/sink elements:\n1 %s ccf source\nSource\n 0.001 0 0 0\n-999\n", s.name));
+        t = replaced(
+            t, "0 ! source/sink elements:\n-999\n",
+            format("1 ! source/sink elements:\n1 %s ccf source\nSource\n 0.001 0 0 0\n-999\n", s.name));
     t = replaced(t, "1 ! flow elements:\n1 23 plr_orfc window\nOpen window, 0.2 m2\n",
                  "3 ! flow elements:\n1 24 dor_door door\nInterior door, two-way flow\n"
                  " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0\n"
@@ -137,18 +139,20 @@ std::string project_text(const Building& b) {
                  " 0.00242222 0.169706 0.5 0.2 0.504627 0.6 30 0 0\n"
                  "3 23 fan_cmf supply\nConstant mass flow\n 0.01 0\n-999\n");
     std::string zones = format("%d ! zones:\n", (int)b.rooms.size()) +
-                         "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n";
-    std::string initial = format("%d ! initial zone concentrations:\n! Z#  %s\n", (int)b.rooms.size(), s.name);
+                        "! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n";
+    std::string initial =
+        format("%d ! initial zone concentrations:\n! Z#  %s\n", (int)b.rooms.size(), s.name);
     std::string css = "! #  z#  e#  s#  c#  mult   CC0  (X, Y, H)min  (X, Y, H)max u\n";
     int placed = 0;
     for (size_t i = 0; i < b.rooms.size(); i++) {
         const Room& r = b.rooms[i];
-        zones += format("%4d  3  %2d   0   0   1   0.000    50 %.3f 0 R%d -1 0 2 0 0 0\n", (int)i + 1, r.ramp ? 1 : 0,
-                        r.T, (int)i + 1);
+        zones += format("%4d  3  %2d   0   0   1   0.000    50 %.3f 0 R%d -1 0 2 0 0 0\n", (int)i + 1,
+                        r.ramp ? 1 : 0, r.T, (int)i + 1);
         initial += format("%4d  %.6e\n", (int)i + 1, r.C0);
         // The element's 0.001 kg/s times the source's multiplier.
         if (r.source > 0)
-            css += format("%3d %3d   1   0   0 %g     0  0 0 0  0 0 0  0\n", ++placed, (int)i + 1, r.source / 0.001);
+            css += format("%3d %3d   1   0   0 %g     0  0 0 0  0 0 0  0\n", ++placed, (int)i + 1,
+                          r.source / 0.001);
     }
     t = replaced(t,
                  "1 ! zones:\n! Z#  f  s#  c#  k#  l#  relHt    Vol  T0  P0  name  clr u..  axs  1-D data:\n"
@@ -156,13 +160,16 @@ std::string project_text(const Building& b) {
                  zones);
     t = replaced(t, "0 ! initial zone concentrations:\n", initial);
     if (placed) t = replaced(t, "0 ! source/sinks:\n", format("%d ! source/sinks:\n", placed) + css);
-    std::string paths = format("%d ! flow paths:\n", (int)b.openings.size()) +
-                        "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
-                        "wazm Fahs Xmax Xmin icn dir u..\n";
+    std::string paths =
+        format("%d ! flow paths:\n", (int)b.openings.size()) +
+        "! P#    f  n#  m#  e#  f#  w#  a#  s#  c#  l#    X       Y      relHt  mult wPset wPmod "
+        "wazm Fahs Xmax Xmin icn dir u..\n";
     for (size_t i = 0; i < b.openings.size(); i++) {
         const Opening& o = b.openings[i];
-        paths += format("%4d    0 %3d %3d %3d   0   0   0   0   0   1   0.000   5.000   %.3f 1 0 0 -1 0 0 0  23  2 0 0 0 0\n",
-                        (int)i + 1, o.from ? o.from : -1, o.to ? o.to : -1, o.element, o.z);
+        paths += format(
+            "%4d    0 %3d %3d %3d   0   0   0   0   0   1   0.000   5.000   %.3f 1 0 0 -1 0 0 0  23  2 0 0 0 "
+            "0\n",
+            (int)i + 1, o.from ? o.from : -1, o.to ? o.to : -1, o.element, o.z);
     }
     const size_t at = t.find("1 ! flow paths:\n");
     const size_t end = t.find("-999\n", at);
@@ -206,7 +213,8 @@ Written run(TempDir& dir, const Building& b) {
         const int64_t conc = paths + h.npathrec * l.path_size + (h.nnodes - 1) * l.zone_size;
         w.flows.emplace_back();
         for (int32_t p = 0; p < h.npathrec; p++)
-            w.flows.back().emplace_back(real(paths + p * l.path_size + 8), real(paths + p * l.path_size + 12));
+            w.flows.back().emplace_back(real(paths + p * l.path_size + 8),
+                                        real(paths + p * l.path_size + 12));
         w.C.emplace_back();
         for (int32_t i = 0; i + 1 < h.nnodes; i++) w.C.back().push_back(real(conc + i * l.conc_size + 4));
         const int64_t zones = paths + h.npathrec * l.path_size;
@@ -246,7 +254,8 @@ TEST_F(DoorRuns, ADoorWithFlowBothWaysAndNoNetFlowMixesItsRooms) {
         EXPECT_NEAR(door.first + door.second, 0, 1e-9);
         // Well mixed through the door, the pair holds the CO2 poured in: B rises by about
         // G dt over the pair's air each step.
-        EXPECT_GT(w.C[k][1] - w.C[k - 1][1], 0.5 * 1e-5 * 300 / (2 * 50 * 1.2)) << w.C[k - 1][1] << " " << w.C[k][1];
+        EXPECT_GT(w.C[k][1] - w.C[k - 1][1], 0.5 * 1e-5 * 300 / (2 * 50 * 1.2))
+            << w.C[k - 1][1] << " " << w.C[k][1];
     }
     EXPECT_GT(both_ways, 250);
 }
@@ -296,9 +305,11 @@ TEST_F(DoorRuns, RoomsWhoseAirWeighsItsSpeciesRunThroughDoorsAtEveryStepLength) 
         {"SF6 2 % beside clean air, both at 15 C, 60 s", pair(sf6, 0.02, 288.15, 288.15, 60, 3600), 0.1},
         {"SF6 2 % beside clean air, both at 15 C, 1 h", pair(sf6, 0.02, 288.15, 288.15, 3600, 86400), 0.1},
         {"helium 2 % beside clean air, both at 15 C, 60 s", pair(he, 0.02, 288.15, 288.15, 60, 3600), 0.1},
-        {"helium 2 % beside clean air, both at 15 C, 10 min", pair(he, 0.02, 288.15, 288.15, 600, 86400), 0.1},
+        {"helium 2 % beside clean air, both at 15 C, 10 min", pair(he, 0.02, 288.15, 288.15, 600, 86400),
+         0.1},
         {"SF6 2 % at 15 C beside clean air at 25 C, 5 min", pair(sf6, 0.02, 288.15, 298.15, 300, 86400), 0.1},
-        {"helium 2 % at 25 C beside clean air at 15 C, 15 min", pair(he, 0.02, 298.15, 288.15, 900, 86400), 0.1},
+        {"helium 2 % at 25 C beside clean air at 15 C, 15 min", pair(he, 0.02, 298.15, 288.15, 900, 86400),
+         0.1},
         {"SF6 5 % supplied into a second room, 10 minutes of 60 s", supplied(sf6, 0.05, 60, 600), 0.1},
         {"SF6 5 % supplied into a second room, 10 minutes of 5 min", supplied(sf6, 0.05, 300, 600), 0.1},
         {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 60 s", floor(3, 1e-4, 0, 60), 0.01},
@@ -633,8 +644,10 @@ std::string day_bytes(const std::string& path, int32_t day) {
 }
 
 // Rooms whose doors carry water vapour run over two days, whole and split at the midnight (day 2
-// from the restart file day 1 wrote): day 2 is the same to the byte. Steps within a day start
-// from the trend of the steps before; a restarted run has none at its midnight.
+// from the restart file day 1 wrote): day 2 is the same to the byte, with the density varying
+// during the step and with the density of the step's start (whose last airflow of a day weighs
+// the air of its last step's start). Steps within a day start from the trend of the steps
+// before; a restarted run has none at its midnight.
 TEST_F(DoorRuns, ASplitRunOfRoomsWithDoorsAndWaterVapourEqualsTheWholeRun) {
     const struct {
         const char* what;
@@ -648,37 +661,40 @@ TEST_F(DoorRuns, ASplitRunOfRoomsWithDoorsAndWaterVapourEqualsTheWholeRun) {
     };
     const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
     const std::string fresh = "      0  Jan01 00:00:00";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Building b = floor_of_rooms(c.n, c.source, c.warmer);
-        b.step = c.step;
-        b.output = std::max<int32_t>(c.step, 300);
-        const std::string text = project_text(b);
-        auto run_days = [&](int first, int last, bool restart) {
-            std::string t = replaced(text, dates,
-                                     "Jan01 00:00:00  Jan0" + std::to_string(first) + " 00:00:00  Jan0" +
-                                         std::to_string(last) + " 24:00:00");
-            if (restart) t = replaced(t, fresh, "      1  Jan0" + std::to_string(first - 1) + " 24:00:00");
-            write_text_file(dir.file("doors.prj"), t);
-            std::remove(dir.file("doors.sim").c_str());
-            FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
-            const int code = f ? solver_run(dir.file("doors.prj").c_str(), f) : -1;
-            if (f) std::fclose(f);
-            return code;
-        };
-        ASSERT_EQ(run_days(1, 2, false), 0) << read_text_file(dir.file("run.log"));
-        const std::string whole = day_bytes(dir.file("doors.sim"), 2);
-        ASSERT_FALSE(whole.empty());
-        ASSERT_EQ(run_days(1, 1, false), 0) << read_text_file(dir.file("run.log"));
-        ASSERT_EQ(run_days(2, 2, true), 0) << read_text_file(dir.file("run.log"));
-        EXPECT_NE(read_text_file(dir.file("run.log")).find("restart from the end of day 1"),
-                  std::string::npos);
-        const std::string split = day_bytes(dir.file("doors.sim"), 2);
-        ASSERT_EQ(split.size(), whole.size());
-        size_t first = 0;
-        while (first < whole.size() && whole[first] == split[first]) first++;
-        EXPECT_EQ(first, whole.size()) << "the first byte that differs";
-    }
+    for (const auto& c : cases)
+        for (int tsdens : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (tsdens ? ", density varying" : ", density of the start"));
+            Building b = floor_of_rooms(c.n, c.source, c.warmer);
+            b.step = c.step;
+            b.output = std::max<int32_t>(c.step, 300);
+            b.tsdens = tsdens;
+            const std::string text = project_text(b);
+            auto run_days = [&](int first, int last, bool restart) {
+                std::string t = replaced(text, dates,
+                                         "Jan01 00:00:00  Jan0" + std::to_string(first) + " 00:00:00  Jan0" +
+                                             std::to_string(last) + " 24:00:00");
+                if (restart)
+                    t = replaced(t, fresh, "      1  Jan0" + std::to_string(first - 1) + " 24:00:00");
+                write_text_file(dir.file("doors.prj"), t);
+                std::remove(dir.file("doors.sim").c_str());
+                FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+                const int code = f ? solver_run(dir.file("doors.prj").c_str(), f) : -1;
+                if (f) std::fclose(f);
+                return code;
+            };
+            ASSERT_EQ(run_days(1, 2, false), 0) << read_text_file(dir.file("run.log"));
+            const std::string whole = day_bytes(dir.file("doors.sim"), 2);
+            ASSERT_FALSE(whole.empty());
+            ASSERT_EQ(run_days(1, 1, false), 0) << read_text_file(dir.file("run.log"));
+            ASSERT_EQ(run_days(2, 2, true), 0) << read_text_file(dir.file("run.log"));
+            EXPECT_NE(read_text_file(dir.file("run.log")).find("restart from the end of day 1"),
+                      std::string::npos);
+            const std::string split = day_bytes(dir.file("doors.sim"), 2);
+            ASSERT_EQ(split.size(), whole.size());
+            size_t first = 0;
+            while (first < whole.size() && whole[first] == split[first]) first++;
+            EXPECT_EQ(first, whole.size()) << "the first byte that differs";
+        }
 }
 
 }  // namespace
@@ -718,7 +734,8 @@ TEST(SolverContaminants, ALinkWhoseFlowsEachWayCancelCarriesAirThroughItsFilter)
         const char* what;
         float efficiency;  // of a constant filter on the door; below 0 none
     };
-    const Case cases[] = {{"no filter", -1}, {"a filter of efficiency 0.5", 0.5f}, {"a filter of efficiency 1", 1}};
+    const Case cases[] = {
+        {"no filter", -1}, {"a filter of efficiency 0.5", 0.5f}, {"a filter of efficiency 1", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NoNetFlow n;
