@@ -140,21 +140,24 @@ TEST(WideNamesAppdata, AnAppdataTheCodePageCannotHoldIsRefusedForTheProgramFolde
 TEST(WideNamesTemp, ATempFolderTheCodePageCannotHoldIsNone) {
     WideNameFolders folders;
     ASSERT_TRUE(folders.ready()) << "the folders could not be made, or Isik is not the narrow form of Işık";
-    const std::wstring saved_tmp = code_page_environment(L"TMP"), saved_temp = code_page_environment(L"TEMP");
-    const auto set = [](const std::wstring& tmp, const std::wstring& temp) {
-        SetEnvironmentVariableW(L"TMP", tmp.empty() ? nullptr : tmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", temp.empty() ? nullptr : temp.c_str());
-    };
-    for (const std::wstring& folder : folders.paths) {
-        SCOPED_TRACE(utf8_of(folder));
-        set(folder, folder);
-        EXPECT_EQ(disk_temp_folder(), "");
-    }
     CodePageFolders held;
     ASSERT_EQ(held.paths.size(), 3u);
-    set(code_page_to_wide(held.paths[2]), code_page_to_wide(held.paths[2]));
+    // TMP and TEMP as given, put back at the end.
+    struct TempSet {
+        std::wstring tmp = code_page_environment(L"TMP"), temp = code_page_environment(L"TEMP");
+        static void set(const std::wstring& tmp, const std::wstring& temp) {
+            SetEnvironmentVariableW(L"TMP", tmp.empty() ? nullptr : tmp.c_str());
+            SetEnvironmentVariableW(L"TEMP", temp.empty() ? nullptr : temp.c_str());
+        }
+        ~TempSet() { set(tmp, temp); }
+    } saved;
+    for (const std::wstring& folder : folders.paths) {
+        SCOPED_TRACE(utf8_of(folder));
+        TempSet::set(folder, folder);
+        EXPECT_EQ(disk_temp_folder(), "");
+    }
+    TempSet::set(code_page_to_wide(held.paths[2]), code_page_to_wide(held.paths[2]));
     EXPECT_EQ(disk_temp_folder(), held.paths[2]);
-    set(saved_tmp, saved_temp);
 }
 
 }  // namespace
