@@ -385,22 +385,25 @@ Misses balance_misses(const Building& b, const Written& w) {
     return m;
 }
 
+// A room with a source beside another through a door, the other open to outdoors by a window,
+// over six hours at steps of `step` s.
+Building door_pair(Gas s, double source, double T_a, double T_b, int32_t step) {
+    Building b;
+    b.species = s;
+    b.Ta = T_b;
+    b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
+    b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
+    b.step = b.output = step;
+    b.end = 6 * 3600;
+    return b;
+}
+
 // Rooms whose doors carry water vapour or SF6, some with steps whose mixing carries a door across
 // its two-way threshold, with the density varying during the step and not: every step's records
 // hold the flows each way and the densities the step moved its species with, so that each zone's
 // species and air balance closes from the results file to its single precision.
 TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
     const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
-    auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
-        Building b;
-        b.species = s;
-        b.Ta = T_b;
-        b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
-        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
-        b.step = b.output = step;
-        b.end = 6 * 3600;
-        return b;
-    };
     auto floor = [](int n, double source, double warmer, int32_t step) {
         Building b = floor_of_rooms(n, source, warmer);
         b.step = b.output = step;
@@ -411,12 +414,12 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
         Building b;
         bool flips;  // a door's regime switches at some step
     } cases[] = {
-        {"water vapour poured into a room at 20 C beside another, 60 s", pair(h2o, 1e-5, 293.15, 293.15, 60),
-         true},
+        {"water vapour poured into a room at 20 C beside another, 60 s",
+         door_pair(h2o, 1e-5, 293.15, 293.15, 60), true},
         {"water vapour poured into a room at 20 C beside another, 5 min",
-         pair(h2o, 1e-5, 293.15, 293.15, 300), true},
+         door_pair(h2o, 1e-5, 293.15, 293.15, 300), true},
         {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min",
-         pair(sf6, 1e-6, 293.15, 293.155, 300), true},
+         door_pair(sf6, 1e-6, 293.15, 293.155, 300), true},
         {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 15 min", floor(3, 1e-4, 1, 900), false},
         {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 1 h", floor(3, 1e-4, 1, 3600), false},
         {"4 x 4 rooms at 20 C, 180 g/h of water each, 30 min", floor(4, 0.05e-3, 0, 1800), false},
@@ -446,26 +449,17 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
 // their last, and the log's one plain line counts them.
 TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsLastPass) {
     const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
-    auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
-        Building b;
-        b.species = s;
-        b.Ta = T_b;
-        b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
-        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
-        b.step = b.output = step;
-        b.end = 6 * 3600;
-        return b;
-    };
     const struct {
         const char* what;
         Building b;
     } cases[] = {
-        {"water vapour poured into a room at 20 C beside another, 60 s", pair(h2o, 1e-5, 293.15, 293.15, 60)},
+        {"water vapour poured into a room at 20 C beside another, 60 s",
+         door_pair(h2o, 1e-5, 293.15, 293.15, 60)},
         {"water vapour poured into a room at 20 C beside another, 5 min",
-         pair(h2o, 1e-5, 293.15, 293.15, 300)},
-        {"SF6 poured into a room at 20 C beside another, 60 s", pair(sf6, 1e-6, 293.15, 293.15, 60)},
+         door_pair(h2o, 1e-5, 293.15, 293.15, 300)},
+        {"SF6 poured into a room at 20 C beside another, 60 s", door_pair(sf6, 1e-6, 293.15, 293.15, 60)},
         {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min",
-         pair(sf6, 1e-6, 293.15, 293.155, 300)},
+         door_pair(sf6, 1e-6, 293.15, 293.155, 300)},
     };
     for (const auto& c : cases)
         for (int tsmaxi : {20, 2}) {
@@ -532,11 +526,11 @@ TEST_F(DoorRuns, ResultsApproachTheContinuousSolutionInProportionToTheStep) {
         Building b;
     } cases[] = {
         {"water vapour poured into a room at 20 C beside another at 21 C (two-way)",
-         pair(h2o, 2e-5, 293.15, 294.15, 0)},
+         door_pair(h2o, 2e-5, 293.15, 294.15, 0)},
         {"SF6 poured into a room a fan supplies, beside another, both at 20 C (one-way for the first 5 "
          "minutes, "
          "then two-way)",
-         fan(pair(sf6, 1e-5, 293.15, 293.15, 0))},
+         fan(door_pair(sf6, 1e-5, 293.15, 293.15, 0))},
     };
     for (const auto& c : cases)
         for (int tsdens : {1, 0}) {
