@@ -256,14 +256,23 @@ void field_refused_note(HWND edit, bool refused) {
 }
 }  // namespace
 
+static bool push_button(HWND w) {
+    char kind[16];
+    if (!w || !GetClassNameA(w, kind, sizeof kind) || lstrcmpiA(kind, "Button") != 0) return false;
+    const LONG style = GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK;
+    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
+}
+
 bool dialog_fields_settle(HWND dialog, HWND to) {
-    // A refusal counts when this settling made it, or when the focus is still where that refusal
-    // sent it (the press of the button that asks for OK took the focus from the field).
+    // A refusal counts when this settling made it, or when the focus is still on the button that
+    // refusal sent it to (its press, asking for OK, took the focus from the field). A refusal on
+    // the way to another field has had its box and its field its earlier value back.
     HWND focus = GetFocus();
     const unsigned before = field_refusals;
     SetFocus(to ? to : dialog);
     HWND refused = field_refused;
-    const bool counts = field_refusals != before || (focus && focus == field_refused_toward);
+    const bool counts =
+        field_refusals != before || (focus && focus == field_refused_toward && push_button(focus));
     if (!refused || !counts || !IsWindow(refused) || !IsChild(dialog, refused)) return true;
     field_refused = nullptr;
     SetFocus(refused);
