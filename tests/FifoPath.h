@@ -85,7 +85,8 @@ inline bool fifo_make(const std::string& path) {
 #endif
 }
 
-// Removes the FIFO at path (which std::filesystem cannot do under Wine: its remove_all spins).
+// Removes the FIFO or symbolic link at path (which std::filesystem cannot do under Wine: its
+// remove_all fails or spins).
 inline void fifo_remove(const std::string& path) {
 #ifdef _WIN32
     fifo_unix_command("Z:\\bin\\rm -f", path, false);
@@ -106,6 +107,19 @@ inline bool symlink_make(const std::string& target, const std::string& path) {
     return symlink(target.c_str(), path.c_str()) == 0;
 #endif
 }
+
+// A symbolic link to the file target for the life of the object; under Wine removed by its Unix
+// name, as std::filesystem's remove_all cannot remove a link there (it fails, or spins when the
+// folder also holds the link's file).
+struct SymlinkAt {
+    std::string path;
+    bool made;
+    SymlinkAt(const std::string& target, std::string at)
+        : path(std::move(at)), made(symlink_make(target, path)) {}
+    ~SymlinkAt() { fifo_remove(path); }
+    SymlinkAt(const SymlinkAt&) = delete;
+    SymlinkAt& operator=(const SymlinkAt&) = delete;
+};
 
 // A FIFO for the life of the object.
 struct FifoAt {

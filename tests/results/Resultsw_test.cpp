@@ -472,13 +472,13 @@ TEST_F(InputFiles, ANamedWpcFileMustExist) {
     EXPECT_EQ(simulation_wpc_check(), 0);
 }
 
-#ifndef _WIN32
 // A WPC path at which stands no plain file (a FIFO, a folder) is refused at once, never waited
-// on; a link to a WPC file is that file. (Under Wine this program does not end yet.)
+// on; a link to a WPC file is that file.
 TEST_F(InputFiles, AWpcPathThatIsNotAPlainFileIsRefused) {
     const std::string wpc = dir.file("site.wpc");
     write_text_file(wpc, "x\n");
-    ASSERT_TRUE(symlink_make(wpc, dir.file("link.wpc")));
+    const SymlinkAt link(wpc, dir.file("link.wpc"));
+    ASSERT_TRUE(link.made);
     std::filesystem::create_directory(dir.file("folder.wpc"));
     FifoAt fifo(dir.file("fifo.wpc"));
     ASSERT_TRUE(fifo.made);
@@ -499,6 +499,5 @@ TEST_F(InputFiles, AWpcPathThatIsNotAPlainFileIsRefused) {
     }
     std::snprintf(wpc_settings.wpc_path, sizeof wpc_settings.wpc_path, "null");
 }
-#endif
 
 }  // namespace
