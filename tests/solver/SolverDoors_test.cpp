@@ -526,11 +526,11 @@ TEST_F(DoorRuns, ResultsApproachTheContinuousSolutionInProportionToTheStep) {
         Building b;
     } cases[] = {
         {"water vapour poured into a room at 20 C beside another at 21 C (two-way)",
-         door_pair(h2o, 2e-5, 293.15, 294.15, 0)},
+         pair(h2o, 2e-5, 293.15, 294.15, 0)},
         {"SF6 poured into a room a fan supplies, beside another, both at 20 C (one-way for the first 5 "
          "minutes, "
          "then two-way)",
-         fan(door_pair(sf6, 1e-5, 293.15, 293.15, 0))},
+         fan(pair(sf6, 1e-5, 293.15, 293.15, 0))},
     };
     for (const auto& c : cases)
         for (int tsdens : {1, 0}) {
