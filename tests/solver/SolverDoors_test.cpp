@@ -507,14 +507,8 @@ TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsLastPass) {
 TEST_F(DoorRuns, ResultsApproachTheContinuousSolutionInProportionToTheStep) {
     const Gas sf6{"SF6", 1, 146.06, 0}, h2o{"H2O", 1, 18.0153, 0.006};
     auto pair = [](Gas s, double source, double T_a, double T_b, int32_t step) {
-        Building b;
-        b.species = s;
-        b.Ta = T_b;
-        b.rooms = {{T_a, s.outdoor, false, source}, {T_b, s.outdoor}};
-        b.openings = {{1, 2, DOOR, 0}, {2, 0, WINDOW, 1}};
-        b.step = step;
+        Building b = door_pair(s, source, T_a, T_b, step);
         b.output = 1200;
-        b.end = 6 * 3600;
         return b;
     };
     auto fan = [](Building b) {
