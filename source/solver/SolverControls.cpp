@@ -830,14 +830,26 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
         std::snprintf(b, sizeof b, "%g", x);
         return std::string(b);
     };
+    // Whole seconds in full (a second off a day's start shows).
+    auto seconds = [&text](double x) {
+        if (!(std::fabs(x) < 1e15 && x == std::floor(x))) return text(x);
+        char b[32];
+        std::snprintf(b, sizeof b, "%.0f", x);
+        return std::string(b);
+    };
     auto mark = [](double x) { return x == 0 || x == 1; };
     const std::string cut = "fewer values of the controls' state than the model's control nodes have";
     double stepped = 0, last_t = 0;
     if (!take(&stepped) || !take(&last_t)) return cut;
     if (!mark(stepped)) return "the controls' step mark " + text(stepped) + ", not 0 or 1";
-    if (!(last_t >= 0 && last_t <= clock))
-        return "the controls' clock " + text(last_t) + " s, not within 0 s and the record's clock " +
-               text(clock) + " s";
+    // The controls step at every instant whose airflow is solved, the record's own among them:
+    // their last step lies within the record's day (from the run's clock 0 on a first day that
+    // began earlier).
+    const double day_start = std::max(0.0, clock - 86400);
+    if (!(last_t >= day_start && last_t <= clock))
+        return "the controls' clock " + seconds(last_t) + " s, not within " + seconds(day_start) +
+               " s, where " + (clock > 86400 ? "the record's day" : "the run's clock") +
+               " began, and the record's clock " + seconds(clock) + " s";
     std::vector<NodeState> state = run.state;
     std::vector<double> outs = run.out;
     std::vector<NodeMemory> memories = run.memories;

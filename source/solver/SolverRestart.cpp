@@ -94,6 +94,17 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
         if (kind == CSE_BLS && !(value <= FLT_MAX))
             return "a surface concentration of " + real_text(value) + " kg/kg of " + who +
                    ", beyond single precision";
+        // Each step moves the surface toward k times its zone's concentration, from the source's
+        // initial one: a run keeps it within the larger of that and k times single precision.
+        if (kind == CSE_BLS && e->data) {
+            const auto* d = static_cast<const BlsData*>(e->data);
+            const double most = std::max((double)css->CC0, (double)d->k * FLT_MAX) * (1 + 1e-6);
+            if (d->k > 0 && d->mass > 0 && !(value <= most))
+                return "a surface concentration of " + real_text(value) + " kg/kg of " + who +
+                       ", beyond what its initial concentration of " + real_text(css->CC0) +
+                       " kg/kg, its partition coefficient of " + real_text(d->k) +
+                       " and air within single precision allow";
+        }
         (*m)[SourceKey{(int32_t)number, e}] = value;
     }
     return "";

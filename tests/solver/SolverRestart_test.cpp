@@ -55,13 +55,23 @@ struct SplitHouse : HouseText {
         *log_text = read_text_file(dir.file("run.log"));
         return code;
     }
-    // Runs day 2 from a restart file of these bytes: it runs (no error), or it is refused with
-    // exit 2 and "error: the restart file <path>" followed by error, and writes no results.
-    void run_from_restart(const std::string& bytes, const char* error) {
+    // A PI controller (its setpoint a constant) opens the kitchen window.
+    void pi_window() {
+        replace(house::NO_CONTROL_NODES,
+                "2 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+                "  1 set   1 0 0   0   0 error\nConstant value\n 0.5\n"
+                "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n-999\n");
+        replace("   5    0  -1   3   3   0   0   0   1   0   1",
+                "   5    0  -1   3   3   0   0   0   1   2   1");
+    }
+    // Runs the day `day` (2 unless given) from a restart file of these bytes: it runs (no
+    // error), or it is refused with exit 2 and "error: the restart file <path>" followed by
+    // error, and writes no results.
+    void run_from_restart(const std::string& bytes, const char* error, int day = 2) {
         std::string log_text;
         write_text_file(dir.file("house.rst"), bytes);
         std::filesystem::remove(dir.file("house.sim"));
-        const int code = run(2, 2, true, &log_text);
+        const int code = run(day, day, true, &log_text);
         if (!error) {
             EXPECT_EQ(code, 0) << log_text;
             return;
@@ -259,10 +269,7 @@ struct RestartBytes {
 // Damaged copies of a good restart file of days 1 and 2: each is refused before the run begins,
 // with an error naming the file and what is wrong with it.
 TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
-    replace(house::NO_CONTROL_NODES,
-            "2 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant value\n 0.5\n"
-            "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n-999\n");
-    replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
+    pi_window();
     std::string log_text;
     ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
     const std::string good = file_bytes(dir.file("house.rst"));
@@ -400,8 +407,8 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          [](RestartBytes& f) { f.put(f.held(1, f.section(1, 2) + 1), 1e300); },
          ": its record 1 (day 1) holds the controls' step mark 1e+300, not 0 or 1"},
         {"a negative controls' clock", [](RestartBytes& f) { f.put(f.held(1, f.section(1, 2) + 2), -1.0); },
-         ": its record 1 (day 1) holds the controls' clock -1 s, not within 0 s and the record's clock 86400 "
-         "s"},
+         ": its record 1 (day 1) holds the controls' clock -1 s, not within 0 s, where the run's clock "
+         "began, and the record's clock 86400 s"},
         {"a switch state of 1e300", control(3, 5, 1e300),
          ": its record 1 (day 1) holds control node 4 (band)'s switch state 1e+300, not 0 or 1"},
         {"a start mark of -1e300", control(1, 1, -1e300),
@@ -422,13 +429,21 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          "clock began on day 1 at 0 s, or whole years more)"},
         {"clocks a whole year later, as a run restarted over a year writes them",
          [](RestartBytes& f) {
-             f.put(f.clock(1), 86400.0 * 366);
-             f.put(f.clock(2), 86400.0 * 367);
+             for (int r = 1; r <= 2; r++) {
+                 f.put(f.clock(r), 86400.0 * (365 + r));
+                 f.put(f.held(r, f.section(r, 2) + 2), 86400.0 * (365 + r));
+             }
          },
          nullptr},
         {"a surface concentration of 1e300", held(4, 1e300),
          ": its record 1 (day 1) holds a surface concentration of 1e+300 kg/kg of placed source/sink 1, "
          "beyond single precision"},
+        {"a surface concentration of 3e38, more than the zone's air within single precision leaves on a "
+         "surface of partition coefficient 0.5",
+         held(4, 3e38),
+         ": its record 1 (day 1) holds a surface concentration of 3e+38 kg/kg of placed source/sink 1, "
+         "beyond what its initial concentration of 0.01 kg/kg, its partition coefficient of 0.5 and air "
+         "within single precision allow"},
         {"a start of the run's clock on day 0", [](RestartBytes& f) { f.put<int32_t>(60, 0); },
          " holds the start of its run's clock on day 0 at 0 s, not an instant of the year"},
         {"a count of slopes other than the links'",
@@ -467,6 +482,60 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
         RestartBytes file(good);
         c.damage(file);
         run_from_restart(file.bytes, c.error);
+    }
+}
+
+// The controls' clock is the time of their last step, which a run takes at every instant whose
+// airflow it solves, the day's end among them: a record's is taken from the start of its day
+// (the run's clock 0 on the run's first day) to the record's clock, and refused outside it,
+// named with the record. Runs split at midnight, started at noon and restarted again write the
+// record's clock and are taken.
+TEST_F(SplitHouse, AControlsClockOutsideItsRecordsDayIsRefused) {
+    pi_window();
+    std::string log_text;
+    ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
+    const std::string good = file_bytes(dir.file("house.rst"));
+    auto controls_clock = [](const RestartBytes& f, int r) { return f.held(r, f.section(r, 2) + 2); };
+    const RestartBytes written(good);
+    for (int r = 1; r <= 2; r++) EXPECT_EQ(written.get<double>(controls_clock(written, r)), 86400.0 * r);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string day2 = ": its record 2 (day 2) holds the controls' clock ";
+    const std::string within2 =
+        " s, not within 86400 s, where the record's day began, and the record's clock 172800 s";
+    const struct {
+        const char* what;
+        int record;  // the run restarts from it
+        double clock;
+        std::string error;  // "": the run goes on from it
+    } cases[] = {
+        {"0 s, the run's start", 2, 0, day2 + "0" + within2},
+        {"1e-303 s", 2, 1e-303, day2 + "1e-303" + within2},
+        {"a second before the run's start", 2, -1, day2 + "-1" + within2},
+        {"NaN", 2, nan, day2 + "NaN" + within2},
+        {"a second before the record's day began", 2, 86399, day2 + "86399" + within2},
+        {"a second after the record's clock", 2, 172801, day2 + "172801" + within2},
+        {"1e300 s", 2, 1e300, day2 + "1e+300" + within2},
+        {"exactly the record's day's start", 2, 86400, ""},
+        {"as written, the record's clock", 2, 172800, ""},
+        {"0 s on the first day", 1, 0, ""},
+        {"1e-303 s on the first day", 1, 1e-303, ""},
+        {"a second after the first record's clock", 1, 86401,
+         ": its record 1 (day 1) holds the controls' clock 86401 s, not within 0 s, where the run's clock "
+         "began, and the record's clock 86400 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartBytes file(good);
+        file.put(controls_clock(file, c.record), c.clock);
+        run_from_restart(file.bytes, c.error.empty() ? nullptr : c.error.c_str(), c.record + 1);
+    }
+    // A run started at noon ends its first day at 43,200 s of its clock; restarted twice.
+    ASSERT_EQ(run(1, 1, false, &log_text, "12:00:00"), 0) << log_text;
+    for (int day = 2; day <= 3; day++) {
+        const RestartBytes f(file_bytes(dir.file("house.rst")));
+        EXPECT_EQ(f.get<double>(controls_clock(f, 1)), 43200.0 + 86400.0 * (day - 2));
+        EXPECT_EQ(f.get<double>(controls_clock(f, 1)), f.get<double>(f.clock(1)));
+        ASSERT_EQ(run(day, day, true, &log_text), 0) << log_text;
     }
 }
 
@@ -694,6 +763,21 @@ TEST_F(YearEndOffice, ASplitRunEqualsTheWholeRunByteForByte) {
         }
         TearDown();
     }
+}
+
+// A controlled run split at the year's end: the restart file's controls' clock is the record's
+// (a day of the run's clock), and the run from it writes the whole run's Jan 1 byte for byte.
+TEST_F(YearEndOffice, AControlledRunSplitAtTheYearsEndTakesItsControlsClock) {
+    pi_window();
+    std::string log_text;
+    ASSERT_EQ(run_days(365, 1, 0, &log_text), 0) << log_text;
+    const std::string whole = day_bytes(1);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_EQ(run_days(365, 365, 0, &log_text), 0) << log_text;
+    const RestartBytes f(file_bytes(dir.file("house.rst")));
+    EXPECT_EQ(f.get<double>(f.held(1, f.section(1, 2) + 2)), 86400.0);
+    ASSERT_EQ(run_days(1, 1, 365, &log_text), 0) << log_text;
+    EXPECT_EQ(first_difference(whole, day_bytes(1)), "");
 }
 
 // A run that starts at noon writes its first day's end at 43,200 s of its clock, and a run
