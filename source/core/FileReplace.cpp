@@ -2,6 +2,7 @@
 #include "core/FileReplace.h"
 
 #include <algorithm>
+#include <set>
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -312,11 +313,10 @@ static std::string set_keep(const std::string& aside, const std::string& target)
 // stands aside is put back, and the earlier file of one that is there is kept beside it (the
 // next commit would remove it at its aside name); what was done is added to `done`. true when
 // no earlier file is left aside.
-static bool set_put_back(const std::string& journal, const std::vector<std::string>& paths,
+static bool set_put_back(const std::string& lead, const std::vector<std::string>& paths,
                          std::vector<std::string>* done) {
     bool ok = true;
     std::string target;
-    const std::string lead = "the commit journal " + journal + " could not be read: ";
     for (const std::string& p : paths) {
         if (!real_file(p, &target)) continue;
         const std::string aside = aside_of(target);
@@ -338,6 +338,51 @@ static bool set_put_back(const std::string& journal, const std::vector<std::stri
     return ok;
 }
 
+// The folders of two paths are one: spelt alike, or leading to one folder.
+static bool folders_same(const std::string& a, const std::string& b) {
+    const std::string x = disk_parent_folder(a), y = disk_parent_folder(b);
+    return x == y || disk_same_file(x.empty() ? "." : x.c_str(), y.empty() ? "." : y.c_str());
+}
+
+// The caller's files of a journal read whole, by their names as the file system compares them
+// (the folder may be spelt otherwise), into `known`: "" when the journal is one a commit of
+// them wrote, else what no commit writes (a file named twice or outside the journal's folder, an
+// earlier file aside that it does not name, a new file it says is in place missing).
+static std::string journal_known(const std::string& journal, const std::string& state,
+                                 std::vector<SetItem>* items, const std::vector<std::string>& paths,
+                                 std::vector<SetItem>* known) {
+    std::set<std::string> names;
+    for (const SetItem& i : *items) {
+        if (!folders_same(i.path, journal)) return "names " + i.path + ", a file outside its folder";
+        if (!names.insert(file_name_of(i.path)).second) return "names " + file_name_of(i.path) + " twice";
+    }
+    std::vector<bool> taken(paths.size());
+    for (SetItem& i : *items) {
+        const auto same = [&](const std::string& p) {
+            return disk_names_same(file_name_of(p), file_name_of(i.path));
+        };
+        const auto at = std::find_if(paths.begin(), paths.end(), same);
+        if (at == paths.end()) continue;
+        // Spelt otherwise (on Windows, in another case).
+        const size_t k = (size_t)(at - paths.begin());
+        if (taken[k]) return "names " + file_name_of(*at) + " twice";
+        taken[k] = true;
+        if (!real_file(*at, &i.target)) continue;
+        i.path = *at;
+        if (state == "done" && i.fresh && disk_kind_here(i.target.c_str()) == DISK_NONE)
+            return "says " + i.target + " is in place, where no file is";
+        known->push_back(i);
+    }
+    std::string target;
+    for (const std::string& p : paths) {
+        if (!real_file(p, &target) || !plain_file(aside_of(target))) continue;
+        const auto named = [&](const SetItem& i) { return i.had && i.target == target; };
+        if (std::none_of(known->begin(), known->end(), named))
+            return "does not name the earlier file " + aside_of(target) + " set aside";
+    }
+    return "";
+}
+
 // The mend; with `scratch`, the scratch files of paths go too (not while a set of them commits).
 static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch,
                     std::vector<std::string>* done) {
@@ -345,27 +390,18 @@ static int set_mend(const std::string& journal, const std::vector<std::string>& 
     std::vector<SetItem> items, known;
     int left = 0;
     if (plain_file(journal)) {
-        const JournalRead read = journal_read(journal, &state, &items);
-        if (read == JOURNAL_READ) {
-            // Only the caller's files, by their names as the file system compares them (the
-            // folder may be spelt otherwise).
-            for (SetItem& i : items) {
-                const auto same = [&](const std::string& p) {
-                    return disk_names_same(file_name_of(p), file_name_of(i.path));
-                };
-                const auto at = std::find_if(paths.begin(), paths.end(), same);
-                if (at == paths.end() || !real_file(*at, &i.target)) continue;
-                i.path = *at;
-                known.push_back(i);
-            }
+        std::string fault = "could not be read";
+        if (journal_read(journal, &state, &items) == JOURNAL_READ)
+            fault = journal_known(journal, state, &items, paths, &known);
+        const std::string lead = "the commit journal " + journal + " " + fault + ": ";
+        if (fault.empty()) {
             if (!(state == "done" ? set_finish(known) : set_undo(known))) left = 1;
-        } else if (!set_put_back(journal, paths, done)) {
+        } else if (!set_put_back(lead, paths, done)) {
             // Whether the commit was finished is not known: no file is left missing.
             left = 1;
         }
         if (!left && !set_remove(journal)) left = 1;
-        if (read != JOURNAL_READ && done)
-            done->push_back("the commit journal " + journal + " could not be read: " + (left ? "kept" : "removed"));
+        if (!fault.empty() && done) done->push_back(lead + (left ? "kept" : "removed"));
     }
     if (plain_file(journal + ".tmp")) set_remove(journal + ".tmp");
     std::string target;

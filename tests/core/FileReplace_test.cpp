@@ -382,8 +382,8 @@ TEST_F(SetCommit, TheMendTouchesOnlyTheCallersFiles) {
 }
 
 // A journal whose names differ from the caller's in their case only: on Windows they are the
-// same files and the killed commit is undone or finished; elsewhere they are other files and
-// nothing of the caller's is touched.
+// same files and the killed commit is undone or finished; elsewhere they are other files, and
+// the caller's earlier files aside, which the journal does not name, are kept.
 TEST_F(SetCommit, TheMendComparesTheJournalsNamesAsTheFileSystemDoes) {
 #ifdef _WIN32
     const bool same = true;
@@ -415,13 +415,16 @@ TEST_F(SetCommit, TheMendComparesTheJournalsNamesAsTheFileSystemDoes) {
         EXPECT_EQ(file_replace_set_mend(journal(), {dir.file("a.out"), dir.file("b.out"), dir.file("c.out")}),
                   0);
         EXPECT_FALSE(fs::exists(journal()));
+        const bool fresh = std::string(c.state) == "done";
         if (!same) {
-            EXPECT_TRUE(fs::exists(dir.file("a.out.old.tmp")));
-            EXPECT_TRUE(fs::exists(dir.file("b.out.old.tmp")));
+            // The earlier files aside are none the journal names: they are kept, not left for
+            // the next commit to remove.
+            EXPECT_EQ(read_text_file(dir.file(fresh ? "a.out.old" : "a.out")), "old a\n");
+            EXPECT_EQ(read_text_file(dir.file("b.out.old")), "old b\n");
             EXPECT_EQ(read_text_file(dir.file("b.out")), "new b\n");
+            expect_no_scratch();
             continue;
         }
-        const bool fresh = std::string(c.state) == "done";
         EXPECT_EQ(read_text_file(dir.file("a.out")), fresh ? "new a\n" : "old a\n");
         EXPECT_EQ(read_text_file(dir.file("b.out")), fresh ? "new b\n" : "old b\n");
         EXPECT_EQ(fs::exists(dir.file("c.out")), fresh);
@@ -559,6 +562,65 @@ TEST_F(SetCommit, ADamagedJournalLosesNoEarlierFile) {
         }
     }
 }
+// Journals no commit writes, though they read whole: one that names a file twice (the second
+// time in another folder too), a file outside its folder, fewer earlier files than stand aside,
+// or a new file in place that is missing. Each decides nothing: once mended every earlier file
+// is at its name or kept beside it as <file>.old (none left aside for the next commit to remove),
+// the file of the other folder stays, and the mend names what is wrong with the journal.
+TEST_F(SetCommit, ACraftedJournalLosesNoEarlierFile) {
+    TempDir other;
+    const std::string a = dir.file("a.out"), b = dir.file("b.out"), c = dir.file("c.out"),
+                      d = dir.file("d.out");
+    struct Case {
+        std::string journal, fault;
+    };
+    const Case cases[] = {
+        {"undo\n11 " + a + "\n01 " + other.file("a.out") + "\nend 2\n",
+         "names " + other.file("a.out") + ", a file outside its folder"},
+        {"undo\n11 " + a + "\n11 " + b + "\n01 " + c + "\n01 " + a + "\n10 " + d + "\nend 5\n",
+         "names a.out twice"},
+        {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\n11 " + b + "\nend 5\n",
+         "names b.out twice"},
+        {"done\n11 " + other.file("a.out") + "\nend 1\n",
+         "names " + other.file("a.out") + ", a file outside its folder"},
+        {"undo\nend 0\n", "does not name the earlier file " + a + ".old.tmp set aside"},
+        {"done\nend 0\n", "does not name the earlier file " + a + ".old.tmp set aside"},
+        {"undo\n11 " + b + "\n01 " + c + "\n10 " + d + "\nend 3\n",
+         "does not name the earlier file " + a + ".old.tmp set aside"},
+        {"undo\n01 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\nend 4\n",
+         "does not name the earlier file " + a + ".old.tmp set aside"},
+        {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\nend 4\n",
+         "says " + a + " is in place, where no file is"},
+    };
+    const std::map<std::string, std::string> earlier = {
+        {"a.out", "old a\n"}, {"b.out", "old b\n"}, {"d.out", "old d\n"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.journal);
+        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
+        // Killed after b.out and c.out came in: a.out, b.out and d.out aside.
+        write_text_file(dir.file("a.out.old.tmp"), "old a\n");
+        write_text_file(dir.file("b.out.old.tmp"), "old b\n");
+        write_text_file(dir.file("b.out"), "new b\n");
+        write_text_file(dir.file("c.out"), "new c\n");
+        write_text_file(dir.file("d.out.old.tmp"), "old d\n");
+        write_text_file(other.file("a.out"), "outside\n");
+        write_text_file(journal(), k.journal);
+        std::vector<std::string> done;
+        EXPECT_EQ(file_replace_set_mend(journal(), paths(), &done), 0);
+        const auto after = folder_files(dir);
+        for (const auto& [name, text] : earlier) {
+            const bool kept = (after.count(name) && after.at(name) == text) ||
+                              (after.count(name + ".old") && after.at(name + ".old") == text);
+            EXPECT_TRUE(kept) << name;
+        }
+        for (const auto& f : after) EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+        EXPECT_FALSE(after.count("x.commit"));
+        EXPECT_EQ(read_text_file(other.file("a.out")), "outside\n");
+        ASSERT_FALSE(done.empty());
+        EXPECT_EQ(done.back(), "the commit journal " + journal() + " " + k.fault + ": removed");
+    }
+}
+
 // A folder at the name a file goes aside to, or at the journal's scratch: the commit fails
 // before any file moves, naming the folder, and every file stays as it was.
 TEST_F(SetCommit, AFolderAtAnAsideOrJournalScratchNameIsNamed) {

@@ -480,30 +480,45 @@ TEST_F(RunFiles, AProjectPathTooLongForTheRunsFilesIsRefused) {
     }
 }
 
-// A journal that cannot be read (damaged) beside a killed run's earlier files set aside: the
-// next run puts back each earlier file that is missing, says so in its log, and restarts from
-// the restart file put back.
+// A journal that cannot be read (damaged), or one no commit writes (naming no file while files
+// stand aside, or the results file twice, the second time in another folder), beside a killed
+// run's earlier files set aside: the next run puts back each earlier file that is missing, says
+// so in its log with what is wrong with the journal, and restarts from the restart file put
+// back; the file of the other folder stays.
 TEST_F(RunSet, AJournalThatCannotBeReadLeavesNoEarlierFileAside) {
     earlier();
     namespace fs = std::filesystem;
-    for (const char* name : {"house.sim", "house.rst", "house.ebw"})
-        fs::rename(dir.file(name), dir.file(std::string(name) + ".old.tmp"));
-    write_text_file(dir.file("house.commit"), "undo\n11 " + dir.file("house.sim"));
-    text = next;
-    ASSERT_EQ(run(), 0) << run_log;
-    for (const char* name : {"house.sim", "house.rst", "house.ebw"}) {
-        const std::string line = "WARNING: the commit journal " + dir.file("house.commit") +
-                                 " could not be read: " + dir.file(name) + " put back from " +
-                                 dir.file(std::string(name) + ".old.tmp") + "\n";
-        EXPECT_NE(run_log.find(line), std::string::npos) << line << run_log;
+    TempDir other;
+    const std::string sim = dir.file("house.sim"), journal = dir.file("house.commit");
+    const struct {
+        std::string text, fault;
+    } cases[] = {
+        {"undo\n11 " + sim, "could not be read"},
+        {"undo\nend 0\n", "does not name the earlier file " + sim + ".old.tmp set aside"},
+        {"undo\n11 " + sim + "\n01 " + other.file("house.sim") + "\nend 2\n",
+         "names " + other.file("house.sim") + ", a file outside its folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        for (const char* name : {"house.sim", "house.rst", "house.ebw"})
+            fs::rename(dir.file(name), dir.file(std::string(name) + ".old.tmp"));
+        write_text_file(journal, c.text);
+        write_text_file(other.file("house.sim"), "outside\n");
+        text = next;
+        ASSERT_EQ(run(), 0) << run_log;
+        const std::string lead = "WARNING: the commit journal " + journal + " " + c.fault + ": ";
+        for (const char* name : {"house.sim", "house.rst", "house.ebw"}) {
+            const std::string line =
+                lead + dir.file(name) + " put back from " + dir.file(std::string(name) + ".old.tmp") + "\n";
+            EXPECT_NE(run_log.find(line), std::string::npos) << line << run_log;
+        }
+        EXPECT_NE(run_log.find(lead + "removed\n"), std::string::npos) << run_log;
+        EXPECT_NE(run_log.find("restart from the end of day 1"), std::string::npos) << run_log;
+        for (const auto& f : files()) EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(read_text_file(other.file("house.sim")), "outside\n");
     }
-    EXPECT_NE(run_log.find("WARNING: the commit journal " + dir.file("house.commit") +
-                           " could not be read: removed\n"),
-              std::string::npos)
-        << run_log;
-    EXPECT_NE(run_log.find("restart from the end of day 1"), std::string::npos) << run_log;
-    for (const auto& f : files()) EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
-    EXPECT_FALSE(fs::exists(dir.file("house.commit")));
 }
 
 // A folder at a name the run writes through (a file's scratch, the name its earlier file goes
