@@ -247,6 +247,15 @@ struct SetCommit : FileReplaceTest {
     }
     // Whether the set's files are the new ones (a.out tells).
     bool fresh() { return read_text_file(dir.file("a.out")) == "new a\n"; }
+    // The folder as a commit killed after b.out came in left it: a.out and d.out aside, b.out
+    // new beside its earlier file aside.
+    void killed_after_b() {
+        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
+        write_text_file(dir.file("a.out.old.tmp"), "old a\n");
+        write_text_file(dir.file("b.out.old.tmp"), "old b\n");
+        write_text_file(dir.file("b.out"), "new b\n");
+        write_text_file(dir.file("d.out.old.tmp"), "old d\n");
+    }
 };
 
 // Counts the steps of a commit; the step numbered `at` fails, or (with `stop`) ends the process
@@ -451,14 +460,9 @@ TEST_F(SetCommit, AJournalThatDoesNotReadWholePutsBackTheMissingFiles) {
     };
     for (const std::string& text : damages) {
         SCOPED_TRACE(text);
-        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
-        // Killed after b.out came in: a.out and d.out aside, b.out new beside its earlier file,
-        // and a file of the name the earlier b.out would be kept by.
-        write_text_file(dir.file("a.out.old.tmp"), "old a\n");
-        write_text_file(dir.file("b.out.old.tmp"), "old b\n");
-        write_text_file(dir.file("b.out"), "new b\n");
+        // And a file of the name the earlier b.out would be kept by.
+        killed_after_b();
         write_text_file(dir.file("b.out.old"), "the user's\n");
-        write_text_file(dir.file("d.out.old.tmp"), "old d\n");
         write_text_file(journal(), text);
         std::vector<std::string> done;
         EXPECT_EQ(file_replace_set_mend(journal(), paths(), &done), 0);
@@ -596,13 +600,9 @@ TEST_F(SetCommit, ACraftedJournalLosesNoEarlierFile) {
         {"a.out", "old a\n"}, {"b.out", "old b\n"}, {"d.out", "old d\n"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.journal);
-        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
-        // Killed after b.out and c.out came in: a.out, b.out and d.out aside.
-        write_text_file(dir.file("a.out.old.tmp"), "old a\n");
-        write_text_file(dir.file("b.out.old.tmp"), "old b\n");
-        write_text_file(dir.file("b.out"), "new b\n");
+        // And c.out come in.
+        killed_after_b();
         write_text_file(dir.file("c.out"), "new c\n");
-        write_text_file(dir.file("d.out.old.tmp"), "old d\n");
         write_text_file(other.file("a.out"), "outside\n");
         write_text_file(journal(), k.journal);
         std::vector<std::string> done;
