@@ -842,14 +842,11 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
     double stepped = 0, last_t = 0;
     if (!take(&stepped) || !take(&last_t)) return cut;
     if (!mark(stepped)) return "the controls' step mark " + text(stepped) + ", not 0 or 1";
-    // The controls step at every instant whose airflow is solved, the record's own among them:
-    // their last step lies within the record's day (from the run's clock 0 on a first day that
-    // began earlier).
-    const double day_start = std::max(0.0, clock - 86400);
-    if (!(last_t >= day_start && last_t <= clock))
-        return "the controls' clock " + seconds(last_t) + " s, not within " + seconds(day_start) +
-               " s, where " + (clock > 86400 ? "the record's day" : "the run's clock") +
-               " began, and the record's clock " + seconds(clock) + " s";
+    // The controls step at every instant whose inputs are set, the record's own among them: their
+    // last step is the record's instant.
+    if (!(last_t == clock))
+        return "the controls' clock " + seconds(last_t) + " s, not the record's clock " + seconds(clock) +
+               " s, at which they step last";
     std::vector<NodeState> state = run.state;
     std::vector<double> outs = run.out;
     std::vector<NodeMemory> memories = run.memories;

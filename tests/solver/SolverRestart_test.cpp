@@ -407,8 +407,8 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
          [](RestartBytes& f) { f.put(f.held(1, f.section(1, 2) + 1), 1e300); },
          ": its record 1 (day 1) holds the controls' step mark 1e+300, not 0 or 1"},
         {"a negative controls' clock", [](RestartBytes& f) { f.put(f.held(1, f.section(1, 2) + 2), -1.0); },
-         ": its record 1 (day 1) holds the controls' clock -1 s, not within 0 s, where the run's clock "
-         "began, and the record's clock 86400 s"},
+         ": its record 1 (day 1) holds the controls' clock -1 s, not the record's clock 86400 s, at which "
+         "they step last"},
         {"a switch state of 1e300", control(3, 5, 1e300),
          ": its record 1 (day 1) holds control node 4 (band)'s switch state 1e+300, not 0 or 1"},
         {"a start mark of -1e300", control(1, 1, -1e300),
@@ -486,8 +486,7 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
 }
 
 // The controls' clock is the time of their last step, which a run takes at every instant whose
-// airflow it solves, the day's end among them: a record's is taken from the start of its day
-// (the run's clock 0 on the run's first day) to the record's clock, and refused outside it,
+// inputs it sets, the day's end among them: a record's is its own clock, and any other is refused,
 // named with the record. Runs split at midnight, started at noon and restarted again write the
 // record's clock and are taken.
 TEST_F(SplitHouse, AControlsClockOutsideItsRecordsDayIsRefused) {
@@ -500,8 +499,7 @@ TEST_F(SplitHouse, AControlsClockOutsideItsRecordsDayIsRefused) {
     for (int r = 1; r <= 2; r++) EXPECT_EQ(written.get<double>(controls_clock(written, r)), 86400.0 * r);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string day2 = ": its record 2 (day 2) holds the controls' clock ";
-    const std::string within2 =
-        " s, not within 86400 s, where the record's day began, and the record's clock 172800 s";
+    const std::string within2 = " s, not the record's clock 172800 s, at which they step last";
     const struct {
         const char* what;
         int record;  // the run restarts from it
@@ -515,13 +513,15 @@ TEST_F(SplitHouse, AControlsClockOutsideItsRecordsDayIsRefused) {
         {"a second before the record's day began", 2, 86399, day2 + "86399" + within2},
         {"a second after the record's clock", 2, 172801, day2 + "172801" + within2},
         {"1e300 s", 2, 1e300, day2 + "1e+300" + within2},
-        {"exactly the record's day's start", 2, 86400, ""},
+        {"exactly the record's day's start", 2, 86400, day2 + "86400" + within2},
+        {"a second before the record's clock", 2, 172799, day2 + "172799" + within2},
         {"as written, the record's clock", 2, 172800, ""},
-        {"0 s on the first day", 1, 0, ""},
-        {"1e-303 s on the first day", 1, 1e-303, ""},
+        {"0 s on the first day", 1, 0,
+         ": its record 1 (day 1) holds the controls' clock 0 s, not the record's clock 86400 s, at which they "
+         "step last"},
         {"a second after the first record's clock", 1, 86401,
-         ": its record 1 (day 1) holds the controls' clock 86401 s, not within 0 s, where the run's clock "
-         "began, and the record's clock 86400 s"},
+         ": its record 1 (day 1) holds the controls' clock 86401 s, not the record's clock 86400 s, at which "
+         "they step last"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
