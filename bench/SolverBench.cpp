@@ -47,7 +47,8 @@
 //
 // Sources through doors: the whole run of the floors above with a source in every room (water
 // vapour of 10 and 180 g/h, SF6 of 1e-4 kg/s), steps of 5 minutes over a day, in two buildings
-// (doors between the rooms of a row; doors between all neighbours), with the density varying
+// (doors between the rooms of a row and an exhaust fan at each row's end; doors between all
+// neighbours and a window at each row's end), with the density varying
 // during the step (tsdens 1) and with the density of the step's start (tsdens 0), and the day
 // stepped as a run that solves the airflow once a step does it (one airflow solution and one
 // contaminant step a step, nothing written). It prints the passes a step and the steps at the
@@ -1009,7 +1010,8 @@ DoorRun door_once(const std::string& path) {
 
 // The whole runs of floors of 1,000 rooms with a source in every room (water vapour of 10 and 180
 // g/h, SF6 of 1e-4 kg/s), steps of 5 minutes over a day, in two buildings: doors between the rooms
-// of a row, and doors between all neighbours. Each with the density varying during the step
+// of a row (an exhaust fan at each row's end), and doors between all neighbours (a window at each
+// row's end). Each with the density varying during the step
 // (tsdens 1) and with the density of the step's start (tsdens 0), and the day stepped as a run
 // that solves the airflow once a step does it; the best of alternating runs. True when every
 // target is met: tsdens 1 at most 2x tsdens 0 with at most 1 % of its steps at the limit of

@@ -541,7 +541,7 @@ long long steps_at_limit(const std::string& log) {
 // The continuous solution of a building's run, for reference: the rooms' concentrations at every
 // output step from fully implicit substeps of `sub` s, each iterated until the densities it moved
 // the species with agree with those of the concentrations it reached to 1e-12, its doors held in
-// the regimes of the substep's start, its airflow solved to 1e-10 of the largest flow.
+// the regimes of the substep's start, its airflow solved to 1e-9 of the largest flow.
 std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int32_t sub) {
     std::vector<std::vector<double>> out;
     write_text_file(dir.file("reference.prj"), project_text(b));
@@ -549,8 +549,8 @@ std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int
     EXPECT_EQ(project_read(dir.file("reference.prj").c_str(), nullptr), 0);
     Network net;
     network_build(&net);
-    net.settings.rel_tolerance = 1e-10;
-    net.settings.abs_tolerance = 1e-13;
+    net.settings.rel_tolerance = 1e-9;
+    net.settings.abs_tolerance = 1e-12;
     network_steady_outdoor(&net);
     network_conditions(&net, 1, 0);
     const size_t rooms = b.rooms.size();
@@ -566,7 +566,10 @@ std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int
         for (const SolverNode& n : net.nodes) start.push_back(n.C);
         for (int pass = 0;; pass++) {
             network_airflow(&net);
-            EXPECT_TRUE(net.converged) << t;
+            if (!net.converged) {
+                ADD_FAILURE() << "the reference's airflow at " << t << " s does not converge";
+                return out;
+            }
             for (size_t i = 0; i + 1 < net.nodes.size(); i++) net.nodes[i].C = start[i];
             EXPECT_TRUE(network_contaminant_step(&net, sub, t));
             double worst = 0;
@@ -658,6 +661,12 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
          }(),
          {3, 4}},
     };
+    // A floor whose rooms share a temperature and pour the same vapour in, doors between all
+    // neighbours: doors sit at their threshold all day.
+    Building floor = floor_of_rooms(4, 0.05e-3, 0);
+    floor.step = floor.output = 300;
+    floor.end = 3 * 3600;
+    cases.push_back({"4 x 4 rooms at 20 C, 180 g/h of water each, 5 min", floor});
     const int32_t steps[] = {60, 300, 900, 3600, 3600, 900};
     for (unsigned seed = 1; seed <= 6; seed++)
         cases.push_back({"random door network " + std::to_string(seed) + ", " +
