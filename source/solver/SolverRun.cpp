@@ -524,9 +524,52 @@ bool Run::contaminant_step(int32_t day, int32_t time) {
 }
 
 // The relative difference at which the densities a step moved its species with agree with those
-// of the concentrations it reached: the airflow's relative tolerance, at most 1e-4.
+// of the concentrations it reached: ten times the airflow's relative tolerance, at most 1e-4.
 double density_tolerance(const AirflowSettings& set) {
-    return std::min(1e-4, std::max(set.rel_tolerance, 1e-13));
+    return std::min(1e-4, std::max(10 * set.rel_tolerance, 1e-13));
+}
+
+// The passes before that an update of the densities draws on.
+constexpr size_t MEMORY = 6;
+
+// The weights g that make sum_j g_j columns[j] closest to `target` (least squares, by the normal
+// equations with a little of each diagonal added); none without columns.
+std::vector<double> least_squares(const std::vector<std::vector<double>>& columns, const std::vector<double>& target) {
+    const size_t m = columns.size();
+    std::vector<double> a(m * m, 0.0), g(m, 0.0);
+    for (size_t j = 0; j < m; j++) {
+        for (size_t k = 0; k <= j; k++) {
+            double s = 0;
+            for (size_t i = 0; i < target.size(); i++) s += columns[j][i] * columns[k][i];
+            a[j * m + k] = a[k * m + j] = s;
+        }
+        double s = 0;
+        for (size_t i = 0; i < target.size(); i++) s += columns[j][i] * target[i];
+        g[j] = s;
+    }
+    for (size_t j = 0; j < m; j++) a[j * m + j] *= 1 + 1e-10;
+    // Elimination of the small symmetric system; a column the others already give drops out.
+    for (size_t j = 0; j < m; j++) {
+        const double pivot = a[j * m + j];
+        if (!(pivot > 0)) {
+            for (size_t k = 0; k < m; k++) a[j * m + k] = a[k * m + j] = 0;
+            a[j * m + j] = 1;
+            g[j] = 0;
+            continue;
+        }
+        for (size_t r = j + 1; r < m; r++) {
+            const double f = a[r * m + j] / pivot;
+            for (size_t k = j; k < m; k++) a[r * m + k] -= f * a[j * m + k];
+            g[r] -= f * g[j];
+        }
+    }
+    for (size_t j = m; j-- > 0;) {
+        double s = g[j];
+        for (size_t k = j + 1; k < m; k++) s -= a[j * m + k] * g[k];
+        g[j] = s / a[j * m + j];
+        if (!std::isfinite(g[j])) g[j] = 0;
+    }
+    return g;
 }
 
 // The step iterates its airflow and its air's densities within the door regimes of its start:
@@ -536,9 +579,10 @@ double density_tolerance(const AirflowSettings& set) {
 // moves the species with it from the step's start; the step holds at the first pass whose
 // densities agree with those of the concentrations it reached (density_tolerance), and at the
 // run control's limit of passes keeps the last. The next pass moves the densities toward those
-// reached by a factor that starts at the run control's relaxation and follows the passes'
-// differences (Aitken's), so that a contracting map settles in few passes. The first pass takes
-// the densities of the start's concentrations moved as the step before's moved (see Trend).
+// reached by the run control's relaxation factor, less the combination of the last passes'
+// moves that best cancels the difference they leave (Anderson's multisecant update), so that
+// modes the doors make stiff settle in few passes too. The first pass takes the densities of
+// the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     // The step's start: concentrations, sources and filters.
@@ -578,7 +622,9 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
         for (size_t i = 0; i < nn; i++) rho[i] += trend_.reached[i] - trend_.start[i];
     const int limit = std::max(2, (int)run_control.tsmaxi);
     const double tolerance = density_tolerance(net_.settings);
-    double factor = run_control.tsrelax;
+    const double relax = run_control.tsrelax;
+    std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
+    std::vector<double> rho_before;
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
         if (pass > 1) restart();
@@ -601,20 +647,28 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             limited.density = std::max(limited.density, std::isfinite(worst) ? worst : HUGE_VAL);
             break;
         }
-        // Aitken's factor from the change of the differences between the last two passes.
+        // The next densities: relaxed toward those reached, less the combination of the last
+        // passes' changes that best cancels the difference (Anderson's multisecant update).
         if (!off_before.empty()) {
-            double along = 0, square = 0;
-            for (size_t i = 0; i < nn; i++) {
-                const double change = off[i] - off_before[i];
-                along += off_before[i] * change;
-                square += change * change;
+            if (moves.size() == MEMORY) {
+                moves.erase(moves.begin());
+                changes.erase(changes.begin());
             }
-            const double next = -factor * along / square;
-            if (square > 0 && std::isfinite(next)) factor = std::max(-4.0, std::min(4.0, next));
-            if (factor == 0) factor = run_control.tsrelax;
+            moves.emplace_back(nn);
+            changes.emplace_back(nn);
+            for (size_t i = 0; i < nn; i++) {
+                moves.back()[i] = rho[i] - rho_before[i];
+                changes.back()[i] = off[i] - off_before[i];
+            }
         }
         off_before = off;
-        for (size_t i = 0; i < nn; i++) rho[i] += factor * off[i];
+        rho_before = rho;
+        const std::vector<double> gamma = least_squares(changes, off);
+        for (size_t i = 0; i < nn; i++) {
+            double next = rho[i] + relax * off[i];
+            for (size_t j = 0; j < gamma.size(); j++) next -= gamma[j] * (moves[j][i] + relax * changes[j][i]);
+            rho[i] = next;
+        }
     }
     trend_.day = day;
     trend_.time = time;
