@@ -713,7 +713,8 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
                 const long long limited = steps_at_limit(w.log), count = solver_weighed_steps - s0;
                 EXPECT_EQ(count, b.end / b.step);
                 EXPECT_LE(limited * 100, count) << w.log;
-                if (limited == 0) EXPECT_LE(density_disagreement(b, w), 1e-4);
+                // Within 1e-4, and the records' single precision.
+                if (limited == 0) EXPECT_LE(density_disagreement(b, w), 1e-4 + 1e-6);
                 EXPECT_LE((double)(solver_weighed_passes - p0) / count, 4.0);
                 // The limit raised to 60 passes changes nothing.
                 b.tsmaxi = 60;
