@@ -58,6 +58,9 @@ struct Shape {
     double water = 0;      // kg/s: above 0, the first species is water vapour, each room's source gives this
     double sf6 = 0;  // kg/s: above 0 (and no water), the first species is non-trace SF6, a source per room
     int tsdens = 0;  // the run control's density varying during the time step
+    // Doors between the rooms of neighbouring rows too, in place of cracks, and a window at the
+    // end of each row in a contaminant run too (no exhaust fans).
+    bool doors_all = false;
 };
 
 // The project around the drawing: three species, the flow and duct elements the drawing
@@ -274,7 +277,8 @@ CellCode wall_joint(int i, int j, int nr, int nc) {
 }
 
 // Draws nr x nc rooms on the current level with their zones, a door or window in each right
-// wall (in a contaminant run an exhaust fan for the window), a crack in each top wall, in each
+// wall (in a contaminant run an exhaust fan for the window, but with doors_all), a crack in each
+// top wall (with doors_all a door between rooms), in each
 // room (with sources) a source, and (with ducts) two terminals fed through a junction.
 void level_draw(const Shape& s) {
     const int nr = s.nr, nc = s.nc;
@@ -290,7 +294,7 @@ void level_draw(const Shape& s) {
     sketch_zones_fill(0, 0);
     FlowElement* door = element_named(afe_list, "door");
     FlowElement* crack = element_named(afe_list, "crack");
-    FlowElement* window = element_named(afe_list, s.ctm_end > 0 ? "exhaust" : "window");
+    FlowElement* window = element_named(afe_list, s.ctm_end > 0 && !s.doors_all ? "exhaust" : "window");
     sheet_duct_element = element_named(dfe_list, "supply");
     for (int i = 0; i < nr; i++)
         for (int j = 0; j < nc; j++) {
@@ -305,7 +309,7 @@ void level_draw(const Shape& s) {
             path_new_at_cursor(nullptr);
             icon_layer[top][left + 3] = CELL_PATH_SMALL;
             at(top, left + 3);
-            sheet_path_element = crack;
+            sheet_path_element = s.doors_all && i > 0 ? door : crack;
             path_new_at_cursor(nullptr);
             if (s.sources) {
                 icon_layer[top + 2][left + 2] = CELL_SOURCE;

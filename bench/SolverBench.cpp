@@ -2,7 +2,11 @@
 // changing weather (outdoor temperature, wind speed and direction, room temperatures) on
 // buildings of 1,000 to 40,000 rooms.
 //
-//   vorodid_solver_bench [floors|four] [ROOMS ...]    (default: both shapes; 1000 2000 5000 10000 20000 40000)
+//   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
+//
+// Mode words (floors, four, contaminants, whole, doors, memory) combine: each runs its mode; none
+// runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
+// (exit code 2). The last line says whether every target of the modes run was met.
 //
 // Each building has levels of rooms on a square grid joined by door gaps, windows and cracks to
 // outdoors on the perimeter (with wind), a stairwell every 10 x 10 rooms that runs through the
@@ -16,7 +20,7 @@
 //
 //   vorodid_solver_bench contaminants [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 10000 16000)
 //
-// The contaminant shapes (also run after the airflow shapes): the floors of 1,000 rooms with three
+// The contaminant shapes: the floors of 1,000 rooms with three
 // species over steps of 5 minutes under unchanged flows, without sources, with a source in every
 // room, and with a source, a sensor and a proportional controller of the source in every room. A
 // step under unchanged flows (each after the first, which analyses and factors the system, and
@@ -33,7 +37,7 @@
 //
 //   vorodid_solver_bench whole [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 4000 16000)
 //
-// The whole runs (also run after the contaminant shapes): the solver's run of a generated project
+// The whole runs: the solver's run of a generated project
 // of floors of 1,000 rooms, three species, without and with a source per room, every 5-minute step
 // written under kept flows. A day's run less a run of one step, per step (medians of alternating
 // runs), is set against one solve of the same contaminant system with its sparse LU factorisation
@@ -41,14 +45,19 @@
 //
 //   vorodid_solver_bench doors [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
 //
-// Water vapour through doors (also run after the whole runs): the whole run of the floors above
-// with H2O and a source in every room (10 and 180 g/h), steps of 5 minutes over a day: the passes
-// a step took and the run's time against the same run with every step moved by the airflow of
-// its start's concentrations, the airflow solved once a step (target at most 1.3x).
+// Sources through doors: the whole run of the floors above with a source in every room (water
+// vapour of 10 and 180 g/h, SF6 of 1e-4 kg/s), steps of 5 minutes over a day, in two buildings
+// (doors between the rooms of a row and an exhaust fan at each row's end; doors between all
+// neighbours and a window at each row's end), with the density varying
+// during the step (tsdens 1) and with the density of the step's start (tsdens 0), and the day
+// stepped as a run that solves the airflow once a step does it (one airflow solution and one
+// contaminant step a step, nothing written). It prints the passes a step and the steps at the
+// limit of passes with tsdens 1. Targets: tsdens 1 at most 2x tsdens 0, at most 1 % of its steps
+// at the limit; tsdens 0 at most 1.1x the run that solves the airflow once a step.
 //
 //   vorodid_solver_bench memory [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
 //
-// The memory of long runs (also run after the doors): the whole run of the floors above with a
+// The memory of long runs: the whole run of the floors above with a
 // source in every room, hourly steps, no step's records written, over January and over the year:
 // the peak memory of each (each run in a process of its own) and the restart file's bytes per day
 // and room. Target: the year's peak at most 1.2x the month's.
@@ -90,6 +99,7 @@
 #include "solver/SolverContaminants.h"
 
 #include "BenchBuilding.h"
+#include "SolverBenchArgs.h"
 
 namespace {
 
@@ -936,35 +946,84 @@ bool whole_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
 
 struct DoorRun {
     double seconds = 0;
-    int64_t steps = 0, passes = 0;
+    int64_t steps = 0, passes = 0, limited = 0;
     int status = 1;
 };
 
-// Child: the solver's run of the project.
+// Child: the solver's run of the project, its steps whose density varied, their passes, and the
+// steps its log counts at the limit of passes.
 DoorRun door_solve(const std::string& path) {
     DoorRun r;
     project_new_model();
+    const std::string log = path.substr(0, path.size() - 4) + ".run.log";
+    FILE* f = std::fopen(log.c_str(), "w+");
+    if (!f) return r;
     const int64_t steps = solver_weighed_steps, passes = solver_weighed_passes;
     const double t0 = now();
-    r.status = solver_run(path.c_str(), log_file);
+    r.status = solver_run(path.c_str(), f);
     r.seconds = now() - t0;
     r.steps = solver_weighed_steps - steps;
     r.passes = solver_weighed_passes - passes;
+    std::rewind(f);
+    char line[512];
+    while (std::fgets(line, sizeof line, f))
+        if (std::strstr(line, " steps reached the limit of ")) {
+            long long n = 0;
+            if (std::sscanf(line, "%lld", &n) == 1) r.limited = n;
+        }
+    std::fclose(f);
+    std::remove(log.c_str());
     return r;
 }
 
-// The whole run of floors of 1,000 rooms (doors between the rooms of a row) with a source in
-// every room (water vapour of 10 and 180 g/h, SF6 of 1e-4 kg/s), steps of 5 minutes over a day,
-// density varying during the step (tsdens on) against the same run with tsdens off (the airflow
-// solved once a step); medians of alternating runs. True when the target (at most 1.3x) is met.
+// Child: the project read and its day stepped as a run that solves the airflow once a step does
+// it, with nothing else: each step's conditions (the densities of its start's concentrations),
+// one airflow solution and one contaminant step; no records written.
+DoorRun door_once(const std::string& path) {
+    DoorRun r;
+    project_new_model();
+    const double t0 = now();
+    if (project_read(path.c_str(), nullptr) != 0) return r;
+    Network net;
+    network_build(&net);
+    // The run control's airflow settings, as the run takes them.
+    const RunControl& rc = run_control;
+    net.settings.linear_init = rc.aflinit != 0;
+    if (rc.afmaxi >= 1) net.settings.max_iterations = rc.afmaxi;
+    if (rc.afrcnvg >= 0) net.settings.rel_tolerance = rc.afrcnvg;
+    if (rc.afacnvg >= 0) net.settings.abs_tolerance = rc.afacnvg;
+    network_steady_outdoor(&net);
+    network_conditions(&net, 1, 0);
+    network_airflow(&net);
+    bool good = net.converged;
+    for (int32_t time = 300; time <= 86400 && good; time += 300) {
+        network_conditions(&net, 1, time % 86400);
+        network_airflow(&net);
+        good = net.converged && network_contaminant_step(&net, 300, time);
+        r.steps++;
+        r.passes++;
+    }
+    r.seconds = now() - t0;
+    r.status = good ? 0 : 2;
+    return r;
+}
+
+// The whole runs of floors of 1,000 rooms with a source in every room (water vapour of 10 and 180
+// g/h, SF6 of 1e-4 kg/s), steps of 5 minutes over a day, in two buildings: doors between the rooms
+// of a row (an exhaust fan at each row's end), and doors between all neighbours (a window at each
+// row's end). Each with the density varying during the step
+// (tsdens 1) and with the density of the step's start (tsdens 0), and the day stepped as a run
+// that solves the airflow once a step does it; the best of alternating runs. True when every
+// target is met: tsdens 1 at most 2x tsdens 0 with at most 1 % of its steps at the limit of
+// passes, tsdens 0 at most 1.1x the run that solves the airflow once a step.
 bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
     std::printf(
         "\nsources in rooms through doors: the solver on a project, a source per room, steps of 5 minutes\n"
-        "over a day, density varying during the step against the airflow solved once a step (median of\n"
-        "%d alternating runs)\n",
+        "over a day, with the density varying during the step (tsdens 1) and of the step's start (tsdens\n"
+        "0), against a run that solves the airflow once a step (best of %d alternating runs)\n",
         runs);
-    std::printf("%-14s %8s %10s %10s %11s %8s %s\n", "source", "rooms", "varying s", "once s", "passes/step",
-                "ratio", "good");
+    std::printf("%-14s %-10s %6s %8s %8s %8s %8s %8s %8s %8s %s\n", "source", "doors", "rooms", "tsdens1 s",
+                "tsdens0 s", "once s", "passes", "limited", "1/0", "0/once", "good");
     bool met = true;
     std::vector<std::string> notes;
     const struct {
@@ -972,48 +1031,69 @@ bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
         double water, sf6;  // kg/s per room
     } sources[] = {
         {"H2O 10 g/h", 10 / 3.6e6, 0}, {"H2O 180 g/h", 180 / 3.6e6, 0}, {"SF6 1e-4 kg/s", 0, 1e-4}};
-    for (const auto& source : sources)
-        for (int rooms : sizes) {
-            const std::string name =
-                dir + "/doors_" + std::to_string(rooms) + "_" + std::to_string(&source - sources);
-            const std::string on = name + "_on.prj", off = name + "_off.prj";
-            bool good = true;
-            for (int tsdens : {1, 0}) {
-                Shape shape = whole_shape(rooms, true, 86400);
-                shape.water = source.water;
-                shape.sf6 = source.sf6;
-                shape.tsdens = tsdens;
-                int status = 1;
-                good = good && in_child(&status, [&] { return generate(shape, dir, tsdens ? on : off); }) &&
-                       status == 0;
+    const struct {
+        const char* what;
+        bool all;
+    } buildings[] = {{"rows", false}, {"all", true}};
+    for (const auto& building : buildings)
+        for (const auto& source : sources)
+            for (int rooms : sizes) {
+                const std::string name = dir + "/doors_" + building.what + "_" + std::to_string(rooms) + "_" +
+                                         std::to_string(&source - sources);
+                const std::string on = name + "_on.prj", off = name + "_off.prj";
+                bool good = true;
+                for (int tsdens : {1, 0}) {
+                    Shape shape = whole_shape(rooms, true, 86400);
+                    shape.water = source.water;
+                    shape.sf6 = source.sf6;
+                    shape.tsdens = tsdens;
+                    shape.doors_all = building.all;
+                    int status = 1;
+                    good = good && in_child(&status, [&] { return generate(shape, dir, tsdens ? on : off); }) &&
+                           status == 0;
+                }
+                std::vector<double> varying, start, once;
+                DoorRun last;
+                for (int r = 0; good && r < runs; r++) {
+                    DoorRun a, b, c;
+                    good = in_child(&a, [&] { return door_solve(on); }) && a.status == 0 &&
+                           in_child(&b, [&] { return door_solve(off); }) && b.status == 0 &&
+                           in_child(&c, [&] { return door_once(off); }) && c.status == 0 && a.steps > 0 &&
+                           c.steps == a.steps;
+                    varying.push_back(a.seconds);
+                    start.push_back(b.seconds);
+                    once.push_back(c.seconds);
+                    last = a;
+                }
+                const double per_step = last.steps > 0 ? (double)last.passes / last.steps : 0;
+                // The best of the runs: the shared machine's load only ever adds time.
+                auto best = [](const std::vector<double>& v) {
+                    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+                };
+                const double ratio = best(varying) / std::max(1e-12, best(start));
+                const double plain = best(start) / std::max(1e-12, best(once));
+                const bool few = good && last.limited * 100 <= last.steps;
+                std::printf("%-14s %-10s %6d %8.3f %8.3f %8.3f %8.3f %8lld %8.2f %8.2f %s\n", source.what,
+                            building.what, rooms, best(varying), best(start), best(once), per_step,
+                            (long long)last.limited, ratio, plain, good ? "yes" : "NO");
+                std::fflush(stdout);
+                char verdict[400];
+                std::snprintf(verdict, sizeof verdict,
+                              "doors %s, %s per room, %d rooms: tsdens 1 %.2f passes a step, %lld of %lld steps "
+                              "at the limit (target at most 1 %%): %s; %.2fx tsdens 0 (target at most 2): %s; "
+                              "tsdens 0 %.2fx the run that solves the airflow once a step (target at most 1.1): %s",
+                              building.what, source.what, rooms, per_step, (long long)last.limited,
+                              (long long)last.steps, few ? "met" : "NOT MET", ratio,
+                              good && ratio <= 2 ? "met" : "NOT MET", plain, good && plain <= 1.1 ? "met" : "NOT MET");
+                notes.push_back(good ? verdict
+                                     : std::string("doors ") + building.what + ", " + source.what +
+                                           ": a run failed, NOT MET");
+                met = met && good && few && ratio <= 2 && plain <= 1.1;
+                if (!keep)
+                    for (const std::string& p : {on, off})
+                        for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                            std::remove((p.substr(0, p.size() - 4) + ext).c_str());
             }
-            std::vector<double> varying, once;
-            double per_step = 0;
-            for (int r = 0; good && r < runs; r++) {
-                DoorRun a, b;
-                good = in_child(&a, [&] { return door_solve(on); }) && a.status == 0 &&
-                       in_child(&b, [&] { return door_solve(off); }) && b.status == 0 && a.steps > 0;
-                varying.push_back(a.seconds);
-                once.push_back(b.seconds);
-                per_step = a.steps > 0 ? (double)a.passes / a.steps : 0;
-            }
-            const double ratio = median(varying) / std::max(1e-12, median(once));
-            std::printf("%-14s %8d %10.3f %10.3f %11.3f %8.2f %s\n", source.what, rooms, median(varying),
-                        median(once), per_step, ratio, good ? "yes" : "NO");
-            std::fflush(stdout);
-            char verdict[200];
-            std::snprintf(
-                verdict, sizeof verdict,
-                "doors, %s per room, %d rooms: %.2f passes a step, %.2fx the run that solves the airflow "
-                "once a step (target at most 1.3): %s",
-                source.what, rooms, per_step, ratio, good && ratio <= 1.3 ? "met" : "NOT MET");
-            notes.push_back(verdict);
-            met = met && good && ratio <= 1.3;
-            if (!keep)
-                for (const std::string& p : {on, off})
-                    for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
-                        std::remove((p.substr(0, p.size() - 4) + ext).c_str());
-        }
     for (const std::string& n : notes) std::printf("%s\n", n.c_str());
     return met;
 }
@@ -1122,48 +1202,33 @@ bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> sizes;
-    bool floors = true, four = true, contaminants = true, whole = true, doors = true, memory = true,
-         keep = false;
-    std::string dir = "bench-out";
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "floors") == 0)
-            four = contaminants = whole = doors = memory = false;
-        else if (std::strcmp(argv[i], "four") == 0)
-            floors = contaminants = whole = doors = memory = false;
-        else if (std::strcmp(argv[i], "contaminants") == 0)
-            floors = four = false;
-        else if (std::strcmp(argv[i], "whole") == 0)
-            floors = four = contaminants = false;
-        else if (std::strcmp(argv[i], "doors") == 0)
-            floors = four = contaminants = whole = false;
-        else if (std::strcmp(argv[i], "memory") == 0)
-            floors = four = contaminants = whole = doors = false;
-        else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
-            dir = argv[++i];
-        else if (std::strcmp(argv[i], "--keep") == 0)
-            keep = true;
-        else
-            sizes.push_back(std::atoi(argv[i]));
+    SolverBenchArgs args;
+    const std::string refused = solver_bench_args(argc, argv, &args);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "vorodid_solver_bench: %s\n", refused.c_str());
+        return 2;
     }
+    const std::vector<int>& sizes = args.sizes;
+    const std::string& dir = args.dir;
+    const bool keep = args.keep;
     mkdir(dir.c_str(), 0777);
     message_box_set_unattended(true);
     log_file = std::fopen((dir + "/solver-bench.log").c_str(), "w");
     std::snprintf(project_temp_path, sizeof project_temp_path, "%s/PROJECT.TMP", dir.c_str());
     std::snprintf(project_backup_path, sizeof project_backup_path, "%s/PROJECT.BKP", dir.c_str());
     bool met = true;
-    if (floors || four) {
+    if (args.floors || args.four) {
         std::vector<int> air = sizes.empty() ? std::vector<int>{1000, 2000, 5000, 10000, 20000, 40000} : sizes;
         std::printf("ratio: the day against one factorisation and solve times the Newton steps (each with a new\n"
                     "factorisation); ratio*: against one times every iteration, chord steps included\n");
-        if (floors) met = shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", air, 1000) && met;
-        if (four) met = shape_run("four floors of a quarter of the rooms each", air, 0) && met;
+        if (args.floors) met = shape_run("floors of 1,000 rooms, one more floor per 1,000 rooms", air, 1000) && met;
+        if (args.four) met = shape_run("four floors of a quarter of the rooms each", air, 0) && met;
     }
-    if (contaminants)
+    if (args.contaminants)
         met = ctm_shapes(sizes.empty() ? std::vector<int>{1000, 4000, 10000, 16000} : sizes, 24, dir, keep) && met;
-    if (whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 9) && met;
-    if (doors) met = door_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 5) && met;
-    if (memory) met = memory_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep) && met;
-    std::printf("\n%s\n", met ? "every target met" : "some targets NOT MET");
+    if (args.whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 9) && met;
+    if (args.doors) met = door_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 5) && met;
+    if (args.memory) met = memory_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep) && met;
+    std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

@@ -67,6 +67,7 @@ struct alignas(64) SolverLink {
     const Filter* filter;
     int32_t kind;    // SolverLinkKind
     int32_t number;  // path or duct number, or the junction's number
+    int32_t regime;  // of a one-opening door: DoorRegime
     double z;                    // m, elevation where the two sides' pressures are compared
     const FlowElement* element;  // paths and ducts
     const WeekSchedule* schedule;  // dimensionless, scales the flow
@@ -249,13 +250,24 @@ void network_link_flow(const Network& net, SolverLink& l);
 const FlowElement* element_acting(const FlowElement* e);
 // Whether a path's element is a two-way flow element (dor_door, dor_pl2).
 bool element_two_way(const FlowElement* e);
+// How a one-opening door decides between its power law and flow both ways: by the densities of
+// its sides at each evaluation, or held one way or both ways whatever they are.
+enum DoorRegime : int32_t { DOOR_BY_DENSITIES = 0, DOOR_ONE_WAY = 1, DOOR_TWO_WAY = 2 };
+// The regime the air of a door's sides gives it (DOOR_ONE_WAY or DOOR_TWO_WAY); DOOR_BY_DENSITIES
+// for an element that is not a one-opening door.
+int32_t two_way_regime(const FlowElement* e, double rho_from, double rho_to, double T_from, double T_to);
+// Holds every door of the network in the regime its sides' air gives it as the nodes stand, or
+// with `hold` false lets the densities decide again.
+void network_door_regimes_hold(Network* net, bool hold);
 // Net mass flow from -> to through a two-way element for the pressure difference dP0 at the
 // opening's bottom and the air of both sides (density, viscosity, temperature), with its
 // derivative for dP0; `back` gets the part flowing to -> from (< 0) when air passes both ways,
 // else 0. A single opening passes air both ways when the densities differ by at least what its
-// minimum temperature difference gives at the pair's mean temperature.
+// minimum temperature difference gives at the pair's mean temperature, or where `regime` holds it
+// so (DoorRegime).
 double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
-                    double mu_to, double T_from, double T_to, double* dflow, double* back);
+                    double mu_to, double T_from, double T_to, double* dflow, double* back,
+                    int32_t regime = DOOR_BY_DENSITIES);
 // The flows a link carries: its flow, or the flow each way of a link with flow both ways.
 // Returns their count (1 or 2).
 inline int link_flow_parts(const SolverLink& l, double part[2]) {

@@ -211,8 +211,24 @@ static bool two_way_densities(double dt_min, double T_from, double T_to, double 
     return std::fabs(rho_from - rho_to) >= rho_t * dt_min / span;
 }
 
+int32_t two_way_regime(const FlowElement* e, double rho_from, double rho_to, double T_from, double T_to) {
+    e = element_acting(e);
+    if (!e || !e->data || e->type != FE_DOR_DOOR) return DOOR_BY_DENSITIES;
+    const DorData* d = static_cast<const DorData*>(e->data);
+    return two_way_densities(d->dt_min, T_from, T_to, rho_from, rho_to) ? DOOR_TWO_WAY : DOOR_ONE_WAY;
+}
+
+void network_door_regimes_hold(Network* net, bool hold) {
+    for (SolverLink& l : net->links) {
+        l.regime = DOOR_BY_DENSITIES;
+        if (!hold || l.kind != LINK_PATH || l.from < 0 || l.to < 0 || !element_two_way(l.element)) continue;
+        const SolverNode &a = net->nodes[(size_t)l.from], &b = net->nodes[(size_t)l.to];
+        l.regime = two_way_regime(l.element, a.rho, b.rho, a.T, b.T);
+    }
+}
+
 double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rho_to, double mu_from,
-                    double mu_to, double T_from, double T_to, double* dflow, double* back) {
+                    double mu_to, double T_from, double T_to, double* dflow, double* back, int32_t regime) {
     *dflow = 0;
     *back = 0;
     e = element_acting(e);
@@ -240,8 +256,9 @@ double two_way_flow(const FlowElement* e, double dP0, double rho_from, double rh
     const double H = d->height, p1 = dP0 - grad * H;
     // Below the minimum density difference (or without a density difference to speak of) the
     // opening is the power law at its mid-height.
-    if (!(H > 0) || !(h->coef > 0) || !two_way_densities(d->dt_min, T_from, T_to, rho_from, rho_to) ||
-        std::fabs(dP0 - p1) <= DP_LINEAR)
+    const bool both = regime == DOOR_BY_DENSITIES ? two_way_densities(d->dt_min, T_from, T_to, rho_from, rho_to)
+                                                  : regime == DOOR_TWO_WAY;
+    if (!(H > 0) || !(h->coef > 0) || !both || std::fabs(dP0 - p1) <= DP_LINEAR)
         return orifice_at(0.5 * H, dflow);
     // Each side's air flows through the part of the opening where its pressure is the higher:
     // F = Cd W sqrt(2 rho) integral of sqrt(dP(y)) over that part, with the stored flow
@@ -767,7 +784,7 @@ static double link_flow_at(const Network& net, const SolverLink& l, double dP, d
         const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
         double d = 0, part = 0;
         const double f = two_way_flow(l.element, dP, a.rho, b.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
-                                      b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part);
+                                      b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part, l.regime);
         *dflow = d * l.mult * l.factor;
         if (back) *back = part * l.mult * l.factor;
         return f * l.mult * l.factor;
@@ -883,6 +900,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         double scale = 0;           // multiplier and schedule
         double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
         int32_t from = -1, to = -1;  // nodes at its ends; -1 none
+        int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
         char kind = LINK_OWN_LAW;
         char basis = MASS;  // of a power law: the factor of its air
         char fan = 0;
@@ -906,6 +924,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             w.law = l.element;
             w.T_from = net->nodes[l.from].T;
             w.T_to = net->nodes[l.to].T;
+            w.regime = l.regime;
         } else if (l.element &&
                    (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
             w.kind = ELEMENT_LAW;
@@ -958,7 +977,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             } else if (w.kind == TWO_WAY_LAW) {
                 const Air &a = air[w.from], &b = air[w.to];
                 f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from, w.T_to,
-                                 &d, &back[k]);
+                                 &d, &back[k], w.regime);
                 back[k] *= w.scale;
             } else {
                 f = link_law(net->links[k], dP, up.rho, up.mu, &d);

@@ -248,11 +248,11 @@ public:
     bool resuming = false;
     ReportFile* report = nullptr;  // the report nodes' values of every written step
     // The steps of the last pass whose densities varied during the step and that reached the
-    // run control's limit of passes (keeping their last), and the largest change of a flow
-    // (kg/s, either way) between their last two passes.
+    // run control's limit of passes (keeping their last), and the largest relative difference of
+    // a density they kept from that of the concentrations they reached.
     struct Limited {
         int64_t steps = 0;
-        double flow = 0;
+        double density = 0;
     } limited;
 
 private:
@@ -271,20 +271,8 @@ private:
     bool contaminant_step(int32_t day, int32_t time);
     // A contaminant step whose airflow and densities vary with the concentrations it reaches.
     bool varying_step(int32_t day, int32_t day_type, int32_t time);
-    // The airflow a pass was solved with (per link flow, flow_back, dP and dflow; per node P and
-    // density), to be put back when the pass stands.
-    struct Solution {
-        std::vector<double> links, nodes;
-        double imbalance = 0;  // kg/s at its worst node
-    };
-    void solution_take(Solution* s) const;
-    void solution_put(const Solution& s);
-    // How far the airflow the network holds lies from `kept`, in units of the airflow's tolerance
-    // and of what either leaves unbalanced (at most 1: within them), by the links' net flows; the
-    // largest change of a link's flow (kg/s) into `flow`.
-    double airflow_moved(const Solution& kept, double* flow);
     // The last varying step's instant, and per node the densities of its start's concentrations
-    // and those of the concentrations its kept pass reached: their difference moves the next
+    // and those of the concentrations its last pass reached: their difference moves the next
     // step's first guess. It is taken only within a day, as a run restarted at a midnight has none.
     struct Trend {
         int32_t day = -1, time = -1;
@@ -314,8 +302,6 @@ private:
     Instant moved_;
     // Whether the log has said that round-off kept an airflow from its tolerance.
     bool roundoff_said_ = false;
-    // The largest imbalance (kg/s) of the airflow solved last.
-    double imbalance_ = 0;
     // An airflow was solved since the day's maxima last took the flows, pressures and air of the
     // network (a kept one holds the same values, bit for bit).
     bool fold_airflow_ = true;
@@ -476,7 +462,6 @@ bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time, double shar
         return false;
     }
     double worst = network_airflow(&net_, share);
-    imbalance_ = worst;
     if (share > 0) inputs_.forget();
     if (!net_.converged && roundoff_bound(net_, worst)) {
         // Round-off keeps the sums from the tolerance: the best solution reached stands.
@@ -538,14 +523,66 @@ bool Run::contaminant_step(int32_t day, int32_t time) {
     return false;
 }
 
-// The step iterates its airflow and its air's densities: each pass solves the airflow of the
-// densities it takes and moves the species with it from the step's start; the next pass takes
-// densities moved by the run control's relaxation from its own toward those of the
-// concentrations reached. The step holds once a pass's airflow lies within the airflow's
-// tolerance of the pass before's (every link's net flow; two solutions of one airflow differ by
-// as much as they leave unbalanced besides), and keeps the pass before; at the run control's
-// limit of passes it keeps the last. The first pass takes the
-// densities of the start's concentrations moved as the step before's moved (see Trend).
+// The relative difference at which the densities a step moved its species with agree with those
+// of the concentrations it reached: ten times the airflow's relative tolerance, at most 1e-4.
+double density_tolerance(const AirflowSettings& set) {
+    return std::min(1e-4, std::max(10 * set.rel_tolerance, 1e-13));
+}
+
+// The passes before that an update of the densities draws on.
+constexpr size_t MEMORY = 6;
+
+// The weights g that make sum_j g_j columns[j] closest to `target` (least squares, by the normal
+// equations with a little of each diagonal added); none without columns.
+std::vector<double> least_squares(const std::vector<std::vector<double>>& columns, const std::vector<double>& target) {
+    const size_t m = columns.size();
+    std::vector<double> a(m * m, 0.0), g(m, 0.0);
+    for (size_t j = 0; j < m; j++) {
+        for (size_t k = 0; k <= j; k++) {
+            double s = 0;
+            for (size_t i = 0; i < target.size(); i++) s += columns[j][i] * columns[k][i];
+            a[j * m + k] = a[k * m + j] = s;
+        }
+        double s = 0;
+        for (size_t i = 0; i < target.size(); i++) s += columns[j][i] * target[i];
+        g[j] = s;
+    }
+    for (size_t j = 0; j < m; j++) a[j * m + j] *= 1 + 1e-10;
+    // Elimination of the small symmetric system; a column the others already give drops out.
+    for (size_t j = 0; j < m; j++) {
+        const double pivot = a[j * m + j];
+        if (!(pivot > 0)) {
+            for (size_t k = 0; k < m; k++) a[j * m + k] = a[k * m + j] = 0;
+            a[j * m + j] = 1;
+            g[j] = 0;
+            continue;
+        }
+        for (size_t r = j + 1; r < m; r++) {
+            const double f = a[r * m + j] / pivot;
+            for (size_t k = j; k < m; k++) a[r * m + k] -= f * a[j * m + k];
+            g[r] -= f * g[j];
+        }
+    }
+    for (size_t j = m; j-- > 0;) {
+        double s = g[j];
+        for (size_t k = j + 1; k < m; k++) s -= a[j * m + k] * g[k];
+        g[j] = s / a[j * m + j];
+        if (!std::isfinite(g[j])) g[j] = 0;
+    }
+    return g;
+}
+
+// The step iterates its airflow and its air's densities within the door regimes of its start:
+// each door is held one way or both ways as the densities of the start's concentrations give it
+// (the airflow of the step with the density of its start takes the same), so that the passes
+// seek a fixed point that exists. Each pass solves the airflow of the densities it takes and
+// moves the species with it from the step's start; the step holds at the first pass whose
+// densities agree with those of the concentrations it reached (density_tolerance), and at the
+// run control's limit of passes keeps the last. The next pass moves the densities toward those
+// reached by the run control's relaxation factor, less the combination of the last passes'
+// moves that best cancels the difference they leave (Anderson's multisecant update), so that
+// modes the doors make stiff settle in few passes too. The first pass takes the densities of
+// the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     // The step's start: concentrations, sources and filters.
@@ -566,100 +603,78 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     };
     if (!step_inputs(day, day_type, time)) return false;
     const size_t nn = net_.nodes.size();
-    std::vector<double> start(nn), rho(nn), reached(nn);
+    std::vector<double> start(nn), rho(nn), reached(nn), off(nn), off_before;
     for (size_t i = 0; i < nn; i++) start[i] = net_.nodes[i].rho;
+    // The doors' regimes of the start hold for the step; a solution of other regimes is not kept.
+    network_door_regimes_hold(&net_, true);
+    inputs_.forget();
+    struct Release {
+        Network& net;
+        AirflowInputs& inputs;
+        ~Release() {
+            network_door_regimes_hold(&net, false);
+            inputs.forget();
+        }
+    } release{net_, inputs_};
     rho = start;
     if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.start.size() == nn &&
         trend_.reached.size() == nn)
         for (size_t i = 0; i < nn; i++) rho[i] += trend_.reached[i] - trend_.start[i];
     const int limit = std::max(2, (int)run_control.tsmaxi);
+    const double tolerance = density_tolerance(net_.settings);
     const double relax = run_control.tsrelax;
-    Solution kept;
+    std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
+    std::vector<double> rho_before;
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
+        if (pass > 1) restart();
         for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
         if (!airflow_solve(day, day_type, time)) return false;
-        if (pass > 1) {
-            double flow = 0;
-            const double moved = airflow_moved(kept, &flow);
-            if (moved <= 1) {
-                // The pass before stands: its airflow, densities and the concentrations it reached.
-                solution_put(kept);
-                inputs_.forget();
-                break;
-            }
-            if (pass == limit) {
-                limited.steps++;
-                limited.flow = std::max(limited.flow, flow);
-            }
-            restart();
-        }
-        solution_take(&kept);
         if (!contaminant_step(day, time)) return false;
-        // The densities of the concentrations reached, and the next pass's.
+        // The densities of the concentrations reached; the records keep those the species moved
+        // with.
         network_densities(&net_);
-        for (size_t i = 0; i < nn; i++) reached[i] = net_.nodes[i].rho;
-        if (pass == limit) {
-            solution_put(kept);
+        double worst = 0;
+        for (size_t i = 0; i < nn; i++) {
+            reached[i] = net_.nodes[i].rho;
+            off[i] = reached[i] - rho[i];
+            worst = std::max(worst, std::fabs(off[i]) / rho[i]);
+            net_.nodes[i].rho = rho[i];
+        }
+        if (worst <= tolerance) break;
+        if (!(worst < HUGE_VAL) || pass == limit) {
+            limited.steps++;
+            limited.density = std::max(limited.density, std::isfinite(worst) ? worst : HUGE_VAL);
             break;
         }
-        for (size_t i = 0; i < nn; i++) rho[i] += relax * (reached[i] - rho[i]);
+        // The next densities: relaxed toward those reached, less the combination of the last
+        // passes' changes that best cancels the difference (Anderson's multisecant update).
+        if (!off_before.empty()) {
+            if (moves.size() == MEMORY) {
+                moves.erase(moves.begin());
+                changes.erase(changes.begin());
+            }
+            moves.emplace_back(nn);
+            changes.emplace_back(nn);
+            for (size_t i = 0; i < nn; i++) {
+                moves.back()[i] = rho[i] - rho_before[i];
+                changes.back()[i] = off[i] - off_before[i];
+            }
+        }
+        off_before = off;
+        rho_before = rho;
+        const std::vector<double> gamma = least_squares(changes, off);
+        for (size_t i = 0; i < nn; i++) {
+            double next = rho[i] + relax * off[i];
+            for (size_t j = 0; j < gamma.size(); j++) next -= gamma[j] * (moves[j][i] + relax * changes[j][i]);
+            rho[i] = next;
+        }
     }
     trend_.day = day;
     trend_.time = time;
     trend_.start.swap(start);
     trend_.reached.swap(reached);
     return true;
-}
-
-void Run::solution_take(Solution* s) const {
-    s->imbalance = imbalance_;
-    s->links.resize(4 * net_.links.size());
-    s->nodes.resize(2 * net_.nodes.size());
-    double* l = s->links.data();
-    for (const SolverLink& k : net_.links) {
-        *l++ = k.flow;
-        *l++ = k.flow_back;
-        *l++ = k.dP;
-        *l++ = k.dflow;
-    }
-    double* n = s->nodes.data();
-    for (const SolverNode& d : net_.nodes) {
-        *n++ = d.P;
-        *n++ = d.rho;
-    }
-}
-
-void Run::solution_put(const Solution& s) {
-    const double* l = s.links.data();
-    for (SolverLink& k : net_.links) {
-        k.flow = *l++;
-        k.flow_back = *l++;
-        k.dP = *l++;
-        k.dflow = *l++;
-    }
-    const double* n = s.nodes.data();
-    for (SolverNode& d : net_.nodes) {
-        d.P = *n++;
-        d.rho = *n++;
-    }
-}
-
-double Run::airflow_moved(const Solution& kept, double* flow) {
-    const AirflowSettings& set = net_.settings;
-    double largest = 0;
-    *flow = 0;
-    for (size_t i = 0; i < net_.links.size(); i++) {
-        const SolverLink& l = net_.links[i];
-        largest = std::max(largest, std::fabs(l.flow));
-        *flow = std::max(*flow, std::fabs(l.flow - kept.links[4 * i]));
-    }
-    if (!(*flow > 0)) return 0;
-    // Two solutions of one airflow differ by as much as they leave unbalanced.
-    const double within =
-        set.abs_tolerance + set.rel_tolerance * largest + std::max(kept.imbalance, imbalance_);
-    const double moved = *flow / within;
-    return std::isfinite(moved) ? moved : HUGE_VAL;
 }
 
 bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
@@ -982,7 +997,7 @@ int solver_run(const char* project_file, FILE* log) {
     if (!bad.empty()) return fault(log, bad);
     if (run_control.tsdens && !(run_control.tsrelax > 0 && run_control.tsrelax <= 1)) {
         char b[96];
-        std::snprintf(b, sizeof b, "density relaxation coefficient %g outside 0..1",
+        std::snprintf(b, sizeof b, "density relaxation coefficient %g refused: it must be above 0 and at most 1",
                       (double)run_control.tsrelax);
         return fault(log, b);
     }
@@ -1092,8 +1107,8 @@ int solver_run(const char* project_file, FILE* log) {
         std::fprintf(
             log,
             "%lld steps reached the limit of %d passes a step with the density varying and kept their "
-            "last pass (largest change of a flow between their last two passes: %g kg/s)\n",
-            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), run.limited.flow);
+            "last pass (largest difference of a density from that of its concentrations: %g of it)\n",
+            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), run.limited.density);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     if (restart.finish()) return fault(log, cannot_write(base + ".rst"));
     if (report.finish()) return fault(log, cannot_write(base + ".rpt"));

@@ -36,6 +36,18 @@ void reference_values_note(FILE* log) {
                  differ.c_str(), SOLVER_G, SOLVER_R_AIR, SOLVER_RHO_FIXED);
 }
 
+bool iterative(const ContaminantSolver& s) { return s.slae == 1 || s.slae == 2; }
+
+// Whether the trace species' solver asks for what would give other results than the non-trace
+// one's: another method (direct or iterative) or, both iterative, other limits. The integration
+// factor is each kind's own, and the order of the equations changes no result.
+bool trace_solver_differs(const ContaminantSolver& trace, const ContaminantSolver& nontrace) {
+    if (iterative(trace) != iterative(nontrace)) return true;
+    return iterative(trace) && (trace.slae != nontrace.slae || trace.maxi != nontrace.maxi ||
+                                trace.relcnvg != nontrace.relcnvg || trace.abscnvg != nontrace.abscnvg ||
+                                trace.relax != nontrace.relax);
+}
+
 }  // namespace
 
 int solver_settings_warn(FILE* log) {
@@ -70,9 +82,10 @@ int solver_settings_warn(FILE* log) {
             (Ctm[k]->nontrace ? nontrace : trace) = true;
         }
         const ContaminantSolver& used = nontrace ? rc.nontrace : rc.trace;
-        if (nontrace && trace) warn("the trace species are solved with the non-trace solver's settings");
+        if (nontrace && trace && trace_solver_differs(rc.trace, rc.nontrace))
+            warn("the trace species are solved with the non-trace solver's settings");
         if (!used.rs) note("the contaminant equations are ordered to reduce fill all the same");
-        if (used.slae == 1 || used.slae == 2)
+        if ((nontrace && iterative(rc.nontrace)) || (trace && iterative(rc.trace)))
             warn("the contaminant solver's iterative method is not used: the equations are solved directly");
         if (rc.sim_sts) {
             warn("the short time step method is not simulated: the implicit method is used");

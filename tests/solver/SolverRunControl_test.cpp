@@ -429,3 +429,109 @@ TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {
 
 
 }  // namespace
+
+namespace {
+
+// The run control's settings with a trace and a non-trace species: the WARNING that the trace
+// species are solved with the non-trace solver's settings comes only where the trace solver
+// asks for what would give other results (another method, or other limits of an iterative
+// one), not for the settings the editor gives both alike, another integration factor (each
+// kind takes its own) or another order of the equations; an iterative method of either
+// solver in use is named as not used.
+TEST_F(RunControlHouse, TheTraceSolversSettingsWarnOnlyWhereTheyWouldChangeTheResults) {
+    ASSERT_EQ(open_file(prj), 1) << log.text();
+    Species trace{}, nontrace{};
+    nontrace.nontrace = 1;
+    Species* both[] = {&trace, &nontrace};
+    Species** kept = Ctm;
+    const int32_t count = ctm_count;
+    Ctm = both;
+    ctm_count = 2;
+    run_control.sim_mf = 2;
+    // The settings' lines in the log.
+    auto warnings = [] {
+        std::string text;
+        std::FILE* f = std::tmpfile();
+        if (!f) return text;
+        solver_settings_warn(f);
+        std::rewind(f);
+        char b[512];
+        while (std::fgets(b, sizeof b, f)) text += b;
+        std::fclose(f);
+        return text;
+    };
+    const ContaminantSolver editor = run_control.nontrace;
+    const struct {
+        const char* what;
+        void (*change)(ContaminantSolver& trace);
+        bool differ, iterative;
+    } cases[] = {
+        {"as the editor sets both", [](ContaminantSolver&) {}, false, false},
+        {"another integration factor", [](ContaminantSolver& t) { t.gamma = 0.5f; }, false, false},
+        {"another order of the equations", [](ContaminantSolver& t) { t.rs = 0; }, false, false},
+        {"other limits of a direct method", [](ContaminantSolver& t) {
+             t.relcnvg = 1e-3f;
+             t.maxi = 5;
+             t.relax = 1.5f;
+         },
+         false, false},
+        {"LU for skyline, both direct", [](ContaminantSolver& t) { t.slae = 3; }, false, false},
+        {"an iterative method", [](ContaminantSolver& t) { t.slae = 1; }, true, true},
+        {"SOR", [](ContaminantSolver& t) { t.slae = 2; }, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_control.nontrace = run_control.trace = editor;
+        c.change(run_control.trace);
+        const std::string text = warnings();
+        EXPECT_EQ(text.find("WARNING: the trace species are solved with the non-trace solver's settings") !=
+                      std::string::npos,
+                  c.differ)
+            << text;
+        EXPECT_EQ(text.find("WARNING: the contaminant solver's iterative method is not used") != std::string::npos,
+                  c.iterative)
+            << text;
+    }
+    // Both iterative alike: the method is named, the trace species' settings are the same.
+    run_control.nontrace.slae = run_control.trace.slae = 1;
+    std::string text = warnings();
+    EXPECT_EQ(text.find("trace species are solved"), std::string::npos) << text;
+    EXPECT_NE(text.find("iterative method is not used"), std::string::npos) << text;
+    // Both iterative, the trace one to another tolerance.
+    run_control.trace.relcnvg = 1e-3f;
+    text = warnings();
+    EXPECT_NE(text.find("trace species are solved"), std::string::npos) << text;
+    Ctm = kept;
+    ctm_count = count;
+}
+
+// The density relaxation factor of a run whose density varies during the step lies above 0 and
+// at most 1; another is refused with what is allowed, before anything is written.
+TEST_F(RunControlHouse, ADensityRelaxationFactorOutsideItsRangeIsRefusedWithTheRangeAllowed) {
+    ASSERT_EQ(run(), 0) << run_log();
+    const std::string earlier = read_text_file(dir.file("house.sim"));
+    for (float relax : {0.0f, -0.25f, 1.5f}) {
+        SCOPED_TRACE(relax);
+        set([relax](RunControl& rc) {
+            rc.tsdens = 1;
+            rc.tsrelax = relax;
+        });
+        EXPECT_EQ(run(), 2);
+        char expected[128];
+        std::snprintf(expected, sizeof expected,
+                      "error: density relaxation coefficient %g refused: it must be above 0 and at most 1\n",
+                      (double)relax);
+        EXPECT_NE(run_log().find(expected), std::string::npos) << run_log();
+        EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);
+    }
+    for (float relax : {1.0f, 0.01f}) {
+        SCOPED_TRACE(relax);
+        set([relax](RunControl& rc) {
+            rc.tsdens = 1;
+            rc.tsrelax = relax;
+        });
+        EXPECT_EQ(run(), 0) << run_log();
+    }
+}
+
+}  // namespace
