@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "FifoPath.h"
 #include "HouseText.h"
 #include "WriteFailure.h"
 #include "YearHouse.h"
+#include "core/Disk.h"
 #include "core/FileLock.h"
 #include "results/SimRun.h"
 #include "solver/Solver.h"
@@ -519,7 +521,9 @@ TEST_F(RunSet, AFolderInTheWayOfARunsFileIsNamed) {
         std::filesystem::create_directory(dir.file(name));
         text = next;
         EXPECT_EQ(run(), 2);
-        EXPECT_NE(run_log.find("error: cannot write " + dir.file(name) + "\n"), std::string::npos) << run_log;
+        EXPECT_NE(run_log.find("error: cannot write " + dir.file(name) + ": a folder stands there\n"),
+                  std::string::npos)
+            << run_log;
         std::filesystem::remove(dir.file(name));
         EXPECT_TRUE(files() == before);
     }
@@ -572,44 +576,57 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
     EXPECT_TRUE(files() == before);
 }
 
-#ifndef _WIN32
-// A symbolic link or a FIFO at a scratch name of the run (its results', its journal's, its
-// log's): the run neither writes through it nor waits on it; its files are written as ever.
-TEST_F(RunSet, ALinkOrFifoAtARunsScratchNameIsTakenAway) {
+// A link (to a file outside the folder, or leading nowhere) or a FIFO at any name of the run's
+// own (a file's scratch, the name an earlier file goes aside to, the journal and its scratch,
+// the log's scratch, the lock): under Wine too, where a Unix link shows as its file and the
+// system's removal takes that file, it is never removed, opened nor written through. The run is
+// refused naming the entry and what it is (a log that cannot be written only said, the results
+// kept), and every earlier file stays byte for byte.
+TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
     earlier();
-    namespace fs = std::filesystem;
     TempDir outside;
-    const std::string victim = outside.file("victim");
-    for (const char* name : {"house.sim.tmp", "house.commit.tmp", "house.log.tmp"})
-        for (bool fifo : {false, true}) {
-            SCOPED_TRACE(std::string(name) + (fifo ? " FIFO" : " link"));
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    enum Make { LINK, DANGLING, FIFO };
+    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    for (const std::string name :
+         {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock",
+          "house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp", "house.commit",
+          "house.commit.tmp"})
+        for (Make make : {LINK, DANGLING, FIFO}) {
+            SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : ""));
             restore();
             write_text_file(victim, "outside\n");
             write_text_file(prj, next);
             const std::string at = dir.file(name);
-            int held = -1;
-            if (fifo) {
-                ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
-                // Open at both ends: a writer would write into it rather than wait.
-                held = open(at.c_str(), O_RDWR | O_NONBLOCK);
-                ASSERT_GE(held, 0);
-            } else {
-                fs::create_symlink(victim, at);
-            }
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
             said().clear();
-            EXPECT_EQ(solver_program_run(prj, say), 0);
-            if (held >= 0) close(held);
-            EXPECT_TRUE(said().empty()) << said()[0];
-            // Not EXPECT_EQ: results written there are binary.
+            const int code = solver_program_run(prj, say);
+            const std::string error = "error: cannot write " + at + ": " + made_said[make] + " stands there";
+            if (name == "house.log.tmp" || name == "house.lock") {
+                EXPECT_EQ(said(), std::vector<std::string>{error});
+            } else {
+                EXPECT_TRUE(said().empty()) << said()[0];
+                EXPECT_NE(read_text_file(dir.file("house.log")).find(error + "\n"), std::string::npos)
+                    << read_text_file(dir.file("house.log"));
+            }
+            EXPECT_EQ(code, name == "house.log.tmp" ? 0 : 2);
+            EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
+            // Not EXPECT_EQ: results written there would be binary.
             EXPECT_TRUE(read_text_file(victim) == "outside\n");
-            for (const char* file : {"house.sim", "house.log"})
-                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(file)))) << file;
-            EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
-            EXPECT_TRUE(files().at("house.sim") != before.at("house.sim"));
-            EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+            EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
+            fifo_remove(at);
+            std::map<std::string, std::string> now = files();
+            now.erase("house.log");
+            if (name == "house.log.tmp") {
+                EXPECT_TRUE(now.at("house.sim") != before.at("house.sim"));
+                EXPECT_FALSE(now.count("house.log.tmp"));
+            } else {
+                EXPECT_TRUE(now == before);
+                for (const auto& f : now)
+                    EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
+            }
         }
 }
-#endif
 
 #ifndef _WIN32
 // Ends the process at the commit's step numbered `at`, as a kill would.
