@@ -119,11 +119,13 @@ static bool plain_file_here(const char* path) {
     return here;
 }
 
-// Asked of the system's attributes, then of a handle: a FIFO under Wine has no attributes, a
+// Asked of the name, the system's attributes, then of a handle: a FIFO under Wine has no attributes, a
 // link Wine shows is the file or folder it leads to (a folder's marked as a reparse point), and
 // one that leads nowhere shows nothing at all but keeps a new file from being made.
 DiskKind disk_kind_here(const char* path) {
     if (!path || !*path) return DISK_NONE;
+    // The system opens a device in place of any file of its name (CON.prj.tmp).
+    if (!disk_device_name(path).empty()) return DISK_OTHER;
     const DWORD a = GetFileAttributesA(path);
     if (a != INVALID_FILE_ATTRIBUTES) {
         if (a & FILE_ATTRIBUTE_REPARSE_POINT) return DISK_LINK;
@@ -168,7 +170,7 @@ bool disk_file_remove(const char* path) {
 bool disk_scratch_clear(const char* path) {
     if (!path || !*path) return true;
     disk_file_remove(path);
-    return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+    return disk_kind_here(path) == DISK_NONE;
 }
 
 // Made anew (CREATE_NEW, which under Wine neither follows a link, even one that leads nowhere, nor

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Disk.h"
@@ -17,6 +18,12 @@ namespace {
 
 struct DataFolderNames : ConvertWorld {
     TempDir outside;
+    // The names in the test folder.
+    std::set<std::string> names() {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) out.insert(e.path().filename().string());
+        return out;
+    }
 };
 
 TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyStays) {
@@ -117,12 +124,17 @@ TEST_F(DataFolderNames, ASaveToADevicesNameSaysSo) {
         SCOPED_TRACE(c.name);
         project_new_model();
         const std::string before = log.text();
+        const std::set<std::string> there = names();
         EXPECT_EQ(save_as(c.name), 1);
         const std::string said = log.text().substr(before.size());
         EXPECT_NE(said.find("The project file " + dir.file(c.name) + " has the name of the device " + c.device),
                   std::string::npos)
             << said;
-        EXPECT_EQ(disk_kind_here(dir.file(std::string(c.name) + ".tmp").c_str()), DISK_NONE);
+        EXPECT_TRUE(names() == there);
+#ifdef _WIN32
+        // Its scratch's name is the device's too, never taken for a link.
+        EXPECT_EQ(disk_kind_here(dir.file(std::string(c.name) + ".tmp").c_str()), DISK_OTHER);
+#endif
     }
     // Only the name before the first dot is a device's.
     project_new_model();
