@@ -67,8 +67,8 @@ inline bool fifo_unix_command(const char* program, const std::string& path, bool
     if (name.empty()) return false;
     return unix_command_run(std::string(program) + " " + name, [&] {
         // Backup semantics: a link to a folder opens too, until it is removed.
-        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         const DWORD type = h != INVALID_HANDLE_VALUE ? GetFileType(h) : FILE_TYPE_UNKNOWN;
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
         if (made || h != INVALID_HANDLE_VALUE) return made && type == FILE_TYPE_PIPE;
@@ -115,10 +115,9 @@ inline bool symlink_make(const std::string& target, const std::string& path) {
         CloseHandle(h);
     }
     const std::string to = unix_name_of(target), at = unix_name_of(path);
-    const bool made = !to.empty() && !at.empty() &&
-                      unix_command_run("Z:\\bin\\ln -s " + to + " " + at, [&] {
-                          return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-                      });
+    const bool made = !to.empty() && !at.empty() && unix_command_run("Z:\\bin\\ln -s " + to + " " + at, [&] {
+        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
     if (none) DeleteFileA(target.c_str());
     return made;
 #else

@@ -71,15 +71,16 @@ int64_t disk_file_size(const char* path) {
 // is no file on a disk (a FIFO, a device) when `file`.
 static std::wstring handle_final_name(HANDLE h, bool file) {
     wchar_t name[4096];
-    const DWORD n = file && GetFileType(h) != FILE_TYPE_DISK ? 0 : GetFinalPathNameByHandleW(h, name, 4096, 0);
+    const DWORD n =
+        file && GetFileType(h) != FILE_TYPE_DISK ? 0 : GetFinalPathNameByHandleW(h, name, 4096, 0);
     if (n == 0 || n >= 4096) return L"";
     std::wstring final(name, n);
     return final.compare(0, 4, L"\\\\?\\") == 0 ? final.substr(4) : final;
 }
 
 static HANDLE handle_open(const char* path, DWORD access) {
-    return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 // As handle_final_name, for a handle to path; "" when none opens.
@@ -93,12 +94,13 @@ static std::wstring final_name(const std::string& path, bool file) {
 
 // Wine shows a Unix link as the file it leads to: the name the system holds for the handle's
 // file is then not path's.
-bool disk_handle_plain_file_here(void* handle, const char* name) {
-    HANDLE h = handle;
-    const std::string path = name;
+// The handle, opened by path, leads to a plain file that stands at path itself, not one reached
+// through a link (which Wine opens, renames and removes in the link's place).
+static bool handle_plain_file_here(HANDLE h, const std::string& path) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+        (info.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
         return false;
     size_t part = path.size();
     while (part > 0 && path[part - 1] != '\\' && path[part - 1] != '/') part--;
@@ -114,7 +116,7 @@ bool disk_handle_plain_file_here(void* handle, const char* name) {
 static bool plain_file_here(const char* path) {
     HANDLE h = handle_open(path, 0);
     if (h == INVALID_HANDLE_VALUE) return false;
-    const bool here = disk_handle_plain_file_here(h, path);
+    const bool here = handle_plain_file_here(h, path);
     CloseHandle(h);
     return here;
 }
@@ -158,7 +160,7 @@ bool disk_file_remove(const char* path) {
     HANDLE h = handle_open(path, DELETE);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool removed = false;
-    if (disk_handle_plain_file_here(h, path)) {
+    if (handle_plain_file_here(h, path)) {
         FILE_DISPOSITION_INFO remove;
         remove.DeleteFile = TRUE;
         removed = SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove) != 0;
@@ -171,6 +173,43 @@ bool disk_scratch_clear(const char* path) {
     if (!path || !*path) return true;
     disk_file_remove(path);
     return disk_kind_here(path) == DISK_NONE;
+}
+
+// Made anew first (CREATE_NEW follows no link under Wine, not even one that leads nowhere); a
+// file of that name is taken only once the handle shows it stands there itself, and only then
+// is it marked to go with the handle.
+DiskLockOpen disk_lock_open(const char* path, int* fd) {
+    const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
+    HANDLE h = CreateFileA(path, access, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return DISK_LOCK_HELD;
+        const DiskKind kind = disk_kind_here(path);
+        // The file of a holder that is closing it (delete pending) shows, but neither opens nor
+        // is there to be made.
+        if (kind == DISK_NONE && code == ERROR_ACCESS_DENIED &&
+            (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND))
+            return DISK_LOCK_HELD;
+        if (kind != DISK_FILE) return DISK_LOCK_NOT_MADE;
+        h = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD taken = GetLastError();
+            return taken == ERROR_SHARING_VIOLATION || taken == ERROR_ACCESS_DENIED ? DISK_LOCK_HELD
+                                                                                    : DISK_LOCK_NOT_MADE;
+        }
+        FILE_DISPOSITION_INFO gone;
+        gone.DeleteFile = TRUE;
+        if (!handle_plain_file_here(h, path) ||
+            !SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) {
+            CloseHandle(h);
+            return DISK_LOCK_NOT_MADE;
+        }
+    }
+    *fd = _open_osfhandle((intptr_t)h, _O_RDWR | _O_BINARY | _O_NOINHERIT);
+    if (*fd >= 0) return DISK_LOCK_OPENED;
+    CloseHandle(h);
+    return DISK_LOCK_NOT_MADE;
 }
 
 // Made anew (CREATE_NEW, which under Wine neither follows a link, even one that leads nowhere, nor
@@ -463,8 +502,8 @@ static bool fits_here(const std::string&) { return true; }
 #endif
 
 const char* disk_kind_said(DiskKind kind) {
-    static const char* const said[] = {"nothing", "a file", "a folder", "a link", "a FIFO",
-                                       "a device or other special file"};
+    static const char* const said[] = {"nothing", "a file", "a folder",
+                                       "a link",  "a FIFO", "a device or other special file"};
     return said[kind >= DISK_NONE && kind <= DISK_OTHER ? kind : DISK_OTHER];
 }
 

@@ -17,9 +17,13 @@ DiskKind disk_kind(const char* path);
 // there (a link that leads nowhere): asking that makes and removes a file of that name.
 DiskKind disk_kind_here(const char* path);
 #ifdef _WIN32
-// The handle, opened by path, leads to a plain file that stands at path itself, not one reached
-// through a link (which Wine opens, renames and removes in the link's place).
-bool disk_handle_plain_file_here(void* handle, const char* path);
+enum DiskLockOpen { DISK_LOCK_OPENED, DISK_LOCK_HELD, DISK_LOCK_NOT_MADE };
+// Opens the lock file at path for reading and writing without sharing, deleted when it is
+// closed, its C runtime descriptor in *fd: made anew, or a plain file standing at path itself
+// taken (never a file a link leads to, which Wine would open and delete). DISK_LOCK_HELD when
+// another holds it open or is closing it; DISK_LOCK_NOT_MADE when it cannot be made or anything
+// but a plain file stands there.
+DiskLockOpen disk_lock_open(const char* path, int* fd);
 #endif
 // What a kind of entry is, for messages: "a file", "a folder", "a link", "a FIFO", "a device or
 // other special file"; "nothing" for DISK_NONE.

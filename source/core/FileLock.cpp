@@ -8,17 +8,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-// Only the file functions of the system (windef.h first); this is no window code.
-#include <windef.h>
-
-#include <winbase.h>
-
 #include <io.h>
 #else
 #include <sys/file.h>
@@ -29,38 +18,15 @@ FileLock::Taken FileLock::take(const std::string& path) {
     release();
 #ifdef _WIN32
     // No sharing: a second opener fails until this handle is closed, which the system does
-    // when the process ends; the file is deleted with it. Made anew, so that a link (which Wine
-    // follows even to a file that is not there) is never opened; a lock file a holder left is
-    // taken only when it is a plain file of that name itself.
-    const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
-    HANDLE h = CreateFileA(path.c_str(), access, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        // Sharing violation, or the file of a holder that is closing it (delete pending).
-        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return HELD_ELSEWHERE;
-        const DiskKind kind = disk_kind_here(path.c_str());
-        if (kind == DISK_NONE && code == ERROR_ACCESS_DENIED &&
-            (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND))
+    // when the process ends; the file is deleted with it.
+    int fd = -1;
+    switch (disk_lock_open(path.c_str(), &fd)) {
+        case DISK_LOCK_OPENED:
+            break;
+        case DISK_LOCK_HELD:
             return HELD_ELSEWHERE;
-        if (kind != DISK_FILE) return NOT_WRITABLE;
-        h = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            const DWORD taken = GetLastError();
-            return taken == ERROR_SHARING_VIOLATION || taken == ERROR_ACCESS_DENIED ? HELD_ELSEWHERE : NOT_WRITABLE;
-        }
-        FILE_DISPOSITION_INFO gone;
-        gone.DeleteFile = TRUE;
-        if (!disk_handle_plain_file_here(h, path.c_str()) ||
-            !SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) {
-            CloseHandle(h);
+        case DISK_LOCK_NOT_MADE:
             return NOT_WRITABLE;
-        }
-    }
-    const int fd = _open_osfhandle((intptr_t)h, _O_RDWR | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) {
-        CloseHandle(h);
-        return NOT_WRITABLE;
     }
     fd_ = fd;
 #else

@@ -327,7 +327,7 @@ int library_file_read(char* path, char* description, int kind) {
     description[0] = '\0';
     if (library_version_settle(path, kind) != 0) return 0;
     if (reader_open(path, 0, __FILE__, __LINE__) != 0) {
-        ERR_REPORT(SEV_ERROR, "Failed to open: ", file_in_the_way_said(file_replace_in_the_way(path)).c_str());
+        ERR_REPORT(SEV_ERROR, "Failed to open: ", path);
         return 0;
     }
     numbers_free_all();
@@ -352,7 +352,8 @@ int library_file_write(const char* path, const char* description, int kind) {
     FileReplace r;
     FILE* f = file_replace_open(path, "w", &r);
     if (!f) {
-        ERR_REPORT(SEV_ERROR, "Failed to open: ", file_in_the_way_said(file_replace_in_the_way(path)).c_str());
+        ERR_REPORT(SEV_ERROR,
+                   "Failed to open: ", file_in_the_way_said(file_replace_in_the_way(path)).c_str());
         return 0;
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");

@@ -605,10 +605,11 @@ TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
     const char* const made_said[] = {"a link", "a link", "a FIFO"};
     TempDir outside;
     const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
-    for (const char* name : {"p.cfg.tmp", "a.out.tmp", "c.out.tmp", "a.out.old.tmp", "d.out.old.tmp", "x.commit",
-                             "x.commit.tmp"})
+    for (const char* name : {"p.cfg.tmp", "a.out.tmp", "c.out.tmp", "a.out.old.tmp", "d.out.old.tmp",
+                             "x.commit", "x.commit.tmp"})
         for (Make make : {LINK, DANGLING, FIFO}) {
-            SCOPED_TRACE(std::string(name) + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : ""));
+            SCOPED_TRACE(std::string(name) + " " + made_said[make] +
+                         (make == DANGLING ? " leading nowhere" : ""));
             write_text_file(victim, "outside\n");
             write_text_file(dir.file("p.cfg"), "old cfg\n");
             const std::string at = dir.file(name);

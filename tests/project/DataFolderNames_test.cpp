@@ -21,67 +21,67 @@ struct DataFolderNames : ConvertWorld {
     // The names in the test folder.
     std::set<std::string> names() {
         std::set<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path)) out.insert(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            out.insert(e.path().filename().string());
         return out;
     }
 };
 
-TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyStays) {
+TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyStaysAndIsNeverWrittenThrough) {
     const std::string current = whole_fixture("new_project.prj");
     const std::string older = read_text_file(std::string(VORODID_FIXTURES) + "/project/convert/house_10.prj");
     ASSERT_FALSE(current.empty());
     ASSERT_FALSE(older.empty());
     enum Action { OPEN, CONVERT, SAVE };
+    enum Entry { FIFO, LINK, DANGLING };  // a link to a file outside the folder, or to none
+    const char* const entry_said[] = {" FIFO", " link", " link leading nowhere"};
     struct Case {
         const char* name;
-        bool fifo;  // else a link to a file outside the folder
         Action action;
     };
     const Case cases[] = {
-        {"PROJECT.BKP", true, OPEN},     {"PROJECT.BKP", false, OPEN},   {"PROJECT.TMP", true, CONVERT},
-        {"PROJECT.TMP", false, CONVERT}, {"PROJECT.BKP", true, CONVERT}, {"PROJECT.BKP", false, CONVERT},
-        {"PROJECT.TMP", true, SAVE},     {"PROJECT.TMP", false, SAVE},
-    };
-    const std::string victim = outside.file("victim");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " link") + " action " +
-                     std::to_string(c.action));
-        const std::string at = dir.file(c.name);
-        // Whatever an earlier case left (under Wine by its Unix name, as a link may stay).
-        for (const char* name : {"PROJECT.BKP", "PROJECT.TMP"}) fifo_remove(dir.file(name));
-        write_text_file(victim, "outside\n");
-        std::unique_ptr<FifoAt> fifo;
-        if (c.fifo) {
-            fifo = std::make_unique<FifoAt>(at);
-            ASSERT_TRUE(fifo->made);
-        } else {
-            ASSERT_TRUE(symlink_make(victim, at));
-        }
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        const std::string before = log.text();
-        int result = -1;
-        const std::function<void()> act = [&] {
-            if (c.action == SAVE) {
-                project_new_model();
-                result = save_as("saved.prj");
+        {"PROJECT.BKP", OPEN}, {"PROJECT.TMP", CONVERT}, {"PROJECT.BKP", CONVERT}, {"PROJECT.TMP", SAVE}};
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    for (const Case& c : cases)
+        for (Entry entry : {FIFO, LINK, DANGLING}) {
+            SCOPED_TRACE(std::string(c.name) + entry_said[entry] + " action " + std::to_string(c.action));
+            const std::string at = dir.file(c.name);
+            // Whatever an earlier case left (under Wine by its Unix name, as a link may stay).
+            for (const char* name : {"PROJECT.BKP", "PROJECT.TMP"}) fifo_remove(dir.file(name));
+            write_text_file(victim, "outside\n");
+            std::unique_ptr<FifoAt> fifo;
+            if (entry == FIFO) {
+                fifo = std::make_unique<FifoAt>(at);
+                ASSERT_TRUE(fifo->made);
             } else {
-                result = open_text(c.action == OPEN ? current : older);
+                ASSERT_TRUE(symlink_make(entry == LINK ? victim : nowhere, at));
             }
-        };
-        EXPECT_FALSE(fifo_waited({at}, act));
-        EXPECT_EQ(read_text_file(victim), "outside\n");
-        EXPECT_EQ(disk_kind_here(at.c_str()), c.fifo ? DISK_FIFO : DISK_LINK);
-        const std::string said = log.text().substr(before.size());
-        if (c.action == OPEN) {
-            EXPECT_EQ(result, 1) << said;
-            EXPECT_NE(said.find("Could not make the backup copy " + at), std::string::npos) << said;
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            const std::string before = log.text();
+            int result = -1;
+            const std::function<void()> act = [&] {
+                if (c.action == SAVE) {
+                    project_new_model();
+                    result = save_as("saved.prj");
+                } else {
+                    result = open_text(c.action == OPEN ? current : older);
+                }
+            };
+            EXPECT_FALSE(fifo_waited({at}, act));
+            EXPECT_EQ(read_text_file(victim), "outside\n");
+            EXPECT_EQ(disk_kind_here(at.c_str()), entry == FIFO ? DISK_FIFO : DISK_LINK);
+            EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
+            const std::string said = log.text().substr(before.size());
+            if (c.action == OPEN) {
+                EXPECT_EQ(result, 1) << said;
+                EXPECT_NE(said.find("Could not make the backup copy " + at), std::string::npos) << said;
+            }
+            if (c.action == SAVE) {
+                EXPECT_EQ(result, 1) << said;
+                EXPECT_NE(said.find("Could not open temporary file: " + at), std::string::npos) << said;
+            }
+            fifo.reset();
         }
-        if (c.action == SAVE) {
-            EXPECT_EQ(result, 1) << said;
-            EXPECT_NE(said.find("Could not open temporary file: " + at), std::string::npos) << said;
-        }
-        fifo.reset();
-    }
 }
 
 // A link (to a file outside the folder, or leading nowhere) or a FIFO at the project file's
@@ -102,7 +102,8 @@ TEST_F(DataFolderNames, AnEntryAtTheProjectsScratchNameIsNamedAndKept) {
         const std::string before = log.text();
         EXPECT_EQ(save_as("saved.prj"), 1);
         const std::string said = log.text().substr(before.size());
-        EXPECT_NE(said.find("Failed to open " + at + ": " + made_said[make] + " stands there"), std::string::npos)
+        EXPECT_NE(said.find("Failed to open " + at + ": " + made_said[make] + " stands there"),
+                  std::string::npos)
             << said;
         EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
         EXPECT_EQ(read_text_file(victim), "outside\n");
@@ -127,8 +128,9 @@ TEST_F(DataFolderNames, ASaveToADevicesNameSaysSo) {
         const std::set<std::string> there = names();
         EXPECT_EQ(save_as(c.name), 1);
         const std::string said = log.text().substr(before.size());
-        EXPECT_NE(said.find("The project file " + dir.file(c.name) + " has the name of the device " + c.device),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("The project file " + dir.file(c.name) + " has the name of the device " + c.device),
+            std::string::npos)
             << said;
         EXPECT_TRUE(names() == there);
 #ifdef _WIN32

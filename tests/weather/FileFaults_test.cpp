@@ -18,8 +18,8 @@
 #include "core/Error.h"
 #include "core/ValuesData.h"
 #include "project/PrjWorld.h"
-#include "schedules/WeatherFiles.h"
 #include "results/SimFormat.h"
+#include "schedules/WeatherFiles.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
 
