@@ -62,8 +62,14 @@ struct RunFiles : HouseText {
         std::map<std::string, std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
             const std::string name = e.path().filename().string();
-            if (name != "house.prj" && name != "run.log")
-                out[name] = e.is_directory() ? "<folder>" : bytes_of(e.path().string());
+            std::error_code error;
+            if (name == "house.prj" || name == "run.log") continue;
+            if (e.is_directory(error))
+                out[name] = "<folder>";
+            else if (e.is_symlink(error) || !e.is_regular_file(error))
+                out[name] = "<link or FIFO>";  // never read: a FIFO would wait
+            else
+                out[name] = bytes_of(e.path().string());
         }
         return out;
     }
@@ -529,10 +535,11 @@ TEST_F(RunSet, AFolderInTheWayOfARunsFileIsNamed) {
     }
 }
 
-// The editor's mend before a run, on a project whose lock it does not get (a solver holds it,
-// or a lock file it may not open stands there): nothing is touched and the project is said to
-// be in use. Where no lock can be made at all nothing is touched either, without a word; with
-// the lock the killed run's commit is undone.
+// The editor's mend before a run, on a project whose lock it does not get: nothing is touched,
+// and the project is said to be in use where a solver holds it, or the entry at the lock's name
+// named where it is no file (a folder, a link, a FIFO; under Wine too, the file a link leads to
+// kept). Where no lock can be made at all nothing is touched either, without a word; with the
+// lock the killed run's commit is undone.
 TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
     earlier();
     namespace fs = std::filesystem;
@@ -545,26 +552,48 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
         write_text_file(dir.file("house.rst.tmp"), "scratch");
         write_text_file(dir.file("house.log.tmp"), "scratch");
     };
+    // What stands at the lock's name: a lock a solver holds, or a lock file that may not be
+    // opened (a folder, a link to a file outside the folder or to none, a FIFO), named.
+    enum Lock { HELD, FOLDER, LINK, DANGLING, FIFO };
     struct Case {
         const char* what;
-        bool held;    // a solver holds the lock
-        bool folder;  // a lock file that may not be opened (a folder) stands there
+        Lock lock;
+        const char* said;
     };
-    const Case cases[] = {{"held", true, false}, {"may not be opened", false, true}};
+    const Case cases[] = {{"held", HELD, "The project is in use: "},
+                          {"a folder", FOLDER, " Failed to open "},
+                          {"a link", LINK, " Failed to open "},
+                          {"a link leading nowhere", DANGLING, " Failed to open "},
+                          {"a FIFO", FIFO, " Failed to open "}};
+    const char* const kind_said[] = {"", ": a folder stands there", ": a link stands there", ": a link stands there",
+                                     ": a FIFO stands there"};
+    TempDir outside;
+    const std::string victim = outside.file("victim");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         killed();
+        write_text_file(victim, "outside\n");
         FileLock other;
-        if (c.held) ASSERT_EQ(other.take(lock_path), FileLock::TAKEN);
-        if (c.folder) fs::create_directory(lock_path);
+        bool made = true;
+        if (c.lock == HELD) made = other.take(lock_path) == FileLock::TAKEN;
+        if (c.lock == FOLDER) made = fs::create_directory(lock_path);
+        if (c.lock == LINK || c.lock == DANGLING) made = symlink_make(c.lock == LINK ? victim : outside.file("nowhere"), lock_path);
+        if (c.lock == FIFO) made = fifo_make(lock_path);
+        ASSERT_TRUE(made);
         std::map<std::string, std::string> left = files();
         error_report(ERR_COUNT_RESET, "", 0, "");
+        const std::string before_log = log.text();
         EXPECT_EQ(run_scratch_clear(prj.c_str()), 1);
         EXPECT_TRUE(files() == left);
         EXPECT_EQ(errors(), 1);
-        EXPECT_TRUE(logged("The project is in use: " + lock_path)) << log.text();
+        const std::string said = log.text().substr(before_log.size());
+        EXPECT_NE(said.find(c.said + lock_path + kind_said[c.lock]), std::string::npos) << said;
+        EXPECT_EQ(read_text_file(victim), "outside\n");
         other.release();
-        fs::remove(lock_path);
+        if (c.lock == FOLDER)
+            fs::remove(lock_path);
+        else if (c.lock != HELD)
+            fifo_remove(lock_path);
     }
     killed();
     const std::map<std::string, std::string> left = files();
