@@ -113,7 +113,8 @@ static bool handle_plain_file_here(HANDLE h, const std::string& path) {
            CSTR_EQUAL;
 }
 
-static bool plain_file_here(const char* path) {
+bool disk_plain_file_here(const char* path) {
+    if (!path || !*path || !disk_device_name(path).empty()) return false;
     HANDLE h = handle_open(path, 0);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool here = handle_plain_file_here(h, path);
@@ -133,7 +134,7 @@ DiskKind disk_kind_here(const char* path) {
         if (a & FILE_ATTRIBUTE_REPARSE_POINT) return DISK_LINK;
         if (a & FILE_ATTRIBUTE_DEVICE) return DISK_OTHER;
         if (a & FILE_ATTRIBUTE_DIRECTORY) return DISK_FOLDER;
-        return plain_file_here(path) ? DISK_FILE : DISK_LINK;
+        return disk_plain_file_here(path) ? DISK_FILE : DISK_LINK;
     }
     const DWORD error = GetLastError();
     HANDLE h = handle_open(path, 0);
@@ -408,6 +409,11 @@ FILE* disk_scratch_open(const char* path, const char* mode, bool) {
         unlink(path);
     }
     return f;
+}
+
+bool disk_plain_file_here(const char* path) {
+    struct stat st;
+    return path && *path && lstat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool disk_names_same(const std::string& a, const std::string& b) { return a == b; }

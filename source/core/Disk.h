@@ -25,6 +25,8 @@ enum DiskLockOpen { DISK_LOCK_OPENED, DISK_LOCK_HELD, DISK_LOCK_NOT_MADE };
 // but a plain file stands there.
 DiskLockOpen disk_lock_open(const char* path, int* fd);
 #endif
+// A plain file stands at path itself (disk_kind_here's DISK_FILE, asked without making a file).
+bool disk_plain_file_here(const char* path);
 // What a kind of entry is, for messages: "a file", "a folder", "a link", "a FIFO", "a device or
 // other special file"; "nothing" for DISK_NONE.
 const char* disk_kind_said(DiskKind kind);

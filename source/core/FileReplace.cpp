@@ -133,9 +133,7 @@ bool set_remove(const std::string& path) {
 }
 
 // A plain file (no link, no folder) is at path.
-bool plain_file(const std::string& path) {
-    return disk_kind_here(path.c_str()) == DISK_FILE;
-}
+bool plain_file(const std::string& path) { return disk_plain_file_here(path.c_str()); }
 
 // The scratch takes the permissions of the file it replaces.
 void permissions_copy(const std::string& from, const std::string& to) {

@@ -194,6 +194,7 @@ TEST(DiskEntries, WhatStandsAtANameIsToldAndNeverRemovedButAPlainFile) {
         if (c.make == FILE_) write_text_file(at, "scratch\n");
         ASSERT_TRUE(made);
         EXPECT_EQ(disk_kind_here(at.c_str()), c.kind);
+        EXPECT_EQ(disk_plain_file_here(at.c_str()), c.make == FILE_);
         EXPECT_STREQ(disk_kind_said(disk_kind_here(at.c_str())), c.said);
         EXPECT_EQ(disk_file_remove(at.c_str()), c.make == FILE_);
         EXPECT_EQ(disk_kind_here(at.c_str()), c.make == FILE_ ? DISK_NONE : c.kind);
