@@ -61,16 +61,23 @@ inline bool unix_command_run(std::string command, const std::function<bool()>& d
 }
 
 // Runs the Unix program on the Unix name of path (Wine only), then waits until a handle to path
-// is a pipe's (made) or none opens (removed). False when it cannot, or the wait ends first.
+// is a pipe's (made) or nothing stands there (removed). False when it cannot, or the wait ends first.
 inline bool fifo_unix_command(const char* program, const std::string& path, bool made) {
     const std::string name = unix_name_of(path);
     if (name.empty()) return false;
     return unix_command_run(std::string(program) + " " + name, [&] {
-        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+        // Backup semantics: a link to a folder opens too, until it is removed.
+        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         const DWORD type = h != INVALID_HANDLE_VALUE ? GetFileType(h) : FILE_TYPE_UNKNOWN;
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        return made ? type == FILE_TYPE_PIPE : h == INVALID_HANDLE_VALUE;
+        if (made || h != INVALID_HANDLE_VALUE) return made && type == FILE_TYPE_PIPE;
+        // A link that leads nowhere opens no handle either, but keeps a new file from being made.
+        HANDLE probe = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_PATH_NOT_FOUND;
+        CloseHandle(probe);
+        return true;
     });
 }
 #endif
@@ -95,14 +102,24 @@ inline void fifo_remove(const std::string& path) {
 #endif
 }
 
-// Makes a symbolic link at path to the file target (under Wine a Unix link, made by ln). False
-// when it cannot.
+// Makes a symbolic link at path to the file or folder target, which need not exist (under Wine a
+// Unix link, made by ln: to a target that does not exist, the link is made to a file made for
+// the while and then removed, as Wine shows nothing at a link that leads nowhere). False when it
+// cannot.
 inline bool symlink_make(const std::string& target, const std::string& path) {
 #ifdef _WIN32
+    const bool none = GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (none) {
+        HANDLE h = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(h);
+    }
     const std::string to = unix_name_of(target), at = unix_name_of(path);
-    if (to.empty() || at.empty()) return false;
-    return unix_command_run("Z:\\bin\\ln -s " + to + " " + at,
-                            [&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    const bool made = !to.empty() && !at.empty() && unix_command_run("Z:\\bin\\ln -s " + to + " " + at, [&] {
+        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    if (none) DeleteFileA(target.c_str());
+    return made;
 #else
     return symlink(target.c_str(), path.c_str()) == 0;
 #endif

@@ -248,7 +248,9 @@ int wpc_convert(const std::string& pld_path, std::string* log) {
     std::FILE* f = file_replace_open(p.wpc_path.c_str(), "w", &replace);
     if (!f) {
         file_replace_abandon(&replace);
-        *log += "cannot write the WPC file " + p.wpc_path + "\n";
+        const std::string way = file_replace_in_the_way(p.wpc_path);
+        *log += "cannot write the WPC file " + p.wpc_path +
+                (way == p.wpc_path ? "" : " (" + file_in_the_way_said(way) + ")") + "\n";
         return 4;
     }
     const size_t n = p.locations.size();

@@ -67,58 +67,157 @@ int64_t disk_file_size(const char* path) {
     return (int64_t)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
 }
 
-bool disk_file_remove(const char* path) { return path && *path && DeleteFileA(path) != 0; }
-
-// The name the system holds for what a handle to path leads to, without its "\\?\"; "" when
-// none opens, or it is no file on a disk (a FIFO, a device) when `file`.
-static std::wstring final_name(const std::string& path, bool file) {
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return L"";
+// The name the system holds for what h leads to, without its "\\?\"; "" when it has none, or it
+// is no file on a disk (a FIFO, a device) when `file`.
+static std::wstring handle_final_name(HANDLE h, bool file) {
     wchar_t name[4096];
-    DWORD n = file && GetFileType(h) != FILE_TYPE_DISK ? 0 : GetFinalPathNameByHandleW(h, name, 4096, 0);
-    CloseHandle(h);
+    const DWORD n =
+        file && GetFileType(h) != FILE_TYPE_DISK ? 0 : GetFinalPathNameByHandleW(h, name, 4096, 0);
     if (n == 0 || n >= 4096) return L"";
     std::wstring final(name, n);
     return final.compare(0, 4, L"\\\\?\\") == 0 ? final.substr(4) : final;
 }
 
-// A plain file stands at path itself, not reached through a link: Wine shows a Unix link as the
-// file it leads to, and would remove that file in its place.
-static bool plain_file_here(const char* path) {
-    const std::string name = path;
-    size_t part = name.size();
-    while (part > 0 && name[part - 1] != '\\' && name[part - 1] != '/') part--;
-    const std::wstring file = final_name(name, true);
-    const std::string parent = part > 0 ? name.substr(0, part) : ".";
-    const std::wstring folder = final_name(parent, false), own = code_page_to_wide(name.substr(part));
+static HANDLE handle_open(const char* path, DWORD access) {
+    return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// As handle_final_name, for a handle to path; "" when none opens.
+static std::wstring final_name(const std::string& path, bool file) {
+    HANDLE h = handle_open(path.c_str(), 0);
+    if (h == INVALID_HANDLE_VALUE) return L"";
+    const std::wstring name = handle_final_name(h, file);
+    CloseHandle(h);
+    return name;
+}
+
+// Wine shows a Unix link as the file it leads to: the name the system holds for the handle's
+// file is then not path's.
+// The handle, opened by path, leads to a plain file that stands at path itself, not one reached
+// through a link (which Wine opens, renames and removes in the link's place).
+static bool handle_plain_file_here(HANDLE h, const std::string& path) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+        return false;
+    size_t part = path.size();
+    while (part > 0 && path[part - 1] != '\\' && path[part - 1] != '/') part--;
+    const std::wstring file = handle_final_name(h, true);
+    const std::wstring folder = final_name(part > 0 ? path.substr(0, part) : ".", false);
+    const std::wstring own = code_page_to_wide(path.substr(part));
     if (file.empty() || folder.empty() || own.empty()) return false;
     const std::wstring expected = folder + (folder.back() == L'\\' ? L"" : L"\\") + own;
     return CompareStringOrdinal(file.data(), (int)file.size(), expected.data(), (int)expected.size(), TRUE) ==
            CSTR_EQUAL;
 }
 
-// A file reached through a link (a Unix link under Wine) is the link's.
-DiskKind disk_kind_here(const char* path) {
-    const DiskKind kind = disk_kind(path);
-    return kind == DISK_FILE && !plain_file_here(path) ? DISK_LINK : kind;
+bool disk_plain_file_here(const char* path) {
+    if (!path || !*path || !disk_device_name(path).empty()) return false;
+    HANDLE h = handle_open(path, 0);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool here = handle_plain_file_here(h, path);
+    CloseHandle(h);
+    return here;
 }
 
-// Only a plain file of that name goes: a FIFO (which under Wine shows no attributes) or a link
-// stays, and the scratch then cannot be made there.
+// Asked of the name, the system's attributes, then of a handle: a FIFO under Wine has no attributes, a
+// link Wine shows is the file or folder it leads to (a folder's marked as a reparse point), and
+// one that leads nowhere shows nothing at all but keeps a new file from being made.
+DiskKind disk_kind_here(const char* path) {
+    if (!path || !*path) return DISK_NONE;
+    // The system opens a device in place of any file of its name (CON.prj.tmp).
+    if (!disk_device_name(path).empty()) return DISK_OTHER;
+    const DWORD a = GetFileAttributesA(path);
+    if (a != INVALID_FILE_ATTRIBUTES) {
+        if (a & FILE_ATTRIBUTE_REPARSE_POINT) return DISK_LINK;
+        if (a & FILE_ATTRIBUTE_DEVICE) return DISK_OTHER;
+        if (a & FILE_ATTRIBUTE_DIRECTORY) return DISK_FOLDER;
+        return disk_plain_file_here(path) ? DISK_FILE : DISK_LINK;
+    }
+    const DWORD error = GetLastError();
+    HANDLE h = handle_open(path, 0);
+    if (h != INVALID_HANDLE_VALUE) {
+        const DWORD type = GetFileType(h);
+        CloseHandle(h);
+        return type == FILE_TYPE_PIPE ? DISK_FIFO : DISK_OTHER;
+    }
+    if (error != ERROR_FILE_NOT_FOUND) return DISK_NONE;
+    h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                    FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return DISK_NONE;
+    }
+    const DWORD made = GetLastError();
+    return made == ERROR_FILE_EXISTS || made == ERROR_ALREADY_EXISTS ? DISK_LINK : DISK_NONE;
+}
+
+// Removed through the handle that was checked, so that nothing put there since is removed in its
+// place.
+bool disk_file_remove(const char* path) {
+    if (!path || !*path) return false;
+    HANDLE h = handle_open(path, DELETE);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool removed = false;
+    if (handle_plain_file_here(h, path)) {
+        FILE_DISPOSITION_INFO remove;
+        remove.DeleteFile = TRUE;
+        removed = SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove) != 0;
+    }
+    CloseHandle(h);
+    return removed;
+}
+
 bool disk_scratch_clear(const char* path) {
     if (!path || !*path) return true;
-    const DWORD a = GetFileAttributesA(path);
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    if (!plain_file_here(path)) return a == INVALID_FILE_ATTRIBUTES && final_name(path, false).empty();
-    return DeleteFileA(path) != 0;
+    disk_file_remove(path);
+    return disk_kind_here(path) == DISK_NONE;
 }
 
-// Made anew (CREATE_NEW, which under Wine neither follows a link nor opens a FIFO put there
-// after the removal): the open fails rather than lead the writes elsewhere.
+// Made anew first (CREATE_NEW follows no link under Wine, not even one that leads nowhere); a
+// file of that name is taken only once the handle shows it stands there itself, and only then
+// is it marked to go with the handle.
+DiskLockOpen disk_lock_open(const char* path, int* fd) {
+    const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
+    HANDLE h = CreateFileA(path, access, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return DISK_LOCK_HELD;
+        const DiskKind kind = disk_kind_here(path);
+        // The file of a holder that is closing it (delete pending) shows, but neither opens nor
+        // is there to be made.
+        if (kind == DISK_NONE && code == ERROR_ACCESS_DENIED &&
+            (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND))
+            return DISK_LOCK_HELD;
+        if (kind != DISK_FILE) return DISK_LOCK_NOT_MADE;
+        h = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD taken = GetLastError();
+            return taken == ERROR_SHARING_VIOLATION || taken == ERROR_ACCESS_DENIED ? DISK_LOCK_HELD
+                                                                                    : DISK_LOCK_NOT_MADE;
+        }
+        FILE_DISPOSITION_INFO gone;
+        gone.DeleteFile = TRUE;
+        if (!handle_plain_file_here(h, path) ||
+            !SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) {
+            CloseHandle(h);
+            return DISK_LOCK_NOT_MADE;
+        }
+    }
+    *fd = _open_osfhandle((intptr_t)h, _O_RDWR | _O_BINARY | _O_NOINHERIT);
+    if (*fd >= 0) return DISK_LOCK_OPENED;
+    CloseHandle(h);
+    return DISK_LOCK_NOT_MADE;
+}
+
+// Made anew (CREATE_NEW, which under Wine neither follows a link, even one that leads nowhere, nor
+// opens a FIFO): the open fails rather than lead the writes elsewhere.
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write) {
     if (!path || !*path) return nullptr;
-    disk_scratch_clear(path);
+    disk_file_remove(path);
     const DWORD share = deny_write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE h = CreateFileA(path, GENERIC_WRITE, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
@@ -126,13 +225,13 @@ FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write) {
     const int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | text);
     if (fd < 0) {
         CloseHandle(h);
-        DeleteFileA(path);
+        disk_file_remove(path);
         return nullptr;
     }
     FILE* f = _fdopen(fd, mode);
     if (!f) {
         _close(fd);
-        DeleteFileA(path);
+        disk_file_remove(path);
     }
     return f;
 }
@@ -257,6 +356,7 @@ static DiskKind kind_of(const struct stat& st) {
     if (S_ISREG(st.st_mode)) return DISK_FILE;
     if (S_ISDIR(st.st_mode)) return DISK_FOLDER;
     if (S_ISLNK(st.st_mode)) return DISK_LINK;
+    if (S_ISFIFO(st.st_mode)) return DISK_FIFO;
     return DISK_OTHER;
 }
 
@@ -283,22 +383,24 @@ int64_t disk_file_size(const char* path) {
     return (int64_t)st.st_size;
 }
 
-bool disk_file_remove(const char* path) { return path && *path && unlink(path) == 0; }
-
-// A device stays too (a name that leads to one is not ours to take away).
-bool disk_scratch_clear(const char* path) {
+// unlink() never follows a link: a link put there after the check is what goes, never its file.
+bool disk_file_remove(const char* path) {
     struct stat st;
-    if (!path || !*path || lstat(path, &st) != 0) return true;
-    if (S_ISDIR(st.st_mode)) return true;
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return false;
-    return unlink(path) == 0;
+    return path && *path && lstat(path, &st) == 0 && S_ISREG(st.st_mode) && unlink(path) == 0;
 }
 
-// Made anew (O_EXCL, which never follows a link): a link or FIFO put there after the removal
-// makes the open fail rather than lead the writes elsewhere or wait for a reader.
+bool disk_scratch_clear(const char* path) {
+    struct stat st;
+    if (!path || !*path) return true;
+    disk_file_remove(path);
+    return lstat(path, &st) != 0 && errno == ENOENT;
+}
+
+// Made anew (O_EXCL, which never follows a link): a link or FIFO there makes the open fail
+// rather than lead the writes elsewhere or wait for a reader.
 FILE* disk_scratch_open(const char* path, const char* mode, bool) {
     if (!path || !*path) return nullptr;
-    disk_scratch_clear(path);
+    disk_file_remove(path);
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, mode);
@@ -307,6 +409,11 @@ FILE* disk_scratch_open(const char* path, const char* mode, bool) {
         unlink(path);
     }
     return f;
+}
+
+bool disk_plain_file_here(const char* path) {
+    struct stat st;
+    return path && *path && lstat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool disk_names_same(const std::string& a, const std::string& b) { return a == b; }
@@ -400,6 +507,12 @@ static bool fits_here(const std::string&) { return true; }
 
 #endif
 
+const char* disk_kind_said(DiskKind kind) {
+    static const char* const said[] = {"nothing", "a file", "a folder",
+                                       "a link",  "a FIFO", "a device or other special file"};
+    return said[kind >= DISK_NONE && kind <= DISK_OTHER ? kind : DISK_OTHER];
+}
+
 // Where the last part of path starts.
 static size_t last_part(const std::string& path) {
     size_t at = path.size();
@@ -446,10 +559,6 @@ bool disk_name_fits(const std::string& path) {
 #endif
     }
     return fits_here(path);
-}
-
-void disk_plain_file_remove(const char* path) {
-    if (disk_kind_here(path) == DISK_FILE) disk_file_remove(path);
 }
 
 // Length of the drive ("C:") a Windows name starts with; 0 elsewhere.

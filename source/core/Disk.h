@@ -6,14 +6,30 @@
 #include <cstdio>
 #include <string>
 
-enum DiskKind { DISK_NONE, DISK_FILE, DISK_FOLDER, DISK_LINK, DISK_OTHER };
+enum DiskKind { DISK_NONE, DISK_FILE, DISK_FOLDER, DISK_LINK, DISK_FIFO, DISK_OTHER };
 
 // What path names, symbolic links followed: a plain file, a folder, something else (a device, a
 // FIFO); DISK_NONE when nothing is there or it cannot be asked.
 DiskKind disk_kind(const char* path);
-// As disk_kind, but a symbolic link is DISK_LINK and not followed (on Windows a file reached
-// through a link, as Wine shows a Unix link, is DISK_LINK).
+// What stands at path itself: a symbolic link is DISK_LINK, whether it leads anywhere or not, and
+// a FIFO DISK_FIFO. On Windows a file or folder reached through a link (as Wine shows a Unix
+// link) is DISK_LINK, and so is a name Wine shows nothing at while a new file cannot be made
+// there (a link that leads nowhere): asking that makes and removes a file of that name.
 DiskKind disk_kind_here(const char* path);
+#ifdef _WIN32
+enum DiskLockOpen { DISK_LOCK_OPENED, DISK_LOCK_HELD, DISK_LOCK_NOT_MADE };
+// Opens the lock file at path for reading and writing without sharing, deleted when it is
+// closed, its C runtime descriptor in *fd: made anew, or a plain file standing at path itself
+// taken (never a file a link leads to, which Wine would open and delete). DISK_LOCK_HELD when
+// another holds it open or is closing it; DISK_LOCK_NOT_MADE when it cannot be made or anything
+// but a plain file stands there.
+DiskLockOpen disk_lock_open(const char* path, int* fd);
+#endif
+// A plain file stands at path itself (disk_kind_here's DISK_FILE, asked without making a file).
+bool disk_plain_file_here(const char* path);
+// What a kind of entry is, for messages: "a file", "a folder", "a link", "a FIFO", "a device or
+// other special file"; "nothing" for DISK_NONE.
+const char* disk_kind_said(DiskKind kind);
 inline bool disk_exists(const char* path) { return disk_kind(path) != DISK_NONE; }
 // A plain file (links followed).
 inline bool disk_is_file(const char* path) { return disk_kind(path) == DISK_FILE; }
@@ -25,20 +41,19 @@ bool disk_not_plain_file(const char* path);
 
 // Length of the file in bytes (links followed); -1 when there is none or it cannot be asked.
 int64_t disk_file_size(const char* path);
-// Removes the file (a link itself, not what it leads to), never a folder; true when removed.
+// Removes path only when a plain file stands there itself; a link (never what it leads to), a
+// FIFO, a folder or a device stays. On Windows the file is checked on the handle that removes it.
+// true when removed.
 bool disk_file_remove(const char* path);
-// Removes path only when it is a plain file itself (a scratch an earlier run left); anything else
-// of that name stays.
-void disk_plain_file_remove(const char* path);
+// As disk_file_remove, for a scratch an earlier run left.
+inline void disk_plain_file_remove(const char* path) { disk_file_remove(path); }
 // Makes a new file at path and opens it for writing in mode ("w", "wb"), never through a link
-// nor into a FIFO: whatever stands there but a folder or a device (a file, a link, a FIFO) is
-// removed first (on Windows only a plain file: a link or FIFO Wine shows stays, and the file
-// then cannot be made).
+// nor into a FIFO: a plain file there is removed first; anything else (a link, a FIFO, a folder,
+// a device) stays, and the file then cannot be made.
 // With deny_write no other program may write it while it is open (Windows). nullptr when the
-// file cannot be made (a folder there among other reasons).
+// file cannot be made.
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write = false);
-// Removes whatever stands at path but a folder or a device (a file, a link itself, a FIFO; on
-// Windows only a plain file); true when nothing but a folder is left there.
+// Removes a plain file at path (as disk_file_remove); true when nothing is left there.
 bool disk_scratch_clear(const char* path);
 // Names of two files of one folder name the same file as the file system compares them: the case
 // ignored on Windows, byte for byte elsewhere.

@@ -2,13 +2,13 @@
 // advisory lock on the open file.
 #include "core/FileLock.h"
 
+#include "core/Disk.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
-#include <share.h>
-#include <cstdlib>
 #else
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,20 +19,21 @@ FileLock::Taken FileLock::take(const std::string& path) {
 #ifdef _WIN32
     // No sharing: a second opener fails until this handle is closed, which the system does
     // when the process ends; the file is deleted with it.
-    _doserrno = 0;
-    const int fd = _sopen(path.c_str(), _O_CREAT | _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT, _SH_DENYRW,
-                          _S_IREAD | _S_IWRITE);
-    if (fd < 0) {
-        const unsigned long code = _doserrno;
-        // Sharing violation, or the file of a holder that is closing it (delete pending).
-        struct _stat st;
-        if (code == 32 || code == 33 || _stat(path.c_str(), &st) == 0) return HELD_ELSEWHERE;
-        return NOT_WRITABLE;
+    int fd = -1;
+    switch (disk_lock_open(path.c_str(), &fd)) {
+        case DISK_LOCK_OPENED:
+            break;
+        case DISK_LOCK_HELD:
+            return HELD_ELSEWHERE;
+        case DISK_LOCK_NOT_MADE:
+            return NOT_WRITABLE;
     }
     fd_ = fd;
 #else
     for (int tries = 0; tries < 100; tries++) {
-        // Never through a link, nor waiting on a FIFO: only a plain file serves as the lock.
+        // Never through a link, nor into a FIFO: only a plain file serves as the lock.
+        struct stat found;
+        if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) return NOT_WRITABLE;
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) return NOT_WRITABLE;
         struct stat opened;

@@ -38,8 +38,8 @@ int file_replace_prepare(const char* path, FileReplace* r) {
     r->stream = nullptr;
     std::string target;
     if (!disk_link_target(path, &target)) return 1;
-    // A scratch file left by a save that was killed, or a link or FIFO in its place: the scratch
-    // is made anew (a folder there stays, and the scratch then cannot be made).
+    // A scratch file left by a save that was killed goes; anything else there (a link, a FIFO,
+    // a folder) stays, and the scratch then cannot be made.
     disk_scratch_clear((target + ".tmp").c_str());
     if (disk_read_only(target.c_str())) return 1;
     r->target = target;
@@ -47,6 +47,7 @@ int file_replace_prepare(const char* path, FileReplace* r) {
     return 0;
 }
 
+// Only a plain file goes: the scratch this writer made, never what stood in its way.
 void file_replace_abandon(FileReplace* r) {
     if (r->scratch.empty()) return;
     disk_file_remove(r->scratch.c_str());
@@ -133,9 +134,7 @@ bool set_remove(const std::string& path) {
 }
 
 // A plain file (no link, no folder) is at path.
-bool plain_file(const std::string& path) {
-    return disk_kind_here(path.c_str()) == DISK_FILE;
-}
+bool plain_file(const std::string& path) { return disk_plain_file_here(path.c_str()); }
 
 // The scratch takes the permissions of the file it replaces.
 void permissions_copy(const std::string& from, const std::string& to) {
@@ -272,10 +271,15 @@ int FileReplaceSet::commit(std::string* failed) {
     }
     for (const SetItem& i : items) {
         if (i.had && i.fresh) permissions_copy(i.target, i.target + ".tmp");
-        // An aside name is only ever this commit's own; a folder there is in the way.
+        // An aside name is only ever this commit's own: an earlier commit's file there goes,
+        // anything else is in the way.
         const std::string aside = aside_of(i.target);
         const DiskKind kind = disk_kind_here(aside.c_str());
-        if (kind == DISK_FOLDER || (kind != DISK_NONE && !set_remove(aside))) return refuse(aside);
+        if (kind != DISK_NONE && (kind != DISK_FILE || !set_remove(aside))) return refuse(aside);
+    }
+    if (!journal_.empty()) {
+        const DiskKind kind = disk_kind_here(journal_.c_str());
+        if (kind != DISK_NONE && kind != DISK_FILE) return refuse(journal_);
     }
     if (!journal_.empty() && !journal_write(journal_, "undo", items))
         return refuse(file_replace_in_the_way(journal_));
@@ -419,9 +423,17 @@ int file_replace_set_mend(const std::string& journal, const std::vector<std::str
 std::string file_replace_in_the_way(const std::string& path) {
     std::string target;
     if (!disk_link_target(path, &target)) return path;
-    for (const std::string& name : {target + ".tmp", aside_of(target)})
-        if (disk_kind_here(name.c_str()) == DISK_FOLDER) return name;
+    for (const std::string& name : {target + ".tmp", aside_of(target)}) {
+        const DiskKind kind = disk_kind_here(name.c_str());
+        if (kind != DISK_NONE && kind != DISK_FILE) return name;
+    }
     return path;
+}
+
+std::string file_in_the_way_said(const std::string& name) {
+    const DiskKind kind = disk_kind_here(name.c_str());
+    if (kind == DISK_NONE || kind == DISK_FILE) return name;
+    return name + ": " + disk_kind_said(kind) + " stands there";
 }
 
 void FileReplaceSet::abandon() {

@@ -46,8 +46,9 @@ extern int (*file_replace_step_hook)(const char* op, const char* from, const cha
 // files and leaves every file as it was.
 //
 // The commit moves the earlier files aside (<file>.old.tmp), renames the scratch files in and
-// then removes the earlier files; a failing step puts the earlier files back. A folder at an
-// aside name stops the commit before any file moves, naming it. With a journal
+// then removes the earlier files; a failing step puts the earlier files back. Anything but a
+// plain file at an aside name or at the journal's (a link, a FIFO, a folder) is never removed
+// nor written through: it stops the commit before any file moves, naming it. With a journal
 // path, the commit first writes there which files it replaces and, once every new file is in
 // place, that it is done: a commit killed at any point is finished or undone by
 // file_replace_set_mend, so the files are either all earlier or all new.
@@ -94,6 +95,10 @@ private:
 // back, kept or removed (the journal kept for the next try).
 int file_replace_set_mend(const std::string& journal, const std::vector<std::string>& paths,
                           std::vector<std::string>* done = nullptr);
-// What stands in the way of writing path: its scratch or its aside name when a folder stands
-// there; else path itself.
+// What stands in the way of writing path: its scratch or its aside name when something other
+// than a plain file stands there (a link, whether it leads anywhere or not, a FIFO, a folder);
+// else path itself.
 std::string file_replace_in_the_way(const std::string& path);
+// The name for a message: "<name>: a link stands there" (a FIFO, a folder, ...) when something
+// other than a plain file stands at name; else name itself.
+std::string file_in_the_way_said(const std::string& name);

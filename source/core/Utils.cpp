@@ -39,7 +39,7 @@ static int file_copy_as(const char* from, const char* to, bool report) {
     FILE* dst = file_scratch_open(to, "w", true);
     if (!dst) {
         std::fclose(src);
-        if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", to);
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", file_in_the_way_said(to).c_str());
         return 1;
     }
     int64_t bytes = 0;

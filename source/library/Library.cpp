@@ -352,7 +352,8 @@ int library_file_write(const char* path, const char* description, int kind) {
     FileReplace r;
     FILE* f = file_replace_open(path, "w", &r);
     if (!f) {
-        ERR_REPORT(SEV_ERROR, "Failed to open: ", path);
+        ERR_REPORT(SEV_ERROR,
+                   "Failed to open: ", file_in_the_way_said(file_replace_in_the_way(path)).c_str());
         return 0;
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");

@@ -3,6 +3,7 @@
 #include "project/PrjSave.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "contaminants/Filter.h"
@@ -10,6 +11,7 @@
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/Reader.h"
@@ -85,7 +87,18 @@ int project_file_replace() {
 
 }  // namespace
 
+int project_device_refuse(const char* path) {
+    const std::string device = disk_device_name(path);
+    if (device.empty()) return 0;
+    ERR_REPORT(SEV_ERROR, "The project file ", path, " has the name of the device ", device.c_str());
+    return 1;
+}
+
 int project_save() {
+    if (project_device_refuse(project_path) != 0) {
+        project_modified = 1;
+        return 1;
+    }
     {
         FileReplace leftover;  // takes away the scratch file of a save that was killed
         file_replace_prepare(project_path, &leftover);

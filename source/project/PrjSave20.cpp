@@ -101,7 +101,7 @@ std::string section_text(void (*writer)(FILE* f)) {
     } else {
         written = false;
     }
-    std::remove(path.c_str());
+    disk_file_remove(path.c_str());
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", path.c_str());
     return text;
 }

@@ -34,6 +34,7 @@
 #include "project/ElemSections.h"
 #include "project/LevelSections.h"
 #include "project/ObjSections.h"
+#include "project/PrjSave.h"
 #include "project/Prjinout.h"
 #include "model/Prjpack.h"
 #include "model/RunControl.h"
@@ -666,6 +667,7 @@ int project_check_v21() {
 }
 
 int older_copy_write(const char* path, void (*sections)(FILE* f)) {
+    if (project_device_refuse(path) != 0) return 1;
     FILE* f = file_scratch_open(project_temp_path, "w");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);

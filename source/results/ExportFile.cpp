@@ -38,7 +38,9 @@ FILE* export_file_create(const char* path) {
 
 FILE* export_file_open(const char* path) {
     FILE* f = export_file_create(path);
-    if (!f) ERR_REPORT(SEV_ERROR, "Could not open file: ", path);
+    if (!f)
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open file: ", file_in_the_way_said(file_replace_in_the_way(path)).c_str());
     return f;
 }
 

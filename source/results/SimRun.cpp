@@ -164,8 +164,13 @@ int run_scratch_clear(const char* project) {
     const FileLock::Taken taken = lock.take(lock_path);
     if (taken != FileLock::TAKEN) {
         // A lock file that may not be opened is another's as much as a lock held.
-        if (taken == FileLock::NOT_WRITABLE && disk_kind_here(lock_path.c_str()) == DISK_NONE) return 2;
-        ERR_REPORT(SEV_ERROR, "The project is in use: ", lock_path.c_str());
+        const DiskKind kind = disk_kind_here(lock_path.c_str());
+        if (taken == FileLock::NOT_WRITABLE && kind == DISK_NONE) return 2;
+        // A link, a FIFO or a folder at the lock's name is named, never taken for a holder.
+        if (taken == FileLock::NOT_WRITABLE && kind != DISK_FILE)
+            ERR_REPORT(SEV_ERROR, " Failed to open ", file_in_the_way_said(lock_path).c_str());
+        else
+            ERR_REPORT(SEV_ERROR, "The project is in use: ", lock_path.c_str());
         return 1;
     }
     std::vector<std::string> done;

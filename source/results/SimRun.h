@@ -52,7 +52,8 @@ void run_scratch_remove(const std::string& base, std::vector<std::string>* done 
 // Before the solver is started: mends a killed run's commit and removes the scratch files a
 // killed run left, the log's among them, only while it holds the project's lock. 0 removed; 1
 // the project is in use (its lock is held or its lock file may not be opened): nothing touched,
-// ERROR "The project is in use: " + the lock's path; 2 no lock can be made there (a folder that
+// ERROR "The project is in use: " + the lock's path, or " Failed to open " + the lock's path and
+// what stands there when it is no file (a link, a FIFO, a folder); 2 no lock can be made there (a folder that
 // may not be written, a project name no run may take): nothing touched, nothing said. Lines of
 // the mend go to the log.
 int run_scratch_clear(const char* project);

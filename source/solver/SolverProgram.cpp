@@ -30,7 +30,7 @@ int solver_program_run(const std::string& project, SolverSay say) {
         say("error: another run of the solver is simulating " + project);
         return 2;
     case FileLock::NOT_WRITABLE:
-        say("error: cannot write " + run_lock_path(base));
+        say("error: cannot write " + file_in_the_way_said(run_lock_path(base)));
         return 2;
     }
     // The log's scratch of a killed run goes as the log is opened; the run's own at its start.
@@ -40,7 +40,7 @@ int solver_program_run(const std::string& project, SolverSay say) {
     std::string stand_in;  // the run's lines when its log cannot be written
     if (!log) {
         file_replace_abandon(&log_file);
-        say("error: cannot write " + file_replace_in_the_way(log_path));
+        say("error: cannot write " + file_in_the_way_said(file_replace_in_the_way(log_path)));
         // The watchers then read the run's lines from a file of their own beside the log.
         stand_in = log_path + ".tmp";
         log = disk_scratch_open(stand_in.c_str(), "w");
@@ -59,8 +59,11 @@ int solver_program_run(const std::string& project, SolverSay say) {
     // The run window reads the last lines and lets go of the scratch before it is renamed.
     solver_run_end(code);
     if (!stand_in.empty()) {
-        if (log) std::fclose(log);
-        std::remove(stand_in.c_str());
+        // Only a stand-in of its own goes: nothing else at its name is removed.
+        if (log) {
+            std::fclose(log);
+            disk_file_remove(stand_in.c_str());
+        }
     } else if (file_replace_close(&log_file) != 0) {
         // The results stand without their log; the user is told instead.
         say("error: cannot write " + log_path);

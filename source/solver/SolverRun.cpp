@@ -896,7 +896,9 @@ void undrawn_counted(const char* counted) {
                      counted);
 }
 // The run's file, or what stands in the way of its scratch.
-std::string cannot_write(const std::string& path) { return "cannot write " + file_replace_in_the_way(path); }
+std::string cannot_write(const std::string& path) {
+    return "cannot write " + file_in_the_way_said(file_replace_in_the_way(path));
+}
 
 int fault(FILE* log, const std::string& text) {
     last_fault = text;
@@ -1118,7 +1120,7 @@ int solver_run(const char* project_file, FILE* log) {
     w.f = nullptr;
     if (files.close(results)) return fault(log, cannot_write(sim));
     std::string failed;
-    if (files.commit(&failed)) return fault(log, "cannot write " + failed);
+    if (files.commit(&failed)) return fault(log, "cannot write " + file_in_the_way_said(failed));
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }

@@ -4,6 +4,8 @@
 // made; and the folder part of a name and a name joined to a folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #ifdef _WIN32
 #include <io.h>
@@ -13,6 +15,7 @@
 #endif
 
 #include "CodePageFolders.h"
+#include "FifoPath.h"
 #include "TestSupport.h"
 #include "core/Disk.h"
 
@@ -156,11 +159,59 @@ TEST(DiskLinks, LinksAreFollowedToTheirFile) {
     EXPECT_EQ(disk_kind(dir.file("rel").c_str()), DISK_FILE);
     EXPECT_EQ(disk_kind_here(dir.file("rel").c_str()), DISK_LINK);
     EXPECT_TRUE(disk_same_file(dir.file("rel").c_str(), real.c_str()));
-    disk_plain_file_remove(dir.file("rel").c_str());
-    EXPECT_EQ(disk_kind_here(dir.file("rel").c_str()), DISK_LINK);
-    EXPECT_TRUE(disk_file_remove(dir.file("rel").c_str()));
-    EXPECT_EQ(read_text_file(real), "x");
 }
 #endif
+
+// Every entry that is no plain file of the folder's own, each with a file or folder outside the
+// folder behind it: disk_kind_here tells what it is (under Wine too, where a Unix link shows as
+// what it leads to, one that leads nowhere shows nothing and a FIFO shows no attributes), and
+// neither a removal nor a scratch made at its name removes, opens or writes through it.
+TEST(DiskEntries, WhatStandsAtANameIsToldAndNeverRemovedButAPlainFile) {
+    TempDir dir, outside;
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    const std::string folder_outside = outside.file("folder");
+    ASSERT_TRUE(disk_folder_make(folder_outside.c_str()));
+    enum Make { LINK, DANGLING, FOLDER_LINK, FIFO, FOLDER, FILE_ };
+    struct Case {
+        Make make;
+        DiskKind kind;
+        const char* said;
+    };
+    const Case cases[] = {
+        {LINK, DISK_LINK, "a link"}, {DANGLING, DISK_LINK, "a link"},   {FOLDER_LINK, DISK_LINK, "a link"},
+        {FIFO, DISK_FIFO, "a FIFO"}, {FOLDER, DISK_FOLDER, "a folder"}, {FILE_, DISK_FILE, "a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said + std::string(" ") + std::to_string(c.make));
+        write_text_file(victim, "outside\n");
+        const std::string at = dir.file("x.sim.tmp");
+        bool made = true;
+        if (c.make == LINK) made = symlink_make(victim, at);
+        if (c.make == DANGLING) made = symlink_make(nowhere, at);
+        if (c.make == FOLDER_LINK) made = symlink_make(folder_outside, at);
+        if (c.make == FIFO) made = fifo_make(at);
+        if (c.make == FOLDER) made = disk_folder_make(at.c_str());
+        if (c.make == FILE_) write_text_file(at, "scratch\n");
+        ASSERT_TRUE(made);
+        EXPECT_EQ(disk_kind_here(at.c_str()), c.kind);
+        EXPECT_EQ(disk_plain_file_here(at.c_str()), c.make == FILE_);
+        EXPECT_STREQ(disk_kind_said(disk_kind_here(at.c_str())), c.said);
+        EXPECT_EQ(disk_file_remove(at.c_str()), c.make == FILE_);
+        EXPECT_EQ(disk_kind_here(at.c_str()), c.make == FILE_ ? DISK_NONE : c.kind);
+        FILE* f = disk_scratch_open(at.c_str(), "wb");
+        EXPECT_EQ(f != nullptr, c.make == FILE_);
+        if (f) std::fclose(f);
+        EXPECT_EQ(disk_kind_here(at.c_str()), c.make == FILE_ ? DISK_FILE : c.kind);
+        EXPECT_EQ(disk_scratch_clear(at.c_str()), c.make == FILE_);
+        EXPECT_EQ(read_text_file(victim), "outside\n");
+        EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
+        EXPECT_EQ(disk_kind(folder_outside.c_str()), DISK_FOLDER);
+        if (c.make == FOLDER)
+            std::filesystem::remove(at);
+        else if (c.make != FILE_)
+            fifo_remove(at);
+        EXPECT_EQ(disk_kind_here(at.c_str()), DISK_NONE);
+    }
+}
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "FifoPath.h"
 #include "TestSupport.h"
+#include "core/Disk.h"
 #include "core/FileLock.h"
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -34,37 +33,49 @@ TEST(FileLock, OneHolderAtATime) {
     EXPECT_EQ(FileLock().take(dir.file("no such folder/house.lock")), FileLock::NOT_WRITABLE);
 }
 
-#ifndef _WIN32
-// Only a plain file serves as the lock: a link there (to a file or to none) or a FIFO is not
-// taken, nothing is made through the link, and what stands there stays.
+// Only a plain file serves as the lock: a link there (to a file or to none), a FIFO or a folder
+// is not taken, nothing is made, opened or removed through the link (under Wine too, where a Unix
+// link shows as its file and a delete-on-close open would remove that file), and what stands
+// there stays. A plain file a holder left is taken, and goes with the lock.
 TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
     TempDir dir, outside;
     const std::string path = dir.file("house.lock");
+    enum Make { LINK, DANGLING, FIFO, FOLDER, LEFT };
     struct Case {
         const char* what;
-        bool fifo;
-        bool target_there;
+        Make make;
+        DiskKind kind;
     };
-    const Case cases[] = {
-        {"link to a file", false, true}, {"link to none", false, false}, {"FIFO", true, false}};
+    const Case cases[] = {{"link to a file", LINK, DISK_LINK},
+                          {"link to none", DANGLING, DISK_LINK},
+                          {"FIFO", FIFO, DISK_FIFO},
+                          {"folder", FOLDER, DISK_FOLDER},
+                          {"a file a holder left", LEFT, DISK_FILE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string target = outside.file("target");
         std::filesystem::remove(target);
-        if (c.target_there) write_text_file(target, "outside\n");
-        if (c.fifo)
-            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-        else
-            std::filesystem::create_symlink(target, path);
+        if (c.make == LINK) write_text_file(target, "outside\n");
+        bool made = true;
+        if (c.make == FIFO) made = fifo_make(path);
+        if (c.make == LINK || c.make == DANGLING) made = symlink_make(target, path);
+        if (c.make == FOLDER) made = std::filesystem::create_directory(path);
+        ASSERT_TRUE(made);
+        if (c.make == LEFT) write_text_file(path, "");
         FileLock lock;
-        EXPECT_EQ(lock.take(path), FileLock::NOT_WRITABLE);
-        EXPECT_FALSE(lock.held());
-        EXPECT_EQ(std::filesystem::exists(target), c.target_there);
-        if (c.target_there) EXPECT_EQ(read_text_file(target), "outside\n");
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
-        std::filesystem::remove(path);
+        EXPECT_EQ(lock.take(path), c.make == LEFT ? FileLock::TAKEN : FileLock::NOT_WRITABLE);
+        EXPECT_EQ(lock.held(), c.make == LEFT);
+        lock.release();
+        EXPECT_EQ(disk_kind_here(target.c_str()), c.make == LINK ? DISK_FILE : DISK_NONE);
+        if (c.make == LINK) {
+            EXPECT_EQ(read_text_file(target), "outside\n");
+        }
+        EXPECT_EQ(disk_kind_here(path.c_str()), c.make == LEFT ? DISK_NONE : c.kind);
+        if (c.make == FOLDER)
+            std::filesystem::remove(path);
+        else if (c.make != LEFT)
+            fifo_remove(path);
     }
 }
-#endif
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include <unistd.h>
 #endif
 
+#include "FifoPath.h"
 #include "TestSupport.h"
 #include "WriteFailure.h"
+#include "core/Disk.h"
 #include "core/FileReplace.h"
 
 namespace {
@@ -655,54 +657,57 @@ TEST_F(SetCommit, AFolderAtAnAsideOrJournalScratchNameIsNamed) {
     EXPECT_EQ(file_replace_in_the_way(dir.file("a.out")), dir.file("a.out.tmp"));
 }
 
-#ifndef _WIN32
-// A symbolic link or a FIFO at a scratch name (a file's own, a set's file's, the journal's):
-// never written through nor waited on; it is taken away and the files are written as ever.
-TEST_F(SetCommit, ALinkOrFifoAtAScratchNameIsTakenAway) {
-    struct Case {
-        const char* name;
-        bool fifo;  // else a link to a file outside the folder
-    };
-    const Case cases[] = {
-        {"p.cfg.tmp", false}, {"p.cfg.tmp", true},     {"a.out.tmp", false},
-        {"a.out.tmp", true},  {"x.commit.tmp", false}, {"x.commit.tmp", true},
-    };
+// A link (to a file outside the folder, or leading nowhere) or a FIFO at a name of the writer's
+// own (a file's scratch, a set's file's scratch or aside name, the journal or its scratch): it
+// is never removed, opened nor written through, on any platform (under Wine a Unix link shows
+// as its file, and the system's removal would take that file). The write is refused, naming the
+// entry and what it is, and every earlier file stays as it was.
+TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
+    enum Make { LINK, DANGLING, FIFO };
+    const char* const made_said[] = {"a link", "a link", "a FIFO"};
     TempDir outside;
-    const std::string victim = outside.file("victim");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " link"));
-        write_text_file(victim, "outside\n");
-        const std::string at = dir.file(c.name);
-        int held = -1;
-        if (c.fifo) {
-            ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
-            // Open at both ends, so that a writer opening it would not wait but write into it.
-            held = open(at.c_str(), O_RDWR | O_NONBLOCK);
-            ASSERT_GE(held, 0);
-        } else {
-            fs::create_symlink(victim, at);
-        }
-        if (std::string(c.name) == "p.cfg.tmp") {
-            EXPECT_EQ(replace(dir.file("p.cfg"), "new cfg\n"), 0);
-            EXPECT_EQ(read_text_file(dir.file("p.cfg")), "new cfg\n");
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("p.cfg"))));
-            fs::remove(dir.file("p.cfg"));
-        } else {
-            {
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    for (const char* name : {"p.cfg.tmp", "a.out.tmp", "c.out.tmp", "a.out.old.tmp", "d.out.old.tmp",
+                             "x.commit", "x.commit.tmp"})
+        for (Make make : {LINK, DANGLING, FIFO}) {
+            SCOPED_TRACE(std::string(name) + " " + made_said[make] +
+                         (make == DANGLING ? " leading nowhere" : ""));
+            write_text_file(victim, "outside\n");
+            write_text_file(dir.file("p.cfg"), "old cfg\n");
+            const std::string at = dir.file(name);
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+            const std::string way = at + ": " + made_said[make] + " stands there";
+            // The file whose writing it is in the way of: the name up to its second dot.
+            const std::string file = std::string(name).substr(0, std::string(name).find('.', 2));
+            std::string failed;
+            if (std::string(name) == "p.cfg.tmp") {
+                EXPECT_EQ(replace(dir.file("p.cfg"), "new cfg\n"), -1);
+            } else if (std::string(name) == "a.out.tmp" || std::string(name) == "c.out.tmp") {
+                FileReplaceSet set(journal());
+                EXPECT_EQ(set.open(dir.file(file), "w"), nullptr);
+            } else {
                 FileReplaceSet set(journal());
                 prepare(&set);
-                EXPECT_EQ(set.commit(), 0);
+                EXPECT_EQ(set.commit(&failed), 1);
+                EXPECT_EQ(failed, at);
+                EXPECT_EQ(file_in_the_way_said(failed), way);
             }
-            expect_whole(true);
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("a.out"))));
+            if (std::string(name) != "x.commit") {
+                EXPECT_EQ(file_in_the_way_said(file_replace_in_the_way(dir.file(file))), way);
+            }
+            EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
+            EXPECT_EQ(read_text_file(victim), "outside\n");
+            EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
+            fifo_remove(at);
+            EXPECT_EQ(read_text_file(dir.file("p.cfg")), "old cfg\n");
+            if (failed.empty()) {
+                fs::remove(dir.file("p.cfg"));
+                expect_no_scratch();
+            } else {
+                expect_whole(false);
+            }
         }
-        if (held >= 0) close(held);
-        EXPECT_EQ(read_text_file(victim), "outside\n");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
-        expect_no_scratch();
-    }
 }
-#endif
 
 #ifdef _WIN32
 // A file another program holds open without delete sharing (a report in a viewer, the results

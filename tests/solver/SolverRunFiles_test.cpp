@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "FifoPath.h"
 #include "HouseText.h"
 #include "WriteFailure.h"
 #include "YearHouse.h"
+#include "core/Disk.h"
 #include "core/FileLock.h"
 #include "results/SimRun.h"
 #include "solver/Solver.h"
@@ -60,8 +62,14 @@ struct RunFiles : HouseText {
         std::map<std::string, std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
             const std::string name = e.path().filename().string();
-            if (name != "house.prj" && name != "run.log")
-                out[name] = e.is_directory() ? "<folder>" : bytes_of(e.path().string());
+            std::error_code error;
+            if (name == "house.prj" || name == "run.log") continue;
+            if (e.is_directory(error))
+                out[name] = "<folder>";
+            else if (e.is_symlink(error) || !e.is_regular_file(error))
+                out[name] = "<link or FIFO>";  // never read: a FIFO would wait
+            else
+                out[name] = bytes_of(e.path().string());
         }
         return out;
     }
@@ -534,16 +542,19 @@ TEST_F(RunSet, AFolderInTheWayOfARunsFileIsNamed) {
         std::filesystem::create_directory(dir.file(name));
         text = next;
         EXPECT_EQ(run(), 2);
-        EXPECT_NE(run_log.find("error: cannot write " + dir.file(name) + "\n"), std::string::npos) << run_log;
+        EXPECT_NE(run_log.find("error: cannot write " + dir.file(name) + ": a folder stands there\n"),
+                  std::string::npos)
+            << run_log;
         std::filesystem::remove(dir.file(name));
         EXPECT_TRUE(files() == before);
     }
 }
 
-// The editor's mend before a run, on a project whose lock it does not get (a solver holds it,
-// or a lock file it may not open stands there): nothing is touched and the project is said to
-// be in use. Where no lock can be made at all nothing is touched either, without a word; with
-// the lock the killed run's commit is undone.
+// The editor's mend before a run, on a project whose lock it does not get: nothing is touched,
+// and the project is said to be in use where a solver holds it, or the entry at the lock's name
+// named where it is no file (a folder, a link, a FIFO; under Wine too, the file a link leads to
+// kept). Where no lock can be made at all nothing is touched either, without a word; with the
+// lock the killed run's commit is undone.
 TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
     earlier();
     namespace fs = std::filesystem;
@@ -556,26 +567,48 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
         write_text_file(dir.file("house.rst.tmp"), "scratch");
         write_text_file(dir.file("house.log.tmp"), "scratch");
     };
+    // What stands at the lock's name: a lock a solver holds, or a lock file that may not be
+    // opened (a folder, a link to a file outside the folder or to none, a FIFO), named.
+    enum Lock { HELD, FOLDER, LINK, DANGLING, FIFO };
     struct Case {
         const char* what;
-        bool held;    // a solver holds the lock
-        bool folder;  // a lock file that may not be opened (a folder) stands there
+        Lock lock;
+        const char* said;
     };
-    const Case cases[] = {{"held", true, false}, {"may not be opened", false, true}};
+    const Case cases[] = {{"held", HELD, "The project is in use: "},
+                          {"a folder", FOLDER, " Failed to open "},
+                          {"a link", LINK, " Failed to open "},
+                          {"a link leading nowhere", DANGLING, " Failed to open "},
+                          {"a FIFO", FIFO, " Failed to open "}};
+    const char* const kind_said[] = {"", ": a folder stands there", ": a link stands there", ": a link stands there",
+                                     ": a FIFO stands there"};
+    TempDir outside;
+    const std::string victim = outside.file("victim");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         killed();
+        write_text_file(victim, "outside\n");
         FileLock other;
-        if (c.held) ASSERT_EQ(other.take(lock_path), FileLock::TAKEN);
-        if (c.folder) fs::create_directory(lock_path);
+        bool made = true;
+        if (c.lock == HELD) made = other.take(lock_path) == FileLock::TAKEN;
+        if (c.lock == FOLDER) made = fs::create_directory(lock_path);
+        if (c.lock == LINK || c.lock == DANGLING) made = symlink_make(c.lock == LINK ? victim : outside.file("nowhere"), lock_path);
+        if (c.lock == FIFO) made = fifo_make(lock_path);
+        ASSERT_TRUE(made);
         std::map<std::string, std::string> left = files();
         error_report(ERR_COUNT_RESET, "", 0, "");
+        const std::string before_log = log.text();
         EXPECT_EQ(run_scratch_clear(prj.c_str()), 1);
         EXPECT_TRUE(files() == left);
         EXPECT_EQ(errors(), 1);
-        EXPECT_TRUE(logged("The project is in use: " + lock_path)) << log.text();
+        const std::string said = log.text().substr(before_log.size());
+        EXPECT_NE(said.find(c.said + lock_path + kind_said[c.lock]), std::string::npos) << said;
+        EXPECT_EQ(read_text_file(victim), "outside\n");
         other.release();
-        fs::remove(lock_path);
+        if (c.lock == FOLDER)
+            fs::remove(lock_path);
+        else if (c.lock != HELD)
+            fifo_remove(lock_path);
     }
     killed();
     const std::map<std::string, std::string> left = files();
@@ -587,44 +620,57 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
     EXPECT_TRUE(files() == before);
 }
 
-#ifndef _WIN32
-// A symbolic link or a FIFO at a scratch name of the run (its results', its journal's, its
-// log's): the run neither writes through it nor waits on it; its files are written as ever.
-TEST_F(RunSet, ALinkOrFifoAtARunsScratchNameIsTakenAway) {
+// A link (to a file outside the folder, or leading nowhere) or a FIFO at any name of the run's
+// own (a file's scratch, the name an earlier file goes aside to, the journal and its scratch,
+// the log's scratch, the lock): under Wine too, where a Unix link shows as its file and the
+// system's removal takes that file, it is never removed, opened nor written through. The run is
+// refused naming the entry and what it is (a log that cannot be written only said, the results
+// kept), and every earlier file stays byte for byte.
+TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
     earlier();
-    namespace fs = std::filesystem;
     TempDir outside;
-    const std::string victim = outside.file("victim");
-    for (const char* name : {"house.sim.tmp", "house.commit.tmp", "house.log.tmp"})
-        for (bool fifo : {false, true}) {
-            SCOPED_TRACE(std::string(name) + (fifo ? " FIFO" : " link"));
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    enum Make { LINK, DANGLING, FIFO };
+    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    for (const std::string name :
+         {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock",
+          "house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp", "house.commit",
+          "house.commit.tmp"})
+        for (Make make : {LINK, DANGLING, FIFO}) {
+            SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : ""));
             restore();
             write_text_file(victim, "outside\n");
             write_text_file(prj, next);
             const std::string at = dir.file(name);
-            int held = -1;
-            if (fifo) {
-                ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
-                // Open at both ends: a writer would write into it rather than wait.
-                held = open(at.c_str(), O_RDWR | O_NONBLOCK);
-                ASSERT_GE(held, 0);
-            } else {
-                fs::create_symlink(victim, at);
-            }
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
             said().clear();
-            EXPECT_EQ(solver_program_run(prj, say), 0);
-            if (held >= 0) close(held);
-            EXPECT_TRUE(said().empty()) << said()[0];
-            // Not EXPECT_EQ: results written there are binary.
+            const int code = solver_program_run(prj, say);
+            const std::string error = "error: cannot write " + at + ": " + made_said[make] + " stands there";
+            if (name == "house.log.tmp" || name == "house.lock") {
+                EXPECT_EQ(said(), std::vector<std::string>{error});
+            } else {
+                EXPECT_TRUE(said().empty()) << said()[0];
+                EXPECT_NE(read_text_file(dir.file("house.log")).find(error + "\n"), std::string::npos)
+                    << read_text_file(dir.file("house.log"));
+            }
+            EXPECT_EQ(code, name == "house.log.tmp" ? 0 : 2);
+            EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
+            // Not EXPECT_EQ: results written there would be binary.
             EXPECT_TRUE(read_text_file(victim) == "outside\n");
-            for (const char* file : {"house.sim", "house.log"})
-                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(file)))) << file;
-            EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
-            EXPECT_TRUE(files().at("house.sim") != before.at("house.sim"));
-            EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+            EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
+            fifo_remove(at);
+            std::map<std::string, std::string> now = files();
+            now.erase("house.log");
+            if (name == "house.log.tmp") {
+                EXPECT_TRUE(now.at("house.sim") != before.at("house.sim"));
+                EXPECT_FALSE(now.count("house.log.tmp"));
+            } else {
+                EXPECT_TRUE(now == before);
+                for (const auto& f : now)
+                    EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
+            }
         }
 }
-#endif
 
 #ifndef _WIN32
 // Ends the process at the commit's step numbered `at`, as a kill would.

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "FifoPath.h"
 #include "TestSupport.h"
 #include "WriteFailure.h"
 #include "converter/WpcConvert.h"
+#include "core/Disk.h"
 #include "core/Error.h"
 #include "core/ValuesData.h"
 #include "project/PrjWorld.h"
-#include "schedules/WeatherFiles.h"
 #include "results/SimFormat.h"
+#include "schedules/WeatherFiles.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
 
@@ -215,6 +217,36 @@ TEST_F(FileFaults, ConverterWritesItsWpcFileThroughAScratchFile) {
     ASSERT_EQ(d.records.size(), 3u);
     EXPECT_EQ(d.records.front().time, 0);
     EXPECT_EQ(d.records.back().time, 86400);
+}
+
+// A link (to a file outside the folder, or leading nowhere) or a FIFO at the WPC file's scratch
+// name: under Wine too (where the system's removal of a Unix link takes its file) it is never
+// removed, opened nor written through; the conversion is refused naming it and what it is, and
+// the earlier WPC file stays.
+TEST_F(FileFaults, AnEntryAtTheWpcFilesScratchNameIsNamedAndKept) {
+    const std::string ewc = write("site.ewc", EWC), wpc = write("out.wpc", WPC);
+    const std::string pld = write("p.pld", pld_text(ewc, wpc));
+    TempDir outside;
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    enum Make { LINK, DANGLING, FIFO };
+    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    for (Make make : {LINK, DANGLING, FIFO}) {
+        SCOPED_TRACE(std::string(made_said[make]) + (make == DANGLING ? " leading nowhere" : ""));
+        write_text_file(victim, "outside\n");
+        const std::string at = wpc + ".tmp";
+        ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+        std::string said;
+        EXPECT_EQ(wpc_convert(pld, &said), 4);
+        EXPECT_NE(said.find("cannot write the WPC file " + wpc + " (" + at + ": " + made_said[make] +
+                            " stands there)\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
+        EXPECT_EQ(read_text_file(victim), "outside\n");
+        EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
+        EXPECT_EQ(read_text_file(wpc), WPC);
+        fifo_remove(at);
+    }
 }
 
 // The two-room run of two days (WeatherFiles_test) under weather that does not reach its end, or
