@@ -1,5 +1,7 @@
 #include "core/BmpFile.h"
 
+#include "core/FileReplace.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -125,11 +127,20 @@ int bmp_file_write(const char* path, const BmpInfoHeader& h, const uint32_t mask
         for (int i = 0; i < 3; i++) put32(head, masks ? masks[i] : 0);
     for (uint32_t i = 0; i < l.color_count; i++) put32(head, colors ? colors[i] : 0);
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-              std::fwrite(pixels, 1, l.image_size, f) == l.image_size;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(path);
-    return ok ? 1 : 0;
+    // Through a scratch beside the file, so a failed write keeps the earlier bitmap.
+    FileReplace r;
+    FILE* f = file_replace_open(path, "wb", &r);
+    if (!f) {
+        file_replace_abandon(&r);
+        return 0;
+    }
+    const bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+                    std::fwrite(pixels, 1, l.image_size, f) == l.image_size;
+    if (!ok) {
+        std::fclose(f);
+        r.stream = nullptr;
+        file_replace_abandon(&r);
+        return 0;
+    }
+    return file_replace_close(&r) == 0 ? 1 : -1;
 }

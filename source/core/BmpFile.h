@@ -62,7 +62,8 @@ void bmp_save_question(char* out, size_t size, double megabytes);
 
 // Writes the file: "BM", file size, two zero words, pixel offset; the info header; the masks
 // (BMP_BITFIELDS only); the colour table (zeros when colors is null); the image bytes of
-// `pixels` (image_size of them). Returns 1 when written; on any failure the file is closed
-// and deleted and 0 is returned.
+// `pixels` (image_size of them), through a scratch file renamed over the file. Returns 1 when
+// written; 0 when not (nothing reported), -1 when the finished scratch could not be put in place
+// (reported); the earlier file stays as it was on any failure.
 int bmp_file_write(const char* path, const BmpInfoHeader& h, const uint32_t masks[3], const uint32_t* colors,
                    const void* pixels);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WriteFailure.h"
 #include "core/BmpFile.h"
 
 namespace {
@@ -181,12 +182,33 @@ TEST(BmpWrite, FailureLeavesNoFile) {
     std::string path = dir.file("missing/grid.bmp");
     EXPECT_EQ(bmp_file_write(path.c_str(), h, nullptr, nullptr, pixels.data()), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    // a path that is a folder
-    EXPECT_EQ(bmp_file_write(dir.path.string().c_str(), h, nullptr, nullptr, pixels.data()), 0);
+    // a path that is a folder: the written scratch cannot take its place (said)
+    EXPECT_EQ(bmp_file_write(dir.path.string().c_str(), h, nullptr, nullptr, pixels.data()), -1);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path));
     // no pixels
     EXPECT_EQ(bmp_file_write(dir.file("a.bmp").c_str(), h, nullptr, nullptr, nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("a.bmp")));
+}
+
+// A bitmap saved over an earlier one whose writes fail (a full disk) keeps the earlier file
+// whole and leaves no scratch beside it.
+TEST(BmpWrite, AFailedWriteKeepsTheEarlierFile) {
+    TempDir dir;
+    BmpInfoHeader h;
+    ASSERT_TRUE(bmp_info_make(4, 4, 16, 0, &h));
+    std::vector<uint8_t> pixels(32, 0x5a);
+    const std::string path = dir.file("grid.bmp");
+    ASSERT_EQ(bmp_file_write(path.c_str(), h, nullptr, nullptr, pixels.data()), 1);
+    const std::string earlier = read_bytes(path);
+    std::fill(pixels.begin(), pixels.end(), 0x11);
+    {
+        WritesFail fail;
+        EXPECT_NE(bmp_file_write(path.c_str(), h, nullptr, nullptr, pixels.data()), 1);
+    }
+    EXPECT_EQ(read_bytes(path), earlier);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    ASSERT_EQ(bmp_file_write(path.c_str(), h, nullptr, nullptr, pixels.data()), 1);
+    EXPECT_NE(read_bytes(path), earlier);
 }
 
 }  // namespace

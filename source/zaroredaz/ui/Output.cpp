@@ -134,7 +134,7 @@ void sketch_save_bitmap(HWND owner) {
         return;
     }
     previous = SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
-    if (!bmp_file_write(bitmap_path, canvas.header, canvas.masks, nullptr, canvas.bits))
+    if (bmp_file_write(bitmap_path, canvas.header, canvas.masks, nullptr, canvas.bits) == 0)
         ERR_REPORT(SEV_WARNING, "File Not Saved.");
     sketch_status_update();
     SetCursor(previous);
