@@ -247,6 +247,7 @@ int field_checks_running = 0;
 // The field whose check refused its text, until the refusal is answered, and the window the
 // focus was going to then.
 HWND field_refused = nullptr, field_refused_toward = nullptr;
+unsigned field_refusals = 0;
 
 bool push_button(HWND w) {
     char kind[16];
@@ -295,20 +296,9 @@ LRESULT CALLBACK field_answer_proc(HWND edit, UINT message, WPARAM wparam, LPARA
     }
     return DefSubclassProc(edit, message, wparam, lparam);
 }
-}  // namespace
-
-void field_refusal_note(HWND edit, bool refused) {
-    if (!refused) {
-        if (field_refused == edit) field_refused = field_refused_toward = nullptr;
-        return;
-    }
-    field_refused = edit;
-    field_refused_toward = GetFocus();
-    SetWindowSubclass(edit, field_answer_proc, 1, 0);
-    PostMessageA(edit, field_answer_message(), 0, 0);
-}
-
-bool dialog_fields_refused(HWND dialog) {
+// The unanswered refusal of a field of `dialog`, answered at once: the focus back in the field,
+// its text selected. False when there is none.
+bool refusal_answer_in(HWND dialog) {
     HWND refused = field_refused;
     if (!refused || !IsWindow(refused) || (refused != dialog && !IsChild(dialog, refused))) return false;
     field_refusal_answer(refused);
@@ -318,10 +308,34 @@ bool dialog_fields_refused(HWND dialog) {
     }
     return true;
 }
+}  // namespace
+
+void field_refusal_note(HWND edit, bool refused) {
+    if (!refused) {
+        if (field_refused == edit) field_refused = field_refused_toward = nullptr;
+        return;
+    }
+    field_refused = edit;
+    field_refused_toward = GetFocus();
+    field_refusals++;
+    SetWindowSubclass(edit, field_answer_proc, 1, 0);
+    PostMessageA(edit, field_answer_message(), 0, 0);
+}
+
+unsigned field_refusals_made() { return field_refusals; }
+
+bool dialog_fields_refused(HWND dialog, unsigned since) {
+    return field_refusals != since && refusal_answer_in(dialog);
+}
 
 bool dialog_fields_settle(HWND dialog, HWND to) {
+    // A press of a push button whose box is not answered yet (its release reached the button
+    // first) is this OK: its refusal counts, as does one the focus moving on makes now.
+    HWND focus = GetFocus();
+    const bool pressed = field_refused && focus && focus == field_refused_toward && push_button(focus);
+    const unsigned since = field_refusals;
     SetFocus(to ? to : dialog);
-    return !dialog_fields_refused(dialog);
+    return !((pressed || field_refusals != since) && refusal_answer_in(dialog));
 }
 
 FieldCheck::FieldCheck() : nested_(field_checks_running > 0) { field_checks_running++; }

@@ -87,9 +87,12 @@ bool field_left(HWND window, int code);
 // it), a press of a button of its window that the box cut short ends without a click, and the
 // refusal counts no more.
 void field_refusal_note(HWND edit, bool refused);
-// A field of the dialog (or sheet, or page) refused during the action being handled: its
-// refusal answered at once (the focus back in it, its text selected) and true.
-bool dialog_fields_refused(HWND dialog);
+// How many refusals the field checks have made so far.
+unsigned field_refusals_made();
+// A field of the dialog (or sheet, or page) refused since `since` (field_refusals_made before
+// the fields were read) and not answered yet: its refusal answered at once (the focus back in
+// it, its text selected) and true.
+bool dialog_fields_refused(HWND dialog, unsigned since);
 // OK of a dialog with fields: the focus moves to `to` (the dialog when null), so that the field
 // being typed in is read by its own check first. A field of the dialog refused by that, or by the
 // check its losing the focus to the button pressed for OK made, takes the focus back with its

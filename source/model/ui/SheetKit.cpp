@@ -229,11 +229,11 @@ int sheet_reals_command(HWND page, const SheetReal* fields, int count, WPARAM wp
 }
 
 int sheet_reals_refused(HWND page, const SheetReal* fields, int count) {
-    if (dialog_fields_refused(page)) return 1;
+    const unsigned since = field_refusals_made();
     for (int i = 0; i < count; i++) {
         if (!IsWindowEnabled(GetDlgItem(page, fields[i].edit))) continue;
         if (sheet_real_read(page, &fields[i])) {
-            dialog_fields_refused(page);
+            dialog_fields_refused(page, since);
             return 1;
         }
     }
