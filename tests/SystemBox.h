@@ -6,25 +6,26 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "DialogTimer.h"
 #include "core/MsgBox.h"
 
 namespace system_box {
 
-inline HWND& box_shown() {
-    static HWND box = nullptr;
-    return box;
+// The boxes shown and not answered yet, the last one on top.
+inline std::vector<HWND>& boxes_shown() {
+    static std::vector<HWND> boxes;
+    return boxes;
 }
 
-// The box's OK, once its loop has taken what was queued before it (the release of a press that
-// brought it up, as a user lets go of the button before answering).
+// The top box's OK, once its loop has taken what was queued before it (the release of a press
+// that brought it up, as a user lets go of the button before answering).
 inline void CALLBACK answer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    if (HWND box = box_shown()) {
-        box_shown() = nullptr;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
+    if (boxes_shown().empty()) return;
+    PostMessageA(boxes_shown().back(), WM_COMMAND, IDOK, 0);
+    boxes_shown().pop_back();
 }
 
 inline LRESULT CALLBACK close_when_made(int code, WPARAM wparam, LPARAM lparam) {
@@ -35,7 +36,7 @@ inline LRESULT CALLBACK close_when_made(int code, WPARAM wparam, LPARAM lparam) 
         // The box itself, not its buttons; the dialog timer leaves it alone.
         if (std::strcmp(name, "#32770") == 0 && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) {
             SetPropA(window, SYSTEM_BOX_PROP, reinterpret_cast<HANDLE>(1));
-            box_shown() = window;
+            boxes_shown().push_back(window);
             SetTimer(nullptr, 0, 10, answer);
         }
     }
@@ -59,7 +60,7 @@ struct SystemBoxes {
         message_box_set_unattended(false);
     }
     ~SystemBoxes() {
-        system_box::box_shown() = nullptr;
+        system_box::boxes_shown().clear();
         message_box_set_unattended(true);
         message_box_set_platform(nullptr);
     }
