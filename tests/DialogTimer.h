@@ -22,10 +22,14 @@ inline std::vector<std::string>& dialogs_met() {
     return met;
 }
 
+// Marks a system box that answers itself (SystemBox.h): the timer passes it by.
+constexpr const char* SYSTEM_BOX_PROP = "VorodiD.SystemBox";
+
 inline BOOL CALLBACK dialog_find(HWND window, LPARAM out) {
     char cls[32] = "";
     GetClassNameA(window, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window) &&
+        !GetPropA(window, SYSTEM_BOX_PROP)) {
         *reinterpret_cast<HWND*>(out) = window;
         return FALSE;
     }

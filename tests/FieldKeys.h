@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,33 @@ inline const char* leave_name(Leave how) {
 
 using Step = DialogAction;
 
+// The dialog's control `id`, in the dialog or in the page a sheet shows.
+inline HWND field_in(HWND d, int id) {
+    if (HWND w = GetDlgItem(d, id)) return w;
+    struct Find {
+        int id;
+        HWND found;
+    } find{id, nullptr};
+    EnumChildWindows(
+        d,
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(p);
+            if (GetDlgCtrlID(w) != f->id || !IsWindowVisible(w)) return TRUE;
+            f->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+inline std::string text_of(HWND w) {
+    char text[128] = "";
+    GetWindowTextA(w, text, sizeof text);
+    std::string t = text;
+    const size_t first = t.find_first_not_of(' '), last = t.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : t.substr(first, last - first + 1);
+}
+
 inline void key_post(UINT key) {
     PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key,
                  (LPARAM)(1 | (MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16)));
@@ -42,6 +70,30 @@ struct Seen {
     int focus_id = 0;                // control that had the focus then
 };
 
+// Opens the dialog with `open` (which returns when it has ended), the queued actions run on it
+// and the system's boxes shown; the first line of each box shown.
+inline std::vector<std::string> boxes_of(const std::function<void()>& open) {
+    message_box_history().clear();
+    {
+        SystemBoxes boxes;
+        const int32_t mode = error_mode;
+        error_mode = 2;
+        dialog_leave_watch(true);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 25, dialog_timer);
+        open();
+        KillTimer(nullptr, timer);
+        dialog_leave_watch(false);
+        error_mode = mode;
+    }
+    dialog_actions().clear();
+    std::vector<std::string> lines;
+    for (const ShownBox& b : message_box_history()) {
+        const std::string line = b.text.substr(0, b.text.find('\n'));
+        lines.push_back(line.empty() || line[0] != ' ' ? line : line.substr(1));
+    }
+    return lines;
+}
+
 // Opens the dialog with `open` (which returns when it has ended) and in it: `prepare` (may be
 // null), the field `id` entered with its text selected, `typed` typed, then left by `how` (OK is
 // the button `ok`).
@@ -52,7 +104,7 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
     if (prepare) dialog_actions().push_back(prepare);
     dialog_actions().push_back([id](HWND d) {
         SetForegroundWindow(d);
-        HWND field = GetDlgItem(d, id);
+        HWND field = field_in(d, id);
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);
     });
@@ -74,35 +126,120 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
                 mouse_click(GetDlgItem(d, IDCANCEL));
                 break;
             case Leave::Ok:
-                mouse_click(GetDlgItem(d, ok));
+                input_click(GetDlgItem(d, ok));
                 break;
         }
     });
     dialog_actions().push_back([&seen, id](HWND d) {
         seen.stayed_open = true;
         char text[64] = "";
-        GetDlgItemTextA(d, id, text, sizeof text);
+        GetWindowTextA(field_in(d, id), text, sizeof text);
         seen.shown = text;
         seen.focus_id = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
     });
-    message_box_history().clear();
-    {
-        SystemBoxes boxes;
-        const int32_t mode = error_mode;
-        error_mode = 2;
-        dialog_leave_watch(true);
-        const UINT_PTR timer = SetTimer(nullptr, 0, 25, dialog_timer);
-        open();
-        KillTimer(nullptr, timer);
-        dialog_leave_watch(false);
-        error_mode = mode;
-    }
-    dialog_actions().clear();
-    for (const ShownBox& b : message_box_history()) {
-        const std::string line = b.text.substr(0, b.text.find('\n'));
-        seen.boxes.push_back(line.empty() || line[0] != ' ' ? line : line.substr(1));
-    }
+    seen.boxes = boxes_of(open);
     return seen;
+}
+
+// What follows a refusal: OK pressed again at once, or a valid value typed, straight away (the
+// field has the focus with its text selected) or after a click into the field and its text
+// selected, and confirmed by OK or by Enter.
+enum class Then { OkAgain, TypedOk, TypedEnter, ClickedTypedOk, ClickedTypedEnter };
+
+inline const char* then_name(Then then) {
+    static const char* const names[] = {"OK again", "typed, OK", "typed, Enter", "clicked, typed, OK",
+                                        "clicked, typed, Enter"};
+    return names[(int)then];
+}
+
+// What a refusal and the step after it showed.
+struct AfterSeen {
+    std::vector<std::string> boxes;  // first line of each box
+    std::string before;              // the field's text before the word was typed
+    bool stayed_open = false;        // open after the refusing step
+    int focus_id = 0;                // control with the focus then
+    bool selected = false;           // the field's whole text selected then
+    std::string shown;               // the field's text then
+    bool open_at_end = false;        // still open after the step that follows
+};
+
+// Opens the dialog with `open`; `prepare` (may be null), the field `id` entered, `typed` typed,
+// the field left by `how` (a click on `ok` as the user clicks), and then `then` with `good`.
+inline AfterSeen run_after(const std::function<void()>& open, const Step& prepare, int id, const char* typed,
+                           Leave how, Then then, const char* good, int ok = IDOK) {
+    AfterSeen seen;
+    auto type = [](const char* text) {
+        for (const char* k = text; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
+    };
+    auto confirm = [ok](HWND d, bool enter) {
+        if (enter)
+            key_post(VK_RETURN);
+        else
+            input_click(GetDlgItem(d, ok));
+    };
+    std::deque<Step>& steps = dialog_actions();
+    steps.clear();
+    if (prepare) steps.push_back(prepare);
+    steps.push_back([id, &seen](HWND d) {
+        SetForegroundWindow(d);
+        HWND field = field_in(d, id);
+        seen.before = text_of(field);
+        SetFocus(field);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+    });
+    steps.push_back([typed, type](HWND) { type(typed); });
+    steps.push_back([how, ok](HWND d) {
+        if (how == Leave::Ok)
+            input_click(GetDlgItem(d, ok));
+        else
+            key_post(how == Leave::Enter ? VK_RETURN : VK_TAB);
+    });
+    steps.push_back([&seen, id, then, good, type, confirm](HWND d) {
+        seen.stayed_open = true;
+        HWND field = field_in(d, id);
+        seen.shown = text_of(field);
+        seen.focus_id = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+        DWORD from = 0, to = 0;
+        SendMessageA(field, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+        seen.selected = GetFocus() == field && from == 0 && (int)to == GetWindowTextLengthA(field);
+        std::deque<Step>& next = dialog_actions();
+        switch (then) {
+            case Then::OkAgain:
+                confirm(d, false);
+                break;
+            case Then::TypedOk:
+            case Then::TypedEnter:
+                type(good);
+                next.push_front([confirm, then](HWND d) { confirm(d, then == Then::TypedEnter); });
+                break;
+            case Then::ClickedTypedOk:
+            case Then::ClickedTypedEnter:
+                input_click(field);
+                next.push_front([confirm, then](HWND d) { confirm(d, then == Then::ClickedTypedEnter); });
+                next.push_front([type, good](HWND) {
+                    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+                    type(good);
+                });
+                break;
+        }
+    });
+    steps.push_back([&seen](HWND) { seen.open_at_end = true; });
+    seen.boxes = boxes_of(open);
+    return seen;
+}
+
+// The field's text as the dialog shows it when opened again (and cancelled).
+inline std::string reopened_text(const std::function<void()>& open, int id) {
+    std::string shown = "(not opened)";
+    dialog_actions().clear();
+    dialog_actions().push_back([&shown, id](HWND d) { shown = text_of(field_in(d, id)); });
+    dialog_leave_watch(true);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 25, dialog_timer);
+    open();
+    KillTimer(nullptr, timer);
+    dialog_leave_watch(false);
+    dialog_actions().clear();
+    return shown;
 }
 
 // A dialog's field and the box its word gives.
@@ -116,6 +253,11 @@ struct FieldCase {
     int ok = IDOK;    // the button that takes the dialog's values
     // Enter presses the default button, which leaves as Cancel does ("Done").
     bool enter_leaves = false;
+    // A valid text for the field, typed after a refusal (null: only OK again follows the
+    // refusal), and the value stored then as the field shows it (null: read on opening the dialog
+    // again, when there is a valid text).
+    const char* good = nullptr;
+    std::function<std::string()> stored;
 };
 
 // Every leaving for every case: Enter and OK give the one box and keep the dialog open with the
@@ -132,7 +274,41 @@ inline void expect_one_box_each(const std::vector<FieldCase>& cases) {
             EXPECT_EQ(seen.stayed_open, !leaves);
             if (leaves) continue;
             EXPECT_NE(seen.shown, c.typed);
-            if (how != Leave::Tab) EXPECT_EQ(seen.focus_id, c.id);
+            if (how != Leave::Tab) {
+                EXPECT_EQ(seen.focus_id, c.id);
+            }
+        }
+}
+
+// A refusal by Enter, Tab or a click on OK, and what follows it: one box only; the dialog stays
+// with the focus in the field, its earlier text shown and selected; the next OK takes the
+// dialog's values, and a value typed after the refusal (straight away or after a click into the
+// field) is the one stored, by OK as by Enter.
+inline void expect_refusal_answered(const std::vector<FieldCase>& cases) {
+    struct Step2 {
+        Leave how;
+        Then then;
+    };
+    const Step2 steps[] = {
+        {Leave::Enter, Then::OkAgain},         {Leave::Tab, Then::OkAgain},
+        {Leave::Ok, Then::OkAgain},            {Leave::Ok, Then::ClickedTypedOk},
+        {Leave::Ok, Then::TypedEnter},         {Leave::Enter, Then::TypedOk},
+        {Leave::Tab, Then::ClickedTypedEnter},
+    };
+    for (const FieldCase& c : cases)
+        for (const Step2& step : steps) {
+            if (!c.good && step.then != Then::OkAgain) continue;
+            SCOPED_TRACE(std::string(c.dialog) + ", " + leave_name(step.how) + ", " + then_name(step.then));
+            const AfterSeen seen = run_after(c.open, c.prepare, c.id, c.typed, step.how, step.then, c.good, c.ok);
+            EXPECT_EQ(seen.boxes, std::vector<std::string>{c.box});
+            EXPECT_TRUE(seen.stayed_open);
+            EXPECT_EQ(seen.focus_id, c.id);
+            EXPECT_TRUE(seen.selected);
+            EXPECT_EQ(seen.shown, seen.before);
+            EXPECT_FALSE(seen.open_at_end);
+            if (!c.good && !c.stored) continue;
+            const std::string stored = c.stored ? c.stored() : reopened_text(c.open, c.id);
+            EXPECT_EQ(stored, step.then == Then::OkAgain ? seen.before : std::string(c.good));
         }
 }
 

@@ -49,7 +49,7 @@ int16_t short_read(HWND page, int id, int16_t* value, int16_t minimum, int16_t m
 
 // "Save": applies, writes the file and closes the sheet (nothing when the grid is refused).
 void sheet_save(HWND page) {
-    SetFocus(page);
+    if (!dialog_fields_settle(page)) return;
     if (config_apply() != 0) return;
     write_config_file();
     options_changed = 1;
@@ -66,8 +66,7 @@ bool page_common(HWND page, UINT message, LPARAM lparam, int index) {
     if (message != WM_NOTIFY) return false;
     switch (reinterpret_cast<NMHDR*>(lparam)->code) {
         case PSN_KILLACTIVE:
-            SetFocus(page);
-            result(page, FALSE);
+            result(page, dialog_fields_settle(page) ? FALSE : TRUE);
             return true;
         case PSN_HELP:
             sheet_save(page);
@@ -127,8 +126,7 @@ INT_PTR CALLBACK UnitsPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lp
         }
         case WM_NOTIFY:
             if (reinterpret_cast<NMHDR*>(lparam)->code == PSN_APPLY) {
-                SetFocus(page);
-                if (config_apply() != 0) {
+                if (!dialog_fields_settle(page) || config_apply() != 0) {
                     result(page, PSNRET_INVALID_NOCHANGEPAGE);
                     return TRUE;
                 }
@@ -262,9 +260,8 @@ INT_PTR CALLBACK CellSizePageProc(HWND page, UINT message, WPARAM wparam, LPARAM
         case WM_NOTIFY:
             switch (reinterpret_cast<NMHDR*>(lparam)->code) {
                 case PSN_KILLACTIVE:
-                    SetFocus(page);
                     cell_boxes_collect(page);
-                    result(page, FALSE);
+                    result(page, dialog_fields_settle(page) ? FALSE : TRUE);
                     return TRUE;
                 case PSN_APPLY:
                     cell_size_change(0, cell_page_size);

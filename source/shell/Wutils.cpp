@@ -93,9 +93,13 @@ LRESULT CALLBACK leave_return(int code, WPARAM wparam, LPARAM lparam) {
 }
 
 // Marks a property sheet that is being cancelled (Cancel, Esc or the close box): the fields
-// that lose the focus while it goes are not checked.
+// that lose the focus while it goes are not checked. OK (its button or Enter) first has the
+// field being typed in checked, and goes no further when a field is refused.
 LRESULT CALLBACK sheet_leave_proc(HWND sheet, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                   DWORD_PTR) {
+    if (message == WM_COMMAND && LOWORD(wparam) == IDOK && HIWORD(wparam) == BN_CLICKED &&
+        !dialog_fields_settle(sheet))
+        return 0;
     if ((message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) || message == WM_CLOSE ||
         (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL))
         SetPropA(sheet, SHEET_LEAVING_PROP, reinterpret_cast<HANDLE>(1));
@@ -240,44 +244,98 @@ bool dialog_leaving(HWND window) {
 
 namespace {
 int field_checks_running = 0;
-// The field whose last check refused its text, until it is read again or OK takes it up, and
-// the window the focus was going to then.
+// The field whose check refused its text, until the refusal is answered, and the window the
+// focus was going to then.
 HWND field_refused = nullptr, field_refused_toward = nullptr;
 unsigned field_refusals = 0;
 
-void field_refused_note(HWND edit, bool refused) {
-    if (refused) {
-        field_refused = edit;
-        field_refused_toward = GetFocus();
-        field_refusals++;
-    } else if (field_refused == edit) {
-        field_refused = nullptr;
-    }
-}
-}  // namespace
-
-static bool push_button(HWND w) {
+bool push_button(HWND w) {
     char kind[16];
     if (!w || !GetClassNameA(w, kind, sizeof kind) || lstrcmpiA(kind, "Button") != 0) return false;
     const LONG style = GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK;
     return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
 }
 
-bool dialog_fields_settle(HWND dialog, HWND to) {
-    // A refusal counts when this settling made it, or when the focus is still on the button that
-    // refusal sent it to (its press, asking for OK, took the focus from the field). A refusal on
-    // the way to another field has had its box and its field its earlier value back.
+UINT field_answer_message() {
+    static const UINT message = RegisterWindowMessageA("VorodiD.FieldRefusalAnswer");
+    return message;
+}
+
+// The refusal of `edit`, if it is still unanswered, answered: a press of a button of its window
+// that its box cut short ends without a click, and the field takes the focus back with its text
+// selected, unless the focus went to another window.
+void field_refusal_answer(HWND edit) {
+    if (field_refused != edit) return;
+    HWND toward = field_refused_toward;
+    field_refused = field_refused_toward = nullptr;
+    HWND root = GetAncestor(edit, GA_ROOT);
+    HWND capture = GetCapture();
+    if (capture && GetAncestor(capture, GA_ROOT) == root) ReleaseCapture();
+    if (push_button(toward) && IsWindow(toward)) SendMessageA(toward, BM_SETSTATE, FALSE, 0);
     HWND focus = GetFocus();
-    const unsigned before = field_refusals;
-    SetFocus(to ? to : dialog);
+    if (focus != edit) {
+        if (!focus || GetAncestor(focus, GA_ROOT) != root || !IsWindowVisible(edit) || !IsWindowEnabled(edit))
+            return;
+        SetFocus(edit);
+    }
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
+// The answer comes once the action that made the refusal has been handled (the press of a button
+// has taken the focus, a key has moved it), before the input that follows.
+LRESULT CALLBACK field_answer_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                   DWORD_PTR) {
+    if (message == field_answer_message()) {
+        RemoveWindowSubclass(edit, field_answer_proc, id);
+        field_refusal_answer(edit);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(edit, field_answer_proc, id);
+        if (field_refused == edit) field_refused = field_refused_toward = nullptr;
+    }
+    return DefSubclassProc(edit, message, wparam, lparam);
+}
+// The unanswered refusal of a field of `dialog`, answered at once: the focus back in the field,
+// its text selected. False when there is none.
+bool refusal_answer_in(HWND dialog) {
     HWND refused = field_refused;
-    const bool counts =
-        field_refusals != before || (focus && focus == field_refused_toward && push_button(focus));
-    if (!refused || !counts || !IsWindow(refused) || !IsChild(dialog, refused)) return true;
-    field_refused = nullptr;
-    SetFocus(refused);
-    SendMessageA(refused, EM_SETSEL, 0, -1);
-    return false;
+    if (!refused || !IsWindow(refused) || (refused != dialog && !IsChild(dialog, refused))) return false;
+    field_refusal_answer(refused);
+    if (GetFocus() != refused) {
+        SetFocus(refused);
+        SendMessageA(refused, EM_SETSEL, 0, -1);
+    }
+    return true;
+}
+}  // namespace
+
+void field_refusal_note(HWND edit, bool refused) {
+    if (!refused) {
+        if (field_refused == edit) field_refused = field_refused_toward = nullptr;
+        return;
+    }
+    field_refused = edit;
+    field_refused_toward = GetFocus();
+    field_refusals++;
+    SetWindowSubclass(edit, field_answer_proc, 1, 0);
+    PostMessageA(edit, field_answer_message(), 0, 0);
+}
+
+unsigned field_refusals_made() { return field_refusals; }
+
+bool dialog_fields_refused(HWND dialog, unsigned since) {
+    return field_refusals != since && refusal_answer_in(dialog);
+}
+
+bool dialog_fields_settle(HWND dialog, HWND to) {
+    // A press of a push button whose box is not answered yet (its release reached the button
+    // first) is this OK: its refusal counts, as does one the focus moving on makes now.
+    HWND focus = GetFocus();
+    const bool pressed = field_refused && focus && focus == field_refused_toward && push_button(focus);
+    const unsigned since = field_refusals;
+    SetFocus(to ? to : dialog);
+    return !((pressed || field_refusals != since) && refusal_answer_in(dialog));
 }
 
 FieldCheck::FieldCheck() : nested_(field_checks_running > 0) { field_checks_running++; }
@@ -312,7 +370,7 @@ int edit_read_real(EditBinding* binding, float minimum, float maximum, float non
     const int refused = edit_rule_real(text, binding->real, binding->unit, binding->category, minimum,
                                        maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
-    field_refused_note(binding->edit, refused != 0);
+    field_refusal_note(binding->edit, refused != 0);
     return 0;
 }
 
@@ -340,7 +398,7 @@ int edit_read_short(EditBinding* binding, int16_t minimum, int16_t maximum, int1
     field_text(binding->edit, text);
     int refused = edit_rule_short(text, binding->short_value, minimum, maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
-    field_refused_note(binding->edit, refused != 0);
+    field_refusal_note(binding->edit, refused != 0);
     return refused;
 }
 
@@ -356,7 +414,7 @@ int edit_read_int(EditBinding* binding, int32_t minimum, int32_t maximum, int32_
     field_text(binding->edit, text);
     const int refused = edit_rule_int(text, binding->int_value, minimum, maximum, none, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
-    field_refused_note(binding->edit, refused != 0);
+    field_refusal_note(binding->edit, refused != 0);
     return 0;
 }
 
@@ -372,7 +430,7 @@ int edit_read_date(EditBinding* binding, int32_t first, int32_t last) {
     field_text(binding->edit, text);
     int refused = edit_rule_date(text, binding->int_value, first, last, shown, sizeof shown);
     edit_show_date(binding, binding->int_value);
-    field_refused_note(binding->edit, refused != 0);
+    field_refusal_note(binding->edit, refused != 0);
     return !refused;
 }
 
@@ -431,7 +489,7 @@ int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, 
     field_text(binding->edit, text);
     int refused = edit_rule_time_part(text, binding->int_value, earliest, latest, part, shown, sizeof shown);
     SetWindowTextA(binding->edit, shown);
-    field_refused_note(binding->edit, refused != 0);
+    field_refusal_note(binding->edit, refused != 0);
     return refused;
 }
 

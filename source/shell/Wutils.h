@@ -81,6 +81,18 @@ bool dialog_leaving(HWND window);
 // left (Cancel and the close box never check what was typed) or a field's check is under way.
 bool field_left(HWND window, int code);
 
+// A field's check has refused its text (or accepted it, which ends an earlier refusal of the
+// same field). The refusal counts for the action that made it: once that action has been
+// handled, the field takes the focus back with its text selected (so what is typed next replaces
+// it), a press of a button of its window that the box cut short ends without a click, and the
+// refusal counts no more.
+void field_refusal_note(HWND edit, bool refused);
+// How many refusals the field checks have made so far.
+unsigned field_refusals_made();
+// A field of the dialog (or sheet, or page) refused since `since` (field_refusals_made before
+// the fields were read) and not answered yet: its refusal answered at once (the focus back in
+// it, its text selected) and true.
+bool dialog_fields_refused(HWND dialog, unsigned since);
 // OK of a dialog with fields: the focus moves to `to` (the dialog when null), so that the field
 // being typed in is read by its own check first. A field of the dialog refused by that, or by the
 // check its losing the focus to the button pressed for OK made, takes the focus back with its

@@ -358,6 +358,12 @@ TEST_F(CseDlg, FocusOneActionGivesOneBox) {
     EXPECT_STREQ(ccf->name, "steady");
     EXPECT_FLOAT_EQ(data<CcfData>(ccf)->G, 2.0f);
     EXPECT_FLOAT_EQ(data<EdsData>(eds)->G0, 5.0f);
+    // After a refusal the next OK closes, and a value typed then is the one stored.
+    field_keys::FieldCase rate{"Constant Coefficient, generation rate", edit(ccf), nullptr, IDC_CSM_V1, "abc",
+                               refused};
+    rate.good = "7";
+    field_keys::expect_refusal_answered({rate});
+    EXPECT_FLOAT_EQ(data<CcfData>(ccf)->G, 7.0f);
     elemdlg::scripted_dialogs_begin();
 }
 

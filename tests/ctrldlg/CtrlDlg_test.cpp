@@ -3,6 +3,7 @@
 // stores, the limits and messages of their fields, the values file's names, the polynomial's
 // order and coefficients, and every node saved, opened again and saved equal.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 #include "WindowShot.h"
 
 #include <windows.h>
@@ -299,6 +300,25 @@ TEST_F(CtrlDlg, LimitsAndMessagesOfTheParameterDialogs) {
     }
     ASSERT_EQ(save_as("limits.prj"), 0) << log.text();
     ASSERT_EQ(open_file(dir.file("limits.prj")), 1) << log.text();
+}
+
+// A node's dialog run modally with the system's boxes: a word in the gain gives one box at Enter,
+// Tab and a click on OK (none at Esc or Cancel), and the dialog stays with the field's earlier
+// text selected; the next OK closes, and a gain typed after the refusal is the one stored and
+// shown again.
+TEST_F(CtrlDlg, FocusARefusedGainGivesOneBoxAndTheNextOkActs) {
+    const int32_t n = make(36, 10, CTRL_PI1, [](HWND d) { type(d, IDC_CTRL_KP, "2"); });
+    ASSERT_GT(n, 0);
+    elemdlg::scripted_dialogs_end();
+    auto open = [n] { control_node_edit(nullptr, n); };
+    field_keys::FieldCase gain{"PI, proportional gain", open, nullptr, IDC_CTRL_KP, "abc",
+                               "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({gain});
+    EXPECT_FLOAT_EQ(data<ControlPiData>(n)->kp, 2.0f);
+    gain.good = "3";
+    field_keys::expect_refusal_answered({gain});
+    EXPECT_FLOAT_EQ(data<ControlPiData>(n)->kp, 3.0f);
+    elemdlg::scripted_dialogs_begin();
 }
 
 TEST_F(CtrlDlg, EditingANodeChangesItOnlyOnOk) {

@@ -2,6 +2,7 @@
 // derived values on OK, field limits and unit changes, the leakage kinds, name checks,
 // Cancel, and the element section written for the created elements.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -123,6 +124,22 @@ TEST_F(AfeDlg, EveryModelOpensWithItsDefaults) {
     }
     EXPECT_EQ(afe_list, nullptr);
     EXPECT_EQ(project_pool, nullptr);  // a cancelled dialog allocates nothing
+}
+
+// The model dialog run modally with the system's boxes: a word in the area gives one box at
+// Enter, Tab and a click on OK (none at Esc or Cancel), and the dialog stays with the field's
+// earlier text selected; the next OK closes, and an area typed after the refusal is the one
+// stored and shown again.
+TEST_F(AfeDlg, FocusARefusedAreaGivesOneBoxAndTheNextOkActs) {
+    FlowElement* e = make(FE_PLR_ORFC, "door", [](HWND d) { type(d, IDC_EMD_E1, "0.01"); });
+    ASSERT_NE(e, nullptr);
+    elemdlg::scripted_dialogs_end();
+    auto open = [e] { afe_edit(nullptr, e); };
+    field_keys::FieldCase area{"orifice, area", open, nullptr, IDC_EMD_E1, "abc", "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({area});
+    area.good = "0.02";
+    field_keys::expect_refusal_answered({area});
+    elemdlg::scripted_dialogs_begin();
 }
 
 TEST_F(AfeDlg, OrificeAreaAndDiameterFollowEachOtherAndDeriveOnOk) {

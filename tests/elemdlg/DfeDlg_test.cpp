@@ -2,6 +2,7 @@
 // defaults, limits, name check and derived values, the page "Shape, Size and Leakage", the
 // fan page's curve condition, the spline page's curve data, Cancel and the library side.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -186,6 +187,22 @@ TEST_F(DfeDlg, OrificePageAreaDiameterAndLimits) {
     EXPECT_GT(d->head.laminar, 0.0f);
     EXPECT_EQ(d->unit_area, 1);
     EXPECT_EQ(d->unit_diameter, 1);
+}
+
+// The element's sheet run modally with the system's boxes: a word in the area gives one box at
+// Enter, Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the field's
+// earlier text selected; the next OK closes, and an area typed after the refusal is the one
+// stored and shown again.
+TEST_F(DfeDlg, FocusARefusedAreaGivesOneBoxAndTheNextOkActs) {
+    FlowElement* e = make_duct(FE_DCT_PLR, "orf");
+    ASSERT_NE(e, nullptr);
+    elemdlg::scripted_dialogs_end();
+    auto open = [e] { dfe_edit(nullptr, e); };
+    field_keys::FieldCase area{"orifice, area", open, nullptr, IDC_EMD_E1, "abc", "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({area});
+    area.good = "0.02";
+    field_keys::expect_refusal_answered({area});
+    elemdlg::scripted_dialogs_begin();
 }
 
 TEST_F(DfeDlg, ShapePageGeometryAndLeakage) {

@@ -470,6 +470,19 @@ TEST_F(DialogWorld, FocusOneActionGivesOneBoxInTheHours) {
     }
     field_keys::expect_one_box_each(cases);
     EXPECT_EQ(file_dialogs_shown, 0);
+    // The next "Save As..." after a refusal opens the file dialog (answered by Cancel).
+    for (const field_keys::FieldCase& c : cases)
+        for (field_keys::Leave how : {field_keys::Leave::Tab, field_keys::Leave::Ok}) {
+            SCOPED_TRACE(std::string(c.dialog) + ", " + field_keys::leave_name(how));
+            const int shown = file_dialogs_shown;
+            const field_keys::AfterSeen seen = field_keys::run_after(
+                open, nullptr, c.id, c.typed, how, field_keys::Then::OkAgain, nullptr, IDC_EXPORT_SAVE_AS);
+            EXPECT_EQ(seen.boxes, std::vector<std::string>{c.box});
+            EXPECT_EQ(seen.focus_id, c.id);
+            EXPECT_TRUE(seen.selected);
+            EXPECT_EQ(seen.shown, seen.before);
+            EXPECT_EQ(file_dialogs_shown, shown + 1);
+        }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // them and the page stays open), and the edits through the path commands into a saved and
 // reopened project.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -235,6 +236,52 @@ TEST_F(PathSheet, FlowDirectionRadiosShowOneCheckedTheStoredDirection) {
     }
     EXPECT_TRUE(press_ok());
     EXPECT_EQ(path.orientation, ORIENT_LEFT);
+}
+
+// Each half of the radios' working shows by itself: the two radios are next to each other in one
+// group (no label between them, so the arrow keys and the buttons' own checking go from one to
+// the other), and the page checks them from the stored direction at each click, whatever the
+// buttons show before it.
+TEST_F(PathSheet, FlowDirectionRadiosAreOneGroupCheckedFromTheStoredDirection) {
+    path.element = orifice;
+    show();
+    ASSERT_TRUE(go(2));
+    HWND row1 = GetDlgItem(page(), IDC_PD_ROW1), row2 = GetDlgItem(page(), IDC_PD_ROW2);
+    EXPECT_EQ(GetNextDlgGroupItem(page(), row1, FALSE), row2);
+    EXPECT_EQ(GetNextDlgGroupItem(page(), row2, TRUE), row1);
+    EXPECT_TRUE(checked(IDC_PD_ROW1));
+    const struct {
+        int radio;
+        uint8_t orientation;
+    } clicks[] = {{IDC_PD_ROW2, ORIENT_LEFT}, {IDC_PD_ROW1, ORIENT_RIGHT}, {IDC_PD_ROW2, ORIENT_LEFT}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.radio == IDC_PD_ROW1 ? "row 1" : "row 2");
+        CheckDlgButton(page(), IDC_PD_ROW1, BST_UNCHECKED);
+        CheckDlgButton(page(), IDC_PD_ROW2, BST_UNCHECKED);
+        SendMessageA(page(), WM_COMMAND, MAKEWPARAM(c.radio, BN_CLICKED), (LPARAM)GetDlgItem(page(), c.radio));
+        pump();
+        EXPECT_EQ(path.orientation, c.orientation);
+        EXPECT_EQ(checked(IDC_PD_ROW1), c.radio == IDC_PD_ROW1);
+        EXPECT_EQ(checked(IDC_PD_ROW2), c.radio == IDC_PD_ROW2);
+    }
+}
+
+// The sheet run modally with the system's boxes: a word in the multiplier gives one box at
+// Enter, Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the field's
+// earlier text selected; the next OK closes, and a value typed after the refusal is stored.
+TEST_F(PathSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
+    UnhookWindowsHookEx(no_activation.hook);  // the sheet takes the focus as the program's does
+    no_activation.hook = nullptr;
+    path.element = orifice;
+    auto open = [this] { path_property_sheet(nullptr, &path, 3); };
+    auto flow_path_page = [](HWND d) { PropSheet_SetCurSel(d, nullptr, 2); };
+    field_keys::FieldCase multiplier{"Flow Path, multiplier", open, flow_path_page, IDC_PD_MULT, "abc",
+                                     "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({multiplier});
+    multiplier.good = "4";
+    multiplier.stored = [this] { return std::string(fmt_real(path.mult, 6)); };
+    field_keys::expect_refusal_answered({multiplier});
+    EXPECT_FLOAT_EQ(path.mult, 4.0f);
 }
 
 TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {

@@ -4,6 +4,7 @@
 // per page (the record never takes them and the page stays open), Cancel, and the edits
 // through the zone commands into a saved and reopened project.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -189,6 +190,21 @@ TEST_F(ZoneSheet, OutOfLimitValuesAreRefusedAndTheSheetStaysOpen) {
         EXPECT_EQ(std::memcmp(&zone, &before, sizeof zone), 0);
         close();
     }
+}
+
+// The sheet run modally with the system's boxes: a word in the volume gives one box at Enter,
+// Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the field's earlier
+// text selected; the next OK closes, and a volume typed after the refusal is the one stored.
+TEST_F(ZoneSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
+    UnhookWindowsHookEx(no_activation.hook);  // the sheet takes the focus as the program's does
+    no_activation.hook = nullptr;
+    auto open = [this] { zone_property_sheet(nullptr, &zone, 3); };
+    field_keys::FieldCase volume{"Zone Data, volume", open, nullptr, IDC_ZS_VOLUME, "abc",
+                                 "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({volume});
+    volume.good = "75";
+    field_keys::expect_refusal_answered({volume});
+    EXPECT_FLOAT_EQ(zone.Vol, 75.0f);
 }
 
 TEST_F(ZoneSheet, AZoneNameMayNotRepeatOnItsLevel) {

@@ -2,6 +2,7 @@
 // the length with its units and limits, the loss sum of Darcy-Colebrook ducts, the flow
 // direction, the filter kept or freed on OK and Cancel, and what reaches the saved segment.
 #include "SheetDriver.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -206,6 +207,25 @@ TEST_F(DuctSheetTest, OkWithAnOutOfRangeTextStaysOpen) {
     SheetDriver::boxes();
     s.put(IDC_DUCT_LENGTH, "4");
     EXPECT_TRUE(s.ok());
+    EXPECT_FLOAT_EQ(d.len, 4.0f);
+}
+
+// The sheet run modally with the system's boxes: a word in the length gives one box at Enter, Tab
+// and a click on OK (none at Esc or Cancel), and the sheet stays with the field's earlier text
+// selected; the next OK closes, and a length typed after the refusal is the one stored.
+TEST_F(DuctSheetTest, FocusARefusedLengthGivesOneBoxAndTheNextOkActs) {
+    d.element = &fcn;
+    d.len = 7.0f;
+    sheet_kit_modeless = sheet_kit_hidden = false;
+    auto open = [this] { duct_segment_sheet(nullptr, &d, 3); };
+    auto segment_page = [](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); };
+    field_keys::FieldCase length{"Segment, length", open, segment_page, IDC_DUCT_LENGTH, "abc",
+                                 "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({length});
+    EXPECT_FLOAT_EQ(d.len, 7.0f);
+    length.good = "4";
+    length.stored = [this] { return std::string(fmt_real(d.len, 6)); };
+    field_keys::expect_refusal_answered({length});
     EXPECT_FLOAT_EQ(d.len, 4.0f);
 }
 

@@ -3,6 +3,7 @@
 // changes, the downward duct a linking icon needs, the terminal data with their limits and
 // shared area units, the balance question and the wind pressure options.
 #include "SheetDriver.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -103,6 +104,27 @@ TEST_F(JunctionSheetTest, JunctionHasAScheduleOfTemperatures) {
     EXPECT_EQ(seen_titles, (std::vector<std::string>{"Junction", "Schedule"}));
     EXPECT_EQ(JctLst[n]->icon, CELL_JUNCTION);
     EXPECT_EQ(JctLst[n]->type, JUNCTION_TYPE_JUNCTION);
+}
+
+// The sheet run modally with the system's boxes: a word in the temperature gives one box at
+// Enter, Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the field's
+// earlier text selected; the next OK closes, and a temperature typed after the refusal is the one
+// stored and shown again.
+TEST_F(JunctionSheetTest, FocusARefusedTemperatureGivesOneBoxAndTheNextOkActs) {
+    hrun(5, 2, 4);
+    hrun(5, 6, 8);
+    script = [](SheetDriver& s) { return s.ok(); };
+    const int32_t n = junction(5, 5, CELL_TERMINAL);
+    ASSERT_GT(n, 0);
+    Junction* j = JctLst[n];
+    sheet_kit_modeless = sheet_kit_hidden = false;
+    auto open = [j] { junction_sheet(nullptr, j, nullptr); };
+    field_keys::FieldCase temperature{"Junction, temperature", open, nullptr, IDC_JCT_TEMPERATURE, "abc",
+                                      "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({temperature});
+    temperature.good = "25";
+    field_keys::expect_refusal_answered({temperature});
+    EXPECT_NEAR(j->T0, 298.15f, 0.001f);
 }
 
 TEST_F(JunctionSheetTest, IconChoiceRemovesAndAppendsTheTerminalPages) {

@@ -3,6 +3,7 @@
 // Cancel, the palette choice that outlives a Cancel, and a refused grid that keeps the sheet open.
 #include "StateReset.h"
 #include "TestSupport.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -199,6 +200,22 @@ TEST_F(OptionsSheet, OkWithANewTemperatureAsksAboutTheZones) {
     EXPECT_EQ(message_box_history()[0].text, "Reset temperatures for existing zones?");
     EXPECT_NEAR(ZnLst[n]->T0, 298.15f, 0.001f);
     EXPECT_FALSE(std::filesystem::exists(dir.file("Zefrin.cfg")));
+}
+
+// The sheet run modally with the system's boxes: a word in Default Temperature gives one box at
+// Enter, Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the field's
+// earlier text selected; the next OK closes, and a temperature typed after the refusal is the one
+// stored and shown again.
+TEST_F(OptionsSheet, FocusARefusedTemperatureGivesOneBoxAndATypedOneIsStored) {
+    UnhookWindowsHookEx(no_activation.hook);
+    no_activation.hook = nullptr;
+    auto open = [] { config_properties_run(nullptr, 0); };
+    field_keys::FieldCase temperature{"Default Units, temperature", open, nullptr, IDC_OPT_TEMPERATURE, "abc",
+                                      "Not a valid number: \"abc\""};
+    field_keys::expect_one_box_each({temperature});
+    temperature.good = "23";
+    field_keys::expect_refusal_answered({temperature});
+    EXPECT_NEAR(default_temperature, 296.15f, 0.001f);
 }
 
 TEST_F(OptionsSheet, ShiftThenNarrowerGridIsRefusedAndTheSheetStaysOpen) {

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <string>
+
 #include "SchedDlgWorld.h"
 #include "core/Units.h"
 
@@ -235,6 +238,23 @@ TEST_F(OccupancyDlg, FocusOneActionGivesOneBox) {
     });
     EXPECT_EQ(day_schedule_list, nullptr);
     EXPECT_EQ(occupancy_schedule_list, nullptr);
+    // After a refusal the next OK makes the schedule, each under a name of its own.
+    auto named = [](int id, const char* base) {
+        return [id, base, n = std::make_shared<int>(0)](HWND d) {
+            SetDlgItemTextA(d, id, (base + std::to_string(++*n)).c_str());
+        };
+    };
+    field_keys::expect_refusal_answered({
+        {"day, value", day, named(IDC_DAY_NAME, "office"), IDC_DAY_VALUE, "abc", "Not a valid number: \"abc\""},
+        {"occupancy, hours", occupancy, named(IDC_OCS_NAME, "visit"), IDC_OCS_HOURS, "24",
+         "Time too late; > 23:59:59"},
+    });
+    // Three refusals (Enter, Tab, OK), each followed by OK.
+    int days = 0, visits = 0;
+    for (DaySchedule* s = day_schedule_list; s; s = s->next) days++;
+    for (OccupancySchedule* s = occupancy_schedule_list; s; s = s->next) visits++;
+    EXPECT_EQ(days, 3);
+    EXPECT_EQ(visits, 3);
     elemdlg::scripted_dialogs_begin();
 }
 

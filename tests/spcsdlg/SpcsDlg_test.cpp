@@ -391,6 +391,13 @@ TEST_F(SpcsDlg, FocusOneActionGivesOneBox) {
     EXPECT_EQ(species_list, gas);
     EXPECT_EQ(gas->next, nullptr);
     EXPECT_FLOAT_EQ(gas->molwt, 44.0f);
+    // After a refusal the next OK closes, and a value typed then is the one stored.
+    field_keys::FieldCase diffusivity{"species edited, diffusivity", [gas] { species_edit(nullptr, gas); },
+                                      nullptr, IDC_SP_DIFF, "abc", refused};
+    diffusivity.good = "3e-05";
+    field_keys::expect_refusal_answered({diffusivity});
+    EXPECT_EQ(gas->next, nullptr);
+    EXPECT_FLOAT_EQ(gas->molwt, 44.0f);
     const std::string warning = "Warning: Modifying contaminant properties";
     for (field_keys::Leave how : {field_keys::Leave::Esc, field_keys::Leave::Enter}) {
         SCOPED_TRACE(field_keys::leave_name(how));

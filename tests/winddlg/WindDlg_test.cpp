@@ -2,6 +2,7 @@
 // their real templates and procedures, driven in-process under Wine; Create WPC File runs our
 // converter program as the editor does.
 #include "elemdlg/ElemDlgWorld.h"
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -11,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "WindowShot.h"
 #include "chart/ChartWnd.h"
@@ -220,6 +224,61 @@ TEST_F(WindDialogs, WeatherSheetStoresPagesAndTurnsAzimuths) {
     EXPECT_EQ(log.text().find("ERROR", mark), std::string::npos) << log.text();
     EXPECT_FLOAT_EQ(wind_display_weather.Wd, 90);
     EXPECT_FLOAT_EQ(model_list_at(path_list, 1)->wazm, 340);
+}
+
+// The sheet run modally with the system's boxes: a refused value on the Weather page gives one
+// box at Enter, Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the
+// field's earlier text selected; the next OK closes, and a value typed after the refusal is the
+// one stored and shown again.
+TEST_F(WindDialogs, FocusARefusedWeatherValueGivesOneBoxAndATypedOneIsStored) {
+    elemdlg::scripted_dialogs_end();
+    auto open = [] { weather_wind_sheet_show(nullptr); };
+    const std::string word = "Not a valid number: \"abc\"";
+    std::vector<field_keys::FieldCase> cases = {
+        {"ambient temperature", open, nullptr, IDC_AW_TA, "abc", word},
+        {"barometric pressure", open, nullptr, IDC_AW_PB, "abc", word},
+        {"wind speed", open, nullptr, IDC_AW_WS, "abc", word},
+        {"wind direction", open, nullptr, IDC_AW_WD, "abc", word},
+        {"relative humidity", open, nullptr, IDC_AW_RH, "abc", word},
+        {"day type", open, nullptr, IDC_AW_DAY_TYPE, "13", "Value must not be greater than 12."},
+    };
+    field_keys::expect_one_box_each(cases);
+    cases[0].good = "11";
+    cases[5].good = "3";
+    field_keys::expect_refusal_answered(cases);
+    EXPECT_EQ(steady_weather.day_type, 3);
+    elemdlg::scripted_dialogs_begin();
+}
+
+// A new wind pressure profile run modally with the system's boxes: a refused first angle gives
+// one box at Enter, Tab and a click on OK (none at Esc or Cancel; no name's box after it when the
+// name is still the one the dialog shows), and the dialog stays; the next OK makes the profile
+// with its angle at 0.
+TEST_F(WindDialogs, FocusARefusedAngleOfANewProfileGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    auto open = [] { wind_profile_new(nullptr); };
+    auto named = [n = std::make_shared<int>(0)](HWND d) {
+        SetDlgItemTextA(d, IDC_WPF_NAME, ("gable" + std::to_string(++*n)).c_str());
+    };
+    const std::string word = "Not a valid number: \"abc\"";
+    field_keys::expect_one_box_each({
+        {"first angle, named", open, named, IDC_WPF_ANGLE, "abc", word},
+        {"first angle below 0, named", open, named, IDC_WPF_ANGLE, "-1", "Value must not be less than 0."},
+        {"first angle, no name", open, nullptr, IDC_WPF_ANGLE, "abc", word},
+    });
+    auto made = [] {
+        std::vector<std::string> names;
+        for (WindProfile* p = wind_profile_list; p; p = p->next)
+            if (std::strncmp(p->name, "gable", 5) == 0) {
+                names.push_back(p->name);
+                EXPECT_FLOAT_EQ(p->angle[0], 0.0f) << p->name;
+            }
+        return names.size();
+    };
+    EXPECT_EQ(made(), 0u);
+    field_keys::expect_refusal_answered({{"first angle, named", open, named, IDC_WPF_ANGLE, "abc", word}});
+    EXPECT_EQ(made(), 3u);
+    elemdlg::scripted_dialogs_begin();
 }
 
 // Openings at X = Y = 0 refuse both buttons, and each one is named in the building check's

@@ -160,7 +160,7 @@ INT_PTR node_dialog(const NodeForm& form, HWND dialog, UINT message, WPARAM wpar
             ControlNode* node = node_of(dialog);
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (id == IDOK) {
-                SetFocus(dialog);
+                if (!dialog_fields_settle(dialog)) return TRUE;
                 if (node && !fields_read(dialog, node)) return TRUE;
                 if (node && form.ok && !form.ok(dialog, node)) return TRUE;
                 element_dialog_end(dialog, 1);

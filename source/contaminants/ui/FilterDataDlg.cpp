@@ -77,8 +77,7 @@ void filter_curve_show(CurveChart* c, HWND control, int failed, int drawn, const
 template <class Work>
 INT_PTR curve_dialog_close(HWND d, CurveChart* c, bool ok, int (*accept)(const Work&), const Work& w) {
     if (ok) {
-        SetFocus(d);
-        if (!accept(w)) return TRUE;
+        if (!dialog_fields_settle(d) || !accept(w)) return TRUE;
         project_modified = 1;
     }
     curve_chart_data_free(c);
@@ -192,7 +191,7 @@ INT_PTR cef_command(HWND d, CefState* s, int id, int code) {
             cef_list_fill(d, s, 0);
             return TRUE;
         case IDOK:
-            SetFocus(d);
+            if (!dialog_fields_settle(d)) return TRUE;
             if (w.entries.empty()) {
                 message_box("No filtered species.\nEither Cancel or define a filtered species.", "VOZORAR2",
                             BOX_OK | BOX_ICONEXCLAMATION);

@@ -457,7 +457,7 @@ void properties_refill(HWND d, PropertiesState* s, FilterElement* e) {
 INT_PTR properties_command(HWND d, PropertiesState* s, int id, int code) {
     switch (id) {
         case IDOK:
-            SetFocus(d);
+            if (!dialog_fields_settle(d)) return TRUE;
             if (!s->filter->element) {
                 message_box("A Name must be selected. You can do one of the following:\n1) Select from the Name "
                             "drop-down list,\n2) Create a new element by clicking the 'New Element' button, or\n3) "

@@ -331,8 +331,7 @@ INT_PTR CALLBACK SSDataPageProc2_1(HWND page, UINT message, WPARAM wparam, LPARA
                 return FALSE;
             }
             if (code == PSN_KILLACTIVE) {
-                SetFocus(page);
-                sheet_kit_keep(page, code, 0);
+                sheet_kit_keep(page, code, dialog_fields_settle(page) ? 0 : 1);
                 return TRUE;
             }
             if (code == PSN_APPLY) {

@@ -217,7 +217,7 @@ INT_PTR command(HWND dialog, SplineDialog* s, int id, int code) {
             return TRUE;
         }
         case IDOK: {
-            SetFocus(dialog);
+            if (!dialog_fields_settle(dialog)) return TRUE;
             if (!spline_data_check(d, s->type)) return TRUE;
             char name[64] = "";
             GetDlgItemTextA(dialog, IDC_CSF_NAME, name, sizeof name);

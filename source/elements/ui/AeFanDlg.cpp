@@ -133,7 +133,7 @@ INT_PTR flow_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, int
             }
             return TRUE;
         case IDOK:
-            SetFocus(dialog);  // a value typed before Enter is read first
+            if (!dialog_fields_settle(dialog)) return TRUE;
             if (!name_accept(dialog, IDC_FAN_NAME, &s->param, s->old_name)) return TRUE;
             project_modified = 1;
             EndDialog(dialog, 1);
@@ -281,7 +281,7 @@ INT_PTR performance_command(HWND dialog, PerformanceDialog* s, int id, int code)
             return TRUE;
         }
         case IDOK:
-            SetFocus(dialog);
+            if (!dialog_fields_settle(dialog)) return TRUE;
             if (!fan_performance_accept(d)) return TRUE;
             project_modified = 1;
             curve_chart_data_free(&s->c);
@@ -332,7 +332,7 @@ INT_PTR curve_command(HWND dialog, CurveDialog* s, int id, int code) {
             if (code == BN_CLICKED) fan_performance_edit(d, dialog);
             return TRUE;
         case IDOK:
-            SetFocus(dialog);
+            if (!dialog_fields_settle(dialog)) return TRUE;
             if (!name_accept(dialog, IDC_FAN_NAME, &s->param, s->old_name)) return TRUE;
             if (!fan_curve_accept(d)) return TRUE;
             project_modified = 1;

@@ -200,7 +200,7 @@ void on_init(HWND dialog, const AfeDialogForm* form, const AfeDialogParam* param
 }
 
 void on_ok(HWND dialog, ModelState* s) {
-    SetFocus(dialog);
+    if (!dialog_fields_settle(dialog)) return;
     char name[64] = "";
     GetDlgItemTextA(dialog, IDC_EMD_NAME, name, sizeof name);
     if (elmt_check_new_name(elmt_cast(*s->list), name, s->old_name)) {

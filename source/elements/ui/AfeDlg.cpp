@@ -202,7 +202,7 @@ void super_new_element(HWND dialog) {
 }
 
 void super_ok(HWND dialog) {
-    SetFocus(dialog);
+    if (!dialog_fields_settle(dialog)) return;
     char name[64] = "";
     GetDlgItemTextA(dialog, IDC_EMD_NAME, name, sizeof name);
     if (elmt_check_new_name(elmt_cast(*super_state.list), name, super_state.old_name)) {

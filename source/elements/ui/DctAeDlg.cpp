@@ -222,8 +222,7 @@ BOOL model_notify(HWND page, const NMHDR* hdr) {
     FlowElement* e = sheet.element;
     switch (hdr->code) {
         case PSN_KILLACTIVE: {
-            SetFocus(page);
-            if (!model_name_accept(page)) return page_result(page, TRUE);
+            if (!dialog_fields_settle(page) || !model_name_accept(page)) return page_result(page, TRUE);
             if (e->type == FE_DCT_FAN &&
                 !duct_fan_curve_check(&static_cast<DuctFanData*>(sheet.page_data)->fan))
                 return page_result(page, TRUE);
@@ -386,8 +385,7 @@ INT_PTR shape_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_NOTIFY: {
             const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lparam);
             if (hdr->code == PSN_KILLACTIVE) {
-                SetFocus(page);
-                return page_result(page, FALSE);
+                return page_result(page, dialog_fields_settle(page) ? FALSE : TRUE);
             }
             if (hdr->code == PSN_APPLY) {
                 project_modified = 1;

@@ -37,6 +37,8 @@ PageField* page_field_find(PageFields* page, int id) {
 int page_field_read(HWND page, PageFields* fields, int id) {
     PageField* f = page_field_find(fields, id);
     if (!f) return -1;
+    const FieldCheck check;
+    if (check.nested()) return 0;
     std::string text = text_of(page, id);
     // The rule refuses a text of EDIT_TEXT_MAX characters or more before parsing it.
     if (text.size() > (size_t)EDIT_TEXT_MAX) text.resize(EDIT_TEXT_MAX);
@@ -44,6 +46,7 @@ int page_field_read(HWND page, PageFields* fields, int id) {
     const int refused = edit_rule_real(text.c_str(), f->value, *f->unit, f->category, f->minimum, f->maximum,
                                        EDIT_NO_LIMIT, shown, sizeof shown);
     SetDlgItemTextA(page, id, shown);
+    field_refusal_note(GetDlgItem(page, id), refused != 0);
     if (refused)
         fields->refused_id = id;
     else if (fields->refused_id == id)
@@ -76,7 +79,10 @@ int page_fields_settle(HWND page, PageFields* fields) {
         if (page_field_read(page, fields, f.id) == 1 && !refused) refused = f.id;
     }
     fields->refused_id = 0;
-    if (refused) SetFocus(GetDlgItem(page, refused));
+    if (refused) {
+        SetFocus(GetDlgItem(page, refused));
+        SendDlgItemMessageA(page, refused, EM_SETSEL, 0, -1);
+    }
     return refused;
 }
 

@@ -188,12 +188,15 @@ void sheet_reals_show(HWND page, const SheetReal* fields, int count) {
 }
 
 int sheet_real_read(HWND page, const SheetReal* field) {
+    const FieldCheck check;
+    if (check.nested()) return 0;
     HWND edit = GetDlgItem(page, field->edit);
     char text[EDIT_TEXT_MAX + 1] = "", shown[64];
     if (GetWindowTextLengthA(edit) > 0) GetWindowTextA(edit, text, sizeof text);
     int refused = edit_rule_real(text, field->value, field->unit ? *field->unit : 0, field->category,
                                  field->minimum, field->maximum, EDIT_NO_LIMIT, shown, sizeof shown);
     SetWindowTextA(edit, shown);
+    field_refusal_note(edit, refused != 0);
     return refused;
 }
 
@@ -226,10 +229,11 @@ int sheet_reals_command(HWND page, const SheetReal* fields, int count, WPARAM wp
 }
 
 int sheet_reals_refused(HWND page, const SheetReal* fields, int count) {
+    const unsigned since = field_refusals_made();
     for (int i = 0; i < count; i++) {
         if (!IsWindowEnabled(GetDlgItem(page, fields[i].edit))) continue;
         if (sheet_real_read(page, &fields[i])) {
-            SetFocus(GetDlgItem(page, fields[i].edit));
+            dialog_fields_refused(page, since);
             return 1;
         }
     }

@@ -158,7 +158,7 @@ void find_press(HWND dialog) {
         ERR_REPORT(SEV_WARNING, "There are no elements to search for.");
         return;
     }
-    SetFocus(dialog);
+    if (!dialog_fields_settle(dialog)) return;
     if (find_restart) {
         find_hits_clear();
         if (find_kind == FIND_UNDEFINED) {

@@ -281,7 +281,7 @@ bool plot_dialog_command(PlotDialog* p, int id, int code) {
             return true;
         case IDC_PLOT_DATA:
             if (code != BN_CLICKED) return true;
-            SetFocus(d);
+            if (!dialog_fields_settle(d)) return true;
             if (!p->has_dates || !p->box) return true;
             plot_graph_show(d, *p->graph, p->box);
             EnableWindow(GetDlgItem(d, IDC_PLOT_PRINT), *p->graph->window != nullptr);

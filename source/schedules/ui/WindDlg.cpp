@@ -168,7 +168,6 @@ void on_fit(HWND d, int id) {
 }
 
 void on_ok(HWND d) {
-    SetFocus(d);
     if (!element_dialog_name_take(d, IDC_WPF_NAME, elmt_cast(ps.list), ps.old_name, ps.work->name)) return;
     if (!rows_refresh(d)) return;
     release();

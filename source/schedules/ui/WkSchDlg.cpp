@@ -201,7 +201,7 @@ void on_library(HWND d) {
 }
 
 void on_ok(HWND d) {
-    SetFocus(d);
+    if (!dialog_fields_settle(d)) return;
     WeekSchedule* list = library_mode ? week_schedule_lib_list : week_schedule_list;
     if (!wk.occupant &&
         !element_dialog_name_take(d, IDC_WEEK_NAME, elmt_cast(list), wk.old_name, wk.work->name))

@@ -225,7 +225,7 @@ void on_generate_pld(HWND d) {
 }
 
 void on_ok(HWND d) {
-    SetFocus(d);
+    if (!dialog_fields_settle(d)) return;
     working_read(d);
     project_modified = 1;
     if (!wd.s->wpc_path[0]) std::snprintf(wd.s->wpc_path, sizeof wd.s->wpc_path, "null");

@@ -234,7 +234,10 @@ INT_PTR weather_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
                     sheet_kit_keep(page, PSN_KILLACTIVE, sheet_reals_refused(page, def.fields, def.count));
                     return TRUE;
                 case PSN_APPLY:
-                    SetFocus(page);
+                    if (!dialog_fields_settle(page)) {
+                        sheet_kit_keep(page, PSN_APPLY, 1);
+                        return TRUE;
+                    }
                     def.apply(page);
                     sheet_kit_keep(page, PSN_APPLY, 0);
                     return TRUE;
