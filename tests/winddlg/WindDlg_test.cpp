@@ -226,26 +226,53 @@ TEST_F(WindDialogs, WeatherSheetStoresPagesAndTurnsAzimuths) {
     EXPECT_FLOAT_EQ(model_list_at(path_list, 1)->wazm, 340);
 }
 
-// The sheet run modally with the system's boxes: a refused value on the Weather page gives one
-// box at Enter, Tab and a click on OK (none at Esc or Cancel), and the sheet stays with the
-// field's earlier text selected; the next OK closes, and a value typed after the refusal is the
-// one stored and shown again.
-TEST_F(WindDialogs, FocusARefusedWeatherValueGivesOneBoxAndATypedOneIsStored) {
-    elemdlg::scripted_dialogs_end();
+// The Weather page's fields with a refused value each, run modally with the system's boxes; a
+// valid text for the ambient temperature and the day type.
+std::vector<field_keys::FieldCase> weather_refused_fields() {
     auto open = [] { weather_wind_sheet_show(nullptr); };
     const std::string word = "Not a valid number: \"abc\"";
-    std::vector<field_keys::FieldCase> cases = {
-        {"ambient temperature", open, nullptr, IDC_AW_TA, "abc", word},
+    return {
+        {"ambient temperature", open, nullptr, IDC_AW_TA, "abc", word, IDOK, false, "11"},
         {"barometric pressure", open, nullptr, IDC_AW_PB, "abc", word},
         {"wind speed", open, nullptr, IDC_AW_WS, "abc", word},
         {"wind direction", open, nullptr, IDC_AW_WD, "abc", word},
         {"relative humidity", open, nullptr, IDC_AW_RH, "abc", word},
-        {"day type", open, nullptr, IDC_AW_DAY_TYPE, "13", "Value must not be greater than 12."},
+        {"day type", open, nullptr, IDC_AW_DAY_TYPE, "13", "Value must not be greater than 12.", IDOK, false, "3"},
     };
-    field_keys::expect_one_box_each(cases);
-    cases[0].good = "11";
-    cases[5].good = "3";
-    field_keys::expect_refusal_answered(cases);
+}
+
+// The fields from `first`, `count` of them (the tables are cut so that each program's part runs
+// within its time).
+std::vector<field_keys::FieldCase> weather_fields(size_t first, size_t count) {
+    const std::vector<field_keys::FieldCase> all = weather_refused_fields();
+    return {all.begin() + (long)first, all.begin() + (long)(first + count)};
+}
+
+// A refused value on the Weather page gives one box at Enter, Tab and a click on OK (none at Esc
+// or Cancel), and the sheet stays with the field's earlier text selected.
+TEST_F(WindDialogs, FocusARefusedWeatherValueGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    field_keys::expect_one_box_each(weather_fields(0, 3));
+    elemdlg::scripted_dialogs_begin();
+}
+
+TEST_F(WindDialogs, FocusARefusedWeatherWindOrDayValueGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    field_keys::expect_one_box_each(weather_fields(3, 3));
+    elemdlg::scripted_dialogs_begin();
+}
+
+// After a refusal on the Weather page the next OK closes, and a value typed after it is the one
+// stored and shown again.
+TEST_F(WindDialogs, FocusAWeatherValueTypedAfterARefusalIsStored) {
+    elemdlg::scripted_dialogs_end();
+    field_keys::expect_refusal_answered(weather_fields(0, 3));
+    elemdlg::scripted_dialogs_begin();
+}
+
+TEST_F(WindDialogs, FocusAWindOrDayValueTypedAfterARefusalIsStored) {
+    elemdlg::scripted_dialogs_end();
+    field_keys::expect_refusal_answered(weather_fields(3, 3));
     EXPECT_EQ(steady_weather.day_type, 3);
     elemdlg::scripted_dialogs_begin();
 }
