@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <Eigen/Dense>
+
 #include "core/Disk.h"
 #include "core/Error.h"
 #include "core/FileReplace.h"
@@ -533,42 +535,17 @@ double density_tolerance(const AirflowSettings& set) {
 constexpr size_t MEMORY = 6;
 
 // The weights g that make sum_j g_j columns[j] closest to `target` (least squares, by the normal
-// equations with a little of each diagonal added); none without columns.
+// equations with a little of each diagonal added; a column the others already give drops out);
+// none without columns.
 std::vector<double> least_squares(const std::vector<std::vector<double>>& columns, const std::vector<double>& target) {
-    const size_t m = columns.size();
-    std::vector<double> a(m * m, 0.0), g(m, 0.0);
-    for (size_t j = 0; j < m; j++) {
-        for (size_t k = 0; k <= j; k++) {
-            double s = 0;
-            for (size_t i = 0; i < target.size(); i++) s += columns[j][i] * columns[k][i];
-            a[j * m + k] = a[k * m + j] = s;
-        }
-        double s = 0;
-        for (size_t i = 0; i < target.size(); i++) s += columns[j][i] * target[i];
-        g[j] = s;
-    }
-    for (size_t j = 0; j < m; j++) a[j * m + j] *= 1 + 1e-10;
-    // Elimination of the small symmetric system; a column the others already give drops out.
-    for (size_t j = 0; j < m; j++) {
-        const double pivot = a[j * m + j];
-        if (!(pivot > 0)) {
-            for (size_t k = 0; k < m; k++) a[j * m + k] = a[k * m + j] = 0;
-            a[j * m + j] = 1;
-            g[j] = 0;
-            continue;
-        }
-        for (size_t r = j + 1; r < m; r++) {
-            const double f = a[r * m + j] / pivot;
-            for (size_t k = j; k < m; k++) a[r * m + k] -= f * a[j * m + k];
-            g[r] -= f * g[j];
-        }
-    }
-    for (size_t j = m; j-- > 0;) {
-        double s = g[j];
-        for (size_t k = j + 1; k < m; k++) s -= a[j * m + k] * g[k];
-        g[j] = s / a[j * m + j];
-        if (!std::isfinite(g[j])) g[j] = 0;
-    }
+    const Eigen::Index m = (Eigen::Index)columns.size(), n = (Eigen::Index)target.size();
+    Eigen::MatrixXd c(n, m);
+    for (Eigen::Index j = 0; j < m; j++) c.col(j) = Eigen::Map<const Eigen::VectorXd>(columns[(size_t)j].data(), n);
+    Eigen::MatrixXd a = c.transpose() * c;
+    a.diagonal() *= 1 + 1e-10;
+    const Eigen::VectorXd solved = a.ldlt().solve(c.transpose() * Eigen::Map<const Eigen::VectorXd>(target.data(), n));
+    std::vector<double> g((size_t)m);
+    for (Eigen::Index j = 0; j < m; j++) g[(size_t)j] = std::isfinite(solved[j]) ? solved[j] : 0.0;
     return g;
 }
 
