@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -681,19 +682,23 @@ TEST_F(SetCommit, AFolderAtAnAsideOrJournalScratchNameIsNamed) {
 // as its file, and the system's removal would take that file). The write is refused, naming the
 // entry and what it is, and every earlier file stays as it was.
 TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
-    enum Make { LINK, DANGLING, FIFO };
-    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    // CASED: a link to the file of the same folder whose name differs only in case.
+    enum Make { LINK, DANGLING, FIFO, CASED };
+    const char* const made_said[] = {"a link", "a link", "a FIFO", "a link"};
     TempDir outside;
-    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    const std::string nowhere = outside.file("nowhere");
     for (const char* name : {"p.cfg.tmp", "a.out.tmp", "c.out.tmp", "a.out.old.tmp", "d.out.old.tmp",
                              "x.commit", "x.commit.tmp"})
-        for (Make make : {LINK, DANGLING, FIFO}) {
+        for (Make make : {LINK, DANGLING, FIFO, CASED}) {
             SCOPED_TRACE(std::string(name) + " " + made_said[make] +
-                         (make == DANGLING ? " leading nowhere" : ""));
+                         (make == DANGLING ? " leading nowhere" : "") + (make == CASED ? " in capitals" : ""));
+            std::string upper = name;
+            for (char& ch : upper) ch = (char)std::toupper((unsigned char)ch);
+            const std::string victim = make == CASED ? dir.file(upper) : outside.file("victim");
             write_text_file(victim, "outside\n");
             write_text_file(dir.file("p.cfg"), "old cfg\n");
             const std::string at = dir.file(name);
-            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == DANGLING ? nowhere : victim, at));
             const std::string way = at + ": " + made_said[make] + " stands there";
             // The file whose writing it is in the way of: the name up to its second dot.
             const std::string file = std::string(name).substr(0, std::string(name).find('.', 2));
@@ -717,6 +722,7 @@ TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
             EXPECT_EQ(read_text_file(victim), "outside\n");
             EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
             fifo_remove(at);
+            if (make == CASED) fs::remove(victim);
             EXPECT_EQ(read_text_file(dir.file("p.cfg")), "old cfg\n");
             if (failed.empty()) {
                 fs::remove(dir.file("p.cfg"));

@@ -5,6 +5,7 @@
 // written is said while the results are kept.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -630,19 +631,25 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
     earlier();
     TempDir outside;
     const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
-    enum Make { LINK, DANGLING, FIFO };
-    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    // CASED: a link to the file of the same folder whose name differs only in case (which Wine
+    // took for the name itself).
+    enum Make { LINK, DANGLING, FIFO, CASED };
+    const char* const made_said[] = {"a link", "a link", "a FIFO", "a link"};
     for (const std::string name :
          {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock",
           "house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp", "house.commit",
           "house.commit.tmp"})
-        for (Make make : {LINK, DANGLING, FIFO}) {
-            SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : ""));
+        for (Make make : {LINK, DANGLING, FIFO, CASED}) {
+            SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : "") +
+                         (make == CASED ? " in capitals" : ""));
             restore();
+            std::string upper = name;
+            for (char& ch : upper) ch = (char)std::toupper((unsigned char)ch);
+            const std::string victim = make == CASED ? dir.file(upper) : outside.file("victim");
             write_text_file(victim, "outside\n");
             write_text_file(prj, next);
             const std::string at = dir.file(name);
-            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == DANGLING ? nowhere : victim, at));
             said().clear();
             const int code = solver_program_run(prj, say);
             const std::string error = "error: cannot write " + at + ": " + made_said[make] + " stands there";
@@ -659,6 +666,7 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
             EXPECT_TRUE(read_text_file(victim) == "outside\n");
             EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
             fifo_remove(at);
+            if (make == CASED) std::filesystem::remove(victim);
             std::map<std::string, std::string> now = files();
             now.erase("house.log");
             if (name == "house.log.tmp") {
