@@ -213,8 +213,9 @@ TEST(DiskEntries, WhatStandsAtANameIsToldAndNeverRemovedButAPlainFile) {
             std::filesystem::remove(at);
         else if (c.make != FILE_)
             fifo_remove(at);
-        EXPECT_EQ(disk_kind_here(at.c_str()), DISK_NONE);
+        // Under Wine the name shows X.SIM.TMP while it stands.
         if (c.make == CASED) std::filesystem::remove(victim);
+        EXPECT_EQ(disk_kind_here(at.c_str()), DISK_NONE);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "FifoPath.h"
 #include "HouseText.h"
+#include "SwapRace.h"
 #include "WriteFailure.h"
 #include "YearHouse.h"
 #include "core/Disk.h"
@@ -678,6 +679,56 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
                     EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
             }
         }
+}
+
+// A racer swaps the scratch of the results or of the restart file between the file the run writes
+// and a link to a file outside the folder while runs repeat: a run either puts its whole set in
+// place or fails naming the scratch, the earlier set kept; the file outside is never moved nor
+// written, and no link ever stands at a result's own name.
+TEST_F(RunSet, ALinkSwappedInAtAScratchNameCostsNothingOutside) {
+    earlier();
+    // The next day from the start, the same run each time.
+    std::string again = next;
+    const std::string restarted = "      1  Jan01 00:00:00";
+    again.replace(again.find(restarted), restarted.size(), "      0  Jan01 00:00:00");
+    write_text_file(prj, again);
+    ASSERT_EQ(solver_program_run(prj, say), 0);
+    const std::map<std::string, std::string> fresh = files();
+    ASSERT_NE(fresh.at("house.sim"), before.at("house.sim"));
+#ifdef _WIN32
+    const int rounds = 6;
+#else
+    const int rounds = 16;
+#endif
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    for (const std::string name : {"house.sim.tmp", "house.rst.tmp"}) {
+        SCOPED_TRACE(name);
+        restore();
+        write_text_file(victim, "outside\n");
+        int put = 0, refused = 0, swaps = 0;
+        {
+            ScratchSwapper racer(dir.path.string(), name, victim);
+            for (int k = 0; k < rounds; k++) {
+                said().clear();
+                const int code = solver_program_run(prj, say);
+                EXPECT_TRUE(code == 0 || code == 2) << code;
+                (code == 0 ? put : refused)++;
+                ASSERT_TRUE(read_text_file(victim) == "outside\n") << k;
+                for (const char* file : {"house.sim", "house.rst"})
+                    ASSERT_EQ(disk_kind_here(dir.file(file).c_str()), DISK_FILE) << file << " " << k;
+                // All the new files or all the earlier ones.
+                const bool now = bytes_of(dir.file("house.sim")) == fresh.at("house.sim");
+                EXPECT_TRUE(now || bytes_of(dir.file("house.sim")) == before.at("house.sim")) << k;
+                for (const char* file : {"house.rst", "house.rpt", "house.ebw"})
+                    EXPECT_TRUE(bytes_of(dir.file(file)) == (now ? fresh : before).at(file)) << file << " " << k;
+            }
+            swaps = racer.stop();
+        }
+        std::printf("%s: %d runs put in place, %d refused, %d swaps\n", name.c_str(), put, refused, swaps);
+        EXPECT_GT(swaps, 0);
+        EXPECT_TRUE(read_text_file(victim) == "outside\n");
+    }
 }
 
 #ifndef _WIN32
