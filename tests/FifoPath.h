@@ -117,11 +117,12 @@ inline bool symlink_make(const std::string& target, const std::string& path) {
     // The link's own name from its folder's: Wine gives a name it finds in another case (x.lock
     // beside X.LOCK) as that file's.
     const size_t leaf = path.find_last_of("\\/");
-    const std::string folder = leaf == std::string::npos ? "" : unix_name_of(path.substr(0, leaf));
-    const std::string to = unix_name_of(target),
-                      at = leaf == std::string::npos ? unix_name_of(path)
-                           : folder.empty()          ? ""
-                                                     : folder + "/" + path.substr(leaf + 1);
+    std::string at = unix_name_of(path);
+    if (leaf != std::string::npos) {
+        const std::string folder = unix_name_of(path.substr(0, leaf));
+        at = folder.empty() ? "" : folder + "/" + path.substr(leaf + 1);
+    }
+    const std::string to = unix_name_of(target);
     const bool made = !to.empty() && !at.empty() && unix_command_run("Z:\\bin\\ln -s " + to + " " + at, [&] {
         return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     });

@@ -325,8 +325,9 @@ DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char
     }
     const bool renamed = handle_rename(h, to);
     CloseHandle(h);
-    if (!renamed) return own_file_here(from, id) || (*found = disk_kind_here(from)) == DISK_FILE
-                             ? DISK_OWN_FAILED : DISK_OWN_NOT_WRITTEN;
+    if (!renamed)
+        return own_file_here(from, id) || (*found = disk_kind_here(from)) == DISK_FILE ? DISK_OWN_FAILED
+                                                                                       : DISK_OWN_NOT_WRITTEN;
     if (own_file_here(to, id)) return DISK_OWN_RENAMED;
     *found = disk_kind_here(to);
     if (*found == DISK_FILE) *found = DISK_LINK;
@@ -519,7 +520,8 @@ bool disk_rename_new(const char* from, const char* to) {
 }
 
 static bool stat_is(const struct stat& st, const DiskFileId& id) {
-    return id.known && S_ISREG(st.st_mode) && (uint64_t)st.st_dev == id.volume && (uint64_t)st.st_ino == id.index;
+    return id.known && S_ISREG(st.st_mode) && (uint64_t)st.st_dev == id.volume &&
+           (uint64_t)st.st_ino == id.index;
 }
 
 DiskFileId disk_stream_id(FILE* stream) {
@@ -570,7 +572,8 @@ DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char
     *found = disk_kind_here(to);
     if (*found == DISK_FILE) *found = DISK_LINK;
 #ifdef RENAME_EXCHANGE
-    if (exchanged && renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) return DISK_OWN_NOT_WRITTEN;
+    if (exchanged && renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0)
+        return DISK_OWN_NOT_WRITTEN;
 #endif
     // Never left at to, where the next writer would follow it.
     if (!disk_rename_new(to, from)) unlink(to);

@@ -1,10 +1,10 @@
 // Whole-file replacement through a scratch file.
 #include "core/FileReplace.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -74,7 +74,7 @@ int file_scratch_rename(const std::string& scratch, const std::string& target, s
     } else {
         // Written by no stream of this process's scratch opens: only a plain file standing there.
         found = disk_kind_here(scratch.c_str());
-        done = found != DISK_FILE                                   ? DISK_OWN_NOT_WRITTEN
+        done = found != DISK_FILE                                  ? DISK_OWN_NOT_WRITTEN
                : disk_rename_over(scratch.c_str(), target.c_str()) ? DISK_OWN_RENAMED
                                                                    : DISK_OWN_FAILED;
     }
@@ -121,8 +121,8 @@ int file_replace_commit(FileReplace* r) {
 }
 
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write) {
-    FILE* f =
-        file_replace_open_hook ? file_replace_open_hook(path, mode) : disk_scratch_open(path, mode, deny_write);
+    FILE* f = file_replace_open_hook ? file_replace_open_hook(path, mode)
+                                     : disk_scratch_open(path, mode, deny_write);
     scratch_id_keep(path, f);
     return f;
 }
@@ -455,7 +455,8 @@ static std::string journal_known(const std::string& journal, const std::string& 
         // A new file in place is a plain file: anything else there (a folder) is no commit's.
         const DiskKind kind = state == "done" && i.fresh ? disk_kind_here(i.target.c_str()) : DISK_FILE;
         if (kind == DISK_NONE) return "says " + i.target + " is in place, where no file is";
-        if (kind != DISK_FILE) return "says " + i.target + " is in place, where " + disk_kind_said(kind) + " stands";
+        if (kind != DISK_FILE)
+            return "says " + i.target + " is in place, where " + disk_kind_said(kind) + " stands";
         known->push_back(i);
     }
     std::string target;

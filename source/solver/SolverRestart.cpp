@@ -104,7 +104,8 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
         // concentration, a mass fraction of 1 (within the single precision of k and CC0).
         if (kind == CSE_BLS && e->data) {
             const auto* d = static_cast<const BlsData*>(e->data);
-            const double most = std::max((double)css->CC0, (double)d->k * RESTART_MOST_MASS_FRACTION) * (1 + 1e-6);
+            const double most =
+                std::max((double)css->CC0, (double)d->k * RESTART_MOST_MASS_FRACTION) * (1 + 1e-6);
             if (d->k > 0 && d->mass > 0 && !(value <= most))
                 return "a surface concentration of " + real_text_exact(value) + " kg/kg of " + who +
                        ", beyond what its initial concentration of " + real_text(css->CC0) +

@@ -179,8 +179,8 @@ TEST(DiskEntries, WhatStandsAtANameIsToldAndNeverRemovedButAPlainFile) {
         const char* said;
     };
     const Case cases[] = {
-        {LINK, DISK_LINK, "a link"}, {DANGLING, DISK_LINK, "a link"},   {FOLDER_LINK, DISK_LINK, "a link"},
-        {FIFO, DISK_FIFO, "a FIFO"}, {FOLDER, DISK_FOLDER, "a folder"}, {FILE_, DISK_FILE, "a file"},
+        {LINK, DISK_LINK, "a link"},  {DANGLING, DISK_LINK, "a link"},   {FOLDER_LINK, DISK_LINK, "a link"},
+        {FIFO, DISK_FIFO, "a FIFO"},  {FOLDER, DISK_FOLDER, "a folder"}, {FILE_, DISK_FILE, "a file"},
         {CASED, DISK_LINK, "a link"},
     };
     for (const Case& c : cases) {

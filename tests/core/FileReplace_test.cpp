@@ -691,7 +691,8 @@ TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
                              "x.commit", "x.commit.tmp"})
         for (Make make : {LINK, DANGLING, FIFO, CASED}) {
             SCOPED_TRACE(std::string(name) + " " + made_said[make] +
-                         (make == DANGLING ? " leading nowhere" : "") + (make == CASED ? " in capitals" : ""));
+                         (make == DANGLING ? " leading nowhere" : "") +
+                         (make == CASED ? " in capitals" : ""));
             std::string upper = name;
             for (char& ch : upper) ch = (char)std::toupper((unsigned char)ch);
             const std::string victim = make == CASED ? dir.file(upper) : outside.file("victim");

@@ -68,22 +68,24 @@ struct SplitHouse : HouseText {
     // (initial concentration 0.01 kg/kg, partition coefficient 0.5), a gaseous filter's loading,
     // and control nodes that remember (a PI controller, a running average, a band switch).
     void every_kind_of_state() {
-    replace(house::NO_SOURCE_ELEMENTS,
+        replace(
+            house::NO_SOURCE_ELEMENTS,
             "1 ! source/sink elements:\n1 CO2 bls wall\nBoundary layer\n 0.001 1.2 0.5 300 0 0 0\n-999\n");
-    replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
-                                   "  1   4   1   0   0    10  0.01  0 0 0  0 0 0  0\n-999\n");
-    replace(house::NO_FILTER_ELEMENTS,
-            "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nCarbon bed\n 1\n"
-            "  CO2 0.05 2\n  0 0.9\n  0.1 0.1\n-999\n");
-    replace(house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n");
-    replace(house::DUCT, house::DUCT_FILTERED);
-    replace(house::NO_CONTROL_NODES,
-            "4 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant "
-            "value\n 0.5\n"
-            "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n"
-            "  3 rav   3 0 1   1   0 avg\nRunning average\n 01:00:00\n"
-            "  4 ubs   4 0 2   1   1 band\nUpper band switch\n 0.1\n-999\n");
-    replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
+        replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
+                                       "  1   4   1   0   0    10  0.01  0 0 0  0 0 0  0\n-999\n");
+        replace(house::NO_FILTER_ELEMENTS,
+                "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nCarbon bed\n 1\n"
+                "  CO2 0.05 2\n  0 0.9\n  0.1 0.1\n-999\n");
+        replace(house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n");
+        replace(house::DUCT, house::DUCT_FILTERED);
+        replace(house::NO_CONTROL_NODES,
+                "4 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant "
+                "value\n 0.5\n"
+                "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n"
+                "  3 rav   3 0 1   1   0 avg\nRunning average\n 01:00:00\n"
+                "  4 ubs   4 0 2   1   1 band\nUpper band switch\n 0.1\n-999\n");
+        replace("   5    0  -1   3   3   0   0   0   1   0   1",
+                "   5    0  -1   3   3   0   0   0   1   2   1");
     }
     // Runs the day `day` (2 unless given) from a restart file of these bytes: it runs (no
     // error), or it is refused with exit 2 and "error: the restart file <path>" followed by
@@ -495,9 +497,10 @@ TEST_F(SplitHouse, ConcentrationsNoRunWritesAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string air = ": its record 1 (day 1) holds a concentration of ";
     const std::string surface = ": its record 1 (day 1) holds a surface concentration of ";
-    const std::string beyond = " kg/kg of placed source/sink 1, beyond what its initial concentration of 0.01 "
-                               "kg/kg, its partition coefficient of 0.5 and an air concentration of at most 1 "
-                               "kg/kg allow";
+    const std::string beyond =
+        " kg/kg of placed source/sink 1, beyond what its initial concentration of 0.01 "
+        "kg/kg, its partition coefficient of 0.5 and an air concentration of at most 1 "
+        "kg/kg allow";
     struct Case {
         bool surface;
         double value;
@@ -568,7 +571,8 @@ TEST_F(SplitHouse, AControlsClockOutsideItsRecordsDayIsRefused) {
         {"a microsecond after the record's clock", 2, 172800.000001, day2 + "172800.000001" + within2},
         {"the next clock after the record's", 2, std::nextafter(172800.0, 1e300),
          day2 + "172800.00000000003" + within2},
-        {"the clock before the record's", 2, std::nextafter(172800.0, 0.0), day2 + "172799.99999999997" + within2},
+        {"the clock before the record's", 2, std::nextafter(172800.0, 0.0),
+         day2 + "172799.99999999997" + within2},
         {"half a second before the record's clock", 2, 172799.5, day2 + "172799.5" + within2},
         {"as written, the record's clock", 2, 172800, ""},
         {"0 s on the first day", 1, 0,

@@ -721,7 +721,8 @@ TEST_F(RunSet, ALinkSwappedInAtAScratchNameCostsNothingOutside) {
                 const bool now = bytes_of(dir.file("house.sim")) == fresh.at("house.sim");
                 EXPECT_TRUE(now || bytes_of(dir.file("house.sim")) == before.at("house.sim")) << k;
                 for (const char* file : {"house.rst", "house.rpt", "house.ebw"})
-                    EXPECT_TRUE(bytes_of(dir.file(file)) == (now ? fresh : before).at(file)) << file << " " << k;
+                    EXPECT_TRUE(bytes_of(dir.file(file)) == (now ? fresh : before).at(file))
+                        << file << " " << k;
             }
             swaps = racer.stop();
         }
