@@ -39,7 +39,7 @@ struct ScratchSwapper {
                                     "  fi\n"
                                     "done\n"
                                     "touch swap.done\n");
-        started = unix_command_run("Z:\\bin\\sh " + unix_name_of(script), [] { return true; });
+        started = unix_command_run("Z:\\bin\\sh \"" + unix_name_of(script) + "\"", [] { return true; });
     }
     // Stops the loop; how many times it swapped.
     int stop() {

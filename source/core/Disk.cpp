@@ -117,11 +117,25 @@ static bool handle_plain_file_here(HANDLE h, const std::string& path) {
     if (CompareStringOrdinal(file.data(), (int)file.size(), expected.data(), (int)expected.size(), TRUE) !=
         CSTR_EQUAL)
         return false;
+    // The folder's entries of that name in any case (its last letter a wildcard, so that Wine
+    // lists them all rather than the one it finds first): one only, spelt as the handle's.
+    std::wstring pattern = code_page_to_wide(path);
+    if (pattern.empty()) return false;
+    pattern.back() = L'?';
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(code_page_to_wide(path).c_str(), &entry);
+    HANDLE find = FindFirstFileW(pattern.c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) return false;
+    int named = 0;
+    bool same = false;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (CompareStringOrdinal(name.data(), (int)name.size(), own.data(), (int)own.size(), TRUE) != CSTR_EQUAL)
+            continue;
+        named++;
+        same = file == folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
+    } while (FindNextFileW(find, &entry));
     FindClose(find);
-    return file == folder + (folder.back() == L'\\' ? L"" : L"\\") + entry.cFileName;
+    return named == 1 && same;
 }
 
 bool disk_plain_file_here(const char* path) {
