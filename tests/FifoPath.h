@@ -114,9 +114,24 @@ inline bool symlink_make(const std::string& target, const std::string& path) {
         if (h == INVALID_HANDLE_VALUE) return false;
         CloseHandle(h);
     }
-    const std::string to = unix_name_of(target), at = unix_name_of(path);
+    // The link's own name from its folder's: Wine gives a name it finds in another case (x.lock
+    // beside X.LOCK) as that file's.
+    const size_t leaf = path.find_last_of("\\/");
+    std::string at = unix_name_of(path);
+    if (leaf != std::string::npos) {
+        const std::string folder = unix_name_of(path.substr(0, leaf));
+        at = folder.empty() ? "" : folder + "/" + path.substr(leaf + 1);
+    }
+    const std::string to = unix_name_of(target);
+    // Made once the folder lists it by its own name (a file of that name in another case shows
+    // at once).
+    const std::string own = leaf == std::string::npos ? path : path.substr(leaf + 1);
     const bool made = !to.empty() && !at.empty() && unix_command_run("Z:\\bin\\ln -s " + to + " " + at, [&] {
-        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        WIN32_FIND_DATAA entry;
+        HANDLE find = FindFirstFileA(path.c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE) return false;
+        FindClose(find);
+        return own == entry.cFileName;
     });
     if (none) DeleteFileA(target.c_str());
     return made;

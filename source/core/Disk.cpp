@@ -78,6 +78,8 @@ static std::wstring handle_final_name(HANDLE h, bool file) {
     return final.compare(0, 4, L"\\\\?\\") == 0 ? final.substr(4) : final;
 }
 
+static std::wstring full_form(const std::string& path);
+
 static HANDLE handle_open(const char* path, DWORD access) {
     return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -109,8 +111,31 @@ static bool handle_plain_file_here(HANDLE h, const std::string& path) {
     const std::wstring own = code_page_to_wide(path.substr(part));
     if (file.empty() || folder.empty() || own.empty()) return false;
     const std::wstring expected = folder + (folder.back() == L'\\' ? L"" : L"\\") + own;
-    return CompareStringOrdinal(file.data(), (int)file.size(), expected.data(), (int)expected.size(), TRUE) ==
-           CSTR_EQUAL;
+    if (file == expected) return true;
+    // Named in another case: the entry at the name must be the file's own, exactly (Wine takes a
+    // link x.lock -> X.LOCK for X.LOCK).
+    if (CompareStringOrdinal(file.data(), (int)file.size(), expected.data(), (int)expected.size(), TRUE) !=
+        CSTR_EQUAL)
+        return false;
+    // The folder's entries of that name in any case (its last letter a wildcard, so that Wine
+    // lists them all rather than the one it finds first): one only, spelt as the handle's.
+    std::wstring pattern = code_page_to_wide(path);
+    if (pattern.empty()) return false;
+    pattern.back() = L'?';
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    int named = 0;
+    bool same = false;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (CompareStringOrdinal(name.data(), (int)name.size(), own.data(), (int)own.size(), TRUE) != CSTR_EQUAL)
+            continue;
+        named++;
+        same = file == folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return named == 1 && same;
 }
 
 bool disk_plain_file_here(const char* path) {
@@ -252,6 +277,82 @@ bool disk_rename_over(const char* from, const char* to) {
 
 bool disk_rename_new(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+static DiskFileId handle_id(HANDLE h) {
+    DiskFileId id;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &info)) return id;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow;
+    id.known = true;
+    return id;
+}
+
+static bool ids_same(const DiskFileId& a, const DiskFileId& b) {
+    return a.known && b.known && a.volume == b.volume && a.index == b.index;
+}
+
+DiskFileId disk_stream_id(FILE* stream) {
+    const int fd = stream ? _fileno(stream) : -1;
+    return fd < 0 ? DiskFileId{} : handle_id((HANDLE)_get_osfhandle(fd));
+}
+
+// The file id names stands at path itself.
+static bool own_file_here(const char* path, const DiskFileId& id) {
+    HANDLE h = handle_open(path, 0);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool own = handle_plain_file_here(h, path) && ids_same(handle_id(h), id);
+    CloseHandle(h);
+    return own;
+}
+
+// The rename of the file h leads to (FileRenameInfo with the system's own form of the name,
+// which Windows and Wine both take), over a file at to.
+static bool handle_rename(HANDLE h, const char* to) {
+    const std::wstring full = full_form(to);
+    if (full.empty()) return false;
+    const std::wstring name = L"\\??\\" + full;
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + (name.size() + 1) * sizeof(wchar_t));
+    FILE_RENAME_INFO* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = (DWORD)(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+    return SetFileInformationByHandle(h, FileRenameInfo, info, (DWORD)buffer.size()) != 0;
+}
+
+// Checked and renamed through one handle, so that nothing put at from after the check is moved.
+// Wine renames by the name the handle was opened at: what reached to is checked again, and one
+// that is not the file (a link swapped in) is never left standing at to.
+DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char* to, DiskKind* found) {
+    *found = DISK_FILE;
+    HANDLE h = handle_open(from, DELETE | SYNCHRONIZE);
+    if (h == INVALID_HANDLE_VALUE) {
+        *found = disk_kind_here(from);
+        return *found == DISK_FILE ? DISK_OWN_FAILED : DISK_OWN_NOT_WRITTEN;
+    }
+    if (!handle_plain_file_here(h, from) || !ids_same(handle_id(h), id)) {
+        CloseHandle(h);
+        *found = disk_kind_here(from);
+        return DISK_OWN_NOT_WRITTEN;
+    }
+    const bool renamed = handle_rename(h, to);
+    CloseHandle(h);
+    if (!renamed)
+        return own_file_here(from, id) || (*found = disk_kind_here(from)) == DISK_FILE ? DISK_OWN_FAILED
+                                                                                       : DISK_OWN_NOT_WRITTEN;
+    if (own_file_here(to, id)) return DISK_OWN_RENAMED;
+    *found = disk_kind_here(to);
+    if (*found == DISK_FILE) *found = DISK_LINK;
+    // Under Wine neither a removal nor a move of a link leaves its file alone; a rename over it
+    // takes the link away.
+    const std::string blank = std::string(to) + ".gone.tmp";
+    if (FILE* f = disk_scratch_open(blank.c_str(), "wb")) {
+        std::fclose(f);
+        if (!disk_rename_over(blank.c_str(), to) || !disk_file_remove(to)) disk_file_remove(blank.c_str());
+    }
+    return DISK_OWN_NOT_WRITTEN;
 }
 
 bool disk_read_only(const char* path) {
@@ -430,6 +531,67 @@ bool disk_rename_new(const char* from, const char* to) {
     }
     if (errno == EEXIST || disk_kind_here(to) != DISK_NONE) return false;
     return std::rename(from, to) == 0;
+}
+
+static bool stat_is(const struct stat& st, const DiskFileId& id) {
+    return id.known && S_ISREG(st.st_mode) && (uint64_t)st.st_dev == id.volume &&
+           (uint64_t)st.st_ino == id.index;
+}
+
+DiskFileId disk_stream_id(FILE* stream) {
+    DiskFileId id;
+    struct stat st;
+    if (!stream || fstat(fileno(stream), &st) != 0) return id;
+    id.volume = (uint64_t)st.st_dev;
+    id.index = (uint64_t)st.st_ino;
+    id.known = true;
+    return id;
+}
+
+static bool own_file_here(const char* path, const DiskFileId& id) {
+    struct stat st;
+    return lstat(path, &st) == 0 && stat_is(st, id);
+}
+
+// rename() moves a link itself, never its file; checked before and after. The file takes the
+// place of one at to by an exchange, so that an entry that is not the file swaps back and to is
+// as it was; where the file system cannot exchange, by a rename.
+DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char* to, DiskKind* found) {
+    *found = DISK_FILE;
+    if (!own_file_here(from, id)) {
+        *found = disk_kind_here(from);
+        return DISK_OWN_NOT_WRITTEN;
+    }
+    bool exchanged = false;
+#ifdef RENAME_EXCHANGE
+    // Only with a plain file: a folder at to refuses the rename.
+    if (disk_plain_file_here(to)) {
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0)
+            exchanged = true;
+        else if (errno != ENOENT && errno != EINVAL && errno != ENOSYS)
+            return DISK_OWN_FAILED;
+    }
+#endif
+    if (!exchanged && std::rename(from, to) != 0) {
+        // Moved away in between.
+        if (errno != ENOENT) return DISK_OWN_FAILED;
+        *found = disk_kind_here(from);
+        return DISK_OWN_NOT_WRITTEN;
+    }
+    if (own_file_here(to, id)) {
+        // The earlier file, now at from.
+        if (exchanged) disk_file_remove(from);
+        return DISK_OWN_RENAMED;
+    }
+    *found = disk_kind_here(to);
+    if (*found == DISK_FILE) *found = DISK_LINK;
+#ifdef RENAME_EXCHANGE
+    if (exchanged && renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0)
+        return DISK_OWN_NOT_WRITTEN;
+#endif
+    // Never left at to, where the next writer would follow it.
+    if (!disk_rename_new(to, from)) unlink(to);
+    return DISK_OWN_NOT_WRITTEN;
 }
 
 bool disk_read_only(const char* path) {

@@ -79,6 +79,27 @@ bool disk_name_fits(const std::string& path);
 // Renames from to to only while nothing stands at to (never over a file); true when done.
 bool disk_rename_new(const char* from, const char* to);
 
+// Which file an open file is: its volume and index on Windows, its device and inode elsewhere.
+struct DiskFileId {
+    uint64_t volume = 0;
+    uint64_t index = 0;
+    bool known = false;
+};
+// The identity of the file stream is open on; known false when it cannot be asked.
+DiskFileId disk_stream_id(FILE* stream);
+enum DiskRenameOwn { DISK_OWN_RENAMED, DISK_OWN_FAILED, DISK_OWN_NOT_WRITTEN };
+// Renames from over to as disk_rename_over, only when what stands at from itself is the plain
+// file `id` names (the file a writer wrote there, never a link, nor another file put in its
+// place). On Windows the rename goes through a handle to that very file; natively it exchanges
+// the two names (a plain rename where nothing or no plain file is at to). Either way the entry
+// that reached to is checked after: one swapped in at from between the check and the rename is
+// exchanged back natively (moved back to from, or removed, without an exchange), and under
+// Wine, which renames by the handle's name, renamed over by an empty file that then goes, so
+// that no link stands at to (nor is what it leads to touched). DISK_OWN_NOT_WRITTEN: *found
+// tells what stood at from (DISK_FILE another plain file, DISK_NONE nothing), or DISK_LINK for
+// what reached to; DISK_OWN_FAILED: the system refused the rename.
+DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char* to, DiskKind* found);
+
 // An existing file that may not be written: no write permission (the read-only attribute on
 // Windows), or one this user may not write.
 bool disk_read_only(const char* path);

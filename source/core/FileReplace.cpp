@@ -1,9 +1,10 @@
 // Whole-file replacement through a scratch file.
 #include "core/FileReplace.h"
 
-#include <algorithm>
-#include <set>
 #include <fcntl.h>
+#include <algorithm>
+#include <map>
+#include <mutex>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -31,6 +32,60 @@ int file_data_flush(const char* path) {
     return failed;
 }
 
+namespace {
+
+// The scratch files this process made, by name: which file each is.
+std::mutex scratch_ids_lock;
+std::map<std::string, DiskFileId>& scratch_ids() {
+    static std::map<std::string, DiskFileId> ids;
+    return ids;
+}
+
+void scratch_id_keep(const std::string& path, FILE* f) {
+    const std::lock_guard<std::mutex> hold(scratch_ids_lock);
+    if (f)
+        scratch_ids()[path] = disk_stream_id(f);
+    else
+        scratch_ids().erase(path);
+}
+
+DiskFileId scratch_id(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(scratch_ids_lock);
+    const auto found = scratch_ids().find(path);
+    return found == scratch_ids().end() ? DiskFileId{} : found->second;
+}
+
+// What stands at a scratch name in place of the file written there.
+std::string scratch_said(const std::string& scratch, DiskKind found) {
+    if (found == DISK_FILE) return scratch + ": another file stands there";
+    if (found == DISK_NONE) return scratch + ": the file written is gone";
+    return scratch + ": " + disk_kind_said(found) + " stands there";
+}
+
+}  // namespace
+
+int file_scratch_rename(const std::string& scratch, const std::string& target, std::string* said) {
+    if (said) said->clear();
+    const DiskFileId id = scratch_id(scratch);
+    DiskKind found = DISK_FILE;
+    DiskRenameOwn done;
+    if (id.known) {
+        done = disk_rename_own(scratch.c_str(), id, target.c_str(), &found);
+    } else {
+        // Written by no stream of this process's scratch opens: only a plain file standing there.
+        found = disk_kind_here(scratch.c_str());
+        done = found != DISK_FILE                                  ? DISK_OWN_NOT_WRITTEN
+               : disk_rename_over(scratch.c_str(), target.c_str()) ? DISK_OWN_RENAMED
+                                                                   : DISK_OWN_FAILED;
+    }
+    if (done == DISK_OWN_RENAMED) {
+        scratch_id_keep(scratch, nullptr);
+        return 0;
+    }
+    if (done == DISK_OWN_NOT_WRITTEN && said) *said = scratch_said(scratch, found);
+    return done == DISK_OWN_NOT_WRITTEN ? 2 : 1;
+}
+
 int file_replace_prepare(const char* path, FileReplace* r) {
     r->path = path;
     r->target.clear();
@@ -56,17 +111,20 @@ void file_replace_abandon(FileReplace* r) {
 int file_replace_commit(FileReplace* r) {
     disk_permissions_copy(r->target.c_str(), r->scratch.c_str());
     // The data reaches the disk before the name does, so a crash leaves the old file or the new.
-    if (file_data_flush(r->scratch.c_str()) != 0 ||
-        !disk_rename_over(r->scratch.c_str(), r->target.c_str())) {
+    std::string said;
+    if (file_data_flush(r->scratch.c_str()) != 0 || file_scratch_rename(r->scratch, r->target, &said) != 0) {
         file_replace_abandon(r);
-        ERR_REPORT(SEV_ERROR, " Failed to write ", r->path.c_str());
+        ERR_REPORT(SEV_ERROR, " Failed to write ", (said.empty() ? r->path : said).c_str());
         return 1;
     }
     return 0;
 }
 
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write) {
-    return file_replace_open_hook ? file_replace_open_hook(path, mode) : disk_scratch_open(path, mode, deny_write);
+    FILE* f = file_replace_open_hook ? file_replace_open_hook(path, mode)
+                                     : disk_scratch_open(path, mode, deny_write);
+    scratch_id_keep(path, f);
+    return f;
 }
 
 FILE* file_replace_open(const char* path, const char* mode, FileReplace* r) {
@@ -128,6 +186,14 @@ bool set_rename_over(const std::string& from, const std::string& to) {
     return disk_rename_over(from.c_str(), to.c_str());
 }
 
+// A scratch file of the set renamed into place, only while it is the file written (else what
+// stands there in *said): 0 done, 1 not, 2 not the file written.
+int set_rename_scratch(const std::string& scratch, const std::string& to, std::string* said) {
+    if (said) said->clear();
+    if (file_replace_step_hook && file_replace_step_hook("rename", scratch.c_str(), to.c_str())) return 1;
+    return file_scratch_rename(scratch, to, said);
+}
+
 bool set_remove(const std::string& path) {
     if (file_replace_step_hook && file_replace_step_hook("remove", path.c_str(), "")) return false;
     return disk_file_remove(path.c_str());
@@ -162,16 +228,21 @@ std::string file_name_of(const std::string& path) {
 
 // The journal, through its scratch: "undo" or "done", then per file its two flags and its path,
 // then "end" and the count of files, which tells a journal read whole from one cut at a line end.
-bool journal_write(const std::string& journal, const char* state, const std::vector<SetItem>& items) {
+bool journal_write(const std::string& journal, const char* state, const std::vector<SetItem>& items,
+                   std::string* said = nullptr) {
     const std::string scratch = journal + ".tmp";
     FILE* f = disk_scratch_open(scratch.c_str(), "wb");
-    if (!f) return false;
+    scratch_id_keep(scratch, f);
+    if (!f) {
+        if (said && file_in_the_way_said(scratch) != scratch) *said = file_in_the_way_said(scratch);
+        return false;
+    }
     bool ok = std::fprintf(f, "%s\n", state) > 0;
     for (const SetItem& i : items)
         ok = ok && std::fprintf(f, "%d%d %s\n", i.had, i.fresh, i.path.c_str()) > 0;
     ok = ok && std::fprintf(f, "end %zu\n", items.size()) > 0;
     if (std::fclose(f) != 0) ok = false;
-    ok = ok && file_data_flush(scratch.c_str()) == 0 && set_rename_over(scratch, journal);
+    ok = ok && file_data_flush(scratch.c_str()) == 0 && set_rename_scratch(scratch, journal, said) == 0;
     if (!ok && plain_file(scratch)) set_remove(scratch);
     return ok;
 }
@@ -237,9 +308,11 @@ bool set_finish(const std::vector<SetItem>& items) {
 static int set_mend(const std::string& journal, const std::vector<std::string>& paths, bool scratch,
                     std::vector<std::string>* done);
 
-int FileReplaceSet::commit(std::string* failed) {
+int FileReplaceSet::commit(std::string* failed, std::string* said) {
+    std::string way;
     const auto refuse = [&](const std::string& name) {
         if (failed) *failed = name;
+        if (said) *said = way.empty() ? file_in_the_way_said(name) : way;
         abandon();
         return 1;
     };
@@ -281,8 +354,8 @@ int FileReplaceSet::commit(std::string* failed) {
         const DiskKind kind = disk_kind_here(journal_.c_str());
         if (kind != DISK_NONE && kind != DISK_FILE) return refuse(journal_);
     }
-    if (!journal_.empty() && !journal_write(journal_, "undo", items))
-        return refuse(file_replace_in_the_way(journal_));
+    if (!journal_.empty() && !journal_write(journal_, "undo", items, &way))
+        return refuse(way.empty() ? file_replace_in_the_way(journal_) : journal_ + ".tmp");
     const auto undo = [&](const std::string& name) {
         if (set_undo(items) && !journal_.empty()) set_remove(journal_);
         return refuse(name);
@@ -291,8 +364,10 @@ int FileReplaceSet::commit(std::string* failed) {
     for (const SetItem& i : items)
         if (i.had && !set_rename_over(i.target, aside_of(i.target))) return undo(i.path);
     for (const SetItem& i : items)
-        if (i.fresh && !set_rename_over(i.target + ".tmp", i.target)) return undo(i.path);
-    if (!journal_.empty() && !journal_write(journal_, "done", items)) return undo(journal_);
+        if (i.fresh && set_rename_scratch(i.target + ".tmp", i.target, &way) != 0)
+            return undo(way.empty() ? i.path : i.target + ".tmp");
+    if (!journal_.empty() && !journal_write(journal_, "done", items, &way))
+        return undo(way.empty() ? journal_ : journal_ + ".tmp");
     entries_.clear();
     gone_.clear();
     // An earlier file that cannot be removed now goes at the next mend.
@@ -355,16 +430,20 @@ static bool folders_same(const std::string& a, const std::string& b) {
 static std::string journal_known(const std::string& journal, const std::string& state,
                                  std::vector<SetItem>* items, const std::vector<std::string>& paths,
                                  std::vector<SetItem>* known) {
-    std::set<std::string> names;
+    // The name as the system takes it: on Windows x.sim. and x.sim (a blank), sub\..\x.sim name x.sim.
+    const auto name_of = [](const std::string& path) { return file_name_of(disk_resolved_name(path)); };
+    std::vector<std::string> names;
     for (const SetItem& i : *items) {
-        if (!folders_same(i.path, journal)) return "names " + i.path + ", a file outside its folder";
-        if (!names.insert(file_name_of(i.path)).second) return "names " + file_name_of(i.path) + " twice";
+        if (!folders_same(disk_resolved_name(i.path), journal))
+            return "names " + i.path + ", a file outside its folder";
+        const std::string name = name_of(i.path);
+        for (const std::string& n : names)
+            if (disk_names_same(n, name)) return "names " + name + " twice";
+        names.push_back(name);
     }
     std::vector<bool> taken(paths.size());
     for (SetItem& i : *items) {
-        const auto same = [&](const std::string& p) {
-            return disk_names_same(file_name_of(p), file_name_of(i.path));
-        };
+        const auto same = [&](const std::string& p) { return disk_names_same(name_of(p), name_of(i.path)); };
         const auto at = std::find_if(paths.begin(), paths.end(), same);
         if (at == paths.end()) continue;
         // Spelt otherwise (on Windows, in another case).
@@ -373,8 +452,11 @@ static std::string journal_known(const std::string& journal, const std::string& 
         taken[k] = true;
         if (!real_file(*at, &i.target)) continue;
         i.path = *at;
-        if (state == "done" && i.fresh && disk_kind_here(i.target.c_str()) == DISK_NONE)
-            return "says " + i.target + " is in place, where no file is";
+        // A new file in place is a plain file: anything else there (a folder) is no commit's.
+        const DiskKind kind = state == "done" && i.fresh ? disk_kind_here(i.target.c_str()) : DISK_FILE;
+        if (kind == DISK_NONE) return "says " + i.target + " is in place, where no file is";
+        if (kind != DISK_FILE)
+            return "says " + i.target + " is in place, where " + disk_kind_said(kind) + " stands";
         known->push_back(i);
     }
     std::string target;

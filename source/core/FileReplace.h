@@ -34,8 +34,14 @@ int file_replace_close(FileReplace* r);
 
 // Opens the scratch stream in place of fopen when set (tests make the writes fail with it).
 extern FILE* (*file_replace_open_hook)(const char* scratch, const char* mode);
-// Makes the scratch file at path anew and opens it (disk_scratch_open, or the hook when set).
+// Makes the scratch file at path anew and opens it (disk_scratch_open, or the hook when set), and
+// keeps which file it is for file_scratch_rename.
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write = false);
+// Renames the scratch file_scratch_open made at scratch over target, only while the entry there
+// is still that file (disk_rename_own): 0 done; 1 the rename failed; 2 something else stands at
+// scratch (a link swapped in, another file), named with what it is in *said, and target is left
+// as it was.
+int file_scratch_rename(const std::string& scratch, const std::string& target, std::string* said);
 
 // Called before each rename and removal of a set's commit and mend (the paths as passed):
 // nonzero makes the operation fail (tests fail or stop the commit at a chosen step with it).
@@ -69,9 +75,11 @@ public:
     void remove_at_commit(const std::string& path);
     // Puts the closed scratch files in place of their files and removes the files named to go,
     // all or none. 0 done; 1 when a file could not be replaced or moved aside (its name in
-    // `failed`, or the journal's when that could not be written): every file then stays as it
-    // was and the scratch files are removed.
-    int commit(std::string* failed = nullptr);
+    // `failed`, or the journal's when that could not be written; a scratch's when what stands
+    // there is no longer the file written, a link swapped in): every file then stays as it
+    // was and the scratch files are removed. `said` takes the name for a message, with what
+    // stands in the way ("x.sim.tmp: a link stands there").
+    int commit(std::string* failed = nullptr, std::string* said = nullptr);
     // Removes every scratch file of the set; the files stay as they were.
     void abandon();
 

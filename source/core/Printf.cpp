@@ -1135,3 +1135,17 @@ void TextBlock::exp_reals_other(const double* x, size_t n, int decimals, int wid
         printf("%*.*e", width, decimals, x[i]);
     }
 }
+
+std::string real_text_exact(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    char b[32];
+    int digits = 1;
+    for (; digits < 17; digits++) {
+        std::snprintf(b, sizeof b, "%.*g", digits, x);
+        if (std::strtod(b, nullptr) == x) break;
+    }
+    // At least %g's six, so that the form is %g's (100, not 1e+02).
+    std::snprintf(b, sizeof b, "%.*g", digits < 6 ? 6 : digits, x);
+    return b;
+}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 // fprintf with %g and %G widths padded by us. Returns the characters written, or -1.
 int file_printf(FILE* f, const char* format, ...)
@@ -20,6 +21,10 @@ int text_printf(char* out, size_t size, const char* format, ...)
 #endif
     ;
 int text_vprintf(char* out, size_t size, const char* format, va_list args);
+
+// x as "%g" gives it, with as many more significant digits as it takes to read back as x
+// itself, so that a value a hair off a round one never shows as it; "NaN", "inf", "-inf".
+std::string real_text_exact(double x);
 
 // "%.<decimals>e" of x (decimals 0 to 8) at out, which has room for 32 characters; the end of
 // the text (not terminated). The same bytes as snprintf gives.

@@ -33,6 +33,7 @@
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "core/Disk.h"
+#include "core/Printf.h"
 #include "core/Utils.h"
 #include "core/ValuesData.h"
 
@@ -830,12 +831,15 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
         std::snprintf(b, sizeof b, "%g", x);
         return std::string(b);
     };
-    // Whole seconds in full (a second off a day's start shows).
-    auto seconds = [&text](double x) {
-        if (!(std::fabs(x) < 1e15 && x == std::floor(x))) return text(x);
+    // Whole seconds in full (a second off a day's start shows), any other clock in the fewest
+    // digits that read back as it (a microsecond off a second shows).
+    auto seconds = [](double x) {
         char b[32];
-        std::snprintf(b, sizeof b, "%.0f", x);
-        return std::string(b);
+        if (std::fabs(x) < 1e15 && x == std::floor(x)) {
+            std::snprintf(b, sizeof b, "%.0f", x);
+            return std::string(b);
+        }
+        return real_text_exact(x);
     };
     auto mark = [](double x) { return x == 0 || x == 1; };
     const std::string cut = "fewer values of the controls' state than the model's control nodes have";

@@ -15,6 +15,7 @@
 #include "contaminants/Species.h"
 #include "core/Disk.h"
 #include "core/FileReplace.h"
+#include "core/Printf.h"
 #include "core/Reader.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -62,6 +63,10 @@ const SourceSinkElement* element_numbered(const SourceSinkElement* e, int32_t nu
     return nullptr;
 }
 
+// The largest mass fraction of a zone's air a record holds: 1, and the round-off of the sums
+// that give it.
+constexpr double RESTART_MOST_MASS_FRACTION = 1 + 1e-9;
+
 // Sources' state of the element kind (boundary-layer surfaces or bursts) from v[*i] on: "" or
 // what is wrong with it.
 std::string source_map_load(std::map<SourceKey, double>* m, int kind, const double* v, size_t n, size_t* i) {
@@ -89,21 +94,23 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
         if (kind == CSE_BLS && std::isnan(value))
             return "a surface concentration of NaN kg/kg of " + who + ", not a number";
         if (kind == CSE_BLS && !(value >= 0))
-            return "a surface concentration of " + real_text(value) + " kg/kg of " + who + ", below 0";
+            return "a surface concentration of " + real_text_exact(value) + " kg/kg of " + who + ", below 0";
         // The surface follows the zone's air, whose concentrations a run keeps within single precision.
         if (kind == CSE_BLS && !(value <= FLT_MAX))
             return "a surface concentration of " + real_text(value) + " kg/kg of " + who +
                    ", beyond single precision";
         // Each step moves the surface toward k times its zone's concentration, from the source's
-        // initial one: a run keeps it within the larger of that and k times single precision.
+        // initial one: a run keeps it within the larger of that and k times the largest air
+        // concentration, a mass fraction of 1 (within the single precision of k and CC0).
         if (kind == CSE_BLS && e->data) {
             const auto* d = static_cast<const BlsData*>(e->data);
-            const double most = std::max((double)css->CC0, (double)d->k * FLT_MAX) * (1 + 1e-6);
+            const double most =
+                std::max((double)css->CC0, (double)d->k * RESTART_MOST_MASS_FRACTION) * (1 + 1e-6);
             if (d->k > 0 && d->mass > 0 && !(value <= most))
-                return "a surface concentration of " + real_text(value) + " kg/kg of " + who +
+                return "a surface concentration of " + real_text_exact(value) + " kg/kg of " + who +
                        ", beyond what its initial concentration of " + real_text(css->CC0) +
                        " kg/kg, its partition coefficient of " + real_text(d->k) +
-                       " and air within single precision allow";
+                       " and an air concentration of at most 1 kg/kg allow";
         }
         (*m)[SourceKey{(int32_t)number, e}] = value;
     }
@@ -380,7 +387,7 @@ std::string RestartReader::clock_value(double clock) const {
 
 // The pressures, temperatures, densities and concentrations of a record: "" when each is one a
 // run gives (finite, within the single precision of the results, temperatures and densities
-// above 0 and mass fractions not below 0), else the first that is not.
+// above 0 and mass fractions within 0..1 and its round-off), else the first that is not.
 std::string RestartReader::node_values(const RestartState& s) const {
     const size_t species = (size_t)std::max(net_.species, 0);
     auto beyond = [](double v) { return !(std::fabs(v) <= FLT_MAX); };
@@ -399,8 +406,8 @@ std::string RestartReader::node_values(const RestartState& s) const {
         }
         if (n.kind == NODE_AMBIENT) continue;
         for (size_t k = 0; k < species; k++, c++)
-            if (beyond(s.C[c]) || !(s.C[c] >= 0))
-                return in_record("a concentration of " + real_text(s.C[c]) + " kg/kg of " +
+            if (!(s.C[c] >= 0 && s.C[c] <= RESTART_MOST_MASS_FRACTION))
+                return in_record("a concentration of " + real_text_exact(s.C[c]) + " kg/kg of " +
                                  (Ctm && Ctm[k] ? Ctm[k]->name : "species " + std::to_string(k + 1)) +
                                  " at " + at);
     }

@@ -1096,8 +1096,8 @@ int solver_run(const char* project_file, FILE* log) {
     FILE* results = w.f;
     w.f = nullptr;
     if (files.close(results)) return fault(log, cannot_write(sim));
-    std::string failed;
-    if (files.commit(&failed)) return fault(log, "cannot write " + file_in_the_way_said(failed));
+    std::string failed, said;
+    if (files.commit(&failed, &said)) return fault(log, "cannot write " + said);
     if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }

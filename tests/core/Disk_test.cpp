@@ -168,25 +168,28 @@ TEST(DiskLinks, LinksAreFollowedToTheirFile) {
 // neither a removal nor a scratch made at its name removes, opens or writes through it.
 TEST(DiskEntries, WhatStandsAtANameIsToldAndNeverRemovedButAPlainFile) {
     TempDir dir, outside;
-    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    const std::string nowhere = outside.file("nowhere");
     const std::string folder_outside = outside.file("folder");
     ASSERT_TRUE(disk_folder_make(folder_outside.c_str()));
-    enum Make { LINK, DANGLING, FOLDER_LINK, FIFO, FOLDER, FILE_ };
+    // CASED: a link to X.SIM.TMP in the same folder (which Wine took for the name itself).
+    enum Make { LINK, DANGLING, FOLDER_LINK, FIFO, FOLDER, FILE_, CASED };
     struct Case {
         Make make;
         DiskKind kind;
         const char* said;
     };
     const Case cases[] = {
-        {LINK, DISK_LINK, "a link"}, {DANGLING, DISK_LINK, "a link"},   {FOLDER_LINK, DISK_LINK, "a link"},
-        {FIFO, DISK_FIFO, "a FIFO"}, {FOLDER, DISK_FOLDER, "a folder"}, {FILE_, DISK_FILE, "a file"},
+        {LINK, DISK_LINK, "a link"},  {DANGLING, DISK_LINK, "a link"},   {FOLDER_LINK, DISK_LINK, "a link"},
+        {FIFO, DISK_FIFO, "a FIFO"},  {FOLDER, DISK_FOLDER, "a folder"}, {FILE_, DISK_FILE, "a file"},
+        {CASED, DISK_LINK, "a link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said + std::string(" ") + std::to_string(c.make));
+        const std::string victim = c.make == CASED ? dir.file("X.SIM.TMP") : outside.file("victim");
         write_text_file(victim, "outside\n");
         const std::string at = dir.file("x.sim.tmp");
         bool made = true;
-        if (c.make == LINK) made = symlink_make(victim, at);
+        if (c.make == LINK || c.make == CASED) made = symlink_make(victim, at);
         if (c.make == DANGLING) made = symlink_make(nowhere, at);
         if (c.make == FOLDER_LINK) made = symlink_make(folder_outside, at);
         if (c.make == FIFO) made = fifo_make(at);
@@ -210,6 +213,8 @@ TEST(DiskEntries, WhatStandsAtANameIsToldAndNeverRemovedButAPlainFile) {
             std::filesystem::remove(at);
         else if (c.make != FILE_)
             fifo_remove(at);
+        // Under Wine the name shows X.SIM.TMP while it stands.
+        if (c.make == CASED) std::filesystem::remove(victim);
         EXPECT_EQ(disk_kind_here(at.c_str()), DISK_NONE);
     }
 }

@@ -40,7 +40,7 @@ TEST(FileLock, OneHolderAtATime) {
 TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
     TempDir dir, outside;
     const std::string path = dir.file("house.lock");
-    enum Make { LINK, DANGLING, FIFO, FOLDER, LEFT };
+    enum Make { LINK, DANGLING, FIFO, FOLDER, LEFT, CASED };
     struct Case {
         const char* what;
         Make make;
@@ -50,15 +50,16 @@ TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
                           {"link to none", DANGLING, DISK_LINK},
                           {"FIFO", FIFO, DISK_FIFO},
                           {"folder", FOLDER, DISK_FOLDER},
-                          {"a file a holder left", LEFT, DISK_FILE}};
+                          {"a file a holder left", LEFT, DISK_FILE},
+                          {"link to HOUSE.LOCK beside it", CASED, DISK_LINK}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string target = outside.file("target");
+        const std::string target = c.make == CASED ? dir.file("HOUSE.LOCK") : outside.file("target");
         std::filesystem::remove(target);
-        if (c.make == LINK) write_text_file(target, "outside\n");
+        if (c.make == LINK || c.make == CASED) write_text_file(target, "outside\n");
         bool made = true;
         if (c.make == FIFO) made = fifo_make(path);
-        if (c.make == LINK || c.make == DANGLING) made = symlink_make(target, path);
+        if (c.make == LINK || c.make == DANGLING || c.make == CASED) made = symlink_make(target, path);
         if (c.make == FOLDER) made = std::filesystem::create_directory(path);
         ASSERT_TRUE(made);
         if (c.make == LEFT) write_text_file(path, "");
@@ -66,8 +67,9 @@ TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
         EXPECT_EQ(lock.take(path), c.make == LEFT ? FileLock::TAKEN : FileLock::NOT_WRITABLE);
         EXPECT_EQ(lock.held(), c.make == LEFT);
         lock.release();
-        EXPECT_EQ(disk_kind_here(target.c_str()), c.make == LINK ? DISK_FILE : DISK_NONE);
-        if (c.make == LINK) {
+        const bool to_file = c.make == LINK || c.make == CASED;
+        EXPECT_EQ(disk_kind_here(target.c_str()), to_file ? DISK_FILE : DISK_NONE);
+        if (to_file) {
             EXPECT_EQ(read_text_file(target), "outside\n");
         }
         EXPECT_EQ(disk_kind_here(path.c_str()), c.make == LEFT ? DISK_NONE : c.kind);
@@ -75,6 +77,7 @@ TEST(FileLock, ALinkOrFifoAtTheLocksNameIsNotTaken) {
             std::filesystem::remove(path);
         else if (c.make != LEFT)
             fifo_remove(path);
+        if (c.make == CASED) std::filesystem::remove(target);
     }
 }
 

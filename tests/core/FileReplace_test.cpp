@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@
 #endif
 
 #include "FifoPath.h"
+#include "SwapRace.h"
 #include "TestSupport.h"
 #include "WriteFailure.h"
 #include "core/Disk.h"
@@ -579,7 +581,9 @@ TEST_F(SetCommit, ACraftedJournalLosesNoEarlierFile) {
                       d = dir.file("d.out");
     struct Case {
         std::string journal, fault;
+        const char* folder = "";  // a folder made in the journal's folder
     };
+    const std::string sep(1, fs::path::preferred_separator);
     const Case cases[] = {
         {"undo\n11 " + a + "\n01 " + other.file("a.out") + "\nend 2\n",
          "names " + other.file("a.out") + ", a file outside its folder"},
@@ -597,6 +601,17 @@ TEST_F(SetCommit, ACraftedJournalLosesNoEarlierFile) {
          "does not name the earlier file " + a + ".old.tmp set aside"},
         {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\nend 4\n",
          "says " + a + " is in place, where no file is"},
+        // A folder at a new file's name.
+        {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\nend 4\n",
+         "says " + a + " is in place, where a folder stands", "a.out"},
+        // Spellings Windows takes for a.out (everywhere counted so).
+        {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\n11 " + a + ".\nend 5\n",
+         "names a.out twice"},
+        {"done\n11 " + a + " \n11 " + b + "\n01 " + c + "\n10 " + d + "\n11 " + a + "\nend 5\n",
+         "names a.out twice"},
+        {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\n11 " + dir.file("sub") + sep + ".." +
+             sep + "a.out\nend 5\n",
+         "names a.out twice", "sub"},
     };
     const std::map<std::string, std::string> earlier = {
         {"a.out", "old a\n"}, {"b.out", "old b\n"}, {"d.out", "old d\n"}};
@@ -606,6 +621,10 @@ TEST_F(SetCommit, ACraftedJournalLosesNoEarlierFile) {
         killed_after_b();
         write_text_file(dir.file("c.out"), "new c\n");
         write_text_file(other.file("a.out"), "outside\n");
+        if (*k.folder) {
+            fs::remove(dir.file(k.folder));
+            fs::create_directory(dir.file(k.folder));
+        }
         write_text_file(journal(), k.journal);
         std::vector<std::string> done;
         EXPECT_EQ(file_replace_set_mend(journal(), paths(), &done), 0);
@@ -663,19 +682,24 @@ TEST_F(SetCommit, AFolderAtAnAsideOrJournalScratchNameIsNamed) {
 // as its file, and the system's removal would take that file). The write is refused, naming the
 // entry and what it is, and every earlier file stays as it was.
 TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
-    enum Make { LINK, DANGLING, FIFO };
-    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    // CASED: a link to the file of the same folder whose name differs only in case.
+    enum Make { LINK, DANGLING, FIFO, CASED };
+    const char* const made_said[] = {"a link", "a link", "a FIFO", "a link"};
     TempDir outside;
-    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    const std::string nowhere = outside.file("nowhere");
     for (const char* name : {"p.cfg.tmp", "a.out.tmp", "c.out.tmp", "a.out.old.tmp", "d.out.old.tmp",
                              "x.commit", "x.commit.tmp"})
-        for (Make make : {LINK, DANGLING, FIFO}) {
+        for (Make make : {LINK, DANGLING, FIFO, CASED}) {
             SCOPED_TRACE(std::string(name) + " " + made_said[make] +
-                         (make == DANGLING ? " leading nowhere" : ""));
+                         (make == DANGLING ? " leading nowhere" : "") +
+                         (make == CASED ? " in capitals" : ""));
+            std::string upper = name;
+            for (char& ch : upper) ch = (char)std::toupper((unsigned char)ch);
+            const std::string victim = make == CASED ? dir.file(upper) : outside.file("victim");
             write_text_file(victim, "outside\n");
             write_text_file(dir.file("p.cfg"), "old cfg\n");
             const std::string at = dir.file(name);
-            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == DANGLING ? nowhere : victim, at));
             const std::string way = at + ": " + made_said[make] + " stands there";
             // The file whose writing it is in the way of: the name up to its second dot.
             const std::string file = std::string(name).substr(0, std::string(name).find('.', 2));
@@ -699,6 +723,7 @@ TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
             EXPECT_EQ(read_text_file(victim), "outside\n");
             EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
             fifo_remove(at);
+            if (make == CASED) fs::remove(victim);
             EXPECT_EQ(read_text_file(dir.file("p.cfg")), "old cfg\n");
             if (failed.empty()) {
                 fs::remove(dir.file("p.cfg"));
@@ -707,6 +732,88 @@ TEST_F(SetCommit, AnEntryInTheWayAtAWritersOwnNameIsNamedAndKept) {
                 expect_whole(false);
             }
         }
+}
+
+// A racer swaps a writer's scratch name (a set's file's, the journal's, a single file's) between
+// the file written and a link to a file outside while commits repeat: a commit either puts the
+// file written in place or is refused naming the scratch, the earlier files kept; the file
+// outside is never moved nor written, and no link ever stands at a file's own name.
+TEST_F(SetCommit, ALinkSwappedInAtAScratchNameIsNeverPutInPlace) {
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+#ifdef _WIN32
+    const int rounds = 40;
+#else
+    const int rounds = 400;
+#endif
+    for (const char* name : {"a.out.tmp", "x.commit.tmp", "p.cfg.tmp"}) {
+        SCOPED_TRACE(name);
+        const bool single = std::string(name) == "p.cfg.tmp";
+        write_text_file(victim, "outside\n");
+        write_text_file(dir.file("a.out"), "a 0\n");
+        write_text_file(dir.file("b.out"), "b 0\n");
+        write_text_file(dir.file("p.cfg"), "p 0\n");
+        int committed = 0, refused = 0, last = 0, swaps = 0;
+        {
+            ScratchSwapper racer(dir.path.string(), name, victim);
+            for (int k = 1; k <= rounds; k++) {
+                int result = -1;
+                std::string said;
+                if (single) {
+                    result = replace(dir.file("p.cfg"), "p " + std::to_string(k) + "\n");
+                } else {
+                    FileReplaceSet set(journal());
+                    bool opened = true;
+                    for (const char* n : {"a.out", "b.out"}) {
+                        FILE* f = set.open(dir.file(n), "w");
+                        if (!f) {
+                            opened = false;
+                            break;
+                        }
+                        std::fprintf(f, "%c %d\n", n[0], k);
+                        opened = set.close(f) == 0 && opened;
+                    }
+                    if (opened) {
+                        std::string failed;
+                        result = set.commit(&failed, &said);
+                    }
+                }
+                if (result == 0) {
+                    committed++;
+                    last = k;
+                } else if (result == 1) {
+                    refused++;
+                }
+                // Named as it stood when refused, or by the file when it had gone by then.
+                if (!said.empty())
+                    EXPECT_TRUE(said.rfind(dir.file(name), 0) == 0 || said == dir.file("a.out") ||
+                                said == journal())
+                        << said;
+                const std::string at = std::to_string(last) + "\n";
+                if (single) {
+                    // The earlier file goes aside at the scratch name for the instant of a swap
+                    // back, where the racer's own removal may take it.
+                    const DiskKind kind = disk_kind_here(dir.file("p.cfg").c_str());
+                    ASSERT_TRUE(kind == DISK_FILE || kind == DISK_NONE) << k;
+                    if (kind == DISK_FILE) EXPECT_EQ(read_text_file(dir.file("p.cfg")), "p " + at) << k;
+                    if (kind == DISK_NONE) write_text_file(dir.file("p.cfg"), "p " + at);
+                } else {
+                    ASSERT_EQ(disk_kind_here(dir.file("a.out").c_str()), DISK_FILE) << k;
+                    EXPECT_EQ(read_text_file(dir.file("a.out")), "a " + at) << k;
+                    EXPECT_EQ(read_text_file(dir.file("b.out")), "b " + at) << k;
+                    EXPECT_NE(disk_kind_here(journal().c_str()), DISK_LINK) << k;
+                }
+                ASSERT_EQ(read_text_file(victim), "outside\n") << k;
+            }
+            swaps = racer.stop();
+        }
+        std::printf("%s: %d committed, %d refused, %d swaps\n", name, committed, refused, swaps);
+        EXPECT_GT(committed, 0);
+        EXPECT_GT(swaps, 0);
+        EXPECT_EQ(read_text_file(victim), "outside\n");
+        fs::remove(dir.file("p.cfg"));
+        fs::remove(dir.file(name));
+    }
 }
 
 #ifdef _WIN32

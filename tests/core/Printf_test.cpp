@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -609,3 +610,28 @@ TEST(Printf, WriterFormatsMatchTheCLibraryOnEveryKindOfValue) {
         }
 }
 #endif
+
+// A value a hair off a round one shows every digit it takes to read back as itself; any other
+// shows as %g gives it.
+TEST(RealTextExact, ShowsEveryDigitAValueNeedsAndNoMore) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {100, "100"},
+        {0.5001, "0.5001"},
+        {1e30, "1e+30"},
+        {-1e-300, "-1e-300"},
+        {1.000001, "1.000001"},
+        {1 + 1e-12, "1.000000000001"},
+        {172800.000001, "172800.000001"},
+        {172799.99999999997, "172799.99999999997"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(real_text_exact(c.x), c.text) << c.text;
+}

@@ -64,6 +64,29 @@ struct SplitHouse : HouseText {
         replace("   5    0  -1   3   3   0   0   0   1   0   1",
                 "   5    0  -1   3   3   0   0   0   1   2   1");
     }
+    // A model whose restart file holds every kind of state: a boundary-layer source's surface
+    // (initial concentration 0.01 kg/kg, partition coefficient 0.5), a gaseous filter's loading,
+    // and control nodes that remember (a PI controller, a running average, a band switch).
+    void every_kind_of_state() {
+        replace(
+            house::NO_SOURCE_ELEMENTS,
+            "1 ! source/sink elements:\n1 CO2 bls wall\nBoundary layer\n 0.001 1.2 0.5 300 0 0 0\n-999\n");
+        replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
+                                       "  1   4   1   0   0    10  0.01  0 0 0  0 0 0  0\n-999\n");
+        replace(house::NO_FILTER_ELEMENTS,
+                "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nCarbon bed\n 1\n"
+                "  CO2 0.05 2\n  0 0.9\n  0.1 0.1\n-999\n");
+        replace(house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n");
+        replace(house::DUCT, house::DUCT_FILTERED);
+        replace(house::NO_CONTROL_NODES,
+                "4 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant "
+                "value\n 0.5\n"
+                "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n"
+                "  3 rav   3 0 1   1   0 avg\nRunning average\n 01:00:00\n"
+                "  4 ubs   4 0 2   1   1 band\nUpper band switch\n 0.1\n-999\n");
+        replace("   5    0  -1   3   3   0   0   0   1   0   1",
+                "   5    0  -1   3   3   0   0   0   1   2   1");
+    }
     // Runs the day `day` (2 unless given) from a restart file of these bytes: it runs (no
     // error), or it is refused with exit 2 and "error: the restart file <path>" followed by
     // error, and writes no results.
@@ -288,8 +311,6 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
          "268435456"},
         {"a negative concentration", [](RestartBytes& f) { f.put(f.concentration(1, 0), -0.5); },
          ": its record 1 (day 1) holds a concentration of -0.5 kg/kg of "},
-        {"a mass fraction above 1, which a run reaches",
-         [](RestartBytes& f) { f.put(f.concentration(1, 1), 5.0); }, nullptr},
         {"a concentration beyond the results' range",
          [](RestartBytes& f) { f.put(f.concentration(1, 1), 1e300); },
          ": its record 1 (day 1) holds a concentration of 1e+300 kg/kg of "},
@@ -345,22 +366,7 @@ TEST_F(SplitHouse, DamagedRestartFilesAreRefusedNamingTheFault) {
 // a band switch). Each value the solver never writes, put in a good file of days 1 and 2, is
 // refused before the run begins, named with its record; no value reaches a cast unchecked.
 TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
-    replace(house::NO_SOURCE_ELEMENTS,
-            "1 ! source/sink elements:\n1 CO2 bls wall\nBoundary layer\n 0.001 1.2 0.5 300 0 0 0\n-999\n");
-    replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
-                                   "  1   4   1   0   0    10  0.01  0 0 0  0 0 0  0\n-999\n");
-    replace(house::NO_FILTER_ELEMENTS,
-            "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nCarbon bed\n 1\n"
-            "  CO2 0.05 2\n  0 0.9\n  0.1 0.1\n-999\n");
-    replace(house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n");
-    replace(house::DUCT, house::DUCT_FILTERED);
-    replace(house::NO_CONTROL_NODES,
-            "4 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 set   1 0 0   0   0 error\nConstant "
-            "value\n 0.5\n"
-            "  2 pi1   2 0 1   1   0 pi\nPI controller\n 0 1e-06 0 0\n"
-            "  3 rav   3 0 1   1   0 avg\nRunning average\n 01:00:00\n"
-            "  4 ubs   4 0 2   1   1 band\nUpper band switch\n 0.1\n-999\n");
-    replace("   5    0  -1   3   3   0   0   0   1   0   1", "   5    0  -1   3   3   0   0   0   1   2   1");
+    every_kind_of_state();
     std::string log_text;
     ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
     const std::string good = file_bytes(dir.file("house.rst"));
@@ -438,12 +444,6 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
         {"a surface concentration of 1e300", held(4, 1e300),
          ": its record 1 (day 1) holds a surface concentration of 1e+300 kg/kg of placed source/sink 1, "
          "beyond single precision"},
-        {"a surface concentration of 3e38, more than the zone's air within single precision leaves on a "
-         "surface of partition coefficient 0.5",
-         held(4, 3e38),
-         ": its record 1 (day 1) holds a surface concentration of 3e+38 kg/kg of placed source/sink 1, "
-         "beyond what its initial concentration of 0.01 kg/kg, its partition coefficient of 0.5 and air "
-         "within single precision allow"},
         {"a start of the run's clock on day 0", [](RestartBytes& f) { f.put<int32_t>(60, 0); },
          " holds the start of its run's clock on day 0 at 0 s, not an instant of the year"},
         {"a count of slopes other than the links'",
@@ -485,6 +485,58 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
     }
 }
 
+// A zone's air concentration is a mass fraction, within 0..1 and the round-off of its sums, and a
+// surface's follows k times its zone's from the source's initial one (0.01 kg/kg, k 0.5 here): a
+// value beyond either is refused naming the record and the value; a value up to the bound, and
+// every value the run itself wrote, is taken.
+TEST_F(SplitHouse, ConcentrationsNoRunWritesAreRefused) {
+    every_kind_of_state();
+    std::string log_text;
+    ASSERT_EQ(run(1, 2, false, &log_text), 0) << log_text;
+    const std::string good = file_bytes(dir.file("house.rst"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string air = ": its record 1 (day 1) holds a concentration of ";
+    const std::string surface = ": its record 1 (day 1) holds a surface concentration of ";
+    const std::string beyond =
+        " kg/kg of placed source/sink 1, beyond what its initial concentration of 0.01 "
+        "kg/kg, its partition coefficient of 0.5 and an air concentration of at most 1 "
+        "kg/kg allow";
+    struct Case {
+        bool surface;
+        double value;
+        std::string error;  // after "the restart file <path>"; "": the run goes on from it
+    } cases[] = {
+        {false, 0, ""},
+        {false, 1, ""},
+        {false, 1 + 1e-12, ""},
+        {false, 1 + 1e-6, air + "1.000001 kg/kg of "},
+        {false, 2, air + "2 kg/kg of "},
+        {false, 1e30, air + "1e+30 kg/kg of "},
+        {false, nan, air + "NaN kg/kg of "},
+        {false, -1e-300, air + "-1e-300 kg/kg of "},
+        {true, 0, ""},
+        {true, 0.01, ""},
+        {true, 0.5, ""},
+        {true, 0.5 * (1 + 1e-7), ""},
+        {true, 0.5001, surface + "0.5001" + beyond},
+        {true, 100, surface + "100" + beyond},
+        {true, 1e38, surface + "1e+38" + beyond},
+        {true, 3e38, surface + "3e+38" + beyond},
+    };
+    const RestartBytes written(good);
+    for (int r = 1; r <= 2; r++)
+        for (size_t k = 0; k < 2; k++) {
+            const double c = written.get<double>(written.concentration(r, k));
+            EXPECT_TRUE(c >= 0 && c <= 1) << c;
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.surface ? "surface " : "air ") + std::to_string(c.value));
+        RestartBytes file(good);
+        file.put(c.surface ? file.held(1, 4) : file.concentration(1, 1), c.value);
+        run_from_restart(file.bytes, c.error.empty() ? nullptr : c.error.c_str());
+    }
+}
+
 // The controls' clock is the time of their last step, which a run takes at every instant whose
 // inputs it sets, the day's end among them: a record's is its own clock, and any other is refused,
 // named with the record. Runs split at midnight, started at noon and restarted again write the
@@ -515,6 +567,13 @@ TEST_F(SplitHouse, AControlsClockOutsideItsRecordsDayIsRefused) {
         {"1e300 s", 2, 1e300, day2 + "1e+300" + within2},
         {"exactly the record's day's start", 2, 86400, day2 + "86400" + within2},
         {"a second before the record's clock", 2, 172799, day2 + "172799" + within2},
+        // Printed in full, never as the whole second they lie next to.
+        {"a microsecond after the record's clock", 2, 172800.000001, day2 + "172800.000001" + within2},
+        {"the next clock after the record's", 2, std::nextafter(172800.0, 1e300),
+         day2 + "172800.00000000003" + within2},
+        {"the clock before the record's", 2, std::nextafter(172800.0, 0.0),
+         day2 + "172799.99999999997" + within2},
+        {"half a second before the record's clock", 2, 172799.5, day2 + "172799.5" + within2},
         {"as written, the record's clock", 2, 172800, ""},
         {"0 s on the first day", 1, 0,
          ": its record 1 (day 1) holds the controls' clock 0 s, not the record's clock 86400 s, at which they "

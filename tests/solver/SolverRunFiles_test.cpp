@@ -5,6 +5,7 @@
 // written is said while the results are kept.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "FifoPath.h"
 #include "HouseText.h"
+#include "SwapRace.h"
 #include "WriteFailure.h"
 #include "YearHouse.h"
 #include "core/Disk.h"
@@ -630,19 +632,25 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
     earlier();
     TempDir outside;
     const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
-    enum Make { LINK, DANGLING, FIFO };
-    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    // CASED: a link to the file of the same folder whose name differs only in case (which Wine
+    // took for the name itself).
+    enum Make { LINK, DANGLING, FIFO, CASED };
+    const char* const made_said[] = {"a link", "a link", "a FIFO", "a link"};
     for (const std::string name :
          {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock",
           "house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp", "house.commit",
           "house.commit.tmp"})
-        for (Make make : {LINK, DANGLING, FIFO}) {
-            SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : ""));
+        for (Make make : {LINK, DANGLING, FIFO, CASED}) {
+            SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : "") +
+                         (make == CASED ? " in capitals" : ""));
             restore();
+            std::string upper = name;
+            for (char& ch : upper) ch = (char)std::toupper((unsigned char)ch);
+            const std::string victim = make == CASED ? dir.file(upper) : outside.file("victim");
             write_text_file(victim, "outside\n");
             write_text_file(prj, next);
             const std::string at = dir.file(name);
-            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == DANGLING ? nowhere : victim, at));
             said().clear();
             const int code = solver_program_run(prj, say);
             const std::string error = "error: cannot write " + at + ": " + made_said[make] + " stands there";
@@ -659,6 +667,7 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
             EXPECT_TRUE(read_text_file(victim) == "outside\n");
             EXPECT_EQ(disk_kind_here(nowhere.c_str()), DISK_NONE);
             fifo_remove(at);
+            if (make == CASED) std::filesystem::remove(victim);
             std::map<std::string, std::string> now = files();
             now.erase("house.log");
             if (name == "house.log.tmp") {
@@ -670,6 +679,57 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
                     EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
             }
         }
+}
+
+// A racer swaps the scratch of the results or of the restart file between the file the run writes
+// and a link to a file outside the folder while runs repeat: a run either puts its whole set in
+// place or fails naming the scratch, the earlier set kept; the file outside is never moved nor
+// written, and no link ever stands at a result's own name.
+TEST_F(RunSet, ALinkSwappedInAtAScratchNameCostsNothingOutside) {
+    earlier();
+    // The next day from the start, the same run each time.
+    std::string again = next;
+    const std::string restarted = "      1  Jan01 00:00:00";
+    again.replace(again.find(restarted), restarted.size(), "      0  Jan01 00:00:00");
+    write_text_file(prj, again);
+    ASSERT_EQ(solver_program_run(prj, say), 0);
+    const std::map<std::string, std::string> fresh = files();
+    ASSERT_NE(fresh.at("house.sim"), before.at("house.sim"));
+#ifdef _WIN32
+    const int rounds = 6;
+#else
+    const int rounds = 16;
+#endif
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    for (const std::string name : {"house.sim.tmp", "house.rst.tmp"}) {
+        SCOPED_TRACE(name);
+        restore();
+        write_text_file(victim, "outside\n");
+        int put = 0, refused = 0, swaps = 0;
+        {
+            ScratchSwapper racer(dir.path.string(), name, victim);
+            for (int k = 0; k < rounds; k++) {
+                said().clear();
+                const int code = solver_program_run(prj, say);
+                EXPECT_TRUE(code == 0 || code == 2) << code;
+                (code == 0 ? put : refused)++;
+                ASSERT_TRUE(read_text_file(victim) == "outside\n") << k;
+                for (const char* file : {"house.sim", "house.rst"})
+                    ASSERT_EQ(disk_kind_here(dir.file(file).c_str()), DISK_FILE) << file << " " << k;
+                // All the new files or all the earlier ones.
+                const bool now = bytes_of(dir.file("house.sim")) == fresh.at("house.sim");
+                EXPECT_TRUE(now || bytes_of(dir.file("house.sim")) == before.at("house.sim")) << k;
+                for (const char* file : {"house.rst", "house.rpt", "house.ebw"})
+                    EXPECT_TRUE(bytes_of(dir.file(file)) == (now ? fresh : before).at(file))
+                        << file << " " << k;
+            }
+            swaps = racer.stop();
+        }
+        std::printf("%s: %d runs put in place, %d refused, %d swaps\n", name.c_str(), put, refused, swaps);
+        EXPECT_GT(swaps, 0);
+        EXPECT_TRUE(read_text_file(victim) == "outside\n");
+    }
 }
 
 #ifndef _WIN32

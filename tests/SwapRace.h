@@ -1,0 +1,95 @@
+// A racer at a writer's scratch name: while alive, it moves the entry at folder/name away, puts a
+// symbolic link to a file outside there, takes the link away and moves the entry back, over and
+// over (natively a thread, under Wine a Unix shell loop), so that a writer's commit finds the
+// link, or another file, at its scratch name at any instant between its write and its rename.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "FifoPath.h"
+#include "TestSupport.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+struct ScratchSwapper {
+    std::string folder, name, outside;
+#ifdef _WIN32
+    explicit ScratchSwapper(std::string in, std::string at, std::string to)
+        : folder(std::move(in)), name(std::move(at)), outside(std::move(to)) {
+        const std::string script = folder + "\\swap.sh";
+        write_text_file(script, "cd '" + unix_name_of(folder) + "'\n" +
+                                    "while [ ! -e swap.stop ]; do\n"
+                                    "  if mv " +
+                                    name +
+                                    " swap.hold 2>/dev/null; then\n"
+                                    "    ln -s '" +
+                                    unix_name_of(outside) + "' " + name + " 2>/dev/null && rm -f " + name +
+                                    "\n"
+                                    "    mv -n swap.hold " +
+                                    name +
+                                    "; rm -f swap.hold\n"
+                                    "    echo x >> swap.count\n"
+                                    "  fi\n"
+                                    "done\n"
+                                    "touch swap.done\n");
+        started = unix_command_run("Z:\\bin\\sh \"" + unix_name_of(script) + "\"", [] { return true; });
+    }
+    // Stops the loop; how many times it swapped.
+    int stop() {
+        if (!started) return 0;
+        write_text_file(folder + "\\swap.stop", "");
+        for (int i = 0;
+             i < 400 && GetFileAttributesA((folder + "\\swap.done").c_str()) == INVALID_FILE_ATTRIBUTES; i++)
+            Sleep(25);
+        started = false;
+        const std::string count = read_text_file(folder + "\\swap.count");
+        for (const char* f : {"swap.sh", "swap.stop", "swap.done", "swap.count", "swap.hold"})
+            DeleteFileA((folder + "\\" + f).c_str());
+        return (int)count.size() / 2;
+    }
+    bool started = false;
+#else
+    explicit ScratchSwapper(std::string in, std::string at, std::string to)
+        : folder(std::move(in)), name(std::move(at)), outside(std::move(to)) {
+        racer = std::thread([this] {
+            const std::string here = folder + "/" + name, hold = folder + "/swap.hold";
+            while (!done) {
+                if (std::rename(here.c_str(), hold.c_str()) != 0) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                if (symlink(outside.c_str(), here.c_str()) == 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    struct stat st;
+                    if (lstat(here.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(here.c_str());
+                }
+                // Never over what the writer put there since.
+                if (renameat2(AT_FDCWD, hold.c_str(), AT_FDCWD, here.c_str(), RENAME_NOREPLACE) != 0)
+                    unlink(hold.c_str());
+                swaps++;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+    }
+    int stop() {
+        if (!racer.joinable()) return swaps;
+        done = true;
+        racer.join();
+        unlink((folder + "/swap.hold").c_str());
+        return swaps;
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> swaps{0};
+    std::thread racer;
+#endif
+    ~ScratchSwapper() { stop(); }
+    ScratchSwapper(const ScratchSwapper&) = delete;
+    ScratchSwapper& operator=(const ScratchSwapper&) = delete;
+};
