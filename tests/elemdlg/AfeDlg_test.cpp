@@ -11,6 +11,7 @@
 
 #include "ElemDlgWorld.h"
 #include "elements/ElementData.h"
+#include "elements/ui/AeFanDlg.h"
 #include "project/ElemSections.h"
 
 namespace {
@@ -126,19 +127,44 @@ TEST_F(AfeDlg, EveryModelOpensWithItsDefaults) {
     EXPECT_EQ(project_pool, nullptr);  // a cancelled dialog allocates nothing
 }
 
-// The model dialog run modally with the system's boxes: a word in the area gives one box at
+// An element of the type with its defaults, named, in the project's list.
+FlowElement* listed(const char* name, int type) {
+    FlowElement e{};
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    e.icon = FE_ICON_DEFAULT;
+    alignas(8) unsigned char work[FE_EDIT_BUFFER];
+    flow_element_defaults(type, work, &e);
+    flow_element_data_store(&e, type, work);
+    return elmt_insert(&afe_list, &afe_free_list, &e, sizeof e, element_pool_select());
+}
+
+// The model dialogs run modally with the system's boxes: a word in the area gives one box at
 // Enter, Tab and a click on OK (none at Esc or Cancel), and the dialog stays with the field's
 // earlier text selected; the next OK closes, and an area typed after the refusal is the one
-// stored and shown again.
+// stored and shown again. The fan, fan performance and cubic spline dialogs keep a refused
+// field the same way; the point fields of the last two hold no stored value.
 TEST_F(AfeDlg, FocusARefusedAreaGivesOneBoxAndTheNextOkActs) {
     FlowElement* e = make(FE_PLR_ORFC, "door", [](HWND d) { type(d, IDC_EMD_E1, "0.01"); });
     ASSERT_NE(e, nullptr);
+    FlowElement* flow_fan = listed("supply", FE_FAN_CMF);
+    FlowElement* curve_fan = listed("curve", FE_FAN_FAN);
+    FlowElement* spline = listed("spline", FE_CSF_FSP);
     elemdlg::scripted_dialogs_end();
     auto open = [e] { afe_edit(nullptr, e); };
-    field_keys::FieldCase area{"orifice, area", open, nullptr, IDC_EMD_E1, "abc", "Not a valid number: \"abc\""};
+    const std::string word = "Not a valid number: \"abc\"";
+    field_keys::FieldCase area{"orifice, area", open, nullptr, IDC_EMD_E1, "abc", word};
     field_keys::expect_one_box_each({area});
     area.good = "0.02";
-    field_keys::expect_refusal_answered({area});
+    auto edit = [](FlowElement* element) { return [element] { afe_edit(nullptr, element); }; };
+    auto performance = [curve_fan] { fan_performance_edit(static_cast<FanData*>(curve_fan->data), nullptr); };
+    field_keys::expect_refusal_answered({
+        area,
+        {"constant mass flow fan, flow", edit(flow_fan), nullptr, IDC_FAN_FLOW, "abc", word, IDOK, false,
+         "2"},
+        {"fan curve, cutoff", edit(curve_fan), nullptr, IDC_FAN_CUTOFF, "abc", word, IDOK, false, "0.5"},
+        {"fan performance, flow", performance, nullptr, IDC_FANP_FLOW, "abc", word},
+        {"cubic spline, x", edit(spline), nullptr, IDC_CSF_X, "abc", word},
+    });
     elemdlg::scripted_dialogs_begin();
 }
 
