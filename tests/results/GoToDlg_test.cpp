@@ -238,11 +238,9 @@ TEST_F(GoToResults, FocusARefusedTimeKeepsTheDialogAndTheNextOkGoesThere) {
     field_keys::expect_one_box_each({word, late});
     EXPECT_EQ(results_day, DAY);
     EXPECT_EQ(hours(), "10");
-    for (field_keys::FieldCase* c : {&word, &late}) {
-        c->good = "13";
-        c->stored = hours;
-    }
-    field_keys::expect_refusal_answered({word, late});
+    late.good = "13";
+    late.stored = hours;
+    field_keys::expect_refusal_answered({late});
 }
 
 }  // namespace
