@@ -280,8 +280,7 @@ TEST_F(WindDialogs, FocusAWindOrDayValueTypedAfterARefusalIsStored) {
 // A new wind pressure profile run modally with the system's boxes: a refused first angle gives
 // one box at Enter, Tab and a click on OK (none at Esc or Cancel; no name's box after it when the
 // name is still the one the dialog shows), and the dialog stays; the next OK makes the profile
-// with its angle at 0. Create WPC File keeps a refused angle the same way, and takes the angle
-// typed after the refusal.
+// with its angle at 0.
 TEST_F(WindDialogs, FocusARefusedAngleOfANewProfileGivesOneBox) {
     elemdlg::scripted_dialogs_end();
     auto open = [] { wind_profile_new(nullptr); };
@@ -304,12 +303,18 @@ TEST_F(WindDialogs, FocusARefusedAngleOfANewProfileGivesOneBox) {
         return names.size();
     };
     EXPECT_EQ(made(), 0u);
-    auto create_wpc = [] { create_wpc_file_dialog(nullptr); };
-    field_keys::expect_refusal_answered({
-        {"first angle, named", open, named, IDC_WPF_ANGLE, "abc", word},
-        {"Create WPC File, angle", create_wpc, nullptr, IDC_CW_ANGLE, "abc", word, IDOK, false, "30"},
-    });
+    field_keys::expect_refusal_answered({{"first angle, named", open, named, IDC_WPF_ANGLE, "abc", word}});
     EXPECT_EQ(made(), 3u);
+    elemdlg::scripted_dialogs_begin();
+}
+
+// Create WPC File keeps a refused angle the same way: one box at Enter, Tab and a click on OK, the
+// dialog stays, the next OK closes, and the angle typed after the refusal is the one kept.
+TEST_F(WindDialogs, FocusARefusedAngleOfCreateWpcFileGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    auto open = [] { create_wpc_file_dialog(nullptr); };
+    field_keys::expect_refusal_answered({{"Create WPC File, angle", open, nullptr, IDC_CW_ANGLE, "abc",
+                                          "Not a valid number: \"abc\"", IDOK, false, "30"}});
     EXPECT_FLOAT_EQ(wpc_settings.angle, 30.0f);
     elemdlg::scripted_dialogs_begin();
 }
