@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "../elements/ElementWorld.h"
 #include "ElemDlgWorld.h"
 #include "elements/ElementData.h"
 #include "elements/ui/AeFanDlg.h"
@@ -128,17 +129,6 @@ TEST_F(AfeDlg, EveryModelOpensWithItsDefaults) {
     EXPECT_EQ(project_pool, nullptr);  // a cancelled dialog allocates nothing
 }
 
-// An element of the type with its defaults, named, in the project's list.
-FlowElement* listed(const char* name, int type) {
-    FlowElement e{};
-    std::snprintf(e.name, sizeof e.name, "%s", name);
-    e.icon = FE_ICON_DEFAULT;
-    alignas(8) unsigned char work[FE_EDIT_BUFFER];
-    flow_element_defaults(type, work, &e);
-    flow_element_data_store(&e, type, work);
-    return elmt_insert(&afe_list, &afe_free_list, &e, sizeof e, element_pool_select());
-}
-
 // The model dialog run modally with the system's boxes: a word in the area gives one box at
 // Enter, Tab and a click on OK (none at Esc or Cancel), and the dialog stays with the field's
 // earlier text selected; the next OK closes, and an area typed after the refusal is the one
@@ -160,9 +150,9 @@ TEST_F(AfeDlg, FocusARefusedAreaGivesOneBoxAndTheNextOkActs) {
 // at Enter, Tab and a click on OK, the dialog stays, and the next OK closes; a flow typed after
 // the refusal is the one stored. The point fields of the last two hold no stored value.
 TEST_F(AfeDlg, FocusARefusedFanOrSplineFieldKeepsItsDialog) {
-    FlowElement* flow_fan = listed("supply", FE_FAN_CMF);
-    FlowElement* curve_fan = listed("curve", FE_FAN_FAN);
-    FlowElement* spline = listed("spline", FE_CSF_FSP);
+    FlowElement* flow_fan = element_listed("supply", FE_FAN_CMF);
+    FlowElement* curve_fan = element_listed("curve", FE_FAN_FAN);
+    FlowElement* spline = element_listed("spline", FE_CSF_FSP);
     elemdlg::scripted_dialogs_end();
     // The curve fan and the spline given the four points their OK needs, in their dialogs.
     dialog_actions().push_back([](HWND d) {
