@@ -4,11 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
+# Ninja's own default (the cores + 2) unless JOBS is set.
+jobs=$(jobs_setting "") || exit 2
 
 stage "install" install_packages
 stage "configure win64" cmake -S . -B build/win64 -G Ninja -DVORODID_TREE=win64 \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake"
-stage "build win64" ninja -C build/win64 VOZORAR2 DEDUVAV2
+stage "build win64" ninja -C build/win64 ${jobs:+-j"$jobs"} VOZORAR2 DEDUVAV2
 
 if [ ! -f build/win64/VOZORAR2.exe ]; then
     echo "The editor is not built yet; the build above finished."

@@ -4,11 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
+jobs=$(jobs_setting "$(nproc)") || exit 2
 
 stage "install" install_packages
 stage "include check" scripts/check-includes.sh
 stage "cycle check" scripts/check-cycles.sh
-jobs=$(nproc)
 
 stage "configure native" cmake -S . -B build/native -G Ninja -DVORODID_TREE=native
 stage "build native" ninja -C build/native -j"$jobs"
@@ -24,7 +24,12 @@ stage "test native" ctest --test-dir build/native -j"$jobs" --output-on-failure 
 
 start_display
 start_wineserver build/win64/wineprefix
-stage "test win64" ctest --test-dir build/win64 -j"$jobs" --output-on-failure --timeout 600 || status=1
+# The focus entries run in lanes of their own display and Wine server, up to four at once.
+lanes=$((jobs < 4 ? jobs : 4))
+start_focus_lanes "$lanes" build/win64/wineprefix build/win64/focus-lanes
+stage "test win64" ctest --test-dir build/win64 -j"$jobs" --output-on-failure --timeout 600 \
+    --resource-spec-file "$VORODID_FOCUS_LANES/lanes.json" || status=1
+stop_focus_lanes
 stop_wineserver
 stop_display
 

@@ -1,5 +1,14 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine with the build tree's own prefix.
+# Runs a Windows program under Wine with the build tree's own prefix, or, for an entry that ctest
+# gave a focus lane (scripts/common.sh, start_focus_lanes), on that lane's display and prefix.
+if [ -n "${VORODID_FOCUS_LANES:-}" ] && [ -n "${CTEST_RESOURCE_GROUP_0_LANES:-}" ]; then
+    lane=${CTEST_RESOURCE_GROUP_0_LANES#id:}
+    lane=${lane%%,*}
+    set -a
+    # shellcheck source=/dev/null
+    source "$VORODID_FOCUS_LANES/$lane.env"
+    set +a
+fi
 : "${WINEPREFIX:=$(pwd)/wineprefix}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine now and then gives up before the program starts (a failure in a few hundredths of a

@@ -31,6 +31,21 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# The parallel jobs of the builds and of ctest: JOBS from the environment, a positive whole
+# number, or `default` when it is not set. Exits with a message on any other value.
+jobs_setting() {
+    local default=$1
+    if [ -z "${JOBS+set}" ]; then
+        echo "$default"
+        return 0
+    fi
+    if ! [[ "$JOBS" =~ ^0*[1-9][0-9]{0,5}$ ]]; then
+        echo "JOBS must be a positive whole number (the parallel jobs of the build and the tests), not '$JOBS'" >&2
+        exit 2
+    fi
+    echo "$((10#$JOBS))"
+}
+
 XVFB_PID=""
 # Starts a private Xvfb on a free display number and exports DISPLAY.
 start_display() {
@@ -62,6 +77,8 @@ start_wineserver() {
     if [ ! -d "$WINEPREFIX" ]; then
         echo "creating Wine prefix $WINEPREFIX"
         wineboot -i >/dev/null 2>&1 || true
+        # Its registry written out, so that a copy of the prefix is whole.
+        wineserver -w >/dev/null 2>&1 || true
     fi
     wineserver -p >/dev/null 2>&1 || true
     # Start Wine's own services here, so that no test program starts them: they would
@@ -71,4 +88,62 @@ start_wineserver() {
 
 stop_wineserver() {
     wineserver -k >/dev/null 2>&1 || true
+}
+
+# Focus lanes for the Wine tests whose programs use what a display and its Wine server share (the
+# focus, the foreground, the pointer): each lane is an Xvfb display of its own with a copy of the
+# prefix `$2` and a Wine server of its own, so the focus entries of different lanes run side by
+# side. Writes to the folder `$3` a file per lane (DISPLAY and WINEPREFIX, for cmake/wine-run.sh)
+# and lanes.json, the resource spec for ctest, and exports VORODID_FOCUS_LANES. Run after
+# start_wineserver has made the prefix.
+FOCUS_LANE_PIDS=""
+FOCUS_LANE_PREFIXES=""
+start_focus_lanes() {
+    local count=$1 prefix="$PWD/$2" dir="$PWD/$3" i n ids=""
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    for i in $(seq 1 "$count"); do
+        local lane_prefix="$prefix-lane$i" display=""
+        for n in $(seq 131 200); do
+            if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+                Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+                FOCUS_LANE_PIDS="$FOCUS_LANE_PIDS $!"
+                display=":$n"
+                for _ in $(seq 1 50); do
+                    [ -e "/tmp/.X11-unix/X$n" ] && break
+                    sleep 0.1
+                done
+                break
+            fi
+        done
+        if [ -z "$display" ]; then
+            echo "no free display number for focus lane $i" >&2
+            return 1
+        fi
+        # A copy of the prepared prefix costs less than a new one.
+        [ -d "$lane_prefix" ] || cp -a "$prefix" "$lane_prefix"
+        FOCUS_LANE_PREFIXES="$FOCUS_LANE_PREFIXES $lane_prefix"
+        (
+            export WINEPREFIX="$lane_prefix" DISPLAY="$display"
+            wineserver -p >/dev/null 2>&1 || true
+            wineboot >/dev/null 2>&1 || true
+        )
+        printf 'DISPLAY=%s\nWINEPREFIX=%s\n' "$display" "$lane_prefix" >"$dir/lane$i.env"
+        ids="$ids${ids:+,}{\"id\": \"lane$i\", \"slots\": 1}"
+    done
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": [%s]}]}\n' "$ids" >"$dir/lanes.json"
+    export VORODID_FOCUS_LANES="$dir"
+}
+
+stop_focus_lanes() {
+    local p
+    for p in $FOCUS_LANE_PREFIXES; do
+        WINEPREFIX="$p" wineserver -k >/dev/null 2>&1 || true
+    done
+    for p in $FOCUS_LANE_PIDS; do
+        kill "$p" 2>/dev/null || true
+    done
+    FOCUS_LANE_PIDS=""
+    FOCUS_LANE_PREFIXES=""
+    unset VORODID_FOCUS_LANES
 }

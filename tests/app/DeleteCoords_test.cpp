@@ -35,9 +35,12 @@ TEST_F(DeleteCoords, FocusARefusedCornerGivesOneBoxAndTakesNoRectangle) {
         DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DELETE_BY_COORDS), nullptr,
                         DeleteByCoordsDlgProc, 0);
     };
+    // Point B typed as the user types it: each field is read when it loses the focus.
     auto corner_b = [](HWND d) {
-        SetDlgItemInt(d, IDC_DELCOORD_B_ROW, 56, TRUE);
-        SetDlgItemInt(d, IDC_DELCOORD_B_COL, 64, TRUE);
+        for (int id : {IDC_DELCOORD_B_ROW, IDC_DELCOORD_B_COL}) {
+            SetFocus(GetDlgItem(d, id));
+            SetDlgItemInt(d, id, id == IDC_DELCOORD_B_ROW ? 56 : 64, TRUE);
+        }
     };
     field_keys::FieldCase row_a{"Point A, row", open, corner_b, IDC_DELCOORD_A_ROW, "3x",
                                 "Not a valid number: \"3x\""};

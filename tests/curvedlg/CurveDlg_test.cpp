@@ -157,15 +157,7 @@ struct CurveDlgTest : ::testing::Test {
         element_world_reset();
     }
     // An element named `name` in the project list.
-    FlowElement* listed(const char* name, int type) {
-        FlowElement e{};
-        std::snprintf(e.name, sizeof e.name, "%s", name);
-        e.icon = FE_ICON_DEFAULT;
-        alignas(8) unsigned char work[FE_EDIT_BUFFER];
-        flow_element_defaults(type, work, &e);
-        flow_element_data_store(&e, type, work);
-        return elmt_insert(&afe_list, &afe_free_list, &e, sizeof e, element_pool_select());
-    }
+    FlowElement* listed(const char* name, int type) { return element_listed(name, type); }
 };
 
 FlowElement blank_element() {

@@ -8,9 +8,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "../elements/ElementWorld.h"
 #include "ElemDlgWorld.h"
 #include "elements/ElementData.h"
+#include "elements/ui/AeFanDlg.h"
 #include "project/ElemSections.h"
 
 namespace {
@@ -135,10 +138,56 @@ TEST_F(AfeDlg, FocusARefusedAreaGivesOneBoxAndTheNextOkActs) {
     ASSERT_NE(e, nullptr);
     elemdlg::scripted_dialogs_end();
     auto open = [e] { afe_edit(nullptr, e); };
-    field_keys::FieldCase area{"orifice, area", open, nullptr, IDC_EMD_E1, "abc", "Not a valid number: \"abc\""};
+    field_keys::FieldCase area{"orifice, area", open,  nullptr,
+                               IDC_EMD_E1,      "abc", "Not a valid number: \"abc\""};
     field_keys::expect_one_box_each({area});
     area.good = "0.02";
     field_keys::expect_refusal_answered({area});
+    elemdlg::scripted_dialogs_begin();
+}
+
+// The fan, fan performance and cubic spline dialogs keep a refused field the same way: one box
+// at Enter, Tab and a click on OK, the dialog stays, and the next OK closes; a flow typed after
+// the refusal is the one stored. The point fields of the last two hold no stored value.
+TEST_F(AfeDlg, FocusARefusedFanOrSplineFieldKeepsItsDialog) {
+    FlowElement* flow_fan = element_listed("supply", FE_FAN_CMF);
+    FlowElement* curve_fan = element_listed("curve", FE_FAN_FAN);
+    FlowElement* spline = element_listed("spline", FE_CSF_FSP);
+    elemdlg::scripted_dialogs_end();
+    // The curve fan and the spline given the four points their OK needs, in their dialogs.
+    dialog_actions().push_back([](HWND d) {
+        const char* const points[][2] = {{"0.5", "94.875"}, {"1", "89"}, {"2", "72"}, {"3", "43"}};
+        for (const auto& point : points) {
+            type(d, IDC_FANP_FLOW, point[0]);
+            type(d, IDC_FANP_PRESSURE, point[1]);
+            click(d, IDC_FANP_INSERT);
+        }
+        ok(d);
+    });
+    dialog_actions().push_back([](HWND d) {
+        for (const char* x : {"1", "2", "3", "4"}) {
+            type(d, IDC_CSF_X, x);
+            type(d, IDC_CSF_Y, x);
+            click(d, IDC_CSF_ADD);
+        }
+        ok(d);
+    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 25, dialog_timer);
+    EXPECT_EQ(fan_performance_edit(static_cast<FanData*>(curve_fan->data), nullptr), 1);
+    afe_edit(nullptr, spline);
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(dialog_actions().empty());
+    ASSERT_EQ(data<SplineData>(spline)->count, 4);
+    auto edit = [](FlowElement* element) { return [element] { afe_edit(nullptr, element); }; };
+    auto performance = [curve_fan] { fan_performance_edit(static_cast<FanData*>(curve_fan->data), nullptr); };
+    const std::string word = "Not a valid number: \"abc\"";
+    field_keys::expect_refusal_answered({
+        {"constant mass flow fan, flow", edit(flow_fan), nullptr, IDC_FAN_FLOW, "abc", word, IDOK, false,
+         "2"},
+        {"fan curve, cutoff", edit(curve_fan), nullptr, IDC_FAN_CUTOFF, "abc", word},
+        {"fan performance, flow", performance, nullptr, IDC_FANP_FLOW, "abc", word},
+        {"cubic spline, x", edit(spline), nullptr, IDC_CSF_X, "abc", word},
+    });
     elemdlg::scripted_dialogs_begin();
 }
 

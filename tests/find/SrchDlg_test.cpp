@@ -2,6 +2,8 @@
 // messages: stepping through found items across levels, the refusals, Find All with both
 // criteria, Replace All, the controls offered per kind, and a listed zone deleted meanwhile.
 #include "TestSupport.h"
+// After the test support: windows.h declares a FatalExit of its own.
+#include "FieldKeys.h"
 
 #include <windows.h>
 
@@ -115,6 +117,28 @@ TEST_F(SearchWindows, FindStepsThroughTheItemsFoundOnEveryLevel) {
     EXPECT_EQ(find_window, nullptr);
     EXPECT_EQ(highlight_row, -1);
     EXPECT_EQ(find_current, nullptr);
+}
+
+// The Find window run as the program runs it, with the system's boxes: a word in the number gives
+// one box at Enter, Tab and a click on Find (none at Esc or "Done"), the window stays with the
+// number's earlier text selected, and Find does not search (a search would find a zone or say
+// "No items found").
+TEST_F(SearchWindows, FocusARefusedNumberGivesOneBoxAndNoSearch) {
+    UnhookWindowsHookEx(no_activation.hook);  // the window takes the focus as the program's does
+    no_activation.hook = nullptr;
+    find_kind = FIND_ZONE;
+    auto open = [] {
+        find_window_open(nullptr);
+        MSG m;
+        while (find_window && GetMessageA(&m, nullptr, 0, 0))
+            if (!IsDialogMessageA(find_window, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+    };
+    field_keys::FieldCase number{"Find, zone number",           open,       nullptr, IDC_FIND_NUMBER, "abc",
+                                 "Not a valid number: \"abc\"", IDC_FIND_GO};
+    field_keys::expect_one_box_each({number});
 }
 
 TEST_F(SearchWindows, FindWithoutItemsOfTheKindRefusesToSearch) {

@@ -1,9 +1,12 @@
 // The Go To Date/Time dialog on its template and procedure, run modeless with the dialog
 // manager's keys: a day typed that the month does not have is replaced and the next month picked
 // is still taken; Tab from the day into the hours selects their text, so digits typed replace it;
-// a refused choice in the open month list gives one box.
+// a refused choice in the open month list gives one box. Run modally over a results file, a
+// refused time keeps the dialog and the next OK goes to the time then typed.
 #include "TestSupport.h"
 // After the test support: windows.h declares a FatalExit of its own.
+#include "FieldKeys.h"
+#include "StepShown.h"
 #include "SystemBox.h"
 #include "WindowSupport.h"
 
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -209,6 +213,34 @@ TEST_F(GoToDialog, FocusOneActionOneBox) {
     type("25");
     key(VK_ESCAPE);
     EXPECT_EQ(boxes(), std::vector<std::string>{});
+}
+
+// The dialog run as the editor runs it, in Results Mode at Jan02 10:00, with the system's boxes:
+// a refused hour gives one box at Enter, Tab and a click on OK (none at Esc or Cancel) and the
+// dialog stays with the hours selected; the next OK goes to the time shown, and hours typed
+// after the refusal are the ones gone to, by OK as by Enter.
+struct GoToResults : StepWorld {};
+
+TEST_F(GoToResults, FocusARefusedTimeKeepsTheDialogAndTheNextOkGoesThere) {
+    auto open = [] {
+        DialogBoxParamA(module(), MAKEINTRESOURCEA(IDD_GOTO_DATE_TIME), nullptr, GoToDateTimeDlgProc, 0);
+    };
+    // The hours of the step gone to.
+    auto hours = [] {
+        char t[8];
+        std::snprintf(t, sizeof t, "%02d", (int)(results_step_times[results_ti] / 3600));
+        return std::string(t);
+    };
+    field_keys::FieldCase word{"hours, a word", open, nullptr,
+                               IDC_GOTO_HOUR,   "ab", "Not a valid number: \"ab\""};
+    field_keys::FieldCase late{"hours, 25",   open, nullptr,
+                               IDC_GOTO_HOUR, "25", "Value must not be greater than 24."};
+    field_keys::expect_one_box_each({word, late});
+    EXPECT_EQ(results_day, DAY);
+    EXPECT_EQ(hours(), "10");
+    late.good = "13";
+    late.stored = hours;
+    field_keys::expect_refusal_answered({late});
 }
 
 }  // namespace

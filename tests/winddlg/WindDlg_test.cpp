@@ -308,6 +308,17 @@ TEST_F(WindDialogs, FocusARefusedAngleOfANewProfileGivesOneBox) {
     elemdlg::scripted_dialogs_begin();
 }
 
+// Create WPC File keeps a refused angle the same way: one box at Enter, Tab and a click on OK, the
+// dialog stays, the next OK closes, and the angle typed after the refusal is the one kept.
+TEST_F(WindDialogs, FocusARefusedAngleOfCreateWpcFileGivesOneBox) {
+    elemdlg::scripted_dialogs_end();
+    auto open = [] { create_wpc_file_dialog(nullptr); };
+    field_keys::expect_refusal_answered({{"Create WPC File, angle", open, nullptr, IDC_CW_ANGLE, "abc",
+                                          "Not a valid number: \"abc\"", IDOK, false, "30"}});
+    EXPECT_FLOAT_EQ(wpc_settings.angle, 30.0f);
+    elemdlg::scripted_dialogs_begin();
+}
+
 // Openings at X = Y = 0 refuse both buttons, and each one is named in the building check's
 // problems at its own cell, where a double click finds it.
 TEST_F(WindDialogs, CreateWpcFileNamesTheOpeningsAtZeroZero) {

@@ -304,7 +304,8 @@ INT_PTR CALLBACK GoToDateTimeDlgProc(HWND dialog, UINT message, WPARAM wparam, L
                     if (field_left(dialog, code)) go_to_time_read(id - IDC_GOTO_HOUR + 1);
                     return TRUE;
                 case IDOK:
-                    SetFocus(GetDlgItem(dialog, IDOK));
+                    // The field being typed in is read first; a refused one keeps the dialog.
+                    if (!dialog_fields_settle(dialog, GetDlgItem(dialog, IDOK))) return TRUE;
                     results_goto(go_to.day, go_to.time);
                     EndDialog(dialog, 1);
                     return TRUE;

@@ -102,9 +102,6 @@ INT_PTR CALLBACK DeleteByCoordsDlgProc(HWND dialog, UINT message, WPARAM wparam,
             }
             if (id == IDOK) {
                 if (!dialog_fields_settle(dialog)) return TRUE;
-                const unsigned since = field_refusals_made();
-                for (int i = 0; i < 4; ++i) coord_read(dialog, i);
-                if (dialog_fields_refused(dialog, since)) return TRUE;
                 for (int i = 0; i < 4; ++i) coords[i] = clamp_coord(i, coords[i]);
                 delete_box_first_row = coords[0] < coords[2] ? coords[0] : coords[2];
                 delete_box_last_row = coords[0] < coords[2] ? coords[2] : coords[0];
