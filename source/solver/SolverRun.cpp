@@ -282,7 +282,8 @@ private:
     } trend_;
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
-    // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1.
+    // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1
+    // (mass_fraction_above_one).
     bool write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
@@ -690,7 +691,7 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     bool above = false;
     for (int k = 0; k < ns; k++) {
         w->f32(amb.C[k]);
-        if (amb.C[k] > 1) above = true;
+        if (mass_fraction_above_one(amb.C[k])) above = true;
     }
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
     // The records of a step, and the day's maxima taken in the same pass.
@@ -740,7 +741,7 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
             if (maxima) continue;
             for (int k = 0; k < ns; k++) {
                 top[k] = std::max(top[k], C[k]);
-                if (C[k] > 1) above = true;
+                if (mass_fraction_above_one(C[k])) above = true;
             }
         }
     }
