@@ -593,17 +593,16 @@ std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int
 // A few rooms at 20 C and a little above, joined by doors in a chain and some more between
 // random pairs, one or two with a window, one with a supply fan, water vapour poured into some:
 // doors whose rooms share a temperature turn from one-way to two-way flow as the vapour spreads.
-Building random_doors(unsigned seed, int32_t step, const Gas& gas = {"H2O", 1, 18.0153, 0.006},
-                      double scale = 1) {
+Building random_doors(unsigned seed, int32_t step) {
     std::mt19937 random(seed);
     auto pick = [&random](int n) { return (int)(random() % (unsigned)n); };
     Building b;
-    b.species = gas;
+    b.species = {"H2O", 1, 18.0153, 0.006};
     const int n = 3 + pick(4);
     for (int i = 0; i < n; i++) {
         const double warmer = pick(3) == 0 ? 0.25 * (1 + pick(4)) : 0;
-        const double source = pick(3) ? scale * (5 + pick(40)) * 1e-6 : 0;  // kg/s: 18 to 160 g/h
-        b.rooms.push_back({293.15 + warmer, gas.outdoor, false, source});
+        const double source = pick(3) ? (5 + pick(40)) * 1e-6 : 0;  // kg/s: 18 to 160 g/h
+        b.rooms.push_back({293.15 + warmer, 0.006, false, source});
     }
     for (int i = 1; i < n; i++) b.openings.push_back({i, i + 1, DOOR, 0});
     for (int extra = pick(3); extra > 0; extra--) {
@@ -613,7 +612,7 @@ Building random_doors(unsigned seed, int32_t step, const Gas& gas = {"H2O", 1, 1
     b.openings.push_back({1 + pick(n), 0, WINDOW, 1});
     if (pick(2)) b.openings.push_back({1 + pick(n), 0, WINDOW, 1.5});
     if (pick(2)) b.openings.push_back({0, 1 + pick(n), FAN, 1});
-    b.rooms[(size_t)pick(n)].source += scale * 2e-5;  // one room at least pours vapour in
+    b.rooms[(size_t)pick(n)].source += 2e-5;  // one room at least pours vapour in
     b.step = b.output = step;
     b.end = 6 * 3600;
     return b;
