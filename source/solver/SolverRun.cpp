@@ -550,6 +550,30 @@ std::vector<double> least_squares(const std::vector<std::vector<double>>& column
     return g;
 }
 
+// A pass of a varying-density step: the densities it took, the difference to those reached, the
+// worst relative difference, and that difference along the bracket's direction.
+struct Bracket {
+    std::vector<double> rho, off;
+    double worst = 0, f = 0;
+};
+
+// The passes after which a step that has not settled searches a bracket instead.
+constexpr int BRACKET_AFTER = 8;
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+    return Eigen::Map<const Eigen::VectorXd>(a.data(), (Eigen::Index)a.size())
+        .dot(Eigen::Map<const Eigen::VectorXd>(b.data(), (Eigen::Index)b.size()));
+}
+
+// The densities between the bracket's ends where the difference along its direction, taken as
+// linear between them, is zero (regula falsi).
+std::vector<double> between(const Bracket& low, const Bracket& high) {
+    const double t = low.f / (low.f - high.f);
+    std::vector<double> rho(low.rho.size());
+    for (size_t i = 0; i < rho.size(); i++) rho[i] = low.rho[i] + t * (high.rho[i] - low.rho[i]);
+    return rho;
+}
+
 // The step iterates its airflow and its air's densities within the door regimes of its start:
 // each door is held one way or both ways as the densities of the start's concentrations give it
 // (the airflow of the step with the density of its start takes the same), so that the passes
@@ -559,8 +583,11 @@ std::vector<double> least_squares(const std::vector<std::vector<double>>& column
 // run control's limit of passes keeps the last. The next pass moves the densities toward those
 // reached by the run control's relaxation factor, less the combination of the last passes'
 // moves that best cancels the difference they leave (Anderson's multisecant update), so that
-// modes the doors make stiff settle in few passes too. The first pass takes the densities of
-// the start's concentrations moved as the step before's moved (see Trend).
+// modes the doors make stiff settle in few passes too. Past BRACKET_AFTER passes a step with a
+// pass on each side of its best (differences that point against each other) searches between
+// them instead: a two-way door's exchange has a kink at equal densities that those moves from one
+// side miss. The first pass takes the densities of the start's concentrations moved as the step
+// before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     // The step's start: concentrations, sources and filters.
@@ -603,6 +630,12 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     const double relax = run_control.tsrelax;
     std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
     std::vector<double> rho_before;
+    // The best pass so far and the best whose difference points against it; then the bracket
+    // that the search narrows (see Bracket).
+    Bracket best, across;
+    Bracket low, high;
+    std::vector<double> direction;
+    int kept = 0;  // the end the last two passes replaced: 1 low, -1 high, 0 none
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
         if (pass > 1) restart();
@@ -624,6 +657,45 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             limited.steps++;
             limited.density = std::max(limited.density, std::isfinite(worst) ? worst : HUGE_VAL);
             break;
+        }
+        // Once the passes have run long, a bracket: the best pass and the best whose difference
+        // points against its difference.
+        if (direction.empty()) {
+            if (best.rho.empty() || worst < best.worst)
+                best = {rho, off, worst, 0};
+            else if (dot(off, best.off) < 0 && (across.rho.empty() || worst < across.worst))
+                across = {rho, off, worst, 0};
+            if (pass >= BRACKET_AFTER && !across.rho.empty() && dot(across.off, best.off) < 0) {
+                direction.resize(nn);
+                for (size_t i = 0; i < nn; i++) direction[i] = best.off[i] - across.off[i];
+                low = best;
+                low.f = dot(low.off, direction);
+                high = across;
+                high.f = dot(high.off, direction);
+                rho = between(low, high);
+                continue;
+            }
+        } else {
+            // Illinois' rule: the end of the same sign gives way; an end kept twice counts half.
+            const double f = dot(off, direction);
+            if ((f > 0) == (low.f > 0)) {
+                low = {rho, off, worst, f};
+                if (kept == 1) high.f /= 2;
+                kept = 1;
+            } else {
+                high = {rho, off, worst, f};
+                if (kept == -1) low.f /= 2;
+                kept = -1;
+            }
+            // The difference across the direction moves both ends, relaxed.
+            const double along = f / dot(direction, direction);
+            for (size_t i = 0; i < nn; i++) {
+                const double across_by = relax * (off[i] - along * direction[i]);
+                low.rho[i] += across_by;
+                high.rho[i] += across_by;
+            }
+            rho = between(low, high);
+            continue;
         }
         // The next densities: relaxed toward those reached, less the combination of the last
         // passes' changes that best cancels the difference (Anderson's multisecant update).
