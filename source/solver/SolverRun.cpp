@@ -585,9 +585,9 @@ std::vector<double> between(const Bracket& low, const Bracket& high) {
 // moves that best cancels the difference they leave (Anderson's multisecant update), so that
 // modes the doors make stiff settle in few passes too. Past BRACKET_AFTER passes a step with a
 // pass on each side of its best (differences that point against each other) searches between
-// them instead: a two-way door's exchange has a kink at equal densities that those moves from one
-// side miss. The first pass takes the densities of the start's concentrations moved as the step
-// before's moved (see Trend).
+// them instead (again from the search's best pass where it stalls): a two-way door's exchange has
+// a kink at equal densities that those moves from one side miss. The first pass takes the
+// densities of the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     // The step's start: concentrations, sources and filters.
@@ -631,11 +631,25 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
     std::vector<double> rho_before;
     // The best pass so far and the best whose difference points against it; then the bracket
-    // that the search narrows (see Bracket).
+    // that the search narrows (see Bracket) and the search's passes.
     Bracket best, across;
     Bracket low, high;
     std::vector<double> direction;
     int kept = 0;  // the end the last two passes replaced: 1 low, -1 high, 0 none
+    std::vector<Bracket> searched;
+    size_t from = 0;  // 1 + the search's pass that the bracket began from, 0 the first bracket
+    // A bracket between a pass and one whose difference points against its difference: the
+    // difference along theirs changes sign between them.
+    const auto bracket = [&](const Bracket& a, const Bracket& b) {
+        direction.resize(nn);
+        for (size_t i = 0; i < nn; i++) direction[i] = a.off[i] - b.off[i];
+        low = a;
+        low.f = dot(low.off, direction);
+        high = b;
+        high.f = dot(high.off, direction);
+        kept = 0;
+        rho = between(low, high);
+    };
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
         if (pass > 1) restart();
@@ -666,16 +680,26 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             else if (dot(off, best.off) < 0 && (across.rho.empty() || worst < across.worst))
                 across = {rho, off, worst, 0};
             if (pass >= BRACKET_AFTER && !across.rho.empty() && dot(across.off, best.off) < 0) {
-                direction.resize(nn);
-                for (size_t i = 0; i < nn; i++) direction[i] = best.off[i] - across.off[i];
-                low = best;
-                low.f = dot(low.off, direction);
-                high = across;
-                high.f = dot(high.off, direction);
-                rho = between(low, high);
+                bracket(best, across);
                 continue;
             }
         } else {
+            // A search that has not bettered its best pass nor the step's for three passes
+            // brackets again from its best, once from each.
+            searched.push_back({rho, off, worst, 0});
+            size_t b = 0, a = searched.size();
+            for (size_t k = 1; k < searched.size(); k++)
+                if (searched[k].worst < searched[b].worst) b = k;
+            if (searched.size() - b > 3 && worst >= best.worst && from != b + 1)
+                for (size_t k = 0; k < searched.size(); k++)
+                    if (dot(searched[k].off, searched[b].off) < 0 &&
+                        (a == searched.size() || searched[k].worst < searched[a].worst))
+                        a = k;
+            if (a < searched.size()) {
+                from = b + 1;
+                bracket(searched[b], searched[a]);
+                continue;
+            }
             // Illinois' rule: the end of the same sign gives way; an end kept twice counts half.
             const double f = dot(off, direction);
             if ((f > 0) == (low.f > 0)) {

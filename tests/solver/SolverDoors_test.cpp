@@ -742,7 +742,7 @@ TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
     const struct {
         double scale;  // of the builder's sources
         int32_t step;
-    } cases[] = {{1, 300}, {1, 450}, {20, 450}, {1, 3600}};
+    } cases[] = {{1, 300}, {1, 450}, {5, 450}, {20, 450}, {1, 900}, {1, 3600}};
     for (const auto& c : cases)
         for (unsigned seed = 1; seed <= 41; seed++) {
             SCOPED_TRACE(format("helium x%g, %d s, network %u", c.scale, (int)c.step, seed));
