@@ -204,8 +204,9 @@ struct Network {
     ConditionsPlan plan;  // made by network_build; a network put together otherwise has none
 };
 
-// Density of moist air, kg/m3.
-double moist_air_density(double T, double P, double w);
+// Density of moist air, kg/m3: humidity ratio w (kg water/kg of the rest), the rest of molar
+// mass dry_molwt (kg/kmol), standard dry air by default.
+double moist_air_density(double T, double P, double w, double dry_molwt = SOLVER_M_AIR);
 // Mass flow through an element for a pressure difference, with its derivative.
 double element_flow(const FlowElement* e, double dP, double rho, double mu, double* dflow);
 // Dynamic viscosity of air at T, Pa s.

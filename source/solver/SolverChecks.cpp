@@ -453,12 +453,12 @@ void MassFractionWatch::check(const Network& net, int32_t day, int32_t time, FIL
         for (int k = 0; k < ns && k < (int)net.nodes[i].C.size(); k++) {
             const double c = net.nodes[i].C[k];
             char& flag = seen[i * ns + k];
-            if (!(c > 1) || flag) continue;
+            if (!mass_fraction_above_one(c) || flag) continue;
             flag = 1;
             if (log)
-                std::fprintf(log, "WARNING: mass fraction %g kg/kg of %s in %s above 1 on day %d at %d s\n", c,
-                             Ctm && Ctm[k] ? Ctm[k]->name : "a species", network_node_name(net, (int32_t)i).c_str(),
-                             day, time);
+                std::fprintf(log, "WARNING: mass fraction %.7g kg/kg of %s in %s above 1 on day %d at %d s\n",
+                             c, Ctm && Ctm[k] ? Ctm[k]->name : "a species",
+                             network_node_name(net, (int32_t)i).c_str(), day, time);
         }
 }
 

@@ -37,7 +37,11 @@ std::string network_pose_check(const Network& net);
 // the message naming the zones; "" when none. Uses the flows of the last airflow solution.
 std::string network_steady_contaminant_check(const Network& net, double t);
 
-// Writes one WARNING line per node and species whose mass fraction first exceeds 1.
+// A mass fraction above 1 by more than the round-off of the species' balance.
+inline bool mass_fraction_above_one(double c) { return c > 1 + 1e-6; }
+
+// Writes one WARNING line per node and species whose mass fraction first exceeds 1
+// (mass_fraction_above_one).
 struct MassFractionWatch {
     std::string seen;  // one flag per node and species
     void check(const Network& net, int32_t day, int32_t time, FILE* log);

@@ -284,9 +284,11 @@ double air_viscosity(double T) {
     return last_mu;
 }
 
-double moist_air_density(double T, double P, double w) {
+double moist_air_density(double T, double P, double w, double dry_molwt) {
     if (T <= 0) T = 293.15;
-    return P / (SOLVER_R_AIR * T) * (1.0 + w) / (1.0 + w / MOIST_MOLAR_RATIO);
+    // q is 1 exactly for standard dry air.
+    const double q = dry_molwt / SOLVER_M_AIR;
+    return P / (SOLVER_R_AIR * T) * q * (1.0 + w) / (1.0 + w / (MOIST_MOLAR_RATIO / q));
 }
 
 // The law of an element that is one power law alone; null for other elements.
@@ -597,21 +599,20 @@ static double wind_pressure(uint16_t wind_flag_set, const WindProfile* profile, 
     return 0.5 * rho * w.Ws * w.Ws * wPmod * wind_profile_cp(profile, (float)angle);
 }
 
-// Density of a node's air with its non-trace species other than water: each takes the share
-// of its mass fraction at its own molar mass (1/rho = sum of x/rho of the parts), the rest is
-// the moist air. Unchanged without such species.
-static double nontrace_air_density(double rho_moist, const SolverNode& n, double P) {
-    const double T = n.T > 0 ? n.T : 293.15;
-    double share = 0, inverse = 0;
+// The molar mass of a node's air without its water vapour: its non-trace species other than
+// water with a molar mass, in their shares (scaled to their sum where it lies above 1), and air
+// of the standard molar mass for what their sum leaves below 1.
+static double dry_molar_mass(const SolverNode& n) {
+    double sum = 0, inverse = 0;
     for (int k = 0; Ctm && k < ctm_count && k < (int)n.C.size(); k++) {
         const Species* sp = Ctm[k];
         if (k == h2o_index || !sp || !sp->nontrace || !(sp->molwt > 0) || !(n.C[k] > 0)) continue;
-        const double x = std::min(n.C[k], 1.0 - share);
-        share += x;
-        inverse += x * SOLVER_R_AIR * T / (P * sp->molwt / SOLVER_M_AIR);
+        sum += n.C[k];
+        inverse += n.C[k] / sp->molwt;
     }
-    if (share <= 0) return rho_moist;
-    return 1.0 / ((1.0 - share) / rho_moist + inverse);
+    if (!(sum > 0)) return SOLVER_M_AIR;
+    if (sum >= 1) return sum / inverse;
+    return 1.0 / (inverse + (1.0 - sum) / SOLVER_M_AIR);
 }
 
 // A zone's temperature under its schedule (its values are checked above 0 K when the project is
@@ -659,7 +660,7 @@ static void conditions_plan_make(Network* net) {
 void network_densities(Network* net) {
     const SolverWeather& w = net->weather;
     const int h2o = h2o_index;
-    // Non-trace species other than water with a molar mass weigh in the air's density.
+    // Non-trace species other than water with a molar mass make up the air without its water.
     bool heavy = false;
     for (int k = 0; Ctm && k < ctm_count; k++)
         if (k != h2o && Ctm[k] && Ctm[k]->nontrace && Ctm[k]->molwt > 0) heavy = true;
@@ -669,8 +670,7 @@ void network_densities(Network* net) {
             double x = n.C[h2o];
             hum = x < 1 ? x / (1 - x) : w.w;
         }
-        const double moist = moist_air_density(n.T, w.Pb, hum);
-        n.rho = heavy ? nontrace_air_density(moist, n, w.Pb) : moist;
+        n.rho = moist_air_density(n.T, w.Pb, hum, heavy ? dry_molar_mass(n) : SOLVER_M_AIR);
         n.mu = air_viscosity(n.T > 0 ? n.T : 293.15);
     }
     const SolverNode& amb = net->nodes.back();

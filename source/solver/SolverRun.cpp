@@ -282,7 +282,8 @@ private:
     } trend_;
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
-    // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1.
+    // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1
+    // (mass_fraction_above_one).
     bool write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, bool maxima);
 
     Network& net_;
@@ -549,6 +550,30 @@ std::vector<double> least_squares(const std::vector<std::vector<double>>& column
     return g;
 }
 
+// A pass of a varying-density step: the densities it took, the difference to those reached, the
+// worst relative difference, and that difference along the bracket's direction.
+struct Bracket {
+    std::vector<double> rho, off;
+    double worst = 0, f = 0;
+};
+
+// The passes after which a step that has not settled searches a bracket instead.
+constexpr int BRACKET_AFTER = 8;
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+    return Eigen::Map<const Eigen::VectorXd>(a.data(), (Eigen::Index)a.size())
+        .dot(Eigen::Map<const Eigen::VectorXd>(b.data(), (Eigen::Index)b.size()));
+}
+
+// The densities between the bracket's ends where the difference along its direction, taken as
+// linear between them, is zero (regula falsi).
+std::vector<double> between(const Bracket& low, const Bracket& high) {
+    const double t = low.f / (low.f - high.f);
+    std::vector<double> rho(low.rho.size());
+    for (size_t i = 0; i < rho.size(); i++) rho[i] = low.rho[i] + t * (high.rho[i] - low.rho[i]);
+    return rho;
+}
+
 // The step iterates its airflow and its air's densities within the door regimes of its start:
 // each door is held one way or both ways as the densities of the start's concentrations give it
 // (the airflow of the step with the density of its start takes the same), so that the passes
@@ -558,8 +583,11 @@ std::vector<double> least_squares(const std::vector<std::vector<double>>& column
 // run control's limit of passes keeps the last. The next pass moves the densities toward those
 // reached by the run control's relaxation factor, less the combination of the last passes'
 // moves that best cancels the difference they leave (Anderson's multisecant update), so that
-// modes the doors make stiff settle in few passes too. The first pass takes the densities of
-// the start's concentrations moved as the step before's moved (see Trend).
+// modes the doors make stiff settle in few passes too. Past BRACKET_AFTER passes a step with a
+// pass on each side of its best (differences that point against each other) searches between
+// them instead (again from the search's best pass where it stalls): a two-way door's exchange has
+// a kink at equal densities that those moves from one side miss. The first pass takes the
+// densities of the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     // The step's start: concentrations, sources and filters.
@@ -602,6 +630,26 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     const double relax = run_control.tsrelax;
     std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
     std::vector<double> rho_before;
+    // The best pass so far and the best whose difference points against it; then the bracket
+    // that the search narrows (see Bracket) and the search's passes.
+    Bracket best, across;
+    Bracket low, high;
+    std::vector<double> direction;
+    int kept = 0;  // the end the last two passes replaced: 1 low, -1 high, 0 none
+    std::vector<Bracket> searched;
+    size_t from = 0;  // 1 + the search's pass that the bracket began from, 0 the first bracket
+    // A bracket between a pass and one whose difference points against its difference: the
+    // difference along theirs changes sign between them.
+    const auto bracket = [&](const Bracket& a, const Bracket& b) {
+        direction.resize(nn);
+        for (size_t i = 0; i < nn; i++) direction[i] = a.off[i] - b.off[i];
+        low = a;
+        low.f = dot(low.off, direction);
+        high = b;
+        high.f = dot(high.off, direction);
+        kept = 0;
+        rho = between(low, high);
+    };
     for (int pass = 1;; pass++) {
         solver_weighed_passes++;
         if (pass > 1) restart();
@@ -623,6 +671,55 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             limited.steps++;
             limited.density = std::max(limited.density, std::isfinite(worst) ? worst : HUGE_VAL);
             break;
+        }
+        // Once the passes have run long, a bracket: the best pass and the best whose difference
+        // points against its difference.
+        if (direction.empty()) {
+            if (best.rho.empty() || worst < best.worst)
+                best = {rho, off, worst, 0};
+            else if (dot(off, best.off) < 0 && (across.rho.empty() || worst < across.worst))
+                across = {rho, off, worst, 0};
+            if (pass >= BRACKET_AFTER && !across.rho.empty() && dot(across.off, best.off) < 0) {
+                bracket(best, across);
+                continue;
+            }
+        } else {
+            // A search that has not bettered its best pass nor the step's for three passes
+            // brackets again from its best, once from each.
+            searched.push_back({rho, off, worst, 0});
+            size_t b = 0, a = searched.size();
+            for (size_t k = 1; k < searched.size(); k++)
+                if (searched[k].worst < searched[b].worst) b = k;
+            if (searched.size() - b > 3 && worst >= best.worst && from != b + 1)
+                for (size_t k = 0; k < searched.size(); k++)
+                    if (dot(searched[k].off, searched[b].off) < 0 &&
+                        (a == searched.size() || searched[k].worst < searched[a].worst))
+                        a = k;
+            if (a < searched.size()) {
+                from = b + 1;
+                bracket(searched[b], searched[a]);
+                continue;
+            }
+            // Illinois' rule: the end of the same sign gives way; an end kept twice counts half.
+            const double f = dot(off, direction);
+            if ((f > 0) == (low.f > 0)) {
+                low = {rho, off, worst, f};
+                if (kept == 1) high.f /= 2;
+                kept = 1;
+            } else {
+                high = {rho, off, worst, f};
+                if (kept == -1) low.f /= 2;
+                kept = -1;
+            }
+            // The difference across the direction moves both ends, relaxed.
+            const double along = f / dot(direction, direction);
+            for (size_t i = 0; i < nn; i++) {
+                const double across_by = relax * (off[i] - along * direction[i]);
+                low.rho[i] += across_by;
+                high.rho[i] += across_by;
+            }
+            rho = between(low, high);
+            continue;
         }
         // The next densities: relaxed toward those reached, less the combination of the last
         // passes' changes that best cancels the difference (Anderson's multisecant update).
@@ -690,7 +787,7 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
     bool above = false;
     for (int k = 0; k < ns; k++) {
         w->f32(amb.C[k]);
-        if (amb.C[k] > 1) above = true;
+        if (mass_fraction_above_one(amb.C[k])) above = true;
     }
     const size_t nl = net_.links.size(), nn = net_.nodes.size() - 1;
     // The records of a step, and the day's maxima taken in the same pass.
@@ -740,7 +837,7 @@ bool Run::write_step(Writer* w, int32_t day, int32_t day_type, int32_t time, boo
             if (maxima) continue;
             for (int k = 0; k < ns; k++) {
                 top[k] = std::max(top[k], C[k]);
-                if (C[k] > 1) above = true;
+                if (mass_fraction_above_one(C[k])) above = true;
             }
         }
     }

@@ -591,18 +591,20 @@ std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int
 }
 
 // A few rooms at 20 C and a little above, joined by doors in a chain and some more between
-// random pairs, one or two with a window, one with a supply fan, water vapour poured into some:
-// doors whose rooms share a temperature turn from one-way to two-way flow as the vapour spreads.
-Building random_doors(unsigned seed, int32_t step) {
+// random pairs, one or two with a window, one with a supply fan, water vapour (or `gas`, its
+// sources `scale` times as strong) poured into some: doors whose rooms share a temperature turn
+// from one-way to two-way flow as the vapour spreads.
+Building random_doors(unsigned seed, int32_t step, const Gas& gas = {"H2O", 1, 18.0153, 0.006},
+                      double scale = 1) {
     std::mt19937 random(seed);
     auto pick = [&random](int n) { return (int)(random() % (unsigned)n); };
     Building b;
-    b.species = {"H2O", 1, 18.0153, 0.006};
+    b.species = gas;
     const int n = 3 + pick(4);
     for (int i = 0; i < n; i++) {
         const double warmer = pick(3) == 0 ? 0.25 * (1 + pick(4)) : 0;
-        const double source = pick(3) ? (5 + pick(40)) * 1e-6 : 0;  // kg/s: 18 to 160 g/h
-        b.rooms.push_back({293.15 + warmer, 0.006, false, source});
+        const double source = pick(3) ? scale * (5 + pick(40)) * 1e-6 : 0;  // kg/s: 18 to 160 g/h
+        b.rooms.push_back({293.15 + warmer, gas.outdoor, false, source});
     }
     for (int i = 1; i < n; i++) b.openings.push_back({i, i + 1, DOOR, 0});
     for (int extra = pick(3); extra > 0; extra--) {
@@ -612,7 +614,7 @@ Building random_doors(unsigned seed, int32_t step) {
     b.openings.push_back({1 + pick(n), 0, WINDOW, 1});
     if (pick(2)) b.openings.push_back({1 + pick(n), 0, WINDOW, 1.5});
     if (pick(2)) b.openings.push_back({0, 1 + pick(n), FAN, 1});
-    b.rooms[(size_t)pick(n)].source += 2e-5;  // one room at least pours vapour in
+    b.rooms[(size_t)pick(n)].source += scale * 2e-5;  // one room at least pours vapour in
     b.step = b.output = step;
     b.end = 6 * 3600;
     return b;
@@ -729,6 +731,34 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
         // First order at least: a fifth of the step, at most about a fifth of the error.
         for (int tsdens : {1, 0}) EXPECT_GT(errors[tsdens][0] / errors[tsdens][1], 3.5) << tsdens;
     }
+}
+
+// Helium poured into random door networks: where a door's temperature and helium differences
+// nearly cancel, its exchange grows with the root of the density difference on either side of zero
+// and the passes of a step meet a kink there. At most 1 % of a run's steps reach the limit of
+// passes, and a limit of 60 passes gives the same results as one of 20.
+TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
+    const Gas he{"He", 1, 4.0026, 0};
+    const struct {
+        double scale;  // of the builder's sources
+        int32_t step;
+    } cases[] = {{1, 300}, {1, 450}, {5, 450}, {20, 450}, {1, 900}, {1, 3600}};
+    for (const auto& c : cases)
+        for (unsigned seed = 1; seed <= 41; seed++) {
+            SCOPED_TRACE(format("helium x%g, %d s, network %u", c.scale, (int)c.step, seed));
+            Building b = random_doors(seed, c.step, he, c.scale);
+            const int64_t s0 = solver_weighed_steps;
+            const Written w = run(dir, b);
+            ASSERT_EQ(w.code, 0) << w.log;
+            const long long count = solver_weighed_steps - s0;
+            EXPECT_EQ(count, b.end / b.step);
+            EXPECT_LE(steps_at_limit(w.log) * 100, count) << w.log;
+            b.tsmaxi = 60;
+            const Written more = run(dir, b);
+            ASSERT_EQ(more.code, 0) << more.log;
+            EXPECT_EQ(more.C, w.C);
+            EXPECT_EQ(more.flows, w.flows);
+        }
 }
 
 // Doors between two rooms over 6 h, two-way throughout or switching from one-way to two-way within

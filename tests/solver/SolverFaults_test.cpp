@@ -6,9 +6,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -499,6 +500,69 @@ TEST_F(ClosedLoop, TransientMassFractionsAboveOneAreWarnedOf) {
     EXPECT_NE(run_log.find("WARNING: mass fraction "), std::string::npos) << run_log;
     EXPECT_NE(run_log.find(" kg/kg of CO2 in zone Room1 above 1 on day 1 at "), std::string::npos) << run_log;
     EXPECT_TRUE(results());
+}
+
+// The watch over mass fractions above 1: a fraction above 1 by the round-off of the species'
+// balance only (within 1e-6) warns of nothing; a real excess is named once per species and node,
+// at the first step that reaches it.
+TEST(MassFractionWatch, WarnsOfARealExcessOnceAndNotOfRoundOff) {
+    Species air{}, sf6{};
+    std::strcpy(air.name, "Air");
+    std::strcpy(sf6.name, "SF6");
+    Species* list[2] = {&air, &sf6};
+    Species** kept = Ctm;
+    Ctm = list;
+    Zone kitchen{};
+    std::strcpy(kitchen.name, "Kitchen");
+    const struct {
+        const char* what;
+        double first, second;  // Air in the kitchen at two steps
+        int warnings;
+    } cases[] = {
+        {"exactly 1", 1.0, 1.0, 0},
+        {"above 1 by round-off", 1 + 2.2e-16, 1 + 4e-7, 0},
+        {"1e-6 above 1", 1 + 1e-6, 1 + 1e-6, 0},
+        {"3e-6 above 1 at the second step", 1.0, 1 + 3e-6, 1},
+        {"above 1 at both steps", 1.2, 1.5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Network net;
+        net.species = 2;
+        SolverNode room{};
+        room.kind = NODE_ZONE;
+        room.zone = &kitchen;
+        room.C = {c.first, 0.02};
+        net.nodes.push_back(room);
+        SolverNode outdoors{};
+        outdoors.kind = NODE_AMBIENT;
+        outdoors.C = {1.0, 0};
+        net.nodes.push_back(outdoors);
+        FILE* log = std::tmpfile();
+        ASSERT_TRUE(log);
+        MassFractionWatch watch;
+        watch.check(net, 1, 300, log);
+        net.nodes[0].C[0] = c.second;
+        watch.check(net, 1, 600, log);
+        std::string text(4096, '\0');
+        std::rewind(log);
+        text.resize(std::fread(&text[0], 1, text.size(), log));
+        std::fclose(log);
+        size_t count = 0;
+        for (size_t at = text.find("WARNING"); at != std::string::npos; at = text.find("WARNING", at + 1))
+            count++;
+        EXPECT_EQ(count, (size_t)c.warnings) << text;
+        if (c.warnings)
+            EXPECT_NE(
+                text.find(
+                    c.first > 1
+                        ? "WARNING: mass fraction 1.2 kg/kg of Air in zone Kitchen above 1 on day 1 at 300 s"
+                        : "WARNING: mass fraction 1.000003 kg/kg of Air in zone Kitchen above 1 on day 1 at "
+                          "600 s"),
+                std::string::npos)
+                << text;
+    }
+    Ctm = kept;
 }
 
 TEST_F(ClosedLoop, SteadyContaminantsWithAWayOutRun) {

@@ -3,6 +3,7 @@
 // weather), and duct terminals open to the outdoors that hold the outdoor air.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -153,6 +154,55 @@ TEST_F(MoistHouse, TerminalOpenToTheOutdoorsHoldsTheOutdoorAir) {
     }
 }
 
+// Water vapour poured into the kitchen, beside the trace CO2 and beside the CO2 made the
+// non-trace "Air" (28.9645 kg/kmol, 1 in every zone and junction and outdoors), the set Project
+// Species accepts with non-trace H2O: every node's density at every hour is the same within
+// 1e-5, the vapour lightens the kitchen's air, and "Air" at 1 warns of nothing.
+TEST_F(MoistHouse, NonTraceAirAtOneBesideWaterVapourKeepsTheDensitiesOfWaterVapourAlone) {
+    for (int tsdens : {0, 1}) {
+        SCOPED_TRACE(tsdens ? "density varying" : "density of the start");
+        std::vector<std::vector<float>> densities[2];
+        for (int air : {0, 1}) {
+            SetUp();
+            replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+            if (tsdens) replace("!tsdens relax tsmaxi\n     0", "!tsdens relax tsmaxi\n     1");
+            replace(house::NO_SOURCE_ELEMENTS,
+                    "1 ! source/sink elements:\n1 H2O ccf cooking\nCooking\n 5e-05 0 0 0\n-999\n");
+            replace(house::NO_SOURCES, std::string("1 ! source/sinks:\n") + house::SOURCES_HEADING +
+                                           "  1   3   1   0   0     1     0  0 0 0  0 0 0  0\n-999\n");
+            if (air) {
+                replace(
+                    "  1 1 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 "
+                    "0 0 0 0 CO2",
+                    "  1 1 1  28.9645  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  1.0000e+00 1000.000 0 "
+                    "0 0 0 0 Air");
+                replace_all("  6.080e-04  4.000e-03\n", "  1.000e+00  4.000e-03\n");
+            }
+            std::string log_text;
+            ASSERT_EQ(run(&log_text), 0) << log_text;
+            EXPECT_EQ(log_text.find("WARNING"), std::string::npos) << log_text;
+            results();
+            for (int ti = 0; ti <= 24; ti++) {
+                densities[air].emplace_back();
+                for (int n = 0; n + 1 < h.nnodes; n++)
+                    densities[air].back().push_back(node_rho(step(1, ti), n));
+            }
+            if (air) EXPECT_FLOAT_EQ(node_C(step(1, 24), 2, 0), 1.0f);
+            // The kitchen (zone 3) is lighter than dry air by what its water vapour takes off.
+            const int64_t noon = step(1, 12);
+            const double x = node_C(noon, 2, 1);
+            EXPECT_GT(x, 0.005);
+            EXPECT_LT(node_rho(noon, 2), moist_air_density(node_T(noon, 2), 101325.0, 0) * (1 - 0.5 * x));
+            TearDown();
+        }
+        ASSERT_EQ(densities[0].size(), densities[1].size());
+        for (size_t ti = 0; ti < densities[0].size(); ti++)
+            for (size_t n = 0; n < densities[0][ti].size(); n++)
+                EXPECT_NEAR(densities[1][ti][n], densities[0][ti][n], 1e-5 * densities[0][ti][n])
+                    << "hour " << ti << ", node " << n + 1;
+    }
+}
+
 // The steady outdoor air's moisture: the ambient H2O concentration where water vapour is
 // simulated, else the steady weather's relative humidity.
 TEST(SteadyOutdoor, MoistureFromTheAmbientWaterVapour) {
@@ -188,6 +238,98 @@ TEST(SteadyOutdoor, MoistureFromTheAmbientWaterVapour) {
     }
     ambient_zone.CC0 = kept_CC0;
     steady_weather = kept_weather;
+    h2o_index = kept_h2o;
+}
+
+// The density of a node's air for sets of non-trace species as the editor makes them (those
+// other than H2O sum to 1, H2O beside them) and as it does not, against the gas law: the species
+// other than water make up the air without its water (standard air for what their sum leaves
+// below 1, scaled to their sum above 1), and water vapour (H2O, else the outdoor moisture) mixes
+// in by its own mass fraction. Sets that describe the same air give the same density.
+TEST(AirDensity, NonTraceSpeciesMakeUpTheAirWithoutItsWater) {
+    // kg/kmol; water at 0.62472 (in single precision) of standard air's molar mass.
+    const double R = 8314.462618, M_AIR = R / 287.055, M_W = (double)0.62472f * M_AIR;
+    const double T = 296.15, P = 101325;
+    struct Part {
+        const char* name;
+        float molwt;
+        double C;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        double outdoor_w;     // humidity ratio of the outdoor air
+        const char* same_as;  // a case of the same air, or ""
+        double within;        // relative
+    };
+    const Part h2o{"H2O", 18.0153f, 0.01}, air{"Air", 28.9645f, 1}, sf6{"SF6", 146.06f, 0.02};
+    const Part n2{"N2", 28.0134f, 0.7553}, o2{"O2", 31.9988f, 0.2314}, ar{"Ar", 39.948f, 0.0128},
+        co2{"CO2", 44.0095f, 0.0005};
+    const Case cases[] = {
+        {"no species, dry", {}, 0, "", 0},
+        {"no species, the outdoor moisture", {}, 0.008, "", 0},
+        {"H2O alone", {h2o}, 0, "", 0},
+        {"Air and H2O", {air, h2o}, 0, "H2O alone", 1e-5},
+        {"SF6 2 % and H2O", {sf6, h2o}, 0, "", 0},
+        {"Air, SF6 and H2O", {{"Air", 28.9645f, 0.98}, sf6, h2o}, 0, "SF6 2 % and H2O", 1e-5},
+        {"N2, O2, Ar, CO2 and H2O", {n2, o2, ar, co2, h2o}, 0, "H2O alone", 1e-4},
+        {"N2, O2, Ar and CO2 under the outdoor moisture",
+         {n2, o2, ar, co2},
+         0.008,
+         "no species, the outdoor moisture",
+         1e-4},
+        {"SF6 2 % alone, dry", {sf6}, 0, "", 0},
+        {"SF6 2 % alone under the outdoor moisture", {sf6}, 0.008, "", 0},
+        {"Air 1 and SF6 2 %: their sum is the whole", {air, sf6, h2o}, 0, "", 0},
+        {"Air at 1 by round-off", {{"Air", 28.9645f, 1 + 4e-7}, h2o}, 0, "H2O alone", 1e-5},
+    };
+    std::vector<double> densities;
+    const int32_t kept_h2o = h2o_index;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Species> species(c.parts.size());
+        std::vector<Species*> list;
+        Network net = weather_network(T);
+        net.weather.w = c.outdoor_w;
+        net.nodes.push_back(node(NODE_ZONE, T, 0, true));
+        net.nodes.push_back(node(NODE_AMBIENT, T, 0, false));
+        h2o_index = -1;
+        // The gas law: kmol per kg of the node's air.
+        double sum = 0, water = c.outdoor_w / (1 + c.outdoor_w), dry = 0;
+        for (size_t k = 0; k < c.parts.size(); k++) {
+            std::strcpy(species[k].name, c.parts[k].name);
+            species[k].molwt = c.parts[k].molwt;
+            species[k].nontrace = 1;
+            list.push_back(&species[k]);
+            for (SolverNode& n : net.nodes) n.C.push_back(c.parts[k].C);
+            if (std::strcmp(c.parts[k].name, "H2O") == 0) {
+                h2o_index = (int32_t)k;
+                water = c.parts[k].C;
+            } else {
+                sum += c.parts[k].C;
+            }
+        }
+        for (const Part& part : c.parts)
+            if (std::strcmp(part.name, "H2O") != 0) dry += part.C / std::max(sum, 1.0) / part.molwt;
+        dry += std::max(0.0, 1 - sum) / M_AIR;
+        const double kmol = (1 - water) * dry + water / M_W;
+        const double expected = P / (R * T * kmol);
+        net.species = (int)list.size();
+        const ListedSpecies listed(list.data(), (int)list.size());
+        network_densities(&net);
+        const double rho = net.nodes[0].rho;
+        EXPECT_NEAR(rho, expected, 1e-12 * expected);
+        densities.push_back(rho);
+        for (size_t j = 0; j + 1 < densities.size(); j++)
+            if (std::strcmp(cases[j].what, c.same_as) == 0)
+                EXPECT_NEAR(rho, densities[j], c.within * densities[j]) << "against " << c.same_as;
+        // Water vapour weighs wherever it is simulated: 1 % more of it, about 0.6 % lighter air.
+        if (h2o_index >= 0) {
+            net.nodes[0].C[(size_t)h2o_index] += 0.01;
+            network_densities(&net);
+            EXPECT_LT(net.nodes[0].rho, rho * (1 - 0.005));
+        }
+    }
     h2o_index = kept_h2o;
 }
 
