@@ -736,7 +736,9 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
 // Helium poured into random door networks: where a door's temperature and helium differences
 // nearly cancel, its exchange grows with the root of the density difference on either side of zero
 // and the passes of a step meet a kink there. At most 1 % of a run's steps reach the limit of
-// passes, and a limit of 60 passes gives the same results as one of 20.
+// passes, and a limit of 60 passes gives the same results as one of 20. Not covered: a step where
+// two doors sit at their kinks at once (x5 at 900 s network 13, x20 at 900 s network 9, x1 at
+// 1800 s network 27) still reaches the limit.
 TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
     const Gas he{"He", 1, 4.0026, 0};
     const struct {
