@@ -68,6 +68,7 @@ struct Seen {
     bool stayed_open = false;        // still open after the leaving step
     std::string shown;               // the field's text after the leaving step
     int focus_id = 0;                // control that had the focus then
+    std::string made;                // for a dialog OK leaves open: what OK made
 };
 
 // Opens the dialog with `open` (which returns when it has ended), the queued actions run on it
@@ -96,9 +97,9 @@ inline std::vector<std::string> boxes_of(const std::function<void()>& open) {
 
 // Opens the dialog with `open` (which returns when it has ended) and in it: `prepare` (may be
 // null), the field `id` entered with its text selected, `typed` typed, then left by `how` (OK is
-// the button `ok`).
+// the button `ok`). With `made`, for a dialog OK leaves open, what OK made is read at the end.
 inline Seen run(const std::function<void()>& open, const Step& prepare, int id, const char* typed, Leave how,
-                int ok = IDOK) {
+                int ok = IDOK, const std::function<std::string()>& made = nullptr) {
     Seen seen;
     dialog_actions().clear();
     if (prepare) dialog_actions().push_back(prepare);
@@ -130,12 +131,13 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
                 break;
         }
     });
-    dialog_actions().push_back([&seen, id](HWND d) {
+    dialog_actions().push_back([&seen, id, made](HWND d) {
         seen.stayed_open = true;
         char text[64] = "";
         GetWindowTextA(field_in(d, id), text, sizeof text);
         seen.shown = text;
         seen.focus_id = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+        if (made) seen.made = made();
     });
     seen.boxes = boxes_of(open);
     return seen;
@@ -161,12 +163,15 @@ struct AfterSeen {
     bool selected = false;           // the field's whole text selected then
     std::string shown;               // the field's text then
     bool open_at_end = false;        // still open after the step that follows
+    std::string made;                // for a dialog OK leaves open: what OK made
 };
 
 // Opens the dialog with `open`; `prepare` (may be null), the field `id` entered, `typed` typed,
-// the field left by `how` (a click on `ok` as the user clicks), and then `then` with `good`.
+// the field left by `how` (a click on `ok` as the user clicks), and then `then` with `good`. With
+// `made`, for a dialog OK leaves open, what OK made is read at the end.
 inline AfterSeen run_after(const std::function<void()>& open, const Step& prepare, int id, const char* typed,
-                           Leave how, Then then, const char* good, int ok = IDOK) {
+                           Leave how, Then then, const char* good, int ok = IDOK,
+                           const std::function<std::string()>& made = nullptr) {
     AfterSeen seen;
     auto type = [](const char* text) {
         for (const char* k = text; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
@@ -223,7 +228,10 @@ inline AfterSeen run_after(const std::function<void()>& open, const Step& prepar
                 break;
         }
     });
-    steps.push_back([&seen](HWND) { seen.open_at_end = true; });
+    steps.push_back([&seen, made](HWND) {
+        seen.open_at_end = true;
+        if (made) seen.made = made();
+    });
     seen.boxes = boxes_of(open);
     return seen;
 }
@@ -258,20 +266,24 @@ struct FieldCase {
     // again, when there is a valid text).
     const char* good = nullptr;
     std::function<std::string()> stored;
+    // Set for a dialog that OK leaves open: what OK made, as the field shows the value it was made
+    // with ("" for nothing), read while the dialog is open.
+    std::function<std::string()> made;
 };
 
 // Every leaving for every case: Enter and OK give the one box and keep the dialog open with the
-// focus in the field, which shows what it held; Tab gives the one box; Esc and Cancel give none
-// and end the dialog.
+// focus in the field, which shows what it held, and make nothing; Tab gives the one box; Esc and
+// Cancel give none and end the dialog.
 inline void expect_one_box_each(const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases)
         for (Leave how : {Leave::Enter, Leave::Tab, Leave::Esc, Leave::Cancel, Leave::Ok}) {
             SCOPED_TRACE(std::string(c.dialog) + ", " + leave_name(how));
-            const Seen seen = run(c.open, c.prepare, c.id, c.typed, how, c.ok);
+            const Seen seen = run(c.open, c.prepare, c.id, c.typed, how, c.ok, c.made);
             const bool leaves =
                 how == Leave::Esc || how == Leave::Cancel || (how == Leave::Enter && c.enter_leaves);
             EXPECT_EQ(seen.boxes, leaves ? std::vector<std::string>{} : std::vector<std::string>{c.box});
             EXPECT_EQ(seen.stayed_open, !leaves);
+            EXPECT_EQ(seen.made, "");
             if (leaves) continue;
             EXPECT_NE(seen.shown, c.typed);
             if (how != Leave::Tab) {
@@ -282,8 +294,8 @@ inline void expect_one_box_each(const std::vector<FieldCase>& cases) {
 
 // A refusal by Enter, Tab or a click on OK, and what follows it: one box only; the dialog stays
 // with the focus in the field, its earlier text shown and selected; the next OK takes the
-// dialog's values, and a value typed after the refusal (straight away or after a click into the
-// field) is the one stored, by OK as by Enter.
+// dialog's values (or, for a dialog it leaves open, makes with them), and a value typed after the
+// refusal (straight away or after a click into the field) is the one stored, by OK as by Enter.
 inline void expect_refusal_answered(const std::vector<FieldCase>& cases) {
     struct Step2 {
         Leave how;
@@ -299,13 +311,18 @@ inline void expect_refusal_answered(const std::vector<FieldCase>& cases) {
         for (const Step2& step : steps) {
             if (!c.good && step.then != Then::OkAgain) continue;
             SCOPED_TRACE(std::string(c.dialog) + ", " + leave_name(step.how) + ", " + then_name(step.then));
-            const AfterSeen seen = run_after(c.open, c.prepare, c.id, c.typed, step.how, step.then, c.good, c.ok);
+            const AfterSeen seen =
+                run_after(c.open, c.prepare, c.id, c.typed, step.how, step.then, c.good, c.ok, c.made);
             EXPECT_EQ(seen.boxes, std::vector<std::string>{c.box});
             EXPECT_TRUE(seen.stayed_open);
             EXPECT_EQ(seen.focus_id, c.id);
             EXPECT_TRUE(seen.selected);
             EXPECT_EQ(seen.shown, seen.before);
-            EXPECT_FALSE(seen.open_at_end);
+            EXPECT_EQ(seen.open_at_end, (bool)c.made);
+            if (c.made) {
+                EXPECT_EQ(seen.made, step.then == Then::OkAgain ? seen.before : std::string(c.good));
+                continue;
+            }
             if (!c.good && !c.stored) continue;
             const std::string stored = c.stored ? c.stored() : reopened_text(c.open, c.id);
             EXPECT_EQ(stored, step.then == Then::OkAgain ? seen.before : std::string(c.good));

@@ -18,11 +18,12 @@
 
 #include <commctrl.h>
 
+#include "FieldKeys.h"
 #include "NoActivation.h"
 #include "OwnWindow.h"
+#include "VORODID.h"
 #include "WindowShot.h"
 #include "WindowSupport.h"
-#include "VORODID.h"
 #include "chart/ChartWnd.h"
 #include "core/MsgBox.h"
 #include "model/Jctns.h"
@@ -576,6 +577,34 @@ TEST_F(Dlg, ResultsDisplayShowsBothFlowsOfATwoWayDoor) {
     SendMessageA(dialog, WM_CLOSE, 0, 0);
     dialog = nullptr;
     EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// The contaminant plot run as the editor runs it, with the system's boxes (Plot Data is its OK,
+// Done its Cancel): a refused From or To date gives one box at Enter, Tab and Plot Data, keeps
+// the dialog with the field's text selected and plots nothing; the next Plot Data plots with the
+// date shown or the one typed.
+TEST_F(Dlg, FocusARefusedDateGivesOneBoxAndNoPlot) {
+    UnhookWindowsHookEx(quiet.hook);  // the dialog takes the focus as the program's does
+    quiet.hook = nullptr;
+    two_days();
+    auto open = [] {
+        DialogBoxParamA(module(), MAKEINTRESOURCEA(IDD_CTM_CHART), nullptr, CtmChartDlgProc, 0);
+    };
+    // The last day of the plot shown.
+    auto made = []() -> std::string {
+        if (!ctm_graph_window || !results_chart) return "";
+        const std::string dates = chart_text_list(results_chart, XRTN_HEADER).at(1);
+        return dates.substr(dates.rfind(' ') + 1);
+    };
+    field_keys::FieldCase word{
+        "From, a word", open, nullptr, IDC_PLOT_FROM, "abc", "Not a valid date: \"abc\"", IDC_PLOT_DATA};
+    word.made = made;
+    field_keys::FieldCase late{
+        "To, Jan09", open, nullptr, IDC_PLOT_TO, "Jan09", "Date not in range: Jan01 to Jan02", IDC_PLOT_DATA};
+    late.made = made;
+    field_keys::expect_one_box_each({word, late});
+    late.good = "Jan02";
+    field_keys::expect_refusal_answered({late});
 }
 
 // The item under the cursor is the one a plot dialog starts with.
