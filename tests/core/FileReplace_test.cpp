@@ -756,7 +756,8 @@ TEST_F(SetCommit, ALinkSwappedInAtAScratchNameIsNeverPutInPlace) {
         int committed = 0, refused = 0, last = 0, swaps = 0;
         {
             ScratchSwapper racer(dir.path.string(), name, victim);
-            for (int k = 1; k <= rounds; k++) {
+            // Past the rounds only until a commit has gone through between the racer's swaps.
+            for (int k = 1; k <= 10 * rounds && (k <= rounds || committed == 0); k++) {
                 int result = -1;
                 std::string said;
                 if (single) {

@@ -208,6 +208,7 @@ TEST_F(RunFiles, ALogThatCannotBeWrittenIsSaidAndTheResultsAreKept) {
 struct RunSet : RunFiles {
     std::map<std::string, std::string> before;
     std::string next;
+    void entries_in_the_way(const std::vector<std::string>& names);
     void earlier() {
         replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
         replace(house::NO_CONTROL_NODES, REPORT_NODES);
@@ -628,7 +629,7 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
 // system's removal takes that file, it is never removed, opened nor written through. The run is
 // refused naming the entry and what it is (a log that cannot be written only said, the results
 // kept), and every earlier file stays byte for byte.
-TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
+void RunSet::entries_in_the_way(const std::vector<std::string>& names) {
     earlier();
     TempDir outside;
     const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
@@ -636,10 +637,7 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
     // took for the name itself).
     enum Make { LINK, DANGLING, FIFO, CASED };
     const char* const made_said[] = {"a link", "a link", "a FIFO", "a link"};
-    for (const std::string name :
-         {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock",
-          "house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp", "house.commit",
-          "house.commit.tmp"})
+    for (const std::string& name : names)
         for (Make make : {LINK, DANGLING, FIFO, CASED}) {
             SCOPED_TRACE(name + " " + made_said[make] + (make == DANGLING ? " leading nowhere" : "") +
                          (make == CASED ? " in capitals" : ""));
@@ -679,6 +677,16 @@ TEST_F(RunSet, AnEntryInTheWayAtARunsOwnNameIsNamedAndKept) {
                     EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
             }
         }
+}
+
+TEST_F(RunSet, AnEntryInTheWayAtARunsScratchOrLockIsNamedAndKept) {
+    entries_in_the_way(
+        {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock"});
+}
+
+TEST_F(RunSet, AnEntryInTheWayAtARunsAsideOrJournalNameIsNamedAndKept) {
+    entries_in_the_way({"house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp",
+                        "house.commit", "house.commit.tmp"});
 }
 
 // A racer swaps the scratch of the results or of the restart file between the file the run writes
