@@ -94,7 +94,7 @@ stop_wineserver() {
 # focus, the foreground, the pointer): each lane is an Xvfb display of its own with a copy of the
 # prefix `$2` and a Wine server of its own, so the focus entries of different lanes run side by
 # side. Writes to the folder `$3` a file per lane (DISPLAY and WINEPREFIX, for cmake/wine-run.sh)
-# and lanes.json, the resource spec for ctest, and exports VORODID_FOCUS_LANES. Run after
+# and lanes.json, the lanes as ctest's resources, and exports VORODID_FOCUS_LANES. Run after
 # start_wineserver has made the prefix.
 FOCUS_LANE_PIDS=""
 FOCUS_LANE_PREFIXES=""
