@@ -585,8 +585,9 @@ std::vector<double> between(const Bracket& low, const Bracket& high) {
 // moves that best cancels the difference they leave (Anderson's multisecant update), so that
 // modes the doors make stiff settle in few passes too. Past BRACKET_AFTER passes a step with a
 // pass on each side of its best (differences that point against each other) searches between
-// them instead (again from the search's best pass where it stalls): a two-way door's exchange has
-// a kink at equal densities that those moves from one side miss. The first pass takes the
+// them instead (again from the search's best pass where it stalls), having sought such a pass
+// along its best pass's difference where it has none: a two-way door's exchange has a kink at
+// equal densities that those moves from one side miss. The first pass takes the
 // densities of the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
@@ -635,6 +636,10 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     Bracket best, across;
     Bracket low, high;
     std::vector<double> direction;
+    // How far the search moves the difference beside its direction, and how far a step without a
+    // bracket moves along its best pass's difference.
+    double spread = relax, reach = 0;
+    std::vector<double> beside_before;
     int kept = 0;  // the end the last two passes replaced: 1 low, -1 high, 0 none
     std::vector<Bracket> searched;
     size_t from = 0;  // 1 + the search's pass that the bracket began from, 0 the first bracket
@@ -648,6 +653,8 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
         high = b;
         high.f = dot(high.off, direction);
         kept = 0;
+        spread = relax;
+        beside_before.clear();
         rho = between(low, high);
     };
     for (int pass = 1;; pass++) {
@@ -683,6 +690,13 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
                 bracket(best, across);
                 continue;
             }
+            // Without such a pass, one is sought along the best pass's difference, twice as far each
+            // pass.
+            if (pass >= BRACKET_AFTER) {
+                reach = reach > 0 ? std::min(2 * reach, 64 * relax) : 2 * relax;
+                for (size_t i = 0; i < nn; i++) rho[i] = best.rho[i] + reach * best.off[i];
+                continue;
+            }
         } else {
             // A search that has not bettered its best pass nor the step's for three passes
             // brackets again from its best, once from each.
@@ -711,10 +725,22 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
                 if (kept == -1) low.f /= 2;
                 kept = -1;
             }
-            // The difference across the direction moves both ends, relaxed.
+            // The difference beside the direction moves both ends, by a factor that the last two
+            // passes' differences beside it scale as a secant does: less where they turn against
+            // each other (a second door's kink repels relaxed moves), more where they hardly
+            // change.
             const double along = f / dot(direction, direction);
+            std::vector<double> beside(nn), turned(nn);
+            for (size_t i = 0; i < nn; i++) beside[i] = off[i] - along * direction[i];
+            if (!beside_before.empty()) {
+                for (size_t i = 0; i < nn; i++) turned[i] = beside_before[i] - beside[i];
+                const double by = dot(beside_before, turned);
+                if (by > 0)
+                    spread = std::min(4 * relax, std::max(relax / 1024, spread * dot(beside_before, beside_before) / by));
+            }
+            beside_before = beside;
             for (size_t i = 0; i < nn; i++) {
-                const double across_by = relax * (off[i] - along * direction[i]);
+                const double across_by = spread * beside[i];
                 low.rho[i] += across_by;
                 high.rho[i] += across_by;
             }

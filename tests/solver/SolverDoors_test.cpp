@@ -736,15 +736,15 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
 // Helium poured into random door networks: where a door's temperature and helium differences
 // nearly cancel, its exchange grows with the root of the density difference on either side of zero
 // and the passes of a step meet a kink there. At most 1 % of a run's steps reach the limit of
-// passes, and a limit of 60 passes gives the same results as one of 20. Not covered: a step where
-// two doors sit at their kinks at once (x5 at 900 s network 13, x20 at 900 s network 9, x1 at
-// 1800 s network 27) still reaches the limit.
+// passes, and a limit of 60 passes gives the same results as one of 20, also where two doors sit
+// at their kinks in one step (x5 at 900 s network 13, x20 at 900 s network 9). Not covered: x5 at
+// 1800 s network 13, whose first step still reaches the limit.
 TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
     const Gas he{"He", 1, 4.0026, 0};
     const struct {
         double scale;  // of the builder's sources
         int32_t step;
-    } cases[] = {{1, 300}, {1, 450}, {5, 450}, {20, 450}, {1, 900}, {1, 3600}};
+    } cases[] = {{1, 300}, {1, 450}, {5, 450}, {20, 450}, {1, 900}, {5, 900}, {20, 900}, {1, 1800}, {1, 3600}};
     for (const auto& c : cases)
         for (unsigned seed = 1; seed <= 41; seed++) {
             SCOPED_TRACE(format("helium x%g, %d s, network %u", c.scale, (int)c.step, seed));
