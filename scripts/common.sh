@@ -71,7 +71,8 @@ stop_display() {
     XVFB_PID=""
 }
 
-# One persistent Wine server for the whole run, in the given prefix (created when new).
+# One persistent Wine server for the whole run, in the given prefix (created when new), its
+# desktop held by the keeper program `$2` (see hold_desktop).
 start_wineserver() {
     export WINEPREFIX="$PWD/$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     if [ ! -d "$WINEPREFIX" ]; then
@@ -84,6 +85,16 @@ start_wineserver() {
     # Start Wine's own services here, so that no test program starts them: they would
     # inherit its output and keep ctest waiting.
     wineboot >/dev/null 2>&1 || true
+    hold_desktop "$2"
+}
+
+# Starts the desktop keeper `$1` (tests/DesktopKeeper.cpp) on the Wine server of WINEPREFIX. Wine
+# starts the desktop's process (explorer) for the first program that wants the desktop window, and
+# that process holds the program's stderr until no program is left on the desktop: a test that
+# started it kept ctest waiting until every other test on the server had ended (minutes). The
+# keeper has it started here with no output and stays on the desktop until the server is stopped.
+hold_desktop() {
+    wine "$1" </dev/null >/dev/null 2>&1 || echo "the desktop keeper $1 did not start in $WINEPREFIX" >&2
 }
 
 stop_wineserver() {
@@ -94,12 +105,13 @@ stop_wineserver() {
 # focus, the foreground, the pointer): each lane is an Xvfb display of its own with a copy of the
 # prefix `$2` and a Wine server of its own, so the focus entries of different lanes run side by
 # side. Writes to the folder `$3` a file per lane (DISPLAY and WINEPREFIX, for cmake/wine-run.sh)
-# and lanes.json, the lanes as ctest's resources, and exports VORODID_FOCUS_LANES. Run after
-# start_wineserver has made the prefix.
+# and lanes.json, the lanes as ctest's resources, and exports VORODID_FOCUS_LANES. Each lane's
+# desktop is held by the keeper program `$4` (see hold_desktop). Run after start_wineserver has
+# made the prefix.
 FOCUS_LANE_PIDS=""
 FOCUS_LANE_PREFIXES=""
 start_focus_lanes() {
-    local count=$1 prefix="$PWD/$2" dir="$PWD/$3" i n ids=""
+    local count=$1 prefix="$PWD/$2" dir="$PWD/$3" keeper=$4 i n ids=""
     rm -rf "$dir"
     mkdir -p "$dir"
     for i in $(seq 1 "$count"); do
@@ -127,6 +139,7 @@ start_focus_lanes() {
             export WINEPREFIX="$lane_prefix" DISPLAY="$display"
             wineserver -p >/dev/null 2>&1 || true
             wineboot >/dev/null 2>&1 || true
+            hold_desktop "$keeper"
         )
         printf 'DISPLAY=%s\nWINEPREFIX=%s\n' "$display" "$lane_prefix" >"$dir/lane$i.env"
         ids="$ids${ids:+,}{\"id\": \"lane$i\", \"slots\": 1}"
