@@ -254,4 +254,13 @@ TEST_F(DaySchDlg, WeekPlotHalvesShareOneRange) {
     week_schedule_edit(nullptr, w);
 }
 
+// The Day Schedule dialog run modally: a refused time or value gives one box at Enter, Tab and
+// OK and none at Esc or Cancel, and the next OK makes the schedule.
+TEST_F(DaySchDlg, FocusOneActionGivesOneBox) {
+    expect_one_box_each([] { day_schedule_new(nullptr); }, IDC_DAY_NAME, "office",
+                        {"day, value", IDC_DAY_VALUE, "abc", "Not a valid number: \"abc\""},
+                        {"day, minutes, no name", IDC_DAY_MINUTES, "x", "Not a valid number: \"x\""},
+                        day_schedule_list);
+}
+
 }  // namespace

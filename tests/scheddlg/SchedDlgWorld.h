@@ -1,7 +1,14 @@
 // The schedule dialogs on their real templates and procedures, driven by scripts through the
-// element dialog runners (ElemDlgWorld), with levels and zones for the occupancy dialog.
+// element dialog runners (ElemDlgWorld), with levels and zones for the occupancy dialog; and run
+// modally with the system's boxes, for a refusal's boxes.
 #pragma once
+#include "FieldKeys.h"
 #include "elemdlg/ElemDlgWorld.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "model/Levelw.h"
 #include "model/Occupants.h"
 #include "model/Zones.h"
@@ -99,5 +106,39 @@ struct SchedDlgWorld : ElemDlgWorld {
         type(d, hours_id, h);
         type(d, hours_id + 1, m);
         type(d, hours_id + 2, s);
+    }
+    // A word typed into a field of a schedule dialog, and the box it gives.
+    struct Refusal {
+        const char* what;
+        int id;
+        const char* typed;
+        std::string box;
+    };
+    // The schedule dialog `open` runs, modally with the system's boxes: `named` (with `name` typed
+    // in the field `name_id`) and `unnamed` give one box at Enter, Tab and OK (not the name's box
+    // after it) and none at Esc or Cancel, and make nothing; after the named refusal the next OK
+    // makes the schedule, each under a name of its own. The dialog stores into `list`.
+    template <class Schedule>
+    static void expect_one_box_each(const std::function<void()>& open, int name_id, const char* name,
+                                    const Refusal& named, const Refusal& unnamed, Schedule* const& list) {
+        auto made = [&list] {
+            int n = 0;
+            for (Schedule* s = list; s; s = s->next) n++;
+            return n;
+        };
+        elemdlg::scripted_dialogs_end();
+        auto name_typed = [name_id, name](HWND d) { SetDlgItemTextA(d, name_id, name); };
+        field_keys::expect_one_box_each({
+            {named.what, open, name_typed, named.id, named.typed, named.box},
+            {unnamed.what, open, nullptr, unnamed.id, unnamed.typed, unnamed.box},
+        });
+        EXPECT_EQ(made(), 0);
+        auto numbered = [name_id, name, n = std::make_shared<int>(0)](HWND d) {
+            SetDlgItemTextA(d, name_id, (name + std::to_string(++*n)).c_str());
+        };
+        field_keys::expect_refusal_answered({{named.what, open, numbered, named.id, named.typed, named.box}});
+        // Three refusals (Enter, Tab, OK), each followed by OK.
+        EXPECT_EQ(made(), 3);
+        elemdlg::scripted_dialogs_begin();
     }
 };

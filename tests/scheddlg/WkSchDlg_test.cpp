@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "SchedDlgWorld.h"
@@ -221,41 +220,13 @@ TEST_F(OccupancyDlg, PointsZonesLevelsAndLocations) {
     EXPECT_EQ(s->zones[1], nullptr);
 }
 
-// The Day Schedule and Occupancy Day Schedule dialogs run modally with the system's boxes: a
-// refused time, value or location gives one box at Enter, Tab and OK (not the name's box after
-// it) and none at Esc or Cancel.
+// The Occupancy Day Schedule dialog run modally: a refused time or location gives one box at
+// Enter, Tab and OK and none at Esc or Cancel, and the next OK makes the schedule.
 TEST_F(OccupancyDlg, FocusOneActionGivesOneBox) {
-    elemdlg::scripted_dialogs_end();
-    auto day = [] { day_schedule_new(nullptr); };
-    auto occupancy = [] { occupancy_schedule_new(nullptr); };
-    field_keys::expect_one_box_each({
-        {"day, value", day, [](HWND d) { SetDlgItemTextA(d, IDC_DAY_NAME, "office"); }, IDC_DAY_VALUE, "abc",
-         "Not a valid number: \"abc\""},
-        {"day, minutes, no name", day, nullptr, IDC_DAY_MINUTES, "x", "Not a valid number: \"x\""},
-        {"occupancy, hours", occupancy, [](HWND d) { SetDlgItemTextA(d, IDC_OCS_NAME, "visit"); },
-         IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
-        {"occupancy, x, no name", occupancy, nullptr, IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
-    });
-    EXPECT_EQ(day_schedule_list, nullptr);
-    EXPECT_EQ(occupancy_schedule_list, nullptr);
-    // After a refusal the next OK makes the schedule, each under a name of its own.
-    auto named = [](int id, const char* base) {
-        return [id, base, n = std::make_shared<int>(0)](HWND d) {
-            SetDlgItemTextA(d, id, (base + std::to_string(++*n)).c_str());
-        };
-    };
-    field_keys::expect_refusal_answered({
-        {"day, value", day, named(IDC_DAY_NAME, "office"), IDC_DAY_VALUE, "abc", "Not a valid number: \"abc\""},
-        {"occupancy, hours", occupancy, named(IDC_OCS_NAME, "visit"), IDC_OCS_HOURS, "24",
-         "Time too late; > 23:59:59"},
-    });
-    // Three refusals (Enter, Tab, OK), each followed by OK.
-    int days = 0, visits = 0;
-    for (DaySchedule* s = day_schedule_list; s; s = s->next) days++;
-    for (OccupancySchedule* s = occupancy_schedule_list; s; s = s->next) visits++;
-    EXPECT_EQ(days, 3);
-    EXPECT_EQ(visits, 3);
-    elemdlg::scripted_dialogs_begin();
+    expect_one_box_each([] { occupancy_schedule_new(nullptr); }, IDC_OCS_NAME, "visit",
+                        {"occupancy, hours", IDC_OCS_HOURS, "24", "Time too late; > 23:59:59"},
+                        {"occupancy, x, no name", IDC_OCS_X, "abc", "Not a valid number: \"abc\""},
+                        occupancy_schedule_list);
 }
 
 }  // namespace

@@ -371,44 +371,75 @@ TEST_F(SpcsDlg, LibraryModeMakesLibrarySpecies) {
     EXPECT_EQ(species_list, nullptr);
 }
 
-// The dialog run modally with the system's boxes: a word typed where a number belongs gives one
-// box at Enter, Tab and OK (not "Empty name not permitted" after it, nor the warning about
-// emission rates) and none at Esc or Cancel. The warning comes once, at the OK that stores a
-// changed molecular weight, and not at Esc.
-TEST_F(SpcsDlg, FocusOneActionGivesOneBox) {
-    Species* gas = make("gas");
-    gas->molwt = 44;
-    elemdlg::scripted_dialogs_end();
+// Species Properties run modally with the system's boxes, beside a species "gas" of molecular
+// weight 44: a word typed where a number belongs gives one box at Enter, Tab and OK (not "Empty
+// name not permitted" after it, nor the warning about emission rates) and none at Esc or Cancel.
+struct SpcsDlgModal : SpcsDlg {
+    Species* gas = nullptr;
     const std::string refused = "Not a valid number: \"abc\"";
+    void SetUp() override {
+        SpcsDlg::SetUp();
+        gas = make("gas");
+        gas->molwt = 44;
+        elemdlg::scripted_dialogs_end();
+    }
+    void TearDown() override {
+        elemdlg::scripted_dialogs_begin();
+        SpcsDlg::TearDown();
+    }
+    // The word in the field `id` of a new species, named so that no name's box follows.
+    field_keys::FieldCase in_new_species(const char* what, int id) const {
+        auto named = [](HWND d) { SetDlgItemTextA(d, IDC_SP_NAME, "named"); };
+        return {what, [] { species_new(nullptr); }, named, id, "abc", refused};
+    }
+    // Opens Species Properties on gas.
+    std::function<void()> edit_gas() const {
+        Species* sp = gas;
+        return [sp] { species_edit(nullptr, sp); };
+    }
+    // The word in the field `id` of gas.
+    field_keys::FieldCase in_gas(const char* what, int id) const {
+        return {what, edit_gas(), nullptr, id, "abc", refused};
+    }
+    // No species made, and gas's molecular weight kept.
+    void expect_gas_alone() const {
+        EXPECT_EQ(species_list, gas);
+        EXPECT_EQ(gas->next, nullptr);
+        EXPECT_FLOAT_EQ(gas->molwt, 44.0f);
+    }
+};
+
+// The molecular weight: a word gives its one box; the warning comes once, at the OK that stores a
+// changed molecular weight, and not at Esc.
+TEST_F(SpcsDlgModal, FocusOneActionOnTheMolecularWeightGivesOneBox) {
     field_keys::expect_one_box_each({
-        {"new species, molecular weight", [] { species_new(nullptr); },
-         [](HWND d) { SetDlgItemTextA(d, IDC_SP_NAME, "named"); }, IDC_SP_MOLWT, "abc", refused},
-        {"new species, diffusivity", [] { species_new(nullptr); },
-         [](HWND d) { SetDlgItemTextA(d, IDC_SP_NAME, "named"); }, IDC_SP_DIFF, "abc", refused},
-        {"species edited, molecular weight", [gas] { species_edit(nullptr, gas); }, nullptr, IDC_SP_MOLWT,
-         "abc", refused},
+        in_new_species("new species, molecular weight", IDC_SP_MOLWT),
+        in_gas("species edited, molecular weight", IDC_SP_MOLWT),
     });
-    EXPECT_EQ(species_list, gas);
-    EXPECT_EQ(gas->next, nullptr);
-    EXPECT_FLOAT_EQ(gas->molwt, 44.0f);
-    // After a refusal the next OK closes, and a value typed then is the one stored.
-    field_keys::FieldCase diffusivity{"species edited, diffusivity", [gas] { species_edit(nullptr, gas); },
-                                      nullptr, IDC_SP_DIFF, "abc", refused};
-    diffusivity.good = "3e-05";
-    field_keys::expect_refusal_answered({diffusivity});
-    EXPECT_EQ(gas->next, nullptr);
-    EXPECT_FLOAT_EQ(gas->molwt, 44.0f);
+    expect_gas_alone();
     const std::string warning = "Warning: Modifying contaminant properties";
     for (field_keys::Leave how : {field_keys::Leave::Esc, field_keys::Leave::Enter}) {
         SCOPED_TRACE(field_keys::leave_name(how));
-        const field_keys::Seen seen =
-            field_keys::run([gas] { species_edit(nullptr, gas); }, nullptr, IDC_SP_MOLWT, "50", how);
+        const field_keys::Seen seen = field_keys::run(edit_gas(), nullptr, IDC_SP_MOLWT, "50", how);
         ASSERT_EQ(seen.boxes.size(), how == field_keys::Leave::Enter ? 1u : 0u);
         if (!seen.boxes.empty()) EXPECT_EQ(seen.boxes[0].substr(0, warning.size()), warning);
         EXPECT_FALSE(seen.stayed_open);
         EXPECT_FLOAT_EQ(gas->molwt, how == field_keys::Leave::Enter ? 50.0f : 44.0f);
     }
-    elemdlg::scripted_dialogs_begin();
+}
+
+// The diffusivity: a word gives its one box.
+TEST_F(SpcsDlgModal, FocusOneActionOnTheDiffusivityGivesOneBox) {
+    field_keys::expect_one_box_each({in_new_species("new species, diffusivity", IDC_SP_DIFF)});
+    expect_gas_alone();
+}
+
+// After a refused diffusivity the next OK closes, and a value typed then is the one stored.
+TEST_F(SpcsDlgModal, FocusADiffusivityTypedAfterARefusalIsStored) {
+    field_keys::FieldCase diffusivity = in_gas("species edited, diffusivity", IDC_SP_DIFF);
+    diffusivity.good = "3e-05";
+    field_keys::expect_refusal_answered({diffusivity});
+    expect_gas_alone();
 }
 
 }  // namespace
