@@ -641,6 +641,7 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     double spread = relax, reach = 0;
     std::vector<double> beside_before;
     int kept = 0;  // the end the last two passes replaced: 1 low, -1 high, 0 none
+    int same = 0;  // passes running that replaced that end
     std::vector<Bracket> searched;
     size_t from = 0;  // 1 + the search's pass that the bracket began from, 0 the first bracket
     // A bracket between a pass and one whose difference points against its difference: the
@@ -653,6 +654,7 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
         high = b;
         high.f = dot(high.off, direction);
         kept = 0;
+        same = 0;
         spread = relax;
         beside_before.clear();
         rho = between(low, high);
@@ -699,12 +701,14 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             }
         } else {
             // A search that has not bettered its best pass nor the step's for three passes
-            // brackets again from its best, once from each.
+            // brackets again from its best, once from each; so does one that has replaced the same
+            // end three times running (its moves beside the direction have carried the other end's
+            // sign away).
             searched.push_back({rho, off, worst, 0});
             size_t b = 0, a = searched.size();
             for (size_t k = 1; k < searched.size(); k++)
                 if (searched[k].worst < searched[b].worst) b = k;
-            if (searched.size() - b > 3 && worst >= best.worst && from != b + 1)
+            if ((searched.size() - b > 3 && worst >= best.worst && from != b + 1) || same >= 3)
                 for (size_t k = 0; k < searched.size(); k++)
                     if (dot(searched[k].off, searched[b].off) < 0 &&
                         (a == searched.size() || searched[k].worst < searched[a].worst))
@@ -717,10 +721,12 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             // Illinois' rule: the end of the same sign gives way; an end kept twice counts half.
             const double f = dot(off, direction);
             if ((f > 0) == (low.f > 0)) {
+                same = kept == 1 ? same + 1 : 1;
                 low = {rho, off, worst, f};
                 if (kept == 1) high.f /= 2;
                 kept = 1;
             } else {
+                same = kept == -1 ? same + 1 : 1;
                 high = {rho, off, worst, f};
                 if (kept == -1) low.f /= 2;
                 kept = -1;

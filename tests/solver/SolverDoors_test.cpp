@@ -733,22 +733,17 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
     }
 }
 
-// Helium poured into random door networks: where a door's temperature and helium differences
-// nearly cancel, its exchange grows with the root of the density difference on either side of zero
-// and the passes of a step meet a kink there. At most 1 % of a run's steps reach the limit of
-// passes, and a limit of 60 passes gives the same results as one of 20, also where two doors sit
-// at their kinks in one step (x5 at 900 s network 13, x20 at 900 s network 9). Not covered: x5 at
-// 1800 s network 13, whose first step still reaches the limit.
-TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
+// Helium poured into the random door networks, its sources `scale` times as strong, in steps of
+// 5 minutes to an hour: where a door's temperature and helium differences nearly cancel, its
+// exchange grows with the root of the density difference on either side of zero and the passes of
+// a step meet a kink there, in some steps at two doors at once. At most 1 % of a run's steps reach
+// the limit of passes, and a limit of 60 passes gives the same results as one of 20.
+void expect_helium_settles(TempDir& dir, double scale) {
     const Gas he{"He", 1, 4.0026, 0};
-    const struct {
-        double scale;  // of the builder's sources
-        int32_t step;
-    } cases[] = {{1, 300}, {1, 450}, {5, 450}, {20, 450}, {1, 900}, {5, 900}, {20, 900}, {1, 1800}, {1, 3600}};
-    for (const auto& c : cases)
+    for (int32_t step : {300, 450, 900, 1800, 3600})
         for (unsigned seed = 1; seed <= 41; seed++) {
-            SCOPED_TRACE(format("helium x%g, %d s, network %u", c.scale, (int)c.step, seed));
-            Building b = random_doors(seed, c.step, he, c.scale);
+            SCOPED_TRACE(format("helium x%g, %d s, network %u", scale, (int)step, seed));
+            Building b = random_doors(seed, step, he, scale);
             const int64_t s0 = solver_weighed_steps;
             const Written w = run(dir, b);
             ASSERT_EQ(w.code, 0) << w.log;
@@ -762,6 +757,12 @@ TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
             EXPECT_EQ(more.flows, w.flows);
         }
 }
+
+TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 1); }
+
+TEST_F(DoorRuns, HeliumFiveTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 5); }
+
+TEST_F(DoorRuns, HeliumTwentyTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 20); }
 
 // Doors between two rooms over 6 h, two-way throughout or switching from one-way to two-way within
 // the first step: the error of the concentrations against a run of 15-s steps falls in proportion
