@@ -679,14 +679,24 @@ void RunSet::entries_in_the_way(const std::vector<std::string>& names) {
         }
 }
 
-TEST_F(RunSet, AnEntryInTheWayAtARunsScratchOrLockIsNamedAndKept) {
-    entries_in_the_way(
-        {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp", "house.log.tmp", "house.lock"});
+TEST_F(RunSet, AnEntryInTheWayAtAResultsScratchIsNamedAndKept) {
+    entries_in_the_way({"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp"});
 }
 
-TEST_F(RunSet, AnEntryInTheWayAtARunsAsideOrJournalNameIsNamedAndKept) {
-    entries_in_the_way({"house.sim.old.tmp", "house.rst.old.tmp", "house.ebw.old.tmp", "house.bal.old.tmp",
-                        "house.commit", "house.commit.tmp"});
+TEST_F(RunSet, AnEntryInTheWayAtTheExposuresOrLogsScratchOrTheLockIsNamedAndKept) {
+    entries_in_the_way({"house.ebw.tmp", "house.log.tmp", "house.lock"});
+}
+
+TEST_F(RunSet, AnEntryInTheWayAtTheResultsOrRestartsAsideNameIsNamedAndKept) {
+    entries_in_the_way({"house.sim.old.tmp", "house.rst.old.tmp"});
+}
+
+TEST_F(RunSet, AnEntryInTheWayAtTheExposuresOrBalancesAsideNameIsNamedAndKept) {
+    entries_in_the_way({"house.ebw.old.tmp", "house.bal.old.tmp"});
+}
+
+TEST_F(RunSet, AnEntryInTheWayAtTheJournalOrItsScratchIsNamedAndKept) {
+    entries_in_the_way({"house.commit", "house.commit.tmp"});
 }
 
 // A racer swaps the scratch of the results or of the restart file between the file the run writes
