@@ -693,10 +693,11 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
                 continue;
             }
             // Without such a pass, one is sought along the best pass's difference, twice as far each
-            // pass.
+            // pass, no node's density moved by more than a quarter.
             if (pass >= BRACKET_AFTER) {
                 reach = reach > 0 ? std::min(2 * reach, 64 * relax) : 2 * relax;
-                for (size_t i = 0; i < nn; i++) rho[i] = best.rho[i] + reach * best.off[i];
+                const double by = std::min(reach, 0.25 / best.worst);
+                for (size_t i = 0; i < nn; i++) rho[i] = best.rho[i] + by * best.off[i];
                 continue;
             }
         } else {
