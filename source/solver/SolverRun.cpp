@@ -640,8 +640,7 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     // bracket moves along its best pass's difference.
     double spread = relax, reach = 0;
     std::vector<double> beside_before;
-    int kept = 0;  // the end the last two passes replaced: 1 low, -1 high, 0 none
-    int same = 0;  // passes running that replaced that end
+    int kept = 0;  // the end the last passes replaced, as many times running: + low, - high, 0 none
     std::vector<Bracket> searched;
     size_t from = 0;  // 1 + the search's pass that the bracket began from, 0 the first bracket
     // A bracket between a pass and one whose difference points against its difference: the
@@ -654,7 +653,6 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
         high = b;
         high.f = dot(high.off, direction);
         kept = 0;
-        same = 0;
         spread = relax;
         beside_before.clear();
         rho = between(low, high);
@@ -709,7 +707,7 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             size_t b = 0, a = searched.size();
             for (size_t k = 1; k < searched.size(); k++)
                 if (searched[k].worst < searched[b].worst) b = k;
-            if ((searched.size() - b > 3 && worst >= best.worst && from != b + 1) || same >= 3)
+            if ((searched.size() - b > 3 && worst >= best.worst && from != b + 1) || std::abs(kept) >= 3)
                 for (size_t k = 0; k < searched.size(); k++)
                     if (dot(searched[k].off, searched[b].off) < 0 &&
                         (a == searched.size() || searched[k].worst < searched[a].worst))
@@ -722,15 +720,13 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             // Illinois' rule: the end of the same sign gives way; an end kept twice counts half.
             const double f = dot(off, direction);
             if ((f > 0) == (low.f > 0)) {
-                same = kept == 1 ? same + 1 : 1;
                 low = {rho, off, worst, f};
-                if (kept == 1) high.f /= 2;
-                kept = 1;
+                if (kept > 0) high.f /= 2;
+                kept = kept > 0 ? kept + 1 : 1;
             } else {
-                same = kept == -1 ? same + 1 : 1;
                 high = {rho, off, worst, f};
-                if (kept == -1) low.f /= 2;
-                kept = -1;
+                if (kept < 0) low.f /= 2;
+                kept = kept < 0 ? kept - 1 : -1;
             }
             // The difference beside the direction moves both ends, by a factor that the last two
             // passes' differences beside it scale as a secant does: less where they turn against
@@ -742,8 +738,10 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             if (!beside_before.empty()) {
                 for (size_t i = 0; i < nn; i++) turned[i] = beside_before[i] - beside[i];
                 const double by = dot(beside_before, turned);
-                if (by > 0)
-                    spread = std::min(4 * relax, std::max(relax / 1024, spread * dot(beside_before, beside_before) / by));
+                if (by > 0) {
+                    const double scaled = spread * dot(beside_before, beside_before) / by;
+                    spread = std::min(4 * relax, std::max(relax / 1024, scaled));
+                }
             }
             beside_before = beside;
             for (size_t i = 0; i < nn; i++) {

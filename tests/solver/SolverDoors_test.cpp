@@ -758,7 +758,9 @@ void expect_helium_settles(TempDir& dir, double scale) {
         }
 }
 
-TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 1); }
+TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
+    expect_helium_settles(dir, 1);
+}
 
 TEST_F(DoorRuns, HeliumFiveTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 5); }
 
