@@ -40,7 +40,7 @@ jobs_setting() {
         return 0
     fi
     if ! [[ "$JOBS" =~ ^0*[1-9][0-9]{0,5}$ ]]; then
-        echo "JOBS must be a positive whole number (the parallel jobs of the build and the tests), not '$JOBS'" >&2
+        echo "JOBS must be a positive whole number from 1 to 999999 (the parallel jobs of the build and the tests), not '$JOBS'" >&2
         exit 2
     fi
     echo "$((10#$JOBS))"
