@@ -421,8 +421,8 @@ extern int32_t solver_dense_limit;
 extern bool solver_airflow_reuse;
 extern int64_t solver_airflow_reused;
 // The contaminant steps whose air weighs its species and whose density varies during the step
-// (tsdens) since the program started, and their passes (each an airflow solution and a
-// contaminant step).
-extern int64_t solver_weighed_steps, solver_weighed_passes;
+// (tsdens) since the program started, their passes (each an airflow solution and a contaminant
+// step) and how many of them were split.
+extern int64_t solver_weighed_steps, solver_weighed_passes, solver_split_steps;
 // Set from a signal handler or a watcher's thread: the run stops at the next step with exit code 1.
 extern std::atomic<int> solver_stop_requested;

@@ -40,7 +40,7 @@ std::atomic<int> solver_stop_requested{0};
 int64_t (*solver_disk_free_hook)(const std::string& folder) = nullptr;
 bool solver_airflow_reuse = true;
 int64_t solver_airflow_reused = 0;
-int64_t solver_weighed_steps = 0, solver_weighed_passes = 0;
+int64_t solver_weighed_steps = 0, solver_weighed_passes = 0, solver_split_steps = 0;
 
 namespace {
 
@@ -271,14 +271,26 @@ private:
     bool advance(double seconds, int32_t day, int32_t day_type, int32_t time_end);
     bool at_output(int32_t day, int32_t day_type, int32_t time);
     bool contaminant_step(int32_t day, int32_t time);
+    // The contaminant step of `seconds` ending at the run's clock `end`; false with `fault` set.
+    bool contaminant_step(int32_t day, int32_t time, double seconds, double end);
     // A contaminant step whose airflow and densities vary with the concentrations it reaches.
     bool varying_step(int32_t day, int32_t day_type, int32_t time);
-    // The last varying step's instant, and per node the densities of its start's concentrations
-    // and those of the concentrations its last pass reached: their difference moves the next
-    // step's first guess. It is taken only within a day, as a run restarted at a midnight has none.
+    // A part of such a step: `seconds` ending at the run's clock `end`, from the network's state,
+    // its first pass's densities `lead` above those of its start's concentrations, halved
+    // `splits` times already. False with `fault` set where no pass of a smallest part is solved.
+    bool varying_part(double seconds, double end, int splits, const std::vector<double>& lead, int32_t day,
+                      int32_t day_type, int32_t time);
+    // Of the last part taken: its seconds and per node its densities above those of its start's
+    // concentrations; whether the step was split, and whether a part of it reached the limit.
+    double last_seconds_ = 0;
+    std::vector<double> last_lead_;
+    bool step_split_ = false, step_limited_ = false;
+    // The last varying step's instant, and per node its lead (as last_lead_, over a whole step),
+    // which leads the next step's first pass. It is taken only within a day, as a run restarted at
+    // a midnight has none.
     struct Trend {
         int32_t day = -1, time = -1;
-        std::vector<double> start, reached;
+        std::vector<double> lead;
     } trend_;
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
@@ -519,9 +531,11 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
 }
 
 // The contaminant step ending at `time` with the airflow at hand; false with `fault` set.
-bool Run::contaminant_step(int32_t day, int32_t time) {
+bool Run::contaminant_step(int32_t day, int32_t time) { return contaminant_step(day, time, p_.calc_step, t_); }
+
+bool Run::contaminant_step(int32_t day, int32_t time, double seconds, double end) {
     moved_ = solved_;
-    if (network_contaminant_step(&net_, p_.calc_step, t_)) return true;
+    if (network_contaminant_step(&net_, seconds, end)) return true;
     fault = "contaminant balance without a sound solution " + step_text(day, time);
     return false;
 }
@@ -534,6 +548,13 @@ double density_tolerance(const AirflowSettings& set) {
 
 // The passes before that an update of the densities draws on.
 constexpr size_t MEMORY = 6;
+
+// The passes without a better one after which a part's passes have stalled.
+constexpr int STALL = 3;
+
+// How many times a step whose passes do not settle is halved at most: its smallest parts are
+// 1/64 of it.
+constexpr int SPLITS = 6;
 
 // The weights g that make sum_j g_j columns[j] closest to `target` (least squares, by the normal
 // equations with a little of each diagonal added; a column the others already give drops out);
@@ -550,67 +571,82 @@ std::vector<double> least_squares(const std::vector<std::vector<double>>& column
     return g;
 }
 
-// A pass of a varying-density step: the densities it took, the difference to those reached, the
-// worst relative difference, and that difference along the bracket's direction.
-struct Bracket {
-    std::vector<double> rho, off;
-    double worst = 0, f = 0;
+// What a part of a varying-density step starts from: the concentrations of every node but the
+// outdoor air, the sources' and filters' state, and the pressures a dropped pass goes back to.
+struct PartStart {
+    std::vector<double> C, P, loads;
+    SourceState sources;
+    bool solved = false;
 };
 
-// The passes after which a step that has not settled searches a bracket instead.
-constexpr int BRACKET_AFTER = 8;
-
-double dot(const std::vector<double>& a, const std::vector<double>& b) {
-    return Eigen::Map<const Eigen::VectorXd>(a.data(), (Eigen::Index)a.size())
-        .dot(Eigen::Map<const Eigen::VectorXd>(b.data(), (Eigen::Index)b.size()));
+void part_save(const Network& net, PartStart* s) {
+    s->C.clear();
+    s->P.clear();
+    for (size_t i = 0; i + 1 < net.nodes.size(); i++) {
+        const SolverNode& n = net.nodes[i];
+        s->C.insert(s->C.end(), n.C.begin(), n.C.end());
+    }
+    for (const SolverNode& n : net.nodes) s->P.push_back(n.P);
+    s->sources = net.sources;
+    solver_filters_save(net, &s->loads);
+    s->solved = net.linear.solved;
 }
 
-// The densities between the bracket's ends where the difference along its direction, taken as
-// linear between them, is zero (regula falsi).
-std::vector<double> between(const Bracket& low, const Bracket& high) {
-    const double t = low.f / (low.f - high.f);
-    std::vector<double> rho(low.rho.size());
-    for (size_t i = 0; i < rho.size(); i++) rho[i] = low.rho[i] + t * (high.rho[i] - low.rho[i]);
-    return rho;
+// The part's start again, but for the pressures.
+void part_restore(const PartStart& s, Network* net) {
+    const double* c = s.C.data();
+    for (size_t i = 0; i + 1 < net->nodes.size(); i++) {
+        SolverNode& n = net->nodes[i];
+        std::copy(c, c + n.C.size(), n.C.begin());
+        c += n.C.size();
+    }
+    net->sources = s.sources;
+    if (!s.loads.empty()) solver_filters_load(net, s.loads.data(), s.loads.size());
+}
+
+// Per node, the densities of the mean of the part's start concentrations and those the network
+// holds (the outdoor air's as they stand); the network's densities are left as those.
+void middle_densities(const PartStart& s, Network* net, std::vector<double>* rho) {
+    std::vector<double> end;
+    const double* c = s.C.data();
+    for (size_t i = 0; i + 1 < net->nodes.size(); i++) {
+        SolverNode& n = net->nodes[i];
+        end.insert(end.end(), n.C.begin(), n.C.end());
+        for (size_t k = 0; k < n.C.size(); k++) n.C[k] = 0.5 * (c[k] + n.C[k]);
+        c += n.C.size();
+    }
+    network_densities(net);
+    const double* e = end.data();
+    for (size_t i = 0; i < net->nodes.size(); i++) {
+        SolverNode& n = net->nodes[i];
+        (*rho)[i] = n.rho;
+        if (i + 1 == net->nodes.size()) break;
+        std::copy(e, e + n.C.size(), n.C.begin());
+        e += n.C.size();
+    }
 }
 
 // The step iterates its airflow and its air's densities within the door regimes of its start:
 // each door is held one way or both ways as the densities of the start's concentrations give it
 // (the airflow of the step with the density of its start takes the same), so that the passes
-// seek a fixed point that exists. Each pass solves the airflow of the densities it takes and
-// moves the species with it from the step's start; the step holds at the first pass whose
-// densities agree with those of the concentrations it reached (density_tolerance), and at the
-// run control's limit of passes keeps the last. The next pass moves the densities toward those
-// reached by the run control's relaxation factor, less the combination of the last passes'
-// moves that best cancels the difference they leave (Anderson's multisecant update), so that
-// modes the doors make stiff settle in few passes too. Past BRACKET_AFTER passes a step with a
-// pass on each side of its best (differences that point against each other) searches between
-// them instead (again from the search's best pass where it stalls), having sought such a pass
-// along its best pass's difference where it has none: a two-way door's exchange has a kink at
-// equal densities that those moves from one side miss. The first pass takes the
-// densities of the start's concentrations moved as the step before's moved (see Trend).
+// seek a fixed point that exists. The flows weigh the air of the step's middle: the densities of
+// the mean of its start's concentrations and those it reaches (second order in the step, and half
+// the feedback of the end's). Each pass solves the airflow of the densities it takes and moves the
+// species with it from the step's start; the step holds at the first pass whose densities agree
+// with those of its middle (density_tolerance). The next pass moves the densities toward those
+// reached by the run control's relaxation factor, less the combination of the last passes' moves
+// that best cancels the difference they leave (Anderson's multisecant update). A step whose passes
+// stall (STALL passes without a better one) or reach the run control's limit unsettled, or one of
+// whose passes cannot be solved, is taken again in halves, each the same way (the feedback of a
+// part's concentrations on its flows shrinks with the part), down to SPLITS halvings; a part still
+// unsettled there keeps its best pass and is at the limit. The first pass takes the densities of
+// the start's concentrations moved as the step before's moved (see Trend).
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
-    // The step's start: concentrations, sources and filters.
-    std::vector<double> C, loads;
-    for (const SolverNode& n : net_.nodes) C.insert(C.end(), n.C.begin(), n.C.end());
-    const SourceState sources = net_.sources;
-    solver_filters_save(net_, &loads);
-    // The outdoor air's are the step end's (its moisture follows the weather).
-    const auto restart = [&]() {
-        const double* c = C.data();
-        for (size_t i = 0; i + 1 < net_.nodes.size(); i++) {
-            SolverNode& n = net_.nodes[i];
-            std::copy(c, c + n.C.size(), n.C.begin());
-            c += n.C.size();
-        }
-        net_.sources = sources;
-        if (!loads.empty()) solver_filters_load(&net_, loads.data(), loads.size());
-    };
     if (!step_inputs(day, day_type, time)) return false;
     const size_t nn = net_.nodes.size();
-    std::vector<double> start(nn), rho(nn), reached(nn), off(nn), off_before;
-    for (size_t i = 0; i < nn; i++) start[i] = net_.nodes[i].rho;
+    std::vector<double> lead(nn, 0.0);
+    if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.lead.size() == nn) lead = trend_.lead;
     // The doors' regimes of the start hold for the step; a solution of other regimes is not kept.
     network_door_regimes_hold(&net_, true);
     inputs_.forget();
@@ -622,136 +658,70 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             inputs.forget();
         }
     } release{net_, inputs_};
-    rho = start;
-    if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.start.size() == nn &&
-        trend_.reached.size() == nn)
-        for (size_t i = 0; i < nn; i++) rho[i] += trend_.reached[i] - trend_.start[i];
+    step_split_ = step_limited_ = false;
+    if (!varying_part(p_.calc_step, t_, 0, lead, day, day_type, time)) return false;
+    solver_split_steps += step_split_;
+    trend_.day = day;
+    trend_.time = time;
+    trend_.lead.swap(last_lead_);
+    for (double& d : trend_.lead) d *= p_.calc_step / last_seconds_;
+    return true;
+}
+
+bool Run::varying_part(double seconds, double end, int splits, const std::vector<double>& lead, int32_t day,
+                       int32_t day_type, int32_t time) {
+    PartStart from;
+    part_save(net_, &from);
+    const size_t nn = net_.nodes.size();
+    std::vector<double> base(nn), rho(nn), reached(nn), off(nn), off_before, rho_before, best;
+    network_densities(&net_);
+    for (size_t i = 0; i < nn; i++) {
+        base[i] = net_.nodes[i].rho;
+        rho[i] = base[i] + lead[i];
+    }
     const int limit = std::max(2, (int)run_control.tsmaxi);
     const double tolerance = density_tolerance(net_.settings);
     const double relax = run_control.tsrelax;
     std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
-    std::vector<double> rho_before;
-    // The best pass so far and the best whose difference points against it; then the bracket
-    // that the search narrows (see Bracket) and the search's passes.
-    Bracket best, across;
-    Bracket low, high;
-    std::vector<double> direction;
-    // How far the search moves the difference beside its direction, and how far a step without a
-    // bracket moves along its best pass's difference.
-    double spread = relax, reach = 0;
-    std::vector<double> beside_before;
-    int kept = 0;  // the end the last passes replaced, as many times running: + low, - high, 0 none
-    std::vector<Bracket> searched;
-    size_t from = 0;  // 1 + the search's pass that the bracket began from, 0 the first bracket
-    // A bracket between a pass and one whose difference points against its difference: the
-    // difference along theirs changes sign between them.
-    const auto bracket = [&](const Bracket& a, const Bracket& b) {
-        direction.resize(nn);
-        for (size_t i = 0; i < nn; i++) direction[i] = a.off[i] - b.off[i];
-        low = a;
-        low.f = dot(low.off, direction);
-        high = b;
-        high.f = dot(high.off, direction);
-        kept = 0;
-        spread = relax;
-        beside_before.clear();
-        rho = between(low, high);
-    };
-    for (int pass = 1;; pass++) {
-        solver_weighed_passes++;
-        if (pass > 1) restart();
-        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
-        if (!airflow_solve(day, day_type, time)) return false;
-        if (!contaminant_step(day, time)) return false;
-        // The densities of the concentrations reached; the records keep those the species moved
-        // with.
-        network_densities(&net_);
-        double worst = 0;
+    double best_worst = HUGE_VAL, worst = HUGE_VAL;
+    int best_pass = 0;
+    // The pass whose airflow and contaminant step the network holds.
+    const auto take = [&]() {
+        if (!airflow_solve(day, day_type, time) || !contaminant_step(day, time, seconds, end)) {
+            // Dropped: the next solution starts from the part's start.
+            for (size_t i = 0; i < nn; i++) net_.nodes[i].P = from.P[i];
+            net_.linear.solved = from.solved;
+            return false;
+        }
+        middle_densities(from, &net_, &reached);
+        worst = 0;
         for (size_t i = 0; i < nn; i++) {
-            reached[i] = net_.nodes[i].rho;
             off[i] = reached[i] - rho[i];
             worst = std::max(worst, std::fabs(off[i]) / rho[i]);
             net_.nodes[i].rho = rho[i];
         }
-        if (worst <= tolerance) break;
-        if (!(worst < HUGE_VAL) || pass == limit) {
-            limited.steps++;
-            limited.density = std::max(limited.density, std::isfinite(worst) ? worst : HUGE_VAL);
-            break;
+        if (!(worst < HUGE_VAL)) worst = HUGE_VAL;
+        return true;
+    };
+    const auto kept = [&]() {
+        last_seconds_ = seconds;
+        last_lead_.resize(nn);
+        for (size_t i = 0; i < nn; i++) last_lead_[i] = rho[i] - base[i];
+        return true;
+    };
+    bool holds = false;  // whether the network holds the last pass
+    for (int pass = 1;; pass++) {
+        solver_weighed_passes++;
+        if (pass > 1) part_restore(from, &net_);
+        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
+        if (!(holds = take())) break;
+        if (worst <= tolerance) return kept();
+        if (worst < best_worst) {
+            best = rho;
+            best_worst = worst;
+            best_pass = pass;
         }
-        // Once the passes have run long, a bracket: the best pass and the best whose difference
-        // points against its difference.
-        if (direction.empty()) {
-            if (best.rho.empty() || worst < best.worst)
-                best = {rho, off, worst, 0};
-            else if (dot(off, best.off) < 0 && (across.rho.empty() || worst < across.worst))
-                across = {rho, off, worst, 0};
-            if (pass >= BRACKET_AFTER && !across.rho.empty() && dot(across.off, best.off) < 0) {
-                bracket(best, across);
-                continue;
-            }
-            // Without such a pass, one is sought along the best pass's difference, twice as far each
-            // pass, no node's density moved by more than a quarter.
-            if (pass >= BRACKET_AFTER) {
-                reach = reach > 0 ? std::min(2 * reach, 64 * relax) : 2 * relax;
-                const double by = std::min(reach, 0.25 / best.worst);
-                for (size_t i = 0; i < nn; i++) rho[i] = best.rho[i] + by * best.off[i];
-                continue;
-            }
-        } else {
-            // A search that has not bettered its best pass nor the step's for three passes
-            // brackets again from its best, once from each; so does one that has replaced the same
-            // end three times running (its moves beside the direction have carried the other end's
-            // sign away).
-            searched.push_back({rho, off, worst, 0});
-            size_t b = 0, a = searched.size();
-            for (size_t k = 1; k < searched.size(); k++)
-                if (searched[k].worst < searched[b].worst) b = k;
-            if ((searched.size() - b > 3 && worst >= best.worst && from != b + 1) || std::abs(kept) >= 3)
-                for (size_t k = 0; k < searched.size(); k++)
-                    if (dot(searched[k].off, searched[b].off) < 0 &&
-                        (a == searched.size() || searched[k].worst < searched[a].worst))
-                        a = k;
-            if (a < searched.size()) {
-                from = b + 1;
-                bracket(searched[b], searched[a]);
-                continue;
-            }
-            // Illinois' rule: the end of the same sign gives way; an end kept twice counts half.
-            const double f = dot(off, direction);
-            if ((f > 0) == (low.f > 0)) {
-                low = {rho, off, worst, f};
-                if (kept > 0) high.f /= 2;
-                kept = kept > 0 ? kept + 1 : 1;
-            } else {
-                high = {rho, off, worst, f};
-                if (kept < 0) low.f /= 2;
-                kept = kept < 0 ? kept - 1 : -1;
-            }
-            // The difference beside the direction moves both ends, by a factor that the last two
-            // passes' differences beside it scale as a secant does: less where they turn against
-            // each other (a second door's kink repels relaxed moves), more where they hardly
-            // change.
-            const double along = f / dot(direction, direction);
-            std::vector<double> beside(nn), turned(nn);
-            for (size_t i = 0; i < nn; i++) beside[i] = off[i] - along * direction[i];
-            if (!beside_before.empty()) {
-                for (size_t i = 0; i < nn; i++) turned[i] = beside_before[i] - beside[i];
-                const double by = dot(beside_before, turned);
-                if (by > 0) {
-                    const double scaled = spread * dot(beside_before, beside_before) / by;
-                    spread = std::min(4 * relax, std::max(relax / 1024, scaled));
-                }
-            }
-            beside_before = beside;
-            for (size_t i = 0; i < nn; i++) {
-                const double across_by = spread * beside[i];
-                low.rho[i] += across_by;
-                high.rho[i] += across_by;
-            }
-            rho = between(low, high);
-            continue;
-        }
+        if (worst == HUGE_VAL || pass >= limit || pass - best_pass >= STALL) break;
         // The next densities: relaxed toward those reached, less the combination of the last
         // passes' changes that best cancels the difference (Anderson's multisecant update).
         if (!off_before.empty()) {
@@ -775,11 +745,36 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
             rho[i] = next;
         }
     }
-    trend_.day = day;
-    trend_.time = time;
-    trend_.start.swap(start);
-    trend_.reached.swap(reached);
-    return true;
+    if (splits < SPLITS) {
+        // In halves, the first led by half the best pass's lead, the second by the first's.
+        step_split_ = true;
+        fault.clear();
+        part_restore(from, &net_);
+        std::vector<double> half(nn);
+        for (size_t i = 0; i < nn; i++) half[i] = 0.5 * (best.empty() ? lead[i] : best[i] - base[i]);
+        if (!varying_part(0.5 * seconds, end - 0.5 * seconds, splits + 1, half, day, day_type, time)) return false;
+        for (size_t i = 0; i < nn; i++) half[i] = last_lead_[i] * 0.5 * seconds / last_seconds_;
+        return varying_part(0.5 * seconds, end, splits + 1, half, day, day_type, time);
+    }
+    // At the smallest part: its best pass, or the fault of its last where none could be solved.
+    if (best.empty()) return false;
+    fault.clear();
+    if (!holds || rho != best) {
+        solver_weighed_passes++;
+        rho = best;
+        part_restore(from, &net_);
+        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
+        if (!take()) return false;
+    }
+    limited.steps += !step_limited_;
+    limited.density = std::max(limited.density, worst);
+    if (!step_limited_ && log_)
+        std::fprintf(log_,
+                     "WARNING: the density varying during the step did not settle %s: a part of %g s kept a "
+                     "pass whose densities differ from those of its concentrations by %g of them\n",
+                     step_text(day, time).c_str(), seconds, worst);
+    step_limited_ = true;
+    return kept();
 }
 
 bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {
@@ -1213,9 +1208,10 @@ int solver_run(const char* project_file, FILE* log) {
     if (log && run.limited.steps > 0)
         std::fprintf(
             log,
-            "%lld steps reached the limit of %d passes a step with the density varying and kept their "
-            "last pass (largest difference of a density from that of its concentrations: %g of it)\n",
-            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), run.limited.density);
+            "%lld steps reached the limit of %d passes in a part of 1/%d of the step with the density "
+            "varying and kept its best pass (largest difference of a density from that of the part's "
+            "middle: %g of it)\n",
+            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), 1 << SPLITS, run.limited.density);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     if (restart.finish()) return fault(log, cannot_write(base + ".rst"));
     if (report.finish()) return fault(log, cannot_write(base + ".rpt"));
