@@ -187,19 +187,20 @@ struct Written {
     std::string log;
     std::vector<std::vector<double>> C, D, T;                   // [step][room]
     std::vector<std::vector<std::pair<double, double>>> flows;  // [step][path]: flow0, flow1
+    std::vector<std::vector<std::vector<double>>> all;          // [step][room][species]
 };
 
-Written run(TempDir& dir, const Building& b) {
+// The run of the project `name`.prj in the folder.
+Written run_project(TempDir& dir, const std::string& name) {
     Written w;
-    write_text_file(dir.file("doors.prj"), project_text(b));
-    std::remove(dir.file("doors.sim").c_str());
+    std::remove(dir.file(name + ".sim").c_str());
     FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
     EXPECT_TRUE(f);
     if (!f) return w;
-    w.code = solver_run(dir.file("doors.prj").c_str(), f);
+    w.code = solver_run(dir.file(name + ".prj").c_str(), f);
     std::fclose(f);
     w.log = read_text_file(dir.file("run.log"));
-    std::ifstream in(dir.file("doors.sim"), std::ios::binary);
+    std::ifstream in(dir.file(name + ".sim"), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     SimHeader h{};
     if (bytes.size() < sizeof h) return w;
@@ -218,7 +219,12 @@ Written run(TempDir& dir, const Building& b) {
             w.flows.back().emplace_back(real(paths + p * l.path_size + 8),
                                         real(paths + p * l.path_size + 12));
         w.C.emplace_back();
-        for (int32_t i = 0; i + 1 < h.nnodes; i++) w.C.back().push_back(real(conc + i * l.conc_size + 4));
+        w.all.emplace_back();
+        for (int32_t i = 0; i + 1 < h.nnodes; i++) {
+            w.C.back().push_back(real(conc + i * l.conc_size + 4));
+            w.all.back().emplace_back();
+            for (int32_t k = 0; k < h.nctm; k++) w.all.back().back().push_back(real(conc + i * l.conc_size + 4 + 4 * k));
+        }
         const int64_t zones = paths + h.npathrec * l.path_size;
         w.D.emplace_back();
         w.T.emplace_back();
@@ -228,6 +234,11 @@ Written run(TempDir& dir, const Building& b) {
         }
     }
     return w;
+}
+
+Written run(TempDir& dir, const Building& b) {
+    write_text_file(dir.file("doors.prj"), project_text(b));
+    return run_project(dir, "doors");
 }
 
 size_t lines_with(const std::string& text, const std::string& what) {
@@ -451,9 +462,11 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
 }
 
 // Steps whose mixing carries a door across its two-way threshold hold within three passes; with
-// a tolerance hardly any pass meets and a limit of two passes, steps reach the limit and keep
-// their last, and the log's one plain line counts them.
-TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsLastPass) {
+// a tolerance hardly any pass meets and a limit of two passes, steps are taken again in halves
+// down to their smallest parts, those whose smallest part reaches the limit keep its best pass,
+// and the log says so in a WARNING line naming each one's day and time and in one plain line that
+// counts them.
+TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsBestPassWithAWarning) {
     const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
     const struct {
         const char* what;
@@ -475,11 +488,13 @@ TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsLastPass) {
             if (tsmaxi == 2) {
                 b.rel = 1e-14;
                 b.abs = 1e-18;
+                b.end = 2 * 3600;
             }
-            const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes;
+            const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes, h0 = solver_split_steps;
             const Written w = run(dir, b);
             ASSERT_EQ(w.code, 0) << w.log;
-            const int64_t steps = solver_weighed_steps - s0, passes = solver_weighed_passes - p0;
+            const int64_t steps = solver_weighed_steps - s0, passes = solver_weighed_passes - p0,
+                          split = solver_split_steps - h0;
             EXPECT_EQ(steps, b.end / b.step);
             // The steps that reached the limit, in one plain line when there are some.
             long long limited = 0;
@@ -494,38 +509,64 @@ TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsLastPass) {
                 EXPECT_EQ(limit, tsmaxi);
             }
             EXPECT_LE(lines_with(w.log, "steps reached the limit"), 1u);
+            const std::string warning = "WARNING: the density varying during the step did not settle on day 1 at ";
             if (tsmaxi == 2) {
                 EXPECT_GT(limited, steps / 10) << w.log;
                 EXPECT_LE(limited, steps);
+                // Each was split first.
+                EXPECT_GE(split, limited);
                 EXPECT_GE(passes, steps + limited);
-                EXPECT_LE(passes, 2 * steps);
+                EXPECT_EQ((long long)lines_with(w.log, warning), limited) << w.log;
+                EXPECT_EQ(lines_with(w.log, "WARNING"), lines_with(w.log, warning)) << w.log;
+                const size_t first = w.log.find(warning);
+                ASSERT_NE(first, std::string::npos) << w.log;
+                int time = 0;
+                ASSERT_EQ(std::sscanf(w.log.c_str() + first + warning.size(), "%d s", &time), 1) << w.log;
+                EXPECT_EQ(time % b.step, 0);
+                EXPECT_GT(time, 0);
+                EXPECT_LE(time, b.end);
             } else {
                 EXPECT_EQ(limited, 0) << w.log;
                 EXPECT_LE((double)passes / steps, 3.0);
+                EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
             }
-            EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
         }
 }
 
-// The density of a room's air at temperature T holding the mass fraction C of the building's one
-// species, under the steady weather's 101325 Pa (dry outdoor air): moist air of that water vapour,
-// or dry air weighed with a non-trace gas at its molar mass.
-double density_of(const Gas& s, double T, double C) {
-    const double P = 101325;
-    if (std::strcmp(s.name, "H2O") == 0) return moist_air_density(T, P, C / (1 - C));
-    const double dry = moist_air_density(T, P, 0);
-    if (!s.nontrace) return dry;
-    return 1 / ((1 - C) / dry + C * SOLVER_R_AIR * T / (P * s.molwt / SOLVER_M_AIR));
+// The density of air at T holding the mass fractions C of the species `gases` (water vapour by its
+// name; other non-trace species weigh the rest at their molar mass), under 101325 Pa.
+double mixture_density(const std::vector<Gas>& gases, double T, const std::vector<double>& C) {
+    double hum = 0, sum = 0, inverse = 0;
+    for (size_t k = 0; k < gases.size(); k++)
+        if (std::strcmp(gases[k].name, "H2O") == 0)
+            hum = C[k] / (1 - C[k]);
+        else if (gases[k].nontrace && C[k] > 0) {
+            sum += C[k];
+            inverse += C[k] / gases[k].molwt;
+        }
+    return moist_air_density(T, 101325, hum, sum > 0 ? 1 / (inverse + (1 - sum) / SOLVER_M_AIR) : SOLVER_M_AIR);
 }
 
-// The largest relative difference of a record's density from that of its own concentration.
-double density_disagreement(const Building& b, const Written& w) {
+// The largest relative difference of a record's density from that of its step's middle: the mean
+// of the concentrations its step began and ended with (the first record's own), where every step
+// is written. The records of a step taken in parts, `split` of them at most, hold the densities of
+// its last part's middle: those count by how far they lie outside the densities of its middle and
+// its end.
+double middle_disagreement(const std::vector<Gas>& gases, const Written& w, int64_t split = 0) {
     double worst = 0;
-    for (size_t k = 0; k < w.C.size(); k++)
-        for (size_t i = 0; i < w.C[k].size(); i++) {
-            const double own = density_of(b.species, w.T[k][i], w.C[k][i]);
-            worst = std::max(worst, std::fabs(w.D[k][i] - own) / own);
+    for (size_t k = 0; k < w.all.size(); k++) {
+        double step = 0, between = 0;
+        for (size_t i = 0; i < w.all[k].size(); i++) {
+            std::vector<double> mean = w.all[k][i];
+            for (size_t s = 0; k > 0 && s < mean.size(); s++) mean[s] = 0.5 * (mean[s] + w.all[k - 1][i][s]);
+            const double middle = mixture_density(gases, w.T[k][i], mean),
+                         end = mixture_density(gases, w.T[k][i], w.all[k][i]), D = w.D[k][i];
+            step = std::max(step, std::fabs(D - middle) / middle);
+            between = std::max(between, std::max(0.0, std::max(D - std::max(middle, end), std::min(middle, end) - D)) / middle);
         }
+        if (step > 1e-4 + 1e-6 && split-- > 0) step = between;
+        worst = std::max(worst, step);
+    }
     return worst;
 }
 
@@ -623,7 +664,7 @@ Building random_doors(unsigned seed, int32_t step, const Gas& gas = {"H2O", 1, 1
 // Door pairs and random door networks, the density varying during the step and not, at the
 // network's step and at a fifth of it, against the continuous solution (fine implicit substeps):
 // a step with the density varying holds only where the densities it moved its species with agree
-// with those of the concentrations it reached (every record within 1e-4), at most 1 % of the
+// with those of its middle (every record within 1e-4 at the network's step), at most 1 % of the
 // steps reach the limit of passes, a limit of 60 passes gives the same results as one of 20, the
 // results lie no further from the continuous solution than those of the density of the step's
 // start (at most 1.25 times), and their error falls in proportion to the step.
@@ -700,7 +741,7 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
                 Building b = at_output;
                 b.tsdens = tsdens;
                 b.step = finer ? fifth : c.b.step;
-                const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes;
+                const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes, h0 = solver_split_steps;
                 const Written w = run(dir, b);
                 ASSERT_EQ(w.code, 0) << w.log;
                 EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
@@ -715,8 +756,10 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
                 const long long limited = steps_at_limit(w.log), count = solver_weighed_steps - s0;
                 EXPECT_EQ(count, b.end / b.step);
                 EXPECT_LE(limited * 100, count) << w.log;
-                // Within 1e-4, and the records' single precision.
-                if (limited == 0) EXPECT_LE(density_disagreement(b, w), 1e-4 + 1e-6);
+                // Those of its middle within 1e-4, and the records' single precision, where every
+                // step is written.
+                if (limited == 0 && b.output == b.step)
+                    EXPECT_LE(middle_disagreement({b.species}, w, solver_split_steps - h0), 1e-4 + 1e-6);
                 EXPECT_LE((double)(solver_weighed_passes - p0) / count, 4.0);
                 // The limit raised to 60 passes changes nothing.
                 b.tsmaxi = 60;
@@ -730,6 +773,61 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
         for (int finer : {0, 1}) EXPECT_LE(errors[1][finer], c.coarser[finer] * errors[0][finer] + 1e-4) << finer;
         // First order at least: a fifth of the step, at most about a fifth of the error.
         for (int tsdens : {1, 0}) EXPECT_GT(errors[tsdens][0] / errors[tsdens][1], 3.5) << tsdens;
+    }
+}
+
+// The largest difference of a room's concentration between two runs, against its change over the
+// first run.
+double largest_change_apart(const Written& a, const Written& b) {
+    double worst = 0;
+    for (size_t i = 0; !a.C.empty() && i < a.C[0].size(); i++) {
+        double low = HUGE_VAL, high = -HUGE_VAL, apart = 0;
+        for (size_t k = 0; k < a.C.size() && k < b.C.size(); k++) {
+            low = std::min(low, a.C[k][i]);
+            high = std::max(high, a.C[k][i]);
+            apart = std::max(apart, std::fabs(a.C[k][i] - b.C[k][i]));
+        }
+        if (high > low) worst = std::max(worst, apart / (high - low));
+    }
+    return worst;
+}
+
+// Projects whose varying-density steps meet a door's kink: helium released strongly beside a
+// two-way door pair, in steps of 450 s to an hour, and four zones with SF6 and doors in steps of
+// 300 s, both with water vapour. Each runs to its end with no step at the limit and no WARNING,
+// every record's densities those of its step's middle within the density tolerance, and a limit
+// of 60 passes gives results within 1e-3 of the change of every concentration of one of 20.
+TEST_F(DoorRuns, ProjectsWhoseStepsMeetADoorsKinkRunAndSettle) {
+    const Gas h2o{"H2O", 1, 18, 0}, he{"He", 1, 4.003, 0}, sf6{"SF6", 1, 146.06, 0};
+    const struct {
+        const char* name;
+        std::vector<Gas> gases;
+        std::vector<const char*> steps;
+    } cases[] = {
+        {"helium-strong-sources", {h2o, he}, {"00:07:30", "00:15:00", "00:30:00", "01:00:00"}},
+        {"sf6-four-zones", {h2o, sf6}, {"00:05:00"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/solver/" + c.name + ".prj");
+        const std::string given = c.steps[0] + std::string(" ") + c.steps[0] + " " + c.steps[0];
+        for (const char* step : c.steps) {
+            std::vector<Written> runs;
+            for (const char* tsmaxi : {"20", "60"}) {
+                SCOPED_TRACE(std::string(c.name) + ", steps of " + step + ", at most " + tsmaxi + " passes");
+                std::string t = replaced(text, given, std::string(step) + " " + step + " " + step);
+                t = replaced(t, "     1   0.75    20\n", std::string("     1   0.75    ") + tsmaxi + "\n");
+                write_text_file(dir.file("kink.prj"), t);
+                const int64_t h0 = solver_split_steps;
+                runs.push_back(run_project(dir, "kink"));
+                const Written& w = runs.back();
+                ASSERT_EQ(w.code, 0) << w.log;
+                EXPECT_EQ(steps_at_limit(w.log), 0) << w.log;
+                EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
+                // Within 1e-4, and the records' single precision.
+                EXPECT_LE(middle_disagreement(c.gases, w, solver_split_steps - h0), 1e-4 + 1e-6);
+            }
+            EXPECT_LE(largest_change_apart(runs[0], runs[1]), 1e-3) << c.name << " " << step;
+        }
     }
 }
 
@@ -765,6 +863,52 @@ TEST_F(DoorRuns, HeliumThroughRandomDoorNetworksSettlesWithinTheLimitOfPasses) {
 TEST_F(DoorRuns, HeliumFiveTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 5); }
 
 TEST_F(DoorRuns, HeliumTwentyTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 20); }
+
+// Helium poured into random door networks, its sources 1, 5 or 20 times as strong: against the
+// same network in steps of 1/60 of the network's step, the error of a step whose density varies
+// lies at most 1.25 times that of the step with the density of its start, and it falls at least in
+// proportion to the step as the step halves (a step that weighs the air of its end lies 1.26 to 1.6
+// times further than the start's in these networks).
+TEST_F(DoorRuns, WithALightGasAVaryingDensityStepIsNoCoarserThanTheStartsDensity) {
+    const Gas he{"He", 1, 4.0026, 0};
+    const struct {
+        unsigned seed;
+        double scale;
+        int32_t step;
+    } cases[] = {{11, 20, 300}, {12, 5, 300}, {2, 20, 900}, {3, 20, 1800}, {11, 1, 3600}, {6, 20, 3600}, {10, 20, 3600}, {8, 5, 3600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(format("helium x%g, network %u, %d s", c.scale, c.seed, (int)c.step));
+        Building b = random_doors(c.seed, c.step, he, c.scale);
+        Building fine = b;
+        fine.step = c.step / 60;
+        const Written reference = run(dir, fine);
+        ASSERT_EQ(reference.code, 0) << reference.log;
+        double low = HUGE_VAL, high = 0;
+        for (const auto& at : reference.C)
+            for (double x : at) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
+        double errors[2][2];  // [tsdens][the network's step, half of it]
+        for (int tsdens : {1, 0})
+            for (int half : {0, 1}) {
+                Building x = b;
+                x.tsdens = tsdens;
+                x.step = half ? c.step / 2 : c.step;
+                const Written w = run(dir, x);
+                ASSERT_EQ(w.code, 0) << w.log;
+                ASSERT_EQ(w.C.size(), reference.C.size());
+                double e = 0;
+                for (size_t k = 0; k < w.C.size(); k++)
+                    for (size_t i = 0; i < w.C[k].size(); i++) e = std::max(e, std::fabs(w.C[k][i] - reference.C[k][i]));
+                errors[tsdens][half] = e / (high - low);
+            }
+        std::printf("helium x%g, network %u, %d s: error %.3g (%.3g at half the step) varying, %.3g (%.3g) of the start\n",
+                    c.scale, c.seed, (int)c.step, errors[1][0], errors[1][1], errors[0][0], errors[0][1]);
+        EXPECT_LE(errors[1][0], 1.25 * errors[0][0]);
+        EXPECT_GT(errors[1][0] / errors[1][1], 1.7);
+    }
+}
 
 // Doors between two rooms over 6 h, two-way throughout or switching from one-way to two-way within
 // the first step: the error of the concentrations against a run of 15-s steps falls in proportion
