@@ -9,7 +9,7 @@
 // one or two windows, maybe a supply fan, the gas at up to 5 % at the start in some rooms, a
 // source in about half of them, one at least) is drawn from its seed; network k of a gas has
 // seed S + k (default 100000), sources x1, x5 or x20 (k mod 3) and a step of 300, 450, 900, 1800
-// or 3600 s (k / 3 mod 5), over 6 hours. Default 300 networks per gas (He, SF6, CO2 and H2O).
+// or 3600 s (k / 3 mod 5), over 6 hours. Default 750 networks per gas (He, SF6, CO2 and H2O).
 // Each network runs in a process of its own, -j at a time (default: the processors allowed).
 //
 // Per network: the steps at the limit of passes (from the log) at tsmaxi 20 and 60; a failure
@@ -17,19 +17,22 @@
 // tsdens 1 and of tsdens 0 at the step against the reference, largest over records and zones,
 // and their ratio; the order of tsdens 1 (error at the step against that at half the step); the
 // two references' difference; passes a step; the processor time of tsdens 1 against tsdens 0.
-// Differences and errors are in units of the change of the concentrations over the run (the
-// reference's largest less its smallest). With --list, one line per bad run; the bad networks'
-// projects are kept in DIR (tsdens 1, tsmaxi 20) to run again.
+// Differences and errors are in units of each species' change over the run (the reference's
+// largest concentration less its smallest). The reference's step is the largest whole second
+// that divides the step and is at most a 64th of it (1/72 to 1/75). With --list, one line per
+// bad run; the bad networks' projects are kept in DIR (tsdens 1, tsmaxi 20) to run again.
 //
 // --project FILE runs a project (its own step) both ways and prints the same figures. The
-// density-step fixtures (bench/fixtures) must run with exit code 0 and no step at the limit.
+// density-step fixtures (bench/fixtures) run first: each must end with exit code 0 and no step
+// at the limit.
 //
 // Targets, per gas: no failure, no step at the limit at 20 or 60, 20 against 60 within 1e-3,
 // the error ratio at most 1.25 in every network and above 1 in at most 5 % of them, the median
 // order at least 0.9. The last line says whether all were met; the exit code is 0 (2 for a
 // refused command line).
 //
-// Time: the default sweep (1,200 networks) takes about N minutes on 6 cores (-j 6).
+// Time: the default sweep (3,000 networks, 18,000 runs) takes about 2 minutes on 6 cores with
+// the solver of December 2026 (tsdens 1 about 1.25 times tsdens 0).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -323,7 +326,8 @@ struct Written {
     long long limited = 0;  // steps at the limit of passes, from the log
     long long split = 0;    // split steps, where the log counts them
     std::string log, fault;
-    std::vector<std::vector<double>> C;  // [record][zone], the first species
+    int species = 1;
+    std::vector<std::vector<double>> C;  // [record][zone x species]
 };
 
 // The count before `what` on its line, summed over the log's lines that hold it.
@@ -385,18 +389,37 @@ Written run(const std::string& dir, const std::string& text) {
         const int64_t paths = l.data_start + step * l.step + l.time_size;
         const int64_t conc = paths + h.npathrec * l.path_size + (h.nnodes - 1) * l.zone_size;
         w.C.emplace_back();
-        for (int32_t i = 0; i + 1 < h.nnodes; i++) w.C.back().push_back(real(conc + i * l.conc_size + 4));
+        for (int32_t i = 0; i + 1 < h.nnodes; i++)
+            for (int32_t s = 0; s < h.nctm; s++)
+                w.C.back().push_back(real(conc + i * l.conc_size + 4 + 4 * s));
     }
+    w.species = std::max(1, (int)h.nctm);
     return w;
 }
 
-// The largest difference between two runs' records, NaN where they do not match.
-double largest_difference(const Written& a, const Written& b) {
+// Each species' change over a run: its largest concentration less its smallest.
+std::vector<double> changes(const Written& w) {
+    std::vector<double> low(w.species, HUGE_VAL), high(w.species, -HUGE_VAL);
+    for (const auto& rec : w.C)
+        for (size_t i = 0; i < rec.size(); i++) {
+            low[i % w.species] = std::min(low[i % w.species], rec[i]);
+            high[i % w.species] = std::max(high[i % w.species], rec[i]);
+        }
+    for (int s = 0; s < w.species; s++) high[s] -= low[s];
+    return high;
+}
+
+// The largest difference between two runs' records in units of each species' change (species
+// that do not change left out), NaN where the records do not match.
+double largest_difference(const Written& a, const Written& b, const std::vector<double>& change) {
     if (a.C.size() != b.C.size() || a.C.empty()) return NAN;
     double e = 0;
     for (size_t k = 0; k < a.C.size(); k++) {
         if (a.C[k].size() != b.C[k].size()) return NAN;
-        for (size_t i = 0; i < a.C[k].size(); i++) e = std::max(e, std::fabs(a.C[k][i] - b.C[k][i]));
+        for (size_t i = 0; i < a.C[k].size(); i++) {
+            const double c = change[i % change.size()];
+            if (c > 0) e = std::max(e, std::fabs(a.C[k][i] - b.C[k][i]) / c);
+        }
     }
     return e;
 }
@@ -409,7 +432,7 @@ struct Figures {
     unsigned seed = 0;
     int code20 = -1, code60 = -1, code0 = -1, ref1 = -1, ref0 = -1, half = -1;
     long long steps = 0, passes = 0, limited20 = 0, limited60 = 0, split = 0, fine_steps = 0;
-    double change = NAN, d2060 = NAN, e1 = NAN, e0 = NAN, ehalf = NAN, refs = NAN;
+    double d2060 = NAN, e1 = NAN, e0 = NAN, ehalf = NAN, refs = NAN;
     double t1 = 0, t0 = 0;
     char fault[160] = "";
 };
@@ -419,7 +442,8 @@ bool failed(const Figures& f) { return f.code0 == 0 && (f.code20 != 0 || f.code6
 double ratio(const Figures& f) { return f.e1 / std::max(f.e0, 1e-9); }
 double order(const Figures& f) { return f.ehalf > 1e-6 && f.e1 > 0 ? std::log2(f.e1 / f.ehalf) : NAN; }
 bool bad(const Figures& f) {
-    return failed(f) || f.limited20 > 0 || f.limited60 > 0 || f.d2060 > 1e-3 || ratio(f) > 1.25;
+    return failed(f) || f.limited20 > 0 || f.limited60 > 0 || f.d2060 > 1e-3 || ratio(f) > 1.25 ||
+           f.refs > 1e-2;
 }
 
 // The largest whole-second divisor of the step at most a 64th of it.
@@ -457,19 +481,12 @@ Figures measure(const std::string& dir, const std::string& text, int32_t step) {
     f.ref0 = r0.code;
     f.half = half.code;
     if (r1.code != 0) return f;
-    double low = HUGE_VAL, high = -HUGE_VAL;
-    for (const auto& rec : r1.C)
-        for (double x : rec) {
-            low = std::min(low, x);
-            high = std::max(high, x);
-        }
-    f.change = high - low;
-    const double c = f.change > 0 ? f.change : 1;
-    f.d2060 = largest_difference(w20, w60) / c;
-    f.e1 = largest_difference(w20, r1) / c;
-    f.e0 = largest_difference(w0, r1) / c;
-    f.ehalf = largest_difference(half, r1) / c;
-    f.refs = largest_difference(r0, r1) / c;
+    const std::vector<double> c = changes(r1);
+    f.d2060 = largest_difference(w20, w60, c);
+    f.e1 = largest_difference(w20, r1, c);
+    f.e0 = largest_difference(w0, r1, c);
+    f.ehalf = largest_difference(half, r1, c);
+    f.refs = largest_difference(r0, r1, c);
     return f;
 }
 
@@ -523,9 +540,10 @@ double quantile(std::vector<double> v, double q) {
 std::string figures_text(const Figures& f) {
     return format(
         "exit %d/%d/%d (20/60/tsdens 0), at the limit %lld/%lld of %lld, 20-60 %.3g, error %.3g "
-        "against %.3g (ratio %.3g), order %.2f, passes %.2f%s%s",
+        "against %.3g (ratio %.3g), order %.2f, passes %.2f, references %.3g apart%s%s",
         f.code20, f.code60, f.code0, f.limited20, f.limited60, f.steps, f.d2060, f.e1, f.e0, ratio(f),
-        order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.fault[0] ? ": " : "", f.fault);
+        order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.refs, f.fault[0] ? ": " : "",
+        f.fault);
 }
 
 std::string list_line(const Figures& f) {
@@ -535,7 +553,8 @@ std::string list_line(const Figures& f) {
 
 // The per-gas table; true when the gas's targets are met.
 bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<std::string>* notes) {
-    int runs = 0, unsound = 0, failures = 0, lim20 = 0, lim60 = 0, above1 = 0, above125 = 0;
+    int runs = 0, unsound = 0, failures = 0, lim20 = 0, lim60 = 0, above1 = 0, above125 = 0, apart = 0,
+        differ = 0;
     double d2060 = 0, refs = 0, t1 = 0, t0 = 0;
     long long steps = 0, passes = 0, split = 0;
     std::vector<double> ratios, orders;
@@ -550,6 +569,8 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         lim60 += f.limited60 > 0;
         if (std::isfinite(f.d2060)) d2060 = std::max(d2060, f.d2060);
         if (std::isfinite(f.refs)) refs = std::max(refs, f.refs);
+        apart += f.refs > 1e-2;
+        differ += f.d2060 > 1e-3;
         if (f.code20 == 0) {
             const double r = ratio(f);
             ratios.push_back(r);
@@ -564,24 +585,26 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         }
     }
     const double med_order = quantile(orders, 0.5);
-    std::printf("%-4s %5d %4d %5d %5d %5d %9.2e %6.3f %6.3f %5d %5d %6.2f %6.2f %7.3f %6lld %6.2f %9.2e\n",
-                name, runs, unsound, failures, lim20, lim60, d2060, quantile(ratios, 0.5),
-                quantile(ratios, 1), above1, above125, med_order, quantile(orders, 0.1),
-                steps ? (double)passes / (double)steps : 0.0, split, t0 > 0 ? t1 / t0 : 0.0, refs);
+    std::printf(
+        "%-4s %5d %4d %5d %5d %5d %5d %9.2e %6.3f %6.3f %5d %5d %6.2f %6.2f %7.3f %6lld %6.2f %9.2e %5d\n",
+        name, runs, unsound, failures, lim20, lim60, differ, d2060, quantile(ratios, 0.5),
+        quantile(ratios, 1), above1, above125, med_order, quantile(orders, 0.1),
+        steps ? (double)passes / (double)steps : 0.0, split, t0 > 0 ? t1 / t0 : 0.0, refs, apart);
     const bool met = failures == 0 && lim20 == 0 && lim60 == 0 && d2060 <= 1e-3 && above125 == 0 &&
                      above1 * 20 <= (int)ratios.size() && med_order >= 0.9 && runs > unsound;
-    notes->push_back(
-        format("%s: %d failures, %d and %d runs at the limit (20, 60), 20-60 %.2g (at most 1e-3), "
-               "error ratio above 1 in %d of %d, above 1.25 in %d, median order %.2f: %s",
-               name, failures, lim20, lim60, d2060, above1, (int)ratios.size(), above125, med_order,
-               met ? "met" : "NOT MET"));
+    notes->push_back(format(
+        "%s: %d failures, %d and %d runs at the limit (20, 60), 20-60 %.2g (at most 1e-3; above in %d), "
+        "error ratio above 1 in %d of %d, above 1.25 in %d, median order %.2f: %s (references more than "
+        "1e-2 apart in %d)",
+        name, failures, lim20, lim60, d2060, differ, above1, (int)ratios.size(), above125, med_order,
+        met ? "met" : "NOT MET", apart));
     return met;
 }
 
 void table_head() {
-    std::printf("%-4s %5s %4s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s\n", "gas", "runs",
-                "uns", "fail", "lim20", "lim60", "max20-60", "r med", "r max", ">1", ">1.25", "order",
-                "ord10", "passes", "split", "t 1/0", "refs");
+    std::printf("%-4s %5s %4s %5s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s %5s\n", "gas",
+                "runs", "uns", "fail", "lim20", "lim60", "20-60", "max20-60", "r med", "r max", ">1", ">1.25",
+                "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2");
 }
 
 // ---- Fixtures and single projects ----
@@ -615,7 +638,7 @@ bool fixture_runs(const std::string& path, const std::string& dir) {
 }
 
 struct Args {
-    int networks = 300, jobs = 0;
+    int networks = 750, jobs = 0;
     unsigned seed = 100000;
     bool gas[GASES] = {true, true, true, true};
     bool list = false, keep = false;
@@ -728,8 +751,8 @@ int main(int argc, char** argv) {
                 clear(a.dir + "/n" + std::to_string(k));
             });
         for (size_t k = 0; k < all.size(); k++)
-            std::printf("%s (reference %lld steps of %d s, tsdens 0 at it against tsdens 1 %.3g):\n  %s\n",
-                        a.projects[k].c_str(), all[k].fine_steps, (int)all[k].fine, all[k].refs,
+            std::printf("%s (steps of %d s, the reference %lld steps of %d s):\n  %s\n",
+                        a.projects[k].c_str(), (int)all[k].step, all[k].fine_steps, (int)all[k].fine,
                         figures_text(all[k]).c_str());
         std::printf("\n%s\n",
                     met ? "every target met (the fixtures)" : "some targets NOT MET (the fixtures)");
@@ -785,10 +808,13 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nuns: tsdens 0 or the reference failed (not counted); fail: tsdens 1 failed where tsdens 0 ran;\n"
-        "lim20/60: runs with a step at the limit; max20-60, refs (tsdens 0 against tsdens 1 at the\n"
+        "lim20/60: runs with a step at the limit; 20-60: runs whose results at tsmaxi 20 and 60 differ by\n"
+        "more than 1e-3; max20-60, refs (tsdens 0 against tsdens 1 at the\n"
         "reference's step): largest difference over the change; r: error ratio tsdens 1 / tsdens 0 against\n"
         "the reference; order: median (and 10th percentile) of log2 of the error at the step over that at\n"
-        "half of it; passes a step; split steps; t 1/0: processor time of tsdens 1 against tsdens 0\n");
+        "half of it; passes a step; split steps; t 1/0: processor time of tsdens 1 against tsdens 0;\n"
+        ">1e-2: networks whose references lie more than 1e-2 apart (a door that stops where the densities\n"
+        "meet makes them depend on the step)\n");
     table_head();
     for (int g = 0; g < GASES; g++) {
         if (!a.gas[g]) continue;
