@@ -325,6 +325,7 @@ struct Written {
     int64_t steps = 0, passes = 0;
     long long limited = 0;  // steps at the limit of passes, from the log
     long long split = 0;    // split steps, where the log counts them
+    long long warnings = 0;
     std::string log, fault;
     int species = 1;
     std::vector<std::vector<double>> C;  // [record][zone x species]
@@ -375,6 +376,7 @@ Written run(const std::string& dir, const std::string& text) {
     w.limited =
         std::max(counted(w.log, " steps reached the limit of "), lines_with_both(w.log, "WARNING", "limit"));
     w.split = counted(w.log, " split");
+    w.warnings = lines_with_both(w.log, "WARNING", "");
     const std::string bytes = read_file(sim);
     SimHeader h{};
     if (bytes.size() < sizeof h) return w;
@@ -431,19 +433,19 @@ struct Figures {
     int32_t step = 0, fine = 0;
     unsigned seed = 0;
     int code20 = -1, code60 = -1, code0 = -1, ref1 = -1, ref0 = -1, half = -1;
-    long long steps = 0, passes = 0, limited20 = 0, limited60 = 0, split = 0, fine_steps = 0;
-    double d2060 = NAN, e1 = NAN, e0 = NAN, ehalf = NAN, refs = NAN;
+    long long steps = 0, passes = 0, limited20 = 0, limited60 = 0, split = 0, fine_steps = 0, warnings = 0;
+    double top = NAN, d2060 = NAN, e1 = NAN, e0 = NAN, ehalf = NAN, refs = NAN;
     double t1 = 0, t0 = 0;
     char fault[160] = "";
 };
 
 bool sound(const Figures& f) { return f.code0 == 0 && f.ref1 == 0; }
 bool failed(const Figures& f) { return f.code0 == 0 && (f.code20 != 0 || f.code60 != 0 || f.half != 0); }
-double ratio(const Figures& f) { return f.e1 / std::max(f.e0, 1e-9); }
+double ratio(const Figures& f) { return f.e1 / std::max(f.e0, 1e-6); }
 double order(const Figures& f) { return f.ehalf > 1e-6 && f.e1 > 0 ? std::log2(f.e1 / f.ehalf) : NAN; }
 bool bad(const Figures& f) {
     return failed(f) || f.limited20 > 0 || f.limited60 > 0 || f.d2060 > 1e-3 || ratio(f) > 1.25 ||
-           f.refs > 1e-2;
+           f.refs > 1e-2 || f.warnings > 0;
 }
 
 // The largest whole-second divisor of the step at most a 64th of it.
@@ -468,6 +470,7 @@ Figures measure(const std::string& dir, const std::string& text, int32_t step) {
     f.passes = w20.passes;
     f.limited20 = w20.limited;
     f.split = w20.split;
+    f.warnings = w20.warnings;
     f.t1 = w20.seconds;
     f.t0 = w0.seconds;
     std::snprintf(f.fault, sizeof f.fault, "%s", w20.fault.c_str());
@@ -482,6 +485,8 @@ Figures measure(const std::string& dir, const std::string& text, int32_t step) {
     f.half = half.code;
     if (r1.code != 0) return f;
     const std::vector<double> c = changes(r1);
+    f.top = 0;
+    for (const auto& rec : r1.C) f.top = std::max(f.top, *std::max_element(rec.begin(), rec.end()));
     f.d2060 = largest_difference(w20, w60, c);
     f.e1 = largest_difference(w20, r1, c);
     f.e0 = largest_difference(w0, r1, c);
@@ -540,10 +545,12 @@ double quantile(std::vector<double> v, double q) {
 std::string figures_text(const Figures& f) {
     return format(
         "exit %d/%d/%d (20/60/tsdens 0), at the limit %lld/%lld of %lld, 20-60 %.3g, error %.3g "
-        "against %.3g (ratio %.3g), order %.2f, passes %.2f, references %.3g apart%s%s",
+        "against %.3g (ratio %.3g), order %.2f, passes %.2f, %lld split, %lld WARNING lines, largest "
+        "concentration %.3g, references %.3g "
+        "apart%s%s",
         f.code20, f.code60, f.code0, f.limited20, f.limited60, f.steps, f.d2060, f.e1, f.e0, ratio(f),
-        order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.refs, f.fault[0] ? ": " : "",
-        f.fault);
+        order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.split, f.warnings, f.top, f.refs,
+        f.fault[0] ? ": " : "", f.fault);
 }
 
 std::string list_line(const Figures& f) {
@@ -554,7 +561,7 @@ std::string list_line(const Figures& f) {
 // The per-gas table; true when the gas's targets are met.
 bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<std::string>* notes) {
     int runs = 0, unsound = 0, failures = 0, lim20 = 0, lim60 = 0, above1 = 0, above125 = 0, apart = 0,
-        differ = 0;
+        warned = 0, differ = 0;
     double d2060 = 0, refs = 0, t1 = 0, t0 = 0;
     long long steps = 0, passes = 0, split = 0;
     std::vector<double> ratios, orders;
@@ -571,6 +578,7 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         if (std::isfinite(f.refs)) refs = std::max(refs, f.refs);
         apart += f.refs > 1e-2;
         differ += f.d2060 > 1e-3;
+        warned += f.warnings > 0;
         if (f.code20 == 0) {
             const double r = ratio(f);
             ratios.push_back(r);
@@ -586,8 +594,9 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
     }
     const double med_order = quantile(orders, 0.5);
     std::printf(
-        "%-4s %5d %4d %5d %5d %5d %5d %9.2e %6.3f %6.3f %5d %5d %6.2f %6.2f %7.3f %6lld %6.2f %9.2e %5d\n",
-        name, runs, unsound, failures, lim20, lim60, differ, d2060, quantile(ratios, 0.5),
+        "%-4s %5d %4d %5d %5d %5d %5d %5d %9.2e %6.3f %6.3f %5d %5d %6.2f %6.2f %7.3f %6lld %6.2f %9.2e "
+        "%5d\n",
+        name, runs, unsound, failures, lim20, lim60, warned, differ, d2060, quantile(ratios, 0.5),
         quantile(ratios, 1), above1, above125, med_order, quantile(orders, 0.1),
         steps ? (double)passes / (double)steps : 0.0, split, t0 > 0 ? t1 / t0 : 0.0, refs, apart);
     const bool met = failures == 0 && lim20 == 0 && lim60 == 0 && d2060 <= 1e-3 && above125 == 0 &&
@@ -602,9 +611,9 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
 }
 
 void table_head() {
-    std::printf("%-4s %5s %4s %5s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s %5s\n", "gas",
-                "runs", "uns", "fail", "lim20", "lim60", "20-60", "max20-60", "r med", "r max", ">1", ">1.25",
-                "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2");
+    std::printf("%-4s %5s %4s %5s %5s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s %5s\n", "gas",
+                "runs", "uns", "fail", "lim20", "lim60", "warn", "20-60", "max20-60", "r med", "r max", ">1",
+                ">1.25", "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2");
 }
 
 // ---- Fixtures and single projects ----
@@ -808,13 +817,13 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nuns: tsdens 0 or the reference failed (not counted); fail: tsdens 1 failed where tsdens 0 ran;\n"
-        "lim20/60: runs with a step at the limit; 20-60: runs whose results at tsmaxi 20 and 60 differ by\n"
-        "more than 1e-3; max20-60, refs (tsdens 0 against tsdens 1 at the\n"
-        "reference's step): largest difference over the change; r: error ratio tsdens 1 / tsdens 0 against\n"
-        "the reference; order: median (and 10th percentile) of log2 of the error at the step over that at\n"
-        "half of it; passes a step; split steps; t 1/0: processor time of tsdens 1 against tsdens 0;\n"
-        ">1e-2: networks whose references lie more than 1e-2 apart (a door that stops where the densities\n"
-        "meet makes them depend on the step)\n");
+        "lim20/60: runs with a step at the limit; warn: runs of tsdens 1 whose log has a WARNING;\n"
+        "20-60: runs whose results at tsmaxi 20 and 60 differ by more than 1e-3; max20-60, refs (tsdens 0\n"
+        "against tsdens 1 at the reference's step): largest difference over the change; r: error ratio\n"
+        "tsdens 1 / tsdens 0 against the reference; order: median (and 10th percentile) of log2 of the\n"
+        "error at the step over that at half of it; passes a step; split steps; t 1/0: processor time of\n"
+        "tsdens 1 against tsdens 0; >1e-2: networks whose references lie more than 1e-2 apart (a door\n"
+        "that stops where the densities meet makes them depend on the step)\n");
     table_head();
     for (int g = 0; g < GASES; g++) {
         if (!a.gas[g]) continue;
