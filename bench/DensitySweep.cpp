@@ -342,6 +342,7 @@ long long counted(const std::string& log, const char* what) {
     return n;
 }
 
+// The log's lines that hold both a and b.
 long long lines_with_both(const std::string& log, const char* a, const char* b) {
     long long n = 0;
     size_t s = 0;
@@ -509,6 +510,12 @@ void in_children(int n, int jobs, unsigned limit, Job job, Done done) {
             if (pipe(fd) != 0) break;
             std::fflush(stdout);
             const pid_t pid = fork();
+            if (pid < 0) {
+                close(fd[0]);
+                close(fd[1]);
+                done(next++, false, T{});
+                continue;
+            }
             if (pid == 0) {
                 close(fd[0]);
                 alarm(limit);
@@ -778,7 +785,7 @@ int main(int argc, char** argv) {
     std::vector<Figures> all(order_of.size());
     size_t finished = 0;
     in_children<Figures>(
-        (int)order_of.size(), jobs, 1800,
+        (int)order_of.size(), jobs, 600,
         [&](int j) {
             const int g = order_of[j] / a.networks, k = order_of[j] % a.networks;
             const unsigned seed = a.seed + (unsigned)k;
@@ -801,7 +808,7 @@ int main(int argc, char** argv) {
             if (!ok) {  // counted as a failure
                 all[j].code0 = all[j].ref1 = 0;
                 all[j].code20 = -9;
-                std::snprintf(all[j].fault, sizeof all[j].fault, "the runs died or ran past 30 minutes");
+                std::snprintf(all[j].fault, sizeof all[j].fault, "the runs died or ran past 10 minutes");
             }
             if (bad(all[j]))  // kept to run again
                 write_file(format("%s/%s-x%d-%d-%u.prj", a.dir.c_str(), gases[g].name, all[j].scale,
