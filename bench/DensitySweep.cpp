@@ -33,12 +33,13 @@
 //
 // Time: the default sweep (3,000 networks, 18,000 runs) takes about 2 minutes on 6 cores with
 // the solver of December 2026 (tsdens 1 about 1.25 times tsdens 0).
-#include <sys/resource.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -120,6 +121,8 @@ struct Net {
     Gas gas;
 };
 
+// The network of a seed: its rooms, doors, windows, fan and sources, the sources `scale` times as
+// strong.
 Net draw(unsigned seed, const Gas& gas, double scale) {
     std::mt19937 random(seed);
     auto pick = [&random](int n) { return (int)(random() % (unsigned)n); };
@@ -487,7 +490,8 @@ Figures measure(const std::string& dir, const std::string& text, int32_t step) {
     if (r1.code != 0) return f;
     const std::vector<double> c = changes(r1);
     f.top = 0;
-    for (const auto& rec : r1.C) f.top = std::max(f.top, *std::max_element(rec.begin(), rec.end()));
+    for (const auto& rec : r1.C)
+        for (double x : rec) f.top = std::max(f.top, x);
     f.d2060 = largest_difference(w20, w60, c);
     f.e1 = largest_difference(w20, r1, c);
     f.e0 = largest_difference(w0, r1, c);
@@ -551,11 +555,10 @@ double quantile(std::vector<double> v, double q) {
 // A run's figures after what names it.
 std::string figures_text(const Figures& f) {
     return format(
-        "exit %d/%d/%d (20/60/tsdens 0), at the limit %lld/%lld of %lld, 20-60 %.3g, error %.3g "
-        "against %.3g (ratio %.3g), order %.2f, passes %.2f, %lld split, %lld WARNING lines, largest "
-        "concentration %.3g, references %.3g "
-        "apart%s%s",
-        f.code20, f.code60, f.code0, f.limited20, f.limited60, f.steps, f.d2060, f.e1, f.e0, ratio(f),
+        "exit %d/%d/%d/%d (20/60/half/tsdens 0), at the limit %lld/%lld of %lld, 20-60 %.3g, error "
+        "%.3g against %.3g (ratio %.3g), order %.2f, passes %.2f, %lld split, %lld WARNING lines, "
+        "largest concentration %.3g, references %.3g apart%s%s",
+        f.code20, f.code60, f.half, f.code0, f.limited20, f.limited60, f.steps, f.d2060, f.e1, f.e0, ratio(f),
         order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.split, f.warnings, f.top, f.refs,
         f.fault[0] ? ": " : "", f.fault);
 }
