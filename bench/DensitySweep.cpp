@@ -27,9 +27,9 @@
 // at the limit.
 //
 // Targets, per gas: no failure, no step at the limit at 20 or 60, 20 against 60 within 1e-3,
-// the error ratio at most 1.25 in every network and above 1 in at most 5 % of them, the median
-// order at least 0.9. The last line says whether all were met; the exit code is 0 (2 for a
-// refused command line).
+// the error ratio at most 1.25 in every network and above 1 (by more than 0.1 %) in at most 5 %
+// of them, the median order at least 0.9. The last line says whether all were met; the exit code is 0 (2 for
+// a refused command line).
 //
 // Time: the default sweep (3,000 networks, 18,000 runs) takes about 2 minutes on 6 cores with
 // the solver of December 2026 (tsdens 1 about 1.25 times tsdens 0).
@@ -58,6 +58,9 @@
 #include "project/Prjinout.h"
 #include "results/SimFormat.h"
 #include "solver/Solver.h"
+
+// Weak: a solver that does not split its steps has no count of them.
+extern int64_t solver_split_steps __attribute__((weak));
 
 namespace {
 
@@ -327,7 +330,7 @@ struct Written {
     double seconds = 0;
     int64_t steps = 0, passes = 0;
     long long limited = 0;  // steps at the limit of passes, from the log
-    long long split = 0;    // split steps, where the log counts them
+    long long split = 0;    // split steps, where the solver counts them
     long long warnings = 0;
     std::string log, fault;
     int species = 1;
@@ -359,6 +362,9 @@ long long lines_with_both(const std::string& log, const char* a, const char* b) 
     return n;
 }
 
+// The solver's count of split steps where it keeps one, else 0.
+int64_t split_steps() { return &solver_split_steps ? solver_split_steps : 0; }
+
 Written run(const std::string& dir, const std::string& text) {
     Written w;
     const std::string prj = dir + "/run.prj", sim = dir + "/run.sim", log = dir + "/run.log";
@@ -367,19 +373,20 @@ Written run(const std::string& dir, const std::string& text) {
     FILE* f = std::fopen(log.c_str(), "w");
     if (!f) return w;
     project_new_model();
-    const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes;
+    const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes, q0 = split_steps();
     const double t0 = thread_now();
     w.code = solver_run(prj.c_str(), f);
     w.seconds = thread_now() - t0;
     w.steps = solver_weighed_steps - s0;
     w.passes = solver_weighed_passes - p0;
+    w.split = split_steps() - q0;
     std::fclose(f);
     w.log = read_file(log);
     w.fault = solver_run_fault();
     // One plain line counts them, or a WARNING a step.
     w.limited =
-        std::max(counted(w.log, " steps reached the limit of "), lines_with_both(w.log, "WARNING", "limit"));
-    w.split = counted(w.log, " split");
+        std::max({counted(w.log, " steps reached the limit of "), lines_with_both(w.log, "WARNING", "limit"),
+                  lines_with_both(w.log, "WARNING", "did not settle")});
     w.warnings = lines_with_both(w.log, "WARNING", "");
     const std::string bytes = read_file(sim);
     SimHeader h{};
@@ -592,7 +599,7 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         if (f.code20 == 0) {
             const double r = ratio(f);
             ratios.push_back(r);
-            above1 += r > 1;
+            above1 += r > 1.001;  // the records' and the reference's resolution
             above125 += r > 1.25;
             orders.push_back(order(f));
             steps += f.steps;
@@ -613,7 +620,8 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
                      above1 * 20 <= (int)ratios.size() && med_order >= 0.9 && runs > unsound;
     notes->push_back(format(
         "%s: %d failures, %d and %d runs at the limit (20, 60), 20-60 %.2g (at most 1e-3; above in %d), "
-        "error ratio above 1 in %d of %d, above 1.25 in %d, median order %.2f: %s (references more than "
+        "error ratio above 1 (by 0.1 %%) in %d of %d, above 1.25 in %d, median order %.2f: %s (references "
+        "more than "
         "1e-2 apart in %d)",
         name, failures, lim20, lim60, d2060, differ, above1, (int)ratios.size(), above125, med_order,
         met ? "met" : "NOT MET", apart));
@@ -830,10 +838,10 @@ int main(int argc, char** argv) {
         "lim20/60: runs with a step at the limit; warn: runs of tsdens 1 whose log has a WARNING;\n"
         "20-60: runs whose results at tsmaxi 20 and 60 differ by more than 1e-3; max20-60, refs (tsdens 0\n"
         "against tsdens 1 at the reference's step): largest difference over the change; r: error ratio\n"
-        "tsdens 1 / tsdens 0 against the reference; order: median (and 10th percentile) of log2 of the\n"
-        "error at the step over that at half of it; passes a step; split steps; t 1/0: processor time of\n"
-        "tsdens 1 against tsdens 0; >1e-2: networks whose references lie more than 1e-2 apart (a door\n"
-        "that stops where the densities meet makes them depend on the step)\n");
+        "tsdens 1 / tsdens 0 against the reference (>1: by more than 0.1 %%); order: median (and 10th\n"
+        "percentile) of log2 of the error at the step over that at half of it; passes a step; split\n"
+        "steps; t 1/0: processor time of tsdens 1 against tsdens 0; >1e-2: networks whose references lie\n"
+        "more than 1e-2 apart (a door that stops where the densities meet makes them depend on the step)\n");
     table_head();
     for (int g = 0; g < GASES; g++) {
         if (!a.gas[g]) continue;
