@@ -52,8 +52,8 @@
 // during the step (tsdens 1) and with the density of the step's start (tsdens 0), and the day
 // stepped as a run that solves the airflow once a step does it (one airflow solution and one
 // contaminant step a step, nothing written). It prints the passes a step, the steps taken in parts
-// and the steps at the limit of passes with tsdens 1. Targets: tsdens 1 at most 2x tsdens 0, at most 1 % of its steps
-// at the limit; tsdens 0 at most 1.1x the run that solves the airflow once a step.
+// and the steps at the limit of passes with tsdens 1. Targets: tsdens 1 at most 2x tsdens 0, at most 1 % of
+// its steps at the limit; tsdens 0 at most 1.1x the run that solves the airflow once a step.
 //
 //   vorodid_solver_bench memory [ROOMS ...] [--dir DIR] [--keep]   (default: 1000)
 //
@@ -1023,8 +1023,8 @@ bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
         "over a day, with the density varying during the step (tsdens 1) and of the step's start (tsdens\n"
         "0), against a run that solves the airflow once a step (best of %d alternating runs)\n",
         runs);
-    std::printf("%-14s %-10s %6s %8s %8s %8s %8s %8s %8s %8s %8s %s\n", "source", "doors", "rooms", "tsdens1 s",
-                "tsdens0 s", "once s", "passes", "split", "limited", "1/0", "0/once", "good");
+    std::printf("%-14s %-10s %6s %8s %8s %8s %8s %8s %8s %8s %8s %s\n", "source", "doors", "rooms",
+                "tsdens1 s", "tsdens0 s", "once s", "passes", "split", "limited", "1/0", "0/once", "good");
     bool met = true;
     std::vector<std::string> notes;
     const struct {
@@ -1074,18 +1074,20 @@ bool door_runs(const std::vector<int>& sizes, const std::string& dir, bool keep,
                 const double ratio = best(varying) / std::max(1e-12, best(start));
                 const double plain = best(start) / std::max(1e-12, best(once));
                 const bool few = good && last.limited * 100 <= last.steps;
-                std::printf("%-14s %-10s %6d %8.3f %8.3f %8.3f %8.3f %8lld %8lld %8.2f %8.2f %s\n", source.what,
-                            building.what, rooms, best(varying), best(start), best(once), per_step,
-                            (long long)last.split, (long long)last.limited, ratio, plain, good ? "yes" : "NO");
+                std::printf("%-14s %-10s %6d %8.3f %8.3f %8.3f %8.3f %8lld %8lld %8.2f %8.2f %s\n",
+                            source.what, building.what, rooms, best(varying), best(start), best(once),
+                            per_step, (long long)last.split, (long long)last.limited, ratio, plain,
+                            good ? "yes" : "NO");
                 std::fflush(stdout);
                 char verdict[400];
-                std::snprintf(verdict, sizeof verdict,
-                              "doors %s, %s per room, %d rooms: tsdens 1 %.2f passes a step, %lld steps split, %lld of "
-                              "%lld steps at the limit (target at most 1 %%): %s; %.2fx tsdens 0 (target at most 2): %s; "
-                              "tsdens 0 %.2fx the run that solves the airflow once a step (target at most 1.1): %s",
-                              building.what, source.what, rooms, per_step, (long long)last.split, (long long)last.limited,
-                              (long long)last.steps, few ? "met" : "NOT MET", ratio,
-                              good && ratio <= 2 ? "met" : "NOT MET", plain, good && plain <= 1.1 ? "met" : "NOT MET");
+                std::snprintf(
+                    verdict, sizeof verdict,
+                    "doors %s, %s per room, %d rooms: tsdens 1 %.2f passes a step, %lld steps split, %lld of "
+                    "%lld steps at the limit (target at most 1 %%): %s; %.2fx tsdens 0 (target at most 2): %s; "
+                    "tsdens 0 %.2fx the run that solves the airflow once a step (target at most 1.1): %s",
+                    building.what, source.what, rooms, per_step, (long long)last.split,
+                    (long long)last.limited, (long long)last.steps, few ? "met" : "NOT MET", ratio,
+                    good && ratio <= 2 ? "met" : "NOT MET", plain, good && plain <= 1.1 ? "met" : "NOT MET");
                 notes.push_back(good ? verdict
                                      : std::string("doors ") + building.what + ", " + source.what +
                                            ": a run failed, NOT MET");

@@ -249,9 +249,9 @@ public:
     RestartState resumed;
     bool resuming = false;
     ReportFile* report = nullptr;  // the report nodes' values of every written step
-    // The steps of the last pass whose densities varied during the step and that reached the
-    // run control's limit of passes (keeping their last), and the largest relative difference of
-    // a density they kept from that of the concentrations they reached.
+    // The steps of the last pass whose densities varied during the step and a part of which, at
+    // the smallest split, did not settle (keeping its best pass), and the largest relative
+    // difference of a density they kept from that of their part's middle.
     struct Limited {
         int64_t steps = 0;
         double density = 0;
@@ -531,7 +531,9 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
 }
 
 // The contaminant step ending at `time` with the airflow at hand; false with `fault` set.
-bool Run::contaminant_step(int32_t day, int32_t time) { return contaminant_step(day, time, p_.calc_step, t_); }
+bool Run::contaminant_step(int32_t day, int32_t time) {
+    return contaminant_step(day, time, p_.calc_step, t_);
+}
 
 bool Run::contaminant_step(int32_t day, int32_t time, double seconds, double end) {
     moved_ = solved_;
@@ -646,7 +648,8 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     if (!step_inputs(day, day_type, time)) return false;
     const size_t nn = net_.nodes.size();
     std::vector<double> lead(nn, 0.0);
-    if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.lead.size() == nn) lead = trend_.lead;
+    if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.lead.size() == nn)
+        lead = trend_.lead;
     // The doors' regimes of the start hold for the step; a solution of other regimes is not kept.
     network_door_regimes_hold(&net_, true);
     inputs_.forget();
@@ -752,7 +755,8 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
         part_restore(from, &net_);
         std::vector<double> half(nn);
         for (size_t i = 0; i < nn; i++) half[i] = 0.5 * (best.empty() ? lead[i] : best[i] - base[i]);
-        if (!varying_part(0.5 * seconds, end - 0.5 * seconds, splits + 1, half, day, day_type, time)) return false;
+        if (!varying_part(0.5 * seconds, end - 0.5 * seconds, splits + 1, half, day, day_type, time))
+            return false;
         for (size_t i = 0; i < nn; i++) half[i] = last_lead_[i] * 0.5 * seconds / last_seconds_;
         return varying_part(0.5 * seconds, end, splits + 1, half, day, day_type, time);
     }
@@ -771,7 +775,7 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
     if (!step_limited_ && log_)
         std::fprintf(log_,
                      "WARNING: the density varying during the step did not settle %s: a part of %g s kept a "
-                     "pass whose densities differ from those of its concentrations by %g of them\n",
+                     "pass whose densities differ from those of its middle by %g of them\n",
                      step_text(day, time).c_str(), seconds, worst);
     step_limited_ = true;
     return kept();
@@ -1211,7 +1215,8 @@ int solver_run(const char* project_file, FILE* log) {
             "%lld steps reached the limit of %d passes in a part of 1/%d of the step with the density "
             "varying and kept its best pass (largest difference of a density from that of the part's "
             "middle: %g of it)\n",
-            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), 1 << SPLITS, run.limited.density);
+            (long long)run.limited.steps, std::max(2, (int)run_control.tsmaxi), 1 << SPLITS,
+            run.limited.density);
     // A run that ends before any day's end keeps the restart file there (it may have begun from it).
     if (restart.finish()) return fault(log, cannot_write(base + ".rst"));
     if (report.finish()) return fault(log, cannot_write(base + ".rpt"));

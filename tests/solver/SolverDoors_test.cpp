@@ -223,7 +223,8 @@ Written run_project(TempDir& dir, const std::string& name) {
         for (int32_t i = 0; i + 1 < h.nnodes; i++) {
             w.C.back().push_back(real(conc + i * l.conc_size + 4));
             w.all.back().emplace_back();
-            for (int32_t k = 0; k < h.nctm; k++) w.all.back().back().push_back(real(conc + i * l.conc_size + 4 + 4 * k));
+            for (int32_t k = 0; k < h.nctm; k++)
+                w.all.back().back().push_back(real(conc + i * l.conc_size + 4 + 4 * k));
         }
         const int64_t zones = paths + h.npathrec * l.path_size;
         w.D.emplace_back();
@@ -509,7 +510,8 @@ TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsBestPassWithAWarnin
                 EXPECT_EQ(limit, tsmaxi);
             }
             EXPECT_LE(lines_with(w.log, "steps reached the limit"), 1u);
-            const std::string warning = "WARNING: the density varying during the step did not settle on day 1 at ";
+            const std::string warning =
+                "WARNING: the density varying during the step did not settle on day 1 at ";
             if (tsmaxi == 2) {
                 EXPECT_GT(limited, steps / 10) << w.log;
                 EXPECT_LE(limited, steps);
@@ -544,7 +546,8 @@ double mixture_density(const std::vector<Gas>& gases, double T, const std::vecto
             sum += C[k];
             inverse += C[k] / gases[k].molwt;
         }
-    return moist_air_density(T, 101325, hum, sum > 0 ? 1 / (inverse + (1 - sum) / SOLVER_M_AIR) : SOLVER_M_AIR);
+    return moist_air_density(T, 101325, hum,
+                             sum > 0 ? 1 / (inverse + (1 - sum) / SOLVER_M_AIR) : SOLVER_M_AIR);
 }
 
 // The largest relative difference of a record's density from that of its step's middle: the mean
@@ -562,7 +565,9 @@ double middle_disagreement(const std::vector<Gas>& gases, const Written& w, int6
             const double middle = mixture_density(gases, w.T[k][i], mean),
                          end = mixture_density(gases, w.T[k][i], w.all[k][i]), D = w.D[k][i];
             step = std::max(step, std::fabs(D - middle) / middle);
-            between = std::max(between, std::max(0.0, std::max(D - std::max(middle, end), std::min(middle, end) - D)) / middle);
+            between = std::max(
+                between,
+                std::max(0.0, std::max(D - std::max(middle, end), std::min(middle, end) - D)) / middle);
         }
         if (step > 1e-4 + 1e-6 && split-- > 0) step = between;
         worst = std::max(worst, step);
@@ -875,7 +880,8 @@ TEST_F(DoorRuns, WithALightGasAVaryingDensityStepIsNoCoarserThanTheStartsDensity
         unsigned seed;
         double scale;
         int32_t step;
-    } cases[] = {{11, 20, 300}, {12, 5, 300}, {2, 20, 900}, {3, 20, 1800}, {11, 1, 3600}, {6, 20, 3600}, {10, 20, 3600}, {8, 5, 3600}};
+    } cases[] = {{11, 20, 300}, {12, 5, 300},  {2, 20, 900},   {3, 20, 1800},
+                 {11, 1, 3600}, {6, 20, 3600}, {10, 20, 3600}, {8, 5, 3600}};
     for (const auto& c : cases) {
         SCOPED_TRACE(format("helium x%g, network %u, %d s", c.scale, c.seed, (int)c.step));
         Building b = random_doors(c.seed, c.step, he, c.scale);
@@ -900,11 +906,14 @@ TEST_F(DoorRuns, WithALightGasAVaryingDensityStepIsNoCoarserThanTheStartsDensity
                 ASSERT_EQ(w.C.size(), reference.C.size());
                 double e = 0;
                 for (size_t k = 0; k < w.C.size(); k++)
-                    for (size_t i = 0; i < w.C[k].size(); i++) e = std::max(e, std::fabs(w.C[k][i] - reference.C[k][i]));
+                    for (size_t i = 0; i < w.C[k].size(); i++)
+                        e = std::max(e, std::fabs(w.C[k][i] - reference.C[k][i]));
                 errors[tsdens][half] = e / (high - low);
             }
-        std::printf("helium x%g, network %u, %d s: error %.3g (%.3g at half the step) varying, %.3g (%.3g) of the start\n",
-                    c.scale, c.seed, (int)c.step, errors[1][0], errors[1][1], errors[0][0], errors[0][1]);
+        std::printf(
+            "helium x%g, network %u, %d s: error %.3g (%.3g at half the step) varying, %.3g (%.3g) of the "
+            "start\n",
+            c.scale, c.seed, (int)c.step, errors[1][0], errors[1][1], errors[0][0], errors[0][1]);
         EXPECT_LE(errors[1][0], 1.25 * errors[0][0]);
         EXPECT_GT(errors[1][0] / errors[1][1], 1.7);
     }

@@ -408,7 +408,8 @@ TEST_F(ControlledDuct, TheDensityWrittenAtAnInstantIsTheOneItsStepMovedTheSpecie
                              rho = real(at + living * r.l.zone_size + 12);
                 const double x = real(at + (r.h.nnodes - 1) * r.l.zone_size + living * r.l.conc_size + 4);
                 ASSERT_NEAR(T, T0, 1e-3);
-                const double start = c.density(before, rho_air), middle = c.density(0.5 * (before + x), rho_air);
+                const double start = c.density(before, rho_air),
+                             middle = c.density(0.5 * (before + x), rho_air);
                 if (tsdens)
                     EXPECT_NEAR(rho, middle, (1e-4 + 1e-6) * middle) << "x " << x;
                 else
