@@ -680,8 +680,8 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
         Building b;  // at the network's step
         // How much further from the continuous solution than the run with the density of the
         // step's start the run may lie, at the network's step and at a fifth of it: 1.25, but
-        // where the start's densities offset the implicit step's own error (a fast exchange, a
-        // door that turns two-way early in the run) as measured.
+        // where the start's densities offset the implicit step's own error (2 % SF6 that a door
+        // mixes within minutes: 1.75 and 2.4 times) as measured.
         double coarser[2] = {1.25, 1.25};
     };
     auto supplied = [](Building b) {
@@ -693,8 +693,8 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
         return b;
     };
     std::vector<Case> cases = {
-        {"water vapour poured into a room at 20 C beside another, 5 min", door_pair(h2o, 1e-5, 293.15, 293.15, 300),
-         {1.25, 4}},
+        {"water vapour poured into a room at 20 C beside another, 5 min",
+         door_pair(h2o, 1e-5, 293.15, 293.15, 300)},
         {"water vapour poured into a room at 20 C beside another at 21 C, 15 min",
          door_pair(h2o, 2e-5, 293.15, 294.15, 900)},
         {"SF6 poured into a room at 20 C beside another, 60 s",
@@ -717,10 +717,9 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
     cases.push_back({"4 x 4 rooms at 20 C, 180 g/h of water each, 5 min", floor});
     const int32_t steps[] = {60, 300, 900, 3600, 3600, 900};
     for (unsigned seed = 1; seed <= 6; seed++)
-        cases.push_back({"random door network " + std::to_string(seed) + ", " +
-                             std::to_string(steps[seed - 1]) + " s",
-                         random_doors(seed, steps[seed - 1]),
-                         {1.25, seed == 3 ? 7.0 : seed == 6 ? 4.0 : 1.25}});
+        cases.push_back(
+            {"random door network " + std::to_string(seed) + ", " + std::to_string(steps[seed - 1]) + " s",
+             random_doors(seed, steps[seed - 1])});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t fifth = c.b.step / 5;
