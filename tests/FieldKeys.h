@@ -49,6 +49,25 @@ inline HWND field_in(HWND d, int id) {
     return find.found;
 }
 
+// Where the field `id` takes typing: the edit of a combo box that has one, else the field.
+inline HWND typing_in(HWND d, int id) {
+    HWND field = field_in(d, id);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return GetComboBoxInfo(field, &info) && info.hwndItem ? info.hwndItem : field;
+}
+
+// The control that has the focus (a combo box when the focus is in its edit), 0 for none.
+inline int focus_control_id() {
+    HWND focus = GetFocus();
+    if (!focus) return 0;
+    char kind[16] = "";
+    HWND parent = GetParent(focus);
+    if (parent && GetClassNameA(parent, kind, sizeof kind) && lstrcmpiA(kind, "ComboBox") == 0)
+        focus = parent;
+    return GetDlgCtrlID(focus);
+}
+
 inline std::string text_of(HWND w) {
     char text[128] = "";
     GetWindowTextA(w, text, sizeof text);
@@ -105,7 +124,7 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
     if (prepare) dialog_actions().push_back(prepare);
     dialog_actions().push_back([id](HWND d) {
         SetForegroundWindow(d);
-        HWND field = field_in(d, id);
+        HWND field = typing_in(d, id);
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);
     });
@@ -136,7 +155,7 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
         char text[64] = "";
         GetWindowTextA(field_in(d, id), text, sizeof text);
         seen.shown = text;
-        seen.focus_id = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+        seen.focus_id = focus_control_id();
         if (made) seen.made = made();
     });
     seen.boxes = boxes_of(open);
@@ -187,7 +206,7 @@ inline AfterSeen run_after(const std::function<void()>& open, const Step& prepar
     if (prepare) steps.push_back(prepare);
     steps.push_back([id, &seen](HWND d) {
         SetForegroundWindow(d);
-        HWND field = field_in(d, id);
+        HWND field = typing_in(d, id);
         seen.before = text_of(field);
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);
@@ -201,9 +220,9 @@ inline AfterSeen run_after(const std::function<void()>& open, const Step& prepar
     });
     steps.push_back([&seen, id, then, good, type, confirm](HWND d) {
         seen.stayed_open = true;
-        HWND field = field_in(d, id);
+        HWND field = typing_in(d, id);
         seen.shown = text_of(field);
-        seen.focus_id = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+        seen.focus_id = focus_control_id();
         DWORD from = 0, to = 0;
         SendMessageA(field, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
         seen.selected = GetFocus() == field && from == 0 && (int)to == GetWindowTextLengthA(field);

@@ -444,9 +444,11 @@ int date_combos_read(DateCombos* combos, int32_t first, int32_t last) {
     if (check.nested()) return 0;
     int month = (int)SendMessageA(combos->month, CB_GETCURSEL, 0, 0);
     int index = (int)SendMessageA(combos->day, CB_GETCURSEL, 0, 0);
-    date_combos_rule(month, index, combos->value, first, last);
+    // A missing selection is kept without a message: no refusal.
+    const bool chosen = month >= 0 && month <= 11 && index >= 0;
+    const int refused = date_combos_rule(month, index, combos->value, first, last) && chosen ? 1 : 0;
     date_combos_fill(combos->month, combos->day, *combos->value, 1);
-    return 0;
+    return refused;
 }
 
 void date_combos_fill(HWND month, HWND day, int32_t day_of_year, int enable) {
@@ -469,6 +471,14 @@ bool date_day_typed(HWND day, int32_t day_of_year) {
     }
     SendMessageA(day, CB_SETCURSEL, (WPARAM)found, 0);
     return true;
+}
+
+void date_day_read_note(HWND day, int32_t before, int32_t after, bool refused) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    HWND field = GetComboBoxInfo(day, &info) && info.hwndItem ? info.hwndItem : day;
+    // The day shown again unchanged is no new choice: an earlier refusal still stands.
+    if (refused || after != before) field_refusal_note(field, refused);
 }
 
 void date_day_combo_fill(HWND day, int32_t day_of_year) {

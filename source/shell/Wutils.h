@@ -134,7 +134,8 @@ void edit_show_int(EditBinding* binding, const int32_t* value);
 int edit_read_date(EditBinding* binding, int32_t first, int32_t last);
 // "Jan05", or empty for a day of 0 or less; enables the edit.
 void edit_show_date(EditBinding* binding, const int32_t* day);
-// Reads the day from the two combos, then refills them from the stored day. Returns 0.
+// Reads the day from the two combos, then refills them from the stored day. 1 when a day outside
+// first..last was refused (told), else 0.
 int date_combos_read(DateCombos* combos, int32_t first, int32_t last);
 // Month names with the day's month selected, "1" .. days of that month with the day selected;
 // enables or disables both.
@@ -144,6 +145,20 @@ void date_day_combo_fill(HWND day, int32_t day_of_year);
 // A day typed into the day combo: one of its list is chosen there (true); anything else is
 // replaced by day_of_year, chosen in the list so that the next month picked keeps it (false).
 bool date_day_typed(HWND day, int32_t day_of_year);
+// A day typed into the day combo `day` was read (`before` and `after`: the day kept before and
+// after): its refusal is noted for the combo's field (field_refusal_note), which takes the focus
+// back with its text selected; a new day stored ends an earlier refusal.
+void date_day_read_note(HWND day, int32_t before, int32_t after, bool refused);
+// The day combo `day`, whose date is `value`, left after typing: an entry of its list is read as
+// a pick by `read` (true when it refused the date), anything else is replaced by the day kept
+// (date_day_typed); the refusal is noted (date_day_read_note). True when refused.
+template <class Read>
+bool date_day_left(HWND day, const int32_t& value, Read read) {
+    const int32_t before = value;
+    const bool refused = date_day_typed(day, before) && read();
+    date_day_read_note(day, before, value, refused);
+    return refused;
+}
 
 // part 1 hours, 2 minutes, 3 seconds of the time the binding holds. 0 accepted, 1 refused.
 int edit_read_time_part(EditBinding* binding, int32_t earliest, int32_t latest, int part);

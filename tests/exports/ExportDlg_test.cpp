@@ -68,6 +68,11 @@ struct DialogWorld : ExportWorld {
         dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr, ExportDataDlgProc, 0);
         ASSERT_TRUE(dialog);
     }
+    // The dialog run modally, as the editor runs it.
+    static void open_modal() {
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr,
+                        ExportDataDlgProc, 0);
+    }
     void notify(int id, int code) {
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(dialog, id));
     }
@@ -102,6 +107,31 @@ struct DialogWorld : ExportWorld {
     }
     bool checked(int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
     bool enabled(int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+    // Each case run modally with "Save As..." as its OK and Enter pressing "Done": one box at Tab
+    // and "Save As..." (then no file dialog, the focus in the field, its text selected), none at
+    // Esc, "Done" and Enter; the next "Save As..." after a refusal opens the file dialog
+    // (answered by Cancel).
+    void expect_save_as_refusals(std::vector<field_keys::FieldCase> cases) {
+        for (field_keys::FieldCase& c : cases) {
+            c.ok = IDC_EXPORT_SAVE_AS;
+            c.enter_leaves = true;
+        }
+        field_keys::expect_one_box_each(cases);
+        EXPECT_EQ(file_dialogs_shown, 0);
+        for (const field_keys::FieldCase& c : cases)
+            for (field_keys::Leave how : {field_keys::Leave::Tab, field_keys::Leave::Ok}) {
+                SCOPED_TRACE(std::string(c.dialog) + ", " + field_keys::leave_name(how));
+                const int shown = file_dialogs_shown;
+                const field_keys::AfterSeen seen =
+                    field_keys::run_after(c.open, nullptr, c.id, c.typed, how, field_keys::Then::OkAgain,
+                                          nullptr, IDC_EXPORT_SAVE_AS);
+                EXPECT_EQ(seen.boxes, std::vector<std::string>{c.box});
+                EXPECT_EQ(seen.focus_id, c.id);
+                EXPECT_TRUE(seen.selected);
+                EXPECT_EQ(seen.shown, seen.before);
+                EXPECT_EQ(file_dialogs_shown, shown + 1);
+            }
+    }
     // Save As into a file of the test folder; its text.
     std::string save_as(const std::string& name) {
         file_answers.push_back(dir.file(name));
@@ -455,34 +485,27 @@ TEST_F(DialogWorld, ShaftCommandAndTheDialog) {
 TEST_F(DialogWorld, FocusOneActionGivesOneBoxInTheHours) {
     place_house(house_with_co2);
     solve_and_open();
-    auto open = [] {
-        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr,
-                        ExportDataDlgProc, 0);
-    };
     const std::string too_late = "Value must not be greater than 24.";
-    std::vector<field_keys::FieldCase> cases = {
-        {"level report hour", open, nullptr, IDC_EXPORT_LR_HOUR, "25", too_late},
-        {"period's last hour", open, nullptr, IDC_EXPORT_TO_HOUR, "x", "Not a valid number: \"x\""},
-    };
-    for (field_keys::FieldCase& c : cases) {
-        c.ok = IDC_EXPORT_SAVE_AS;
-        c.enter_leaves = true;
-    }
-    field_keys::expect_one_box_each(cases);
-    EXPECT_EQ(file_dialogs_shown, 0);
-    // The next "Save As..." after a refusal opens the file dialog (answered by Cancel).
-    for (const field_keys::FieldCase& c : cases)
-        for (field_keys::Leave how : {field_keys::Leave::Tab, field_keys::Leave::Ok}) {
-            SCOPED_TRACE(std::string(c.dialog) + ", " + field_keys::leave_name(how));
-            const int shown = file_dialogs_shown;
-            const field_keys::AfterSeen seen = field_keys::run_after(
-                open, nullptr, c.id, c.typed, how, field_keys::Then::OkAgain, nullptr, IDC_EXPORT_SAVE_AS);
-            EXPECT_EQ(seen.boxes, std::vector<std::string>{c.box});
-            EXPECT_EQ(seen.focus_id, c.id);
-            EXPECT_TRUE(seen.selected);
-            EXPECT_EQ(seen.shown, seen.before);
-            EXPECT_EQ(file_dialogs_shown, shown + 1);
-        }
+    expect_save_as_refusals({
+        {"level report hour", open_modal, nullptr, IDC_EXPORT_LR_HOUR, "25", too_late},
+        {"period's last hour", open_modal, nullptr, IDC_EXPORT_TO_HOUR, "x", "Not a valid number: \"x\""},
+    });
+}
+
+// The same for a day typed outside results of Jan01 and Jan02 into the period's first day or an
+// instant's day: after its box the focus is in the day, its text selected.
+TEST_F(DialogWorld, FocusADayOutsideTheResultsKeepsItsField) {
+    place_house([](std::string& text) {
+        house_with_co2(text);
+        const std::string period = "Jan01 00:00:00  Jan01 24:00:00";
+        text.replace(text.find(period), period.size(), "Jan01 00:00:00  Jan02 24:00:00");
+    });
+    solve_and_open();
+    const std::string outside = "Date not in range: Jan01 to Jan02";
+    expect_save_as_refusals({
+        {"period's first day", open_modal, nullptr, IDC_EXPORT_FROM_DAY, "5", outside},
+        {"level report day", open_modal, nullptr, IDC_EXPORT_LR_DAY, "9", outside},
+    });
 }
 
 }  // namespace

@@ -121,8 +121,9 @@ TEST_F(SearchWindows, FindStepsThroughTheItemsFoundOnEveryLevel) {
 
 // The Find window run as the program runs it, with the system's boxes: a word in the number gives
 // one box at Enter, Tab and a click on Find (none at Esc or "Done"), the window stays with the
-// number's earlier text selected, and Find does not search (a search would find a zone or say
-// "No items found").
+// number's earlier text selected, and Find does not search: the cursor stays on its empty cell
+// and nothing is found (a search would move it to the zone of the number kept, or say "No items
+// found").
 TEST_F(SearchWindows, FocusARefusedNumberGivesOneBoxAndNoSearch) {
     UnhookWindowsHookEx(no_activation.hook);  // the window takes the focus as the program's does
     no_activation.hook = nullptr;
@@ -138,6 +139,20 @@ TEST_F(SearchWindows, FocusARefusedNumberGivesOneBoxAndNoSearch) {
     };
     field_keys::FieldCase number{"Find, zone number",           open,       nullptr, IDC_FIND_NUMBER, "abc",
                                  "Not a valid number: \"abc\"", IDC_FIND_GO};
+    // Each run starts with the cursor on an empty cell of the ground level; what a search made
+    // there: "" for none.
+    number.prepare = [level = ground](HWND) {
+        level_set_current(level);
+        cursor_row = cursor_col = 2;
+    };
+    ASSERT_EQ(object_layer[2][2], 0);
+    number.made = [level = ground] {
+        std::string made;
+        if (cursor_row != 2 || cursor_col != 2 || level_current != level)
+            made = "the cursor at " + std::to_string(cursor_row) + "," + std::to_string(cursor_col);
+        if (find_hits || find_current) made += " items found";
+        return made;
+    };
     field_keys::expect_one_box_each({number});
 }
 

@@ -2,7 +2,7 @@
 // manager's keys: a day typed that the month does not have is replaced and the next month picked
 // is still taken; Tab from the day into the hours selects their text, so digits typed replace it;
 // a refused choice in the open month list gives one box. Run modally over a results file, a
-// refused time keeps the dialog and the next OK goes to the time then typed.
+// refused time or day keeps the dialog and the next OK goes to the time or day then typed.
 #include "TestSupport.h"
 // After the test support: windows.h declares a FatalExit of its own.
 #include "FieldKeys.h"
@@ -215,16 +215,18 @@ TEST_F(GoToDialog, FocusOneActionOneBox) {
     EXPECT_EQ(boxes(), std::vector<std::string>{});
 }
 
-// The dialog run as the editor runs it, in Results Mode at Jan02 10:00, with the system's boxes:
-// a refused hour gives one box at Enter, Tab and a click on OK (none at Esc or Cancel) and the
-// dialog stays with the hours selected; the next OK goes to the time shown, and hours typed
-// after the refusal are the ones gone to, by OK as by Enter.
-struct GoToResults : StepWorld {};
+// The dialog run as the editor runs it, in Results Mode at Jan02 10:00 of results from Jan01 to
+// Jan04, with the system's boxes: a refused hour, or a day typed outside the results, gives one
+// box at Enter, Tab and a click on OK (none at Esc or Cancel) and the dialog stays with the field
+// selected; the next OK goes to the time or day shown, and hours or a day typed after the refusal
+// are the ones gone to, by OK as by Enter.
+struct GoToResults : StepWorld {
+    static void open() {
+        DialogBoxParamA(module(), MAKEINTRESOURCEA(IDD_GOTO_DATE_TIME), nullptr, GoToDateTimeDlgProc, 0);
+    }
+};
 
 TEST_F(GoToResults, FocusARefusedTimeKeepsTheDialogAndTheNextOkGoesThere) {
-    auto open = [] {
-        DialogBoxParamA(module(), MAKEINTRESOURCEA(IDD_GOTO_DATE_TIME), nullptr, GoToDateTimeDlgProc, 0);
-    };
     // The hours of the step gone to.
     auto hours = [] {
         char t[8];
@@ -241,6 +243,16 @@ TEST_F(GoToResults, FocusARefusedTimeKeepsTheDialogAndTheNextOkGoesThere) {
     late.good = "13";
     late.stored = hours;
     field_keys::expect_refusal_answered({late});
+}
+
+TEST_F(GoToResults, FocusARefusedDayKeepsTheDialogAndTheNextOkGoesThere) {
+    field_keys::FieldCase day{"day, 9",     open, nullptr,
+                              IDC_GOTO_DAY, "9",  "Date not in range: Jan01 to Jan04"};
+    field_keys::expect_one_box_each({day});
+    EXPECT_EQ(results_day, DAY);
+    day.good = "3";
+    day.stored = [] { return std::to_string(results_day); };
+    field_keys::expect_refusal_answered({day});
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // weather file found beside the project.
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
-#include "modelsheets/SheetDriver.h"
+#include "FieldKeys.h"
 #include "SystemBox.h"
 #include "WindowShot.h"
+#include "modelsheets/SheetDriver.h"
 
 #include <windows.h>
 
@@ -856,8 +857,10 @@ TEST_F(SimSheet, ADayReplacedLeavesTheNextMonthPickedTaken) {
 // The sheet run as the program runs it, with the system's boxes (each takes the focus while it
 // is up, then gives it back) and keys posted to the focus: one action gives at most one box, with
 // its whole text. A refused hour typed and not left is told once at Enter or a page switch and
-// not at all at Esc; a month past the weather file's days reached in the open list, by a key or
-// by a pick with its three notifications, is told once and the list shows the month kept.
+// not at all at Esc; a day typed past the weather file's days is told once at Enter or a click
+// on OK; the sheet stays with the refused field selected. A month past the file's days reached in
+// the open list, by a key or by a pick with its three notifications, is told once and the list
+// shows the month kept.
 TEST_F(SimSheet, FocusOneActionGivesOneBox) {
     sheet_kit_modeless = false;
     sheet_kit_hidden = false;
@@ -866,7 +869,7 @@ TEST_F(SimSheet, FocusOneActionGivesOneBox) {
     std::snprintf(weather_file, sizeof weather_file, "%s", wth.c_str());
     const RunControl kept = run_control;
     ASSERT_EQ(kept.date_0, 1);
-    enum { OPEN_LIST = -1, SWITCH = -2, PICK_FEB = -3, LOOK = -4 };
+    enum { OPEN_LIST = -1, SWITCH = -2, PICK_FEB = -3, LOOK = -4, CLICK_OK = -5 };
     const std::string hour_refused = "Value must not be greater than 24.";
     const std::string date_refused = "Date not in range: Dec30 to Jan02";
     const struct Case {
@@ -874,18 +877,33 @@ TEST_F(SimSheet, FocusOneActionGivesOneBox) {
         int id;
         std::vector<int> keys;  // virtual keys, characters as 0x10000 + the character
         std::vector<std::string> boxes;
-        const char* shown;  // what the field shows at LOOK
+        const char* shown;      // what the field shows at LOOK
+        bool selected = false;  // checked when set: at LOOK the field has the focus, its text selected
     } cases[] = {
         {"Enter on an hour refused and not left",
          IDC_RC_STOP_HOUR,
          {0x10000 + '2', 0x10000 + '5', VK_RETURN, LOOK},
          {hour_refused},
-         "24"},
+         "24",
+         true},
         {"a page switch on it",
          IDC_RC_STOP_HOUR,
          {0x10000 + '2', 0x10000 + '5', SWITCH, LOOK},
          {hour_refused},
-         "24"},
+         "24",
+         true},
+        {"Enter on a day typed outside the file's days",
+         IDC_RC_START_DAY,
+         {0x10000 + '9', VK_RETURN, LOOK},
+         {date_refused},
+         "1",
+         true},
+        {"a click on OK after it",
+         IDC_RC_START_DAY,
+         {0x10000 + '9', CLICK_OK, LOOK},
+         {date_refused},
+         "1",
+         true},
         {"Esc after it", IDC_RC_STOP_HOUR, {0x10000 + '2', 0x10000 + '5', VK_ESCAPE}, {}, ""},
         {"Down in the open month list",
          IDC_RC_START_MONTH,
@@ -904,13 +922,14 @@ TEST_F(SimSheet, FocusOneActionGivesOneBox) {
         SCOPED_TRACE(c.name);
         run_control = kept;
         std::string looked;
+        bool looked_selected = false;
         dialog_actions().push_back([&c](HWND sheet) {
-            HWND field = GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), c.id);
+            HWND field = field_keys::typing_in(PropSheet_GetCurrentPageHwnd(sheet), c.id);
             SetFocus(field);
             SendMessageA(field, EM_SETSEL, 0, -1);
         });
         for (int key : c.keys)
-            dialog_actions().push_back([&c, &looked, key](HWND sheet) {
+            dialog_actions().push_back([&c, &looked, &looked_selected, key](HWND sheet) {
                 HWND page = PropSheet_GetCurrentPageHwnd(sheet);
                 HWND field = GetDlgItem(page, c.id);
                 if (key == OPEN_LIST) {
@@ -922,10 +941,17 @@ TEST_F(SimSheet, FocusOneActionGivesOneBox) {
                     SendMessageA(page, WM_COMMAND, MAKEWPARAM(c.id, CBN_SELCHANGE), (LPARAM)field);
                     SendMessageA(page, WM_COMMAND, MAKEWPARAM(c.id, CBN_SELENDOK), (LPARAM)field);
                     SendMessageA(field, CB_SHOWDROPDOWN, FALSE, 0);
+                } else if (key == CLICK_OK) {
+                    input_click(GetDlgItem(sheet, IDOK));
                 } else if (key == LOOK) {
                     char text[32] = "";
                     GetWindowTextA(field, text, sizeof text);
                     looked = text;
+                    HWND typing = field_keys::typing_in(page, c.id);
+                    DWORD from = 1, to = 0;
+                    SendMessageA(typing, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+                    looked_selected =
+                        GetFocus() == typing && from == 0 && (int)to == GetWindowTextLengthA(typing);
                 } else if (key > 0x10000) {
                     PostMessageA(GetFocus(), WM_CHAR, (WPARAM)(key - 0x10000), 1);
                 } else {
@@ -945,6 +971,7 @@ TEST_F(SimSheet, FocusOneActionGivesOneBox) {
         }
         EXPECT_EQ(shown, c.boxes);
         EXPECT_EQ(looked, c.shown);
+        if (c.selected) EXPECT_TRUE(looked_selected);
         EXPECT_EQ(run_control.time_1, kept.time_1);
         EXPECT_EQ(run_control.date_0, kept.date_0);
     }

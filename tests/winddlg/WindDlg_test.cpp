@@ -308,14 +308,20 @@ TEST_F(WindDialogs, FocusARefusedAngleOfANewProfileGivesOneBox) {
     elemdlg::scripted_dialogs_begin();
 }
 
-// Create WPC File keeps a refused angle the same way: one box at Enter, Tab and a click on OK, the
-// dialog stays, the next OK closes, and the angle typed after the refusal is the one kept.
-TEST_F(WindDialogs, FocusARefusedAngleOfCreateWpcFileGivesOneBox) {
+// Create WPC File keeps a refused angle, or a start day typed after the end day (Jan10), the same
+// way: one box at Enter, Tab and a click on OK, the dialog stays with the field selected, the next
+// OK closes, and the angle or day typed after the refusal is the one kept.
+TEST_F(WindDialogs, FocusARefusedAngleOrDayOfCreateWpcFileGivesOneBox) {
     elemdlg::scripted_dialogs_end();
+    wpc_settings.day_start = 1;
+    wpc_settings.day_end = 10;
     auto open = [] { create_wpc_file_dialog(nullptr); };
     field_keys::expect_refusal_answered({{"Create WPC File, angle", open, nullptr, IDC_CW_ANGLE, "abc",
-                                          "Not a valid number: \"abc\"", IDOK, false, "30"}});
+                                          "Not a valid number: \"abc\"", IDOK, false, "30"},
+                                         {"Create WPC File, start day", open, nullptr, IDC_CW_START_DAY, "20",
+                                          "Date not in range: Jan01 to Jan10", IDOK, false, "5"}});
     EXPECT_FLOAT_EQ(wpc_settings.angle, 30.0f);
+    EXPECT_EQ(wpc_settings.day_start, 5);
     elemdlg::scripted_dialogs_begin();
 }
 

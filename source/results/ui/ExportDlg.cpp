@@ -218,23 +218,27 @@ void instant_time_read(HWND d, int row, int part) {
     instant_rows_show(d);
 }
 
-void instant_date_read(HWND d, int row) {
-    date_combos_read(&st.instant[row], sim_start_day, sim_end_day);
+// The date reads below: true when the day was refused.
+bool instant_date_read(HWND d, int row) {
+    const bool refused = date_combos_read(&st.instant[row], sim_start_day, sim_end_day) != 0;
     instant_rows_show(d);
+    return refused;
 }
 
 int32_t day_before(int32_t d) { return d <= 1 ? 365 : d - 1; }
 
-void first_date_read(HWND d) {
+bool first_date_read(HWND d) {
     int32_t latest = st.r.last_time < st.r.first_time ? day_before(st.r.last_day) : st.r.last_day;
-    date_combos_read(&st.first, sim_start_day, latest);
+    const bool refused = date_combos_read(&st.first, sim_start_day, latest) != 0;
     period_show(d);
+    return refused;
 }
 
-void last_date_read(HWND d) {
+bool last_date_read(HWND d) {
     int32_t earliest = st.r.last_time < st.r.first_time ? sim_next_day(st.r.first_day) : st.r.first_day;
-    date_combos_read(&st.last, earliest, sim_end_day);
+    const bool refused = date_combos_read(&st.last, earliest, sim_end_day) != 0;
     period_show(d);
+    return refused;
 }
 
 void first_time_read(HWND d, int part) {
@@ -279,9 +283,8 @@ BOOL command(HWND d, int id, int code) {
         if (code == EN_SETFOCUS || code == CBN_SETFOCUS) choose(d, ir.radio);
         if (id >= ir.hour && field_left(d, code)) instant_time_read(d, row, id - ir.hour + 1);
         if ((id == ir.month || id == ir.day) && code == CBN_SELCHANGE) instant_date_read(d, row);
-        if (id == ir.day && code == CBN_KILLFOCUS && !dialog_leaving(d) &&
-            date_day_typed(item(d, id), st.r.day))
-            instant_date_read(d, row);
+        if (id == ir.day && code == CBN_KILLFOCUS && !dialog_leaving(d))
+            date_day_left(item(d, id), st.r.day, [d, row] { return instant_date_read(d, row); });
         return TRUE;
     }
     switch (id) {
@@ -292,16 +295,14 @@ BOOL command(HWND d, int id, int code) {
         case IDC_EXPORT_FROM_MONTH:
         case IDC_EXPORT_FROM_DAY:
             if (code == CBN_SELCHANGE) first_date_read(d);
-            if (id == IDC_EXPORT_FROM_DAY && code == CBN_KILLFOCUS && !dialog_leaving(d) &&
-                date_day_typed(item(d, id), st.r.first_day))
-                first_date_read(d);
+            if (id == IDC_EXPORT_FROM_DAY && code == CBN_KILLFOCUS && !dialog_leaving(d))
+                date_day_left(item(d, id), st.r.first_day, [d] { return first_date_read(d); });
             return TRUE;
         case IDC_EXPORT_TO_MONTH:
         case IDC_EXPORT_TO_DAY:
             if (code == CBN_SELCHANGE) last_date_read(d);
-            if (id == IDC_EXPORT_TO_DAY && code == CBN_KILLFOCUS && !dialog_leaving(d) &&
-                date_day_typed(item(d, id), st.r.last_day))
-                last_date_read(d);
+            if (id == IDC_EXPORT_TO_DAY && code == CBN_KILLFOCUS && !dialog_leaving(d))
+                date_day_left(item(d, id), st.r.last_day, [d] { return last_date_read(d); });
             return TRUE;
         case IDC_EXPORT_FROM_HOUR:
         case IDC_EXPORT_FROM_MINUTE:

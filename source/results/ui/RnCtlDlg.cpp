@@ -241,32 +241,38 @@ void date_show(HWND page, int month_id, int day_id, int32_t day, bool on) {
 // The day of the group from its combos. They are filled again only when they do not show that
 // day (another month's days, a day the rule moved), and not while the list that chose is open:
 // its closing reads it once more, so a refused choice is taken back in the open list at once.
-void date_choice_read(HWND page, const DateGroup& g, int id) {
+// True when the day was refused.
+bool date_choice_read(HWND page, const DateGroup& g, int id) {
     static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const FieldCheck check;
-    if (check.nested()) return;
+    if (check.nested()) return false;
     HWND month = item(page, g.month_id), day = item(page, g.day_id);
     const int m = (int)SendMessageA(month, CB_GETCURSEL, 0, 0);
     const int d = (int)SendMessageA(day, CB_GETCURSEL, 0, 0);
-    const bool refused = date_combos_rule(m, d, g.value, g.first, g.last) != 0;
+    const bool kept = date_combos_rule(m, d, g.value, g.first, g.last) != 0;
+    // A missing selection is kept without a message: no refusal.
+    const bool refused = kept && m >= 0 && m <= 11 && d >= 0;
     const int shown_month = date_month(*g.value) - 1;
     if (shown_month == m && date_day_of_month(*g.value) - 1 == d &&
         SendMessageA(day, CB_GETCOUNT, 0, 0) == month_days[shown_month])
-        return;
+        return refused;
     if (!SendMessageA(item(page, id), CB_GETDROPPEDSTATE, 0, 0))
         date_combos_fill(month, day, *g.value, 1);
-    else if (refused && shown_month == m)
+    else if (kept && shown_month == m)
         SendMessageA(day, CB_SETCURSEL, (WPARAM)(date_day_of_month(*g.value) - 1), 0);
-    else if (refused)
+    else if (kept)
         SendMessageA(month, CB_SETCURSEL, (WPARAM)shown_month, 0);
     else if (id == g.month_id && shown_month == m)
         date_day_combo_fill(day, *g.value);  // the day the rule moved into the range, read again at closing
+    return refused;
 }
 
 // A day typed that is not in the list is replaced by the current day, chosen in the list so that
-// the next month picked keeps it; one in the list is chosen.
-void date_typed_read(HWND page, const DateGroup& g) {
-    if (date_day_typed(item(page, g.day_id), *g.value)) date_choice_read(page, g, g.day_id);
+// the next month picked keeps it; one in the list is chosen. True when refused: the day's field
+// takes the focus back.
+bool date_typed_read(HWND page, const DateGroup& g) {
+    return date_day_left(item(page, g.day_id), *g.value,
+                         [page, &g] { return date_choice_read(page, g, g.day_id); });
 }
 
 bool date_command(HWND page, int id, int code) {
@@ -287,15 +293,15 @@ bool date_command(HWND page, int id, int code) {
 
 // What the date combos and time edits show when the page is left: a day or time typed and not
 // yet left (OK by Enter) counts. A time from the project that its field would not take is kept,
-// told once a sheet. false when a changed time was refused.
+// told once a sheet. false when a day typed or a changed time was refused.
 bool dates_and_times_read(HWND page) {
     DateGroup dates[4] = {};
     const int nd = date_groups(dates);
+    bool accepted = true;
     for (int i = 0; i < nd; i++)
-        if (IsWindowEnabled(item(page, dates[i].day_id))) date_typed_read(page, dates[i]);
+        if (IsWindowEnabled(item(page, dates[i].day_id)) && date_typed_read(page, dates[i])) accepted = false;
     TimeGroup times[8] = {};
     const int nt = time_groups(times);
-    bool accepted = true;
     for (int i = 0; i < nt; i++) {
         bool shown = false, refused = false;
         for (int part = 1; part <= 3; part++) {

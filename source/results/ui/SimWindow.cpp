@@ -221,13 +221,15 @@ void go_to_times_show(HWND dialog) {
                    GetDlgItem(dialog, IDC_GOTO_SECOND), go_to.time, 1);
 }
 
-// The chosen time kept within the period on its first and last day.
-void go_to_day_changed(HWND dialog) {
+// The chosen time kept within the period on its first and last day. True when the day was
+// refused.
+bool go_to_day_changed(HWND dialog) {
     const RunControl& rc = run_control;
-    date_combos_read(&go_to.combos, rc.date_0, rc.date_1);
+    const bool refused = date_combos_read(&go_to.combos, rc.date_0, rc.date_1) != 0;
     if (go_to.day == rc.date_1 && go_to.time > rc.time_1) go_to.time = rc.time_1;
     if (go_to.day == rc.date_0 && go_to.time < rc.time_0) go_to.time = rc.time_0;
     go_to_times_show(dialog);
+    return refused;
 }
 
 void go_to_init(HWND dialog) {
@@ -264,9 +266,10 @@ void go_to_init(HWND dialog) {
 }
 
 // A day typed into the day combo: an entry is taken as picked, anything else is replaced by the
-// day kept, chosen in the list so that the next month picked keeps it.
+// day kept, chosen in the list so that the next month picked keeps it. A refused day keeps the
+// dialog with the day's field selected.
 void go_to_day_typed(HWND dialog) {
-    if (date_day_typed(go_to.combos.day, go_to.day)) go_to_day_changed(dialog);
+    date_day_left(go_to.combos.day, go_to.day, [dialog] { return go_to_day_changed(dialog); });
 }
 
 void go_to_time_read(int part) {

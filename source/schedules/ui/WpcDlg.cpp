@@ -99,12 +99,22 @@ void dates_show(HWND d) {
     date_combos_fill(item(d, IDC_CW_END_MONTH), item(d, IDC_CW_END_DAY), wd.s->day_end, 1);
 }
 
-void date_read(HWND d, int month, int day) {
-    DateCombos c{item(d, month), item(d, day), month == IDC_CW_START_MONTH ? &wd.s->day_start : &wd.s->day_end};
-    if (month == IDC_CW_START_MONTH)
-        date_combos_read(&c, 1, wd.s->day_end);
-    else
-        date_combos_read(&c, wd.s->day_start, 365);
+int32_t& date_of(int month) { return month == IDC_CW_START_MONTH ? wd.s->day_start : wd.s->day_end; }
+
+// True when the day was refused.
+bool date_read(HWND d, int month, int day) {
+    DateCombos c{item(d, month), item(d, day), &date_of(month)};
+    if (month == IDC_CW_START_MONTH) return date_combos_read(&c, 1, wd.s->day_end) != 0;
+    return date_combos_read(&c, wd.s->day_start, 365) != 0;
+}
+
+// A pick in the month or day combo, or a day typed into the day combo and left (a listed day
+// taken as picked, any other replaced by the day kept; a refused one keeps the dialog).
+void date_command(HWND d, int id, int code, int month, int day) {
+    if (code == CBN_SELCHANGE)
+        date_read(d, month, day);
+    else if (id == day && code == CBN_KILLFOCUS && !dialog_leaving(d))
+        date_day_left(item(d, day), date_of(month), [d, month, day] { return date_read(d, month, day); });
 }
 
 void on_init(HWND d, WpcSettings* s) {
@@ -326,11 +336,11 @@ INT_PTR CALLBACK CreateWpcDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lp
                     return TRUE;
                 case IDC_CW_START_MONTH:
                 case IDC_CW_START_DAY:
-                    if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) date_read(d, IDC_CW_START_MONTH, IDC_CW_START_DAY);
+                    date_command(d, id, code, IDC_CW_START_MONTH, IDC_CW_START_DAY);
                     return TRUE;
                 case IDC_CW_END_MONTH:
                 case IDC_CW_END_DAY:
-                    if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) date_read(d, IDC_CW_END_MONTH, IDC_CW_END_DAY);
+                    date_command(d, id, code, IDC_CW_END_MONTH, IDC_CW_END_DAY);
                     return TRUE;
                 case IDC_CW_DEFAULT:
                     if (!wpc_default_path(wd.name)) SetDlgItemTextA(d, IDC_CW_NAME, wd.name);
