@@ -32,8 +32,8 @@
 // the error ratio at most 1.25 in every network and above 1 (by more than 0.1 %) in at most 5 %
 // of them, the median order at least 0.9, every balance closed (species within 1e-5 of its largest
 // term, air within the airflow's tolerance), every density within 1e-4 of that of its step's
-// middle where no step is at the limit. The last line says whether all were met; the exit code is
-// 0 (2 for a refused command line).
+// middle where no step is at the limit and no WARNING. The last line says whether all were met; the exit code
+// is 0 (2 for a refused command line).
 //
 // Time: the default sweep (3,000 networks, 18,000 runs) takes about 2 minutes on 6 cores with
 // the solver of December 2026 (tsdens 1 about 1.25 times tsdens 0).
@@ -528,9 +528,11 @@ double ratio(const Figures& f) { return f.e1 / std::max(f.e0, 1e-6); }
 double order(const Figures& f) { return f.ehalf > 1e-6 && f.e1 > 0 ? std::log2(f.e1 / f.ehalf) : NAN; }
 // The balance targets: each zone's species balance within 1e-5 of its largest term, its air
 // balance within the airflow's tolerance, every density within 1e-4 of that of its step's middle
-// (with the records' single precision) where no step is at the limit.
+// (with the records' single precision) where no step is at the limit and the log has no WARNING (a
+// mass fraction above 1 has no density of the gas law).
 bool unbalanced(const Figures& f) { return f.miss_species >= 1e-5 || f.miss_air > 1; }
-bool off_middle(const Figures& f) { return f.limited20 == 0 && f.middle > 1e-4 + 1e-6; }
+bool settled(const Figures& f) { return f.limited20 == 0 && f.warnings == 0; }
+bool off_middle(const Figures& f) { return settled(f) && f.middle > 1e-4 + 1e-6; }
 bool bad(const Figures& f) {
     return failed(f) || f.limited20 > 0 || f.limited60 > 0 || f.d2060 > 1e-3 || ratio(f) > 1.25 ||
            f.refs > 1e-2 || f.warnings > 0 || unbalanced(f) || off_middle(f);
@@ -685,7 +687,7 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         off += off_middle(f);
         if (std::isfinite(f.miss_species)) miss_species = std::max(miss_species, f.miss_species);
         if (std::isfinite(f.miss_air)) miss_air = std::max(miss_air, f.miss_air);
-        if (std::isfinite(f.middle) && f.limited20 == 0) middle = std::max(middle, f.middle);
+        if (std::isfinite(f.middle) && settled(f)) middle = std::max(middle, f.middle);
         if (f.code20 == 0) {
             const double r = ratio(f);
             ratios.push_back(r);
@@ -938,8 +940,8 @@ int main(int argc, char** argv) {
         "more than 1e-2 apart (a door that stops where the densities meet makes them depend on the step);\n"
         "bal C, bal air: largest miss of a zone's species balance (of its largest term) and air balance (of\n"
         "the airflow's tolerance) from the results file, tsdens 1 and 0; middle: largest relative\n"
-        "difference of a density of tsdens 1 from that of its step's middle (runs with no step at the "
-        "limit)\n");
+        "difference of a density of tsdens 1 from that of its step's middle (runs with no step at the\n"
+        "limit and no WARNING)\n");
     table_head();
     for (int g = 0; g < GASES; g++) {
         if (!a.gas[g]) continue;
