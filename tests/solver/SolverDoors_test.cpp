@@ -488,7 +488,9 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
             const int64_t h0 = solver_split_steps;
             const Written w = run(dir, b);
             ASSERT_EQ(w.code, 0) << w.log;
-            if (c.split && tsdens) EXPECT_GT(solver_split_steps - h0, 0);
+            if (c.split && tsdens) {
+                EXPECT_GT(solver_split_steps - h0, 0);
+            }
             ASSERT_EQ(w.C.size(), (size_t)(b.end / b.step + 1));
             if (c.flips) {
                 int flips = 0;
