@@ -16,7 +16,9 @@
 // (an exit code other than 0 where tsdens 0 runs); the largest |C(20) - C(60)|; the error of
 // tsdens 1 and of tsdens 0 at the step against the reference, largest over records and zones,
 // and their ratio; the order of tsdens 1 (error at the step against that at half the step); the
-// two references' difference; passes a step; the processor time of tsdens 1 against tsdens 0.
+// two references' difference; passes a step; the processor time of tsdens 1 against tsdens 0; how
+// far each zone's species and air balance misses closing from the results file of tsdens 1 and 0
+// (every step written), and how far a density of tsdens 1 lies from that of its step's middle.
 // Differences and errors are in units of each species' change over the run (the reference's
 // largest concentration less its smallest). The reference's step is the largest whole second
 // that divides the step and is at most a 64th of it (1/72 to 1/75). With --list, one line per
@@ -28,8 +30,10 @@
 //
 // Targets, per gas: no failure, no step at the limit at 20 or 60, 20 against 60 within 1e-3,
 // the error ratio at most 1.25 in every network and above 1 (by more than 0.1 %) in at most 5 %
-// of them, the median order at least 0.9. The last line says whether all were met; the exit code is 0 (2 for
-// a refused command line).
+// of them, the median order at least 0.9, every balance closed (species within 1e-5 of its largest
+// term, air within the airflow's tolerance), every density within 1e-4 of that of its step's
+// middle where no step is at the limit and no WARNING. The last line says whether all were met; the exit code
+// is 0 (2 for a refused command line).
 //
 // Time: the default sweep (3,000 networks, 18,000 runs) takes about 2 minutes on 6 cores with
 // the solver of December 2026 (tsdens 1 about 1.25 times tsdens 0).
@@ -40,6 +44,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -335,6 +340,8 @@ struct Written {
     std::string log, fault;
     int species = 1;
     std::vector<std::vector<double>> C;  // [record][zone x species]
+    std::vector<std::vector<double>> D, T;   // [record][zone]: density, temperature
+    std::vector<std::vector<double>> flows;  // [record][path x 2]: flow0, flow1
 };
 
 // The count before `what` on its line, summed over the log's lines that hold it.
@@ -405,6 +412,18 @@ Written run(const std::string& dir, const std::string& text) {
         for (int32_t i = 0; i + 1 < h.nnodes; i++)
             for (int32_t s = 0; s < h.nctm; s++)
                 w.C.back().push_back(real(conc + i * l.conc_size + 4 + 4 * s));
+        const int64_t zones = paths + h.npathrec * l.path_size;
+        w.D.emplace_back();
+        w.T.emplace_back();
+        for (int32_t i = 0; i + 1 < h.nnodes; i++) {
+            w.D.back().push_back(real(zones + i * l.zone_size + 12));
+            w.T.back().push_back(real(zones + i * l.zone_size + 4));
+        }
+        w.flows.emplace_back();
+        for (int32_t p = 0; p < h.npathrec; p++) {
+            w.flows.back().push_back(real(paths + p * l.path_size + 8));
+            w.flows.back().push_back(real(paths + p * l.path_size + 12));
+        }
     }
     w.species = std::max(1, (int)h.nctm);
     return w;
@@ -437,6 +456,57 @@ double largest_difference(const Written& a, const Written& b, const std::vector<
     return e;
 }
 
+// How far a run's records lie from closing each zone's balances, where every step is written: the
+// species balance rho V (C - C0) / dt against the flows each way times the concentration of their
+// upwind side and the source, in units of the balance's largest term; the air balance (the flows'
+// sum) in units of the airflow's tolerance (1e-6 kg/s and 1e-5 of the flow through the zone, with
+// the records' single precision); and the largest relative difference of a density from that of
+// its step's middle (the mean of the concentrations the step began and ended with).
+struct Misses {
+    double species = NAN, air = NAN, middle = NAN;
+};
+Misses balance_misses(const Net& b, const Written& w, int32_t step) {
+    Misses m;
+    const size_t rooms = b.rooms.size(), paths = b.openings.size();
+    if (w.code != 0 || w.species != 1 || w.C.size() < 2 || w.C[0].size() != rooms ||
+        w.flows[0].size() != 2 * paths)
+        return m;
+    m = Misses{0, 0, 0};
+    const double V = 50;
+    const bool water = std::strcmp(b.gas.name, "H2O") == 0;
+    // The air's density at T holding the mass fraction C of the gas, under 101325 Pa.
+    auto density = [&](double T, double C) {
+        if (water) return moist_air_density(T, 101325, C / (1 - C));
+        return moist_air_density(T, 101325, 0, 1 / (C / b.gas.molwt + (1 - C) / SOLVER_M_AIR));
+    };
+    for (size_t k = 1; k < w.C.size(); k++)
+        for (size_t i = 0; i < rooms; i++) {
+            const int room = (int)i + 1;
+            const double C = w.C[k][i], M = w.D[k][i] * V / step;
+            double brought = b.rooms[i].source, scale = M * C + brought, air = 0, through = 0;
+            for (size_t p = 0; p < paths; p++) {
+                const Opening& o = b.openings[p];
+                if (o.from != room && o.to != room) continue;
+                for (int part = 0; part < 2; part++) {
+                    const double f = w.flows[k][2 * p + part];
+                    const int src = f > 0 ? o.from : o.to, dst = f > 0 ? o.to : o.from;
+                    const double F = std::fabs(f), Cs = src == 0 ? b.gas.outdoor : w.C[k][(size_t)src - 1];
+                    brought += dst == room ? F * Cs : -F * C;
+                    air += dst == room ? F : -F;
+                    scale += F * std::max(C, Cs);
+                    through += F;
+                }
+            }
+            // The records' single precision holds no concentration below its smallest normal number.
+            scale += (M + through) * FLT_MIN;
+            m.species = std::max(m.species, std::fabs(M * (C - w.C[k - 1][i]) - brought) / scale);
+            m.air = std::max(m.air, std::fabs(air) / (1e-6 + (1e-5 + 1e-6) * through));
+            const double middle = density(w.T[k][i], 0.5 * (C + w.C[k - 1][i]));
+            m.middle = std::max(m.middle, std::fabs(w.D[k][i] - middle) / middle);
+        }
+    return m;
+}
+
 // ---- One network's figures ----
 
 struct Figures {
@@ -446,6 +516,8 @@ struct Figures {
     int code20 = -1, code60 = -1, code0 = -1, ref1 = -1, ref0 = -1, half = -1;
     long long steps = 0, passes = 0, limited20 = 0, limited60 = 0, split = 0, fine_steps = 0, warnings = 0;
     double top = NAN, d2060 = NAN, e1 = NAN, e0 = NAN, ehalf = NAN, refs = NAN;
+    // Balance misses of tsdens 1 (tsmaxi 20) and 0 (the larger), the densities' of tsdens 1.
+    double miss_species = NAN, miss_air = NAN, middle = NAN;
     double t1 = 0, t0 = 0;
     char fault[160] = "";
 };
@@ -454,9 +526,16 @@ bool sound(const Figures& f) { return f.code0 == 0 && f.ref1 == 0; }
 bool failed(const Figures& f) { return f.code0 == 0 && (f.code20 != 0 || f.code60 != 0 || f.half != 0); }
 double ratio(const Figures& f) { return f.e1 / std::max(f.e0, 1e-6); }
 double order(const Figures& f) { return f.ehalf > 1e-6 && f.e1 > 0 ? std::log2(f.e1 / f.ehalf) : NAN; }
+// The balance targets: each zone's species balance within 1e-5 of its largest term, its air
+// balance within the airflow's tolerance, every density within 1e-4 of that of its step's middle
+// (with the records' single precision) where no step is at the limit and the log has no WARNING (a
+// mass fraction above 1 has no density of the gas law).
+bool unbalanced(const Figures& f) { return f.miss_species >= 1e-5 || f.miss_air > 1; }
+bool settled(const Figures& f) { return f.limited20 == 0 && f.warnings == 0; }
+bool off_middle(const Figures& f) { return settled(f) && f.middle > 1e-4 + 1e-6; }
 bool bad(const Figures& f) {
     return failed(f) || f.limited20 > 0 || f.limited60 > 0 || f.d2060 > 1e-3 || ratio(f) > 1.25 ||
-           f.refs > 1e-2 || f.warnings > 0;
+           f.refs > 1e-2 || f.warnings > 0 || unbalanced(f) || off_middle(f);
 }
 
 // The largest whole-second divisor of the step at most a 64th of it.
@@ -466,8 +545,9 @@ int32_t fine_step(int32_t step) {
     return 1;
 }
 
-// The runs of one project: `text` at its own step, in a folder of its own.
-Figures measure(const std::string& dir, const std::string& text, int32_t step) {
+// The runs of one project: `text` at its own step, in a folder of its own; the balances where its
+// network `net` is known.
+Figures measure(const std::string& dir, const std::string& text, int32_t step, const Net* net = nullptr) {
     Figures f;
     f.step = step;
     f.fine = fine_step(step);
@@ -485,6 +565,12 @@ Figures measure(const std::string& dir, const std::string& text, int32_t step) {
     f.t1 = w20.seconds;
     f.t0 = w0.seconds;
     std::snprintf(f.fault, sizeof f.fault, "%s", w20.fault.c_str());
+    if (net) {
+        const Misses m1 = balance_misses(*net, w20, step), m0 = balance_misses(*net, w0, step);
+        f.miss_species = std::fmax(m1.species, m0.species);
+        f.miss_air = std::fmax(m1.air, m0.air);
+        f.middle = m1.middle;
+    }
     const Written w60 = at(1, 60, step);
     f.code60 = w60.code;
     f.limited60 = w60.limited;
@@ -564,10 +650,11 @@ std::string figures_text(const Figures& f) {
     return format(
         "exit %d/%d/%d/%d (20/60/half/tsdens 0), at the limit %lld/%lld of %lld, 20-60 %.3g, error "
         "%.3g against %.3g (ratio %.3g), order %.2f, passes %.2f, %lld split, %lld WARNING lines, "
-        "largest concentration %.3g, references %.3g apart%s%s",
+        "largest concentration %.3g, references %.3g apart, balance misses %.3g (species) %.3g (air), "
+        "densities %.3g off the middle%s%s",
         f.code20, f.code60, f.half, f.code0, f.limited20, f.limited60, f.steps, f.d2060, f.e1, f.e0, ratio(f),
         order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.split, f.warnings, f.top, f.refs,
-        f.fault[0] ? ": " : "", f.fault);
+        f.miss_species, f.miss_air, f.middle, f.fault[0] ? ": " : "", f.fault);
 }
 
 std::string list_line(const Figures& f) {
@@ -578,8 +665,8 @@ std::string list_line(const Figures& f) {
 // The per-gas table; true when the gas's targets are met.
 bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<std::string>* notes) {
     int runs = 0, unsound = 0, failures = 0, lim20 = 0, lim60 = 0, above1 = 0, above125 = 0, apart = 0,
-        warned = 0, differ = 0;
-    double d2060 = 0, refs = 0, t1 = 0, t0 = 0;
+        warned = 0, differ = 0, unclosed = 0, off = 0;
+    double d2060 = 0, refs = 0, t1 = 0, t0 = 0, miss_species = 0, miss_air = 0, middle = 0;
     long long steps = 0, passes = 0, split = 0;
     std::vector<double> ratios, orders;
     for (const Figures& f : all) {
@@ -596,6 +683,11 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         apart += f.refs > 1e-2;
         differ += f.d2060 > 1e-3;
         warned += f.warnings > 0;
+        unclosed += unbalanced(f);
+        off += off_middle(f);
+        if (std::isfinite(f.miss_species)) miss_species = std::max(miss_species, f.miss_species);
+        if (std::isfinite(f.miss_air)) miss_air = std::max(miss_air, f.miss_air);
+        if (std::isfinite(f.middle) && settled(f)) middle = std::max(middle, f.middle);
         if (f.code20 == 0) {
             const double r = ratio(f);
             ratios.push_back(r);
@@ -612,26 +704,29 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
     const double med_order = quantile(orders, 0.5);
     std::printf(
         "%-4s %5d %4d %5d %5d %5d %5d %5d %9.2e %6.3f %6.3f %5d %5d %6.2f %6.2f %7.3f %6lld %6.2f %9.2e "
-        "%5d\n",
+        "%5d %8.1e %8.1e %8.1e\n",
         name, runs, unsound, failures, lim20, lim60, warned, differ, d2060, quantile(ratios, 0.5),
         quantile(ratios, 1), above1, above125, med_order, quantile(orders, 0.1),
-        steps ? (double)passes / (double)steps : 0.0, split, t0 > 0 ? t1 / t0 : 0.0, refs, apart);
+        steps ? (double)passes / (double)steps : 0.0, split, t0 > 0 ? t1 / t0 : 0.0, refs, apart,
+        miss_species, miss_air, middle);
     const bool met = failures == 0 && lim20 == 0 && lim60 == 0 && d2060 <= 1e-3 && above125 == 0 &&
-                     above1 * 20 <= (int)ratios.size() && med_order >= 0.9 && runs > unsound;
+                     above1 * 20 <= (int)ratios.size() && med_order >= 0.9 && runs > unsound &&
+                     unclosed == 0 && off == 0;
     notes->push_back(format(
         "%s: %d failures, %d and %d runs at the limit (20, 60), 20-60 %.2g (at most 1e-3; above in %d), "
-        "error ratio above 1 (by 0.1 %%) in %d of %d, above 1.25 in %d, median order %.2f: %s (references "
-        "more than "
-        "1e-2 apart in %d)",
+        "error ratio above 1 (by 0.1 %%) in %d of %d, above 1.25 in %d, median order %.2f, balances "
+        "missed by %.2g (species, below 1e-5) and %.2g (air, at most 1; not closed in %d), densities "
+        "%.2g off the middle (at most 1.01e-4; above in %d): %s (references more than 1e-2 apart in %d)",
         name, failures, lim20, lim60, d2060, differ, above1, (int)ratios.size(), above125, med_order,
-        met ? "met" : "NOT MET", apart));
+        miss_species, miss_air, unclosed, middle, off, met ? "met" : "NOT MET", apart));
     return met;
 }
 
 void table_head() {
-    std::printf("%-4s %5s %4s %5s %5s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s %5s\n", "gas",
-                "runs", "uns", "fail", "lim20", "lim60", "warn", "20-60", "max20-60", "r med", "r max", ">1",
-                ">1.25", "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2");
+    std::printf(
+        "%-4s %5s %4s %5s %5s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s %5s %8s %8s %8s\n",
+        "gas", "runs", "uns", "fail", "lim20", "lim60", "warn", "20-60", "max20-60", "r med", "r max", ">1",
+        ">1.25", "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2", "bal C", "bal air", "middle");
 }
 
 // ---- Fixtures and single projects ----
@@ -803,7 +898,8 @@ int main(int argc, char** argv) {
             const int scale = scales[k % 3];
             const int32_t step = steps[k / 3 % 5];
             const std::string d = folder(j);
-            Figures f = measure(d, project_text(draw(seed, gases[g], scale), 6 * 3600), step);
+            const Net net = draw(seed, gases[g], scale);
+            Figures f = measure(d, project_text(net, 6 * 3600), step, &net);
             f.gas = g;
             f.scale = scale;
             f.seed = seed;
@@ -841,7 +937,11 @@ int main(int argc, char** argv) {
         "tsdens 1 / tsdens 0 against the reference (>1: by more than 0.1 %%); order: median (and 10th\n"
         "percentile) of log2 of the error at the step over that at half of it; passes a step; split\n"
         "steps; t 1/0: processor time of tsdens 1 against tsdens 0; >1e-2: networks whose references lie\n"
-        "more than 1e-2 apart (a door that stops where the densities meet makes them depend on the step)\n");
+        "more than 1e-2 apart (a door that stops where the densities meet makes them depend on the step);\n"
+        "bal C, bal air: largest miss of a zone's species balance (of its largest term) and air balance (of\n"
+        "the airflow's tolerance) from the results file, tsdens 1 and 0; middle: largest relative\n"
+        "difference of a density of tsdens 1 from that of its step's middle (runs with no step at the\n"
+        "limit and no WARNING)\n");
     table_head();
     for (int g = 0; g < GASES; g++) {
         if (!a.gas[g]) continue;

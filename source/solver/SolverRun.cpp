@@ -231,6 +231,8 @@ private:
     bool valid_ = false;
 };
 
+struct PartStart;
+
 class Run {
 public:
     Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
@@ -285,6 +287,16 @@ private:
     double last_seconds_ = 0;
     std::vector<double> last_lead_;
     bool step_split_ = false, step_limited_ = false;
+    // The step's parts' flows each way and densities, weighed by their seconds (see PartsMean).
+    struct PartsMean {
+        std::vector<double> forth, back, rho;  // sums of seconds times the value
+        std::vector<double> first;             // the first part's values, all in one
+        std::vector<char> varied;              // whether a later part's value differs from it
+        bool any = false;
+    } mean_;
+    void mean_add(double seconds);
+    // A step taken in parts ends as one contaminant step from its start with their means.
+    void split_step_close(const PartStart& start, int32_t day, int32_t time);
     // The last varying step's instant, and per node its lead (as last_lead_, over a whole step),
     // which leads the next step's first pass. It is taken only within a day, as a run restarted at
     // a midnight has none.
@@ -662,8 +674,12 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
         }
     } release{net_, inputs_};
     step_split_ = step_limited_ = false;
+    mean_.any = false;
+    PartStart start;
+    part_save(net_, &start);
     if (!varying_part(p_.calc_step, t_, 0, lead, day, day_type, time)) return false;
     solver_split_steps += step_split_;
+    if (step_split_) split_step_close(start, day, time);
     trend_.day = day;
     trend_.time = time;
     trend_.lead.swap(last_lead_);
@@ -707,6 +723,7 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
         return true;
     };
     const auto kept = [&]() {
+        mean_add(seconds);
         last_seconds_ = seconds;
         last_lead_.resize(nn);
         for (size_t i = 0; i < nn; i++) last_lead_[i] = rho[i] - base[i];
@@ -779,6 +796,115 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
                      step_text(day, time).c_str(), seconds, worst);
     step_limited_ = true;
     return kept();
+}
+
+// Per link its flow each way and per node its density, as the network holds them after a part of
+// `seconds`, added to the step's sums.
+void Run::mean_add(double seconds) {
+    const size_t nl = net_.links.size(), nn = net_.nodes.size();
+    PartsMean& m = mean_;
+    const bool first = !m.any;
+    if (first) {
+        m.forth.assign(nl, 0.0);
+        m.back.assign(nl, 0.0);
+        m.rho.assign(nn, 0.0);
+        m.first.resize(2 * nl + nn);
+        m.varied.assign(2 * nl + nn, 0);
+        m.any = true;
+    }
+    auto note = [&](size_t at, double v) {
+        if (first)
+            m.first[at] = v;
+        else if (v != m.first[at])
+            m.varied[at] = 1;
+    };
+    for (size_t i = 0; i < nl; i++) {
+        double parts[2], forth = 0, back = 0;
+        const int count = link_flow_parts(net_.links[i], parts);
+        for (int k = 0; k < count; k++) (parts[k] > 0 ? forth : back) += parts[k];
+        m.forth[i] += seconds * forth;
+        m.back[i] += seconds * back;
+        note(2 * i, forth);
+        note(2 * i + 1, back);
+    }
+    for (size_t i = 0; i < nn; i++) {
+        m.rho[i] += seconds * net_.nodes[i].rho;
+        note(2 * nl + i, net_.nodes[i].rho);
+    }
+}
+
+// The step's records hold the flows and densities its species moved with; its parts' end has the
+// last part's. The step is taken again as one contaminant step from its start with each link's
+// flows each way the means of its parts' (the means of balanced airflows balance), so that every
+// zone's balance closes from the records, and with the densities of its middle: from the parts'
+// mean densities, each pass takes those of the mean of the start's concentrations and those it
+// reached until they agree (density_tolerance) or the run control's limit of passes is reached.
+// Where no such step can be solved, the parts' result stands, with a WARNING.
+void Run::split_step_close(const PartStart& start, int32_t day, int32_t time) {
+    const size_t nl = net_.links.size(), nn = net_.nodes.size();
+    const PartsMean& m = mean_;
+    if (!m.any) return;
+    PartStart ended;
+    part_save(net_, &ended);
+    std::vector<double> flows(2 * nl), rho(nn), used(nn), reached(nn);
+    for (size_t i = 0; i < nl; i++) {
+        flows[2 * i] = net_.links[i].flow;
+        flows[2 * i + 1] = net_.links[i].flow_back;
+    }
+    for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
+    const double whole = p_.calc_step;
+    auto mean = [&](size_t at, double sum) { return m.varied[at] ? sum / whole : m.first[at]; };
+    for (size_t i = 0; i < nl; i++) {
+        SolverLink& l = net_.links[i];
+        const double forth = mean(2 * i, m.forth[i]), back = mean(2 * i + 1, m.back[i]);
+        l.flow = forth + back;
+        l.flow_back = forth != 0 && back != 0 ? back : 0.0;
+    }
+    for (size_t i = 0; i < nn; i++) used[i] = mean(2 * nl + i, m.rho[i]);
+    const int limit = std::max(2, (int)run_control.tsmaxi);
+    const double tolerance = density_tolerance(net_.settings);
+    double worst = HUGE_VAL;
+    for (int pass = 1;; pass++) {
+        part_restore(start, &net_);
+        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = used[i];
+        if (!network_contaminant_step(&net_, whole, t_)) {
+            worst = -1;
+            break;
+        }
+        middle_densities(start, &net_, &reached);
+        worst = 0;
+        for (size_t i = 0; i < nn; i++) {
+            worst = std::max(worst, std::fabs(reached[i] - used[i]) / used[i]);
+            net_.nodes[i].rho = used[i];
+        }
+        if (!(worst > tolerance) || pass >= limit) break;
+        used.swap(reached);
+    }
+    if (worst >= 0 && worst <= tolerance) return;
+    if (worst >= 0) {
+        limited.steps += !step_limited_;
+        limited.density = std::max(limited.density, worst);
+        if (!step_limited_ && log_)
+            std::fprintf(
+                log_,
+                "WARNING: the density varying during the step did not settle %s: a part of %g s kept a "
+                "pass whose densities differ from those of its middle by %g of them\n",
+                step_text(day, time).c_str(), whole, worst);
+        step_limited_ = true;
+        return;
+    }
+    part_restore(ended, &net_);
+    for (size_t i = 0; i < nl; i++) {
+        net_.links[i].flow = flows[2 * i];
+        net_.links[i].flow_back = flows[2 * i + 1];
+    }
+    for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
+    if (log_)
+        std::fprintf(
+            log_,
+            "WARNING: the step taken in parts %s has no contaminant balance over the whole step; its "
+            "records hold its last part's flows and densities\n",
+            step_text(day, time).c_str());
 }
 
 bool Run::at_output(int32_t day, int32_t day_type, int32_t time) {

@@ -403,6 +403,36 @@ Misses balance_misses(const Building& b, const Written& w) {
     return m;
 }
 
+// A few rooms at 20 C and a little above, joined by doors in a chain and some more between
+// random pairs, one or two with a window, one with a supply fan, water vapour (or `gas`, its
+// sources `scale` times as strong) poured into some: doors whose rooms share a temperature turn
+// from one-way to two-way flow as the vapour spreads.
+Building random_doors(unsigned seed, int32_t step, const Gas& gas = {"H2O", 1, 18.0153, 0.006},
+                      double scale = 1) {
+    std::mt19937 random(seed);
+    auto pick = [&random](int n) { return (int)(random() % (unsigned)n); };
+    Building b;
+    b.species = gas;
+    const int n = 3 + pick(4);
+    for (int i = 0; i < n; i++) {
+        const double warmer = pick(3) == 0 ? 0.25 * (1 + pick(4)) : 0;
+        const double source = pick(3) ? scale * (5 + pick(40)) * 1e-6 : 0;  // kg/s: 18 to 160 g/h
+        b.rooms.push_back({293.15 + warmer, gas.outdoor, false, source});
+    }
+    for (int i = 1; i < n; i++) b.openings.push_back({i, i + 1, DOOR, 0});
+    for (int extra = pick(3); extra > 0; extra--) {
+        const int a = 1 + pick(n), c = 1 + pick(n);
+        if (a != c) b.openings.push_back({a, c, DOOR, 0});
+    }
+    b.openings.push_back({1 + pick(n), 0, WINDOW, 1});
+    if (pick(2)) b.openings.push_back({1 + pick(n), 0, WINDOW, 1.5});
+    if (pick(2)) b.openings.push_back({0, 1 + pick(n), FAN, 1});
+    b.rooms[(size_t)pick(n)].source += scale * 2e-5;  // one room at least pours vapour in
+    b.step = b.output = step;
+    b.end = 6 * 3600;
+    return b;
+}
+
 // A room with a source beside another through a door, the other open to outdoors by a window,
 // over six hours at steps of `step` s.
 Building door_pair(Gas s, double source, double T_a, double T_b, int32_t step) {
@@ -417,11 +447,13 @@ Building door_pair(Gas s, double source, double T_a, double T_b, int32_t step) {
 }
 
 // Rooms whose doors carry water vapour or SF6, some with steps whose mixing carries a door across
-// its two-way threshold, with the density varying during the step and not: every step's records
-// hold the flows each way and the densities the step moved its species with, so that each zone's
-// species and air balance closes from the results file to its single precision.
+// its two-way threshold, and helium poured strongly into random door networks, some of whose
+// steps are taken in parts, with the density varying during the step and not: every step's
+// records hold the flows each way and the densities the step moved its species with (a step taken
+// in parts, as one), so that each zone's species and air balance closes from the results file to
+// its single precision.
 TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
-    const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
+    const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0}, he{"He", 1, 4.0026, 0};
     auto floor = [](int n, double source, double warmer, int32_t step) {
         Building b = floor_of_rooms(n, source, warmer);
         b.step = b.output = step;
@@ -431,6 +463,7 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
         const char* what;
         Building b;
         bool flips;  // a door's regime switches at some step
+        bool split = false;  // some of its varying-density steps are taken in parts
     } cases[] = {
         {"water vapour poured into a room at 20 C beside another, 60 s",
          door_pair(h2o, 1e-5, 293.15, 293.15, 60), true},
@@ -441,14 +474,23 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
         {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 15 min", floor(3, 1e-4, 1, 900), false},
         {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 1 h", floor(3, 1e-4, 1, 3600), false},
         {"4 x 4 rooms at 20 C, 180 g/h of water each, 30 min", floor(4, 0.05e-3, 0, 1800), false},
+        {"helium x5 through random door network 18, 5 min", random_doors(18, 300, he, 5), false, true},
+        {"helium x20 through random door network 13, 5 min", random_doors(13, 300, he, 20), false, true},
+        {"helium x5 through random door network 5, 15 min", random_doors(5, 900, he, 5), false, true},
+        {"helium x5 through random door network 5, 1 h", random_doors(5, 3600, he, 5), false, true},
+        {"helium x20 through random door network 3, 1 h", random_doors(3, 3600, he, 20), false, true},
     };
     for (const auto& c : cases)
         for (int tsdens : {1, 0}) {
             SCOPED_TRACE(std::string(c.what) + (tsdens ? ", density varying" : ", density of the start"));
             Building b = c.b;
             b.tsdens = tsdens;
+            const int64_t h0 = solver_split_steps;
             const Written w = run(dir, b);
             ASSERT_EQ(w.code, 0) << w.log;
+            if (c.split && tsdens) {
+                EXPECT_GT(solver_split_steps - h0, 0);
+            }
             ASSERT_EQ(w.C.size(), (size_t)(b.end / b.step + 1));
             if (c.flips) {
                 int flips = 0;
@@ -552,26 +594,16 @@ double mixture_density(const std::vector<Gas>& gases, double T, const std::vecto
 
 // The largest relative difference of a record's density from that of its step's middle: the mean
 // of the concentrations its step began and ended with (the first record's own), where every step
-// is written. The records of a step taken in parts, `split` of them at most, hold the densities of
-// its last part's middle: those count by how far they lie outside the densities of its middle and
-// its end.
-double middle_disagreement(const std::vector<Gas>& gases, const Written& w, int64_t split = 0) {
+// is written (a step taken in parts as one).
+double middle_disagreement(const std::vector<Gas>& gases, const Written& w) {
     double worst = 0;
-    for (size_t k = 0; k < w.all.size(); k++) {
-        double step = 0, between = 0;
+    for (size_t k = 0; k < w.all.size(); k++)
         for (size_t i = 0; i < w.all[k].size(); i++) {
             std::vector<double> mean = w.all[k][i];
             for (size_t s = 0; k > 0 && s < mean.size(); s++) mean[s] = 0.5 * (mean[s] + w.all[k - 1][i][s]);
-            const double middle = mixture_density(gases, w.T[k][i], mean),
-                         end = mixture_density(gases, w.T[k][i], w.all[k][i]), D = w.D[k][i];
-            step = std::max(step, std::fabs(D - middle) / middle);
-            between = std::max(
-                between,
-                std::max(0.0, std::max(D - std::max(middle, end), std::min(middle, end) - D)) / middle);
+            const double middle = mixture_density(gases, w.T[k][i], mean);
+            worst = std::max(worst, std::fabs(w.D[k][i] - middle) / middle);
         }
-        if (step > 1e-4 + 1e-6 && split-- > 0) step = between;
-        worst = std::max(worst, step);
-    }
     return worst;
 }
 
@@ -634,36 +666,6 @@ std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int
         if (t % b.output == 0) keep();
     }
     return out;
-}
-
-// A few rooms at 20 C and a little above, joined by doors in a chain and some more between
-// random pairs, one or two with a window, one with a supply fan, water vapour (or `gas`, its
-// sources `scale` times as strong) poured into some: doors whose rooms share a temperature turn
-// from one-way to two-way flow as the vapour spreads.
-Building random_doors(unsigned seed, int32_t step, const Gas& gas = {"H2O", 1, 18.0153, 0.006},
-                      double scale = 1) {
-    std::mt19937 random(seed);
-    auto pick = [&random](int n) { return (int)(random() % (unsigned)n); };
-    Building b;
-    b.species = gas;
-    const int n = 3 + pick(4);
-    for (int i = 0; i < n; i++) {
-        const double warmer = pick(3) == 0 ? 0.25 * (1 + pick(4)) : 0;
-        const double source = pick(3) ? scale * (5 + pick(40)) * 1e-6 : 0;  // kg/s: 18 to 160 g/h
-        b.rooms.push_back({293.15 + warmer, gas.outdoor, false, source});
-    }
-    for (int i = 1; i < n; i++) b.openings.push_back({i, i + 1, DOOR, 0});
-    for (int extra = pick(3); extra > 0; extra--) {
-        const int a = 1 + pick(n), c = 1 + pick(n);
-        if (a != c) b.openings.push_back({a, c, DOOR, 0});
-    }
-    b.openings.push_back({1 + pick(n), 0, WINDOW, 1});
-    if (pick(2)) b.openings.push_back({1 + pick(n), 0, WINDOW, 1.5});
-    if (pick(2)) b.openings.push_back({0, 1 + pick(n), FAN, 1});
-    b.rooms[(size_t)pick(n)].source += scale * 2e-5;  // one room at least pours vapour in
-    b.step = b.output = step;
-    b.end = 6 * 3600;
-    return b;
 }
 
 // Door pairs and random door networks, the density varying during the step and not, at the
@@ -745,7 +747,7 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
                 Building b = at_output;
                 b.tsdens = tsdens;
                 b.step = finer ? fifth : c.b.step;
-                const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes, h0 = solver_split_steps;
+                const int64_t s0 = solver_weighed_steps, p0 = solver_weighed_passes;
                 const Written w = run(dir, b);
                 ASSERT_EQ(w.code, 0) << w.log;
                 EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
@@ -763,7 +765,7 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
                 // Those of its middle within 1e-4, and the records' single precision, where every
                 // step is written.
                 if (limited == 0 && b.output == b.step)
-                    EXPECT_LE(middle_disagreement({b.species}, w, solver_split_steps - h0), 1e-4 + 1e-6);
+                    EXPECT_LE(middle_disagreement({b.species}, w), 1e-4 + 1e-6);
                 EXPECT_LE((double)(solver_weighed_passes - p0) / count, 4.0);
                 // The limit raised to 60 passes changes nothing.
                 b.tsmaxi = 60;
@@ -821,14 +823,13 @@ TEST_F(DoorRuns, ProjectsWhoseStepsMeetADoorsKinkRunAndSettle) {
                 std::string t = replaced(text, given, std::string(step) + " " + step + " " + step);
                 t = replaced(t, "     1   0.75    20\n", std::string("     1   0.75    ") + tsmaxi + "\n");
                 write_text_file(dir.file("kink.prj"), t);
-                const int64_t h0 = solver_split_steps;
                 runs.push_back(run_project(dir, "kink"));
                 const Written& w = runs.back();
                 ASSERT_EQ(w.code, 0) << w.log;
                 EXPECT_EQ(steps_at_limit(w.log), 0) << w.log;
                 EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
                 // Within 1e-4, and the records' single precision.
-                EXPECT_LE(middle_disagreement(c.gases, w, solver_split_steps - h0), 1e-4 + 1e-6);
+                EXPECT_LE(middle_disagreement(c.gases, w), 1e-4 + 1e-6);
             }
             EXPECT_LE(largest_change_apart(runs[0], runs[1]), 1e-3) << c.name << " " << step;
         }
