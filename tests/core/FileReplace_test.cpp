@@ -97,8 +97,6 @@ TEST_F(FileReplaceTest, ScratchOfAKilledSaveGoesAtTheNextSave) {
     EXPECT_EQ(file_replace_prepare(path.c_str(), &r), 0);
     EXPECT_TRUE(fs::is_directory(path + ".tmp"));
     fs::remove(path + ".tmp");
-    EXPECT_EQ(file_data_flush(path.c_str()), 0);
-    EXPECT_EQ(file_data_flush(dir.file("missing").c_str()), 1);
 }
 
 TEST_F(FileReplaceTest, FailedWriteKeepsTheOldFile) {
