@@ -1149,3 +1149,11 @@ std::string real_text_exact(double x) {
     std::snprintf(b, sizeof b, "%.*g", digits < 6 ? 6 : digits, x);
     return b;
 }
+
+std::string byte_size_text(uint64_t bytes, bool up) {
+    const uint64_t kb = 1024, mb = kb * kb;
+    if (bytes < mb) return std::to_string(bytes / kb + (up && bytes % kb ? 1 : 0)) + " KB";
+    const uint64_t rest = (bytes % mb) * 10;
+    const uint64_t tenths = bytes / mb * 10 + rest / mb + (up && rest % mb ? 1 : 0);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}

@@ -11,6 +11,7 @@
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/MoistAir.h"
+#include "core/Printf.h"
 #include "contaminants/Species.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -975,16 +976,6 @@ std::string airflow_settings_from_run_control(AirflowSettings* s) {
     return "";
 }
 
-// A size in whole KB below 1 MB, else in MB to a tenth; rounded up, or down, so that a need
-// above what is free always prints above it.
-std::string disk_size_said(uint64_t bytes, bool up) {
-    const uint64_t kb = 1024, mb = kb * kb;
-    if (bytes < mb) return std::to_string(bytes / kb + (up && bytes % kb ? 1 : 0)) + " KB";
-    const uint64_t rest = (bytes % mb) * 10;
-    const uint64_t tenths = bytes / mb * 10 + rest / mb + (up && rest % mb ? 1 : 0);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
-}
-
 // Why the disk of the results file cannot take the whole file; empty when it can, or when
 // its free space cannot be asked.
 std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
@@ -997,8 +988,8 @@ std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
         known = disk_free_ask(folder.c_str(), &available);
     const int64_t need = sim_file_length(h);
     if (!known || need <= 0 || (uint64_t)need <= available) return "";
-    return "not enough free disk space for the results: " + disk_size_said((uint64_t)need, true) +
-           " needed, " + disk_size_said(available, false) + " free";
+    return "not enough free disk space for the results: " + byte_size_text((uint64_t)need, true) +
+           " needed, " + byte_size_text(available, false) + " free";
 }
 
 std::string last_fault;
