@@ -314,9 +314,7 @@ void disk_held_release(DiskHeld* held) {
     *held = DiskHeld{};
 }
 
-bool disk_held_flush(const DiskHeld& held) {
-    return held.fd != -1 && FlushFileBuffers((HANDLE)held.fd) != 0;
-}
+bool disk_held_flush(const DiskHeld& held) { return held.fd != -1 && FlushFileBuffers((HANDLE)held.fd) != 0; }
 
 // The file id names stands at path itself.
 static bool own_file_here(const char* path, const DiskFileId& id) {

@@ -106,7 +106,8 @@ int file_replace_commit(FileReplace* r) {
 }
 
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write) {
-    return file_replace_open_hook ? file_replace_open_hook(path, mode) : disk_scratch_open(path, mode, deny_write);
+    return file_replace_open_hook ? file_replace_open_hook(path, mode)
+                                  : disk_scratch_open(path, mode, deny_write);
 }
 
 FILE* file_replace_open(const char* path, const char* mode, FileReplace* r) {

@@ -833,7 +833,9 @@ struct OutsideWatch {
     bool hold;
     // Held only with `hold` (a read-only file cannot be opened for writing anyway).
     OutsideWatch(const std::string& path, bool hold) : hold(hold) {
-        if (hold) held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (hold)
+            held =
+                CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     }
     ~OutsideWatch() {
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -843,7 +845,8 @@ struct OutsideWatch {
 #else
     int fd;
     OutsideWatch(const std::string& path, bool) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd >= 0 && inotify_add_watch(fd, path.c_str(), IN_OPEN | IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE) < 0) {
+        if (fd >= 0 &&
+            inotify_add_watch(fd, path.c_str(), IN_OPEN | IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE) < 0) {
             close(fd);
             fd = -1;
         }
@@ -857,7 +860,8 @@ struct OutsideWatch {
         int n = 0;
         alignas(struct inotify_event) char buffer[4096];
         for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-            for (char* at = buffer; at < buffer + got; at += sizeof(struct inotify_event) + ((struct inotify_event*)at)->len)
+            for (char* at = buffer; at < buffer + got;
+                 at += sizeof(struct inotify_event) + ((struct inotify_event*)at)->len)
                 n++;
         return n;
     }
