@@ -362,8 +362,8 @@ TEST_F(SampleHouse, AStopDuringTheRunLeavesTheEarlierResultsAndNoScratch) {
 }
 
 // A disk without room for the whole results file refuses the run before anything is written
-// (the earlier results stay), telling what it needs from what is free; the scratch file a killed run left is
-// removed by the next run, whatever its end.
+// (the earlier results stay), telling what it needs from what is free; the scratch file a killed
+// run left is removed by the next run, whatever its end.
 TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
     struct Case {
         int64_t free;  // bytes the disk has free; -1 the disk is asked
