@@ -94,6 +94,7 @@ int file_replace_commit(FileReplace* r) {
     if (done) {
         const bool kept = earlier_file_kept(r->target, &said);
         done = said.empty() && file_scratch_rename(r->scratch, r->held, r->target, &said) == 0;
+        if (done) disk_held_release(&r->held);
         if (kept) earlier_file_back(r->target, !done);
     }
     if (!done) {
@@ -101,7 +102,6 @@ int file_replace_commit(FileReplace* r) {
         ERR_REPORT(SEV_ERROR, " Failed to write ", (said.empty() ? r->path : said).c_str());
         return 1;
     }
-    disk_held_release(&r->held);
     return 0;
 }
 
@@ -197,7 +197,7 @@ struct SetItem {
     std::string target;  // the real file
     bool had = false;    // an earlier file is there: it goes aside while the commit runs
     bool fresh = false;  // the scratch takes its place
-    DiskHeld held;       // the scratch's, held by the set's entry
+    DiskHeld* held = nullptr;  // the scratch's, held by the set's entry until it is in place
 };
 
 std::string file_name_of(const std::string& path) {
@@ -299,13 +299,13 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
     for (const Entry& e : entries_)
         if (!e.closed) return refuse(e.replace.path);
     std::vector<SetItem> items;
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         SetItem i;
         i.path = e.replace.path;
         i.target = e.replace.target;
         i.had = plain_file(i.target);
         i.fresh = true;
-        i.held = e.replace.held;
+        i.held = &e.replace.held;
         items.push_back(i);
     }
     for (const std::string& path : gone_) {
@@ -324,7 +324,7 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
         for (SetItem& i : items) i.had = plain_file(i.target);
     }
     for (const SetItem& i : items) {
-        if (i.had && i.fresh) disk_permissions_copy(i.target.c_str(), i.held);
+        if (i.had && i.fresh) disk_permissions_copy(i.target.c_str(), *i.held);
         // An aside name is only ever this commit's own: an earlier commit's file there goes,
         // anything else is in the way.
         const std::string aside = aside_of(i.target);
@@ -344,12 +344,16 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
     // A file another program holds open stops the commit here, before any file is new.
     for (const SetItem& i : items)
         if (i.had && !set_rename_over(i.target, aside_of(i.target))) return undo(i.path);
-    for (const SetItem& i : items)
-        if (i.fresh && set_rename_scratch(i.target + ".tmp", i.held, i.target, &way) != 0)
+    for (const SetItem& i : items) {
+        if (!i.fresh) continue;
+        if (set_rename_scratch(i.target + ".tmp", *i.held, i.target, &way) != 0)
             return undo(way.empty() ? i.path : i.target + ".tmp");
+        // In place and checked: an undo renames the earlier file over it, which Wine refuses while
+        // the file is open.
+        disk_held_release(i.held);
+    }
     if (!journal_.empty() && !journal_write(journal_, "done", items, &way))
         return undo(way.empty() ? journal_ : journal_ + ".tmp");
-    for (Entry& e : entries_) disk_held_release(&e.replace.held);
     entries_.clear();
     gone_.clear();
     // An earlier file that cannot be removed now goes at the next mend.
