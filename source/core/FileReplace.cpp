@@ -66,7 +66,6 @@ bool earlier_file_kept(const std::string& target, std::string* way) {
     const DiskKind kind = disk_kind_here(aside.c_str());
     if (kind != DISK_NONE && (kind != DISK_FILE || !disk_file_remove(aside.c_str()))) {
         *way = file_in_the_way_said(aside);
-        if (way->empty()) *way = aside;
         return false;
     }
     return disk_link_new(target.c_str(), aside.c_str());
