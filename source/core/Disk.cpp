@@ -243,10 +243,10 @@ DiskLockOpen disk_lock_open(const char* path, int* fd) {
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write) {
     if (!path || !*path) return nullptr;
     disk_file_remove(path);
-    const DWORD share = deny_write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    // Delete shared either way: the file is renamed into place while its writer holds it.
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_DELETE | (deny_write ? 0 : FILE_SHARE_WRITE);
     const bool read = std::strchr(mode, '+') != nullptr;
-    // DELETE: the file is renamed into place through a handle of its own (disk_rename_own).
-    const DWORD access = GENERIC_WRITE | DELETE | (read ? GENERIC_READ : 0);
+    const DWORD access = GENERIC_WRITE | (read ? GENERIC_READ : 0);
     HANDLE h = CreateFileA(path, access, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     const int text = std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
@@ -340,21 +340,31 @@ static bool handle_rename(HANDLE h, const char* to) {
     return SetFileInformationByHandle(h, FileRenameInfo, info, (DWORD)buffer.size()) != 0;
 }
 
-// Checked by name, then renamed through the writer's own handle, so that nothing put at from after
-// the check is moved. Wine renames by the name the handle was opened at: what reached to is
-// checked again, and one that is not the file (a link swapped in) is never left standing at to.
+// Checked and renamed through one handle, so that nothing put at from after the check is moved;
+// the file held keeps its index, so no other file can pass for it. (The writer's own handle has no
+// DELETE access: readers of a scratch, the run's watchers, do not share delete.) Wine renames by
+// the name the handle was opened at: what reached to is checked again, and one that is not the
+// file (a link swapped in) is never left standing at to.
 DiskRenameOwn disk_rename_own(const char* from, const DiskHeld& held, const char* to, DiskKind* found) {
     *found = DISK_FILE;
-    if (held.fd == -1 || !held.id.known) return DISK_OWN_FAILED;
-    if (!own_file_here(from, held.id)) {
+    const DiskFileId& id = held.id;
+    if (held.fd == -1 || !id.known) return DISK_OWN_FAILED;
+    HANDLE h = handle_open(from, DELETE | SYNCHRONIZE);
+    if (h == INVALID_HANDLE_VALUE) {
+        *found = disk_kind_here(from);
+        return *found == DISK_FILE ? DISK_OWN_FAILED : DISK_OWN_NOT_WRITTEN;
+    }
+    if (!handle_plain_file_here(h, from) || !ids_same(handle_id(h), id)) {
+        CloseHandle(h);
         *found = disk_kind_here(from);
         return DISK_OWN_NOT_WRITTEN;
     }
-    if (!handle_rename((HANDLE)held.fd, to))
-        return own_file_here(from, held.id) || (*found = disk_kind_here(from)) == DISK_FILE
-                   ? DISK_OWN_FAILED
-                   : DISK_OWN_NOT_WRITTEN;
-    if (own_file_here(to, held.id)) return DISK_OWN_RENAMED;
+    const bool renamed = handle_rename(h, to);
+    CloseHandle(h);
+    if (!renamed)
+        return own_file_here(from, id) || (*found = disk_kind_here(from)) == DISK_FILE ? DISK_OWN_FAILED
+                                                                                       : DISK_OWN_NOT_WRITTEN;
+    if (own_file_here(to, id)) return DISK_OWN_RENAMED;
     *found = disk_kind_here(to);
     if (*found == DISK_FILE) *found = DISK_LINK;
     // Under Wine neither a removal nor a move of a link leaves its file alone; a rename over it

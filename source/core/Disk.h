@@ -101,8 +101,8 @@ bool disk_held_flush(const DiskHeld& held);
 enum DiskRenameOwn { DISK_OWN_RENAMED, DISK_OWN_FAILED, DISK_OWN_NOT_WRITTEN };
 // Renames from over to as disk_rename_over, only when what stands at from itself is the plain
 // file `held` is open on (the file a writer wrote there, never a link, nor another file put in
-// its place). On Windows the rename goes through the held handle (opened with DELETE access);
-// natively it exchanges the two names (a plain rename where nothing or no plain file is at to).
+// its place). On Windows the rename goes through a handle to that very file, checked against the
+// one held; natively it exchanges the two names (a plain rename where nothing or no plain file is at to).
 // Either way the entry that reached to is checked after against the held file: one swapped in
 // at from between the check and the rename is exchanged back natively (moved back to from, or
 // removed, without an exchange), and under Wine, which renames by the handle's name, renamed

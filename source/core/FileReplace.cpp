@@ -93,7 +93,9 @@ int file_replace_commit(FileReplace* r) {
     if (done) {
         const bool kept = earlier_file_kept(r->target, &said);
         done = said.empty() && file_scratch_rename(r->scratch, r->held, r->target, &said) == 0;
-        if (done) disk_held_release(&r->held);
+        // Checked: Wine refuses to rename the earlier file over a file that is open, which the
+        // file written may be when a refused rename took it to target all the same.
+        disk_held_release(&r->held);
         if (kept) earlier_file_back(r->target, !done);
     }
     if (!done) {
@@ -337,6 +339,8 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
     if (!journal_.empty() && !journal_write(journal_, "undo", items, &way))
         return refuse(way.empty() ? file_replace_in_the_way(journal_) : journal_ + ".tmp");
     const auto undo = [&](const std::string& name) {
+        // Wine renames no earlier file back over a file that is open.
+        for (Entry& e : entries_) disk_held_release(&e.replace.held);
         if (set_undo(items) && !journal_.empty()) set_remove(journal_);
         return refuse(name);
     };
@@ -347,8 +351,7 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
         if (!i.fresh) continue;
         if (set_rename_scratch(i.target + ".tmp", *i.held, i.target, &way) != 0)
             return undo(way.empty() ? i.path : i.target + ".tmp");
-        // In place and checked: an undo renames the earlier file over it, which Wine refuses while
-        // the file is open.
+        // In place and checked: an undo renames the earlier file over it.
         disk_held_release(i.held);
     }
     if (!journal_.empty() && !journal_write(journal_, "done", items, &way))
