@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/Disk.h"
 #include "core/FileReplace.h"
 
 struct WritesFail {
@@ -12,7 +13,7 @@ struct WritesFail {
         const std::string name = std::string(scratch).substr(0, std::strlen(scratch) - 4);  // less ".tmp"
         if (!ending().empty() &&
             (name.size() < ending().size() || name.compare(name.size() - ending().size(), ending().size(), ending()) != 0))
-            return std::fopen(scratch, mode);
+            return disk_scratch_open(scratch, mode);
 #ifdef _WIN32
         // A stream open for reading only: every write fails.
         FILE* f = std::fopen(scratch, mode);

@@ -243,11 +243,14 @@ DiskLockOpen disk_lock_open(const char* path, int* fd) {
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write) {
     if (!path || !*path) return nullptr;
     disk_file_remove(path);
-    const DWORD share = deny_write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Delete shared either way: the file is renamed into place while its writer holds it.
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_DELETE | (deny_write ? 0 : FILE_SHARE_WRITE);
+    const bool read = std::strchr(mode, '+') != nullptr;
+    const DWORD access = GENERIC_WRITE | (read ? GENERIC_READ : 0);
+    HANDLE h = CreateFileA(path, access, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     const int text = std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
-    const int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | text);
+    const int fd = _open_osfhandle((intptr_t)h, (read ? _O_RDWR : _O_WRONLY) | text);
     if (fd < 0) {
         CloseHandle(h);
         disk_file_remove(path);
@@ -293,10 +296,25 @@ static bool ids_same(const DiskFileId& a, const DiskFileId& b) {
     return a.known && b.known && a.volume == b.volume && a.index == b.index;
 }
 
-DiskFileId disk_stream_id(FILE* stream) {
+DiskHeld disk_stream_hold(FILE* stream) {
+    DiskHeld held;
     const int fd = stream ? _fileno(stream) : -1;
-    return fd < 0 ? DiskFileId{} : handle_id((HANDLE)_get_osfhandle(fd));
+    HANDLE own = fd < 0 ? INVALID_HANDLE_VALUE : (HANDLE)_get_osfhandle(fd);
+    HANDLE h = nullptr;
+    if (own == INVALID_HANDLE_VALUE ||
+        !DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &h, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return held;
+    held.fd = (intptr_t)h;
+    held.id = handle_id(h);
+    return held;
 }
+
+void disk_held_release(DiskHeld* held) {
+    if (held->fd != -1) CloseHandle((HANDLE)held->fd);
+    *held = DiskHeld{};
+}
+
+bool disk_held_flush(const DiskHeld& held) { return held.fd != -1 && FlushFileBuffers((HANDLE)held.fd) != 0; }
 
 // The file id names stands at path itself.
 static bool own_file_here(const char* path, const DiskFileId& id) {
@@ -322,11 +340,15 @@ static bool handle_rename(HANDLE h, const char* to) {
     return SetFileInformationByHandle(h, FileRenameInfo, info, (DWORD)buffer.size()) != 0;
 }
 
-// Checked and renamed through one handle, so that nothing put at from after the check is moved.
-// Wine renames by the name the handle was opened at: what reached to is checked again, and one
-// that is not the file (a link swapped in) is never left standing at to.
-DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char* to, DiskKind* found) {
+// Checked and renamed through one handle, so that nothing put at from after the check is moved;
+// the file held keeps its index, so no other file can pass for it. (The writer's own handle has no
+// DELETE access: readers of a scratch, the run's watchers, do not share delete.) Wine renames by
+// the name the handle was opened at: what reached to is checked again, and one that is not the
+// file (a link swapped in) is never left standing at to.
+DiskRenameOwn disk_rename_own(const char* from, const DiskHeld& held, const char* to, DiskKind* found) {
     *found = DISK_FILE;
+    const DiskFileId& id = held.id;
+    if (held.fd == -1 || !id.known) return DISK_OWN_FAILED;
     HANDLE h = handle_open(from, DELETE | SYNCHRONIZE);
     if (h == INVALID_HANDLE_VALUE) {
         *found = disk_kind_here(from);
@@ -355,15 +377,20 @@ DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char
     return DISK_OWN_NOT_WRITTEN;
 }
 
+bool disk_link_new(const char* from, const char* to) { return CreateHardLinkA(to, from, nullptr) != 0; }
+
 bool disk_read_only(const char* path) {
     const DWORD a = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
 }
 
-void disk_permissions_copy(const char* from, const char* to) {
+// Through the handle: Wine sets the mode on the file it has open, never on what a name leads to.
+void disk_permissions_copy(const char* from, const DiskHeld& to) {
     const DWORD a = from && *from ? GetFileAttributesA(from) : INVALID_FILE_ATTRIBUTES;
-    if (a == INVALID_FILE_ATTRIBUTES) return;
-    _chmod(to, (a & FILE_ATTRIBUTE_READONLY) ? _S_IREAD : _S_IREAD | _S_IWRITE);
+    if (a == INVALID_FILE_ATTRIBUTES || to.fd == -1) return;
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = (a & FILE_ATTRIBUTE_READONLY) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle((HANDLE)to.fd, FileBasicInfo, &info, sizeof info);
 }
 
 // The volume and index of the file, which no other file shares.
@@ -502,7 +529,8 @@ bool disk_scratch_clear(const char* path) {
 FILE* disk_scratch_open(const char* path, const char* mode, bool) {
     if (!path || !*path) return nullptr;
     disk_file_remove(path);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int access = std::strchr(mode, '+') ? O_RDWR : O_WRONLY;
+    const int fd = open(path, access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, mode);
     if (!f) {
@@ -538,15 +566,26 @@ static bool stat_is(const struct stat& st, const DiskFileId& id) {
            (uint64_t)st.st_ino == id.index;
 }
 
-DiskFileId disk_stream_id(FILE* stream) {
-    DiskFileId id;
+DiskHeld disk_stream_hold(FILE* stream) {
+    DiskHeld held;
     struct stat st;
-    if (!stream || fstat(fileno(stream), &st) != 0) return id;
-    id.volume = (uint64_t)st.st_dev;
-    id.index = (uint64_t)st.st_ino;
-    id.known = true;
-    return id;
+    const int fd = stream ? fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0) return held;
+    held.fd = fd;
+    if (fstat(fd, &st) == 0) {
+        held.id.volume = (uint64_t)st.st_dev;
+        held.id.index = (uint64_t)st.st_ino;
+        held.id.known = true;
+    }
+    return held;
 }
+
+void disk_held_release(DiskHeld* held) {
+    if (held->fd != -1) close((int)held->fd);
+    *held = DiskHeld{};
+}
+
+bool disk_held_flush(const DiskHeld& held) { return held.fd != -1 && fsync((int)held.fd) == 0; }
 
 static bool own_file_here(const char* path, const DiskFileId& id) {
     struct stat st;
@@ -556,8 +595,11 @@ static bool own_file_here(const char* path, const DiskFileId& id) {
 // rename() moves a link itself, never its file; checked before and after. The file takes the
 // place of one at to by an exchange, so that an entry that is not the file swaps back and to is
 // as it was; where the file system cannot exchange, by a rename.
-DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char* to, DiskKind* found) {
+DiskRenameOwn disk_rename_own(const char* from, const DiskHeld& held, const char* to, DiskKind* found) {
     *found = DISK_FILE;
+    // Held open, the file keeps its number: no file made since has it.
+    const DiskFileId& id = held.id;
+    if (held.fd == -1 || !id.known) return DISK_OWN_FAILED;
     if (!own_file_here(from, id)) {
         *found = disk_kind_here(from);
         return DISK_OWN_NOT_WRITTEN;
@@ -600,11 +642,13 @@ bool disk_read_only(const char* path) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0;
 }
 
-void disk_permissions_copy(const char* from, const char* to) {
+void disk_permissions_copy(const char* from, const DiskHeld& to) {
     struct stat st;
-    if (!from || !*from || stat(from, &st) != 0) return;
-    chmod(to, st.st_mode & 07777);
+    if (!from || !*from || to.fd == -1 || stat(from, &st) != 0) return;
+    fchmod((int)to.fd, st.st_mode & 07777);
 }
+
+bool disk_link_new(const char* from, const char* to) { return link(from, to) == 0; }
 
 bool disk_same_file(const char* a, const char* b) {
     struct stat x, y;

@@ -47,9 +47,9 @@ int64_t disk_file_size(const char* path);
 bool disk_file_remove(const char* path);
 // As disk_file_remove, for a scratch an earlier run left.
 inline void disk_plain_file_remove(const char* path) { disk_file_remove(path); }
-// Makes a new file at path and opens it for writing in mode ("w", "wb"), never through a link
-// nor into a FIFO: a plain file there is removed first; anything else (a link, a FIFO, a folder,
-// a device) stays, and the file then cannot be made.
+// Makes a new file at path and opens it for writing in mode ("w", "wb"; "w+" reads it back too),
+// never through a link nor into a FIFO: a plain file there is removed first; anything else (a
+// link, a FIFO, a folder, a device) stays, and the file then cannot be made.
 // With deny_write no other program may write it while it is open (Windows). nullptr when the
 // file cannot be made.
 FILE* disk_scratch_open(const char* path, const char* mode, bool deny_write = false);
@@ -85,27 +85,42 @@ struct DiskFileId {
     uint64_t index = 0;
     bool known = false;
 };
-// The identity of the file stream is open on; known false when it cannot be asked.
-DiskFileId disk_stream_id(FILE* stream);
+// A second descriptor of an open file (a handle of its own on Windows), kept while the file is put
+// in place: while it is open no other file takes the file's identity, and the file's mode and data
+// go through it, never through a name.
+struct DiskHeld {
+    intptr_t fd = -1;  // the descriptor, or on Windows the handle; -1 none
+    DiskFileId id;
+};
+// Takes a second descriptor of the file stream is open on; fd -1 when it cannot.
+DiskHeld disk_stream_hold(FILE* stream);
+// Closes the descriptor (nothing when there is none).
+void disk_held_release(DiskHeld* held);
+// Writes what the system holds of the file to the disk; true when done.
+bool disk_held_flush(const DiskHeld& held);
 enum DiskRenameOwn { DISK_OWN_RENAMED, DISK_OWN_FAILED, DISK_OWN_NOT_WRITTEN };
 // Renames from over to as disk_rename_over, only when what stands at from itself is the plain
-// file `id` names (the file a writer wrote there, never a link, nor another file put in its
-// place). On Windows the rename goes through a handle to that very file; natively it exchanges
-// the two names (a plain rename where nothing or no plain file is at to). Either way the entry
-// that reached to is checked after: one swapped in at from between the check and the rename is
-// exchanged back natively (moved back to from, or removed, without an exchange), and under
-// Wine, which renames by the handle's name, renamed over by an empty file that then goes, so
-// that no link stands at to (nor is what it leads to touched). DISK_OWN_NOT_WRITTEN: *found
-// tells what stood at from (DISK_FILE another plain file, DISK_NONE nothing), or DISK_LINK for
-// what reached to; DISK_OWN_FAILED: the system refused the rename.
-DiskRenameOwn disk_rename_own(const char* from, const DiskFileId& id, const char* to, DiskKind* found);
+// file `held` is open on (the file a writer wrote there, never a link, nor another file put in
+// its place). On Windows the rename goes through a handle to that very file, checked against the
+// one held; natively it exchanges the two names (a plain rename where nothing or no plain file is at to).
+// Either way the entry that reached to is checked after against the held file: one swapped in
+// at from between the check and the rename is exchanged back natively (moved back to from, or
+// removed, without an exchange), and under Wine, which renames by the handle's name, renamed
+// over by an empty file that then goes, so that no link stands at to (nor is what it leads to
+// touched). DISK_OWN_NOT_WRITTEN: *found tells what stood at from (DISK_FILE another plain
+// file, DISK_NONE nothing), or DISK_LINK for what reached to; DISK_OWN_FAILED: the system
+// refused the rename, or nothing is held.
+DiskRenameOwn disk_rename_own(const char* from, const DiskHeld& held, const char* to, DiskKind* found);
+// Gives the plain file at from a second name, to, where nothing stands (never over an entry);
+// true when done (false too where the file system has no such names).
+bool disk_link_new(const char* from, const char* to);
 
 // An existing file that may not be written: no write permission (the read-only attribute on
 // Windows), or one this user may not write.
 bool disk_read_only(const char* path);
-// Gives `to` the permissions of `from` (on Windows its read-only attribute); nothing when `from`
-// does not exist.
-void disk_permissions_copy(const char* from, const char* to);
+// Gives the held file the permissions of `from` (on Windows its read-only attribute) through its
+// descriptor; nothing when `from` does not exist.
+void disk_permissions_copy(const char* from, const DiskHeld& to);
 // Both names lead to one existing file or folder (another spelling, case, a link).
 bool disk_same_file(const char* a, const char* b);
 // Bytes free for this user on the disk of the folder ("" the current one) in *bytes; false when

@@ -1,15 +1,7 @@
 // Whole-file replacement through a scratch file.
 #include "core/FileReplace.h"
 
-#include <fcntl.h>
 #include <algorithm>
-#include <map>
-#include <mutex>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "core/Disk.h"
 #include "core/Error.h"
@@ -17,43 +9,7 @@
 FILE* (*file_replace_open_hook)(const char* scratch, const char* mode) = nullptr;
 int (*file_replace_step_hook)(const char* op, const char* from, const char* to) = nullptr;
 
-int file_data_flush(const char* path) {
-#ifdef _WIN32
-    int fd = _open(path, _O_RDWR | _O_BINARY);
-    if (fd < 0) return 1;
-    int failed = _commit(fd) != 0;
-    if (_close(fd) != 0) failed = 1;
-#else
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) return 1;
-    int failed = fsync(fd) != 0;
-    if (close(fd) != 0) failed = 1;
-#endif
-    return failed;
-}
-
 namespace {
-
-// The scratch files this process made, by name: which file each is.
-std::mutex scratch_ids_lock;
-std::map<std::string, DiskFileId>& scratch_ids() {
-    static std::map<std::string, DiskFileId> ids;
-    return ids;
-}
-
-void scratch_id_keep(const std::string& path, FILE* f) {
-    const std::lock_guard<std::mutex> hold(scratch_ids_lock);
-    if (f)
-        scratch_ids()[path] = disk_stream_id(f);
-    else
-        scratch_ids().erase(path);
-}
-
-DiskFileId scratch_id(const std::string& path) {
-    const std::lock_guard<std::mutex> hold(scratch_ids_lock);
-    const auto found = scratch_ids().find(path);
-    return found == scratch_ids().end() ? DiskFileId{} : found->second;
-}
 
 // What stands at a scratch name in place of the file written there.
 std::string scratch_said(const std::string& scratch, DiskKind found) {
@@ -64,24 +20,12 @@ std::string scratch_said(const std::string& scratch, DiskKind found) {
 
 }  // namespace
 
-int file_scratch_rename(const std::string& scratch, const std::string& target, std::string* said) {
+int file_scratch_rename(const std::string& scratch, const DiskHeld& held, const std::string& target,
+                        std::string* said) {
     if (said) said->clear();
-    const DiskFileId id = scratch_id(scratch);
     DiskKind found = DISK_FILE;
-    DiskRenameOwn done;
-    if (id.known) {
-        done = disk_rename_own(scratch.c_str(), id, target.c_str(), &found);
-    } else {
-        // Written by no stream of this process's scratch opens: only a plain file standing there.
-        found = disk_kind_here(scratch.c_str());
-        done = found != DISK_FILE                                  ? DISK_OWN_NOT_WRITTEN
-               : disk_rename_over(scratch.c_str(), target.c_str()) ? DISK_OWN_RENAMED
-                                                                   : DISK_OWN_FAILED;
-    }
-    if (done == DISK_OWN_RENAMED) {
-        scratch_id_keep(scratch, nullptr);
-        return 0;
-    }
+    const DiskRenameOwn done = disk_rename_own(scratch.c_str(), held, target.c_str(), &found);
+    if (done == DISK_OWN_RENAMED) return 0;
     if (done == DISK_OWN_NOT_WRITTEN && said) *said = scratch_said(scratch, found);
     return done == DISK_OWN_NOT_WRITTEN ? 2 : 1;
 }
@@ -104,15 +48,57 @@ int file_replace_prepare(const char* path, FileReplace* r) {
 
 // Only a plain file goes: the scratch this writer made, never what stood in its way.
 void file_replace_abandon(FileReplace* r) {
+    disk_held_release(&r->held);
     if (r->scratch.empty()) return;
     disk_file_remove(r->scratch.c_str());
 }
 
+namespace {
+
+std::string aside_of(const std::string& target) { return target + ".old.tmp"; }
+
+// The earlier file at target, a plain file, takes a second name at its aside name for the commit:
+// an earlier commit's file there goes, anything else is in the way (named in *way). true when
+// the earlier file has the second name.
+bool earlier_file_kept(const std::string& target, std::string* way) {
+    if (!disk_plain_file_here(target.c_str())) return false;
+    const std::string aside = aside_of(target);
+    const DiskKind kind = disk_kind_here(aside.c_str());
+    if (kind != DISK_NONE && (kind != DISK_FILE || !disk_file_remove(aside.c_str()))) {
+        *way = file_in_the_way_said(aside);
+        return false;
+    }
+    return disk_link_new(target.c_str(), aside.c_str());
+}
+
+// After the commit, the second name goes; a refused commit first puts the earlier file back
+// where anything else (a link that reached target, or nothing) stands there.
+void earlier_file_back(const std::string& target, bool refused) {
+    const std::string aside = aside_of(target);
+    if (refused && !(disk_plain_file_here(target.c_str()) && disk_same_file(target.c_str(), aside.c_str())) &&
+        disk_rename_over(aside.c_str(), target.c_str()))
+        return;
+    disk_file_remove(aside.c_str());
+}
+
+}  // namespace
+
 int file_replace_commit(FileReplace* r) {
-    disk_permissions_copy(r->target.c_str(), r->scratch.c_str());
+    // Through the descriptor held since the open: what now stands at the scratch name (a link
+    // swapped in) is neither changed nor opened.
+    disk_permissions_copy(r->target.c_str(), r->held);
     // The data reaches the disk before the name does, so a crash leaves the old file or the new.
     std::string said;
-    if (file_data_flush(r->scratch.c_str()) != 0 || file_scratch_rename(r->scratch, r->target, &said) != 0) {
+    bool done = disk_held_flush(r->held);
+    if (done) {
+        const bool kept = earlier_file_kept(r->target, &said);
+        done = said.empty() && file_scratch_rename(r->scratch, r->held, r->target, &said) == 0;
+        // Checked: Wine refuses to rename the earlier file over a file that is open, which the
+        // file written may be when a refused rename took it to target all the same.
+        disk_held_release(&r->held);
+        if (kept) earlier_file_back(r->target, !done);
+    }
+    if (!done) {
         file_replace_abandon(r);
         ERR_REPORT(SEV_ERROR, " Failed to write ", (said.empty() ? r->path : said).c_str());
         return 1;
@@ -121,15 +107,14 @@ int file_replace_commit(FileReplace* r) {
 }
 
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write) {
-    FILE* f = file_replace_open_hook ? file_replace_open_hook(path, mode)
-                                     : disk_scratch_open(path, mode, deny_write);
-    scratch_id_keep(path, f);
-    return f;
+    return file_replace_open_hook ? file_replace_open_hook(path, mode)
+                                  : disk_scratch_open(path, mode, deny_write);
 }
 
 FILE* file_replace_open(const char* path, const char* mode, FileReplace* r) {
     if (file_replace_prepare(path, r) != 0) return nullptr;
     r->stream = file_scratch_open(r->scratch.c_str(), mode);
+    if (r->stream) r->held = disk_stream_hold(r->stream);
     return r->stream;
 }
 
@@ -165,7 +150,7 @@ int FileReplaceSet::close(FILE* stream) {
     e.replace.stream = nullptr;
     bool written = std::fflush(stream) == 0 && !std::ferror(stream);
     if (std::fclose(stream) != 0) written = false;
-    if (!written || file_data_flush(e.replace.scratch.c_str()) != 0) {
+    if (!written || !disk_held_flush(e.replace.held)) {
         file_replace_abandon(&e.replace);
         return 1;
     }
@@ -186,12 +171,13 @@ bool set_rename_over(const std::string& from, const std::string& to) {
     return disk_rename_over(from.c_str(), to.c_str());
 }
 
-// A scratch file of the set renamed into place, only while it is the file written (else what
+// A scratch file of the set renamed into place, only while it is the file held (else what
 // stands there in *said): 0 done, 1 not, 2 not the file written.
-int set_rename_scratch(const std::string& scratch, const std::string& to, std::string* said) {
+int set_rename_scratch(const std::string& scratch, const DiskHeld& held, const std::string& to,
+                       std::string* said) {
     if (said) said->clear();
     if (file_replace_step_hook && file_replace_step_hook("rename", scratch.c_str(), to.c_str())) return 1;
-    return file_scratch_rename(scratch, to, said);
+    return file_scratch_rename(scratch, held, to, said);
 }
 
 bool set_remove(const std::string& path) {
@@ -201,11 +187,6 @@ bool set_remove(const std::string& path) {
 
 // A plain file (no link, no folder) is at path.
 bool plain_file(const std::string& path) { return disk_plain_file_here(path.c_str()); }
-
-// The scratch takes the permissions of the file it replaces.
-void permissions_copy(const std::string& from, const std::string& to) {
-    disk_permissions_copy(from.c_str(), to.c_str());
-}
 
 bool real_file(const std::string& path, std::string* target) {
     return disk_link_target(path, target);
@@ -217,9 +198,8 @@ struct SetItem {
     std::string target;  // the real file
     bool had = false;    // an earlier file is there: it goes aside while the commit runs
     bool fresh = false;  // the scratch takes its place
+    DiskHeld* held = nullptr;  // the scratch's, held by the set's entry until it is in place
 };
-
-std::string aside_of(const std::string& target) { return target + ".old.tmp"; }
 
 std::string file_name_of(const std::string& path) {
     const size_t sep = path.find_last_of("/\\");
@@ -232,17 +212,18 @@ bool journal_write(const std::string& journal, const char* state, const std::vec
                    std::string* said = nullptr) {
     const std::string scratch = journal + ".tmp";
     FILE* f = disk_scratch_open(scratch.c_str(), "wb");
-    scratch_id_keep(scratch, f);
     if (!f) {
         if (said && file_in_the_way_said(scratch) != scratch) *said = file_in_the_way_said(scratch);
         return false;
     }
+    DiskHeld held = disk_stream_hold(f);
     bool ok = std::fprintf(f, "%s\n", state) > 0;
     for (const SetItem& i : items)
         ok = ok && std::fprintf(f, "%d%d %s\n", i.had, i.fresh, i.path.c_str()) > 0;
     ok = ok && std::fprintf(f, "end %zu\n", items.size()) > 0;
     if (std::fclose(f) != 0) ok = false;
-    ok = ok && file_data_flush(scratch.c_str()) == 0 && set_rename_scratch(scratch, journal, said) == 0;
+    ok = ok && disk_held_flush(held) && set_rename_scratch(scratch, held, journal, said) == 0;
+    disk_held_release(&held);
     if (!ok && plain_file(scratch)) set_remove(scratch);
     return ok;
 }
@@ -319,12 +300,13 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
     for (const Entry& e : entries_)
         if (!e.closed) return refuse(e.replace.path);
     std::vector<SetItem> items;
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         SetItem i;
         i.path = e.replace.path;
         i.target = e.replace.target;
         i.had = plain_file(i.target);
         i.fresh = true;
+        i.held = &e.replace.held;
         items.push_back(i);
     }
     for (const std::string& path : gone_) {
@@ -343,7 +325,7 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
         for (SetItem& i : items) i.had = plain_file(i.target);
     }
     for (const SetItem& i : items) {
-        if (i.had && i.fresh) permissions_copy(i.target, i.target + ".tmp");
+        if (i.had && i.fresh) disk_permissions_copy(i.target.c_str(), *i.held);
         // An aside name is only ever this commit's own: an earlier commit's file there goes,
         // anything else is in the way.
         const std::string aside = aside_of(i.target);
@@ -357,15 +339,21 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
     if (!journal_.empty() && !journal_write(journal_, "undo", items, &way))
         return refuse(way.empty() ? file_replace_in_the_way(journal_) : journal_ + ".tmp");
     const auto undo = [&](const std::string& name) {
+        // Wine renames no earlier file back over a file that is open.
+        for (Entry& e : entries_) disk_held_release(&e.replace.held);
         if (set_undo(items) && !journal_.empty()) set_remove(journal_);
         return refuse(name);
     };
     // A file another program holds open stops the commit here, before any file is new.
     for (const SetItem& i : items)
         if (i.had && !set_rename_over(i.target, aside_of(i.target))) return undo(i.path);
-    for (const SetItem& i : items)
-        if (i.fresh && set_rename_scratch(i.target + ".tmp", i.target, &way) != 0)
+    for (const SetItem& i : items) {
+        if (!i.fresh) continue;
+        if (set_rename_scratch(i.target + ".tmp", *i.held, i.target, &way) != 0)
             return undo(way.empty() ? i.path : i.target + ".tmp");
+        // In place and checked: an undo renames the earlier file over it.
+        disk_held_release(i.held);
+    }
     if (!journal_.empty() && !journal_write(journal_, "done", items, &way))
         return undo(way.empty() ? journal_ : journal_ + ".tmp");
     entries_.clear();
@@ -434,6 +422,9 @@ static std::string journal_known(const std::string& journal, const std::string& 
     const auto name_of = [](const std::string& path) { return file_name_of(disk_resolved_name(path)); };
     std::vector<std::string> names;
     for (const SetItem& i : *items) {
+        // A stream (x.sim:s, x.sim::$DATA) is the file itself or a part of it.
+        const std::string named = name_of(i.path);
+        if (named.find(':') != std::string::npos) return "names " + named + ", a stream of a file";
         if (!folders_same(disk_resolved_name(i.path), journal))
             return "names " + i.path + ", a file outside its folder";
         const std::string name = name_of(i.path);

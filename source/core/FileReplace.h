@@ -6,27 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "core/Disk.h"
+
 struct FileReplace {
     std::string path;     // as the caller named it, for the reports
     std::string target;   // the real file
     std::string scratch;  // target + ".tmp"
     FILE* stream = nullptr;
+    DiskHeld held;  // the scratch, held open from its open until it is committed or abandoned
 };
 
 // Finds the real file behind path and the scratch name beside it, and removes a scratch file
 // an earlier save left there. 0, or 1 (nothing reported) when the real file exists and may not
 // be written, or the links lead nowhere.
 int file_replace_prepare(const char* path, FileReplace* r);
-// Flushes the written scratch to the disk and renames it over the target, which keeps its
-// permissions. 0 replaced; 1 not (ERROR " Failed to write " + path, the scratch removed).
+// Gives the written scratch the target's permissions and flushes it to the disk, both through the
+// descriptor held since its open, and renames it over the target. The earlier file has a second
+// name (<target>.old.tmp) meanwhile where the file system gives one, so that a commit refused
+// after its rename (a link swapped in at the scratch) puts it back. 0 replaced; 1 not (ERROR
+// " Failed to write " + path, or + what stood in the way; the scratch removed).
 int file_replace_commit(FileReplace* r);
-// Removes the scratch file.
+// Removes the scratch file and lets its descriptor go.
 void file_replace_abandon(FileReplace* r);
-// Writes what the system holds of the closed file at path to the disk. 0 done, 1 not.
-int file_data_flush(const char* path);
 
-// Prepares and opens the scratch for writing in the given mode; nullptr (nothing reported) when
-// the file may not be written or the scratch cannot be opened.
+// Prepares and opens the scratch for writing in the given mode, and holds it (r->held);
+// nullptr (nothing reported) when the file may not be written or the scratch cannot be opened.
 FILE* file_replace_open(const char* path, const char* mode, FileReplace* r);
 // Closes the stream; when every write reached the scratch, commits it. 0 replaced; 1 not (ERROR
 // " Failed to write " + path, the scratch removed, the file untouched).
@@ -34,14 +38,13 @@ int file_replace_close(FileReplace* r);
 
 // Opens the scratch stream in place of fopen when set (tests make the writes fail with it).
 extern FILE* (*file_replace_open_hook)(const char* scratch, const char* mode);
-// Makes the scratch file at path anew and opens it (disk_scratch_open, or the hook when set), and
-// keeps which file it is for file_scratch_rename.
+// Makes the scratch file at path anew and opens it (disk_scratch_open, or the hook when set).
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write = false);
-// Renames the scratch file_scratch_open made at scratch over target, only while the entry there
-// is still that file (disk_rename_own): 0 done; 1 the rename failed; 2 something else stands at
-// scratch (a link swapped in, another file), named with what it is in *said, and target is left
-// as it was.
-int file_scratch_rename(const std::string& scratch, const std::string& target, std::string* said);
+// Renames the scratch at scratch over target, only while the entry there is still the file held
+// (disk_rename_own): 0 done; 1 the rename failed; 2 something else stands at scratch (a link
+// swapped in, another file), named with what it is in *said, and target is left as it was.
+int file_scratch_rename(const std::string& scratch, const DiskHeld& held, const std::string& target,
+                        std::string* said);
 
 // Called before each rename and removal of a set's commit and mend (the paths as passed):
 // nonzero makes the operation fail (tests fail or stop the commit at a chosen step with it).

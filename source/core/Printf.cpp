@@ -465,7 +465,8 @@ const char* directive_parse(const char* p, Step* step) {
 
 // A format split into its steps once. The formats are few and used again and again (a line
 // of a project file each), so the last ones are kept, found by their address and checked by
-// their text.
+// their text; four places for each address, so that two formats whose addresses fall alike do
+// not take each other's place line after line.
 struct ParsedFormat {
     const char* address = nullptr;
     std::string text;
@@ -475,9 +476,16 @@ struct ParsedFormat {
 // fixed: the text at this address never changes (a string literal), so a kept format of the
 // same address is the same format.
 const ParsedFormat& format_parsed(const char* format, bool fixed) {
-    static ParsedFormat kept[128];
-    ParsedFormat& f = kept[((uintptr_t)format >> 3) % 128];
-    if (f.address == format && (fixed || std::strcmp(f.text.c_str(), format) == 0)) return f;
+    enum { WAYS = 4, SETS = 64 };
+    static ParsedFormat kept[WAYS * SETS];
+    static unsigned turn = 0;
+    ParsedFormat* set = kept + ((uintptr_t)format >> 3) % SETS * WAYS;
+    ParsedFormat* empty = nullptr;
+    for (ParsedFormat* k = set; k < set + WAYS; k++) {
+        if (k->address == format && (fixed || std::strcmp(k->text.c_str(), format) == 0)) return *k;
+        if (!k->address && !empty) empty = k;
+    }
+    ParsedFormat& f = empty ? *empty : set[turn++ % WAYS];
     f.address = format;
     f.text = format;
     f.text.append(FORMAT_TAIL, '\0');
@@ -1148,4 +1156,12 @@ std::string real_text_exact(double x) {
     // At least %g's six, so that the form is %g's (100, not 1e+02).
     std::snprintf(b, sizeof b, "%.*g", digits < 6 ? 6 : digits, x);
     return b;
+}
+
+std::string byte_size_text(uint64_t bytes, bool up) {
+    const uint64_t kb = 1024, mb = kb * kb;
+    if (bytes < mb) return std::to_string(bytes / kb + (up && bytes % kb ? 1 : 0)) + " KB";
+    const uint64_t rest = (bytes % mb) * 10;
+    const uint64_t tenths = bytes / mb * 10 + rest / mb + (up && rest % mb ? 1 : 0);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
 }

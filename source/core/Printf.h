@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,10 @@ int text_vprintf(char* out, size_t size, const char* format, va_list args);
 // x as "%g" gives it, with as many more significant digits as it takes to read back as x
 // itself, so that a value a hair off a round one never shows as it; "NaN", "inf", "-inf".
 std::string real_text_exact(double x);
+
+// A size for a message: whole KB below 1 MB ("40 KB"), else MB to a tenth ("1.5 MB"); rounded
+// up, or down, so that a size above another always shows above it when one is rounded each way.
+std::string byte_size_text(uint64_t bytes, bool up);
 
 // "%.<decimals>e" of x (decimals 0 to 8) at out, which has room for 32 characters; the end of
 // the text (not terminated). The same bytes as snprintf gives.

@@ -95,6 +95,38 @@ bool file_stream_cut(FILE* f, int64_t size) {
 #endif
 }
 
+int file_replace_copy(FILE* from, const char* from_name, const char* path) {
+    FileReplace r;
+    if (file_replace_prepare(path, &r) != 0) {
+        ERR_REPORT(SEV_ERROR, " Failed to open ", path);
+        return 1;
+    }
+    if (log_file) {
+        std::fprintf(log_file, "file_copy\n  from %s\n  to %s\n", from_name, r.scratch.c_str());
+        std::fflush(log_file);
+    }
+    FILE* to = file_scratch_open(r.scratch.c_str(), "w", true);
+    if (!to) {
+        ERR_REPORT(SEV_ERROR, " Failed to open ", file_in_the_way_said(r.scratch).c_str());
+        return 1;
+    }
+    r.held = disk_stream_hold(to);
+    int64_t bytes = 0;
+    const FileCopyResult copied =
+        std::fseek(from, 0, SEEK_SET) == 0 ? file_stream_copy(from, to, &bytes) : FILE_COPY_READ_FAILED;
+    bool write_failed = copied == FILE_COPY_WRITE_FAILED;
+    if (std::fclose(to) != 0) write_failed = true;
+    if (copied == FILE_COPY_READ_FAILED || write_failed) {
+        file_replace_abandon(&r);
+        if (write_failed)
+            ERR_REPORT(SEV_ERROR, " Failed to write ", r.scratch.c_str());
+        else
+            ERR_REPORT(SEV_ERROR, " Failed to read ", from_name);
+        return 1;
+    }
+    return file_replace_commit(&r);
+}
+
 int file_copy(const char* from, const char* to) { return file_copy_as(from, to, true); }
 
 int file_copy_try(const char* from, const char* to) { return file_copy_as(from, to, false); }

@@ -8,6 +8,10 @@
 int file_copy(const char* from, const char* to);
 // file_copy without the report: 1 when the copy could not be made (a partial copy may be left).
 int file_copy_try(const char* from, const char* to);
+// Replaces the file at path, through its scratch, by a copy of the open stream `from` (logged as
+// a copy from from_name), read back from its start through the stream itself, never by a name.
+// 0 replaced; 1 not (reported as ERROR, the file as it was).
+int file_replace_copy(FILE* from, const char* from_name, const char* path);
 // Copies the rest of `from` to `to` from their places, the kernel moving the blocks where it
 // can; *bytes gets the bytes written. FILE_COPY_DONE, or the side that failed.
 enum FileCopyResult { FILE_COPY_DONE = 0, FILE_COPY_READ_FAILED, FILE_COPY_WRITE_FAILED };

@@ -69,21 +69,11 @@ void sections_write(FILE* f) {
     std::fputs("* end project file.\n", f);
 }
 
-// Replaces project_path by a copy of the scratch file: the copy is made beside the project
-// file (the real one, when project_path is a link) and renamed over it, so the project file is
-// either the old one or the new one. A read-only project file is not replaced. 0 done.
-int project_file_replace() {
-    FileReplace r;
-    if (file_replace_prepare(project_path, &r) != 0) {
-        ERR_REPORT(SEV_ERROR, " Failed to open ", project_path);
-        return 1;
-    }
-    if (file_copy(project_temp_path, r.scratch.c_str()) != 0) {
-        file_replace_abandon(&r);
-        return 1;
-    }
-    return file_replace_commit(&r);
-}
+// Replaces project_path by a copy of the scratch file, read back through the stream that wrote
+// it (whatever a name leads to now): the copy is made beside the project file (the real one, when
+// project_path is a link) and renamed over it, so the project file is either the old one or the
+// new one. A read-only project file is not replaced. 0 done.
+int project_file_replace(FILE* temp) { return file_replace_copy(temp, project_temp_path, project_path); }
 
 }  // namespace
 
@@ -103,7 +93,7 @@ int project_save() {
         FileReplace leftover;  // takes away the scratch file of a save that was killed
         file_replace_prepare(project_path, &leftover);
     }
-    FILE* f = file_scratch_open(project_temp_path, "w");
+    FILE* f = file_scratch_open(project_temp_path, "w+");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
         project_modified = 1;
@@ -118,22 +108,19 @@ int project_save() {
     sections_write(f);
 
     // A disk that fills up or fails shows here: a short text must not replace the project.
-    bool written = std::fflush(f) == 0 && !std::ferror(f);
-    if (std::fclose(f) != 0) written = false;
+    const bool written = std::fflush(f) == 0 && !std::ferror(f);
     status_text("");
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
 
+    int failed = 0;
     if (errors_counted()) {
         ERR_REPORT(SEV_ERROR, "Did not save project file because of errors");
-        project_modified = 1;
-        return 1;
+        failed = 1;
     }
-    if (project_file_replace() != 0) {
-        project_modified = 1;
-        return 1;
-    }
-    project_modified = 0;
-    return 0;
+    if (!failed && project_file_replace(f) != 0) failed = 1;
+    std::fclose(f);
+    project_modified = failed;
+    return failed;
 }
 
 int project_pack_and_save() {

@@ -668,7 +668,7 @@ int project_check_v21() {
 
 int older_copy_write(const char* path, void (*sections)(FILE* f)) {
     if (project_device_refuse(path) != 0) return 1;
-    FILE* f = file_scratch_open(project_temp_path, "w");
+    FILE* f = file_scratch_open(project_temp_path, "w+");
     if (!f) {
         ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
         return 1;
@@ -678,25 +678,19 @@ int older_copy_write(const char* path, void (*sections)(FILE* f)) {
     std::vector<char> block((size_t)bigbuf_size);
     std::setvbuf(f, block.data(), _IOFBF, block.size());
     sections(f);
-    bool written = std::fflush(f) == 0 && !std::ferror(f);
-    if (std::fclose(f) != 0) written = false;
+    const bool written = std::fflush(f) == 0 && !std::ferror(f);
     if (project_status_text_hook) project_status_text_hook("");
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
     if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != 0) {
         ERR_REPORT(SEV_ERROR, "Did not save project file because of errors");
+        std::fclose(f);
         return 1;
     }
-    // The copy replaces the chosen file in one rename, and only when all of it was copied.
-    FileReplace r;
-    if (file_replace_prepare(path, &r) != 0) {
-        ERR_REPORT(SEV_ERROR, " Failed to open ", path);
-        return 1;
-    }
-    if (file_copy(project_temp_path, r.scratch.c_str()) != 0) {
-        file_replace_abandon(&r);
-        return 1;
-    }
-    return file_replace_commit(&r);
+    // The copy, read back through the stream written, replaces the chosen file in one rename, and
+    // only when all of it was copied.
+    const int failed = file_replace_copy(f, project_temp_path, path);
+    std::fclose(f);
+    return failed;
 }
 
 namespace {

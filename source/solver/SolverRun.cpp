@@ -11,6 +11,7 @@
 #include "core/Error.h"
 #include "core/FileReplace.h"
 #include "core/MoistAir.h"
+#include "core/Printf.h"
 #include "contaminants/Species.h"
 #include "model/Control.h"
 #include "model/Ducts.h"
@@ -1112,9 +1113,8 @@ std::string results_space_refusal(const std::string& sim, const SimHeader& h) {
         known = disk_free_ask(folder.c_str(), &available);
     const int64_t need = sim_file_length(h);
     if (!known || need <= 0 || (uint64_t)need <= available) return "";
-    const auto mb = [](uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
-    return "not enough free disk space for the results: " + mb((uint64_t)need) + " MB needed, " +
-           mb(available) + " MB free";
+    return "not enough free disk space for the results: " + byte_size_text((uint64_t)need, true) +
+           " needed, " + byte_size_text(available, false) + " free";
 }
 
 std::string last_fault;

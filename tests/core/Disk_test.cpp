@@ -57,7 +57,16 @@ TEST(DiskFolders, FileOperationsInFoldersNamedOutsideAscii) {
         writable_set(a, false);
         EXPECT_TRUE(disk_read_only(a.c_str()));
         write_text_file(b, "scratch");
-        disk_permissions_copy(a.c_str(), b.c_str());
+        FILE* open = std::fopen(b.c_str(), "r+b");
+        ASSERT_TRUE(open);
+        DiskHeld held = disk_stream_hold(open);
+        std::fclose(open);
+        EXPECT_TRUE(held.id.known);
+        disk_permissions_copy(a.c_str(), held);
+        EXPECT_TRUE(disk_held_flush(held));
+        disk_held_release(&held);
+        EXPECT_EQ(held.fd, -1);
+        EXPECT_FALSE(disk_held_flush(held));
         EXPECT_TRUE(disk_read_only(b.c_str()));
         writable_set(a, true);
         writable_set(b, true);

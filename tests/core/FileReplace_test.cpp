@@ -16,6 +16,7 @@
 #include <share.h>
 #else
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,8 +98,6 @@ TEST_F(FileReplaceTest, ScratchOfAKilledSaveGoesAtTheNextSave) {
     EXPECT_EQ(file_replace_prepare(path.c_str(), &r), 0);
     EXPECT_TRUE(fs::is_directory(path + ".tmp"));
     fs::remove(path + ".tmp");
-    EXPECT_EQ(file_data_flush(path.c_str()), 0);
-    EXPECT_EQ(file_data_flush(dir.file("missing").c_str()), 1);
 }
 
 TEST_F(FileReplaceTest, FailedWriteKeepsTheOldFile) {
@@ -612,6 +611,13 @@ TEST_F(SetCommit, ACraftedJournalLosesNoEarlierFile) {
         {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\n11 " + dir.file("sub") + sep + ".." +
              sep + "a.out\nend 5\n",
          "names a.out twice", "sub"},
+        // A stream of a file, the file itself or a part of it on Windows (everywhere refused).
+        {"done\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\n11 " + a + "::$DATA\nend 5\n",
+         "names a.out::$DATA, a stream of a file"},
+        {"undo\n11 " + a + ":s\n11 " + b + "\n01 " + c + "\n10 " + d + "\nend 4\n",
+         "names a.out:s, a stream of a file"},
+        {"undo\n11 " + a + "\n11 " + b + "\n01 " + c + "\n10 " + d + "\n01 " + b + ":s:$DATA\nend 5\n",
+         "names b.out:s:$DATA, a stream of a file"},
     };
     const std::map<std::string, std::string> earlier = {
         {"a.out", "old a\n"}, {"b.out", "old b\n"}, {"d.out", "old d\n"}};
@@ -815,6 +821,259 @@ TEST_F(SetCommit, ALinkSwappedInAtAScratchNameIsNeverPutInPlace) {
         fs::remove(dir.file("p.cfg"));
         fs::remove(dir.file(name));
     }
+}
+
+// What is done to a file outside while the object lives, so that a test sees it untouched.
+// Natively every open (for reading too), change of mode and write, as the system tells them;
+// under Wine, where the system tells none of them, the file is held open so that nobody else may
+// write it: an open for writing through a link then fails, and the write it was for with it.
+struct OutsideWatch {
+#ifdef _WIN32
+    HANDLE held = INVALID_HANDLE_VALUE;
+    bool hold;
+    // Held only with `hold` (a read-only file cannot be opened for writing anyway).
+    OutsideWatch(const std::string& path, bool hold) : hold(hold) {
+        if (hold)
+            held =
+                CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~OutsideWatch() {
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    }
+    bool watching() const { return !hold || held != INVALID_HANDLE_VALUE; }
+    int events() { return 0; }
+#else
+    int fd;
+    OutsideWatch(const std::string& path, bool) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd >= 0 &&
+            inotify_add_watch(fd, path.c_str(), IN_OPEN | IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE) < 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~OutsideWatch() {
+        if (fd >= 0) close(fd);
+    }
+    bool watching() const { return fd >= 0; }
+    // The events since the last call.
+    int events() {
+        int n = 0;
+        alignas(struct inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + got;
+                 at += sizeof(struct inotify_event) + ((struct inotify_event*)at)->len)
+                n++;
+        return n;
+    }
+#endif
+    OutsideWatch(const OutsideWatch&) = delete;
+    OutsideWatch& operator=(const OutsideWatch&) = delete;
+};
+
+// Whether the file may be written by its mode (the read-only attribute under Wine).
+bool writable(const std::string& path) {
+    return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+// A link to a file outside swapped in at a writer's scratch name after the write: before a set's
+// close, before a set's commit, before a single file's commit. The write is refused naming the
+// link and the earlier file is kept; the file outside keeps its text and mode (natively 0644
+// against the earlier file's 0600; under Wine read-only against a writable earlier file) and is
+// neither opened nor changed (OutsideWatch).
+TEST_F(SetCommit, ALinkAtAScratchAfterTheWriteLeavesTheFileOutsideUntouched) {
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    enum When { SET_CLOSE, SET_COMMIT, SINGLE_COMMIT };
+    const char* const said[] = {"before a set's close", "before a set's commit", "before a file's commit"};
+    for (When when : {SET_CLOSE, SET_COMMIT, SINGLE_COMMIT})
+        for (bool held : {false, true}) {
+#ifndef _WIN32
+            if (held) continue;
+#endif
+            SCOPED_TRACE(std::string(said[when]) + (held ? ", the file outside held" : ""));
+            const std::string file = dir.file(when == SINGLE_COMMIT ? "p.cfg" : "a.out");
+            const std::string scratch = file + ".tmp";
+            write_text_file(victim, "outside\n");
+            write_text_file(file, "old\n");
+#ifdef _WIN32
+            // Read-only, a write through a link cannot go unseen; held, no change of mode shows.
+            SetFileAttributesA(victim.c_str(), held ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY);
+#else
+            fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::others_read);
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+            const fs::perms mode = fs::status(victim).permissions();
+            const auto swap = [&] {
+                fs::rename(scratch, dir.file("moved"));
+                ASSERT_TRUE(symlink_make(victim, scratch));
+            };
+            int result = -1;
+            std::string way;
+            {
+                std::unique_ptr<OutsideWatch> watch;
+                if (when == SINGLE_COMMIT) {
+                    FileReplace r;
+                    FILE* f = file_replace_open(file.c_str(), "w", &r);
+                    ASSERT_TRUE(f);
+                    std::fputs("new\n", f);
+                    r.stream = nullptr;
+                    EXPECT_EQ(std::fclose(f), 0);
+                    swap();
+                    watch = std::make_unique<OutsideWatch>(victim, held);
+                    ASSERT_TRUE(watch->watching());
+                    const size_t before = log.text().size();
+                    result = file_replace_commit(&r);
+                    way = log.text().substr(before);
+                } else {
+                    FileReplaceSet set(journal());
+                    FILE* f = set.open(file, "w");
+                    ASSERT_TRUE(f);
+                    std::fputs("new\n", f);
+                    if (when == SET_CLOSE) {
+                        swap();
+                        watch = std::make_unique<OutsideWatch>(victim, held);
+                        ASSERT_TRUE(watch->watching());
+                        EXPECT_EQ(set.close(f), 0);
+                    } else {
+                        EXPECT_EQ(set.close(f), 0);
+                        swap();
+                        watch = std::make_unique<OutsideWatch>(victim, held);
+                        ASSERT_TRUE(watch->watching());
+                    }
+                    std::string failed;
+                    result = set.commit(&failed, &way);
+                }
+                EXPECT_EQ(watch->events(), 0);
+            }
+            EXPECT_EQ(result, 1);
+            EXPECT_NE(way.find(scratch + ": a link stands there"), std::string::npos) << way;
+            EXPECT_EQ(read_text_file(victim), "outside\n");
+            EXPECT_EQ(fs::status(victim).permissions(), mode);
+#ifdef _WIN32
+            EXPECT_EQ(writable(victim), held);
+#endif
+            EXPECT_EQ(read_text_file(file), "old\n");
+            EXPECT_EQ(disk_kind_here(scratch.c_str()), DISK_LINK);
+            fifo_remove(scratch);
+            fs::remove(dir.file("moved"));
+#ifdef _WIN32
+            SetFileAttributesA(victim.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+            fs::remove(file);
+            expect_no_scratch();
+        }
+}
+
+// Which file stands at path: its inode, or under Wine its file index.
+uint64_t file_number(const std::string& path) {
+#ifdef _WIN32
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return known ? ((uint64_t)info.nFileIndexHigh << 32 | info.nFileIndexLow) : 0;
+#else
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (uint64_t)st.st_ino : 0;
+#endif
+}
+
+// Files made in the folder until one has the given number, which the system hands out again once
+// no file has it (on this machine's file systems at once); that one, or the last made.
+std::string file_taking_the_number(const TempDir& dir, uint64_t number, bool* same) {
+    std::string made;
+    *same = false;
+    for (int i = 0; i < 200 && !*same; i++) {
+        made = dir.file("foreign" + std::to_string(i));
+        write_text_file(made, "foreign\n");
+        *same = file_number(made) == number;
+    }
+    return made;
+}
+
+// The scratch written goes, and a file made next, which the system may give the scratch's freed
+// number, is moved to its name: the commit refuses it as another file, for a set's file and a
+// single file, and the earlier file is kept.
+TEST_F(SetCommit, AForeignFileAtAScratchNameWithItsFreedNumberIsRefused) {
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "a single file" : "a set's file");
+        const std::string file = dir.file(single ? "p.cfg" : "a.out");
+        const std::string scratch = file + ".tmp";
+        write_text_file(file, "old\n");
+        int result = -1;
+        std::string way;
+        bool same = false;
+        {
+            FileReplace r;
+            FileReplaceSet set(journal());
+            FILE* f = single ? file_replace_open(file.c_str(), "w", &r) : set.open(file, "w");
+            ASSERT_TRUE(f);
+            std::fputs("new\n", f);
+            if (single) {
+                r.stream = nullptr;
+                EXPECT_EQ(std::fclose(f), 0);
+            } else {
+                EXPECT_EQ(set.close(f), 0);
+            }
+            const uint64_t number = file_number(scratch);
+            fs::rename(scratch, dir.file("moved"));
+            fs::remove(dir.file("moved"));
+            fs::rename(file_taking_the_number(dir, number, &same), scratch);
+            if (single) {
+                const size_t before = log.text().size();
+                result = file_replace_commit(&r);
+                way = log.text().substr(before);
+            } else {
+                std::string failed;
+                result = set.commit(&failed, &way);
+            }
+        }
+        std::printf("%s: the scratch's number %s\n", single ? "single" : "set",
+                    same ? "taken by the foreign file" : "not given out again");
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(way.find(scratch + ": another file stands there"), std::string::npos) << way;
+        EXPECT_EQ(read_text_file(file), "old\n");
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("foreign", 0) == 0) fs::remove(e.path());
+        fs::remove(file);
+        expect_no_scratch();
+    }
+}
+
+// A racer swaps a single file's scratch name between the file written and a link to a file
+// outside while writes repeat: the file is always there, the earlier one or the new one, never
+// lost (under Wine the rename goes by the name, so a link can reach the file's name for an
+// instant), and the file outside is never written.
+TEST_F(FileReplaceTest, ARacerAtAScratchNeverCostsTheEarlierFile) {
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    write_text_file(victim, "outside\n");
+    const std::string path = dir.file("p.cfg");
+#ifdef _WIN32
+    const int rounds = 300;
+#else
+    const int rounds = 3000;
+#endif
+    write_text_file(path, "p 0\n");
+    int committed = 0, last = 0, swaps = 0;
+    {
+        ScratchSwapper racer(dir.path.string(), "p.cfg.tmp", victim);
+        for (int k = 1; k <= rounds; k++) {
+            if (replace(path, "p " + std::to_string(k) + "\n") == 0) {
+                committed++;
+                last = k;
+            }
+            ASSERT_EQ(disk_kind_here(path.c_str()), DISK_FILE) << k;
+            ASSERT_EQ(read_text_file(path), "p " + std::to_string(last) + "\n") << k;
+        }
+        swaps = racer.stop();
+    }
+    std::printf("%d of %d committed, %d swaps\n", committed, rounds, swaps);
+    EXPECT_GT(swaps, 0);
+    EXPECT_EQ(read_text_file(victim), "outside\n");
+    EXPECT_FALSE(fs::exists(path + ".old.tmp"));
 }
 
 #ifdef _WIN32

@@ -635,3 +635,30 @@ TEST(RealTextExact, ShowsEveryDigitAValueNeedsAndNoMore) {
     };
     for (const auto& c : cases) EXPECT_EQ(real_text_exact(c.x), c.text) << c.text;
 }
+
+// Sizes for messages: KB below 1 MB, tenths of MB above; a size rounded up shows above any smaller
+// size rounded down, so "needed" and "free" never print alike.
+TEST(PrintfTest, ByteSizeText) {
+    const struct {
+        uint64_t bytes;
+        const char *up, *down;
+    } cases[] = {
+        {0, "0 KB", "0 KB"},
+        {1, "1 KB", "0 KB"},
+        {1000, "1 KB", "0 KB"},
+        {1024, "1 KB", "1 KB"},
+        {1025, "2 KB", "1 KB"},
+        {40 * 1024, "40 KB", "40 KB"},
+        {(1u << 20) - 1, "1024 KB", "1023 KB"},
+        {1u << 20, "1.0 MB", "1.0 MB"},
+        {(1u << 20) + 1, "1.1 MB", "1.0 MB"},
+        {3u << 19, "1.5 MB", "1.5 MB"},
+        {(3u << 19) - 1, "1.5 MB", "1.4 MB"},
+        {uint64_t(5000) << 20, "5000.0 MB", "5000.0 MB"},
+        {~uint64_t(0), "17592186044416.0 MB", "17592186044415.9 MB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(byte_size_text(c.bytes, true), c.up) << c.bytes;
+        EXPECT_EQ(byte_size_text(c.bytes, false), c.down) << c.bytes;
+    }
+}

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "FifoPath.h"
 #include "PrjWorld.h"
 #include "SheetHooks.h"
 #include "WriteFailure.h"
 #include "contaminants/Species.h"
+#include "core/Disk.h"
 #include "elements/FlowElement.h"
 #include "model/Control.h"
 #include "model/Contssw.h"
@@ -23,6 +25,8 @@
 #include "model/RunControl.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "project/PrjSave21.h"
+#include "project/Prjinout.h"
 #include "zaroredaz/Layers.h"
 
 namespace {
@@ -133,6 +137,47 @@ TEST_F(PrjSave, SaveThroughALinkReplacesTheRealProject) {
     EXPECT_FALSE(fs::exists(real + ".tmp"));
 }
 #endif
+
+// A link put at the scratch file (PROJECT.TMP, to a project outside) once the text is written,
+// before it is copied beside the project: the copy is the text written, never the file the link
+// leads to, for the save and for the 2.1 copy alike; the file outside is left as it was.
+TEST_F(PrjSave, ALinkAtTheScratchFileNeverReachesTheSavedProject) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    static std::string temp, victim;
+    temp = project_temp_path;
+    victim = outside.file("other.prj");
+    struct Swap {
+        // The status text is cleared once the scratch is written.
+        static void hook(const char* text) {
+            if (*text || !fs::exists(temp)) return;
+            fs::rename(temp, temp + ".written");
+            EXPECT_TRUE(symlink_make(victim, temp));
+        }
+        Swap() { project_status_text_hook = hook; }
+        ~Swap() { project_status_text_hook = nullptr; }
+    };
+    const std::string other = "VorodiD 2.4c 0\nanother project\n* end project file.\n";
+    for (const char* name : {"house.prj", "house(2.1).prj"}) {
+        SCOPED_TRACE(name);
+        const bool older = std::string(name) != "house.prj";
+        write_text_file(victim, other);
+        write_text_file(dir.file(name), "old project text\n");
+        int result;
+        {
+            Swap swap;
+            result = older ? project_save_v21(dir.file(name).c_str()) : save_as(name);
+        }
+        EXPECT_EQ(result, 0) << log.text();
+        EXPECT_EQ(disk_kind_here(temp.c_str()), DISK_LINK);
+        EXPECT_EQ(text_of(name), read_text_file(temp + ".written"));
+        EXPECT_NE(text_of(name).find(older ? "VorodiD 2.1" : "VorodiD 2.4c"), std::string::npos);
+        EXPECT_EQ(read_text_file(victim), other);
+        fifo_remove(temp);
+        fs::remove(temp + ".written");
+        EXPECT_FALSE(fs::exists(dir.file(name) + ".tmp"));
+    }
+}
 
 TEST_F(PrjSave, WriterErrorRefusesTheSave) {
     // An element of a type the writer does not know.

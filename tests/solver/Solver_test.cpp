@@ -362,8 +362,8 @@ TEST_F(SampleHouse, AStopDuringTheRunLeavesTheEarlierResultsAndNoScratch) {
 }
 
 // A disk without room for the whole results file refuses the run before anything is written
-// (the earlier results stay); the scratch file a killed run left is removed by the next run,
-// whatever its end.
+// (the earlier results stay), telling what it needs from what is free; the scratch file a killed
+// run left is removed by the next run, whatever its end.
 TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
     struct Case {
         int64_t free;  // bytes the disk has free; -1 the disk is asked
@@ -371,7 +371,9 @@ TEST_F(SampleHouse, ResultsThatDoNotFitAreRefusedAndScratchOfAKilledRunGoes) {
         const char* logged;
     };
     const Case cases[] = {
-        {1000, 2, "error: not enough free disk space for the results: 1 MB needed, 1 MB free"},
+        // Sizes below 1 MB in KB, the need rounded up and what is free down: never alike.
+        {1000, 2, "error: not enough free disk space for the results: 12 KB needed, 0 KB free"},
+        {11 * 1024, 2, "error: not enough free disk space for the results: 12 KB needed, 11 KB free"},
         {0, 2, "error: not enough free disk space for the results"},
         {100000000, 0, "results written to"},
         {-1, 0, "results written to"},
