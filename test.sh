@@ -16,7 +16,7 @@ stage "configure win64" cmake -S . -B build/win64 -G Ninja -DVORODID_TREE=win64 
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake"
 stage "build win64" ninja -C build/win64 -j"$jobs"
 stage "configure win32" cmake -S . -B build/win32 -G Ninja -DVORODID_TREE=win32 -DVORODID_TESTS=OFF \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
 stage "build win32" ninja -C build/win32 -j"$jobs"
 
 status=0

@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: package installation, timing, display and Wine server.
 
 PACKAGES="cmake ninja-build g++ googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools \
-wine wine64 xvfb xauth x11-utils imagemagick ccache clang libclang-rt-14-dev libeigen3-dev"
+wine wine64 xvfb xauth x11-utils imagemagick ccache clang lld libclang-rt-14-dev libeigen3-dev"
 
 # Runs a command and prints how long it took.
 stage() {
@@ -85,7 +85,15 @@ start_wineserver() {
     # Start Wine's own services here, so that no test program starts them: they would
     # inherit its output and keep ctest waiting.
     wineboot >/dev/null 2>&1 || true
+    unmanaged_windows
     hold_desktop "$2"
+}
+
+# The prefix's windows not left to a window manager: the test displays run none, and Wine
+# waits two seconds for one at every window it hides (each dialog and box ended).
+unmanaged_windows() {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+        echo "could not set the X11 driver of $WINEPREFIX unmanaged" >&2
 }
 
 # Starts the desktop keeper `$1` (tests/DesktopKeeper.cpp) on the Wine server of WINEPREFIX. Wine
@@ -139,6 +147,7 @@ start_focus_lanes() {
             export WINEPREFIX="$lane_prefix" DISPLAY="$display"
             wineserver -p >/dev/null 2>&1 || true
             wineboot >/dev/null 2>&1 || true
+            unmanaged_windows
             hold_desktop "$keeper"
         )
         printf 'DISPLAY=%s\nWINEPREFIX=%s\n' "$display" "$lane_prefix" >"$dir/lane$i.env"

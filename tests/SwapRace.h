@@ -2,6 +2,8 @@
 // symbolic link to a file outside there, takes the link away and moves the entry back, over and
 // over (natively a thread, under Wine a Unix shell loop), so that a writer's commit finds the
 // link, or another file, at its scratch name at any instant between its write and its rename.
+// slow() spaces the swaps out (a tenth of a second each), so that a loaded machine's writer still
+// finds a window to commit in while the racer lives.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -36,11 +38,13 @@ struct ScratchSwapper {
                                     name +
                                     "; rm -f swap.hold\n"
                                     "    echo x >> swap.count\n"
+                                    "    [ -e swap.slow ] && sleep 0.1\n"
                                     "  fi\n"
                                     "done\n"
                                     "touch swap.done\n");
         started = unix_command_run("Z:\\bin\\sh \"" + unix_name_of(script) + "\"", [] { return true; });
     }
+    void slow() { write_text_file(folder + "\\swap.slow", ""); }
     // Stops the loop; how many times it swapped.
     int stop() {
         if (!started) return 0;
@@ -50,7 +54,7 @@ struct ScratchSwapper {
             Sleep(25);
         started = false;
         const std::string count = read_text_file(folder + "\\swap.count");
-        for (const char* f : {"swap.sh", "swap.stop", "swap.done", "swap.count", "swap.hold"})
+        for (const char* f : {"swap.sh", "swap.stop", "swap.done", "swap.count", "swap.hold", "swap.slow"})
             DeleteFileA((folder + "\\" + f).c_str());
         return (int)count.size() / 2;
     }
@@ -74,10 +78,11 @@ struct ScratchSwapper {
                 if (renameat2(AT_FDCWD, hold.c_str(), AT_FDCWD, here.c_str(), RENAME_NOREPLACE) != 0)
                     unlink(hold.c_str());
                 swaps++;
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                std::this_thread::sleep_for(std::chrono::microseconds(slowed ? 100000 : 50));
             }
         });
     }
+    void slow() { slowed = true; }
     int stop() {
         if (!racer.joinable()) return swaps;
         done = true;
@@ -85,7 +90,7 @@ struct ScratchSwapper {
         unlink((folder + "/swap.hold").c_str());
         return swaps;
     }
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, slowed{false};
     std::atomic<int> swaps{0};
     std::thread racer;
 #endif

@@ -762,8 +762,10 @@ TEST_F(SetCommit, ALinkSwappedInAtAScratchNameIsNeverPutInPlace) {
         int committed = 0, refused = 0, last = 0, swaps = 0;
         {
             ScratchSwapper racer(dir.path.string(), name, victim);
-            // Past the rounds only until a commit has gone through between the racer's swaps.
+            // Past the rounds only until a commit has gone through between the racer's swaps,
+            // now spaced out, as a loaded machine's writer may find no window between fast ones.
             for (int k = 1; k <= 10 * rounds && (k <= rounds || committed == 0); k++) {
+                if (k == rounds + 1) racer.slow();
                 int result = -1;
                 std::string said;
                 if (single) {
