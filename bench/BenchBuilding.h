@@ -24,6 +24,8 @@
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
+#include "BenchProject.h"
+
 namespace {
 
 // Runs fn in a child process and passes its result back: false when the child failed.
@@ -74,50 +76,11 @@ std::string base_project(const Shape& s) {
     char line[256];
     std::snprintf(line, sizeof line, "  %5d %5d  0  0 293.150 2    0.00 10.00 0 0.600 0.280\n", rows, cols);
     t += line;
-    t += "! Ta       Pb      Ws    Wd    rh  day u..\n"
-         "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
-         "293.150 101325.0  1.000 270.0 0.000 1 2 0 0 1 ! wind pressure test\n"
-         "null ! no weather file\n"
-         "null ! no contaminant file\n"
-         "null ! no continuous values file\n"
-         "null ! no discrete values file\n"
-         "null ! no WPC file\n"
-         "null ! no EWC file\n"
-         "WPC description\n"
-         "!  Xref    Yref    Zref   angle u\n"
-         "   0.000   0.000   0.000   0.00 0\n"
-         "! epsP epsS  tShift  dStart dEnd wp mf\n"
-         "  0.01 0.01 00:00:00   1/1   1/1  0  0\n"
-         "! latd  longtd   tznr  altd  Tgrnd u..\n"
-         " 40.00  -90.00  -6.00     0 283.15 2 0\n"
-         "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
-         "     0      1     30   1e-05   1e-06    0.75   0 50.00   0\n"
-         "!   slae rs aflmaxi aflcnvg aflinit Tadj\n"
-         "      0   1    100   1e-06      1    0\n"
-         "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n"
-         "    0             30  1.00e-04  1.00e-15 1.250         0 ! (cyclic)\n"
-         "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (non-trace)\n"
-         "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (trace)\n"
-         "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n"
-         "     0       1       0    0.100     0    0\n"
-         "!tsdens relax tsmaxi\n"
-         "     0   0.75    20\n"
-         "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n"
-         "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 01:00:00 01:00:00\n"
-         "!restart  date  time\n"
-         "      0  Jan01 00:00:00\n"
-         "!list doDlg pfsave zfsave zcsave\n"
-         "   1     1      1      1      1\n"
-         "!vol ach -bw cbw exp -bw age -bw\n"
-         "  0   0   0   0   0   0   0   0 \n"
-         "!...\n"
-         " 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0\n"
-         "2 ! rvals:\n"
-         "1.2041 9.8055 \n"
-         "!valZ valD valC\n"
-         "   0    0    0\n"
-         "-999\n"
-         "3 ! contaminants:\n"
+    t += bench_project_settings(0, 0, 0);
+    t += "!date_st time_st  date_0 time_0   date_1 time_1    t_step   t_list   t_scrn\n"
+         "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 01:00:00 01:00:00\n";
+    t += bench_project_restart();
+    t += "3 ! contaminants:\n"
          "   1   2   3\n"
          "3 ! species:\n"
          "! # s t   molwt    mdiam       edens       decay       Dm          CCdef        Cp    u...  name\n"
