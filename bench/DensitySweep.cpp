@@ -795,7 +795,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int jobs = a.jobs ? a.jobs : processors();
+    // The folder with its parents.
+    for (size_t at = a.dir.find('/', 1); at != std::string::npos; at = a.dir.find('/', at + 1))
+        mkdir(a.dir.substr(0, at).c_str(), 0777);
     mkdir(a.dir.c_str(), 0777);
+    struct stat made{};
+    if (stat(a.dir.c_str(), &made) != 0 || !S_ISDIR(made.st_mode)) {
+        std::fprintf(stderr, "vorodid_density_sweep: cannot make the folder %s\n", a.dir.c_str());
+        return 2;
+    }
     message_box_set_unattended(true);
     log_file = std::fopen((a.dir + "/sweep.log").c_str(), "w");
     auto folder = [&](int k) {
