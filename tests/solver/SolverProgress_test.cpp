@@ -239,8 +239,9 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
         if (std::string(c.what) != "no project file")
             ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
         const std::string out = dir.file("out.txt");
-        const int status =
-            std::system(("\"" VORODID_SOLVER_EXE "\" \"" + prj + "\" -w > \"" + out + "\"").c_str());
+        const std::string command =
+            "\"" + std::string(VORODID_SOLVER_EXE) + "\" \"" + prj + "\" -w > \"" + out + "\"";
+        const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code);
         std::vector<std::string> got, all;
