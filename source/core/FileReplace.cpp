@@ -57,14 +57,21 @@ namespace {
 
 std::string aside_of(const std::string& target) { return target + ".old.tmp"; }
 
+// An aside name is only ever a commit's own: an earlier commit's file there goes (by remove),
+// anything else is in the way. True when the name is free.
+template <class Remove>
+bool aside_free(const std::string& aside, Remove remove) {
+    const DiskKind kind = disk_kind_here(aside.c_str());
+    return kind == DISK_NONE || (kind == DISK_FILE && remove(aside));
+}
+
 // The earlier file at target, a plain file, takes a second name at its aside name for the commit:
 // an earlier commit's file there goes, anything else is in the way (named in *way). true when
 // the earlier file has the second name.
 bool earlier_file_kept(const std::string& target, std::string* way) {
     if (!disk_plain_file_here(target.c_str())) return false;
     const std::string aside = aside_of(target);
-    const DiskKind kind = disk_kind_here(aside.c_str());
-    if (kind != DISK_NONE && (kind != DISK_FILE || !disk_file_remove(aside.c_str()))) {
+    if (!aside_free(aside, [](const std::string& a) { return disk_file_remove(a.c_str()); })) {
         *way = file_in_the_way_said(aside);
         return false;
     }
@@ -326,11 +333,8 @@ int FileReplaceSet::commit(std::string* failed, std::string* said) {
     }
     for (const SetItem& i : items) {
         if (i.had && i.fresh) disk_permissions_copy(i.target.c_str(), *i.held);
-        // An aside name is only ever this commit's own: an earlier commit's file there goes,
-        // anything else is in the way.
         const std::string aside = aside_of(i.target);
-        const DiskKind kind = disk_kind_here(aside.c_str());
-        if (kind != DISK_NONE && (kind != DISK_FILE || !set_remove(aside))) return refuse(aside);
+        if (!aside_free(aside, set_remove)) return refuse(aside);
     }
     if (!journal_.empty()) {
         const DiskKind kind = disk_kind_here(journal_.c_str());

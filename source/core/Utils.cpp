@@ -21,36 +21,30 @@
 
 enum { FILE_COPY_BUFFER = 1 << 16 };
 
-// file_copy, reporting its failures only when report is set.
-static int file_copy_as(const char* from, const char* to, bool report) {
-    if (log_file) {
-        std::fprintf(log_file, "file_copy\n  from %s\n  to %s\n", from, to);
-        std::fflush(log_file);
-    }
-    // Opening the destination for writing would empty the source.
-    if (str_equal(from, to) || disk_same_file(from, to)) return 0;
+static void copy_log(const char* from, const char* to) {
+    if (!log_file) return;
+    std::fprintf(log_file, "file_copy\n  from %s\n  to %s\n", from, to);
+    std::fflush(log_file);
+}
 
-    FILE* src = std::fopen(from, "r");
-    if (!src) {
-        if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", from);
-        return 1;
-    }
+// Copies the rest of src (the file named from) into a file made anew at to; *held, when given,
+// holds the file made from its open. 0 done; 1 not (reported when report is set; a partial copy
+// may be left).
+static int copy_into(FILE* src, const char* from, const char* to, bool report, DiskHeld* held) {
     // Made anew: a link or FIFO at the destination is never written through nor waited on.
     FILE* dst = file_scratch_open(to, "w", true);
     if (!dst) {
-        std::fclose(src);
         if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", file_in_the_way_said(to).c_str());
         return 1;
     }
+    if (held) *held = disk_stream_hold(dst);
     int64_t bytes = 0;
     const FileCopyResult copied = file_stream_copy(src, dst, &bytes);
-    bool read_failed = copied == FILE_COPY_READ_FAILED;
     bool write_failed = copied == FILE_COPY_WRITE_FAILED;
     if (std::fclose(dst) != 0) write_failed = true;
-    std::fclose(src);
 
     // A short copy must not pass for a good one: callers replace the project with it.
-    if (read_failed) {
+    if (copied == FILE_COPY_READ_FAILED) {
         if (report) ERR_REPORT(SEV_ERROR, " Failed to read ", from);
         return 1;
     }
@@ -59,6 +53,22 @@ static int file_copy_as(const char* from, const char* to, bool report) {
         return 1;
     }
     return 0;
+}
+
+// file_copy, reporting its failures only when report is set.
+static int file_copy_as(const char* from, const char* to, bool report) {
+    copy_log(from, to);
+    // Opening the destination for writing would empty the source.
+    if (str_equal(from, to) || disk_same_file(from, to)) return 0;
+
+    FILE* src = std::fopen(from, "r");
+    if (!src) {
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to open ", from);
+        return 1;
+    }
+    const int failed = copy_into(src, from, to, report, nullptr);
+    std::fclose(src);
+    return failed;
 }
 
 FileCopyResult file_stream_copy(FILE* from, FILE* to, int64_t* bytes) {
@@ -101,27 +111,13 @@ int file_replace_copy(FILE* from, const char* from_name, const char* path) {
         ERR_REPORT(SEV_ERROR, " Failed to open ", path);
         return 1;
     }
-    if (log_file) {
-        std::fprintf(log_file, "file_copy\n  from %s\n  to %s\n", from_name, r.scratch.c_str());
-        std::fflush(log_file);
-    }
-    FILE* to = file_scratch_open(r.scratch.c_str(), "w", true);
-    if (!to) {
-        ERR_REPORT(SEV_ERROR, " Failed to open ", file_in_the_way_said(r.scratch).c_str());
+    copy_log(from_name, r.scratch.c_str());
+    if (std::fseek(from, 0, SEEK_SET) != 0) {
+        ERR_REPORT(SEV_ERROR, " Failed to read ", from_name);
         return 1;
     }
-    r.held = disk_stream_hold(to);
-    int64_t bytes = 0;
-    const FileCopyResult copied =
-        std::fseek(from, 0, SEEK_SET) == 0 ? file_stream_copy(from, to, &bytes) : FILE_COPY_READ_FAILED;
-    bool write_failed = copied == FILE_COPY_WRITE_FAILED;
-    if (std::fclose(to) != 0) write_failed = true;
-    if (copied == FILE_COPY_READ_FAILED || write_failed) {
+    if (copy_into(from, from_name, r.scratch.c_str(), true, &r.held) != 0) {
         file_replace_abandon(&r);
-        if (write_failed)
-            ERR_REPORT(SEV_ERROR, " Failed to write ", r.scratch.c_str());
-        else
-            ERR_REPORT(SEV_ERROR, " Failed to read ", from_name);
         return 1;
     }
     return file_replace_commit(&r);

@@ -169,14 +169,19 @@ bool combo_focus_lost_into_list(HWND combo) {
     return !GetFocus() && combo_list_down(combo, &info) && pointer_inside(info.hwndList);
 }
 
-void combo_focus_loss_send(HWND combo, DWORD_PTR held) {
+// The edit of a combo box that has one, else null.
+HWND combo_edit(HWND combo) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
+    return GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+}
+
+void combo_focus_loss_send(HWND combo, DWORD_PTR held) {
+    HWND edit = held == COMBO_HOLDS_EDIT ? combo_edit(combo) : nullptr;
     if (held == COMBO_HOLDS_KILLFOCUS)
         SendMessageA(combo, WM_KILLFOCUS, 0, 0);
-    else if (held == COMBO_HOLDS_EDIT && GetComboBoxInfo(combo, &info) && info.hwndItem)
-        SendMessageA(combo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(info.hwndItem), EN_KILLFOCUS),
-                     (LPARAM)info.hwndItem);
+    else if (edit)
+        SendMessageA(combo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_KILLFOCUS), (LPARAM)edit);
 }
 
 LRESULT CALLBACK combo_list_proc(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
@@ -474,9 +479,8 @@ bool date_day_typed(HWND day, int32_t day_of_year) {
 }
 
 void date_day_read_note(HWND day, int32_t before, int32_t after, bool refused) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    HWND field = GetComboBoxInfo(day, &info) && info.hwndItem ? info.hwndItem : day;
+    HWND edit = combo_edit(day);
+    HWND field = edit ? edit : day;
     // The day shown again unchanged is no new choice: an earlier refusal still stands.
     if (refused || after != before) field_refusal_note(field, refused);
 }
