@@ -18,7 +18,8 @@
 // and their ratio; the order of tsdens 1 (error at the step against that at half the step); the
 // two references' difference; passes a step; the processor time of tsdens 1 against tsdens 0; how
 // far each zone's species and air balance misses closing from the results file of tsdens 1 and 0
-// (every step written), and how far a density of tsdens 1 lies from that of its step's middle.
+// (every step written), and how far a density of tsdens 1 lies outside those of its step's start
+// and end.
 // Differences and errors are in units of each species' change over the run (the reference's
 // largest concentration less its smallest). The reference's step is the largest whole second
 // that divides the step and is at most a 64th of it (1/72 to 1/75). With --list, one line per
@@ -31,12 +32,12 @@
 // Targets, per gas: no failure, no step at the limit at 20 or 60, 20 against 60 within 1e-3,
 // the error ratio at most 1.25 in every network and above 1 (by more than 0.1 %) in at most 5 %
 // of them, the median order at least 0.9, every balance closed (species within 1e-5 of its largest
-// term, air within the airflow's tolerance), every density within 1e-4 of that of its step's
-// middle where no step is at the limit and no WARNING. The last line says whether all were met; the exit code
-// is 0 (2 for a refused command line).
+// term, air within the airflow's tolerance), every density within 1e-4 of those of its step's
+// start and end where no step is at the limit and no WARNING. The last line says whether all were
+// met; the exit code is 0 (2 for a refused command line).
 //
 // Time: the default sweep (3,000 networks, 18,000 runs) takes about 2 minutes on 6 cores with
-// the solver of December 2026 (tsdens 1 about 1.25 times tsdens 0).
+// the solver of December 2026 (tsdens 1 about 1.6 times tsdens 0 on these networks).
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -423,10 +424,10 @@ double largest_difference(const Written& a, const Written& b, const std::vector<
 // species balance rho V (C - C0) / dt against the flows each way times the concentration of their
 // upwind side and the source, in units of the balance's largest term; the air balance (the flows'
 // sum) in units of the airflow's tolerance (1e-6 kg/s and 1e-5 of the flow through the zone, with
-// the records' single precision); and the largest relative difference of a density from that of
-// its step's middle (the mean of the concentrations the step began and ended with).
+// the records' single precision); and how far a density lies outside those of the concentrations
+// its step began and ended with, relative to it (the densities of a point of the step lie between).
 struct Misses {
-    double species = NAN, air = NAN, middle = NAN;
+    double species = NAN, air = NAN, outside = NAN;
 };
 Misses balance_misses(const Net& b, const Written& w, int32_t step) {
     Misses m;
@@ -464,8 +465,9 @@ Misses balance_misses(const Net& b, const Written& w, int32_t step) {
             scale += (M + through) * FLT_MIN;
             m.species = std::max(m.species, std::fabs(M * (C - w.C[k - 1][i]) - brought) / scale);
             m.air = std::max(m.air, std::fabs(air) / (1e-6 + (1e-5 + 1e-6) * through));
-            const double middle = density(w.T[k][i], 0.5 * (C + w.C[k - 1][i]));
-            m.middle = std::max(m.middle, std::fabs(w.D[k][i] - middle) / middle);
+            const double began = density(w.T[k][i], w.C[k - 1][i]), ended = density(w.T[k][i], C);
+            const double D = w.D[k][i], out = std::max({0.0, std::min(began, ended) - D, D - std::max(began, ended)});
+            m.outside = std::max(m.outside, out / D);
         }
     return m;
 }
@@ -480,7 +482,7 @@ struct Figures {
     long long steps = 0, passes = 0, limited20 = 0, limited60 = 0, split = 0, fine_steps = 0, warnings = 0;
     double top = NAN, d2060 = NAN, e1 = NAN, e0 = NAN, ehalf = NAN, refs = NAN;
     // Balance misses of tsdens 1 (tsmaxi 20) and 0 (the larger), the densities' of tsdens 1.
-    double miss_species = NAN, miss_air = NAN, middle = NAN;
+    double miss_species = NAN, miss_air = NAN, outside = NAN;
     double t1 = 0, t0 = 0;
     char fault[160] = "";
 };
@@ -490,15 +492,15 @@ bool failed(const Figures& f) { return f.code0 == 0 && (f.code20 != 0 || f.code6
 double ratio(const Figures& f) { return f.e1 / std::max(f.e0, 1e-6); }
 double order(const Figures& f) { return f.ehalf > 1e-6 && f.e1 > 0 ? std::log2(f.e1 / f.ehalf) : NAN; }
 // The balance targets: each zone's species balance within 1e-5 of its largest term, its air
-// balance within the airflow's tolerance, every density within 1e-4 of that of its step's middle
-// (with the records' single precision) where no step is at the limit and the log has no WARNING (a
+// balance within the airflow's tolerance, every density within 1e-4 of those of its step's start
+// and end (with the records' single precision) where no step is at the limit and the log has no WARNING (a
 // mass fraction above 1 has no density of the gas law).
 bool unbalanced(const Figures& f) { return f.miss_species >= 1e-5 || f.miss_air > 1; }
 bool settled(const Figures& f) { return f.limited20 == 0 && f.warnings == 0; }
-bool off_middle(const Figures& f) { return settled(f) && f.middle > 1e-4 + 1e-6; }
+bool off_span(const Figures& f) { return settled(f) && f.outside > 1e-4 + 1e-6; }
 bool bad(const Figures& f) {
     return failed(f) || f.limited20 > 0 || f.limited60 > 0 || f.d2060 > 1e-3 || ratio(f) > 1.25 ||
-           f.refs > 1e-2 || f.warnings > 0 || unbalanced(f) || off_middle(f);
+           f.refs > 1e-2 || f.warnings > 0 || unbalanced(f) || off_span(f);
 }
 
 // The largest whole-second divisor of the step at most a 64th of it.
@@ -532,7 +534,7 @@ Figures measure(const std::string& dir, const std::string& text, int32_t step, c
         const Misses m1 = balance_misses(*net, w20, step), m0 = balance_misses(*net, w0, step);
         f.miss_species = std::fmax(m1.species, m0.species);
         f.miss_air = std::fmax(m1.air, m0.air);
-        f.middle = m1.middle;
+        f.outside = m1.outside;
     }
     const Written w60 = at(1, 60, step);
     f.code60 = w60.code;
@@ -614,10 +616,10 @@ std::string figures_text(const Figures& f) {
         "exit %d/%d/%d/%d (20/60/half/tsdens 0), at the limit %lld/%lld of %lld, 20-60 %.3g, error "
         "%.3g against %.3g (ratio %.3g), order %.2f, passes %.2f, %lld split, %lld WARNING lines, "
         "largest concentration %.3g, references %.3g apart, balance misses %.3g (species) %.3g (air), "
-        "densities %.3g off the middle%s%s",
+        "densities %.3g outside their step's%s%s",
         f.code20, f.code60, f.half, f.code0, f.limited20, f.limited60, f.steps, f.d2060, f.e1, f.e0, ratio(f),
         order(f), f.steps ? (double)f.passes / (double)f.steps : 0.0, f.split, f.warnings, f.top, f.refs,
-        f.miss_species, f.miss_air, f.middle, f.fault[0] ? ": " : "", f.fault);
+        f.miss_species, f.miss_air, f.outside, f.fault[0] ? ": " : "", f.fault);
 }
 
 std::string list_line(const Figures& f) {
@@ -629,7 +631,7 @@ std::string list_line(const Figures& f) {
 bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<std::string>* notes) {
     int runs = 0, unsound = 0, failures = 0, lim20 = 0, lim60 = 0, above1 = 0, above125 = 0, apart = 0,
         warned = 0, differ = 0, unclosed = 0, off = 0;
-    double d2060 = 0, refs = 0, t1 = 0, t0 = 0, miss_species = 0, miss_air = 0, middle = 0;
+    double d2060 = 0, refs = 0, t1 = 0, t0 = 0, miss_species = 0, miss_air = 0, outside = 0;
     long long steps = 0, passes = 0, split = 0;
     std::vector<double> ratios, orders;
     for (const Figures& f : all) {
@@ -647,10 +649,10 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         differ += f.d2060 > 1e-3;
         warned += f.warnings > 0;
         unclosed += unbalanced(f);
-        off += off_middle(f);
+        off += off_span(f);
         if (std::isfinite(f.miss_species)) miss_species = std::max(miss_species, f.miss_species);
         if (std::isfinite(f.miss_air)) miss_air = std::max(miss_air, f.miss_air);
-        if (std::isfinite(f.middle) && settled(f)) middle = std::max(middle, f.middle);
+        if (std::isfinite(f.outside) && settled(f)) outside = std::max(outside, f.outside);
         if (f.code20 == 0) {
             const double r = ratio(f);
             ratios.push_back(r);
@@ -671,7 +673,7 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         name, runs, unsound, failures, lim20, lim60, warned, differ, d2060, quantile(ratios, 0.5),
         quantile(ratios, 1), above1, above125, med_order, quantile(orders, 0.1),
         steps ? (double)passes / (double)steps : 0.0, split, t0 > 0 ? t1 / t0 : 0.0, refs, apart,
-        miss_species, miss_air, middle);
+        miss_species, miss_air, outside);
     const bool met = failures == 0 && lim20 == 0 && lim60 == 0 && d2060 <= 1e-3 && above125 == 0 &&
                      above1 * 20 <= (int)ratios.size() && med_order >= 0.9 && runs > unsound &&
                      unclosed == 0 && off == 0;
@@ -679,9 +681,9 @@ bool summary_row(const char* name, const std::vector<Figures>& all, std::vector<
         "%s: %d failures, %d and %d runs at the limit (20, 60), 20-60 %.2g (at most 1e-3; above in %d), "
         "error ratio above 1 (by 0.1 %%) in %d of %d, above 1.25 in %d, median order %.2f, balances "
         "missed by %.2g (species, below 1e-5) and %.2g (air, at most 1; not closed in %d), densities "
-        "%.2g off the middle (at most 1.01e-4; above in %d): %s (references more than 1e-2 apart in %d)",
+        "%.2g outside their step's (at most 1.01e-4; above in %d): %s (references more than 1e-2 apart in %d)",
         name, failures, lim20, lim60, d2060, differ, above1, (int)ratios.size(), above125, med_order,
-        miss_species, miss_air, unclosed, middle, off, met ? "met" : "NOT MET", apart));
+        miss_species, miss_air, unclosed, outside, off, met ? "met" : "NOT MET", apart));
     return met;
 }
 
@@ -689,7 +691,7 @@ void table_head() {
     std::printf(
         "%-4s %5s %4s %5s %5s %5s %5s %5s %9s %6s %6s %5s %5s %6s %6s %7s %6s %6s %9s %5s %8s %8s %8s\n",
         "gas", "runs", "uns", "fail", "lim20", "lim60", "warn", "20-60", "max20-60", "r med", "r max", ">1",
-        ">1.25", "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2", "bal C", "bal air", "middle");
+        ">1.25", "order", "ord10", "passes", "split", "t 1/0", "refs", ">1e-2", "bal C", "bal air", "outside");
 }
 
 // ---- Fixtures and single projects ----
@@ -910,9 +912,9 @@ int main(int argc, char** argv) {
         "steps; t 1/0: processor time of tsdens 1 against tsdens 0; >1e-2: networks whose references lie\n"
         "more than 1e-2 apart (a door that stops where the densities meet makes them depend on the step);\n"
         "bal C, bal air: largest miss of a zone's species balance (of its largest term) and air balance (of\n"
-        "the airflow's tolerance) from the results file, tsdens 1 and 0; middle: largest relative\n"
-        "difference of a density of tsdens 1 from that of its step's middle (runs with no step at the\n"
-        "limit and no WARNING)\n");
+        "the airflow's tolerance) from the results file, tsdens 1 and 0; outside: how far a density of\n"
+        "tsdens 1 lies outside those of its step's start and end, relative to it (runs with no step at\n"
+        "the limit and no WARNING)\n");
     table_head();
     for (int g = 0; g < GASES; g++) {
         if (!a.gas[g]) continue;

@@ -254,7 +254,7 @@ public:
     ReportFile* report = nullptr;  // the report nodes' values of every written step
     // The steps of the last pass whose densities varied during the step and a part of which, at
     // the smallest split, did not settle (keeping its best pass), and the largest relative
-    // difference of a density they kept from that of their part's middle.
+    // difference of a density they kept from that of their part's point.
     struct Limited {
         int64_t steps = 0;
         double density = 0;
@@ -279,32 +279,28 @@ private:
     // A contaminant step whose airflow and densities vary with the concentrations it reaches.
     bool varying_step(int32_t day, int32_t day_type, int32_t time);
     // A part of such a step: `seconds` ending at the run's clock `end`, from the network's state,
-    // its first pass's densities `lead` above those of its start's concentrations, halved
-    // `splits` times already. False with `fault` set where no pass of a smallest part is solved.
-    bool varying_part(double seconds, double end, int splits, const std::vector<double>& lead, int32_t day,
-                      int32_t day_type, int32_t time);
-    // Of the last part taken: its seconds and per node its densities above those of its start's
-    // concentrations; whether the step was split, and whether a part of it reached the limit.
-    double last_seconds_ = 0;
-    std::vector<double> last_lead_;
+    // halved `splits` times already. False with `fault` set where no pass of a smallest part is
+    // solved.
+    bool varying_part(double seconds, double end, int splits, int32_t day, int32_t day_type, int32_t time);
+    // After a part's first pass, from `from` with the densities `base` of its concentrations:
+    // true where that pass stands (the network holds it), else false with the part's point
+    // `theta` and first densities `rho` for its passes (see varying_step).
+    bool first_pass_stands(const PartStart& from, const std::vector<double>& base, double seconds, double end,
+                           int32_t day, int32_t day_type, int32_t time, double* theta, std::vector<double>* rho);
+    // Whether the step was split, and whether a part of it reached the limit.
     bool step_split_ = false, step_limited_ = false;
-    // The step's parts' flows each way and densities, weighed by their seconds (see PartsMean).
+    // The step's parts' flows each way, densities and points (see varying_step), weighed by their
+    // seconds (see PartsMean).
     struct PartsMean {
         std::vector<double> forth, back, rho;  // sums of seconds times the value
         std::vector<double> first;             // the first part's values, all in one
         std::vector<char> varied;              // whether a later part's value differs from it
+        double theta = 0;                      // the sum of seconds times the part's point
         bool any = false;
     } mean_;
-    void mean_add(double seconds);
+    void mean_add(double seconds, double theta);
     // A step taken in parts ends as one contaminant step from its start with their means.
     void split_step_close(const PartStart& start, int32_t day, int32_t time);
-    // The last varying step's instant, and per node its lead (as last_lead_, over a whole step),
-    // which leads the next step's first pass. It is taken only within a day, as a run restarted at
-    // a midnight has none.
-    struct Trend {
-        int32_t day = -1, time = -1;
-        std::vector<double> lead;
-    } trend_;
     // Whether the air's density follows concentrations: those of water vapour and non-trace species.
     bool air_weighs_species() const;
     // Writes the step's records (or the day's maxima); true when a mass fraction lies above 1
@@ -619,15 +615,22 @@ void part_restore(const PartStart& s, Network* net) {
     if (!s.loads.empty()) solver_filters_load(net, s.loads.data(), s.loads.size());
 }
 
-// Per node, the densities of the mean of the part's start concentrations and those the network
-// holds (the outdoor air's as they stand); the network's densities are left as those.
-void middle_densities(const PartStart& s, Network* net, std::vector<double>* rho) {
+// The concentrations of every node but the outdoor air, side by side (as PartStart's).
+void node_concentrations(const Network& net, std::vector<double>* C) {
+    C->clear();
+    for (size_t i = 0; i + 1 < net.nodes.size(); i++) C->insert(C->end(), net.nodes[i].C.begin(), net.nodes[i].C.end());
+}
+
+// Per node, the densities of the concentrations (1 - theta) C0 + theta C1, C0 those of the part's
+// start and C1 those the network holds (the outdoor air's as they stand); the network's
+// concentrations are left as they stand and its densities as those.
+void point_densities(const PartStart& s, double theta, Network* net, std::vector<double>* rho) {
     std::vector<double> end;
+    node_concentrations(*net, &end);
     const double* c = s.C.data();
     for (size_t i = 0; i + 1 < net->nodes.size(); i++) {
         SolverNode& n = net->nodes[i];
-        end.insert(end.end(), n.C.begin(), n.C.end());
-        for (size_t k = 0; k < n.C.size(); k++) n.C[k] = 0.5 * (c[k] + n.C[k]);
+        for (size_t k = 0; k < n.C.size(); k++) n.C[k] = c[k] + theta * (n.C[k] - c[k]);
         c += n.C.size();
     }
     network_densities(net);
@@ -641,28 +644,87 @@ void middle_densities(const PartStart& s, Network* net, std::vector<double>* rho
     }
 }
 
+// Per link its flow each way (forth >= 0, back <= 0), side by side.
+void link_flows_save(const Network& net, std::vector<double>* f) {
+    f->assign(2 * net.links.size(), 0.0);
+    for (size_t i = 0; i < net.links.size(); i++) {
+        double parts[2];
+        const int count = link_flow_parts(net.links[i], parts);
+        for (int k = 0; k < count; k++) (*f)[2 * i + (parts[k] > 0 ? 0 : 1)] += parts[k];
+    }
+}
+
+// The links' flows each way (1 - w) a + w b, a and b as link_flows_save gives them.
+void link_flows_set(Network* net, const std::vector<double>& a, const std::vector<double>& b, double w) {
+    for (size_t i = 0; i < net->links.size(); i++) {
+        SolverLink& l = net->links[i];
+        const double forth = a[2 * i] + w * (b[2 * i] - a[2 * i]);
+        const double back = a[2 * i + 1] + w * (b[2 * i + 1] - a[2 * i + 1]);
+        l.flow = forth + back;
+        l.flow_back = forth != 0 && back != 0 ? back : 0.0;
+    }
+}
+
+// A point of a step whose single step comes closer to the step's path than that of its start's
+// densities by less than this factor leaves the start's densities in place (see step_point).
+constexpr double POINT_GAIN = 0.4;
+
+// A step moves its flows with the densities of its start where none of its densities moves by
+// more than this many times the density tolerance.
+constexpr double POINT_MOVE = 10;
+
+// The point theta of a part whose densities its flows take, from its start (0) to its middle
+// (1/2): the one whose step comes closest to `path`, the result at theta taken as c0 + theta (c1 -
+// c0) from c0 and c1, the results of the start's and of the end's densities; least squares, each
+// species in units of its largest change over the part from `start`. 0 where the densities do not
+// move the result, or where the step at theta misses the path by more than POINT_GAIN times the
+// miss at 0.
+double step_point(const std::vector<double>& start, const std::vector<double>& c0, const std::vector<double>& c1,
+                  const std::vector<double>& path, int species) {
+    if (species <= 0) return 0;
+    std::vector<double> scale((size_t)species, 0.0);
+    for (size_t i = 0; i < c0.size(); i++)
+        scale[i % (size_t)species] = std::max(scale[i % (size_t)species], std::fabs(c0[i] - start[i]));
+    double dd = 0, dr = 0, rr = 0;
+    for (size_t i = 0; i < c0.size(); i++) {
+        const double s = scale[i % (size_t)species];
+        if (!(s > 0)) continue;
+        const double d = (c1[i] - c0[i]) / s, r = (path[i] - c0[i]) / s;
+        dd += d * d;
+        dr += d * r;
+        rr += r * r;
+    }
+    if (!(dd > 0) || !std::isfinite(dr / dd)) return 0;
+    const double theta = std::clamp(dr / dd, 0.0, 0.5);
+    const double miss = rr - 2 * theta * dr + theta * theta * dd;
+    return miss <= POINT_GAIN * POINT_GAIN * rr ? theta : 0;
+}
+
 // The step iterates its airflow and its air's densities within the door regimes of its start:
 // each door is held one way or both ways as the densities of the start's concentrations give it
 // (the airflow of the step with the density of its start takes the same), so that the passes
-// seek a fixed point that exists. The flows weigh the air of the step's middle: the densities of
-// the mean of its start's concentrations and those it reaches (second order in the step, and half
-// the feedback of the end's). Each pass solves the airflow of the densities it takes and moves the
-// species with it from the step's start; the step holds at the first pass whose densities agree
-// with those of its middle (density_tolerance). The next pass moves the densities toward those
-// reached by the run control's relaxation factor, less the combination of the last passes' moves
-// that best cancels the difference they leave (Anderson's multisecant update). A step whose passes
-// stall (STALL passes without a better one) or reach the run control's limit unsettled, or one of
-// whose passes cannot be solved, is taken again in halves, each the same way (the feedback of a
-// part's concentrations on its flows shrinks with the part), down to SPLITS halvings; a part still
-// unsettled there keeps its best pass and is at the limit. The first pass takes the densities of
-// the start's concentrations moved as the step before's moved (see Trend).
+// seek a fixed point that exists. The step's flows weigh the air of a point theta of it, from its
+// start (0) to its middle (1/2): the densities of (1 - theta) C0 + theta C1, C0 the start's
+// concentrations and C1 those the step reaches. A single implicit step errs by its own weighting
+// as well as by the change of its flows over the step, and the two add up or cancel as the network
+// goes: theta is the point whose step comes closest to the step's path (step_point). The first
+// pass takes the densities of the start's concentrations; where they move by at most POINT_MOVE
+// times the density tolerance, it stands. Else a second pass takes the densities of what the first
+// reached (its airflow within the tolerance, unpolished), and the path is the step in halves with
+// the flows and densities moving from the first's to the second's, extrapolated by their
+// difference from the second's (Richardson). At theta 0 the first pass stands. Else each pass
+// solves the airflow of the densities it takes and moves the species with it from the step's
+// start; the step holds at the first pass whose densities agree with those of its point
+// (density_tolerance). The next pass moves the densities toward those reached by the run
+// control's relaxation factor, less the combination of the last passes' moves that best cancels
+// the difference they leave (Anderson's multisecant update). A step whose passes stall (STALL
+// passes without a better one) or reach the run control's limit unsettled, or one of whose passes
+// cannot be solved, is taken again in halves, each the same way (the feedback of a part's
+// concentrations on its flows shrinks with the part), down to SPLITS halvings; a part still
+// unsettled there keeps its best pass and is at the limit.
 bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     solver_weighed_steps++;
     if (!step_inputs(day, day_type, time)) return false;
-    const size_t nn = net_.nodes.size();
-    std::vector<double> lead(nn, 0.0);
-    if (trend_.day == day && trend_.time == time - p_.calc_step && trend_.lead.size() == nn)
-        lead = trend_.lead;
     // The doors' regimes of the start hold for the step; a solution of other regimes is not kept.
     network_door_regimes_hold(&net_, true);
     inputs_.forget();
@@ -678,42 +740,110 @@ bool Run::varying_step(int32_t day, int32_t day_type, int32_t time) {
     mean_.any = false;
     PartStart start;
     part_save(net_, &start);
-    if (!varying_part(p_.calc_step, t_, 0, lead, day, day_type, time)) return false;
+    if (!varying_part(p_.calc_step, t_, 0, day, day_type, time)) return false;
     solver_split_steps += step_split_;
     if (step_split_) split_step_close(start, day, time);
-    trend_.day = day;
-    trend_.time = time;
-    trend_.lead.swap(last_lead_);
-    for (double& d : trend_.lead) d *= p_.calc_step / last_seconds_;
     return true;
 }
 
-bool Run::varying_part(double seconds, double end, int splits, const std::vector<double>& lead, int32_t day,
-                       int32_t day_type, int32_t time) {
+bool Run::first_pass_stands(const PartStart& from, const std::vector<double>& base, double seconds, double end,
+                            int32_t day, int32_t day_type, int32_t time, double* theta, std::vector<double>* rho) {
+    const size_t nn = net_.nodes.size();
+    const int ns = net_.species;
+    std::vector<double> c0, c1, path, f0, f1, rho1(nn);
+    node_concentrations(net_, &c0);
+    point_densities(from, 1, &net_, &rho1);
+    double moved = 0;
+    for (size_t i = 0; i < nn; i++) {
+        moved = std::max(moved, std::fabs(rho1[i] - base[i]) / base[i]);
+        net_.nodes[i].rho = base[i];
+    }
+    if (!(moved > POINT_MOVE * density_tolerance(net_.settings))) return true;
+    // The first pass's state, to go back to.
+    PartStart first;
+    part_save(net_, &first);
+    link_flows_save(net_, &f0);
+    std::vector<double> first_links;
+    for (const SolverLink& l : net_.links) first_links.insert(first_links.end(), {l.flow, l.flow_back, l.dP, l.dflow});
+    const bool first_converged = net_.converged;
+    const AirflowInputs first_inputs = inputs_;
+    const Instant first_solved = solved_, first_moved = moved_;
+    // The second pass, and the step in halves.
+    part_restore(from, &net_);
+    solver_weighed_passes++;
+    for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho1[i];
+    bool solved = airflow_solve(day, day_type, time, 1) && contaminant_step(day, time, seconds, end);
+    fault.clear();
+    if (solved) {
+        node_concentrations(net_, &c1);
+        link_flows_save(net_, &f1);
+        part_restore(from, &net_);
+        for (int k = 1; k <= 2 && solved; k++) {
+            const double w = 0.5 * k;
+            link_flows_set(&net_, f0, f1, w);
+            for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = base[i] + w * (rho1[i] - base[i]);
+            solved = network_contaminant_step(&net_, 0.5 * seconds, end - (2 - k) * 0.5 * seconds);
+        }
+        node_concentrations(net_, &path);
+        for (size_t i = 0; i < path.size(); i++) path[i] += path[i] - c1[i];
+    }
+    *theta = solved ? step_point(from.C, c0, c1, path, ns) : 0;
+    if (*theta > 0) {
+        // The densities of the point, the result at theta taken as between c0 and c1.
+        for (size_t i = 0; i + 1 < nn; i++) {
+            SolverNode& n = net_.nodes[i];
+            for (size_t k = 0; k < n.C.size(); k++) {
+                const size_t at = i * (size_t)ns + k;
+                n.C[k] = c0[at] + *theta * (c1[at] - c0[at]);
+            }
+        }
+        point_densities(from, *theta, &net_, rho);
+        return false;
+    }
+    part_restore(first, &net_);
+    for (size_t i = 0; i < nn; i++) {
+        net_.nodes[i].P = first.P[i];
+        net_.nodes[i].rho = base[i];
+    }
+    for (size_t i = 0; i < net_.links.size(); i++) {
+        SolverLink& l = net_.links[i];
+        l.flow = first_links[4 * i];
+        l.flow_back = first_links[4 * i + 1];
+        l.dP = first_links[4 * i + 2];
+        l.dflow = first_links[4 * i + 3];
+    }
+    net_.converged = first_converged;
+    net_.linear.solved = first.solved;
+    inputs_ = first_inputs;
+    solved_ = first_solved;
+    moved_ = first_moved;
+    return true;
+}
+
+bool Run::varying_part(double seconds, double end, int splits, int32_t day, int32_t day_type, int32_t time) {
     PartStart from;
     part_save(net_, &from);
     const size_t nn = net_.nodes.size();
     std::vector<double> base(nn), rho(nn), reached(nn), off(nn), off_before, rho_before, best;
     network_densities(&net_);
-    for (size_t i = 0; i < nn; i++) {
-        base[i] = net_.nodes[i].rho;
-        rho[i] = base[i] + lead[i];
-    }
+    for (size_t i = 0; i < nn; i++) rho[i] = base[i] = net_.nodes[i].rho;
     const int limit = std::max(2, (int)run_control.tsmaxi);
     const double tolerance = density_tolerance(net_.settings);
     const double relax = run_control.tsrelax;
     std::vector<std::vector<double>> moves, changes;  // of the last passes: densities, differences
-    double best_worst = HUGE_VAL, worst = HUGE_VAL;
+    double best_worst = HUGE_VAL, worst = HUGE_VAL, theta = 0;
     int best_pass = 0;
     // The pass whose airflow and contaminant step the network holds.
     const auto take = [&]() {
+        solver_weighed_passes++;
+        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
         if (!airflow_solve(day, day_type, time) || !contaminant_step(day, time, seconds, end)) {
             // Dropped: the next solution starts from the part's start.
             for (size_t i = 0; i < nn; i++) net_.nodes[i].P = from.P[i];
             net_.linear.solved = from.solved;
             return false;
         }
-        middle_densities(from, &net_, &reached);
+        point_densities(from, theta, &net_, &reached);
         worst = 0;
         for (size_t i = 0; i < nn; i++) {
             off[i] = reached[i] - rho[i];
@@ -724,18 +854,16 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
         return true;
     };
     const auto kept = [&]() {
-        mean_add(seconds);
-        last_seconds_ = seconds;
-        last_lead_.resize(nn);
-        for (size_t i = 0; i < nn; i++) last_lead_[i] = rho[i] - base[i];
+        mean_add(seconds, theta);
         return true;
     };
-    bool holds = false;  // whether the network holds the last pass
-    for (int pass = 1;; pass++) {
-        solver_weighed_passes++;
-        if (pass > 1) part_restore(from, &net_);
-        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
-        if (!(holds = take())) break;
+    bool holds = take();  // whether the network holds the last pass
+    if (holds) {
+        if (first_pass_stands(from, base, seconds, end, day, day_type, time, &theta, &rho)) return kept();
+        part_restore(from, &net_);
+        holds = take();
+    }
+    for (int pass = 1; holds; pass++) {
         if (worst <= tolerance) return kept();
         if (worst < best_worst) {
             best = rho;
@@ -765,27 +893,22 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
             for (size_t j = 0; j < gamma.size(); j++) next -= gamma[j] * (moves[j][i] + relax * changes[j][i]);
             rho[i] = next;
         }
+        part_restore(from, &net_);
+        holds = take();
     }
     if (splits < SPLITS) {
-        // In halves, the first led by half the best pass's lead, the second by the first's.
         step_split_ = true;
         fault.clear();
         part_restore(from, &net_);
-        std::vector<double> half(nn);
-        for (size_t i = 0; i < nn; i++) half[i] = 0.5 * (best.empty() ? lead[i] : best[i] - base[i]);
-        if (!varying_part(0.5 * seconds, end - 0.5 * seconds, splits + 1, half, day, day_type, time))
-            return false;
-        for (size_t i = 0; i < nn; i++) half[i] = last_lead_[i] * 0.5 * seconds / last_seconds_;
-        return varying_part(0.5 * seconds, end, splits + 1, half, day, day_type, time);
+        if (!varying_part(0.5 * seconds, end - 0.5 * seconds, splits + 1, day, day_type, time)) return false;
+        return varying_part(0.5 * seconds, end, splits + 1, day, day_type, time);
     }
     // At the smallest part: its best pass, or the fault of its last where none could be solved.
     if (best.empty()) return false;
     fault.clear();
     if (!holds || rho != best) {
-        solver_weighed_passes++;
         rho = best;
         part_restore(from, &net_);
-        for (size_t i = 0; i < nn; i++) net_.nodes[i].rho = rho[i];
         if (!take()) return false;
     }
     limited.steps += !step_limited_;
@@ -793,15 +916,15 @@ bool Run::varying_part(double seconds, double end, int splits, const std::vector
     if (!step_limited_ && log_)
         std::fprintf(log_,
                      "WARNING: the density varying during the step did not settle %s: a part of %g s kept a "
-                     "pass whose densities differ from those of its middle by %g of them\n",
+                     "pass whose densities differ from those of its point in the part by %g of them\n",
                      step_text(day, time).c_str(), seconds, worst);
     step_limited_ = true;
     return kept();
 }
 
 // Per link its flow each way and per node its density, as the network holds them after a part of
-// `seconds`, added to the step's sums.
-void Run::mean_add(double seconds) {
+// `seconds`, and the part's point `theta`, added to the step's sums.
+void Run::mean_add(double seconds, double theta) {
     const size_t nl = net_.links.size(), nn = net_.nodes.size();
     PartsMean& m = mean_;
     const bool first = !m.any;
@@ -811,8 +934,10 @@ void Run::mean_add(double seconds) {
         m.rho.assign(nn, 0.0);
         m.first.resize(2 * nl + nn);
         m.varied.assign(2 * nl + nn, 0);
+        m.theta = 0;
         m.any = true;
     }
+    m.theta += seconds * theta;
     auto note = [&](size_t at, double v) {
         if (first)
             m.first[at] = v;
@@ -837,10 +962,11 @@ void Run::mean_add(double seconds) {
 // The step's records hold the flows and densities its species moved with; its parts' end has the
 // last part's. The step is taken again as one contaminant step from its start with each link's
 // flows each way the means of its parts' (the means of balanced airflows balance), so that every
-// zone's balance closes from the records, and with the densities of its middle: from the parts'
-// mean densities, each pass takes those of the mean of the start's concentrations and those it
-// reached until they agree (density_tolerance) or the run control's limit of passes is reached.
-// Where no such step can be solved, the parts' result stands, with a WARNING.
+// zone's balance closes from the records, and with the densities of the parts' mean point theta:
+// from the parts' mean densities, each pass takes those of (1 - theta) times the start's
+// concentrations and theta times those it reached until they agree (density_tolerance) or the run
+// control's limit of passes is reached. Where no such step can be solved, the parts' result
+// stands, with a WARNING.
 void Run::split_step_close(const PartStart& start, int32_t day, int32_t time) {
     const size_t nl = net_.links.size(), nn = net_.nodes.size();
     const PartsMean& m = mean_;
@@ -853,7 +979,7 @@ void Run::split_step_close(const PartStart& start, int32_t day, int32_t time) {
         flows[2 * i + 1] = net_.links[i].flow_back;
     }
     for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
-    const double whole = p_.calc_step;
+    const double whole = p_.calc_step, theta = m.theta / whole;
     auto mean = [&](size_t at, double sum) { return m.varied[at] ? sum / whole : m.first[at]; };
     for (size_t i = 0; i < nl; i++) {
         SolverLink& l = net_.links[i];
@@ -872,7 +998,7 @@ void Run::split_step_close(const PartStart& start, int32_t day, int32_t time) {
             worst = -1;
             break;
         }
-        middle_densities(start, &net_, &reached);
+        point_densities(start, theta, &net_, &reached);
         worst = 0;
         for (size_t i = 0; i < nn; i++) {
             worst = std::max(worst, std::fabs(reached[i] - used[i]) / used[i]);
@@ -889,7 +1015,7 @@ void Run::split_step_close(const PartStart& start, int32_t day, int32_t time) {
             std::fprintf(
                 log_,
                 "WARNING: the density varying during the step did not settle %s: a part of %g s kept a "
-                "pass whose densities differ from those of its middle by %g of them\n",
+                "pass whose densities differ from those of its point in the part by %g of them\n",
                 step_text(day, time).c_str(), whole, worst);
         step_limited_ = true;
         return;
@@ -1008,7 +1134,6 @@ int Run::pass(Writer* w) {
     limited = Limited{};
     solved_ = Instant{};
     moved_ = Instant{};
-    trend_ = Trend{};
     int32_t day = h.start_day;
     int32_t last_time = h.start_time;
     bool first = true;

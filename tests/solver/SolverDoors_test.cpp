@@ -447,8 +447,8 @@ Building door_pair(Gas s, double source, double T_a, double T_b, int32_t step) {
 }
 
 // Rooms whose doors carry water vapour or SF6, some with steps whose mixing carries a door across
-// its two-way threshold, and helium poured strongly into random door networks, some of whose
-// steps are taken in parts, with the density varying during the step and not: every step's
+// its two-way threshold, and helium and SF6 poured strongly into random door networks, some of
+// whose steps are taken in parts, with the density varying during the step and not: every step's
 // records hold the flows each way and the densities the step moved its species with (a step taken
 // in parts, as one), so that each zone's species and air balance closes from the results file to
 // its single precision.
@@ -474,11 +474,11 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
         {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 15 min", floor(3, 1e-4, 1, 900), false},
         {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 1 h", floor(3, 1e-4, 1, 3600), false},
         {"4 x 4 rooms at 20 C, 180 g/h of water each, 30 min", floor(4, 0.05e-3, 0, 1800), false},
-        {"helium x5 through random door network 18, 5 min", random_doors(18, 300, he, 5), false, true},
-        {"helium x20 through random door network 13, 5 min", random_doors(13, 300, he, 20), false, true},
-        {"helium x5 through random door network 5, 15 min", random_doors(5, 900, he, 5), false, true},
-        {"helium x5 through random door network 5, 1 h", random_doors(5, 3600, he, 5), false, true},
-        {"helium x20 through random door network 3, 1 h", random_doors(3, 3600, he, 20), false, true},
+        {"helium x5 through random door network 18, 5 min", random_doors(18, 300, he, 5), false},
+        {"helium x5 through random door network 5, 15 min", random_doors(5, 900, he, 5), false},
+        {"helium x20 through random door network 9, 1 h", random_doors(9, 3600, he, 20), false, true},
+        {"helium x20 through random door network 20, 1 h", random_doors(20, 3600, he, 20), false, true},
+        {"SF6 x20 through random door network 15, 1 h", random_doors(15, 3600, sf6, 20), false, true},
     };
     for (const auto& c : cases)
         for (int tsdens : {1, 0}) {
@@ -504,24 +504,29 @@ TEST_F(DoorRuns, EveryZonesBalanceClosesFromTheResultsFile) {
         }
 }
 
-// Steps whose mixing carries a door across its two-way threshold hold within three passes; with
-// a tolerance hardly any pass meets and a limit of two passes, steps are taken again in halves
-// down to their smallest parts, those whose smallest part reaches the limit keep its best pass,
-// and the log says so in a WARNING line naming each one's day and time and in one plain line that
-// counts them.
+// Steps whose mixing carries a door across its two-way threshold, and steps of helium and SF6
+// poured strongly into random door networks, hold within three passes. With a tolerance hardly any
+// pass meets and a limit of two passes, the door pairs' steps, whose densities move by little,
+// still hold at their first pass; the networks' steps that seek a point of the step are taken again
+// in halves down to their smallest parts, those whose smallest part reaches the limit keep its best
+// pass, and the log says so in a WARNING line naming each one's day and time and in one plain line
+// that counts them.
 TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsBestPassWithAWarning) {
-    const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0};
+    const Gas h2o{"H2O", 1, 18.0153, 0.006}, sf6{"SF6", 1, 146.06, 0}, he{"He", 1, 4.0026, 0};
     const struct {
         const char* what;
         Building b;
+        bool limits;  // with a limit of two passes, steps reach it
     } cases[] = {
         {"water vapour poured into a room at 20 C beside another, 60 s",
-         door_pair(h2o, 1e-5, 293.15, 293.15, 60)},
+         door_pair(h2o, 1e-5, 293.15, 293.15, 60), false},
         {"water vapour poured into a room at 20 C beside another, 5 min",
-         door_pair(h2o, 1e-5, 293.15, 293.15, 300)},
-        {"SF6 poured into a room at 20 C beside another, 60 s", door_pair(sf6, 1e-6, 293.15, 293.15, 60)},
+         door_pair(h2o, 1e-5, 293.15, 293.15, 300), false},
+        {"SF6 poured into a room at 20 C beside another, 60 s", door_pair(sf6, 1e-6, 293.15, 293.15, 60), false},
         {"SF6 poured into a room at 20 C beside another at 20.005 C, 5 min",
-         door_pair(sf6, 1e-6, 293.15, 293.155, 300)},
+         door_pair(sf6, 1e-6, 293.15, 293.155, 300), false},
+        {"helium x20 through random door network 4, 5 min", random_doors(4, 300, he, 20), true},
+        {"SF6 x20 through random door network 4, 5 min", random_doors(4, 300, sf6, 20), true},
     };
     for (const auto& c : cases)
         for (int tsmaxi : {20, 2}) {
@@ -554,7 +559,7 @@ TEST_F(DoorRuns, AStepWhoseMixingSwitchesADoorHoldsOrKeepsItsBestPassWithAWarnin
             EXPECT_LE(lines_with(w.log, "steps reached the limit"), 1u);
             const std::string warning =
                 "WARNING: the density varying during the step did not settle on day 1 at ";
-            if (tsmaxi == 2) {
+            if (tsmaxi == 2 && c.limits) {
                 EXPECT_GT(limited, steps / 10) << w.log;
                 EXPECT_LE(limited, steps);
                 // Each was split first.
@@ -592,17 +597,17 @@ double mixture_density(const std::vector<Gas>& gases, double T, const std::vecto
                              sum > 0 ? 1 / (inverse + (1 - sum) / SOLVER_M_AIR) : SOLVER_M_AIR);
 }
 
-// The largest relative difference of a record's density from that of its step's middle: the mean
-// of the concentrations its step began and ended with (the first record's own), where every step
-// is written (a step taken in parts as one).
-double middle_disagreement(const std::vector<Gas>& gases, const Written& w) {
+// How far a record's density lies outside those of the concentrations its step began and ended
+// with (the first record's own), relative to it, where every step is written (a step taken in
+// parts as one): the densities of a point of the step lie between.
+double outside_step(const std::vector<Gas>& gases, const Written& w) {
     double worst = 0;
     for (size_t k = 0; k < w.all.size(); k++)
         for (size_t i = 0; i < w.all[k].size(); i++) {
-            std::vector<double> mean = w.all[k][i];
-            for (size_t s = 0; k > 0 && s < mean.size(); s++) mean[s] = 0.5 * (mean[s] + w.all[k - 1][i][s]);
-            const double middle = mixture_density(gases, w.T[k][i], mean);
-            worst = std::max(worst, std::fabs(w.D[k][i] - middle) / middle);
+            const double ended = mixture_density(gases, w.T[k][i], w.all[k][i]);
+            const double began = k > 0 ? mixture_density(gases, w.T[k][i], w.all[k - 1][i]) : ended;
+            const double D = w.D[k][i];
+            worst = std::max(worst, std::max({0.0, std::min(began, ended) - D, D - std::max(began, ended)}) / D);
         }
     return worst;
 }
@@ -671,7 +676,7 @@ std::vector<std::vector<double>> continuous(TempDir& dir, const Building& b, int
 // Door pairs and random door networks, the density varying during the step and not, at the
 // network's step and at a fifth of it, against the continuous solution (fine implicit substeps):
 // a step with the density varying holds only where the densities it moved its species with agree
-// with those of its middle (every record within 1e-4 at the network's step), at most 1 % of the
+// with those of a point of the step (every record within 1e-4 at the network's step), at most 1 % of the
 // steps reach the limit of passes, a limit of 60 passes gives the same results as one of 20, the
 // results lie no further from the continuous solution than those of the density of the step's
 // start (at most 1.25 times), and their error falls in proportion to the step.
@@ -681,9 +686,7 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
         std::string what;
         Building b;  // at the network's step
         // How much further from the continuous solution than the run with the density of the
-        // step's start the run may lie, at the network's step and at a fifth of it: 1.25, but
-        // where the start's densities offset the implicit step's own error (2 % SF6 that a door
-        // mixes within minutes: 1.75 and 2.4 times) as measured.
+        // step's start the run may lie, at the network's step and at a fifth of it.
         double coarser[2] = {1.25, 1.25};
     };
     auto supplied = [](Building b) {
@@ -708,8 +711,7 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
              b.rooms[0].C0 = 0.02;
              b.end = 2 * 3600;
              return b;
-         }(),
-         {3, 4}},
+         }()},
     };
     // A floor whose rooms share a temperature and pour the same vapour in, doors between all
     // neighbours: doors sit at their threshold all day.
@@ -762,10 +764,10 @@ TEST_F(DoorRuns, AVaryingDensityStepHoldsWhereItsDensitiesAgreeAndApproachesTheC
                 const long long limited = steps_at_limit(w.log), count = solver_weighed_steps - s0;
                 EXPECT_EQ(count, b.end / b.step);
                 EXPECT_LE(limited * 100, count) << w.log;
-                // Those of its middle within 1e-4, and the records' single precision, where every
-                // step is written.
+                // Those of a point of the step within 1e-4, and the records' single precision,
+                // where every step is written.
                 if (limited == 0 && b.output == b.step)
-                    EXPECT_LE(middle_disagreement({b.species}, w), 1e-4 + 1e-6);
+                    EXPECT_LE(outside_step({b.species}, w), 1e-4 + 1e-6);
                 EXPECT_LE((double)(solver_weighed_passes - p0) / count, 4.0);
                 // The limit raised to 60 passes changes nothing.
                 b.tsmaxi = 60;
@@ -801,7 +803,7 @@ double largest_change_apart(const Written& a, const Written& b) {
 // Projects whose varying-density steps meet a door's kink: helium released strongly beside a
 // two-way door pair, in steps of 450 s to an hour, and four zones with SF6 and doors in steps of
 // 300 s, both with water vapour. Each runs to its end with no step at the limit and no WARNING,
-// every record's densities those of its step's middle within the density tolerance, and a limit
+// every record's densities those of a point of its step within the density tolerance, and a limit
 // of 60 passes gives results within 1e-3 of the change of every concentration of one of 20.
 TEST_F(DoorRuns, ProjectsWhoseStepsMeetADoorsKinkRunAndSettle) {
     const Gas h2o{"H2O", 1, 18, 0}, he{"He", 1, 4.003, 0}, sf6{"SF6", 1, 146.06, 0};
@@ -829,7 +831,7 @@ TEST_F(DoorRuns, ProjectsWhoseStepsMeetADoorsKinkRunAndSettle) {
                 EXPECT_EQ(steps_at_limit(w.log), 0) << w.log;
                 EXPECT_EQ(w.log.find("WARNING"), std::string::npos) << w.log;
                 // Within 1e-4, and the records' single precision.
-                EXPECT_LE(middle_disagreement(c.gases, w), 1e-4 + 1e-6);
+                EXPECT_LE(outside_step(c.gases, w), 1e-4 + 1e-6);
             }
             EXPECT_LE(largest_change_apart(runs[0], runs[1]), 1e-3) << c.name << " " << step;
         }
@@ -869,22 +871,21 @@ TEST_F(DoorRuns, HeliumFiveTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_
 
 TEST_F(DoorRuns, HeliumTwentyTimesAsStrongSettlesWithinTheLimitOfPasses) { expect_helium_settles(dir, 20); }
 
-// Helium poured into random door networks, its sources 1, 5 or 20 times as strong: against the
-// same network in steps of 1/60 of the network's step, the error of a step whose density varies
-// lies at most 1.25 times that of the step with the density of its start, and it falls at least in
-// proportion to the step as the step halves (a step that weighs the air of its end lies 1.26 to 1.6
-// times further than the start's in these networks).
-TEST_F(DoorRuns, WithALightGasAVaryingDensityStepIsNoCoarserThanTheStartsDensity) {
-    const Gas he{"He", 1, 4.0026, 0};
-    const struct {
-        unsigned seed;
-        double scale;
-        int32_t step;
-    } cases[] = {{11, 20, 300}, {12, 5, 300},  {2, 20, 900},   {3, 20, 1800},
-                 {11, 1, 3600}, {6, 20, 3600}, {10, 20, 3600}, {8, 5, 3600}};
+// A gas poured into random door networks: network `seed`, its sources `scale` times as strong,
+// in steps of `step` seconds.
+struct PouredNetwork {
+    unsigned seed;
+    double scale;
+    int32_t step;
+};
+
+// Against the same network in steps of 1/60 of the network's step, the error of a step whose
+// density varies lies at most 1.25 times that of the step with the density of its start, and it
+// falls at least in proportion to the step as the step halves.
+void expect_no_coarser(TempDir& dir, const Gas& gas, const std::vector<PouredNetwork>& cases) {
     for (const auto& c : cases) {
-        SCOPED_TRACE(format("helium x%g, network %u, %d s", c.scale, c.seed, (int)c.step));
-        Building b = random_doors(c.seed, c.step, he, c.scale);
+        SCOPED_TRACE(format("%s x%g, network %u, %d s", gas.name, c.scale, c.seed, (int)c.step));
+        Building b = random_doors(c.seed, c.step, gas, c.scale);
         Building fine = b;
         fine.step = c.step / 60;
         const Written reference = run(dir, fine);
@@ -910,13 +911,27 @@ TEST_F(DoorRuns, WithALightGasAVaryingDensityStepIsNoCoarserThanTheStartsDensity
                         e = std::max(e, std::fabs(w.C[k][i] - reference.C[k][i]));
                 errors[tsdens][half] = e / (high - low);
             }
-        std::printf(
-            "helium x%g, network %u, %d s: error %.3g (%.3g at half the step) varying, %.3g (%.3g) of the "
-            "start\n",
-            c.scale, c.seed, (int)c.step, errors[1][0], errors[1][1], errors[0][0], errors[0][1]);
+        std::printf("%s x%g, network %u, %d s: error %.3g (%.3g at half the step) varying, %.3g (%.3g) of the start\n",
+                    gas.name, c.scale, c.seed, (int)c.step, errors[1][0], errors[1][1], errors[0][0], errors[0][1]);
         EXPECT_LE(errors[1][0], 1.25 * errors[0][0]);
         EXPECT_GT(errors[1][0] / errors[1][1], 1.7);
     }
+}
+
+// Helium, its sources 1, 5 or 20 times as strong (a step that weighs the air of its end lies 1.26
+// to 1.6 times further than the start's in these networks).
+TEST_F(DoorRuns, WithALightGasAVaryingDensityStepIsNoCoarserThanTheStartsDensity) {
+    expect_no_coarser(dir, {"He", 1, 4.0026, 0},
+                      {{11, 20, 300}, {12, 5, 300}, {2, 20, 900}, {3, 20, 1800}, {11, 1, 3600}, {6, 20, 3600},
+                       {10, 20, 3600}, {8, 5, 3600}});
+}
+
+// Carbon dioxide and water vapour, their sources 5 times as strong, in networks where the start's
+// densities offset part of the implicit step's own error (a step that weighs the air of its middle
+// lies 1.3 to 1.56 times further than the start's in these networks).
+TEST_F(DoorRuns, WithHeavierGasesAVaryingDensityStepIsNoCoarserThanTheStartsDensity) {
+    expect_no_coarser(dir, {"CO2", 1, 44.01, 0.0006}, {{7, 5, 300}, {9, 5, 300}, {4, 5, 300}, {2, 5, 1800}});
+    expect_no_coarser(dir, {"H2O", 1, 18.0153, 0.006}, {{2, 5, 1800}});
 }
 
 // Doors between two rooms over 6 h, two-way throughout or switching from one-way to two-way within

@@ -353,8 +353,8 @@ TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
 // A species that weighs in the air, poured into the living room by a source of 2 g/s: carbon
 // dioxide made non-trace, or water vapour. The density written at an instant is the one the step
 // that ends there moved its species with: without the density varying during the step, that of
-// the concentration written at the instant before; with it, that of the step's middle (the mean of
-// the concentrations written at the instant before and at the instant) within the density
+// the concentration written at the instant before; with it, that of a point of the step (between
+// those of the concentrations written at the instant before and at the instant) within the density
 // tolerance.
 TEST_F(ControlledDuct, TheDensityWrittenAtAnInstantIsTheOneItsStepMovedTheSpeciesWith) {
     const double P = 101325.0, T0 = 293.15, rho_air = P / (SOLVER_R_AIR * T0);
@@ -408,11 +408,11 @@ TEST_F(ControlledDuct, TheDensityWrittenAtAnInstantIsTheOneItsStepMovedTheSpecie
                              rho = real(at + living * r.l.zone_size + 12);
                 const double x = real(at + (r.h.nnodes - 1) * r.l.zone_size + living * r.l.conc_size + 4);
                 ASSERT_NEAR(T, T0, 1e-3);
-                const double start = c.density(before, rho_air),
-                             middle = c.density(0.5 * (before + x), rho_air);
-                if (tsdens)
-                    EXPECT_NEAR(rho, middle, (1e-4 + 1e-6) * middle) << "x " << x;
-                else
+                const double start = c.density(before, rho_air), end = c.density(x, rho_air);
+                if (tsdens) {
+                    EXPECT_GE(rho, std::min(start, end) * (1 - 1e-4 - 1e-6)) << "x " << x;
+                    EXPECT_LE(rho, std::max(start, end) * (1 + 1e-4 + 1e-6)) << "x " << x;
+                } else
                     EXPECT_NEAR(rho, start, 2e-7 * start) << "x " << before;
                 EXPECT_GT(x - before, 2e-4) << "the room fills";
                 before = x;
