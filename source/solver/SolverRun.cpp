@@ -790,13 +790,12 @@ bool Run::first_pass_stands(const PartStart& from, const std::vector<double>& ba
     *theta = solved ? step_point(from.C, c0, c1, path, ns) : 0;
     if (*theta > 0) {
         // The densities of the point, the result at theta taken as between c0 and c1.
-        for (size_t i = 0; i + 1 < nn; i++) {
-            SolverNode& n = net_.nodes[i];
-            for (size_t k = 0; k < n.C.size(); k++) {
-                const size_t at = i * (size_t)ns + k;
-                n.C[k] = c0[at] + *theta * (c1[at] - c0[at]);
+        size_t at = 0;
+        for (size_t i = 0; i + 1 < nn; i++)
+            for (double& c : net_.nodes[i].C) {
+                c = c0[at] + *theta * (c1[at] - c0[at]);
+                at++;
             }
-        }
         point_densities(from, *theta, &net_, rho);
         return false;
     }
