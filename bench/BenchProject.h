@@ -8,7 +8,12 @@
 // simulation methods and `tsdens` as given, steady weather at 20 C, no input files.
 inline std::string bench_project_settings(int airflow, int contaminants, int tsdens) {
     std::string t;
-    char line[128];
+    // A line with one whole number filled in.
+    const auto put = [&t](const char* format, int value) {
+        char line[128];
+        std::snprintf(line, sizeof line, format, value);
+        t += line;
+    };
     t += "! Ta       Pb      Ws    Wd    rh  day u..\n"
          "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
          "293.150 101325.0  1.000 270.0 0.000 1 2 0 0 1 ! wind pressure test\n"
@@ -26,20 +31,17 @@ inline std::string bench_project_settings(int airflow, int contaminants, int tsd
          "! latd  longtd   tznr  altd  Tgrnd u..\n"
          " 40.00  -90.00  -6.00     0 283.15 2 0\n"
          "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n";
-    std::snprintf(line, sizeof line, "%6d      1     30   1e-05   1e-06    0.75   0 50.00   0\n", airflow);
-    t += line;
+    put("%6d      1     30   1e-05   1e-06    0.75   0 50.00   0\n", airflow);
     t += "!   slae rs aflmaxi aflcnvg aflinit Tadj\n"
          "      0   1    100   1e-06      1    0\n"
          "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n";
-    std::snprintf(line, sizeof line, "%5d             30  1.00e-04  1.00e-15 1.250         0 ! (cyclic)\n", contaminants);
-    t += line;
+    put("%5d             30  1.00e-04  1.00e-15 1.250         0 ! (cyclic)\n", contaminants);
     t += "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (non-trace)\n"
          "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (trace)\n"
          "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n"
          "     0       1       0    0.100     0    0\n"
          "!tsdens relax tsmaxi\n";
-    std::snprintf(line, sizeof line, "%6d   0.75    20\n", tsdens);
-    t += line;
+    put("%6d   0.75    20\n", tsdens);
     return t;
 }
 

@@ -644,25 +644,31 @@ void point_densities(const PartStart& s, double theta, Network* net, std::vector
     }
 }
 
-// Per link its flow each way (forth >= 0, back <= 0), side by side.
+// A link's flow each way: `forth` (>= 0) and `back` (<= 0).
+void link_each_way(const SolverLink& l, double* forth, double* back) {
+    double parts[2];
+    const int count = link_flow_parts(l, parts);
+    *forth = *back = 0;
+    for (int k = 0; k < count; k++) *(parts[k] > 0 ? forth : back) += parts[k];
+}
+
+// A link's flows from its flow each way.
+void link_each_way_set(SolverLink& l, double forth, double back) {
+    l.flow = forth + back;
+    l.flow_back = forth != 0 && back != 0 ? back : 0.0;
+}
+
+// Per link its flow each way, side by side.
 void link_flows_save(const Network& net, std::vector<double>* f) {
-    f->assign(2 * net.links.size(), 0.0);
-    for (size_t i = 0; i < net.links.size(); i++) {
-        double parts[2];
-        const int count = link_flow_parts(net.links[i], parts);
-        for (int k = 0; k < count; k++) (*f)[2 * i + (parts[k] > 0 ? 0 : 1)] += parts[k];
-    }
+    f->resize(2 * net.links.size());
+    for (size_t i = 0; i < net.links.size(); i++) link_each_way(net.links[i], &(*f)[2 * i], &(*f)[2 * i + 1]);
 }
 
 // The links' flows each way (1 - w) a + w b, a and b as link_flows_save gives them.
 void link_flows_set(Network* net, const std::vector<double>& a, const std::vector<double>& b, double w) {
-    for (size_t i = 0; i < net->links.size(); i++) {
-        SolverLink& l = net->links[i];
-        const double forth = a[2 * i] + w * (b[2 * i] - a[2 * i]);
-        const double back = a[2 * i + 1] + w * (b[2 * i + 1] - a[2 * i + 1]);
-        l.flow = forth + back;
-        l.flow_back = forth != 0 && back != 0 ? back : 0.0;
-    }
+    for (size_t i = 0; i < net->links.size(); i++)
+        link_each_way_set(net->links[i], a[2 * i] + w * (b[2 * i] - a[2 * i]),
+                          a[2 * i + 1] + w * (b[2 * i + 1] - a[2 * i + 1]));
 }
 
 // A point of a step whose single step comes closer to the step's path than that of its start's
@@ -944,9 +950,8 @@ void Run::mean_add(double seconds, double theta) {
             m.varied[at] = 1;
     };
     for (size_t i = 0; i < nl; i++) {
-        double parts[2], forth = 0, back = 0;
-        const int count = link_flow_parts(net_.links[i], parts);
-        for (int k = 0; k < count; k++) (parts[k] > 0 ? forth : back) += parts[k];
+        double forth, back;
+        link_each_way(net_.links[i], &forth, &back);
         m.forth[i] += seconds * forth;
         m.back[i] += seconds * back;
         note(2 * i, forth);
@@ -980,12 +985,8 @@ void Run::split_step_close(const PartStart& start, int32_t day, int32_t time) {
     for (size_t i = 0; i < nn; i++) rho[i] = net_.nodes[i].rho;
     const double whole = p_.calc_step, theta = m.theta / whole;
     auto mean = [&](size_t at, double sum) { return m.varied[at] ? sum / whole : m.first[at]; };
-    for (size_t i = 0; i < nl; i++) {
-        SolverLink& l = net_.links[i];
-        const double forth = mean(2 * i, m.forth[i]), back = mean(2 * i + 1, m.back[i]);
-        l.flow = forth + back;
-        l.flow_back = forth != 0 && back != 0 ? back : 0.0;
-    }
+    for (size_t i = 0; i < nl; i++)
+        link_each_way_set(net_.links[i], mean(2 * i, m.forth[i]), mean(2 * i + 1, m.back[i]));
     for (size_t i = 0; i < nn; i++) used[i] = mean(2 * nl + i, m.rho[i]);
     const int limit = std::max(2, (int)run_control.tsmaxi);
     const double tolerance = density_tolerance(net_.settings);
