@@ -128,6 +128,12 @@ std::string initial_fault(const float* C0, const std::string& who) {
 
 std::string solver_contaminant_input_check(const Network& net) {
     if (run_control.sim_mf == 0 || ctm_count <= 0) return "";
+    // A negative decay makes its species grow.
+    for (int k = 0; Ctm && k < ctm_count; k++) {
+        const Species* sp = Ctm[k];
+        if (!sp || sp->decay >= 0) continue;
+        return "species " + species_name(sp) + ": negative decay rate " + real_text(sp->decay);
+    }
     std::string f = initial_fault(ambient_zone.CC0, "ambient");
     for (int32_t i = 1; f.empty() && i <= zone_count; i++) {
         const Zone* z = ZnLst ? ZnLst[i] : nullptr;
@@ -200,6 +206,13 @@ int solver_inputs_warn(FILE* log, const Network& net) {
         if (d->quantity == SENSE_MASS_FRACTION && d->object_kind != SENSED_PATH && d->object_kind != SENSED_DUCT &&
             d->species && !simulated(d->species))
             warn(who + " reads " + d->species->name + ", a species not in the simulation: it reads 0");
+    }
+    // Water vapour weighs whatever its molar mass; another non-trace species only by its own.
+    for (int k = 0; Ctm && k < ctm_count; k++) {
+        const Species* sp = Ctm[k];
+        if (sp && sp->nontrace && k != h2o_index && !(sp->molwt > 0))
+            warn("species " + species_name(sp) + " is non-trace with a molar mass of " +
+                 real_text(sp->molwt) + ": it does not weigh in the air's density");
     }
     if (rc.sim_mf == 0) return lines;
     for (int32_t i = 1; i <= exposure_count; i++) {

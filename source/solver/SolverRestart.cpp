@@ -63,9 +63,10 @@ const SourceSinkElement* element_numbered(const SourceSinkElement* e, int32_t nu
     return nullptr;
 }
 
-// The largest mass fraction of a zone's air a record holds: 1, and the round-off of the sums
-// that give it.
-constexpr double RESTART_MOST_MASS_FRACTION = 1 + 1e-9;
+// The largest mass fraction of a node's air a record holds: a run keeps its concentrations within
+// the single precision of its results, above 1 too where strong sources push them (it says so in
+// a WARNING, and so does the run that takes the record).
+constexpr double RESTART_MOST_MASS_FRACTION = FLT_MAX;
 
 // Sources' state of the element kind (boundary-layer surfaces or bursts) from v[*i] on: "" or
 // what is wrong with it.
@@ -101,7 +102,7 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
                    ", beyond single precision";
         // Each step moves the surface toward k times its zone's concentration, from the source's
         // initial one: a run keeps it within the larger of that and k times the largest air
-        // concentration, a mass fraction of 1 (within the single precision of k and CC0).
+        // concentration (within the single precision of k and CC0).
         if (kind == CSE_BLS && e->data) {
             const auto* d = static_cast<const BlsData*>(e->data);
             const double most =
@@ -110,7 +111,7 @@ std::string source_map_load(std::map<SourceKey, double>* m, int kind, const doub
                 return "a surface concentration of " + real_text_exact(value) + " kg/kg of " + who +
                        ", beyond what its initial concentration of " + real_text(css->CC0) +
                        " kg/kg, its partition coefficient of " + real_text(d->k) +
-                       " and an air concentration of at most 1 kg/kg allow";
+                       " and an air concentration within single precision allow";
         }
         (*m)[SourceKey{(int32_t)number, e}] = value;
     }
@@ -387,7 +388,7 @@ std::string RestartReader::clock_value(double clock) const {
 
 // The pressures, temperatures, densities and concentrations of a record: "" when each is one a
 // run gives (finite, within the single precision of the results, temperatures and densities
-// above 0 and mass fractions within 0..1 and its round-off), else the first that is not.
+// above 0 and mass fractions not below 0), else the first that is not.
 std::string RestartReader::node_values(const RestartState& s) const {
     const size_t species = (size_t)std::max(net_.species, 0);
     auto beyond = [](double v) { return !(std::fabs(v) <= FLT_MAX); };

@@ -1,6 +1,7 @@
 // The solver's run: reads the project, steps through the simulated period and writes the
 // results file, the restart and exposure headers, and its log.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -682,18 +683,26 @@ constexpr double POINT_MOVE = 10;
 // The point theta of a part whose densities its flows take, from its start (0) to its middle
 // (1/2): the one whose step comes closest to `path`, the result at theta taken as c0 + theta (c1 -
 // c0) from c0 and c1, the results of the start's and of the end's densities; least squares, each
-// species in units of its largest change over the part from `start`. 0 where the densities do not
-// move the result, or where the step at theta misses the path by more than POINT_GAIN times the
-// miss at 0.
+// species in units of its largest change over the part from `start`. A species whose largest
+// change is within single precision of its largest concentration does not change: its round-off
+// (the polished airflow's imbalance it carries) has no weight, nor its moves at the end's
+// densities, which the unpolished airflow's imbalance makes. 0 where the densities do not move
+// the result, or where the step at theta misses the path by more than POINT_GAIN times the miss
+// at 0.
 double step_point(const std::vector<double>& start, const std::vector<double>& c0, const std::vector<double>& c1,
                   const std::vector<double>& path, int species) {
     if (species <= 0) return 0;
-    std::vector<double> scale((size_t)species, 0.0);
-    for (size_t i = 0; i < c0.size(); i++)
-        scale[i % (size_t)species] = std::max(scale[i % (size_t)species], std::fabs(c0[i] - start[i]));
+    const size_t ns = (size_t)species;
+    std::vector<double> scale(ns, 0.0), most(ns, 0.0);
+    for (size_t i = 0; i < c0.size(); i++) {
+        scale[i % ns] = std::max(scale[i % ns], std::fabs(c0[i] - start[i]));
+        most[i % ns] = std::max({most[i % ns], std::fabs(start[i]), std::fabs(c0[i])});
+    }
+    for (size_t k = 0; k < ns; k++)
+        if (scale[k] <= FLT_EPSILON * most[k]) scale[k] = 0;
     double dd = 0, dr = 0, rr = 0;
     for (size_t i = 0; i < c0.size(); i++) {
-        const double s = scale[i % (size_t)species];
+        const double s = scale[i % ns];
         if (!(s > 0)) continue;
         const double d = (c1[i] - c0[i]) / s, r = (path[i] - c0[i]) / s;
         dd += d * d;

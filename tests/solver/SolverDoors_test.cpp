@@ -800,6 +800,98 @@ double largest_change_apart(const Written& a, const Written& b) {
     return worst;
 }
 
+// The largest difference of a room's density between two runs, kg/m3.
+double largest_density_apart(const Written& a, const Written& b) {
+    double worst = a.D.size() == b.D.size() ? 0 : HUGE_VAL;
+    for (size_t k = 0; k < a.D.size() && k < b.D.size(); k++)
+        for (size_t i = 0; i < a.D[k].size() && i < b.D[k].size(); i++)
+            worst = std::max(worst, std::fabs(a.D[k][i] - b.D[k][i]));
+    return worst;
+}
+
+// A species added to a project of tests/fixtures/solver (non-trace, its default and every room's
+// initial concentration C), after the water vapour that is its first.
+struct Added {
+    const char* name;
+    double molwt, C;
+};
+std::string species_added(std::string t, const std::vector<Added>& added) {
+    const int n = 1 + (int)added.size();
+    std::string numbers, lines, values;
+    for (int k = 1; k <= n; k++) numbers += format(" %d", k);
+    for (size_t k = 0; k < added.size(); k++) {
+        const Added& a = added[k];
+        lines += format(
+            "  %d 1 1  %.4f  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  %.4e 1000.000 0 0 0 0 0 "
+            "%s\nspecies %s\n",
+            (int)k + 2, a.molwt, a.C, a.name, a.name);
+        values += format(" %g", a.C);
+    }
+    t = replaced(t, "1 ! contaminants:\n   1\n1 ! species:\n",
+                 format("%d ! contaminants:\n  %s\n%d ! species:\n", n, numbers.c_str(), n));
+    t = replaced(t, "species H2O\n-999\n", "species H2O\n" + lines + "-999\n");
+    t = replaced(t, "7 ! initial zone concentrations:", format("%d ! initial zone concentrations:", 7 * n));
+    for (int z = 1; z <= 7; z++)
+        t = replaced(t, format("   %d 0.0114290582\n", z),
+                     format("   %d 0.0114290582%s\n", z, values.c_str()));
+    return t;
+}
+
+// Seven rooms with doors and a water vapour source in five, 1800-s steps: "Air" at 1 beside the
+// water vapour gives water vapour alone's densities and water vapour (the two differ by the 7e-6
+// of "Air"'s molar mass against standard air's), with the density varying during the step as
+// with the density of the step's start; so do N2, O2, Ar and CO2 in their shares of dry air
+// (against the differences their molar masses make with the density of the start), and "Air"
+// 0.98 beside SF6 0.02 held constant against SF6 alone, also in 5-minute steps. A species that
+// does not change has no weight in the choice of the step's point.
+TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
+    const std::string folder = std::string(VORODID_FIXTURES) + "/solver/";
+    const std::string alone = read_text_file(folder + "air-pair-h2o.prj");
+    const std::string air = read_text_file(folder + "air-pair-air1-h2o.prj");
+    const std::string sf6 = species_added(alone, {{"SF6", 146.06, 0.02}});
+    auto five_minutes = [](const std::string& t) {
+        return replaced(t, "Jan01 24:00:00  00:30:00 00:30:00 00:30:00",
+                        "Jan01 24:00:00  00:05:00 00:05:00 00:05:00");
+    };
+    const struct {
+        const char* what;
+        std::string reference, set;
+        bool absolute;  // within 1e-5 kg/m3 and 1e-4 of the change; else that beyond tsdens 0's
+    } cases[] = {
+        {"\"Air\" at 1 beside H2O", alone, air, true},
+        {"N2, O2, Ar and CO2 beside H2O", alone,
+         species_added(alone, {{"N2", 28.0134, 0.7553},
+                               {"O2", 31.9988, 0.2314},
+                               {"Ar", 39.948, 0.0128},
+                               {"CO2", 44.0095, 0.0005}}),
+         false},
+        {"\"Air\" 0.98 beside SF6 0.02 held constant and H2O", sf6,
+         species_added(alone, {{"Air", 28.9645, 0.98}, {"SF6", 146.06, 0.02}}), true},
+        {"\"Air\" at 1 beside H2O, 5-minute steps", five_minutes(alone), five_minutes(air), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double density[2], water[2];
+        for (int tsdens : {0, 1}) {
+            Written w[2];
+            for (int k : {0, 1}) {
+                const std::string& t = k ? c.set : c.reference;
+                write_text_file(dir.file("set.prj"), replaced(t, "!tsdens relax tsmaxi\n     1",
+                                                              format("!tsdens relax tsmaxi\n%6d", tsdens)));
+                w[k] = run_project(dir, "set");
+                ASSERT_EQ(w[k].code, 0) << w[k].log;
+            }
+            density[tsdens] = largest_density_apart(w[0], w[1]);
+            water[tsdens] = largest_change_apart(w[0], w[1]);
+        }
+        std::printf(
+            "%s: densities %.3g kg/m3 apart (tsdens 0: %.3g), water vapour %.3g of its change (%.3g)\n",
+            c.what, density[1], density[0], water[1], water[0]);
+        EXPECT_LE(density[1], 1e-5 + (c.absolute ? 0 : density[0]));
+        EXPECT_LE(water[1], 1e-4 + (c.absolute ? 0 : water[0]));
+    }
+}
+
 // Projects whose varying-density steps meet a door's kink: helium released strongly beside a
 // two-way door pair, in steps of 450 s to an hour, and four zones with SF6 and doors in steps of
 // 300 s, both with water vapour. Each runs to its end with no step at the limit and no WARNING,
@@ -1068,17 +1160,21 @@ std::string day_bytes(const std::string& path, int32_t day) {
 // from the restart file day 1 wrote): day 2 is the same to the byte, with the density varying
 // during the step and with the density of the step's start (whose last airflow of a day weighs
 // the air of its last step's start). Steps within a day start from the trend of the steps
-// before; a restarted run has none at its midnight.
+// before; a restarted run has none at its midnight. Where the sources push the water vapour
+// above 1 by mass, the whole run names each room in a WARNING when it rises above 1, and day 2
+// run from the restart file names those above 1 at its start the same way.
 TEST_F(DoorRuns, ASplitRunOfRoomsWithDoorsAndWaterVapourEqualsTheWholeRun) {
     const struct {
         const char* what;
         int n;
         double source, warmer;
         int32_t step;
+        bool above_one;  // the water vapour passes 1 on day 1
     } cases[] = {
-        {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 5 min", 3, 1e-4, 0, 300},
-        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 60 s", 3, 1e-4, 1, 60},
-        {"4 x 4 rooms at 20 and 21 C, 180 g/h of water each, 15 min", 4, 0.05e-3, 1, 900},
+        {"3 x 3 rooms at 20 C, 0.1 g/s of water each, 5 min", 3, 1e-4, 0, 300, false},
+        {"3 x 3 rooms at 20 and 21 C, 0.1 g/s of water each, 60 s", 3, 1e-4, 1, 60, false},
+        {"4 x 4 rooms at 20 and 21 C, 180 g/h of water each, 15 min", 4, 0.05e-3, 1, 900, false},
+        {"3 x 3 rooms at 20 and 21 C, 2 g/s of water each, 15 min", 3, 2e-3, 1, 900, true},
     };
     const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00";
     const std::string fresh = "      0  Jan01 00:00:00";
@@ -1105,11 +1201,24 @@ TEST_F(DoorRuns, ASplitRunOfRoomsWithDoorsAndWaterVapourEqualsTheWholeRun) {
             };
             ASSERT_EQ(run_days(1, 2, false), 0) << read_text_file(dir.file("run.log"));
             const std::string whole = day_bytes(dir.file("doors.sim"), 2);
+            const std::string whole_log = read_text_file(dir.file("run.log"));
             ASSERT_FALSE(whole.empty());
             ASSERT_EQ(run_days(1, 1, false), 0) << read_text_file(dir.file("run.log"));
             ASSERT_EQ(run_days(2, 2, true), 0) << read_text_file(dir.file("run.log"));
-            EXPECT_NE(read_text_file(dir.file("run.log")).find("restart from the end of day 1"),
-                      std::string::npos);
+            const std::string log = read_text_file(dir.file("run.log"));
+            EXPECT_NE(log.find("restart from the end of day 1"), std::string::npos);
+            // Each room above 1 at day 2's start, named as the whole run named it on day 1.
+            size_t above = 0;
+            for (int r = 1; r <= c.n * c.n; r++) {
+                const std::string room = format(" of H2O in zone R%d above 1 on day ", r);
+                const size_t at = log.find(room + "2 at 0 s\n");
+                if (at == std::string::npos) continue;
+                above++;
+                EXPECT_EQ(log.rfind("WARNING: mass fraction ", at), log.rfind('\n', at) + 1) << log;
+                EXPECT_NE(whole_log.find(room + "1 at "), std::string::npos) << whole_log;
+            }
+            EXPECT_EQ(above, c.above_one ? (size_t)(c.n * c.n) : 0u) << log;
+            EXPECT_EQ(lines_with(log, "WARNING"), above) << log;
             const std::string split = day_bytes(dir.file("doors.sim"), 2);
             ASSERT_EQ(split.size(), whole.size());
             size_t first = 0;

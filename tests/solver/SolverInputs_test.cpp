@@ -59,29 +59,36 @@ TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
     const Case cases[] = {
         {"negative generation rate",
          false,
-         {{house::NO_SOURCE_ELEMENTS, "1 ! source/sink elements:\n1 CO2 ccf stove\nStove\n -1e-06 0 0 0\n-999\n"},
+         {{house::NO_SOURCE_ELEMENTS,
+           "1 ! source/sink elements:\n1 CO2 ccf stove\nStove\n -1e-06 0 0 0\n-999\n"},
           {house::NO_SOURCES, css}},
          "error: source/sink 1, element stove (model ccf): negative generation rate -1e-06"},
         {"negative rate of a decaying source inside a super element",
          false,
-         {{house::NO_SOURCE_ELEMENTS, "2 ! source/sink elements:\n1 CO2 eds paint\nPaint\n -2e-06 1e-05 0 0\n"
-                                      "2 null sup both\nSuper\n1\n 1\n-999\n"},
-          {house::NO_SOURCES, "1 ! source/sinks:\n" + heading + "  1   4   2   0   0     1     0  0 0 0  0 0 0  0\n-999\n"}},
+         {{house::NO_SOURCE_ELEMENTS,
+           "2 ! source/sink elements:\n1 CO2 eds paint\nPaint\n -2e-06 1e-05 0 0\n"
+           "2 null sup both\nSuper\n1\n 1\n-999\n"},
+          {house::NO_SOURCES,
+           "1 ! source/sinks:\n" + heading + "  1   4   2   0   0     1     0  0 0 0  0 0 0  0\n-999\n"}},
          "error: source/sink 1, element paint (model eds): negative generation rate -2e-06"},
         {"a reaction that consumes CO2 in proportion to VOC",
          true,
-         {{"0 ! kinetic reactions:\n-999\n", "1 ! kinetic reactions:\n1 1 oxid\nOxidation\n CO2 VOC -0.001\n-999\n"},
+         {{"0 ! kinetic reactions:\n-999\n",
+           "1 ! kinetic reactions:\n1 1 oxid\nOxidation\n CO2 VOC -0.001\n-999\n"},
           {"   4  3   0   0   0   1", "   4  3   0   0   1   1"}},
-         "error: kinetic reaction oxid (zone Living): coefficient -0.001 of VOC forming CO2 would drive CO2 negative"},
+         "error: kinetic reaction oxid (zone Living): coefficient -0.001 of VOC forming CO2 would drive CO2 "
+         "negative"},
         {"filter efficiency above 1",
          false,
-         {{house::NO_FILTER_ELEMENTS, "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  1\n  CO2 1.5\n-999\n"},
+         {{house::NO_FILTER_ELEMENTS,
+           "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  1\n  CO2 1.5\n-999\n"},
           {house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n"},
           {house::DUCT, house::DUCT_FILTERED}},
          "error: filter element hepa: efficiency 1.5 of CO2 outside 0..1 (duct 1)"},
         {"filter efficiency below 0",
          false,
-         {{house::NO_FILTER_ELEMENTS, "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  1\n  CO2 -0.2\n-999\n"},
+         {{house::NO_FILTER_ELEMENTS,
+           "1 ! filter elements:\n1 cef 1 0.1 100 0 0 hepa\nHEPA\n  1\n  CO2 -0.2\n-999\n"},
           {house::NO_FILTERS, "1 ! filters:\n  1   1   1\n   0 0\n-999\n"},
           {house::DUCT, house::DUCT_FILTERED}},
          "error: filter element hepa: efficiency -0.2 of CO2 outside 0..1 (duct 1)"},
@@ -89,6 +96,15 @@ TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
          false,
          {{"   3  6.080e-04\n", "   3 -1.000e-04\n"}},
          "error: zone Kitchen: negative initial concentration -0.0001 of CO2"},
+        {"negative decay rate",
+         false,
+         {{"44.0000  0.0000e+00  0.0000e+00  0.0000e+00", "44.0000  0.0000e+00  0.0000e+00 -1.0000e-04"}},
+         "error: species CO2: negative decay rate -0.0001"},
+        {"negative decay rate of a species beside one that decays",
+         true,
+         {{"100.0000  0.0000e+00  0.0000e+00  0.0000e+00", "100.0000  0.0000e+00  0.0000e+00 -2.5000e-06"},
+          {"44.0000  0.0000e+00  0.0000e+00  0.0000e+00", "44.0000  0.0000e+00  0.0000e+00  1.0000e-04"}},
+         "error: species VOC: negative decay rate -2.5e-06"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +157,46 @@ TEST_F(InputHouse, SettingsAndDataLeftAsideAreNamedInWarnings) {
     // The occupant's CO2 and the filter's CO2 part act: no warning names them.
     EXPECT_EQ(log_text.find("generates CO2"), std::string::npos) << log_text;
     EXPECT_EQ(log_text.find("lists CO2"), std::string::npos) << log_text;
+}
+
+// A non-trace species without a molar mass leaves the air's density alone: the run says so at
+// its start and goes on; water vapour weighs whatever its molar mass, a trace species never.
+TEST_F(InputHouse, ANonTraceSpeciesWithoutAMolarMassIsNamedInAWarning) {
+    struct Case {
+        const char* what;
+        const char* species;  // the species line from its trace flag to its name
+        const char* warning;  // "" for none
+    };
+    const std::string line =
+        "0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2";
+    const Case cases[] = {
+        {"non-trace, molar mass 0",
+         "1   0.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2",
+         "WARNING: species CO2 is non-trace with a molar mass of 0: it does not weigh in the air's "
+         "density\n"},
+        {"non-trace, molar mass 44",
+         "1  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2", ""},
+        {"trace, molar mass 0",
+         "0   0.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2", ""},
+        {"water vapour, molar mass 0",
+         "1   0.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 H2O", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        replace(line, c.species);
+        std::string log_text;
+        EXPECT_EQ(run(&log_text), 0) << log_text;
+        EXPECT_TRUE(std::filesystem::exists(dir.file("house.sim")));
+        const size_t at = log_text.find("molar mass");
+        if (*c.warning) {
+            EXPECT_NE(log_text.find(c.warning), std::string::npos) << log_text;
+            EXPECT_EQ(log_text.find("molar mass", at + 1), std::string::npos) << log_text;
+        } else {
+            EXPECT_EQ(at, std::string::npos) << log_text;
+        }
+        TearDown();
+    }
 }
 
 TEST_F(InputHouse, ReportNodesWriteTheirConvertedValuesToAColumnFile) {

@@ -485,10 +485,11 @@ TEST_F(SplitHouse, ImpossibleValuesAreRefusedNamingTheirRecord) {
     }
 }
 
-// A zone's air concentration is a mass fraction, within 0..1 and the round-off of its sums, and a
-// surface's follows k times its zone's from the source's initial one (0.01 kg/kg, k 0.5 here): a
-// value beyond either is refused naming the record and the value; a value up to the bound, and
-// every value the run itself wrote, is taken.
+// A zone's air concentration is a mass fraction a run keeps within single precision (above 1
+// where strong sources push it, with a WARNING), and a surface's follows k times its zone's from
+// the source's initial one (0.01 kg/kg, k 0.5 here): a value beyond either is refused naming the
+// record and the value; a value up to the bound, and every value the run itself wrote, is taken,
+// a mass fraction above 1 (beyond the round-off of 1e-6) named in a WARNING as the run names it.
 TEST_F(SplitHouse, ConcentrationsNoRunWritesAreRefused) {
     every_kind_of_state();
     std::string log_text;
@@ -499,29 +500,30 @@ TEST_F(SplitHouse, ConcentrationsNoRunWritesAreRefused) {
     const std::string surface = ": its record 1 (day 1) holds a surface concentration of ";
     const std::string beyond =
         " kg/kg of placed source/sink 1, beyond what its initial concentration of 0.01 "
-        "kg/kg, its partition coefficient of 0.5 and an air concentration of at most 1 "
-        "kg/kg allow";
+        "kg/kg, its partition coefficient of 0.5 and an air concentration within single precision allow";
     struct Case {
         bool surface;
         double value;
-        std::string error;  // after "the restart file <path>"; "": the run goes on from it
+        std::string error;    // after "the restart file <path>"; "": the run goes on from it
+        const char* warning;  // the WARNING of a run that goes on from air; "" for none
     } cases[] = {
-        {false, 0, ""},
-        {false, 1, ""},
-        {false, 1 + 1e-12, ""},
-        {false, 1 + 1e-6, air + "1.000001 kg/kg of "},
-        {false, 2, air + "2 kg/kg of "},
-        {false, 1e30, air + "1e+30 kg/kg of "},
-        {false, nan, air + "NaN kg/kg of "},
-        {false, -1e-300, air + "-1e-300 kg/kg of "},
-        {true, 0, ""},
-        {true, 0.01, ""},
-        {true, 0.5, ""},
-        {true, 0.5 * (1 + 1e-7), ""},
-        {true, 0.5001, surface + "0.5001" + beyond},
-        {true, 100, surface + "100" + beyond},
-        {true, 1e38, surface + "1e+38" + beyond},
-        {true, 3e38, surface + "3e+38" + beyond},
+        {false, 0, "", ""},
+        {false, 1, "", ""},
+        {false, 1 + 1e-12, "", ""},
+        {false, 1 + 1e-6, "", ""},
+        {false, 2, "", "WARNING: mass fraction 2 kg/kg of CO2 in zone Bedroom1 above 1 on day 2 at 0 s\n"},
+        {false, 1e30, "",
+         "WARNING: mass fraction 1e+30 kg/kg of CO2 in zone Bedroom1 above 1 on day 2 at 0 s\n"},
+        {false, 4e38, air + "4e+38 kg/kg of ", nullptr},
+        {false, nan, air + "NaN kg/kg of ", nullptr},
+        {false, -1e-300, air + "-1e-300 kg/kg of ", nullptr},
+        {true, 0, "", nullptr},
+        {true, 0.01, "", nullptr},
+        {true, 0.5, "", nullptr},
+        {true, 0.5001, "", nullptr},
+        {true, 100, "", nullptr},
+        {true, 3e38, surface + "3e+38" + beyond, nullptr},
+        {true, 4e38, surface + "4e+38 kg/kg of placed source/sink 1, beyond single precision", nullptr},
     };
     const RestartBytes written(good);
     for (int r = 1; r <= 2; r++)
@@ -534,6 +536,12 @@ TEST_F(SplitHouse, ConcentrationsNoRunWritesAreRefused) {
         RestartBytes file(good);
         file.put(c.surface ? file.held(1, 4) : file.concentration(1, 1), c.value);
         run_from_restart(file.bytes, c.error.empty() ? nullptr : c.error.c_str());
+        if (!c.warning) continue;
+        const std::string log = read_text_file(dir.file("run.log"));
+        if (*c.warning)
+            EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("WARNING: mass fraction"), std::string::npos) << log;
     }
 }
 
