@@ -443,7 +443,8 @@ static double line_integral(double p, double vp, double q, double vq, double flo
     if (vp <= floor && vq <= floor) return floor * (q - p);
     // The line crosses the floor at x.
     const double x = p + (floor - vp) / (vq - vp) * (q - p);
-    return vp > floor ? 0.5 * (vp + floor) * (x - p) + floor * (q - x) : floor * (x - p) + 0.5 * (floor + vq) * (q - x);
+    return vp > floor ? 0.5 * (vp + floor) * (x - p) + floor * (q - x)
+                      : floor * (x - p) + 0.5 * (floor + vq) * (q - x);
 }
 
 double week_schedule_mean(const WeekSchedule* s, int32_t day_type, int32_t time, int32_t span, double floor) {

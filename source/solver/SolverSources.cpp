@@ -298,7 +298,8 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
     for (const Css* css : sources_in(*net, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, 1.0, &G, &R};
-        c.sched = control_css_factor(*net, css, css->schedule ? network_schedule_value(*net, css->schedule) : 1.0);
+        c.sched =
+            control_css_factor(*net, css, css->schedule ? network_schedule_value(*net, css->schedule) : 1.0);
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.

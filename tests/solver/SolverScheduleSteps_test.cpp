@@ -47,13 +47,15 @@ TEST(ScheduleOverStep, TakesTheValueInForceOverTheStep) {
         {"one value over the step", false, 7200, 3600, -HUGE_VAL, low},
         {"a change at the step's end belongs to the next step", false, 28800, 600, -HUGE_VAL, low},
         {"a change at the step's start holds over it", false, 29400, 600, -HUGE_VAL, 1},
-        {"a change inside: its values weighed by their time", false, 28900, 300, -HUGE_VAL, (200 * low + 100) / 300},
+        {"a change inside: its values weighed by their time", false, 28900, 300, -HUGE_VAL,
+         (200 * low + 100) / 300},
         {"two changes inside", false, 30300, 1800, -HUGE_VAL, (300 * low + 1200 + 3 * 300) / 1800},
         {"an instant takes its value, a change there included", false, 28800, 0, -HUGE_VAL, 1},
         {"the day's last step ends at 24:00 with the day's values", false, 86400, 3600, -HUGE_VAL, low},
         // From 1 at 8:00 to 3 at 8:20, then down to 0.1 at 18:00.
         {"a ramp's mean", true, 28800 + 600, 600, -HUGE_VAL, 1.5},
-        {"a ramp's mean across a point", true, 30300, 600, -HUGE_VAL, (0.5 * (2.5 + 3) + 0.5 * (3 + 3 + (low - 3) * 300 / 34800)) / 2},
+        {"a ramp's mean across a point", true, 30300, 600, -HUGE_VAL,
+         (0.5 * (2.5 + 3) + 0.5 * (3 + 3 + (low - 3) * 300 / 34800)) / 2},
         {"a ramp at an instant", true, 28800 + 600, 0, -HUGE_VAL, 2},
         {"a floor counts lower values as it", false, 28900, 300, 0.5, (200 * 0.5 + 100) / 300},
     };
@@ -175,7 +177,8 @@ std::vector<Record> records_of(const std::string& path, SimHeader* h) {
             const int64_t paths = at + l.time_size, zones = paths + h->npathrec * l.path_size,
                           conc = zones + (h->nnodes - 1) * l.zone_size;
             for (int32_t p = 0; p < h->npathrec; p++)
-                for (int part = 0; part < 2; part++) r.flows.push_back(real(paths + p * l.path_size + 8 + 4 * part));
+                for (int part = 0; part < 2; part++)
+                    r.flows.push_back(real(paths + p * l.path_size + 8 + 4 * part));
             for (int32_t i = 0; i + 1 < h->nnodes; i++) {
                 r.D.push_back(real(zones + i * l.zone_size + 12));
                 for (int32_t k = 0; k < h->nctm; k++) r.C.push_back(real(conc + i * l.conc_size + 4 + 4 * k));
@@ -254,7 +257,8 @@ struct ScheduledTracer : ProjectWorld {
             for (size_t p = 0; p < ends.size(); p++)
                 for (int part = 0; part < 2; part++) {
                     const double F = b.flows[2 * p + (size_t)part];
-                    const int from = F > 0 ? ends[p].first : ends[p].second, to = F > 0 ? ends[p].second : ends[p].first;
+                    const int from = F > 0 ? ends[p].first : ends[p].second,
+                              to = F > 0 ? ends[p].second : ends[p].first;
                     if (to == 0 && from != 0) m += std::fabs(F) * b.C[(size_t)(from - 1) * ns + HE] * h.dt;
                 }
             r.released[k] = m;
@@ -320,19 +324,24 @@ enum FanBy { FAN_ON, FAN_SCHEDULE, FAN_CONTROL };
 
 // The fixture's 5-minute run from 17:00 to 20:00 of day 1 with another `burst` schedule, at the
 // step `step` (hh:mm:ss).
-std::string tracer_with(const std::string& text, const std::string& burst, const std::string& step, FanBy fan) {
-    std::string t = replaced(text, "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
-                                   " 18:10:00 0\n 24:00:00 0\n",
-                             burst);
+std::string tracer_with(const std::string& text, const std::string& burst, const std::string& step,
+                        FanBy fan) {
+    std::string t =
+        replaced(text,
+                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                 " 18:10:00 0\n 24:00:00 0\n",
+                 burst);
     t = replaced(t, "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00  00:05:00 00:05:00",
                  "Jan01 00:00:00  Jan01 17:00:00  Jan01 20:00:00  " + step + " " + step);
     if (fan == FAN_SCHEDULE)
-        t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2", "   5    0   3  -1   1   0   0   0   1   0   2");
+        t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
+                     "   5    0   3  -1   1   0   0   0   1   0   2");
     if (fan == FAN_CONTROL) {
         t = replaced(t, "0 ! control nodes:\n-999\n",
                      "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 fanctl\n"
                      "Scheduled value\n 1\n-999\n");
-        t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2", "   5    0   3  -1   1   0   0   0   0   1   2");
+        t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
+                     "   5    0   3  -1   1   0   0   0   0   1   2");
     }
     return t;
 }
@@ -340,8 +349,9 @@ std::string tracer_with(const std::string& text, const std::string& burst, const
 // Schedules changing at a step's end, inside a step and as ramps: each 5-minute record releases
 // what the schedule gives over its step (its integral times the source's rate), as a run at 1/60
 // of the step does over the same five minutes; a fan under the schedule, or set by a control node
-// that passes the schedule on, carries over each step the mean of what it carries in the fine run. Taking each schedule's value at the step's end, the
-// records would release a step's worth early or late, or the ramps' end values.
+// that passes the schedule on, carries over each step the mean of what it carries in the fine run. Taking
+// each schedule's value at the step's end, the records would release a step's worth early or late, or the
+// ramps' end values.
 TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
     struct Case {
         const char* what;
@@ -359,7 +369,12 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
          false,
          FAN_CONTROL},
         {"two values changing inside a step and at its end",
-         {{"00:00:00", 0}, {"18:01:00", 0.5}, {"18:03:20", 2}, {"18:05:00", 0.25}, {"18:20:00", 0}, {"24:00:00", 0}},
+         {{"00:00:00", 0},
+          {"18:01:00", 0.5},
+          {"18:03:20", 2},
+          {"18:05:00", 0.25},
+          {"18:20:00", 0},
+          {"24:00:00", 0}},
          false,
          FAN_ON},
         {"a ramp up and down between steps' ends",
@@ -422,10 +437,11 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
     const std::string burst =
         burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
-    std::string text = replaced(text5,
-                                "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
-                                " 18:10:00 0\n 24:00:00 0\n",
-                                burst);
+    std::string text =
+        replaced(text5,
+                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                 " 18:10:00 0\n 24:00:00 0\n",
+                 burst);
     text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
     const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
     auto day2 = [&](const std::string& t) {
@@ -441,8 +457,9 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
     };
     const std::vector<Record> whole = day2(text);
     day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
-    const std::vector<Record> split = day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
-                                                    "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
+    const std::vector<Record> split =
+        day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
+                      "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
     ASSERT_EQ(whole.size(), 289u);
     ASSERT_EQ(split.size(), whole.size());
     for (size_t k = 0; k < whole.size(); k++) {
