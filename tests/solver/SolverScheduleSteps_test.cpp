@@ -15,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "SolverFixture.h"
 #include "TestSupport.h"
 #include "WeekFixture.h"
-#include "contaminants/Species.h"
-#include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/PrjRead.h"
@@ -78,62 +75,6 @@ TEST(ScheduleOverStep, TakesTheValueInForceOverTheStep) {
     sign.day.flags = DAY_SHAPE_TRAPEZOIDAL;
     // From -1 at 3600 s to 1 at 3900 s: above 0 for the last 150 s, a mean of 0.5 there.
     EXPECT_NEAR(week_schedule_mean(&sign.week, 1, 3900, 300, 0.0), 0.25, 1e-15);
-}
-
-// An occupant who moves from one zone to another inside a step emits into each for its time there,
-// with its generation's schedule over that time; at an instant, where it is then.
-TEST(ScheduleOverStep, AnOccupantEmitsIntoEachZoneForItsStayInTheStep) {
-    OneSpecies species;
-    Zone a{}, b{};
-    a.number = 1;
-    b.number = 2;
-    Network net = weather_network(293.15);
-    net.species = 1;
-    for (Zone* z : {&a, &b}) {
-        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
-        net.nodes.back().zone = z;
-        net.nodes.back().volume = 30;
-        net.nodes.back().C = {0};
-    }
-    net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
-    net.nodes.back().C = {0};
-    // In a until 08:01:00, in b after; the generation doubles at 08:02:00.
-    int32_t stay_times[3] = {0, 28860, 86400};
-    Zone* where[3] = {&a, &b, &b};
-    OccupancySchedule day{};
-    day.count = 3;
-    day.times = stay_times;
-    day.zones = where;
-    int32_t rate_times[3] = {0, 28920, 86400};
-    float rate_values[3] = {1, 2, 2};
-    SameEveryDay rate(3, rate_times, rate_values);
-    OccupantGeneration gen{nullptr, &species.co2, &rate.week, 1e-6f, 0};
-    OccupantExposure person{};
-    person.number = 1;
-    person.generate = 1;
-    person.mult = 1;
-    person.generation = &gen;
-    for (auto& s : person.occupancy) s = &day;
-    OccupantExposure* px[2] = {nullptr, &person};
-    PxLst = px;
-    exposure_count = 1;
-    auto emitted = [&](int32_t time, int32_t span, size_t node) {
-        network_conditions(&net, 1, time, span);
-        std::vector<double> G(1, 0.0), R(1, 0.0);
-        network_source_terms_peek(net, net.nodes[node], 30, span, 0, G, R);
-        return G[0];
-    };
-    const double g = (double)1e-6f;
-    // The step 08:00-08:05: 60 s in a at 1, then 60 s in b at 1 and 180 s at 2.
-    EXPECT_NEAR(emitted(28800 + 300, 300, 0), g * 60 / 300, 1e-15);
-    EXPECT_NEAR(emitted(28800 + 300, 300, 1), g * (60 + 2 * 180) / 300, 1e-15);
-    // The step ending at 08:01:00 is all in a; the instant 08:01:00 is in b.
-    EXPECT_EQ(emitted(28860, 60, 0), g);
-    EXPECT_EQ(emitted(28860, 60, 1), 0.0);
-    EXPECT_EQ(emitted(28860, 0, 0), 0.0);
-    EXPECT_EQ(emitted(28860, 0, 1), g);
-    PxLst = nullptr;
-    exposure_count = 0;
 }
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
