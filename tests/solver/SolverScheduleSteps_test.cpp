@@ -373,6 +373,32 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
     }
 }
 
+// A steady run's instant takes each schedule's value there, a change at that instant included:
+// at 18:00 the source releases, at 18:10 it does not.
+TEST_F(ScheduledTracer, ASteadyInstantTakesTheValueThere) {
+    std::string text = replaced(text5, " 2 2 2 2 1 2 2 2 2 2 2 2", " 1 1 1 1 1 1 1 1 1 1 1 1");
+    text = replaced(text, "     1      1     30   1e-05", "     0      1     30   1e-05");
+    text = replaced(text, "    2             30  1.00e-04", "    1             30  1.00e-04");
+    for (const char* when : {"18:00:00", "18:10:00", "17:59:59"}) {
+        SCOPED_TRACE(when);
+        const std::string t = replaced(text, "  Jan01 00:00:00  Jan01 00:00:00",
+                                       std::string("  Jan01 ") + when + "  Jan01 00:00:00");
+        write_text_file(dir.file("steady.prj"), t);
+        FILE* f = std::fopen(dir.file("steady.log").c_str(), "w");
+        ASSERT_EQ(solver_run(dir.file("steady.prj").c_str(), f), 0);
+        std::fclose(f);
+        SimHeader h{};
+        const std::vector<Record> records = records_of(dir.file("steady.sim"), &h);
+        ASSERT_EQ(records.size(), 1u);
+        // The living room holds the source.
+        const double living = records[0].C[2 * 4 + HE];
+        if (std::string(when) == "18:00:00")
+            EXPECT_GT(living, 1e-5);
+        else
+            EXPECT_EQ(living, 0);
+    }
+}
+
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
 // the second day as the whole run does, byte for byte.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
