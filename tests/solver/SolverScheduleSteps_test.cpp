@@ -209,42 +209,49 @@ struct ScheduledTracer : ProjectWorld {
 };
 
 TEST_F(ScheduledTracer, TheReleaseRunsOverItsScheduleAtFiveAndOneMinuteSteps) {
-    const TracerRun five = run("tracer", text5), one = run("tracer-1min", text1);
-    ASSERT_EQ(five.dt, 300);
-    ASSERT_EQ(one.dt, 60);
-    ASSERT_GT(five.records.size(), 200u);
-    ASSERT_GT(one.records.size(), 1000u);
-    const int32_t on = 18 * 3600, off = on + 600;
-    // Nothing before 18:00: the 18:00 record holds no helium.
-    for (const TracerRun* r : {&five, &one}) {
-        EXPECT_NEAR(r->total(), RATE * 600, 1e-6);
-        EXPECT_NEAR(r->between(0, on), 0, 1e-7);
-        EXPECT_NEAR(r->between(on, off), RATE * 600, 1e-6);
-        for (const Record& rec : r->records)
-            if (rec.day == 1 && rec.time == on)
-                for (size_t i = 0; i < rec.D.size(); i++) EXPECT_EQ(rec.C[2 * i + HE], 0) << "zone " << i + 1;
+    // As the fixtures are (the density varying during the step), and with the density of the step's start.
+    for (const char* tsdens : {"     1   0.75    20", "     0   0.75    20"}) {
+        SCOPED_TRACE(tsdens);
+        const std::string density = "     1   0.75    20";
+        const TracerRun five = run("tracer", replaced(text5, density, tsdens)),
+                        one = run("tracer-1min", replaced(text1, density, tsdens));
+        ASSERT_EQ(five.dt, 300);
+        ASSERT_EQ(one.dt, 60);
+        ASSERT_GT(five.records.size(), 200u);
+        ASSERT_GT(one.records.size(), 1000u);
+        const int32_t on = 18 * 3600, off = on + 600;
+        // Nothing before 18:00: the 18:00 record holds no helium.
+        for (const TracerRun* r : {&five, &one}) {
+            EXPECT_NEAR(r->total(), RATE * 600, 1e-6);
+            EXPECT_NEAR(r->between(0, on), 0, 1e-7);
+            EXPECT_NEAR(r->between(on, off), RATE * 600, 1e-6);
+            for (const Record& rec : r->records)
+                if (rec.day == 1 && rec.time == on)
+                    for (size_t i = 0; i < rec.D.size(); i++)
+                        EXPECT_EQ(rec.C[2 * i + HE], 0) << "zone " << i + 1;
+        }
+        // Each 5-minute record released what the 1-minute run released over it.
+        for (size_t k = 1; k < five.records.size(); k++) {
+            const Record& rec = five.records[k];
+            if (rec.day != 1 || rec.time == 0) continue;
+            SCOPED_TRACE("record at " + std::to_string(rec.time) + " s");
+            const double expected = rec.time > on && rec.time <= off ? RATE * 300 : 0.0;
+            EXPECT_NEAR(five.released[k], expected, 1e-6);
+            EXPECT_NEAR(five.released[k], one.between(rec.time - 300, rec.time), 1e-6);
+        }
+        // The concentrations differ only by the step: within a fifth of the peak before 19:00 (a step
+        // early at each step, they differ by more than half of it).
+        double peak = 0, apart = 0;
+        for (const Record& rec : one.records)
+            for (size_t i = 0; i < rec.D.size(); i++) peak = std::max(peak, rec.C[2 * i + HE]);
+        for (const Record& a : five.records)
+            for (const Record& b : one.records)
+                if (a.day == 1 && b.day == 1 && a.time == b.time && a.time <= 19 * 3600)
+                    for (size_t i = 0; i < a.D.size(); i++)
+                        apart = std::max(apart, std::fabs(a.C[2 * i + HE] - b.C[2 * i + HE]));
+        ASSERT_GT(peak, 0);
+        EXPECT_LT(apart / peak, 0.2);
     }
-    // Each 5-minute record released what the 1-minute run released over it.
-    for (size_t k = 1; k < five.records.size(); k++) {
-        const Record& rec = five.records[k];
-        if (rec.day != 1 || rec.time == 0) continue;
-        SCOPED_TRACE("record at " + std::to_string(rec.time) + " s");
-        const double expected = rec.time > on && rec.time <= off ? RATE * 300 : 0.0;
-        EXPECT_NEAR(five.released[k], expected, 1e-6);
-        EXPECT_NEAR(five.released[k], one.between(rec.time - 300, rec.time), 1e-6);
-    }
-    // The concentrations differ only by the step: within a fifth of the peak before 19:00 (a step
-    // early at each step, they differ by more than half of it).
-    double peak = 0, apart = 0;
-    for (const Record& rec : one.records)
-        for (size_t i = 0; i < rec.D.size(); i++) peak = std::max(peak, rec.C[2 * i + HE]);
-    for (const Record& a : five.records)
-        for (const Record& b : one.records)
-            if (a.day == 1 && b.day == 1 && a.time == b.time && a.time <= 19 * 3600)
-                for (size_t i = 0; i < a.D.size(); i++)
-                    apart = std::max(apart, std::fabs(a.C[2 * i + HE] - b.C[2 * i + HE]));
-    ASSERT_GT(peak, 0);
-    EXPECT_LT(apart / peak, 0.2);
 }
 
 // The day schedule `burst` as a table of points; trapezoidal when `ramps`.
