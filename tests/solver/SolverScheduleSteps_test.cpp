@@ -406,6 +406,22 @@ TEST_F(ScheduledTracer, ASteadyInstantTakesTheValueThere) {
     }
 }
 
+// A day's last step ends at 24:00 under that day's type and schedule: a release from 23:55 on day 1
+// (whose type takes `burst`; day 2's takes `off`) is in day 1's 24:00 record, and nothing before.
+TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
+    const std::string burst = burst_schedule({{"00:00:00", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
+    const TracerRun r =
+        run("late", replaced(text5,
+                             "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n"
+                             " 18:00:00 1\n 18:10:00 0\n 24:00:00 0\n",
+                             burst));
+    ASSERT_EQ(r.records.size(), 2u * 289u);
+    EXPECT_NEAR(r.total(), RATE * 300, 1e-6);
+    EXPECT_NEAR(r.between(0, SIM_DAY_SECONDS - 300), 0, 1e-7);
+    EXPECT_NEAR(r.released[288], RATE * 300, 1e-6);
+    EXPECT_EQ(r.records[288].time, SIM_DAY_SECONDS);
+}
+
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
 // the second day as the whole run does, byte for byte.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
