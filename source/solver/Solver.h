@@ -4,6 +4,7 @@
 // results files of a project.
 #pragma once
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -190,6 +191,9 @@ struct Network {
     int32_t species = 0;
     int32_t day_type = 1;
     int32_t time = 0;  // time of day of the conditions, s
+    // Seconds of the step ending at `time` whose schedules the conditions and sources take (their
+    // mean over it); 0 at an instant, which takes their values there.
+    int32_t span = 0;
     int32_t newton_iterations = 0;  // of the last airflow solution
     int32_t jacobians = 0;          // Newton steps among them, each with a new factorisation
     bool converged = true;
@@ -213,13 +217,21 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
 double air_viscosity(double T);
 // Value of a week schedule at a time of day on a day type; 1 without a schedule.
 double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time);
+// The value of a week schedule in force over the `span` seconds ending at `time` of a day type:
+// its mean over them (each value taken at least `floor`), bit for bit the value it holds where it
+// holds one; with no span its value at `time`, as week_schedule_value. 1 without a schedule.
+double week_schedule_mean(const WeekSchedule* s, int32_t day_type, int32_t time, int32_t span,
+                          double floor = -HUGE_VAL);
+// The value of a week schedule a network's step takes: in force over its span (week_schedule_mean).
+double network_schedule_value(const Network& net, const WeekSchedule* s);
 
 // Builds the network of the model read into memory. Node and link order is the order of
 // the results file's summary.
 void network_build(Network* net);
-// Temperatures, densities, wind pressures and schedule factors for a time of a day type. A
-// terminal open to the outdoors holds the outdoor air (its temperature, density and viscosity).
-void network_conditions(Network* net, int32_t day_type, int32_t time);
+// Temperatures, densities, wind pressures and schedule factors for a time of a day type, the
+// schedules' over the step of `span` seconds ending there (0: at the instant). A terminal open to
+// the outdoors holds the outdoor air (its temperature, density and viscosity).
+void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t span = 0);
 // The densities and viscosities of the nodes' air from their temperatures and concentrations
 // under the outdoor pressure, as network_conditions sets them.
 void network_densities(Network* net);

@@ -502,8 +502,9 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
             return out + (v - out) * (1.0 - std::exp(-dt / tau));
         }
         case CTRL_SCH:
-            return data ? week_schedule_value(static_cast<const ControlScheduleData*>(data)->schedule,
-                                              net.day_type, time)
+            // The schedule's value over the network's step (at an instant, there).
+            return data ? week_schedule_mean(static_cast<const ControlScheduleData*>(data)->schedule,
+                                             net.day_type, time, net.span)
                         : 0.0;
         case CTRL_SET:
             return data ? static_cast<const ControlValueData*>(data)->value : 0.0;

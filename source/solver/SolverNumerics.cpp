@@ -436,6 +436,50 @@ double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time
     return d->values[i] + (d->values[i + 1] - d->values[i]) * (time - t0) / (t1 - t0);
 }
 
+// The integral over [p, q] of the straight line from (p, vp) to (q, vq), each value taken at
+// least `floor`.
+static double line_integral(double p, double vp, double q, double vq, double floor) {
+    if (vp >= floor && vq >= floor) return 0.5 * (vp + vq) * (q - p);
+    if (vp <= floor && vq <= floor) return floor * (q - p);
+    // The line crosses the floor at x.
+    const double x = p + (floor - vp) / (vq - vp) * (q - p);
+    return vp > floor ? 0.5 * (vp + floor) * (x - p) + floor * (q - x)
+                      : floor * (x - p) + 0.5 * (floor + vq) * (q - x);
+}
+
+double week_schedule_mean(const WeekSchedule* s, int32_t day_type, int32_t time, int32_t span, double floor) {
+    const int32_t a = std::max(0, time - std::max(0, span));
+    if (!s || a >= time) return std::max(floor, week_schedule_value(s, day_type, time));
+    if (day_type < 1 || day_type > DAY_TYPE_COUNT) day_type = 1;
+    const DaySchedule* d = s->days[day_type - 1];
+    if (!d || d->count < 1 || !d->times || !d->values) return std::max(floor, 1.0);
+    const bool lines = (d->flags & DAY_SHAPE_TRAPEZOIDAL) != 0;
+    // The day's points inside the span cut it into pieces, each of one value or one line.
+    double sum = 0, p = a, vp = week_schedule_value(s, day_type, a);
+    const double first = vp;
+    bool held = true;
+    int j = 0;
+    while (j < d->count && d->times[j] <= a) j++;
+    for (;;) {
+        const double q = j < d->count && d->times[j] < time ? d->times[j] : time;
+        // A rectangular piece holds the value at its start up to its end.
+        const double vq = lines ? week_schedule_value(s, day_type, (int32_t)q) : vp;
+        sum += line_integral(p, vp, q, vq, floor);
+        held = held && vq == first;
+        if (q >= time) break;
+        p = q;
+        vp = week_schedule_value(s, day_type, (int32_t)q);
+        held = held && vp == first;
+        j++;
+    }
+    // A value held over the whole span is that value, bit for bit.
+    return held ? std::max(floor, first) : sum / (time - a);
+}
+
+double network_schedule_value(const Network& net, const WeekSchedule* s) {
+    return week_schedule_mean(s, net.day_type, net.time, net.span);
+}
+
 static void conditions_plan_make(Network* net);
 
 void network_build(Network* net) {
@@ -617,9 +661,10 @@ static double dry_molar_mass(const SolverNode& n) {
 
 // A zone's temperature under its schedule (its values are checked above 0 K when the project is
 // read); a day type without a day schedule keeps T0.
-static double scheduled_temperature(const WeekSchedule* s, double T0, int32_t day_type, int32_t time) {
+static double scheduled_temperature(const WeekSchedule* s, double T0, int32_t day_type, int32_t time,
+                                    int32_t span) {
     const DaySchedule* d = s->days[day_type >= 1 && day_type <= DAY_TYPE_COUNT ? day_type - 1 : 0];
-    return d && d->count > 0 && d->values ? week_schedule_value(s, day_type, time) : T0;
+    return d && d->count > 0 && d->values ? week_schedule_mean(s, day_type, time, span) : T0;
 }
 
 static bool terminal_outdoors(const SolverNode& n) {
@@ -688,22 +733,23 @@ void network_densities(Network* net) {
             if (terminal_outdoors(n)) outdoor_air(n);
 }
 
-void network_conditions(Network* net, int32_t day_type, int32_t time) {
+void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t span) {
     net->day_type = day_type;
     net->time = time;
+    net->span = span;
     const SolverWeather& w = net->weather;
     const bool planned =
         net->plan.nodes == net->nodes.size() && net->plan.links == net->links.size() && !net->nodes.empty();
     if (planned)
         for (const ConditionsPlan::Scheduled& s : net->plan.scheduled)
-            net->nodes[(size_t)s.node].T = scheduled_temperature(s.schedule, s.T0, day_type, time);
+            net->nodes[(size_t)s.node].T = scheduled_temperature(s.schedule, s.T0, day_type, time, span);
     for (SolverNode& n : net->nodes) {
         if (n.kind == NODE_AMBIENT) {
             n.T = w.Ta;
             n.P = 0;
             n.z = 0;
         } else if (!planned && n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
-            n.T = scheduled_temperature(n.zone->schedule, n.zone->T0, day_type, time);
+            n.T = scheduled_temperature(n.zone->schedule, n.zone->T0, day_type, time, span);
         }
     }
     network_densities(net);
@@ -715,7 +761,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
             if (l.wind != 0 || std::signbit(l.wind)) l.wind = 0;
         }
         for (const ConditionsPlan::ScheduledLink& s : net->plan.scheduled_links)
-            net->links[(size_t)s.link].factor = std::max(0.0, week_schedule_value(s.schedule, day_type, time));
+            net->links[(size_t)s.link].factor = week_schedule_mean(s.schedule, day_type, time, span, 0.0);
         for (const ConditionsPlan::Outdoor& o : net->plan.outdoor) {
             const double pw = wind_pressure(o.wind, o.profile, o.wPmod, o.wPset, o.wazm, w, rho_a);
             net->links[(size_t)o.link].wind = o.sign > 0 ? pw : -pw;
@@ -723,7 +769,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time) {
         return;
     }
     for (SolverLink& l : net->links) {
-        l.factor = l.schedule ? std::max(0.0, week_schedule_value(l.schedule, day_type, time)) : 1.0;
+        l.factor = l.schedule ? week_schedule_mean(l.schedule, day_type, time, span, 0.0) : 1.0;
         l.wind = 0;
         if (l.kind == LINK_PATH) {
             const FlowPath* p = PthLst && l.number <= path_count ? PthLst[l.number] : nullptr;

@@ -312,6 +312,9 @@ private:
     const Period& p_;
     FILE* log_;
     double t_ = 0;  // s since the start of the run
+    // Seconds of the calculation step ending at the instant the next inputs are taken for, whose
+    // schedules they take; 0 at an instant no step ends at (the run's first, a later day's 0:00).
+    int32_t span_ = 0;
     DayMaxima max_;
     MassFractionWatch watch_;
     AirflowInputs inputs_;
@@ -365,7 +368,7 @@ std::string Run::resume(const RestartState& s) {
     // The day's end: its conditions, the controls' outputs as they stand, and the temperatures and
     // densities they set.
     std::string bad = solver_outdoor_weather(&net_, s.day, SIM_DAY_SECONDS);
-    network_conditions(&net_, s.day_type, SIM_DAY_SECONDS);
+    network_conditions(&net_, s.day_type, SIM_DAY_SECONDS, p_.calc_step);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, s.day, SIM_DAY_SECONDS);
     if (!bad.empty()) return bad + " " + step_text(s.day, SIM_DAY_SECONDS);
     controls_outputs_apply(&net_);
@@ -466,7 +469,7 @@ bool Run::airflow(int32_t day, int32_t day_type, int32_t time) {
 
 std::string Run::airflow_inputs(int32_t day, int32_t day_type, int32_t time) {
     std::string bad = solver_outdoor_weather(&net_, day, time);
-    network_conditions(&net_, day_type, time);
+    network_conditions(&net_, day_type, time, span_);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
     if (bad.empty()) bad = controls_step(&net_, t_, day, time);
     return bad;
@@ -522,6 +525,7 @@ bool Run::advance(double seconds, int32_t day, int32_t day_type, int32_t time_en
     const int mf = run_control.sim_mf;
     const bool contaminants = mf == 2 || mf == 3;
     int32_t steps = (int32_t)std::lround(seconds / p_.calc_step);
+    span_ = p_.calc_step;
     for (int32_t s = 1; s <= steps; s++) {
         int32_t time = time_end - (steps - s) * p_.calc_step;
         t_ += p_.calc_step;
@@ -1159,6 +1163,7 @@ int Run::pass(Writer* w) {
             // Step 0 of a later day is the instant of the day before's last step.
             if (!first && !(ti == 0 && day != h.start_day) && !advance(time - last_time, day, day_type, time))
                 return solver_stop_requested ? 1 : 2;
+            span_ = first || (ti == 0 && day != h.start_day) ? 0 : p_.calc_step;
             first = false;
             if (!at_output(day, day_type, time)) return 2;
             solver_progress_at(day, time);

@@ -27,15 +27,15 @@ int species_at(const Species* sp) {
 
 double seconds_since_start(double t) { return t > 0 ? t : 0; }
 
-// Rising edges of a burst's schedule within (t0, t1] of a day type: the sum of the schedule
-// values where it turns from 0 or less to more than 0. `last` is the value seen before t0.
+// Rising edges of a burst's schedule within [t0, t1) of a day type (a rise at t1 belongs to the
+// step that begins there): the sum of the schedule values where it turns from 0 or less to more
+// than 0. `last` is the value in force before t0; it becomes the one in force before t1.
 double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t t1, double* last) {
     std::vector<int32_t> times = {t0};
     const DaySchedule* d = s && day_type >= 1 && day_type <= DAY_TYPE_COUNT ? s->days[day_type - 1] : nullptr;
     if (d)
         for (int i = 0; i < d->count; i++)
             if (d->times[i] > t0 && d->times[i] < t1) times.push_back(d->times[i]);
-    times.push_back(t1);
     double sum = 0;
     for (int32_t time : times) {
         double v = week_schedule_value(s, day_type, time);
@@ -165,8 +165,7 @@ void element_advance(Network* net, const Css* css, const SolverNode& node, const
     const SourceKey key{css->number, e};
     auto it = net->sources.surface.find(key);
     const double Cs = it != net->sources.surface.end() ? it->second : css->CC0;
-    const double sched =
-        control_css_factor(*net, css, week_schedule_value(css->schedule, net->day_type, net->time));
+    const double sched = control_css_factor(*net, css, network_schedule_value(*net, css->schedule));
     const double a = sched * d->h * d->d, Mdt = d->mass / dt;
     const double C = node.C[k];
     net->sources.surface[key] = (Mdt * Cs + a * C) / (Mdt + a / d->k);
@@ -183,12 +182,18 @@ const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_
     return s->zones[i];
 }
 
-// The placed source/sinks of each zone in number order, made once for a run, and the
-// generating occupants of each zone at the instant asked last.
+// A generating occupant's stay in a zone during a step: from `from` to `to` s of the day.
+struct OccupantStay {
+    const OccupantExposure* occupant;
+    int32_t from, to;
+};
+
+// The placed source/sinks of each zone in number order, made once for a run, and the stays of
+// the generating occupants in each zone over the step (or at the instant) asked last.
 struct SourceIndex {
     std::unordered_map<const Zone*, std::vector<const Css*>> sources;
-    std::unordered_map<const Zone*, std::vector<const OccupantExposure*>> occupants;
-    int32_t day_type = -1, time = -1;
+    std::unordered_map<const Zone*, std::vector<OccupantStay>> occupants;
+    int32_t day_type = -1, time = -1, span = -1;
     bool surfaces = false;  // a boundary-layer element among the sources
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
@@ -201,7 +206,7 @@ struct SourceIndex {
 
 namespace {
 const std::vector<const Css*> no_sources;
-const std::vector<const OccupantExposure*> no_occupants;
+const std::vector<OccupantStay> no_occupants;
 
 bool has_surface(const SourceSinkElement* e, int depth) {
     if (!e || depth > 8) return false;
@@ -250,17 +255,37 @@ const std::vector<const Css*>& sources_in(const Network& net, const SolverNode& 
     return *seen.sources;
 }
 
-const std::vector<const OccupantExposure*>& occupants_in(const Network& net, const Zone* zone) {
+// An occupant's stays over the network's step: its occupancy's changes inside the step cut it,
+// one stay for each zone it passes through in turn (at an instant, the zone it is in there).
+void occupant_stays(const Network& net, const OccupantExposure* o, SourceIndex* index) {
+    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
+    const OccupancySchedule* s =
+        net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
+    int32_t from = start;
+    const Zone* at = occupant_zone_at(o, net.day_type, start);
+    for (int i = 1; s && i + 1 < s->count; i++) {
+        const int32_t change = s->times[i];
+        if (change <= start || change >= end) continue;
+        const Zone* next = occupant_zone_at(o, net.day_type, change);
+        if (next == at) continue;
+        if (at) index->occupants[at].push_back({o, from, change});
+        from = change;
+        at = next;
+    }
+    if (at) index->occupants[at].push_back({o, from, end});
+}
+
+const std::vector<OccupantStay>& occupants_in(const Network& net, const Zone* zone) {
     SourceIndex& index = source_index(net);
-    if (index.day_type != net.day_type || index.time != net.time) {
+    if (index.day_type != net.day_type || index.time != net.time || index.span != net.span) {
         index.occupants.clear();
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-            if (!o || !o->generate) continue;
-            if (const Zone* at = occupant_zone_at(o, net.day_type, net.time)) index.occupants[at].push_back(o);
+            if (o && o->generate) occupant_stays(net, o, &index);
         }
         index.day_type = net.day_type;
         index.time = net.time;
+        index.span = net.span;
     }
     if (index.occupants.empty()) return no_occupants;
     auto it = index.occupants.find(zone);
@@ -273,15 +298,19 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
     for (const Css* css : sources_in(*net, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, 1.0, &G, &R};
-        c.sched = control_css_factor(
-            *net, css, css->schedule ? week_schedule_value(css->schedule, net->day_type, net->time) : 1.0);
+        c.sched =
+            control_css_factor(*net, css, css->schedule ? network_schedule_value(*net, css->schedule) : 1.0);
         element_terms(c, css->element, 0);
     }
-    for (const OccupantExposure* o : occupants_in(*net, node.zone)) {
+    // Each stay emits its share of the step with its generations' schedules over it.
+    for (const OccupantStay& stay : occupants_in(*net, node.zone)) {
+        const OccupantExposure* o = stay.occupant;
+        const int32_t span = stay.to - stay.from;
+        const double share = span == net->span ? 1.0 : (double)span / net->span;
         for (const OccupantGeneration* g = o->generation; g; g = g->next) {
             const int k = species_at(g->species);
             if (k < 0) continue;
-            G[k] += o->mult * g->rate * week_schedule_value(g->schedule, net->day_type, net->time);
+            G[k] += o->mult * g->rate * week_schedule_mean(g->schedule, net->day_type, stay.to, span) * share;
         }
     }
 }

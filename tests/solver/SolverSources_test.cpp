@@ -86,6 +86,35 @@ struct OneZone {
     return ::testing::AssertionFailure() << actual << " is not " << expected << " within " << relative;
 }
 
+// One generating occupant, listed for the run while it lives, that follows the occupancy `day`
+// every day type and emits `rate` of a species under `schedule` (none: always).
+struct ListedOccupant {
+    OccupancySchedule day{};
+    OccupantGeneration gen{};
+    OccupantExposure person{};
+    OccupantExposure* px[2] = {nullptr, &person};
+    ListedOccupant(int16_t count, int32_t* times, Zone** zones, Species* species, WeekSchedule* schedule,
+                   float rate, float mult) {
+        day.count = count;
+        day.times = times;
+        day.zones = zones;
+        gen = OccupantGeneration{nullptr, species, schedule, rate, 0};
+        person.number = 1;
+        person.generate = 1;
+        person.mult = mult;
+        person.generation = &gen;
+        for (auto& s : person.occupancy) s = &day;
+        PxLst = px;
+        exposure_count = 1;
+    }
+    ~ListedOccupant() {
+        PxLst = nullptr;
+        exposure_count = 0;
+    }
+    ListedOccupant(const ListedOccupant&) = delete;
+    ListedOccupant& operator=(const ListedOccupant&) = delete;
+};
+
 TEST(SolverSources, EveryModelAgainstItsHandCalculation) {
     struct Case {
         const char* name;
@@ -241,33 +270,68 @@ TEST(SolverSources, BurstReleasesItsMassWhereTheScheduleRises) {
     EXPECT_TRUE(within(z.C(), 2e-3 / z.M, 1e-6));
 }
 
+// A rise at a step's end belongs to the step that begins there: a burst scheduled at 08:00 is not
+// in the step that ends at 08:00.
+TEST(SolverSources, BurstAtAStepsEndIsReleasedByTheNextStep) {
+    int32_t times[4] = {0, 28800, 29000, 86400};
+    float values[4] = {0, 1, 0, 0};
+    SameEveryDay every(4, times, values);
+    OneZone z;
+    BrsData brs{1e-3f, 0};
+    z.model(CSE_BRS, &brs);
+    z.css.schedule = &every.week;
+    z.run(28800, 600);
+    EXPECT_EQ(z.C(), 0.0);
+    network_conditions(&z.net, 1, 28800 + 600, 600);
+    network_contaminant_step(&z.net, 600, 28800 + 600);
+    EXPECT_TRUE(within(z.C(), 1e-3 / z.M, 1e-6));
+}
+
 TEST(SolverSources, OccupantsEmitWhereTheirOccupancyPutsThem) {
     OneZone z;
     Zone other{};
     int32_t times[4] = {0, 28800, 61200, 86400};
     Zone* where[4] = {nullptr, &z.zone, &other, &other};
-    OccupancySchedule day{};
-    day.count = 4;
-    day.times = times;
-    day.zones = where;
-    OccupantGeneration gen{nullptr, &z.gas, nullptr, 1e-7f, 0};
-    OccupantExposure person{};
-    person.number = 1;
-    person.generate = 1;
-    person.mult = 2;
-    person.generation = &gen;
-    for (auto& s : person.occupancy) s = &day;
-    OccupantExposure* px[2] = {nullptr, &person};
-    PxLst = px;
-    exposure_count = 1;
+    ListedOccupant occupant(4, times, where, &z.gas, nullptr, 1e-7f, 2);
     z.css.element = nullptr;
-    EXPECT_EQ(occupant_zone_at(&person, 1, 3600), nullptr);
-    EXPECT_EQ(occupant_zone_at(&person, 1, 28800), &z.zone);
-    EXPECT_EQ(occupant_zone_at(&person, 1, 86400), &other);
+    EXPECT_EQ(occupant_zone_at(&occupant.person, 1, 3600), nullptr);
+    EXPECT_EQ(occupant_zone_at(&occupant.person, 1, 28800), &z.zone);
+    EXPECT_EQ(occupant_zone_at(&occupant.person, 1, 86400), &other);
     z.run(86400, 60);
     EXPECT_TRUE(within(z.C(), 2 * 1e-7 * (61200 - 28800) / z.M, 1e-6));
-    PxLst = nullptr;
-    exposure_count = 0;
+}
+
+// An occupant who moves from one zone to another inside a step emits into each for its time there,
+// with its generation's schedule over that time; at an instant, where it is then.
+TEST(SolverSources, AnOccupantEmitsIntoEachZoneForItsStayInTheStep) {
+    OneZone z;
+    z.css.element = nullptr;
+    Zone other{};
+    SolverNode second = z.net.nodes[0];
+    second.zone = &other;
+    z.net.nodes.insert(z.net.nodes.begin() + 1, second);
+    // In the zone until 08:01:00, in the other after; the generation doubles at 08:02:00.
+    int32_t times[3] = {0, 28860, 86400};
+    Zone* where[3] = {&z.zone, &other, &other};
+    int32_t rate_times[3] = {0, 28920, 86400};
+    float rate_values[3] = {1, 2, 2};
+    SameEveryDay rate(3, rate_times, rate_values);
+    ListedOccupant occupant(3, times, where, &z.gas, &rate.week, 1e-6f, 1);
+    auto emitted = [&](int32_t time, int32_t span, size_t node) {
+        network_conditions(&z.net, 1, time, span);
+        std::vector<double> G(1, 0.0), R(1, 0.0);
+        network_source_terms_peek(z.net, z.net.nodes[node], z.M, span, 0, G, R);
+        return G[0];
+    };
+    const double g = (double)1e-6f;
+    // The step 08:00-08:05: 60 s in the zone at 1, then 60 s in the other at 1 and 180 s at 2.
+    EXPECT_NEAR(emitted(28800 + 300, 300, 0), g * 60 / 300, 1e-15);
+    EXPECT_NEAR(emitted(28800 + 300, 300, 1), g * (60 + 2 * 180) / 300, 1e-15);
+    // The step ending at 08:01:00 is all in the zone; the instant 08:01:00 is in the other.
+    EXPECT_EQ(emitted(28860, 60, 0), g);
+    EXPECT_EQ(emitted(28860, 60, 1), 0.0);
+    EXPECT_EQ(emitted(28860, 0, 0), 0.0);
+    EXPECT_EQ(emitted(28860, 0, 1), g);
 }
 
 TEST(SolverSources, WhatIsLeftOutIsNamedInTheLog) {
@@ -338,20 +402,7 @@ TEST(SolverSources, EachZoneTakesItsOwnSourcesAndOccupants) {
     css_count = 4;
     int32_t times[3] = {0, 43200, 86400};
     Zone* where[3] = {&zones[2], &zones[0], &zones[0]};
-    OccupancySchedule day{};
-    day.count = 3;
-    day.times = times;
-    day.zones = where;
-    OccupantGeneration gen{nullptr, &gas, nullptr, 1e-5f, 0};
-    OccupantExposure person{};
-    person.number = 1;
-    person.generate = 1;
-    person.mult = 1;
-    person.generation = &gen;
-    for (auto& s : person.occupancy) s = &day;
-    OccupantExposure* px[2] = {nullptr, &person};
-    PxLst = px;
-    exposure_count = 1;
+    ListedOccupant occupant(3, times, where, &gas, nullptr, 1e-5f, 1);
     struct Case {
         int32_t time;
         double G[3], R[3];
@@ -369,8 +420,6 @@ TEST(SolverSources, EachZoneTakesItsOwnSourcesAndOccupants) {
             EXPECT_NEAR(G[0], c.G[i], 1e-6 * c.G[i]) << c.time << " zone " << i;
             EXPECT_NEAR(R[0], c.R[i], 1e-6 * c.R[i]) << c.time << " zone " << i;
         }
-    PxLst = nullptr;
-    exposure_count = 0;
     CssLst = nullptr;
     css_count = 0;
     Ctm = nullptr;

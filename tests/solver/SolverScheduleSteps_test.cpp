@@ -1,0 +1,466 @@
+// A step takes every schedule's value in force over it, its mean where the schedule changes inside
+// the step, never the value that begins at its end: a helium release scheduled 18:00-18:10 in a
+// two-storey house (tests/fixtures/schedules/tracer.prj, 5-minute steps; tracer-1min.prj, 1-minute
+// steps) runs over 18:00-18:10 at both steps, and schedules changing at a step's end, inside it
+// and as ramps release by each record (and a scheduled fan carries) what a run at 1/60 of the
+// step gives. The mass a record released is read from the results file: the helium the zones
+// gained plus what left them to the outdoors over the step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "WeekFixture.h"
+#include "model/Paths.h"
+#include "model/Zones.h"
+#include "project/PrjRead.h"
+#include "project/PrjWorld.h"
+#include "results/SimFormat.h"
+#include "schedules/Schedules.h"
+#include "solver/Solver.h"
+
+namespace {
+
+// A day schedule's value over a step: the value it holds there, bit for bit; its mean where it
+// changes inside the step; at an instant (no span), its value there, a change at it included.
+TEST(ScheduleOverStep, TakesTheValueInForceOverTheStep) {
+    int32_t times[5] = {0, 28800, 30000, 64800, 86400};
+    float values[5] = {0.1f, 1, 3, 0.1f, 0.1f};
+    SameEveryDay every(5, times, values);
+    struct Case {
+        const char* what;
+        bool ramps;
+        int32_t time, span;
+        double floor, expected;
+    };
+    const double low = 0.1f;
+    const std::vector<Case> cases = {
+        {"one value over the step", false, 7200, 3600, -HUGE_VAL, low},
+        {"a change at the step's end belongs to the next step", false, 28800, 600, -HUGE_VAL, low},
+        {"a change at the step's start holds over it", false, 29400, 600, -HUGE_VAL, 1},
+        {"a change inside: its values weighed by their time", false, 28900, 300, -HUGE_VAL,
+         (200 * low + 100) / 300},
+        {"two changes inside", false, 30300, 1800, -HUGE_VAL, (300 * low + 1200 + 3 * 300) / 1800},
+        {"an instant takes its value, a change there included", false, 28800, 0, -HUGE_VAL, 1},
+        {"the day's last step ends at 24:00 with the day's values", false, 86400, 3600, -HUGE_VAL, low},
+        // From 1 at 8:00 to 3 at 8:20, then down to 0.1 at 18:00.
+        {"a ramp's mean", true, 28800 + 600, 600, -HUGE_VAL, 1.5},
+        {"a ramp's mean across a point", true, 30300, 600, -HUGE_VAL,
+         (0.5 * (2.5 + 3) + 0.5 * (3 + 3 + (low - 3) * 300 / 34800)) / 2},
+        {"a ramp at an instant", true, 28800 + 600, 0, -HUGE_VAL, 2},
+        {"a floor counts lower values as it", false, 28900, 300, 0.5, (200 * 0.5 + 100) / 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        every.day.flags = c.ramps ? DAY_SHAPE_TRAPEZOIDAL : 0;
+        const double v = week_schedule_mean(&every.week, 3, c.time, c.span, c.floor);
+        if (c.expected == low || c.expected == 1)
+            EXPECT_EQ(v, c.expected);
+        else
+            EXPECT_NEAR(v, c.expected, 1e-9);  // a ramp is taken between its points in single precision
+    }
+    every.day.flags = 0;
+    EXPECT_EQ(week_schedule_mean(nullptr, 3, 3600, 600), 1.0);
+    // A negative value below a floor of 0, as paths take it: only the time above 0 counts.
+    float signs[4] = {-1, 1, -1, -1};
+    int32_t at[4] = {0, 3600, 3900, 86400};
+    SameEveryDay sign(4, at, signs);
+    EXPECT_NEAR(week_schedule_mean(&sign.week, 1, 3900, 600, 0.0), 0.5, 1e-15);
+    sign.day.flags = DAY_SHAPE_TRAPEZOIDAL;
+    // From -1 at 3600 s to 1 at 3900 s: above 0 for the last 150 s, a mean of 0.5 there.
+    EXPECT_NEAR(week_schedule_mean(&sign.week, 1, 3900, 300, 0.0), 0.25, 1e-15);
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// One written record of a run.
+struct Record {
+    int32_t day = 0, time = 0;
+    std::vector<double> flows;  // per path record its two flows, kg/s
+    std::vector<double> D;      // per zone its density, kg/m3
+    std::vector<double> C;      // per zone its mass fractions, nctm each
+};
+
+// The records of every day of a results file (the days' maxima left out).
+std::vector<Record> records_of(const std::string& path, SimHeader* h) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<Record> out;
+    if (bytes.size() < sizeof *h) return out;
+    std::memcpy(h, bytes.data(), sizeof *h);
+    const SimLayout l = sim_layout(*h);
+    auto real = [&](int64_t at) {
+        float v = NAN;
+        if (at >= 0 && at + 4 <= (int64_t)bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+        return (double)v;
+    };
+    for (int32_t day = h->start_day;; day = sim_next_day(day)) {
+        const int64_t first = l.data_start + sim_day_offset_of(*h, l, day);
+        for (int32_t step = 0; step <= sim_day_last_step(*h, day); step++) {
+            const int64_t at = first + step * l.step;
+            Record r;
+            SimTimeRecord t{};
+            if (at + (int64_t)sizeof t > (int64_t)bytes.size()) return out;
+            std::memcpy(&t, bytes.data() + at, sizeof t);
+            r.day = t.day;
+            r.time = t.time;
+            const int64_t paths = at + l.time_size, zones = paths + h->npathrec * l.path_size,
+                          conc = zones + (h->nnodes - 1) * l.zone_size;
+            for (int32_t p = 0; p < h->npathrec; p++)
+                for (int part = 0; part < 2; part++)
+                    r.flows.push_back(real(paths + p * l.path_size + 8 + 4 * part));
+            for (int32_t i = 0; i + 1 < h->nnodes; i++) {
+                r.D.push_back(real(zones + i * l.zone_size + 12));
+                for (int32_t k = 0; k < h->nctm; k++) r.C.push_back(real(conc + i * l.conc_size + 4 + 4 * k));
+            }
+            out.push_back(r);
+        }
+        if (day == h->end_day) break;
+    }
+    return out;
+}
+
+// A run of the tracer house: its records and, per record, the helium it released since the one
+// before (0 for the first and for 0:00 written again after 24:00).
+struct TracerRun {
+    std::vector<Record> records;
+    std::vector<double> released;
+    int32_t dt = 0;
+    // The released mass from `from` (excluded) to `to` (included), s of day 1.
+    double between(int32_t from, int32_t to) const {
+        double m = 0;
+        for (size_t k = 0; k < records.size(); k++)
+            if (records[k].day == 1 && records[k].time > from && records[k].time <= to) m += released[k];
+        return m;
+    }
+    double total() const {
+        double m = 0;
+        for (double r : released) m += r;
+        return m;
+    }
+};
+
+constexpr double RATE = 0.00016667;  // kg/s of the source while its schedule is 1
+constexpr int HE = 1;                // helium's index among the species
+
+struct ScheduledTracer : ProjectWorld {
+    std::string text5, text1;
+    void SetUp() override {
+        ProjectWorld::SetUp();
+        const std::string fixtures = std::string(VORODID_FIXTURES) + "/schedules/";
+        text5 = read_text_file(fixtures + "tracer.prj");
+        text1 = read_text_file(fixtures + "tracer-1min.prj");
+        write_text_file(dir.file("cold.wth"), read_text_file(fixtures + "cold.wth"));
+    }
+    // Runs a project text as `name`.prj; the released masses from its zones' balances.
+    TracerRun run(const std::string& name, const std::string& text) {
+        TracerRun r;
+        const std::string prj = dir.file(name + ".prj");
+        write_text_file(prj, text);
+        FILE* f = std::fopen(dir.file(name + ".log").c_str(), "w");
+        EXPECT_TRUE(f);
+        if (!f) return r;
+        const int code = solver_run(prj.c_str(), f);
+        std::fclose(f);
+        EXPECT_EQ(code, 0) << read_text_file(dir.file(name + ".log"));
+        SimHeader h{};
+        r.records = records_of(dir.file(name + ".sim"), &h);
+        r.dt = h.dt;
+        // The paths' ends and the zones' volumes, from the project read again.
+        project_new_model();
+        EXPECT_EQ(project_read(prj.c_str(), nullptr), 0);
+        std::vector<std::pair<int, int>> ends;
+        for (int32_t i = 1; i <= path_count; i++) {
+            const FlowPath* p = PthLst[i];
+            auto number = [](const Zone* z) { return !z || z == &ambient_zone ? 0 : (int)z->number; };
+            ends.push_back({number(p->from_zone), number(p->to_zone)});
+        }
+        std::vector<double> V;
+        for (int32_t i = 1; i <= zone_count; i++) V.push_back(ZnLst[i]->Vol);
+        const size_t ns = (size_t)h.nctm;
+        r.released.assign(r.records.size(), 0.0);
+        for (size_t k = 1; k < r.records.size(); k++) {
+            const Record &a = r.records[k - 1], &b = r.records[k];
+            if (a.time == SIM_DAY_SECONDS && b.time == 0) continue;
+            double m = 0;
+            for (size_t i = 0; i < V.size(); i++) m += b.D[i] * V[i] * (b.C[i * ns + HE] - a.C[i * ns + HE]);
+            for (size_t p = 0; p < ends.size(); p++)
+                for (int part = 0; part < 2; part++) {
+                    const double F = b.flows[2 * p + (size_t)part];
+                    const int from = F > 0 ? ends[p].first : ends[p].second,
+                              to = F > 0 ? ends[p].second : ends[p].first;
+                    if (to == 0 && from != 0) m += std::fabs(F) * b.C[(size_t)(from - 1) * ns + HE] * h.dt;
+                }
+            r.released[k] = m;
+        }
+        return r;
+    }
+};
+
+TEST_F(ScheduledTracer, TheReleaseRunsOverItsScheduleAtFiveAndOneMinuteSteps) {
+    // As the fixtures are (the density varying during the step), and with the density of the step's start.
+    for (const char* tsdens : {"     1   0.75    20", "     0   0.75    20"}) {
+        SCOPED_TRACE(tsdens);
+        const std::string density = "     1   0.75    20";
+        const TracerRun five = run("tracer", replaced(text5, density, tsdens)),
+                        one = run("tracer-1min", replaced(text1, density, tsdens));
+        ASSERT_EQ(five.dt, 300);
+        ASSERT_EQ(one.dt, 60);
+        ASSERT_GT(five.records.size(), 200u);
+        ASSERT_GT(one.records.size(), 1000u);
+        const int32_t on = 18 * 3600, off = on + 600;
+        // Nothing before 18:00: the 18:00 record holds no helium.
+        for (const TracerRun* r : {&five, &one}) {
+            EXPECT_NEAR(r->total(), RATE * 600, 1e-6);
+            EXPECT_NEAR(r->between(0, on), 0, 1e-7);
+            EXPECT_NEAR(r->between(on, off), RATE * 600, 1e-6);
+            for (const Record& rec : r->records)
+                if (rec.day == 1 && rec.time == on)
+                    for (size_t i = 0; i < rec.D.size(); i++)
+                        EXPECT_EQ(rec.C[2 * i + HE], 0) << "zone " << i + 1;
+        }
+        // Each 5-minute record released what the 1-minute run released over it.
+        for (size_t k = 1; k < five.records.size(); k++) {
+            const Record& rec = five.records[k];
+            if (rec.day != 1 || rec.time == 0) continue;
+            SCOPED_TRACE("record at " + std::to_string(rec.time) + " s");
+            const double expected = rec.time > on && rec.time <= off ? RATE * 300 : 0.0;
+            EXPECT_NEAR(five.released[k], expected, 1e-6);
+            EXPECT_NEAR(five.released[k], one.between(rec.time - 300, rec.time), 1e-6);
+        }
+        // The concentrations differ only by the step: within a fifth of the peak before 19:00 (a step
+        // early at each step, they differ by more than half of it).
+        double peak = 0, apart = 0;
+        for (const Record& rec : one.records)
+            for (size_t i = 0; i < rec.D.size(); i++) peak = std::max(peak, rec.C[2 * i + HE]);
+        for (const Record& a : five.records)
+            for (const Record& b : one.records)
+                if (a.day == 1 && b.day == 1 && a.time == b.time && a.time <= 19 * 3600)
+                    for (size_t i = 0; i < a.D.size(); i++)
+                        apart = std::max(apart, std::fabs(a.C[2 * i + HE] - b.C[2 * i + HE]));
+        ASSERT_GT(peak, 0);
+        EXPECT_LT(apart / peak, 0.2);
+    }
+}
+
+// The day schedule `burst` as a table of points; trapezoidal when `ramps`.
+std::string burst_schedule(const std::vector<std::pair<std::string, double>>& points, bool ramps) {
+    std::string s = "  1    " + std::to_string(points.size()) + "    " + (ramps ? "1" : "0") +
+                    "    1    0 burst\nHe release\n";
+    for (const auto& p : points) {
+        char b[64];
+        std::snprintf(b, sizeof b, " %s %g\n", p.first.c_str(), p.second);
+        s += b;
+    }
+    return s;
+}
+
+// How the bath fan runs: on all the time, under the `burst` schedule, or set by a control node
+// that passes on that schedule's value.
+enum FanBy { FAN_ON, FAN_SCHEDULE, FAN_CONTROL };
+
+// The fixture's 5-minute run from 17:00 to 20:00 of day 1 with another `burst` schedule, at the
+// step `step` (hh:mm:ss).
+std::string tracer_with(const std::string& text, const std::string& burst, const std::string& step,
+                        FanBy fan) {
+    std::string t =
+        replaced(text,
+                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                 " 18:10:00 0\n 24:00:00 0\n",
+                 burst);
+    t = replaced(t, "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00  00:05:00 00:05:00",
+                 "Jan01 00:00:00  Jan01 17:00:00  Jan01 20:00:00  " + step + " " + step);
+    if (fan == FAN_SCHEDULE)
+        t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
+                     "   5    0   3  -1   1   0   0   0   1   0   2");
+    if (fan == FAN_CONTROL) {
+        t = replaced(t, "0 ! control nodes:\n-999\n",
+                     "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 fanctl\n"
+                     "Scheduled value\n 1\n-999\n");
+        t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
+                     "   5    0   3  -1   1   0   0   0   0   1   2");
+    }
+    return t;
+}
+
+// Schedules changing at a step's end, inside a step and as ramps: each 5-minute record releases
+// what the schedule gives over its step (its integral times the source's rate), as a run at 1/60
+// of the step does over the same five minutes; a fan under the schedule, or set by a control node
+// that passes the schedule on, carries over each step the mean of what it carries in the fine run. Taking
+// each schedule's value at the step's end, the records would release a step's worth early or late, or the
+// ramps' end values.
+TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, double>> points;
+        bool ramps;
+        FanBy fan;
+    };
+    const std::vector<Case> cases = {
+        {"on at a step's end, off at another's",
+         {{"00:00:00", 0}, {"18:00:00", 1}, {"18:10:00", 0}, {"24:00:00", 0}},
+         false,
+         FAN_SCHEDULE},
+        {"on and off inside steps",
+         {{"00:00:00", 0}, {"18:02:30", 1}, {"18:07:30", 0}, {"24:00:00", 0}},
+         false,
+         FAN_CONTROL},
+        {"two values changing inside a step and at its end",
+         {{"00:00:00", 0},
+          {"18:01:00", 0.5},
+          {"18:03:20", 2},
+          {"18:05:00", 0.25},
+          {"18:20:00", 0},
+          {"24:00:00", 0}},
+         false,
+         FAN_ON},
+        {"a ramp up and down between steps' ends",
+         {{"00:00:00", 0}, {"18:00:00", 0}, {"18:10:00", 1}, {"18:20:00", 0}, {"24:00:00", 0}},
+         true,
+         FAN_SCHEDULE},
+        {"a ramp from inside a step to inside another",
+         {{"00:00:00", 0}, {"18:02:30", 0}, {"18:07:30", 1}, {"18:12:30", 0}, {"24:00:00", 0}},
+         true,
+         FAN_CONTROL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string burst = burst_schedule(c.points, c.ramps);
+        const TracerRun coarse = run("coarse", tracer_with(text5, burst, "00:05:00", c.fan));
+        const TracerRun fine = run("fine", tracer_with(text5, burst, "00:00:05", c.fan));
+        ASSERT_EQ(coarse.records.size(), 37u);
+        ASSERT_EQ(fine.records.size(), 2161u);
+        // The schedule's integral over (a, b], from its points.
+        auto integral = [&](double a, double b) {
+            double sum = 0;
+            const size_t n = c.points.size();
+            std::vector<double> t(n), v(n);
+            for (size_t i = 0; i < n; i++) {
+                int hh = 0, mm = 0, ss = 0;
+                std::sscanf(c.points[i].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+                t[i] = hh * 3600 + mm * 60 + ss;
+                v[i] = c.points[i].second;
+            }
+            for (size_t i = 0; i + 1 < n; i++) {
+                const double p = std::max(a, t[i]), q = std::min(b, t[i + 1]);
+                if (q <= p) continue;
+                if (!c.ramps) {
+                    sum += v[i] * (q - p);
+                    continue;
+                }
+                auto at = [&](double x) { return v[i] + (v[i + 1] - v[i]) * (x - t[i]) / (t[i + 1] - t[i]); };
+                sum += 0.5 * (at(p) + at(q)) * (q - p);
+            }
+            return sum;
+        };
+        for (size_t k = 1; k < coarse.records.size(); k++) {
+            const int32_t t = coarse.records[k].time;
+            SCOPED_TRACE("record at " + std::to_string(t) + " s");
+            EXPECT_NEAR(coarse.released[k], RATE * integral(t - 300, t), 1e-6);
+            EXPECT_NEAR(coarse.released[k], fine.between(t - 300, t), 1e-6);
+            if (c.fan == FAN_ON) continue;
+            // The fan (path 5) carries the step's mean flow.
+            double carried = 0;
+            for (const Record& r : fine.records)
+                if (r.time > t - 300 && r.time <= t) carried += r.flows[2 * 4] * 5;
+            EXPECT_NEAR(coarse.records[k].flows[2 * 4] * 300, carried, 1e-3 * std::fabs(carried));
+            if (integral(t - 300, t) == 0) EXPECT_EQ(coarse.records[k].flows[2 * 4], 0);
+        }
+    }
+}
+
+// A steady run's instant takes each schedule's value there, a change at that instant included:
+// at 18:00 the source releases, at 18:10 it does not.
+TEST_F(ScheduledTracer, ASteadyInstantTakesTheValueThere) {
+    std::string text = replaced(text5, " 2 2 2 2 1 2 2 2 2 2 2 2", " 1 1 1 1 1 1 1 1 1 1 1 1");
+    text = replaced(text, "     1      1     30   1e-05", "     0      1     30   1e-05");
+    text = replaced(text, "    2             30  1.00e-04", "    1             30  1.00e-04");
+    for (const char* when : {"18:00:00", "18:10:00", "17:59:59"}) {
+        SCOPED_TRACE(when);
+        const std::string t = replaced(text, "  Jan01 00:00:00  Jan01 00:00:00",
+                                       std::string("  Jan01 ") + when + "  Jan01 00:00:00");
+        write_text_file(dir.file("steady.prj"), t);
+        FILE* f = std::fopen(dir.file("steady.log").c_str(), "w");
+        ASSERT_EQ(solver_run(dir.file("steady.prj").c_str(), f), 0);
+        std::fclose(f);
+        SimHeader h{};
+        const std::vector<Record> records = records_of(dir.file("steady.sim"), &h);
+        ASSERT_EQ(records.size(), 1u);
+        // The living room holds the source.
+        const double living = records[0].C[2 * 4 + HE];
+        if (std::string(when) == "18:00:00")
+            EXPECT_GT(living, 1e-5);
+        else
+            EXPECT_EQ(living, 0);
+    }
+}
+
+// A day's last step ends at 24:00 under that day's type and schedule: a release from 23:55 on day 1
+// (whose type takes `burst`; day 2's takes `off`) is in day 1's 24:00 record, and nothing before.
+TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
+    const std::string burst = burst_schedule({{"00:00:00", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
+    const TracerRun r =
+        run("late", replaced(text5,
+                             "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n"
+                             " 18:00:00 1\n 18:10:00 0\n 24:00:00 0\n",
+                             burst));
+    ASSERT_EQ(r.records.size(), 2u * 289u);
+    EXPECT_NEAR(r.total(), RATE * 300, 1e-6);
+    EXPECT_NEAR(r.between(0, SIM_DAY_SECONDS - 300), 0, 1e-7);
+    EXPECT_NEAR(r.released[288], RATE * 300, 1e-6);
+    EXPECT_EQ(r.records[288].time, SIM_DAY_SECONDS);
+}
+
+// A schedule that changes at midnight, on days of different types: a run split at midnight writes
+// the second day as the whole run does, byte for byte.
+TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
+    const std::string burst =
+        burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
+    std::string text =
+        replaced(text5,
+                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                 " 18:10:00 0\n 24:00:00 0\n",
+                 burst);
+    text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
+    const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
+    auto day2 = [&](const std::string& t) {
+        write_text_file(dir.file("split.prj"), t);
+        FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
+        EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
+        std::fclose(f);
+        SimHeader h{};
+        std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
+        for (const Record& r : all)
+            if (r.day == 2) second.push_back(r);
+        return second;
+    };
+    const std::vector<Record> whole = day2(text);
+    day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
+    const std::vector<Record> split =
+        day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
+                      "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
+    ASSERT_EQ(whole.size(), 289u);
+    ASSERT_EQ(split.size(), whole.size());
+    for (size_t k = 0; k < whole.size(); k++) {
+        EXPECT_EQ(split[k].flows, whole[k].flows) << k;
+        EXPECT_EQ(split[k].D, whole[k].D) << k;
+        EXPECT_EQ(split[k].C, whole[k].C) << k;
+    }
+    // Day 2 begins with the helium of day 1's last step.
+    double day2_helium = 0;
+    for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
+    EXPECT_GT(day2_helium, 0);
+}
+
+}  // namespace
