@@ -148,20 +148,12 @@ void write_run_control(FILE* f) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-static void run_control_invalid(const char* what, const char* value) {
-    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", what, " number, run control: ", value, "");
-}
-
-// Stores the value when it lies in lo..hi (hi below lo: no upper limit); else ERROR and the
-// setting keeps its value.
+// Stores the value when it lies in lo..hi (hi below lo: no upper limit); else ERROR "Invalid
+// <what> number, run control: <value>" with its line, and the setting keeps its value.
 static void index_store(int16_t* to, int16_t value, int lo, int hi, const char* what) {
-    if (value >= lo && (hi < lo || value <= hi)) {
-        *to = value;
-        return;
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", (int)value);
-    run_control_invalid(what, text);
+    char field[64];
+    std::snprintf(field, sizeof field, "%s number", what);
+    section_code_store(to, value, lo, hi < lo ? INT16_MAX : hi, field, "run control", 0);
 }
 
 // Reads a unit index of the category (mode 0); 0 as category: only the lower limit is known.

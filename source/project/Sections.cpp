@@ -1,6 +1,6 @@
 // Shared grammar of the project and library file sections.
-#include "core/Printf.h"
 #include "project/Sections.h"
+#include "core/Printf.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,6 +31,46 @@ void section_invalid_report(const char* message, int32_t number) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", (long)number);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, "");
+}
+
+void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value) {
+    char who[64] = "";
+    if (number != 0) std::snprintf(who, sizeof who, " %ld", (long)number);
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)value);
+    char line[32] = "";
+    const int64_t at = reader_token_line();
+    if (at > 0) std::snprintf(line, sizeof line, " in line %lld of ", (long long)at);
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", field, ", ", record, who, ": ", text, line,
+                 at > 0 ? reader_file_path() : "", "");
+}
+
+bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
+                        int32_t number) {
+    if (value >= lo && value <= hi) return true;
+    section_code_refuse(field, record, number, value);
+    return false;
+}
+
+bool section_code_listed(int32_t value, std::initializer_list<int32_t> codes, const char* field,
+                         const char* record, int32_t number) {
+    for (int32_t code : codes)
+        if (value == code) return true;
+    section_code_refuse(field, record, number, value);
+    return false;
+}
+
+bool section_flags_valid(int32_t value, uint32_t mask, const char* field, const char* record,
+                         int32_t number) {
+    if (value >= 0 && ((uint32_t)value & ~mask) == 0) return true;
+    section_code_refuse(field, record, number, value);
+    return false;
+}
+
+int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, const char* record,
+                          int32_t number) {
+    const int32_t value = read_int(mode);
+    return section_code_valid(value, lo, hi, field, record, number) ? value : lo;
 }
 
 void section_range_warn(const char* message, const char* name) {
