@@ -199,7 +199,7 @@ namespace {
 // A unit index that serves two categories must be an index of both.
 void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
     if (section_unit_valid(category1, *unit) && section_unit_valid(category2, *unit)) return;
-    section_invalid_report("Invalid unit index, filter element ", i);
+    section_value_refuse("Invalid unit index, filter element ", i, *unit);
     *unit = 0;
 }
 
@@ -309,10 +309,10 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         e->length_unit = read_short(0);
         e->density_unit = read_short(0);
         section_name_read(e->name);
-        description_read(e->description, ELMT_DESC_SIZE);
         // One index serves the area and the depth, another the density and the mass.
         unit_pair_check(&e->length_unit, UNITS_AREA, UNITS_LENGTH, i);
         unit_pair_check(&e->density_unit, UNITS_DENSITY, UNITS_MASS, i);
+        description_read(e->description, ELMT_DESC_SIZE);
         switch (e->model) {
             case FILTER_CONSTANT_EFFICIENCY:
                 filter_cef_read(e, species, pool, i);

@@ -1,9 +1,10 @@
 // Shared grammar of the project and library file sections.
-#include "project/Sections.h"
 #include "core/Printf.h"
+#include "project/Sections.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Error.h"
 #include "core/Parse.h"
@@ -33,16 +34,49 @@ void section_invalid_report(const char* message, int32_t number) {
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, "");
 }
 
+namespace {
+
+// " in line L of <file>" for a line of the open file, or "" for none.
+struct LinePlace {
+    char text[48] = "";
+    const char* file = "";
+    explicit LinePlace(int64_t at) {
+        if (at <= 0 || !reader_is_open()) return;
+        std::snprintf(text, sizeof text, " in line %lld of ", (long long)at);
+        file = reader_file_path();
+    }
+};
+
+}  // namespace
+
+int64_t section_token_line() { return reader_token_line(); }
+
+const char* section_token_place() {
+    static std::string place;
+    const LinePlace at(reader_token_line());
+    place = std::string(at.text) + at.file;
+    return place.c_str();
+}
+
 void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value) {
-    char who[64] = "";
+    char who[16] = "";
     if (number != 0) std::snprintf(who, sizeof who, " %ld", (long)number);
     char text[16];
     std::snprintf(text, sizeof text, "%ld", (long)value);
-    char line[32] = "";
-    const int64_t at = reader_token_line();
-    if (at > 0) std::snprintf(line, sizeof line, " in line %lld of ", (long long)at);
-    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", field, ", ", record, who, ": ", text, line,
-                 at > 0 ? reader_file_path() : "", "");
+    const LinePlace place(reader_token_line());
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", field, ", ", record, who, ": ", text, place.text,
+                 place.file, "");
+}
+
+void section_value_refuse_at(int64_t line, const char* message, int32_t referrer, int32_t value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld: %ld", (long)referrer, (long)value);
+    const LinePlace place(line);
+    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
+}
+
+void section_value_refuse(const char* message, int32_t referrer, int32_t value) {
+    section_value_refuse_at(reader_token_line(), message, referrer, value);
 }
 
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,

@@ -73,6 +73,17 @@ void section_range_warn(const char* message, const char* name);
 // " in line ..." when no file is open (the open file's path and the line of its token read
 // last).
 void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value);
+// The same refusal in the form of the section readers' other messages: ERROR message +
+// referrer + ": " + value + " in line <L> of <file>" ("Invalid unit index, species 3: 99 in
+// line 52 of house.prj").
+void section_value_refuse(const char* message, int32_t referrer, int32_t value);
+// As section_value_refuse for a value whose line was taken (section_token_line) when it was
+// read, before the reader went on.
+void section_value_refuse_at(int64_t line, const char* message, int32_t referrer, int32_t value);
+// The line of the open file that holds the token read last (0 when no file is open), and
+// " in line <L> of <file>" for it ("" when no file is open), for a message of its own.
+int64_t section_token_line();
+const char* section_token_place();
 // True when lo <= value <= hi; else refused and false.
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
                         int32_t number);
