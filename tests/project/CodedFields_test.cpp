@@ -136,6 +136,8 @@ std::vector<Row> rows() {
         {"! # npts shap", 1, 2, "Invalid shap, day-schedule 1: {}", {"4", "-1", "99"}, "3"},
         {"! # utyp ucnv name", 1, 1, "Invalid unit category, week-schedule 1: {}", {"25", "-1"}, ""},
         {"! # utyp ucnv name", 3, 0, "Bad day-schedule: {}, week-schedule 1", {"3", "-1"}, "2"},
+        {"! filter elements:", 1, 1, "Undefined Element Type: {}", {"spg", "filter"}, ""},
+        {"! source/sink elements:", 1, 2, "Undefined Element Type: {}", {"ccg", "99"}, ""},
         {"! occupancy schedules:", 1, 2, "Invalid unit index, Occ 1: {}", {units_past(UNITS_LENGTH), "99"},
          units_last(UNITS_LENGTH)},
     };
