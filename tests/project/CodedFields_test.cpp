@@ -107,7 +107,11 @@ std::vector<Row> rows() {
         {RC_1D, 1, 1, "Invalid sim_1dz, run control: {}", {"2", "-1"}, "1"},
         {RC_1D, 1, 2, "Invalid sim_1dd, run control: {}", {"2", "5"}, "1"},
         {RC_1D, 1, 4, "Invalid sim_vjt, run control: {}", {"2", "-9"}, "1"},
-        {RC_1D, 1, 5, "Invalid udx unit number, run control: {}", {units_past(UNITS_LENGTH), "-1"},
+        {RC_1D,
+         1,
+         5,
+         "Invalid udx unit number, run control: {}",
+         {units_past(UNITS_LENGTH), "-1"},
          units_last(UNITS_LENGTH)},
         {"!tsdens", 1, 0, "Invalid tsdens, run control: {}", {"2", "5"}, "1"},
         {"!restart", 1, 0, "Invalid restart, run control: {}", {"2", "-1"}, "1"},
@@ -138,7 +142,11 @@ std::vector<Row> rows() {
         {"! # utyp ucnv name", 3, 0, "Bad day-schedule: {}, week-schedule 1", {"3", "-1"}, "2"},
         {"! filter elements:", 1, 1, "Undefined Element Type: {}", {"spg", "filter"}, ""},
         {"! source/sink elements:", 1, 2, "Undefined Element Type: {}", {"ccg", "99"}, ""},
-        {"! occupancy schedules:", 1, 2, "Invalid unit index, Occ 1: {}", {units_past(UNITS_LENGTH), "99"},
+        {"! occupancy schedules:",
+         1,
+         2,
+         "Invalid unit index, Occ 1: {}",
+         {units_past(UNITS_LENGTH), "99"},
          units_last(UNITS_LENGTH)},
     };
 }
@@ -249,11 +257,14 @@ TEST_F(CodedFields, TheSolverProgramRefusesTheProjectBeforeItRuns) {
         const char* to;
         const char* said;
     } cases[] = {
-        {"     1      1     30   1e-05", "     5      1     30   1e-05", "Invalid sim_af, run control: 5 in line 22"},
+        {"     1      1     30   1e-05", "     5      1     30   1e-05",
+         "Invalid sim_af, run control: 5 in line 22"},
         {"    0             30  1.00e-04", "    4             30  1.00e-04",
          "Invalid sim_mf, run control: 4 in line 26"},
-        {"   0.75   0 50.00   0\n", "   0.75  99 50.00   0\n", "Invalid uac unit number, run control: 99 in line 22"},
-        {"   0.75   0 50.00   0\n", "   0.75   0 50.00  99\n", "Invalid uPb unit number, run control: 99 in line 22"},
+        {"   0.75   0 50.00   0\n", "   0.75  99 50.00   0\n",
+         "Invalid uac unit number, run control: 99 in line 22"},
+        {"   0.75   0 50.00   0\n", "   0.75   0 50.00  99\n",
+         "Invalid uPb unit number, run control: 99 in line 22"},
         {"1 ! contaminants:\n   1\n1 ! species:", "0 ! contaminants:\n1 ! species:",
          "Invalid s (not on the contaminants line), species CO2: 1 in line 51"},
     };
