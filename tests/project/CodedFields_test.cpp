@@ -208,8 +208,13 @@ TEST_F(CodedFields, ValuesOutsideTheCodesAreRefusedWithTheirLineByTheEditorAndTh
             const std::string said =
                 filled(row.message, value) + " in line " + std::to_string(line) + " of " + path;
 
-            const std::vector<std::string> boxes = open_boxes(path);
-            EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
+            // The line is counted alike from the file read whole and from the file streamed.
+            for (int stream : {0, 1}) {
+                reader_stream_only = stream;
+                const std::vector<std::string> boxes = open_boxes(path);
+                reader_stream_only = 0;
+                EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
+            }
 
             FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
             const int code = solver_run(path.c_str(), f);
@@ -219,6 +224,24 @@ TEST_F(CodedFields, ValuesOutsideTheCodesAreRefusedWithTheirLineByTheEditorAndTh
             EXPECT_NE(run_log.find(said), std::string::npos) << run_log;
             EXPECT_NE(run_log.find("error: cannot read the project file " + path), std::string::npos);
         }
+    }
+}
+
+// A file of CR LF lines names the same line as one of LF lines.
+TEST_F(CodedFields, TheLineOfAFileWithCarriageReturnsIsCountedAsItsLines) {
+    std::vector<std::string> lines = every;
+    const int at = line_index(lines, "!sim_af", 1);
+    ASSERT_GT(at, 0);
+    lines[at].replace(token_span(lines[at], 0).first, 1, "7");
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    write_text_file(dir.file("crlf.prj"), text);
+    for (int stream : {0, 1}) {
+        reader_stream_only = stream;
+        const std::vector<std::string> boxes = open_boxes(dir.file("crlf.prj"));
+        reader_stream_only = 0;
+        const std::string said = "Invalid sim_af, run control: 7 in line " + std::to_string(at + 1) + " of ";
+        EXPECT_TRUE(any_holds(boxes, said + dir.file("crlf.prj"))) << (boxes.empty() ? "no box" : boxes[0]);
     }
 }
 
