@@ -99,24 +99,39 @@ static void nul_character_found(int64_t at) {
     if (nul_at < 0) nul_at = at;
 }
 
-static void nul_character_reached() {
-    if (nul_at < 0 || nul_reported) return;
-    nul_reported = true;
+// Line (from 1) of the character at offset `at` (CRs not counted) of the file, counted again
+// from the file.
+static int64_t file_line_at(const std::string& path, int64_t at) {
     int64_t line = 1;
-    if (FILE* f = std::fopen(reader_path.c_str(), "rb")) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
         int64_t chars = 0;
-        for (int c; chars < nul_at && (c = std::fgetc(f)) != EOF;) {
+        for (int c; chars < at && (c = std::fgetc(f)) != EOF;) {
             if (c == '\r') continue;
             chars++;
             line += c == '\n';
         }
         std::fclose(f);
     }
+    return line;
+}
+
+static void nul_character_reached() {
+    if (nul_at < 0 || nul_reported) return;
+    nul_reported = true;
+    const int64_t line = file_line_at(reader_path, nul_at);
     nul_line = line;
     nul_character_report(line, reader_path.c_str());
 }
 
 int64_t reader_nul_line() { return nul_line; }
+
+const char* reader_file_path() { return reader_active ? reader_path.c_str() : ""; }
+
+int64_t reader_token_line() {
+    if (!reader_active) return 0;
+    // The character before the next one ends the token read last (or is its last character).
+    return file_line_at(reader_path, reader_pos > 0 ? reader_pos - 1 : 0);
+}
 
 // The reader has come to the end of the window's data: a NUL character there is reached.
 static inline void data_end_reached() {

@@ -92,6 +92,11 @@ void nul_character_report(int64_t line, const char* path);
 // Line of the NUL character the last file opened ends at, once the reader has reached and
 // reported it; else 0.
 int64_t reader_nul_line();
+// The path of the open file as it was opened; "" when no file is open.
+const char* reader_file_path();
+// Line (from 1) of the open file that holds the token read last (its line, also when the line
+// end after it has been taken with it); 0 when no file is open.
+int64_t reader_token_line();
 // Line (from 1) of the first NUL character of the text, or 0 when it holds none.
 int64_t text_nul_line(const char* text, size_t size);
 // The rule for a reader that does not read its file through the token reader: a file holding a

@@ -199,7 +199,7 @@ namespace {
 // A unit index that serves two categories must be an index of both.
 void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
     if (section_unit_valid(category1, *unit) && section_unit_valid(category2, *unit)) return;
-    section_invalid_report("Invalid unit index, filter element ", i);
+    section_value_refuse("Invalid unit index, filter element ", i, *unit);
     *unit = 0;
 }
 
@@ -302,17 +302,17 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
             section_record_new(pool, filter_element_numbers, i, "flte", "Filter element number mis-match: ");
         char keyword[ELMT_NAME_SIZE];
         read_token(keyword, 0, ELMT_NAME_SIZE);
-        e->model = (int16_t)keyword_index(keyword, filter_element_keywords);
+        e->model = (int16_t)section_keyword_index(keyword, filter_element_keywords);
         e->area = read_float(0);
         e->depth = read_float(0);
         e->density = read_float(0);
         e->length_unit = read_short(0);
         e->density_unit = read_short(0);
         section_name_read(e->name);
-        description_read(e->description, ELMT_DESC_SIZE);
         // One index serves the area and the depth, another the density and the mass.
         unit_pair_check(&e->length_unit, UNITS_AREA, UNITS_LENGTH, i);
         unit_pair_check(&e->density_unit, UNITS_DENSITY, UNITS_MASS, i);
+        description_read(e->description, ELMT_DESC_SIZE);
         switch (e->model) {
             case FILTER_CONSTANT_EFFICIENCY:
                 filter_cef_read(e, species, pool, i);
@@ -700,7 +700,7 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         char keyword[ELMT_NAME_SIZE];
         read_token(species_name_read, 0, ELMT_NAME_SIZE);
         read_token(keyword, 0, ELMT_NAME_SIZE);
-        e->kind = (int16_t)keyword_index(keyword, cse_keywords);
+        e->kind = (int16_t)section_keyword_index(keyword, cse_keywords);
         if (e->kind != CSE_SUP) e->species = elmt_find(species, species_name_read);
         section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);

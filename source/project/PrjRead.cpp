@@ -38,6 +38,7 @@
 #include "model/Prjpack.h"
 #include "project/RunControlFile.h"
 #include "project/SchedSections.h"
+#include "project/Sections.h"
 #include "project/SharedWriters.h"
 #include "project/Z10TOZ20.h"
 #include "project/Z20toZ21.h"
@@ -318,7 +319,7 @@ int project_file_read(const char* path) {
         ERR_REPORT(SEV_WARNING, text);
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    log_echo = read_short(0);
+    section_code_store(&log_echo, read_short(0), 0, 1, "echo flag", "header", 0);
     if (description_read(project_description, PROJECT_DESCRIPTION_SIZE) != 0) project_description[0] = '\0';
     if (!errors_counted()) sections_read();
     reader_close();

@@ -148,20 +148,20 @@ void write_run_control(FILE* f) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-static void run_control_invalid(const char* what, const char* value) {
-    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", what, " number, run control: ", value, "");
+// Stores the value when it lies in lo..hi (hi below lo: no upper limit); else ERROR "Invalid
+// <what> number, run control: <value>" with its line, and the setting keeps its value.
+static void index_store(int16_t* to, int16_t value, int lo, int hi, const char* what) {
+    char field[64];
+    std::snprintf(field, sizeof field, "%s number", what);
+    section_code_store(to, value, lo, hi < lo ? INT16_MAX : hi, field, "run control", 0);
 }
 
-// Stores the value when it lies in lo..hi (hi below lo: no upper limit); else ERROR and the
-// setting keeps its value.
-static void index_store(int16_t* to, int16_t value, int lo, int hi, const char* what) {
-    if (value >= lo && (hi < lo || value <= hi)) {
-        *to = value;
-        return;
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", (int)value);
-    run_control_invalid(what, text);
+// Reads a switch or method of the run control (read_short in the mode given) and stores it
+// when it is one of the codes lo..hi; else ERROR "Invalid <field>, run control: <value>" with
+// its line, and the setting keeps its value.
+template <class T>
+static void code_read(T* to, int mode, int lo, int hi, const char* field) {
+    section_code_store(to, read_short(mode), lo, hi, field, "run control", 0);
 }
 
 // Reads a unit index of the category (mode 0); 0 as category: only the lower limit is known.
@@ -215,9 +215,12 @@ static void path_line_read(char* to, size_t size) {
     text_set(to, size, line);
 }
 
-static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* what) {
-    s->slae = read_short(1);
-    s->rs = read_short(0);
+static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* what, const char* name) {
+    char field[32];
+    std::snprintf(field, sizeof field, "%s slae", name);
+    code_read(&s->slae, 1, 0, 3, field);  // skyline, BCG, SOR, LU
+    std::snprintf(field, sizeof field, "%s rs", name);
+    code_read(&s->rs, 0, 0, 1, field);
     s->maxi = read_short(0);
     s->relcnvg = read_float(0);
     s->abscnvg = read_float(0);
@@ -245,13 +248,13 @@ static void rvals_read() {
                 if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors) break;
             }
         }
-        rc.valZ = read_short(1);
+        code_read(&rc.valZ, 1, 0, 1, "valZ");
     } else {
-        rc.valZ = count;
+        if (!count_bad) section_code_store(&rc.valZ, count, 0, 1, "valZ", "run control", 0);
         rvals_defaults();
     }
-    rc.valD = read_short(0);
-    rc.valC = read_short(0);
+    code_read(&rc.valD, 0, 0, 1, "valD");
+    code_read(&rc.valC, 0, 0, 1, "valC");
 }
 
 void read_run_control() {
@@ -306,8 +309,8 @@ void read_run_control() {
     wpc_settings.time_shift = read_time(0);
     wpc_settings.day_start = read_date_mmdd(0);
     wpc_settings.day_end = read_date_mmdd(0);
-    wpc_use_pressures = read_short(0);
-    wpc_use_contaminants = read_short(0);
+    code_read(&wpc_use_pressures, 0, 0, 1, "wp");
+    code_read(&wpc_use_contaminants, 0, 0, 1, "mf");
     wpc_in_use = (wpc_use_pressures || wpc_use_contaminants) ? 1 : 0;
 
     site_latitude_set(read_float(1));
@@ -318,38 +321,39 @@ void read_run_control() {
     unit_read(&site_location.unit_Tgrnd, UNITS_TEMPERATURE, "ground temperature unit");
     unit_read(&site_location.unit_altd, UNITS_LENGTH, "altitude unit");
 
-    rc.sim_af = read_short(1);
-    rc.afcalc = read_short(0);
+    code_read(&rc.sim_af, 1, 0, 4, "sim_af");
+    code_read(&rc.afcalc, 0, 0, 1, "afcalc");
     rc.afmaxi = read_short(0);
     rc.afrcnvg = read_float(0);
     rc.afacnvg = read_float(0);
     rc.afrelax = read_float(0);
-    unit_read(&rc.uac, 0, "uac unit");
+    // The sheet shows afacnvg as a time constant and Pbldg as a pressure.
+    unit_read(&rc.uac, UNITS_TIME_CONSTANT, "uac unit");
     rc.Pbldg = read_float(0);
-    unit_read(&rc.uPb, 0, "uPb unit");
-    rc.afslae = read_short(1);
-    rc.afrseq = read_short(0);
+    unit_read(&rc.uPb, UNITS_PRESSURE, "uPb unit");
+    code_read(&rc.afslae, 1, 0, 1, "afslae");
+    code_read(&rc.afrseq, 0, 0, 1, "afrseq");
     rc.aflmaxi = read_short(0);
     rc.aflcnvg = read_float(0);
-    rc.aflinit = read_short(0);
-    rc.Tadj = read_short(0);
+    code_read(&rc.aflinit, 0, 0, 1, "aflinit");
+    code_read(&rc.Tadj, 0, 0, 1, "Tadj");
 
-    rc.sim_mf = read_short(1);
+    code_read(&rc.sim_mf, 1, 0, 3, "sim_mf");
     rc.cyclic_maxi = read_short(0);
     rc.cyclic_relcnvg = read_float(0);
     rc.cyclic_abscnvg = read_float(0);
     rc.cyclic_relax = read_float(0);
     unit_read(&rc.cyclic_ucc, 0, "cyclic ucc unit");
-    solver_line_read(&rc.nontrace, &rc.nontrace_ucc, "non-trace ucc unit");
-    solver_line_read(&rc.trace, &rc.trace_ucc, "trace ucc unit");
+    solver_line_read(&rc.nontrace, &rc.nontrace_ucc, "non-trace ucc unit", "non-trace");
+    solver_line_read(&rc.trace, &rc.trace_ucc, "trace ucc unit", "trace");
 
-    rc.sim_sts = read_short(1);
-    rc.sim_1dz = read_short(0);
-    rc.sim_1dd = read_short(0);
+    code_read(&rc.sim_sts, 1, 0, 1, "sim_sts");
+    code_read(&rc.sim_1dz, 0, 0, 1, "sim_1dz");
+    code_read(&rc.sim_1dd, 0, 0, 1, "sim_1dd");
     rc.celldx = read_float(0);
-    rc.sim_vjt = read_short(0);
+    code_read(&rc.sim_vjt, 0, 0, 1, "sim_vjt");
     unit_read(&rc.udx, UNITS_LENGTH, "udx unit");
-    rc.tsdens = read_short(1);
+    code_read(&rc.tsdens, 1, 0, 1, "tsdens");
     rc.tsrelax = read_float(0);
     rc.tsmaxi = read_short(0);
     if (rc.tsmaxi < 2) rc.tsmaxi = 2;
@@ -364,13 +368,22 @@ void read_run_control() {
     rc.t_list = read_time(0);
     rc.t_scrn = read_time(0);
     if (rc.t_step < 1) ERR_REPORT(SEV_WARNING, "Calculation time step below 1 s: ", fmt_long(rc.t_step));
-    rc.restart = read_short(1);
+    code_read(&rc.restart, 1, 0, 1, "restart");
     rc.rstdate = read_date(0);
     rc.rsttime = read_time(0);
 
-    rc.list = read_short(1);
-    solver_display_mode = read_short(0);
-    for (int i = 0; i < RC_FLAG_COUNT; i++) rc.flags[i] = read_int(0);
+    code_read(&rc.list, 1, 0, 3, "list");
+    code_read(&solver_display_mode, 0, 0, 1, "doDlg");
+    // Every output flag is 0 or 1, also those the sheet does not set.
+    static const char* const flag_names[3] = {"pfsave", "zfsave", "zcsave"};
+    for (int i = 0; i < RC_FLAG_COUNT; i++) {
+        char field[24];
+        if (i < 3)
+            std::snprintf(field, sizeof field, "%s", flag_names[i]);
+        else
+            std::snprintf(field, sizeof field, "output flag %d", i);
+        section_code_store(&rc.flags[i], read_int(0), 0, 1, field, "run control", 0);
+    }
     // Files saved before revision b did not write these four flags with the density option.
     if ((unsigned char)file_revision < (unsigned char)'b' && rc.tsdens != 0)
         for (int i = RC_FLAG_STEADY_INIT; i <= RC_FLAG_DMDT; i++) rc.flags[i] = 1;

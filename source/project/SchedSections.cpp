@@ -4,6 +4,7 @@
 #include "project/SchedSections.h"
 
 #include <cstring>
+#include <string>
 
 #include "contaminants/Species.h"
 #include "core/Error.h"
@@ -109,6 +110,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
     section_pool_ready(pool);
     int32_t* ctm_numbers = nullptr;
     int32_t ctm_n = 0;
+    int64_t ctm_line = 0;  // the line of the contaminants' numbers
     if (project) {
         h2o_index = -1;
         ctm_release();
@@ -124,7 +126,17 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
             Ctm = static_cast<Species**>(mem_alloc(sizeof(Species*) * (size_t)m, "Ctm"));
             ctm_count = m;
             ctm_numbers = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * (size_t)m, "ctmnr"));
-            for (int32_t j = 0; j < m; j++) ctm_numbers[j] = read_int(0);
+            for (int32_t j = 0; j < m; j++) {
+                ctm_numbers[j] = read_int(0);
+                // A species twice in the set would leave the set one species longer than
+                // the species marked, which no save could write.
+                for (int32_t k = 0; k < j; k++)
+                    if (ctm_numbers[k] == ctm_numbers[j]) {
+                        section_value_refuse("Repeated species number, contaminant ", j + 1, ctm_numbers[j]);
+                        break;
+                    }
+            }
+            ctm_line = section_token_line();
         }
         ctm_n = m;
     } else {
@@ -139,8 +151,8 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         species_numbers[i] = s;
         units_species = s;
         s->number = section_record_number_read(i, "Species number mis-match: ");
-        s->sim_use = read_short(0);
-        s->nontrace = read_short(0);
+        s->sim_use = (int16_t)section_code_read(0, 0, 1, "s", "species", i);
+        s->nontrace = (int16_t)section_code_read(0, 0, 1, "t", "species", i);
         s->molwt = read_float(0);
         s->mdiam = read_float(0);
         s->edens = read_float(0);
@@ -154,15 +166,26 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         s->diff_unit = read_short(0);
         s->cp_unit = read_short(0);
         section_name_read(s->name);
-        description_read(s->description, ELMT_DESC_SIZE);
+        // Checked before the description, so that the messages name the species' line.
         const char* bad_unit = "Invalid unit index, species ";
         section_unit_check(&s->conc_unit, UNITS_MASS_CONCENTRATION, bad_unit, i);
         section_unit_check(&s->diam_unit, UNITS_LENGTH, bad_unit, i);
         section_unit_check(&s->dens_unit, UNITS_DENSITY, bad_unit, i);
         section_unit_check(&s->diff_unit, UNITS_MOLECULAR_DIFFUSIVITY, bad_unit, i);
         section_unit_check(&s->cp_unit, UNITS_SPECIFIC_HEAT, bad_unit, i);
+        bool listed = false;
         for (int32_t j = 0; j < ctm_n; j++)
-            if (ctm_numbers[j] == i) s->sim_use = 1;
+            if (ctm_numbers[j] == i) listed = true;
+        // A species on the contaminants line is simulated whatever its s flag says; one
+        // marked simulated but missing from the line has no place in the set.
+        if (listed) {
+            s->sim_use = 1;
+        } else if (project && s->sim_use) {
+            const std::string who = std::string("species ") + s->name;
+            section_code_refuse("s (not on the contaminants line)", who.c_str(), 0, s->sim_use);
+            s->sim_use = 0;
+        }
+        description_read(s->description, ELMT_DESC_SIZE);
         species_derived_set(s);
         elmt_append_sorted(head, s);
         if (section_errors()) break;
@@ -173,7 +196,8 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         if (!section_errors())
             for (int32_t j = 0; j < ctm_n; j++)
                 if (ctm_numbers[j] < 1 || ctm_numbers[j] > n || !species_numbers[ctm_numbers[j]])
-                    section_invalid_report("Invalid species number, contaminant ", j + 1);
+                    section_value_refuse_at(ctm_line, "Invalid species number, contaminant ", j + 1,
+                                            ctm_numbers[j]);
         if (!section_errors()) {
             for (int32_t j = 0; j < ctm_n; j++) {
                 Ctm[j] = species_numbers[ctm_numbers[j]];
@@ -204,19 +228,22 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
             section_record_new(pool, day_schedule_numbers, i, "dsch", "Day-schedule number mis-match: ");
         int16_t npts = read_short(0);
         d->flags = read_short(0);
+        // Bit 0 the shape; bit 1 is carried through the dialog.
+        if (!section_flags_valid(d->flags, DAY_SHAPE_TRAPEZOIDAL | DAY_FLAG_KEPT, "shap", "day-schedule", i))
+            d->flags = 0;
         d->unit_category = read_short(0);
         d->unit = read_short(0);
         section_name_read(d->name);
-        description_read(d->description, ELMT_DESC_SIZE);
         if (d->unit_category < 0 || d->unit_category > UNITS_CATEGORY_COUNT) {
-            section_invalid_report("Invalid unit category, day-schedule ", i);
+            section_value_refuse("Invalid unit category, day-schedule ", i, d->unit_category);
             d->unit_category = 1;
         }
         section_unit_check(&d->unit, d->unit_category, "Invalid unit index, day-schedule ", i);
         if (!section_items_fit(npts, pool, sizeof(int32_t))) {
-            section_invalid_report("Invalid point count, day-schedule ", i);
+            section_value_refuse("Invalid point count, day-schedule ", i, npts);
             npts = 0;
         }
+        description_read(d->description, ELMT_DESC_SIZE);
         d->count = d->capacity = npts;
         d->times = section_array_take<int32_t>(pool, npts, "time");
         d->values = section_array_take<float>(pool, npts, "ctvl");
@@ -272,17 +299,18 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
         w->unit_category = read_short(0);
         w->unit = read_short(0);
         section_name_read(w->name);
-        description_read(w->description, ELMT_DESC_SIZE);
         if (w->unit_category == 0) w->unit_category = UNITS_DIMENSIONLESS;
         if (w->unit_category < 1 || w->unit_category > UNITS_CATEGORY_COUNT) {
-            section_invalid_report("Invalid unit category, week-schedule ", i);
+            section_value_refuse("Invalid unit category, week-schedule ", i, w->unit_category);
             w->unit_category = UNITS_DIMENSIONLESS;
         }
         section_unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
+        description_read(w->description, ELMT_DESC_SIZE);
         for (int k = 0; k < DAY_TYPE_COUNT; k++) {
             int32_t number = read_int(0);
             if (number < 1 || number > days || !day_schedule_numbers[number]) {
-                ERR_REPORT(SEV_ERROR, "Bad day-schedule: ", fmt_long(number));
+                ERR_REPORT(SEV_ERROR, "Bad day-schedule: ", fmt_long(number), ", week-schedule ", fmt_long(i),
+                           section_token_place());
                 continue;
             }
             w->days[k] = day_schedule_numbers[number];
@@ -384,12 +412,12 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         int16_t m = read_short(0);
         o->length_unit = read_short(0);
         section_name_read(o->name);
-        description_read(o->description, ELMT_DESC_SIZE);
         section_unit_check(&o->length_unit, UNITS_LENGTH, "Invalid unit index, Occ ", i);
         if (!section_items_fit(m, pool, sizeof(Zone*))) {
-            section_invalid_report("Invalid point count, Occ ", i);
+            section_value_refuse("Invalid point count, Occ ", i, m);
             m = 0;
         }
+        description_read(o->description, ELMT_DESC_SIZE);
         o->count = o->capacity = m;
         o->times = section_array_take<int32_t>(pool, m, "time");
         o->zones = section_array_take<Zone*>(pool, m, "zone");

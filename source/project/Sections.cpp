@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
+#include "core/Utils.h"
 #include "model/Zones.h"
 #include "project/SharedWriters.h"
 
@@ -31,6 +33,83 @@ void section_invalid_report(const char* message, int32_t number) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", (long)number);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, "");
+}
+
+namespace {
+
+// " in line L of <file>" for a line of the open file, or "" for none.
+struct LinePlace {
+    char text[48] = "";
+    const char* file = "";
+    explicit LinePlace(int64_t at) {
+        if (at <= 0 || !reader_is_open()) return;
+        std::snprintf(text, sizeof text, " in line %lld of ", (long long)at);
+        file = reader_file_path();
+    }
+};
+
+}  // namespace
+
+int64_t section_token_line() { return reader_token_line(); }
+
+const char* section_token_place() {
+    static std::string place;
+    const LinePlace at(reader_token_line());
+    place = std::string(at.text) + at.file;
+    return place.c_str();
+}
+
+void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value) {
+    char who[16] = "";
+    if (number != 0) std::snprintf(who, sizeof who, " %ld", (long)number);
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)value);
+    const LinePlace place(reader_token_line());
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid ", field, ", ", record, who, ": ", text, place.text,
+                 place.file, "");
+}
+
+void section_value_refuse_at(int64_t line, const char* message, int32_t referrer, int32_t value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld: %ld", (long)referrer, (long)value);
+    const LinePlace place(line);
+    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
+}
+
+void section_value_refuse(const char* message, int32_t referrer, int32_t value) {
+    section_value_refuse_at(reader_token_line(), message, referrer, value);
+}
+
+int section_keyword_index(const char* word, const char* const* table) {
+    return keyword_index(word, table, section_token_place());
+}
+
+bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
+                        int32_t number) {
+    if (value >= lo && value <= hi) return true;
+    section_code_refuse(field, record, number, value);
+    return false;
+}
+
+bool section_code_listed(int32_t value, std::initializer_list<int32_t> codes, const char* field,
+                         const char* record, int32_t number) {
+    for (int32_t code : codes)
+        if (value == code) return true;
+    section_code_refuse(field, record, number, value);
+    return false;
+}
+
+bool section_flags_valid(int32_t value, uint32_t mask, const char* field, const char* record,
+                         int32_t number) {
+    if (value >= 0 && ((uint32_t)value & ~mask) == 0) return true;
+    section_code_refuse(field, record, number, value);
+    return false;
+}
+
+int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, const char* record,
+                          int32_t number) {
+    const int32_t value = read_int(mode);
+    return section_code_valid(value, lo, hi, field, record, number) ? value : lo;
 }
 
 void section_range_warn(const char* message, const char* name) {

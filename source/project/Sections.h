@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/Heap.h"
 #include "model/ModelList.h"
@@ -61,6 +62,52 @@ int section_end_read();
 void section_invalid_report(const char* message, int32_t number);
 // WARNING message + name: a value read that its dialog would not take, kept as read.
 void section_range_warn(const char* message, const char* name);
+
+// Coded fields (enumerations, switches, unit indexes, flag sets): a value read is one of its
+// field's codes or it is refused, right after its token is read, so that the message names
+// the line it stands on:
+//     sp->type = section_code_read(0, 0, 1, "t", "species", i);  // or
+//     if (!section_code_valid(v, 23, 27, "icon", "airflow element", i)) v = 23;
+// The refusal is ERROR "Invalid <field>, <record> <number>: <value> in line <L> of <file>";
+// the record's number is left out when it is 0 (a record of its own, the run control), and
+// " in line ..." when no file is open (the open file's path and the line of its token read
+// last).
+void section_code_refuse(const char* field, const char* record, int32_t number, int32_t value);
+// The same refusal in the form of the section readers' other messages: ERROR message +
+// referrer + ": " + value + " in line <L> of <file>" ("Invalid unit index, species 3: 99 in
+// line 52 of house.prj").
+void section_value_refuse(const char* message, int32_t referrer, int32_t value);
+// As section_value_refuse for a value whose line was taken (section_token_line) when it was
+// read, before the reader went on.
+void section_value_refuse_at(int64_t line, const char* message, int32_t referrer, int32_t value);
+// The line of the open file that holds the token read last (0 when no file is open), and
+// " in line <L> of <file>" for it ("" when no file is open), for a message of its own.
+int64_t section_token_line();
+const char* section_token_place();
+// keyword_index for a keyword just read: one not in the table (and not empty) is ERROR
+// "Undefined Element Type: " + keyword + " in line <L> of <file>". Returns its index, or the
+// table's size for none.
+int section_keyword_index(const char* word, const char* const* table);
+// True when lo <= value <= hi; else refused and false.
+bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
+                        int32_t number);
+// True when value is one of the codes; else refused and false.
+bool section_code_listed(int32_t value, std::initializer_list<int32_t> codes, const char* field,
+                         const char* record, int32_t number);
+// True when value sets no bit outside mask (and is not negative); else refused and false.
+bool section_flags_valid(int32_t value, uint32_t mask, const char* field, const char* record, int32_t number);
+// Reads a coded field (read_int in token mode `mode`): the value when it lies in lo..hi; else
+// refused and lo.
+int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, const char* record,
+                          int32_t number);
+// Stores value in *to when it lies in lo..hi; else refused and *to keeps its value.
+template <class T>
+bool section_code_store(T* to, int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
+                        int32_t number) {
+    if (!section_code_valid(value, lo, hi, field, record, number)) return false;
+    *to = static_cast<T>(value);
+    return true;
+}
 
 // 1 when 0 <= number <= count; else ERROR message + referrer and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);

@@ -72,7 +72,7 @@ const char* section_species_name(const Species* species) { return species ? spec
 
 void section_unit_check(int16_t* unit, int category, const char* message, int32_t referrer) {
     if (section_unit_valid(category, *unit)) return;
-    section_invalid_report(message, referrer);
+    section_value_refuse(message, referrer, *unit);
     *unit = 0;
 }
 

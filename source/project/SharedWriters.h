@@ -73,6 +73,7 @@ T* section_array_take(PoolBlock** pool, int32_t n, const char* tag) {
 void section_name_read(char* name);
 // The species' name, "null" for none.
 const char* section_species_name(const Species* species);
-// Reports ERROR message + referrer unless the unit is an index of the category; a bad unit
-// becomes 0 so that nothing indexes a unit table with it.
+// Reports ERROR message + referrer with the unit and its line (section_value_refuse) unless
+// the unit is an index of the category; a bad unit becomes 0 so that nothing indexes a unit
+// table with it. Called right after the unit's token is read, so that the line is its own.
 void section_unit_check(int16_t* unit, int category, const char* message, int32_t referrer);

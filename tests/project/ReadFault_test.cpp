@@ -42,22 +42,22 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
     struct Case {
         const char* section;
         std::string from, to;           // the fault, made in a file that holds every section
-        std::vector<std::string> said;  // the section's messages before the driver's
+        std::vector<std::string> said;  // the section's messages before the driver's; @ the file
     };
     const Case cases[] = {
         {"run control", "     0   0.75    20\n", "     0   zero    20\n", {"Bad float value: zero"}},
         {"species", "1000.000 0 0 0 0 0 CO2", "1000.000 99 0 0 0 0 CO2",
-         {"Invalid unit index, species 1", END}},
+         {"Invalid unit index, species 1: 99 in line 52 of @", END}},
         {"levels", "  1   0.000   3.000 69 0 0 ground", "  1   0.000   3.000 69 9 0 ground",
          {"Invalid unit number, level 1", END}},
         {"day schedules", "  1    2    0    1    0 always", "  1    2    0   99    0 always",
-         {"Invalid unit category, day-schedule 1", END}},
-        {"week schedules", "Always on\n 1 1 1", "Always on\n 9 1 1", {"Bad day-schedule: 9", END}},
+         {"Invalid unit category, day-schedule 1: 99 in line 160 of @", END}},
+        {"week schedules", "Always on\n 1 1 1", "Always on\n 9 1 1", {"Bad day-schedule: 9, week-schedule 1 in line 175 of @", END}},
         {"wind pressure profiles", "1 5 3 flat", "7 5 3 flat", {"Wind number mis-match: 1", END}},
         // The only reaction: its section's end line follows it.
         {"kinetic reactions", " H2O VOC 0.5", " XYZ VOC 0.5", {"Name not found: XYZ"}},
         {"filter elements", "1 spf 1 0.1 100 0 0 Asuper", "1 spf 1 0.1 100 0 9 Asuper",
-         {"Invalid unit index, filter element 1", END}},
+         {"Invalid unit index, filter element 1: 9 in line 202 of @", END}},
         {"filters", "  1   2   1\n   0.1 2", "  1   9   1\n   0.1 2",
          {"Invalid filter element number: 9", END}},
         {"source/sink elements", "1 CO2 ccf a_ccf", "1 XYZ ccf a_ccf", {"Name not found: XYZ", END}},
@@ -91,7 +91,7 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
          {"Invalid junction number, duct 1", END}},
         {"sources/sinks", "  1   4   1   1   0     1 1e-06", "  1   9   1   1   0     1 1e-06",
          {"Invalid zone number, source 1", END}},
-        {"occupancy schedules", "1 4 0 office", "1 4 9 office", {"Invalid unit index, Occ 1", END}},
+        {"occupancy schedules", "1 4 0 office", "1 4 9 office", {"Invalid unit index, Occ 1: 9 in line 721 of @", END}},
         // The exposure's three generation lines are its own: the end line follows them.
         {"occupant exposures", "1 1 3 1 0.0001 1 70 4 0", "1 1 3 1 0.0001 1 70 40 0",
          {"Invalid unit number, exposure 1"}},
@@ -107,7 +107,11 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         text.replace(at, c.from.size(), c.to);
         write_text_file(dir.file("fault.prj"), text);
         std::vector<std::string> expected;
-        for (const std::string& message : c.said) expected.push_back("ERROR: " + message);
+        for (std::string message : c.said) {
+            const size_t file = message.find('@');
+            if (file != std::string::npos) message.replace(file, 1, dir.file("fault.prj"));
+            expected.push_back("ERROR: " + message);
+        }
         expected.push_back("ERROR: Failed to read project file: \n" + dir.file("fault.prj"));
         EXPECT_EQ(boxes_of_open(dir.file("fault.prj")), expected) << log.text();
     }
