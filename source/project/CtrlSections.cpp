@@ -217,9 +217,11 @@ bool writes_block(int kind) {
 // path's or duct's flow or pressure drop; a terminal's all but occupants. Outside them, or
 // outside 0..5, ERROR and false. A sensor of an unknown kind is refused by its kind.
 bool sensor_quantity_valid(int32_t quantity, int kind, int32_t i) {
-    if (!section_code_valid(quantity, SENSE_MASS_FRACTION, SENSE_OCCUPANCY, "sensed quantity", "control node", i))
+    if (!section_code_valid(quantity, SENSE_MASS_FRACTION, SENSE_OCCUPANCY, "sensed quantity", "control node",
+                            i))
         return false;
-    static const char* const sensed[] = {"", "a zone", "a path", "a junction", "a duct", "an occupant", "a terminal"};
+    static const char* const sensed[] = {"",       "a zone",      "a path",    "a junction",
+                                         "a duct", "an occupant", "a terminal"};
     static const uint8_t fits[] = {
         0,
         1 << SENSE_MASS_FRACTION | 1 << SENSE_TEMPERATURE | 1 << SENSE_GAGE_PRESSURE | 1 << SENSE_OCCUPANCY,

@@ -469,6 +469,10 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
             super_read(static_cast<SuperAfeHead*>(d), i, count, pool);
             break;
     }
+    // The stair's treads: 0 closed, 1 open, as its dialog sets them and its model reads them.
+    if (type == FE_PLR_STAIR &&
+        !section_code_valid(static_cast<PlrStairData*>(d)->treads, 0, 1, "treads", "airflow element", i))
+        static_cast<PlrStairData*>(d)->treads = 0;
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
@@ -663,7 +667,8 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
                 auto* icon = static_cast<LevelIcon*>(pool_record(pool, sizeof(LevelIcon), "icon"));
                 const int32_t code = read_int(1);
                 // The drawing is of the control layer.
-                if (section_code_valid(code, CELL_LINK_H, CELL_SUBNODE_IN, "icon code", "control super element", i))
+                if (section_code_valid(code, CELL_LINK_H, CELL_SUBNODE_IN, "icon code",
+                                       "control super element", i))
                     icon->code = (CellCode)code;
                 icon->col = read_short(0);
                 icon->row = read_short(0);

@@ -12,6 +12,7 @@
 #include "contaminants/Species.h"
 #include "core/Error.h"
 #include "core/OList.h"
+#include "core/Palette.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Units.h"
@@ -31,7 +32,6 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
-#include "core/Palette.h"
 
 Level** LevLst = nullptr;
 static int32_t levlst_size = 0;  // slots LevLst was allocated with
@@ -500,9 +500,9 @@ int32_t read_paths(PoolBlock** pool) {
         // return point.
         const int32_t icon = read_int(0);
         if (section_code_listed(icon,
-                                {0, CELL_PATH_SMALL, CELL_PATH_TWOWAY_SMALL, CELL_PATH_LARGE, CELL_PATH_TWOWAY_LARGE,
-                                 CELL_PATH_FAN_V, CELL_PATH_FAN_V_AMBIENT, CELL_PATH_FAN_H, CELL_PATH_FAN_H_AMBIENT,
-                                 CELL_AHS_SUPPLY, CELL_AHS_RETURN},
+                                {0, CELL_PATH_SMALL, CELL_PATH_TWOWAY_SMALL, CELL_PATH_LARGE,
+                                 CELL_PATH_TWOWAY_LARGE, CELL_PATH_FAN_V, CELL_PATH_FAN_V_AMBIENT,
+                                 CELL_PATH_FAN_H, CELL_PATH_FAN_H_AMBIENT, CELL_AHS_SUPPLY, CELL_AHS_RETURN},
                                 "icon", "flow path", i))
             p->icon = (uint8_t)icon;
         // 1 to 6 as the drawing sets it; 0 for a path without icon.

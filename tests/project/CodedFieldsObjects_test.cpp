@@ -32,8 +32,9 @@ namespace {
 enum Base { HOUSE, EVERY };
 
 std::string base_text(Base base) {
-    return read_text_file(base == HOUSE ? std::string(VORODID_FIXTURES) + "/../../samples/house.prj"
-                                        : std::string(VORODID_FIXTURES) + "/fuzz/project/valid_every_section.prj");
+    return read_text_file(base == HOUSE
+                              ? std::string(VORODID_FIXTURES) + "/../../samples/house.prj"
+                              : std::string(VORODID_FIXTURES) + "/fuzz/project/valid_every_section.prj");
 }
 
 // One coded field: the text of its record as the base holds it, the same with "#" where the
@@ -62,9 +63,11 @@ LevelIcon* icon_at(int level, int col, int row) {
     return nullptr;
 }
 
-const char* const HOUSE_PATH1 = "   1    0  -1   1   3   0   0   0   0   0   2   0.000   0.000   1.000 1 0 0 -1 0 0 0  23  4 0 0 0 0";
-const char* const HOUSE_JCT1 = "   1  0 1   4   0   0   0   0   1   0.000   0.000   0.000 293.15 0 162 -1 0 0 2 0 T: 0 0 0 0 -1 0 "
-                               "0.0314159 0.0314 0 0.125 0 0.8 0 0 0 0";
+const char* const HOUSE_PATH1 =
+    "   1    0  -1   1   3   0   0   0   0   0   2   0.000   0.000   1.000 1 0 0 -1 0 0 0  23  4 0 0 0 0";
+const char* const HOUSE_JCT1 =
+    "   1  0 1   4   0   0   0   0   1   0.000   0.000   0.000 293.15 0 162 -1 0 0 2 0 T: 0 0 0 0 -1 0 "
+    "0.0314159 0.0314 0 0.125 0 0.8 0 0 0 0";
 const char* const HOUSE_DUCT1 = "   1  0   1   2   1   0   0   0   2 5 0.15708 0.15708 0 -1 0 0";
 const char* const HOUSE_ZONE1 = "Bedroom2 -1 0 2 0 0 0";
 
@@ -98,18 +101,21 @@ std::vector<Row> rows() {
     };
     const std::string p1 = HOUSE_PATH1, j1 = HOUSE_JCT1, d1 = HOUSE_DUCT1, z1 = HOUSE_ZONE1;
     const std::string one_d = " 1D:   1.000   2.000   0.500  11.000   2.000   0.500 0.1 0.002 0 0";
+    // clang-format off
     return {
         // Levels.
         {"level icon code", HOUSE, "  42  15  27   1", "  #  15  27   1", {43, 300, -1, 42},
          "Invalid icon code, level 1: ", [] { return (int)icon_at(1, 15, 27)->code; }},
         {"level unit", HOUSE, "  1   0.000   3.000 22 0 0 Ground", "  1   0.000   3.000 22 # 0 Ground",
-         {length + 1, 99, length}, "Invalid unit number, level 1: ", [] { return (int)level_lowest->unit_refHt; }},
+         {length + 1, 99, length}, "Invalid unit number, level 1: ",
+         [] { return (int)level_lowest->unit_refHt; }},
         // Zones.
         {"zone axis", HOUSE, z1, "Bedroom2 -1 0 2 0 0 #" + one_d, {5, 99, 4}, "Invalid axis, zone 1: ",
          [=] { return (int)zone1()->axis; }},
         {"zone axis switched off", HOUSE, z1, "Bedroom2 -1 0 2 0 0 #" + one_d, {-5, -99, -4},
          "Invalid axis, zone 1: ", [=] { return (int)zone1()->axis; }},
-        {"zone further unit", HOUSE, z1, "Bedroom2 -1 # 2 0 0 0", {2, 99, 1}, "Invalid further unit, zone 1: ",
+        {"zone further unit", HOUSE, z1, "Bedroom2 -1 # 2 0 0 0", {2, 99, 1},
+         "Invalid further unit, zone 1: ",
          [=] { return (int)zone1()->unit_extra; }},
         {"zone colour", HOUSE, z1, "Bedroom2 # 0 2 0 0 0", {colour + 1, 999, colour},
          "Invalid colour number, zone 1: ", [=] { return (int)zone1()->color; }},
@@ -120,7 +126,8 @@ std::vector<Row> rows() {
         {"zone volume unit", HOUSE, z1, "Bedroom2 -1 0 2 0 # 0", {volume + 1, 99, volume},
          "Invalid unit number, zone 1: ", [=] { return (int)zone1()->unit_volume; }},
         {"zone 1-D length unit", HOUSE, z1, "Bedroom2 -1 0 2 0 0 1" + one_d.substr(0, one_d.size() - 1) + "#",
-         {length + 1, 99, length}, "Invalid unit number, zone 1: ", [=] { return (int)zone1()->unit_length; }},
+         {length + 1, 99, length}, "Invalid unit number, zone 1: ",
+         [=] { return (int)zone1()->unit_length; }},
         // Flow paths.
         {"path direction", HOUSE, p1, word_marked(p1, 22), {7, 8, 255, 6}, "Invalid direction, flow path 1: ",
          [=] { return (int)path1()->orientation; }},
@@ -130,11 +137,13 @@ std::vector<Row> rows() {
          "Invalid unit number, path 1: ", [=] { return (int)path1()->unit_relHt; }},
         {"path pressure unit", HOUSE, p1, word_marked(p1, 25), {difference + 1, 99, difference},
          "Invalid unit number, path 1: ", [=] { return (int)path1()->unit_pressure; }},
-        {"path flow unit", HOUSE, p1, word_marked(p1, 26), {flow + 1, 99, flow}, "Invalid unit number, path 1: ",
+        {"path flow unit", HOUSE, p1, word_marked(p1, 26), {flow + 1, 99, flow},
+         "Invalid unit number, path 1: ",
          [=] { return (int)path1()->unit_flow; }},
         // Junctions and terminals.
         // The building check makes a terminal's type 1 or 3 by its cell: an ambient terminal keeps 3.
-        {"junction type", EVERY, "   4  1 3  -1", "   4  1 #  -1", {2, 4, 99, 3}, "Invalid type, junction 4: ",
+        {"junction type", EVERY, "   4  1 3  -1", "   4  1 #  -1", {2, 4, 99, 3},
+         "Invalid type, junction 4: ",
          [] { return (int)JctLst[4]->type; }},
         {"junction icon", HOUSE, j1, word_marked(j1, 14), {157, 165, 5, 162}, "Invalid icon, junction 1: ",
          [=] { return (int)jct1()->icon; }},
@@ -142,28 +151,36 @@ std::vector<Row> rows() {
          "Invalid colour number, junction 1: ", [=] { return (int)jct1()->color; }},
         {"junction temperature unit", HOUSE, j1, word_marked(j1, 18), {temperature + 1, 99, temperature},
          "Invalid unit number, junction 1: ", [=] { return (int)jct1()->unit_temperature; }},
-        {"terminal balance flag", HOUSE, j1, word_marked(j1, 26), {2, -1, 1}, "Invalid balance flag, junction 1: ",
+        {"terminal balance flag", HOUSE, j1, word_marked(j1, 26), {2, -1, 1},
+         "Invalid balance flag, junction 1: ",
          [=] { return (int)jct1()->balance; }},
         {"terminal area unit", HOUSE, j1, word_marked(j1, 33), {area + 1, 99, area},
          "Invalid unit number, junction 1: ", [=] { return (int)jct1()->unit_area; }},
         {"terminal opposite orientation", HOUSE, j1, word_marked(j1, 35), {7, 99, 6},
          "Invalid opposite orientation, junction 1: ", [=] { return (int)jct1()->opposite; }},
-        {"terminal orientation", HOUSE, j1, word_marked(j1, 36), {7, -1, 6}, "Invalid orientation, junction 1: ",
+        {"terminal orientation", HOUSE, j1, word_marked(j1, 36), {7, -1, 6},
+         "Invalid orientation, junction 1: ",
          [=] { return (int)jct1()->orientation; }},
         // Duct segments.
-        {"duct direction", HOUSE, d1, word_marked(d1, 8), {0, 7, 99, 5}, "Invalid direction, duct segment 1: ",
+        {"duct direction", HOUSE, d1, word_marked(d1, 8), {0, 7, 99, 5},
+         "Invalid direction, duct segment 1: ",
          [=] { return (int)duct1()->orientation; }},
         {"duct colour", HOUSE, d1, word_marked(d1, 13), {colour + 1, 999, colour},
          "Invalid colour number, duct 1: ", [=] { return (int)duct1()->color; }},
         {"duct length unit", HOUSE, d1, word_marked(d1, 14), {length + 1, 99, length},
          "Invalid unit number, duct 1: ", [=] { return (int)duct1()->unit_length; }},
-        {"duct second unit", HOUSE, d1, word_marked(d1, 15), {2, -1, 1}, "Invalid second unit, duct segment 1: ",
+        {"duct second unit", HOUSE, d1, word_marked(d1, 15), {2, -1, 1},
+         "Invalid second unit, duct segment 1: ",
          [=] { return (int)duct1()->unit_second; }},
         // Airflow and duct elements.
         {"airflow element icon", HOUSE, "1 23 plr_orfc crack", "1 # plr_orfc crack", {22, 26, 28, 5, 162, 27},
          "Invalid icon, airflow element 1: ", [] { return (int)element_named(afe_list, "crack")->icon; }},
         {"fan element icon", EVERY, "21 23 fan_cmf e20cmf", "21 # fan_cmf e20cmf", {32, 162, 31},
          "Invalid icon, airflow element 21: ", [] { return (int)element_named(afe_list, "e20cmf")->icon; }},
+        {"stair treads", EVERY, " 0.02 2.3 0.5 3 12.5 0.1 1 0 0", " 0.02 2.3 0.5 3 12.5 0.1 # 0 0",
+         {2, -1, 1},
+         "Invalid treads, airflow element 11: ",
+         [] { return (int)static_cast<PlrStairData*>(element_named(afe_list, "e10stair")->data)->treads; }},
         {"duct element icon", HOUSE, "1 23 dct_cmf transfer", "1 # dct_cmf transfer", {22, 28, 162, 27},
          "Invalid icon, duct element 1: ", [] { return (int)element_named(dfe_list, "transfer")->icon; }},
         {"duct shape", HOUSE, " 0 4 4 2 4 4 0 0\n-999", " # 4 4 2 4 4 0 0\n-999", {4, -1, 99, 3},
@@ -177,7 +194,8 @@ std::vector<Row> rows() {
          }},
         // Control super elements.
         {"control super element flags", EVERY, "  1   1   1   3   3   8 SE_1", "  1   #   1   3   3   8 SE_1",
-         {4, 255, -1, 3}, "Invalid flags, control super element 1: ", [] { return (int)super_element_list->flags; }},
+         {4, 255, -1, 3}, "Invalid flags, control super element 1: ",
+         [] { return (int)super_element_list->flags; }},
         {"control super element icon code", EVERY, " 189   3   2   1", " #   3   2   1", {190, 167, 5, 189},
          "Invalid icon code, control super element 1: ",
          [] { return (int)super_element_list->level->icons->code; }},
@@ -192,13 +210,15 @@ std::vector<Row> rows() {
         {"sensed quantity", EVERY, " 0 1 0 0 -1 1 0   1.000", " 0 1 0 0 -1 1 #   1.000", {6, 9, -1, 5},
          "Invalid sensed quantity, control node 1: ", [=] { return (int)sensor()->quantity; }},
         {"sensed quantity of a zone", EVERY, " 0 1 0 0 -1 1 0   1.000", " 0 1 0 0 -1 1 #   1.000", {2, 3, 4},
-         "Invalid sensed quantity of a zone sensor, control node 1: ", [=] { return (int)sensor()->quantity; }},
+         "Invalid sensed quantity of a zone sensor, control node 1: ",
+         [=] { return (int)sensor()->quantity; }},
         {"sensor length unit", EVERY, "0.500 0 CO2", "0.500 # CO2", {length + 1, 99, length},
          "Invalid unit number, node 1: ", [=] { return (int)sensor()->length_unit; }},
         // Occupant exposures.
         {"exposure generate flag", EVERY, "1 1 3 1 0.0001 1 70 4 0", "1 # 3 1 0.0001 1 70 4 0", {2, -1, 1},
          "Invalid generate flag, exposure 1: ", [] { return (int)PxLst[1]->generate; }},
     };
+    // clang-format on
 }
 
 // Line (from 1) of the character at offset at of the text.
@@ -302,7 +322,8 @@ TEST_F(CodedFieldsObjects, EveryPathDirectionOutsideItsCodesIsRefusedWithItsLine
         write_text_file(path, text);
         const std::vector<std::string> boxes = boxes_of_open(path);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes[0], "ERROR: Invalid direction, flow path 1: " + std::to_string(v) + " in line 166 of " + path);
+        EXPECT_EQ(boxes[0],
+                  "ERROR: Invalid direction, flow path 1: " + std::to_string(v) + " in line 166 of " + path);
     }
     for (int v = 0; v <= 6; v++) {
         SCOPED_TRACE(v);
@@ -334,6 +355,43 @@ TEST_F(CodedFieldsObjects, EveryPathDirectionOutsideItsCodesIsRefusedWithItsLine
     std::string said;
     EXPECT_EQ(solve(path, &said), 2) << said;
     EXPECT_NE(said.find(refusal), std::string::npos) << said;
+}
+
+// A sensor's quantity is one its object has: a zone's mass fraction, temperature, gage pressure
+// or occupants; a junction's and an occupant's the same but occupants; a path's or a duct's flow
+// or pressure drop; a terminal's all but occupants. Any other is refused with its line, as a
+// quantity 2 (a flow) on a zone sensor, which would read 0 for the whole run.
+TEST_F(CodedFieldsObjects, ASensedQuantityTheObjectHasNotIsRefused) {
+    const std::string every = base_text(EVERY);
+    const std::string from = " 0 1 0 0 -1 1 0   1.000";
+    const size_t at = every.find(from);
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        int kind, object;
+        const char* name;
+        const char* has;  // the quantities 0 to 5 it has
+    } objects[] = {
+        {1, 1, "a zone", "YYNNYY"},     {2, 1, "a path", "NNYYNN"},      {3, 1, "a junction", "YYNNYN"},
+        {4, 1, "a duct", "NNYYNN"},     {5, 1, "an occupant", "YYNNYN"}, {6, 2, "a terminal", "YYYYYN"},
+    };
+    const std::string path = dir.file("sensor.prj");
+    for (const auto& o : objects)
+        for (int q = 0; q <= 5; q++) {
+            SCOPED_TRACE(std::string(o.name) + " " + std::to_string(q));
+            std::string text = every;
+            text.replace(at, from.size(),
+                         " 0 1 0 0 " + std::to_string(o.object) + " " + std::to_string(o.kind) + " " +
+                             std::to_string(q) + "   1.000");
+            write_text_file(path, text);
+            const std::vector<std::string> boxes = boxes_of_open(path);
+            if (o.has[q] == 'Y') {
+                EXPECT_TRUE(boxes.empty()) << boxes[0];
+                continue;
+            }
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes[0], std::string("ERROR: Invalid sensed quantity of ") + o.name +
+                                    " sensor, control node 1: " + std::to_string(q) + " in line 507 of " + path);
+        }
 }
 
 }  // namespace
