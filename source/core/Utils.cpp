@@ -154,11 +154,11 @@ void line_strip_comment(char* line) {
     *end = '\0';
 }
 
-int keyword_index(const char* word, const char* const* table) {
+int keyword_index(const char* word, const char* const* table, const char* place) {
     int i = 0;
     for (; table[i][0]; i++)
         if (std::strcmp(table[i], word) == 0) return i;
-    if (word[0]) ERR_REPORT(SEV_ERROR, "Undefined Element Type: ", word);
+    if (word[0]) ERR_REPORT(SEV_ERROR, "Undefined Element Type: ", word, place);
     return i;
 }
 

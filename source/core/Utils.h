@@ -31,8 +31,8 @@ int str_equal_nocase(const char* a, const char* b);
 // Cuts the line at its first "!" and removes the blanks before the cut.
 void line_strip_comment(char* line);
 // Index of the first entry equal to the word in a table ended by ""; a word not in the table
-// is ERROR "Undefined Element Type: " and gives the index of the end entry.
-int keyword_index(const char* word, const char* const* table);
+// is ERROR "Undefined Element Type: " + word + place and gives the index of the end entry.
+int keyword_index(const char* word, const char* const* table, const char* place = "");
 
 // 1 when |a - b| > 1e-6 |a + b|, else 0.
 int reals_differ(double a, double b);

@@ -302,7 +302,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
             section_record_new(pool, filter_element_numbers, i, "flte", "Filter element number mis-match: ");
         char keyword[ELMT_NAME_SIZE];
         read_token(keyword, 0, ELMT_NAME_SIZE);
-        e->model = (int16_t)keyword_index(keyword, filter_element_keywords);
+        e->model = (int16_t)section_keyword_index(keyword, filter_element_keywords);
         e->area = read_float(0);
         e->depth = read_float(0);
         e->density = read_float(0);
@@ -700,7 +700,7 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
         char keyword[ELMT_NAME_SIZE];
         read_token(species_name_read, 0, ELMT_NAME_SIZE);
         read_token(keyword, 0, ELMT_NAME_SIZE);
-        e->kind = (int16_t)keyword_index(keyword, cse_keywords);
+        e->kind = (int16_t)section_keyword_index(keyword, cse_keywords);
         if (e->kind != CSE_SUP) e->species = elmt_find(species, species_name_read);
         section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);

@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
+#include "core/Utils.h"
 #include "model/Zones.h"
 #include "project/SharedWriters.h"
 
@@ -77,6 +78,10 @@ void section_value_refuse_at(int64_t line, const char* message, int32_t referrer
 
 void section_value_refuse(const char* message, int32_t referrer, int32_t value) {
     section_value_refuse_at(reader_token_line(), message, referrer, value);
+}
+
+int section_keyword_index(const char* word, const char* const* table) {
+    return keyword_index(word, table, section_token_place());
 }
 
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,

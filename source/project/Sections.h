@@ -84,6 +84,10 @@ void section_value_refuse_at(int64_t line, const char* message, int32_t referrer
 // " in line <L> of <file>" for it ("" when no file is open), for a message of its own.
 int64_t section_token_line();
 const char* section_token_place();
+// keyword_index for a keyword just read: one not in the table (and not empty) is ERROR
+// "Undefined Element Type: " + keyword + " in line <L> of <file>". Returns its index, or the
+// table's size for none.
+int section_keyword_index(const char* word, const char* const* table);
 // True when lo <= value <= hi; else refused and false.
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
                         int32_t number);
