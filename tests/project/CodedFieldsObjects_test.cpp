@@ -14,7 +14,6 @@
 #include "PrjWorld.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
-#include "core/MsgBox.h"
 #include "core/Palette.h"
 #include "core/Units.h"
 #include "elements/ElementData.h"
@@ -229,23 +228,6 @@ int line_of(const std::string& text, size_t at) {
 }
 
 struct CodedFieldsObjects : ProjectWorld {
-    // The messages of the boxes that opening the file shows, without their source lines.
-    std::vector<std::string> boxes_of_open(const std::string& path) {
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        message_box_reset();
-        message_box_set_unattended(true);
-        error_mode = 2;
-        open_file(path);
-        error_mode = 0;
-        message_box_set_unattended(false);
-        std::vector<std::string> said;
-        for (const ShownBox& box : message_box_history()) {
-            std::string text = box.text.substr(0, box.text.find("\n  (file "));
-            text.erase(0, text.find_first_not_of(' '));
-            said.push_back(box.caption + ": " + text);
-        }
-        return said;
-    }
     // The solver's run of the file: its exit code and its log.
     int solve(const std::string& path, std::string* said) {
         FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
@@ -278,7 +260,7 @@ TEST_F(CodedFieldsObjects, ValuesOutsideTheCodesAreRefusedWithTheirLineAndTheLas
             const std::string refusal = row.refusal + std::to_string(value) + " in line " +
                                         std::to_string(line_of(text, at + mark)) + " of " + path;
 
-            const std::vector<std::string> boxes = boxes_of_open(path);
+            const std::vector<std::string> boxes = open_boxes(path);
             std::string said;
             const int solved = solve(path, &said);
             if (!code) {
@@ -292,10 +274,10 @@ TEST_F(CodedFieldsObjects, ValuesOutsideTheCodesAreRefusedWithTheirLineAndTheLas
             EXPECT_TRUE(boxes.empty()) << boxes[0];
             EXPECT_EQ(said.find("cannot read the project file"), std::string::npos) << said;
             if (row.base == HOUSE) EXPECT_EQ(solved, 0) << said;
-            ASSERT_TRUE(boxes_of_open(path).empty());
+            ASSERT_TRUE(open_boxes(path).empty());
             EXPECT_EQ(row.held(), value);
             ASSERT_EQ(save_as("saved.prj"), 0) << log.text();
-            const std::vector<std::string> again = boxes_of_open(dir.file("saved.prj"));
+            const std::vector<std::string> again = open_boxes(dir.file("saved.prj"));
             EXPECT_TRUE(again.empty()) << again[0];
             EXPECT_EQ(row.held(), value);
         }
@@ -313,26 +295,24 @@ TEST_F(CodedFieldsObjects, EveryPathDirectionOutsideItsCodesIsRefusedWithItsLine
     const std::string path = dir.file("direction.prj");
     std::vector<int> values = {-1, -255, 256, 65536};
     for (int v = 7; v <= 255; v++) values.push_back(v);
-    for (int v : values) {
-        SCOPED_TRACE(v);
-        std::string text = house;
-        std::string line = word_marked(path1, 22);
+    // The boxes of the house opened with path 1's direction v.
+    auto boxes_with = [&](int v) {
+        std::string text = house, line = word_marked(path1, 22);
         line.replace(line.find('#'), 1, std::to_string(v));
         text.replace(at, path1.size(), line);
         write_text_file(path, text);
-        const std::vector<std::string> boxes = boxes_of_open(path);
+        return open_boxes(path);
+    };
+    for (int v : values) {
+        SCOPED_TRACE(v);
+        const std::vector<std::string> boxes = boxes_with(v);
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0],
                   "ERROR: Invalid direction, flow path 1: " + std::to_string(v) + " in line 166 of " + path);
     }
     for (int v = 0; v <= 6; v++) {
         SCOPED_TRACE(v);
-        std::string text = house;
-        std::string line = word_marked(path1, 22);
-        line.replace(line.find('#'), 1, std::to_string(v));
-        text.replace(at, path1.size(), line);
-        write_text_file(path, text);
-        const std::vector<std::string> boxes = boxes_of_open(path);
+        const std::vector<std::string> boxes = boxes_with(v);
         EXPECT_TRUE(boxes.empty()) << boxes[0];
     }
 
@@ -349,7 +329,7 @@ TEST_F(CodedFieldsObjects, EveryPathDirectionOutsideItsCodesIsRefusedWithItsLine
     }
     write_text_file(path, text);
     const std::string refusal = "Invalid direction, flow path 5: 8 in line 170 of " + path;
-    const std::vector<std::string> boxes = boxes_of_open(path);
+    const std::vector<std::string> boxes = open_boxes(path);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0], "ERROR: " + refusal);
     std::string said;
@@ -383,7 +363,7 @@ TEST_F(CodedFieldsObjects, ASensedQuantityTheObjectHasNotIsRefused) {
                          " 0 1 0 0 " + std::to_string(o.object) + " " + std::to_string(o.kind) + " " +
                              std::to_string(q) + "   1.000");
             write_text_file(path, text);
-            const std::vector<std::string> boxes = boxes_of_open(path);
+            const std::vector<std::string> boxes = open_boxes(path);
             if (o.has[q] == 'Y') {
                 EXPECT_TRUE(boxes.empty()) << boxes[0];
                 continue;

@@ -21,19 +21,9 @@ std::string corpus_file(const std::string& name) {
 struct ReadFault : ProjectWorld {
     // The messages of the boxes that opening the file shows, without their source lines.
     std::vector<std::string> boxes_of_open(const std::string& path) {
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        message_box_reset();
-        message_box_set_unattended(true);
-        error_mode = 2;
-        EXPECT_EQ(open_file(path), 0) << log.text();
-        error_mode = 0;
-        message_box_set_unattended(false);
-        std::vector<std::string> said;
-        for (const ShownBox& box : message_box_history()) {
-            std::string text = box.text.substr(0, box.text.find("\n  (file "));
-            text.erase(0, text.find_first_not_of(' '));
-            said.push_back(box.caption + ": " + text);
-        }
+        int opened = 0;
+        std::vector<std::string> said = open_boxes(path, &opened);
+        EXPECT_EQ(opened, 0) << log.text();
         return said;
     }
 };
