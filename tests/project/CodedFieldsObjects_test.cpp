@@ -351,8 +351,8 @@ TEST_F(CodedFieldsObjects, ASensedQuantityTheObjectHasNotIsRefused) {
         const char* name;
         const char* has;  // the quantities 0 to 5 it has
     } objects[] = {
-        {1, 1, "a zone", "YYNNYY"},     {2, 1, "a path", "NNYYNN"},      {3, 1, "a junction", "YYNNYN"},
-        {4, 1, "a duct", "NNYYNN"},     {5, 1, "an occupant", "YYNNYN"}, {6, 2, "a terminal", "YYYYYN"},
+        {1, 1, "a zone", "YYNNYY"}, {2, 1, "a path", "NNYYNN"},      {3, 1, "a junction", "YYNNYN"},
+        {4, 1, "a duct", "NNYYNN"}, {5, 1, "an occupant", "YYNNYN"}, {6, 2, "a terminal", "YYYYYN"},
     };
     const std::string path = dir.file("sensor.prj");
     for (const auto& o : objects)
@@ -370,7 +370,8 @@ TEST_F(CodedFieldsObjects, ASensedQuantityTheObjectHasNotIsRefused) {
             }
             ASSERT_FALSE(boxes.empty());
             EXPECT_EQ(boxes[0], std::string("ERROR: Invalid sensed quantity of ") + o.name +
-                                    " sensor, control node 1: " + std::to_string(q) + " in line 507 of " + path);
+                                    " sensor, control node 1: " + std::to_string(q) + " in line 507 of " +
+                                    path);
         }
 }
 
