@@ -666,38 +666,54 @@ int pack_control_sequence(int32_t count, SuperElement* element) {
     return 1;
 }
 
+namespace {
+
+const char icon_undefined[] = "\nThe icon has been set to undefined.";
+const char icon_corrected[] = "\nThe icon has been corrected.";
+const char icon_stays[] = "\nThis icon cannot be undefined.";
+const int32_t minus_one = -1, zero = 0;
+
+// What a level's icon of a range of cell codes may stand for.
+struct IconRule {
+    int lo, hi;          // cell codes
+    int32_t min;         // lowest valid number
+    const int32_t* max;  // highest valid number
+    const char* message;
+    const char* remedy;
+    int32_t correction;  // number given to an invalid icon
+    int fixable;         // 0: the problem stays and the result is 1
+};
+const IconRule icon_rules[] = {
+    {CELL_ZONE, CELL_PHANTOM_ZONE, -2, &zone_count, "Invalid zone #", icon_undefined, ZONE_UNDEFINED, 1},
+    {CELL_AMBIENT, CELL_AMBIENT, -1, &minus_one, "Invalid AMBT #", icon_corrected, -1, 1},
+    {CELL_WALL_H, CELL_WALL_V, 0, &zero, "Invalid wall #", icon_corrected, 0, 1},
+    {CELL_WALL_RD, CELL_WALL_CROSS, 0, &zero, "Invalid wall #", icon_corrected, 0, 1},
+    {CELL_PATH_SMALL, CELL_PATH_LARGE, 0, &path_count, "Invalid path #", icon_undefined, 0, 1},
+    {CELL_PATH_TWOWAY_LARGE, CELL_PATH_FAN_H_AMBIENT, 0, &path_count, "Invalid path #", icon_undefined, 0, 1},
+    {CELL_AHS_SUPPLY, CELL_AHS_RETURN, 0, &path_count, "Invalid path #", icon_undefined, 0, 1},
+    {CELL_ANNOTATION, CELL_ANNOTATION, 0, &annotation_count, "Invalid note #", icon_undefined, 0, 1},
+    {CELL_AHS, CELL_AHS, 0, &ahs_count, "Invalid AHS #", icon_undefined, 0, 1},
+    {CELL_OCCUPANT, CELL_OCCUPANT, 0, &exposure_count, "Invalid exposure #", icon_undefined, 0, 1},
+    {CELL_SOURCE, CELL_SOURCE, 0, &css_count, "Invalid source #", icon_undefined, 0, 1},
+    {CELL_DUCT_H_KEY, CELL_DUCT_CROSS, 0, &duct_count, "Invalid duct #", icon_undefined, 0, 1},
+    {CELL_SEGMENT_UP, CELL_SEGMENT_LEFT, 1, &duct_count, "Invalid duct #", icon_stays, 0, 0},
+    {CELL_JUNCTION, CELL_TERMINAL_DOWN, 0, &junction_count, "Invalid junction #", icon_undefined, 0, 1},
+    {CELL_LINK_H, CELL_ACTUATOR_LEFT, 0, &control_node_count, "Invalid link #", icon_undefined, 0, 1},
+    {CELL_SENSOR_UP, CELL_SUPER_NODE, 0, &control_node_count, "Invalid control #", icon_undefined, 0, 1},
+};
+
+const IconRule* icon_rule(int code) {
+    const IconRule* rule = nullptr;
+    for (const IconRule& r : icon_rules)
+        if (code >= r.lo && code <= r.hi) rule = &r;
+    return rule;
+}
+
+}  // namespace
+
+bool pack_icon_code_known(int code) { return icon_rule(code) != nullptr; }
+
 int pack_icons_check() {
-    static const char undefined[] = "\nThe icon has been set to undefined.";
-    static const char corrected[] = "\nThe icon has been corrected.";
-    static const char stays[] = "\nThis icon cannot be undefined.";
-    struct Rule {
-        int lo, hi;          // cell codes
-        int32_t min;         // lowest valid number
-        const int32_t* max;  // highest valid number
-        const char* message;
-        const char* remedy;
-        int32_t correction;  // number given to an invalid icon
-        int fixable;         // 0: the problem stays and the result is 1
-    };
-    static const int32_t minus_one = -1, zero = 0;
-    const Rule rules[] = {
-        {CELL_ZONE, CELL_PHANTOM_ZONE, -2, &zone_count, "Invalid zone #", undefined, ZONE_UNDEFINED, 1},
-        {CELL_AMBIENT, CELL_AMBIENT, -1, &minus_one, "Invalid AMBT #", corrected, -1, 1},
-        {CELL_WALL_H, CELL_WALL_V, 0, &zero, "Invalid wall #", corrected, 0, 1},
-        {CELL_WALL_RD, CELL_WALL_CROSS, 0, &zero, "Invalid wall #", corrected, 0, 1},
-        {CELL_PATH_SMALL, CELL_PATH_LARGE, 0, &path_count, "Invalid path #", undefined, 0, 1},
-        {CELL_PATH_TWOWAY_LARGE, CELL_PATH_FAN_H_AMBIENT, 0, &path_count, "Invalid path #", undefined, 0, 1},
-        {CELL_AHS_SUPPLY, CELL_AHS_RETURN, 0, &path_count, "Invalid path #", undefined, 0, 1},
-        {CELL_ANNOTATION, CELL_ANNOTATION, 0, &annotation_count, "Invalid note #", undefined, 0, 1},
-        {CELL_AHS, CELL_AHS, 0, &ahs_count, "Invalid AHS #", undefined, 0, 1},
-        {CELL_OCCUPANT, CELL_OCCUPANT, 0, &exposure_count, "Invalid exposure #", undefined, 0, 1},
-        {CELL_SOURCE, CELL_SOURCE, 0, &css_count, "Invalid source #", undefined, 0, 1},
-        {CELL_DUCT_H_KEY, CELL_DUCT_CROSS, 0, &duct_count, "Invalid duct #", undefined, 0, 1},
-        {CELL_SEGMENT_UP, CELL_SEGMENT_LEFT, 1, &duct_count, "Invalid duct #", stays, 0, 0},
-        {CELL_JUNCTION, CELL_TERMINAL_DOWN, 0, &junction_count, "Invalid junction #", undefined, 0, 1},
-        {CELL_LINK_H, CELL_ACTUATOR_LEFT, 0, &control_node_count, "Invalid link #", undefined, 0, 1},
-        {CELL_SENSOR_UP, CELL_SUPER_NODE, 0, &control_node_count, "Invalid control #", undefined, 0, 1},
-    };
     int result = 0;
     for (Level* lv = level_lowest; lv; lv = lv->next)
         for (LevelIcon* icon = lv->icons; icon; icon = icon->next) {
@@ -708,9 +724,7 @@ int pack_icons_check() {
                               (int)icon->code, (int)icon->col, (int)icon->row, (int)icon->number);
                 return location;
             };
-            const Rule* rule = nullptr;
-            for (const Rule& r : rules)
-                if (icon->code >= r.lo && icon->code <= r.hi) rule = &r;
+            const IconRule* rule = icon_rule(icon->code);
             if (!rule) {
                 ERR_REPORT(SEV_ERROR, "Invalid icon", locate());
                 result = 1;

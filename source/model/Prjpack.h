@@ -28,6 +28,8 @@ int32_t pack_control_nodes(bool* icons_changed = nullptr);
 // 1 when there is no node to start from (ERROR) or the network is circular (an element's
 // circle is ERROR and a box; the project's nodes go to the building check's problem list).
 int pack_control_sequence(int32_t count, SuperElement* element);
+// True when a level's icon list may hold the cell code: the codes pack_icons_check knows.
+bool pack_icon_code_known(int code);
 // Checks every icon of every level against the lists, correcting what can be corrected;
 // every problem is an ERROR. 0 when nothing uncorrectable was found, else 1.
 int pack_icons_check();

@@ -212,6 +212,33 @@ bool writes_block(int kind) {
     }
 }
 
+// The quantities a sensed object has: a zone's mass fraction, temperature, gage pressure or
+// occupants; a junction's, and an occupant's (of the zone it is in), the same but occupants; a
+// path's or duct's flow or pressure drop; a terminal's all but occupants. Outside them, or
+// outside 0..5, ERROR and false. A sensor of an unknown kind is refused by its kind.
+bool sensor_quantity_valid(int32_t quantity, int kind, int32_t i) {
+    if (!section_code_valid(quantity, SENSE_MASS_FRACTION, SENSE_OCCUPANCY, "sensed quantity", "control node",
+                            i))
+        return false;
+    static const char* const sensed[] = {"",       "a zone",      "a path",    "a junction",
+                                         "a duct", "an occupant", "a terminal"};
+    static const uint8_t fits[] = {
+        0,
+        1 << SENSE_MASS_FRACTION | 1 << SENSE_TEMPERATURE | 1 << SENSE_GAGE_PRESSURE | 1 << SENSE_OCCUPANCY,
+        1 << SENSE_FLOW_RATE | 1 << SENSE_PRESSURE_DROP,
+        1 << SENSE_MASS_FRACTION | 1 << SENSE_TEMPERATURE | 1 << SENSE_GAGE_PRESSURE,
+        1 << SENSE_FLOW_RATE | 1 << SENSE_PRESSURE_DROP,
+        1 << SENSE_MASS_FRACTION | 1 << SENSE_TEMPERATURE | 1 << SENSE_GAGE_PRESSURE,
+        1 << SENSE_MASS_FRACTION | 1 << SENSE_TEMPERATURE | 1 << SENSE_FLOW_RATE | 1 << SENSE_PRESSURE_DROP |
+            1 << SENSE_GAGE_PRESSURE,
+    };
+    if (kind < SENSED_ZONE || kind > SENSED_TERMINAL || (fits[kind] >> quantity & 1)) return true;
+    char field[64];
+    std::snprintf(field, sizeof field, "sensed quantity of %s sensor", sensed[kind]);
+    section_code_refuse(field, "control node", i, quantity);
+    return false;
+}
+
 // Reads the data line of the node's kind into a block from the pool. count: nodes of the
 // section (range of input numbers); i: the node.
 void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32_t count, int32_t i) {
@@ -232,19 +259,22 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             d->time_constant = read_float(0);
             read_float(0);
             d->object_number = read_int(0);
-            d->object_kind = read_short(0);
             // No sensor of another kind could be saved again.
-            if (d->object_kind < SENSED_ZONE || d->object_kind > SENSED_TERMINAL)
-                section_invalid_report("Invalid sensor type, node ", i);
-            d->quantity = read_short(0);
+            const int32_t kind = read_int(0);
+            if (kind >= SENSED_ZONE && kind <= SENSED_TERMINAL)
+                d->object_kind = (int16_t)kind;
+            else
+                section_value_refuse("Invalid sensor type, node ", i, kind);
+            const int32_t quantity = read_int(0);
+            if (sensor_quantity_valid(quantity, d->object_kind, i)) d->quantity = (int16_t)quantity;
             d->x = read_float(0);
             d->y = read_float(0);
             d->rel_height = read_float(0);
-            int16_t unit = read_short(0);
+            const int32_t unit = read_int(0);
             if (section_unit_valid(UNITS_LENGTH, unit))
-                d->length_unit = unit;
+                d->length_unit = (int16_t)unit;
             else
-                section_invalid_report("Invalid unit number, node ", i);
+                section_value_refuse("Invalid unit number, node ", i, unit);
             char name[ELMT_NAME_SIZE];
             if (!read_token(name, 0, sizeof name)) name[0] = '\0';
             if (d->quantity == SENSE_MASS_FRACTION) d->species = elmt_find(species, name);
@@ -280,7 +310,8 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             auto* d = static_cast<ControlReportData*>(block);
             d->offset = read_float(1);
             d->gain = read_float(0);
-            d->units_state = read_short(0);
+            // 0 units typed by the user, 1 the sensor's defaults, 2 not yet set.
+            section_code_store(&d->units_state, read_int(0), 0, 2, "units state", "control node", i);
             read_token(d->header, 0, sizeof d->header);
             read_token(d->units, 0, sizeof d->units);
             break;
@@ -467,7 +498,11 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
         node->kind = (int16_t)keyword_index(word, control_type_keywords);
         node->seq = read_int(0);
-        node->flags = read_ushort(0);
+        // Bit 0 scaled, bit 1 a time constant, bit 2 a sensor reading a 1-D cell.
+        const int32_t flags = read_int(0);
+        if (section_flags_valid(flags, CTRL_FLAG_SCALED | CTRL_FLAG_TIME_CONSTANT | CTRL_FLAG_CELL, "flags",
+                                "control node", i))
+            node->flags = (uint16_t)flags;
         node->n = read_short(0);
         int32_t c1 = read_int(0);
         int32_t c2 = read_int(0);

@@ -274,12 +274,12 @@ void line_read(void* base, const Line& line, int32_t referrer) {
         if (fd.kind == 'f') {
             field_at<float>(base, fd.offset) = read_float(mode);
         } else {
-            int16_t v = read_short(mode);
+            int32_t v = fd.kind == 'u' ? read_int(mode) : read_short(mode);
             if (fd.kind == 'u' && !section_unit_valid(fd.category, v)) {
-                section_invalid_report(invalid_unit, referrer);
+                section_value_refuse(invalid_unit, referrer, v);
                 v = 0;
             }
-            field_at<int16_t>(base, fd.offset) = v;
+            field_at<int16_t>(base, fd.offset) = (int16_t)v;
         }
     }
 }
@@ -307,9 +307,9 @@ void fan_read(FanData* d, int32_t i) {
         return;
     }
     auto unit = [&](int category) -> int16_t {
-        int16_t u = read_short(0);
-        if (section_unit_valid(category, u)) return u;
-        section_invalid_report(invalid_unit, i);
+        const int32_t u = read_int(0);
+        if (section_unit_valid(category, u)) return (int16_t)u;
+        section_value_refuse(invalid_unit, i, u);
         return 0;
     };
     for (int k = 0; k < d->count; k++) {
@@ -337,16 +337,16 @@ void spline_write(FILE* f, const SplineData* d) {
 
 void spline_read(SplineData* d, int type, int32_t i, PoolBlock** pool) {
     int32_t count = read_int(1);
-    int16_t ux = read_short(0);
-    int16_t uy = read_short(0);
+    const int32_t ux = read_int(0);
     if (section_unit_valid(spline_category(type, 0), ux))
-        d->unit_x = ux;
+        d->unit_x = (int16_t)ux;
     else
-        section_invalid_report(invalid_unit, i);
+        section_value_refuse(invalid_unit, i, ux);
+    const int32_t uy = read_int(0);
     if (section_unit_valid(spline_category(type, 1), uy))
-        d->unit_y = uy;
+        d->unit_y = (int16_t)uy;
     else
-        section_invalid_report(invalid_unit, i);
+        section_value_refuse(invalid_unit, i, uy);
     if (count < 0 || count > SPLINE_POINTS_MAX || !section_items_fit(count, pool, sizeof(float))) {
         section_invalid_report("Invalid point count, element ", i);
         return;
@@ -378,11 +378,11 @@ void super_write(FILE* f, const SuperAfeHead* head) {
 void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) {
     int32_t m = read_int(0);
     int32_t schedulable = read_int(0);
-    int16_t unit = read_short(0);
+    const int32_t unit = read_int(0);
     if (section_unit_valid(LEN, unit))
-        head->unit = unit;
+        head->unit = (int16_t)unit;
     else
-        section_invalid_report(invalid_unit, i);
+        section_value_refuse(invalid_unit, i, unit);
     if (m < 0 || !section_count_fits(m)) {
         section_invalid_report("Invalid member count, element ", i);
         return;
@@ -392,7 +392,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
         auto* node = static_cast<SuperAfeNode*>(pool_record(pool, sizeof(SuperAfeNode), "afe_sll"));
         int32_t number = read_int(1);
         node->rel_elev = read_float(0);
-        node->filtered = read_short(0);
+        section_code_store(&node->filtered, read_int(0), 0, 1, "filtered flag", "airflow element", i);
         node->schedulable = number == schedulable ? 1 : 0;
         *tail = node;
         tail = &node->next;
@@ -401,6 +401,25 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
             return;
         }
         node->element_number = number;
+    }
+}
+
+// The path icon an airflow element gives its paths: small or large, one-way or two-way; a fan
+// takes the icon of its path's orientation as well. A duct element keeps the same codes.
+bool element_icon_valid(int32_t icon, int type) {
+    switch (icon) {
+        case CELL_PATH_SMALL:
+        case CELL_PATH_TWOWAY_SMALL:
+        case CELL_PATH_LARGE:
+        case CELL_PATH_TWOWAY_LARGE:
+            return true;
+        case CELL_PATH_FAN_V:
+        case CELL_PATH_FAN_V_AMBIENT:
+        case CELL_PATH_FAN_H:
+        case CELL_PATH_FAN_H_AMBIENT:
+            return type >= FE_FAN_CMF && type <= FE_FAN_FAN;
+        default:
+            return false;
     }
 }
 
@@ -450,6 +469,10 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
             super_read(static_cast<SuperAfeHead*>(d), i, count, pool);
             break;
     }
+    // The stair's treads: 0 closed, 1 open, as its dialog sets them and its model reads them.
+    if (type == FE_PLR_STAIR &&
+        !section_code_valid(static_cast<PlrStairData*>(d)->treads, 0, 1, "treads", "airflow element", i))
+        static_cast<PlrStairData*>(d)->treads = 0;
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
@@ -462,9 +485,11 @@ int read_duct_shape(DuctShape* shape, int32_t element) {
     int before = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
     line_read(shape, shape_line1, element);
     line_read(shape, shape_line2, element);
+    // 0 circle, 1 rectangle, 2 oval, 3 other.
+    if (!section_code_valid(shape->shape, 0, 3, "shape", "duct element", element)) shape->shape = 0;
     // The unit system (0 SI, 1 IP) also serves as the index of the pressure unit.
     if (shape->leakage_units < 0 || shape->leakage_units > 1) {
-        section_invalid_report(invalid_unit, element);
+        section_value_refuse(invalid_unit, element, shape->leakage_units);
         shape->leakage_units = 0;
     }
     return error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != before ? 1 : 0;
@@ -539,10 +564,14 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         numbers[i] = e;
         section_record_number_read(i, "Element number mis-match: ");
         e->number = i;
-        e->icon = read_byte(0);
+        const int32_t icon = read_int(0);
         char word[ELMT_NAME_SIZE];
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
         e->type = (int16_t)keyword_index(word, flow_element_keywords);
+        if (element_icon_valid(icon, e->type))
+            e->icon = (uint8_t)icon;
+        else
+            section_code_refuse("icon", duct ? "duct element" : "airflow element", i, icon);
         if (e->type == FE_DOR_DOOR || e->type == FE_DOR_PL2) {
             if (e->icon == 23)
                 e->icon = 24;
@@ -607,7 +636,9 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         super_element_numbers[i] = e;
         section_record_number_read(i, "Element number mis-match: ");
         e->number = i;
-        e->flags = read_ushort(0);
+        // Bit 0 the element passed its check, bit 1 its drawing holds sensors.
+        const int32_t flags = read_int(0);
+        if (section_flags_valid(flags, 0x3, "flags", "control super element", i)) e->flags = (uint16_t)flags;
         int32_t in = read_int(0);
         int32_t out = read_int(0);
         read_int(0);  // nn: the sub-node section has its own count
@@ -634,7 +665,11 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
             LevelIcon** tail = &level->icons;
             for (int32_t k = 0; k < icons; k++) {
                 auto* icon = static_cast<LevelIcon*>(pool_record(pool, sizeof(LevelIcon), "icon"));
-                icon->code = read_byte(1);
+                const int32_t code = read_int(1);
+                // The drawing is of the control layer.
+                if (section_code_valid(code, CELL_LINK_H, CELL_SUBNODE_IN, "icon code",
+                                       "control super element", i))
+                    icon->code = (CellCode)code;
                 icon->col = read_short(0);
                 icon->row = read_short(0);
                 icon->number = read_int(0);

@@ -12,6 +12,7 @@
 #include "contaminants/Species.h"
 #include "core/Error.h"
 #include "core/OList.h"
+#include "core/Palette.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Units.h"
@@ -19,6 +20,7 @@
 #include "model/Control.h"
 #include "model/Levelw.h"
 #include "model/Paths.h"
+#include "model/Prjpack.h"
 #include "model/RunControl.h"
 #include "model/System.h"
 #include "model/Zones.h"
@@ -30,7 +32,6 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "zaroredaz/Layers.h"
-#include "core/Palette.h"
 
 Level** LevLst = nullptr;
 static int32_t levlst_size = 0;  // slots LevLst was allocated with
@@ -46,23 +47,23 @@ void level_numbers_free() {
 
 int section_color_valid(int32_t color, const char* message, int32_t referrer) {
     if (color >= -1 && color < palette_size) return 1;
-    section_invalid_report(message, referrer);
+    section_value_refuse(message, referrer, color);
     return 0;
 }
 
 void section_unit_read(int16_t* to, int category, const char* message, int32_t referrer) {
-    int16_t u = read_short(0);
+    const int32_t u = read_int(0);
     if (section_unit_valid(category, u)) {
-        *to = u;
+        *to = (int16_t)u;
     } else {
-        section_invalid_report(message, referrer);
+        section_value_refuse(message, referrer, u);
         *to = 0;
     }
 }
 
 void section_color_read(int16_t* to, const char* message, int32_t referrer) {
-    int16_t c = read_short(0);
-    *to = section_color_valid(c, message, referrer) ? c : -1;
+    const int32_t c = read_int(0);
+    *to = section_color_valid(c, message, referrer) ? (int16_t)c : -1;
 }
 
 Level* section_level_resolve(int32_t n, const char* message, int32_t referrer) {
@@ -145,7 +146,11 @@ int32_t read_levels(PoolBlock** pool) {
         for (int32_t k = 0; k < ni; k++) {
             tail = icon_node_alloc(tail);
             if (!level->icons) level->icons = tail;
-            tail->code = read_byte(1);
+            const int32_t code = read_int(1);
+            if (pack_icon_code_known(code))
+                tail->code = (CellCode)code;
+            else
+                section_code_refuse("icon code", "level", i, code);
             tail->col = read_short(0);
             tail->row = read_short(0);
             tail->number = read_int(0);
@@ -310,12 +315,16 @@ int32_t read_zones(PoolBlock** pool) {
         z->P0 = read_float(0);
         read_token(z->name, 0, (int)sizeof z->name);
         section_color_read(&z->color, "Invalid colour number, zone ", i);
-        z->unit_extra = read_short(0);
+        // Kept for the file, not shown: what a new zone takes, default_units (0 SI, 1 IP).
+        section_code_store(&z->unit_extra, read_int(0), 0, 1, "further unit", "zone", i);
         section_unit_read(&z->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, zone ", i);
         section_unit_read(&z->unit_pressure, UNITS_PRESSURE, "Invalid unit number, zone ", i);
         section_unit_read(&z->unit_volume, UNITS_VOLUME, "Invalid unit number, zone ", i);
-        z->axis = read_short(0);
-        if (z->axis != 0) {
+        // 1 to 4 the axis of a 1-D zone, -4 to -1 the same switched off, 0 none. The 1-D part is
+        // there whenever the writer's axis was not 0.
+        const int32_t axis = read_int(0);
+        section_code_store(&z->axis, axis, -4, 4, "axis", "zone", i);
+        if (axis != 0) {
             char label[16];
             read_token(label, 0, (int)sizeof label);
             z->X1 = read_float(0);
@@ -487,8 +496,17 @@ int32_t read_paths(PoolBlock** pool) {
         p->Fahs = read_float(0);
         p->Xmax = read_float(0);
         p->Xmin = read_float(0);
-        p->icon = read_byte(0);
-        p->orientation = read_byte(0);
+        // No icon (a system's own path, a super element's member), a path icon or a supply or
+        // return point.
+        const int32_t icon = read_int(0);
+        if (section_code_listed(icon,
+                                {0, CELL_PATH_SMALL, CELL_PATH_TWOWAY_SMALL, CELL_PATH_LARGE,
+                                 CELL_PATH_TWOWAY_LARGE, CELL_PATH_FAN_V, CELL_PATH_FAN_V_AMBIENT,
+                                 CELL_PATH_FAN_H, CELL_PATH_FAN_H_AMBIENT, CELL_AHS_SUPPLY, CELL_AHS_RETURN},
+                                "icon", "flow path", i))
+            p->icon = (uint8_t)icon;
+        // 1 to 6 as the drawing sets it; 0 for a path without icon.
+        section_code_store(&p->orientation, read_int(0), 0, 6, "direction", "flow path", i);
         section_unit_read(&p->unit_relHt, UNITS_LENGTH, "Invalid unit number, path ", i);
         section_unit_read(&p->unit_xy, UNITS_LENGTH, "Invalid unit number, path ", i);
         section_unit_read(&p->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, path ", i);

@@ -32,6 +32,7 @@
 #include "project/SharedWriters.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
+#include "zaroredaz/Layers.h"
 
 // ---------------------------------------------------------------------------------------------
 // Junctions and terminals
@@ -101,7 +102,11 @@ int32_t read_junctions(PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         Junction* j = section_record_new(pool, JctLst, i, "jct", "Junction number mis-match: ");
         j->flags = read_ushort(0);
-        j->type = read_ushort(0);
+        // The terminal part is there whenever the writer's type was not 0.
+        const int32_t type = read_int(0);
+        if (section_code_listed(type, {JUNCTION_TYPE_JUNCTION, JUNCTION_TYPE_TERMINAL, JUNCTION_TYPE_AMBIENT},
+                                "type", "junction", i))
+            j->type = (uint16_t)type;
         j->zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, junction ", i);
         j->dct_number = read_int(0);
         j->reaction = section_ref_resolve(read_int(0), kinetic_numbers, kinetic_numbers_count,
@@ -117,13 +122,13 @@ int32_t read_junctions(PoolBlock** pool) {
         j->relHt = read_float(0);
         j->T0 = read_float(0);
         j->P0 = read_float(0);
-        j->icon = read_byte(0);
+        section_code_store(&j->icon, read_int(0), CELL_JUNCTION, CELL_TERMINAL_DOWN, "icon", "junction", i);
         section_color_read(&j->color, "Invalid colour number, junction ", i);
         section_unit_read(&j->unit_relHt, UNITS_LENGTH, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_xy, UNITS_LENGTH, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, junction ", i);
-        if (j->type != JUNCTION_TYPE_JUNCTION) {
+        if (type != JUNCTION_TYPE_JUNCTION) {
             char label[16];
             read_token(label, 0, (int)sizeof label);
             j->filter = section_ref_resolve(read_int(0), filter_items, filter_count,
@@ -134,7 +139,7 @@ int32_t read_junctions(PoolBlock** pool) {
             j->wPset = read_float(0);
             j->wPmod = read_float(0);
             j->wazm = read_float(0);
-            j->balance = read_short(0);
+            section_code_store(&j->balance, read_int(0), 0, 1, "balance flag", "junction", i);
             j->duct_area = read_float(0);
             j->face_area = read_float(0);
             j->design_flow = read_float(0);
@@ -143,8 +148,9 @@ int32_t read_junctions(PoolBlock** pool) {
             j->balance_max = read_float(0);
             section_unit_read(&j->unit_area, UNITS_AREA, "Invalid unit number, junction ", i);
             section_unit_read(&j->unit_flow, UNITS_MASS_FLOW_RATE, "Invalid unit number, junction ", i);
-            j->opposite = read_byte(0);
-            j->orientation = read_byte(0);
+            // 1 to 6 once the building check has oriented the terminal, 0 before.
+            section_code_store(&j->opposite, read_int(0), 0, 6, "opposite orientation", "junction", i);
+            section_code_store(&j->orientation, read_int(0), 0, 6, "orientation", "junction", i);
         }
         if (section_errors()) break;
     }
@@ -230,14 +236,15 @@ int32_t read_ducts(PoolBlock** pool) {
         if (d->schedule) d->schedule->use_count++;
         d->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
                                          "Invalid control node number, duct ", i);
-        d->orientation = read_byte(0);
+        section_code_store(&d->orientation, read_int(0), 1, 6, "direction", "duct segment", i);
         d->len = read_float(0);
         d->Ain = read_float(0);
         d->Aout = read_float(0);
         d->sllc = read_float(0);
         section_color_read(&d->color, "Invalid colour number, duct ", i);
         section_unit_read(&d->unit_length, UNITS_LENGTH, "Invalid unit number, duct ", i);
-        d->unit_second = read_short(0);
+        // Kept for the file, not shown: what a new segment takes, default_units (0 SI, 1 IP).
+        section_code_store(&d->unit_second, read_int(0), 0, 1, "second unit", "duct segment", i);
         if (d->element && d->element->type == FE_DCT_DWC && d->len <= 0.0f && d->sllc <= 0.0f) {
             char text[16];
             std::snprintf(text, sizeof text, "%ld", (long)i);
@@ -343,7 +350,7 @@ int32_t read_exposures(PoolBlock** pool) {
     exposure_count = n;
     for (int32_t i = 1; i <= n; i++) {
         OccupantExposure* o = section_record_new(pool, PxLst, i, "pexp", "Exposure number mis-match: ");
-        o->generate = read_short(0);
+        section_code_store(&o->generate, read_int(0), 0, 1, "generate flag", "exposure", i);
         int32_t g = read_int(0);
         if (g < 0 || !section_count_fits(g)) {
             section_invalid_report("Invalid generation count, exposure ", i);
@@ -360,7 +367,7 @@ int32_t read_exposures(PoolBlock** pool) {
         section_unit_read(&o->unit_body_weight, UNITS_MASS, "Invalid unit number, exposure ", i);
         // An occupant is of no species: a body weight in particles or activity has no meaning.
         if (o->unit_body_weight >= units_count_plain(UNITS_MASS)) {
-            section_invalid_report("Invalid unit number, exposure ", i);
+            section_value_refuse("Invalid unit number, exposure ", i, o->unit_body_weight);
             o->unit_body_weight = 0;
         }
         description_read(o->description, (int)sizeof o->description);
@@ -390,11 +397,11 @@ int32_t read_exposures(PoolBlock** pool) {
                                               "Invalid week-schedule number, exposure ", i);
             if (p->schedule) p->schedule->use_count++;
             p->rate = read_float(0);
-            int16_t unit = read_short(0);
+            const int32_t unit = read_int(0);
             if (section_unit_valid(UNITS_SOURCE_STRENGTH, unit))
-                p->unit = unit;
+                p->unit = (int16_t)unit;
             else
-                section_invalid_report("Invalid unit number, exposure ", i);
+                section_value_refuse("Invalid unit number, exposure ", i, unit);
         }
         if (section_errors()) break;
     }

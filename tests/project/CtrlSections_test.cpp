@@ -286,10 +286,10 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
          "Invalid control node number, node 1"},
         {"unknown sensed kind",
          nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 1 9 1   0.000   0.000   0.000 0 none\n"),
-         "Invalid sensor type, node 1"},
+         "Invalid sensor type, node 1: 9 in line 5"},
         {"sensed kind 0",
          nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 0 1   0.000   0.000   0.000 0 none\n"),
-         "Invalid sensor type, node 1"},
+         "Invalid sensor type, node 1: 0 in line 5"},
         {"input count above 3", nodes_section(1, "  1 pas   1 0 4   0   0 a\nd\n\n"),
          "Invalid input count, node 1"},
         {"list of a single-input kind", nodes_section(1, "  1 pas   1 0 3   0   0 a\nd\n\n"),
@@ -306,7 +306,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
         {"list input", nodes_section(2, set1 + "  2 max   2 0 3   0   0 a\nd\n 2  1 3\n"),
          "Invalid control node number, node 2"},
         {"sensor unit", nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 1 1 0 0 0 30 none\n"),
-         "Invalid unit number, node 1"},
+         "Invalid unit number, node 1: 30 in line 5"},
         {"species", nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 1 0 0 0 0 0 NO2\n"),
          "Name not found: NO2"},
         {"week schedule", nodes_section(1, "  1 sch   1 0 0   0   0 a\nd\n 2\n"),
@@ -334,7 +334,12 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
         reset();
         read_nodes(c.text);
         EXPECT_GT(errors(), 0);
-        EXPECT_EQ(first_error(), c.message) << log.text();
+        // A value refused is named with its line of the file read.
+        const std::string want = c.message;
+        if (want.find(" in line ") == std::string::npos)
+            EXPECT_EQ(first_error(), want) << log.text();
+        else
+            EXPECT_EQ(first_error().rfind(want + " of ", 0), 0u) << first_error();
     }
 }
 
@@ -464,12 +469,12 @@ TEST_F(CtrlSectionsTest, WriterMessages) {
 
     reset();
     read_nodes(nodes_section(
-        1, "  1 sns   1 0 0   0   0 <none>\nd\n 0 1 0 0 4 2 1   0.000   0.000   0.000 0 none\n"));
+        1, "  1 sns   1 0 0   0   0 <none>\nd\n 0 1 0 0 4 2 2   0.000   0.000   0.000 0 none\n"));
     ASSERT_EQ(errors(), 0) << log.text();
     data<ControlSensorData>(1)->object_kind = 8;
     std::string out = written([](FILE* f) { write_control_nodes(f, control_node_count, CtLst, 0); });
     EXPECT_EQ(first_error(), " Unidentified sensor pointer");
-    EXPECT_NE(out.find(" 0 1 0 0 4 8 1 "), std::string::npos) << out;
+    EXPECT_NE(out.find(" 0 1 0 0 4 8 2 "), std::string::npos) << out;
 }
 
 TEST_F(CtrlSectionsTest, AnEmptySlotIsFatal) {

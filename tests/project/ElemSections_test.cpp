@@ -193,29 +193,30 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
         {"count beyond the file", "90 ! flow elements:\n-999\n", "Invalid element count: 90"},
         {"negative count", "-2 ! flow elements:\n-999\n", "Invalid element count: -2"},
         {"unit of an area", head1 + "1 23 plr_orfc a\nd\n 0 0.008 0.5 0.01 0.1 0.6 30 99 0\n-999\n",
-         "Invalid unit number, element 1"},
+         "Invalid unit number, element 1: 99 in line 4"},
         {"negative unit", head1 + "1 23 plr_conn a\nd\n 0 0.008 0.5 0.01 0.6 -1\n-999\n",
-         "Invalid unit number, element 1"},
+         "Invalid unit number, element 1: -1 in line 4"},
         {"fan points above 10", head1 + "1 23 fan_fan a\nd\n 0 0 0.5 1.2 0 0 0.1\n 0 0 0 0 11 0.01 0\n-999\n",
          "Invalid point count, element 1"},
         {"negative fan points", head1 + "1 23 fan_fan a\nd\n 0 0 0.5 1.2 0 0 0.1\n 0 0 0 0 -1 0.01 0\n-999\n",
          "Invalid point count, element 1"},
         {"fan point unit",
          head1 + "1 23 fan_fan a\nd\n 0 0 0.5 1.2 0 0 0.1\n 0 0 0 0 1 0.01 0\n  0 0 1 77 1 0\n-999\n",
-         "Invalid unit number, element 1"},
+         "Invalid unit number, element 1: 77 in line 6"},
         {"spline points above 256", head1 + "1 23 csf_fsp a\nd\n 257 0 0\n-999\n",
          "Invalid point count, element 1"},
         {"negative spline points", head1 + "1 23 csf_qsp a\nd\n -3 0 0\n-999\n",
          "Invalid point count, element 1"},
         {"spline unit", head1 + "1 23 csf_psq a\nd\n 1 0 50\n  0 0\n-999\n",
-         "Invalid unit number, element 1"},
+         "Invalid unit number, element 1: 50 in line 4"},
         {"negative member count", head1 + "1 23 sup_afe a\nd\n  -1 0 0\n-999\n",
          "Invalid member count, element 1"},
         {"member beyond the section", head1 + "1 23 sup_afe a\nd\n  1 0 0\n  2 0 0\n-999\n",
          "Invalid element number, element 1"},
         {"member 0", head1 + "1 23 sup_afe a\nd\n  1 0 0\n  0 0 0\n-999\n",
          "Invalid element number, element 1"},
-        {"member unit", head1 + "1 23 sup_afe a\nd\n  0 0 40\n-999\n", "Invalid unit number, element 1"},
+        {"member unit", head1 + "1 23 sup_afe a\nd\n  0 0 40\n-999\n",
+         "Invalid unit number, element 1: 40 in line 4"},
         {"name too long", head1 + "1 23 plr_qcn abcdefghijklmnopq\nd\n 0 0.001 0.65\n-999\n",
          "Buffer overflow: abcdefghijklmno"},
         {"duct type in the airflow section", head1 + "1 23 dct_cmf a\nd\n 0.1 0\n" + shape + "-999\n",
@@ -236,7 +237,13 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
         size_t at = text.find("ERROR  (file ");
         ASSERT_NE(at, std::string::npos) << text;
         size_t line = text.find('\n', at) + 1;
-        EXPECT_EQ(text.substr(line, text.find('\n', line) - line), std::string(" ") + c.message) << text;
+        // A value refused is named with its line of the file read.
+        const std::string said = text.substr(line, text.find('\n', line) - line);
+        const std::string want = std::string(" ") + c.message;
+        if (want.find(" in line ") == std::string::npos)
+            EXPECT_EQ(said, want) << text;
+        else
+            EXPECT_EQ(said.rfind(want + " of ", 0), 0u) << text;
     }
 }
 
@@ -254,12 +261,18 @@ TEST_F(ElemSectionsTest, AnUnknownKeywordGivesAnElementWithoutData) {
 TEST_F(ElemSectionsTest, DuctShapeMessages) {
     struct Case {
         const char* line2;
-        bool bad;
+        const char* said;  // the first message, before " in line 2 of "; nullptr: none
     };
     const Case cases[] = {
-        {" 1 0 0 0 0 0 0 0", false}, {" 1 0 0 0 0 0 1 1", false}, {" 3 9 0 0 0 0 0 0", true},
-        {" 0 0 0 40 0 0 0 0", true}, {" 0 0 0 0 0 0 2 0", true},  {" 0 0 0 0 0 0 -1 0", true},
-        {" 0 0 0 0 0 0 0 60", true},
+        {" 1 0 0 0 0 0 0 0", nullptr},
+        {" 1 0 0 0 0 0 1 1", nullptr},
+        {" 3 9 0 0 0 0 0 0", "Invalid unit number, element 7: 9"},
+        {" 0 0 0 40 0 0 0 0", "Invalid unit number, element 7: 40"},
+        {" 0 0 0 0 0 0 2 0", "Invalid unit number, element 7: 2"},
+        {" 0 0 0 0 0 0 -1 0", "Invalid unit number, element 7: -1"},
+        {" 0 0 0 0 0 0 0 60", "Invalid unit number, element 7: 60"},
+        {" 4 0 0 0 0 0 0 0", "Invalid shape, duct element 7: 4"},
+        {" -1 0 0 0 0 0 0 0", "Invalid shape, duct element 7: -1"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line2);
@@ -267,12 +280,12 @@ TEST_F(ElemSectionsTest, DuctShapeMessages) {
         errors_reset();
         open_text(std::string(" 0.2 0.6 0.03 0.2 0.2 0 0 0\n") + c.line2 + "\n");
         DuctShape shape = {};
-        EXPECT_EQ(read_duct_shape(&shape, 7), c.bad ? 1 : 0);
-        EXPECT_EQ(errors() > 0, c.bad);
-        if (c.bad) {
+        EXPECT_EQ(read_duct_shape(&shape, 7), c.said ? 1 : 0);
+        EXPECT_EQ(errors() > 0, c.said != nullptr);
+        if (c.said) {
             auto lines = error_lines();
             ASSERT_FALSE(lines.empty());
-            EXPECT_EQ(lines[0], "Invalid unit number, element 7");
+            EXPECT_EQ(lines[0].rfind(std::string(c.said) + " in line 2 of ", 0), 0u) << lines[0];
         }
     }
 }

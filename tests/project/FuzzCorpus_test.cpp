@@ -121,15 +121,10 @@ struct FuzzCorpus : ProjectWorld {
     // Opens the file as the Open command does, with every report shown as a box: -1 refused,
     // 0 opened with a message, 1 opened with none. The boxes stay in the history.
     int open_counted(const std::string& path) {
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        message_box_reset();
-        message_box_set_unattended(true);
-        error_mode = 2;
-        const int opened = open_file(path);
-        error_mode = 0;
-        message_box_set_unattended(false);
+        int opened = 0;
+        const bool silent = open_boxes(path, &opened).empty();
         if (opened != 1) return -1;
-        return errors() == 0 && message_box_history().empty();
+        return errors() == 0 && silent;
     }
 };
 

@@ -303,7 +303,7 @@ TEST_F(LevelSections, ReaderMessages) {
         {"icon count beyond the data", 0, 0, level_head + "  1 0 3 5000 0 0 G\n 5 1 1 1\n-999\n",
          "Invalid icon count, level 1"},
         {"icon code", 0, 0, level_head + "  1 0 3 1 0 0 G\n 300 1 1 1\n-999\n",
-         "Bad 8-bit unsigned integer: 300"},
+         "Invalid icon code, level 1: 300 in line 3 of "},
         {"level name", 0, 0, level_head + "  1 0 3 0 0 0 AVeryLongLevelName\n-999\n", "Buffer overflow: "},
         {"end line", 0, 0, level_head + "  1 0 3 0 0 0 G\n-99\n", "PRJ read error; see LOG file"},
         {"system number", 0, 1, "1 ! simple AHS:\n  2 3 4 6 7 8 A\nd\n-999\n", "System number mis-match: 1"},

@@ -67,9 +67,9 @@ TEST_F(PrjReopen, UnsavableFieldsAreRefusedWhereRead) {
         const char* message;
     };
     const Case cases[] = {
-        {"control_flags_negative.prj", "Bad short unsigned integer: -1"},
-        {"super_element_flags_negative.prj", "Bad short unsigned integer: -3"},
-        {"junction_type_negative.prj", "Bad short unsigned integer: -1"},
+        {"control_flags_negative.prj", "Invalid flags, control node 1: -1 in line "},
+        {"super_element_flags_negative.prj", "Invalid flags, control super element 1: -3 in line "},
+        {"junction_type_negative.prj", "Invalid type, junction 2: -1 in line "},
         {"sensor_kind_unknown.prj", "Invalid sensor type, node 1"},
     };
     for (const Case& c : cases) {

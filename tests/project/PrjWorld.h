@@ -7,19 +7,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "SheetHooks.h"
 #include "StateReset.h"
 #include "TestSupport.h"
 #include "core/Error.h"
+#include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "model/Control.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
+#include "model/Prjpack.h"
 #include "project/PrjRead.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
-#include "model/Prjpack.h"
 #include "zaroredaz/Layers.h"
 
 inline std::string whole_fixture_path(const std::string& name) {
@@ -74,4 +76,23 @@ struct ProjectWorld : ::testing::Test {
         return open_file(dir.file(name));
     }
     std::string text_of(const std::string& name) { return read_text_file(dir.file(name)); }
+    // Opens the file as the editor does, its message boxes answered: "caption: text" of every box
+    // shown, in order, without its source line; *opened gets the open's result.
+    std::vector<std::string> open_boxes(const std::string& path, int* opened = nullptr) {
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        const int result = open_file(path);
+        error_mode = 0;
+        message_box_set_unattended(false);
+        if (opened) *opened = result;
+        std::vector<std::string> said;
+        for (const ShownBox& box : message_box_history()) {
+            std::string text = box.text.substr(0, box.text.find("\n  (file "));
+            text.erase(0, text.find_first_not_of(' '));
+            said.push_back(box.caption + ": " + text);
+        }
+        return said;
+    }
 };

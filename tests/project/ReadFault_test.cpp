@@ -21,19 +21,9 @@ std::string corpus_file(const std::string& name) {
 struct ReadFault : ProjectWorld {
     // The messages of the boxes that opening the file shows, without their source lines.
     std::vector<std::string> boxes_of_open(const std::string& path) {
-        error_report(ERR_COUNT_RESET, "", 0, "");
-        message_box_reset();
-        message_box_set_unattended(true);
-        error_mode = 2;
-        EXPECT_EQ(open_file(path), 0) << log.text();
-        error_mode = 0;
-        message_box_set_unattended(false);
-        std::vector<std::string> said;
-        for (const ShownBox& box : message_box_history()) {
-            std::string text = box.text.substr(0, box.text.find("\n  (file "));
-            text.erase(0, text.find_first_not_of(' '));
-            said.push_back(box.caption + ": " + text);
-        }
+        int opened = 0;
+        std::vector<std::string> said = open_boxes(path, &opened);
+        EXPECT_EQ(opened, 0) << log.text();
         return said;
     }
 };
@@ -49,7 +39,7 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"species", "1000.000 0 0 0 0 0 CO2", "1000.000 99 0 0 0 0 CO2",
          {"Invalid unit index, species 1: 99 in line 52 of @", END}},
         {"levels", "  1   0.000   3.000 69 0 0 ground", "  1   0.000   3.000 69 9 0 ground",
-         {"Invalid unit number, level 1", END}},
+         {"Invalid unit number, level 1: 9 in line 63 of @", END}},
         {"day schedules", "  1    2    0    1    0 always", "  1    2    0   99    0 always",
          {"Invalid unit category, day-schedule 1: 99 in line 160 of @", END}},
         {"week schedules", "Always on\n 1 1 1", "Always on\n 9 1 1", {"Bad day-schedule: 9, week-schedule 1 in line 175 of @", END}},
@@ -65,26 +55,26 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
          {"Element number mis-match: 1", END}},
         {"duct elements", " 9e-05 0 0\n 0.2 0.628319 0.0314159 0.2 0.2 0 0 0\n 0 0 0 0 0 0 0 0\n",
          " 9e-05 0 0\n 0.2 0.628319 0.0314159 0.2 0.2 0 0 0\n 0 0 0 0 0 0 7 0\n",
-         {"Invalid unit number, element 1", END}},
+         {"Invalid unit number, element 1: 7 in line 393 of @", END}},
         // The element's sub-nodes and drawing are read whole after a fault in its own line.
         {"control super element line", "  1   1   1   3   3   8 SE_1", "  1  -3   1   3   3   8 SE_1",
-         {"Bad short unsigned integer: -3", END}},
+         {"Invalid flags, control super element 1: -3 in line 478 of @", END}},
         // Sub-nodes that stop at a faulty one leave the element's drawing unread.
         {"control super element sub-node", "  1 pas   1 0 1   0   0 <none>\nSplit",
          "  1 pas   1 0 1   9   0 <none>\nSplit", {"Invalid control node number, node 1", END}},
-        {"control nodes", "0.500 0 CO2\n", "0.500 9 CO2\n", {"Invalid unit number, node 1", END}},
+        {"control nodes", "0.500 0 CO2\n", "0.500 9 CO2\n", {"Invalid unit number, node 1: 9 in line 507 of @", END}},
         {"simple air-handling systems", "  1   2   3  10  11  12 AHS1", "  2   2   3  10  11  12 AHS1",
          {"System number mis-match: 1"}},
-        {"zones", "office 3 0 2 0 0 0", "office 99 0 2 0 0 0", {"Invalid colour number, zone 1", END}},
+        {"zones", "office 3 0 2 0 0 0", "office 99 0 2 0 0 0", {"Invalid colour number, zone 1: 99 in line 666 of @", END}},
         {"zone concentrations", "H2O\n   1  6.000e-04", "H2O\n   7  6.000e-04",
          {"Zone number mis-match: 1", END}},
         // The rows are read all the same, in step with the end line.
         {"zone concentration count", "10 ! initial zone", "11 ! initial zone",
          {"Zones*contaminant count mis-match: 11"}},
         {"flow paths", "0.05 0 0 128  3 1 1 1 2\n", "0.05 0 0 128  3 1 1 1 99\n",
-         {"Invalid unit number, path 1", END}},
+         {"Invalid unit number, path 1: 99 in line 682 of @", END}},
         {"junctions", "293.15 0 160 -1 0 0 2 0\n", "293.15 0 160 99 0 0 2 0\n",
-         {"Invalid colour number, junction 1", END}},
+         {"Invalid colour number, junction 1: 99 in line 697 of @", END}},
         {"junction concentrations", "H2O\n   1  6.000e-04  5.000e-03\n   2  0.000e+00",
          "H2O\n   5  6.000e-04  5.000e-03\n   2  0.000e+00", {"Junction number mis-match: 1", END}},
         {"duct segments", "   1  0   1   3   2   0", "   1  0   9   3   2   0",
@@ -94,7 +84,7 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         {"occupancy schedules", "1 4 0 office", "1 4 9 office", {"Invalid unit index, Occ 1: 9 in line 721 of @", END}},
         // The exposure's three generation lines are its own: the end line follows them.
         {"occupant exposures", "1 1 3 1 0.0001 1 70 4 0", "1 1 3 1 0.0001 1 70 40 0",
-         {"Invalid unit number, exposure 1"}},
+         {"Invalid unit number, exposure 1: 40 in line 734 of @"}},
         {"annotations", "1 Supply duct to the office", "3 Supply duct to the office",
          {"Note number mis-match: 1", END}},
     };
