@@ -21,6 +21,8 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "'xvfb-run -a ./run.sh'."
     exit 1
 fi
-export WINEPREFIX="$PWD/build/win64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The editor's own prefix, apart from the tests' (test.sh); its windows left to the window manager.
+export WINEPREFIX="$PWD/$EDITOR_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+managed_windows
 # The editor takes a Windows path; Wine maps the Linux root to drive Z:.
 exec wine build/win64/VOZORAR2.exe "$(winepath -w "$PWD/samples/house.prj" 2>/dev/null || echo "Z:$PWD/samples/house.prj")"

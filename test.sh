@@ -23,11 +23,14 @@ status=0
 stage "test native" ctest --test-dir build/native -j"$jobs" --output-on-failure || status=1
 
 start_display
+# The editor's prefix (run.sh) is not the tests'; an older test.sh marked its windows unmanaged.
+(export WINEPREFIX="$PWD/$EDITOR_PREFIX" && managed_windows)
 keeper="$PWD/build/win64/tests/desktop_keeper.exe"
-start_wineserver build/win64/wineprefix "$keeper"
+start_wineserver "$TEST_PREFIX" "$keeper"
 # The focus entries run in lanes of their own display and Wine server, up to four at once.
 lanes=$((jobs < 4 ? jobs : 4))
-start_focus_lanes "$lanes" build/win64/wineprefix build/win64/focus-lanes "$keeper"
+start_focus_lanes "$lanes" "$TEST_PREFIX" build/win64/focus-lanes "$keeper"
+stage "prefix check" check_prefixes build/win64/focus-lanes || status=1
 stage "test win64" ctest --test-dir build/win64 -j"$jobs" --output-on-failure --timeout 600 \
     --resource-spec-file "$VORODID_FOCUS_LANES/lanes.json" || status=1
 stop_focus_lanes

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine with the build tree's own prefix, or, for an entry that ctest
-# gave a focus lane (scripts/common.sh, start_focus_lanes), on that lane's display and prefix.
+# Runs a Windows program under Wine in the build tree's prefix of the tests (not the editor's), or,
+# for an entry that ctest gave a focus lane (scripts/common.sh, start_focus_lanes), on that lane's
+# display and prefix.
 if [ -n "${VORODID_FOCUS_LANES:-}" ] && [ -n "${CTEST_RESOURCE_GROUP_0_LANES:-}" ]; then
     lane=${CTEST_RESOURCE_GROUP_0_LANES#id:}
     lane=${lane%%,*}
@@ -9,7 +10,7 @@ if [ -n "${VORODID_FOCUS_LANES:-}" ] && [ -n "${CTEST_RESOURCE_GROUP_0_LANES:-}"
     source "$VORODID_FOCUS_LANES/$lane.env"
     set +a
 fi
-: "${WINEPREFIX:=$(pwd)/wineprefix}"
+: "${WINEPREFIX:=$(pwd)/test-wineprefix}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine now and then gives up before the program starts (a failure in a few hundredths of a
 # second, nothing printed); such a start is tried once more. A program that ran fails as it is.

@@ -46,6 +46,12 @@ jobs_setting() {
     echo "$((10#$JOBS))"
 }
 
+# The Wine prefix run.sh starts the editor in: its windows are left to the desktop's window manager.
+EDITOR_PREFIX=build/win64/wineprefix
+# The tests' own prefix (the focus lanes copy it): its windows are unmanaged (see unmanaged_windows).
+# The ctest entries of tests/CMakeLists.txt and cmake/wine-run.sh name it too.
+TEST_PREFIX=build/win64/test-wineprefix
+
 XVFB_PID=""
 # Starts a private Xvfb on a free display number and exports DISPLAY.
 start_display() {
@@ -94,6 +100,59 @@ start_wineserver() {
 unmanaged_windows() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
         echo "could not set the X11 driver of $WINEPREFIX unmanaged" >&2
+}
+
+# Whether the windows of the prefix `$1` are marked unmanaged in its registry file: a Managed
+# value under the X11 driver's key that Wine does not read as yes (y, t or 1).
+holds_unmanaged_mark() {
+    [ -f "$1/user.reg" ] || return 1
+    awk '/^\[/ { key = index($0, "[Software\\\\Wine\\\\X11 Driver]") == 1 }
+         key && /^"Managed"="/ && !/^"Managed"="[yYtT1]/ { found = 1 }
+         END { exit !found }' "$1/user.reg"
+}
+
+# The windows of WINEPREFIX left to the window manager again, where they are marked unmanaged
+# (an older test.sh marked the editor's prefix so).
+managed_windows() {
+    holds_unmanaged_mark "$WINEPREFIX" || return 0
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 ||
+        echo "could not set the X11 driver of $WINEPREFIX managed" >&2
+}
+
+# The Managed value of the X11 driver of the prefix `$1` as Wine reads it (empty when not set).
+managed_setting() {
+    WINEPREFIX="$1" wine reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null |
+        tr -d '\r' | awk '$1 == "Managed" { print $3 }'
+}
+
+# After the tests' prefix set-up: every Wine entry of the win64 tree runs in the tests' prefix,
+# that prefix and its focus lanes' copies (the lanes' folder `$1`) have their windows unmanaged,
+# and the editor's prefix, when Wine has made it, has them managed.
+check_prefixes() {
+    local rc=0 named p
+    named=$(ctest --test-dir build/win64 --show-only=json-v1 | sed -n 's/.*"WINEPREFIX=\([^"]*\)".*/\1/p' | sort -u)
+    if [ -z "$named" ]; then
+        echo "no Wine entry of build/win64 names its prefix"
+        rc=1
+    fi
+    while read -r p; do
+        if [ -n "$p" ] && [ "$(readlink -f "$p")" != "$(readlink -f "$TEST_PREFIX")" ]; then
+            echo "a Wine entry of build/win64 runs in $p, not in the tests' prefix $TEST_PREFIX"
+            rc=1
+        fi
+    done <<<"$named"
+    while read -r p; do
+        if [ "$(managed_setting "$p")" != N ]; then
+            echo "the windows of the tests' prefix $p are not set unmanaged"
+            rc=1
+        fi
+    done < <(echo "$PWD/$TEST_PREFIX"; sed -n 's/^WINEPREFIX=//p' "$1"/*.env)
+    if [ -d "$EDITOR_PREFIX" ] && [[ "$(managed_setting "$PWD/$EDITOR_PREFIX")" =~ ^[^yYtT1] ]]; then
+        echo "the windows of the editor's prefix $EDITOR_PREFIX are set unmanaged"
+        rc=1
+    fi
+    [ "$rc" -ne 0 ] || echo "the tests' prefixes leave their windows unmanaged, the editor's does not"
+    return "$rc"
 }
 
 # Starts the desktop keeper `$1` (tests/DesktopKeeper.cpp) on the Wine server of WINEPREFIX. Wine
