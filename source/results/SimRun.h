@@ -46,7 +46,8 @@ bool run_project_named_like_its_files(const std::string& project);
 std::string run_project_name_refusal(const std::string& project);
 // Finishes or undoes the commit of a run that was killed in the middle of it (so that its files
 // are all the earlier or all the new ones), then removes the scratch files of the run's files a
-// killed run left (not the log's); the caller holds the project's lock. What the mend of a
+// killed run left (not the log's), and mends the log's earlier file a killed run left aside
+// (file_replace_aside_mend); the caller holds the project's lock. What the mend of a
 // journal that could not be read did is added to `done`, a line each.
 void run_scratch_remove(const std::string& base, std::vector<std::string>* done = nullptr);
 // Before the solver is started: mends a killed run's commit and removes the scratch files a
