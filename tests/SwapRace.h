@@ -10,8 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "FifoPath.h"
 #include "TestSupport.h"
@@ -107,6 +111,22 @@ struct ScratchSwapper {
     ScratchSwapper& operator=(const ScratchSwapper&) = delete;
 };
 
+// Runs `once` (true when the file came out) `rounds` times while a racer swaps a link to outside
+// (or a FIFO) in and out at folder/name, then takes away what the racer left there; prints what
+// came out and expects the racer to have swapped.
+inline void raced_rounds(const std::string& what, const std::string& folder, const std::string& name,
+                         const std::string& outside, bool fifo, int rounds, const std::function<bool(int)>& once) {
+    int came = 0, swaps = 0;
+    {
+        ScratchSwapper racer(folder, name, outside, fifo);
+        for (int k = 0; k < rounds; k++) came += once(k) ? 1 : 0;
+        swaps = racer.stop();
+    }
+    std::printf("%s%s: %d of %d came out, %d swaps\n", what.c_str(), fifo ? " FIFO" : " link", came, rounds, swaps);
+    EXPECT_GT(swaps, 0);
+    fifo_remove((std::filesystem::path(folder) / name).string());
+}
+
 #ifndef _WIN32
 #include <sys/types.h>
 
@@ -134,10 +154,12 @@ struct CopyFromScratchSwap {
                 std::fflush(self->saved);
             }
             self->seen.append(buffer, size);
-            if (self->swaps == 0 && self->seen.find("file_copy\n  from " + self->scratch + "\n") != std::string::npos &&
+            if (self->swaps == 0 &&
+                self->seen.find("file_copy\n  from " + self->scratch + "\n") != std::string::npos &&
                 std::rename(self->scratch.c_str(), (self->scratch + ".written").c_str()) == 0) {
                 self->swaps++;
-                if (self->fifo ? mkfifo(self->scratch.c_str(), 0600) : symlink(self->outside.c_str(), self->scratch.c_str()))
+                if (self->fifo ? mkfifo(self->scratch.c_str(), 0600)
+                               : symlink(self->outside.c_str(), self->scratch.c_str()))
                     self->swaps = -1;
             }
             return (ssize_t)size;

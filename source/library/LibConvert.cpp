@@ -270,7 +270,8 @@ int library_step(char* path, const char* header, Body body) {
     // Read back through the same stream for LIBRARY.BKP.
     FILE* out = disk_scratch_open(project_temp_path, "w+");
     if (!out) {
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
         return 1;
     }
     std::vector<char> buffer(bigbuf_size);

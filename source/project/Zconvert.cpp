@@ -37,7 +37,8 @@ int open_output(ConvertStep* s) {
     s->out = disk_scratch_open(scratch_path(), "w+");
     if (!s->out) {
         if (convert_room_quiet) return no_room();
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", file_in_the_way_said(scratch_path()).c_str());
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open temporary file: ", file_in_the_way_said(scratch_path()).c_str());
         return 1;
     }
     s->buffer.assign((size_t)bigbuf_size, '\0');

@@ -165,20 +165,12 @@ TEST_F(LibConvertTest, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheLibrary
             fifo_remove(scratch);
             std::remove((scratch + ".written").c_str());
 #else
-            int read = 0, swaps = 0;
-            {
-                ScratchSwapper racer(dir.path.string(), "PROJECT.TMP", victim, fifo);
-                for (int k = 0; k < 12; k++) {
-                    library_lists_start();
-                    if (read_copy(file.first, file.second) != 1) continue;
-                    read++;
-                    EXPECT_EQ(read_text_file(library_backup_path), expected) << k;
-                }
-                swaps = racer.stop();
-            }
-            std::printf("%s%s: %d of 12 read, %d swaps\n", file.first, fifo ? " FIFO" : " link", read, swaps);
-            EXPECT_GT(swaps, 0);
-            fifo_remove(scratch);
+            raced_rounds(file.first, dir.path.string(), "PROJECT.TMP", victim, fifo, 30, [&](int k) {
+                library_lists_start();
+                if (read_copy(file.first, file.second) != 1) return false;
+                EXPECT_EQ(read_text_file(library_backup_path), expected) << k;
+                return true;
+            });
 #endif
             EXPECT_NE(read_text_file(library_backup_path), other);
             EXPECT_EQ(read_text_file(victim), other);

@@ -464,10 +464,10 @@ TEST_F(Convert, DataFolderWithNoRoomConvertsInTheTemporaryFolder) {
 
 // A link to a project outside, or a FIFO, put at the data folder's scratch file (PROJECT.TMP)
 // once a step has written it and before its copy to the working copy: the copy is made from the
-// file written, so the open gives the user's project as an open without them does (the next steps then convert in the folder
-// for temporary files), never the project outside, and never waits; the entry stays, the file
-// outside as it was. Natively the entry is put there at the copy; under Wine by a racer, opens
-// then being refused or the user's project.
+// file written, so the open gives the user's project as an open without them does (the next steps then
+// convert in the folder for temporary files), never the project outside, and never waits; the entry stays,
+// the file outside as it was. Natively the entry is put there at the copy; under Wine by a racer, opens then
+// being refused or the user's project.
 TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProject) {
     TempDir outside;
     std::filesystem::create_directory(dir.file("temporary"));
@@ -507,19 +507,11 @@ TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProje
             ASSERT_EQ(save_as("new.prj"), 0) << log.text();
             EXPECT_EQ(text_of("new.prj"), c.expected);
 #else
-            int opened = 0, swaps = 0;
-            {
-                ScratchSwapper racer(dir.path.string(), "PROJECT.TMP", victim, fifo);
-                for (int k = 0; k < 12; k++) {
-                    if (open_file(dir.file("old.prj")) != 1) continue;
-                    opened++;
-                    EXPECT_EQ(read_text_file(project_path), converted) << k;
-                }
-                swaps = racer.stop();
-            }
-            std::printf("%s%s: %d of 12 opened, %d swaps\n", c.file, fifo ? " FIFO" : " link", opened, swaps);
-            EXPECT_GT(swaps, 0);
-            fifo_remove(scratch);
+            raced_rounds(c.file, dir.path.string(), "PROJECT.TMP", victim, fifo, 30, [&](int k) {
+                if (open_file(dir.file("old.prj")) != 1) return false;
+                EXPECT_EQ(read_text_file(project_path), converted) << k;
+                return true;
+            });
 #endif
             EXPECT_EQ(read_text_file(victim), other);
             EXPECT_EQ(text_of("old.prj"), original);

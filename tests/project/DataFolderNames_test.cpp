@@ -104,8 +104,9 @@ TEST_F(DataFolderNames, ASaveRefusedByAnEntryAtTheScratchFileSaysWhatStandsThere
             const std::string before = log.text();
             EXPECT_EQ(older ? project_save_v21(saved.c_str()) : save_as("saved.prj"), 1);
             const std::string said = log.text().substr(before.size());
-            EXPECT_NE(said.find("Could not open temporary file: " + at + ": " + made_said[make] + " stands there"),
-                      std::string::npos)
+            EXPECT_NE(
+                said.find("Could not open temporary file: " + at + ": " + made_said[make] + " stands there"),
+                std::string::npos)
                 << said;
             EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
             EXPECT_EQ(read_text_file(victim), "outside\n");
