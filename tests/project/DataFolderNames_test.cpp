@@ -102,7 +102,8 @@ TEST_F(DataFolderNames, ASaveRefusedByAnEntryAtTheScratchFileSaysWhatStandsThere
             ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
             project_new_model();
             const std::string before = log.text();
-            EXPECT_EQ(older ? project_save_v21(saved.c_str()) : save_as("saved.prj"), 1);
+            EXPECT_FALSE(fifo_waited(
+                {at}, [&] { EXPECT_EQ(older ? project_save_v21(saved.c_str()) : save_as("saved.prj"), 1); }));
             const std::string said = log.text().substr(before.size());
             EXPECT_NE(
                 said.find("Could not open temporary file: " + at + ": " + made_said[make] + " stands there"),
