@@ -57,6 +57,11 @@ namespace {
 
 std::string aside_of(const std::string& target) { return target + ".old.tmp"; }
 
+// The step hook's refusal of a file's commit and mend step.
+bool step_refused(const char* op, const std::string& from, const std::string& to) {
+    return file_replace_step_hook && file_replace_step_hook(op, from.c_str(), to.c_str());
+}
+
 // An aside name is only ever a commit's own: an earlier commit's file there goes (by remove),
 // anything else is in the way. True when the name is free.
 template <class Remove>
@@ -75,17 +80,19 @@ bool earlier_file_kept(const std::string& target, std::string* way) {
         *way = file_in_the_way_said(aside);
         return false;
     }
-    return disk_link_new(target.c_str(), aside.c_str());
+    return !step_refused("link", target, aside) && disk_link_new(target.c_str(), aside.c_str());
 }
 
 // After the commit, the second name goes; a refused commit first puts the earlier file back
 // where anything else (a link that reached target, or nothing) stands there.
 void earlier_file_back(const std::string& target, bool refused) {
     const std::string aside = aside_of(target);
-    if (refused && !(disk_plain_file_here(target.c_str()) && disk_same_file(target.c_str(), aside.c_str())) &&
-        disk_rename_over(aside.c_str(), target.c_str()))
-        return;
-    disk_file_remove(aside.c_str());
+    if (refused && !(disk_plain_file_here(target.c_str()) && disk_same_file(target.c_str(), aside.c_str()))) {
+        if (!step_refused("rename", aside, target) && disk_rename_over(aside.c_str(), target.c_str())) return;
+        // Not put back: kept aside for the next mend rather than lost.
+        if (disk_kind_here(target.c_str()) == DISK_NONE) return;
+    }
+    if (!step_refused("remove", aside, "")) disk_file_remove(aside.c_str());
 }
 
 }  // namespace
@@ -99,7 +106,8 @@ int file_replace_commit(FileReplace* r) {
     bool done = disk_held_flush(r->held);
     if (done) {
         const bool kept = earlier_file_kept(r->target, &said);
-        done = said.empty() && file_scratch_rename(r->scratch, r->held, r->target, &said) == 0;
+        done = said.empty() && !step_refused("rename", r->scratch, r->target) &&
+               file_scratch_rename(r->scratch, r->held, r->target, &said) == 0;
         // Checked: Wine refuses to rename the earlier file over a file that is open, which the
         // file written may be when a refused rename took it to target all the same.
         disk_held_release(&r->held);
@@ -111,6 +119,17 @@ int file_replace_commit(FileReplace* r) {
         return 1;
     }
     return 0;
+}
+
+bool file_replace_aside_mend(const std::string& path) {
+    std::string target;
+    if (!disk_link_target(path, &target)) return false;
+    const std::string aside = aside_of(target);
+    // Only the earlier file a commit set aside, a plain file: anything else there stays.
+    if (!disk_plain_file_here(aside.c_str())) return disk_kind_here(aside.c_str()) == DISK_NONE;
+    if (disk_kind_here(target.c_str()) == DISK_NONE)
+        return !step_refused("rename", aside, target) && disk_rename_new(aside.c_str(), target.c_str());
+    return !step_refused("remove", aside, "") && disk_file_remove(aside.c_str());
 }
 
 FILE* file_scratch_open(const char* path, const char* mode, bool deny_write) {

@@ -28,6 +28,11 @@ int file_replace_prepare(const char* path, FileReplace* r);
 int file_replace_commit(FileReplace* r);
 // Removes the scratch file and lets its descriptor go.
 void file_replace_abandon(FileReplace* r);
+// Mends what a commit of the file at path that was killed left at its aside name: the earlier
+// file is put back where nothing stands at the file (never over an entry), and goes where the
+// file stands. Only a plain file at the aside name is touched: a link, a FIFO or a folder there
+// stays. true when nothing is left there.
+bool file_replace_aside_mend(const std::string& path);
 
 // Prepares and opens the scratch for writing in the given mode, and holds it (r->held);
 // nullptr (nothing reported) when the file may not be written or the scratch cannot be opened.
@@ -46,8 +51,9 @@ FILE* file_scratch_open(const char* path, const char* mode, bool deny_write = fa
 int file_scratch_rename(const std::string& scratch, const DiskHeld& held, const std::string& target,
                         std::string* said);
 
-// Called before each rename and removal of a set's commit and mend (the paths as passed):
-// nonzero makes the operation fail (tests fail or stop the commit at a chosen step with it).
+// Called before each rename and removal of a set's commit and mend, and of a file's commit (the
+// link of its aside name too) and aside mend (the paths as passed): nonzero makes the operation
+// fail (tests fail or stop the commit at a chosen step with it).
 extern int (*file_replace_step_hook)(const char* op, const char* from, const char* to);
 
 // Files written together, each through its scratch as above, and put in place together: none

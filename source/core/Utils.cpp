@@ -105,22 +105,31 @@ bool file_stream_cut(FILE* f, int64_t size) {
 #endif
 }
 
+// copy_into of the whole of the open stream, read back from its start (logged).
+static int stream_copy_into(FILE* from, const char* from_name, const char* to, bool report, DiskHeld* held) {
+    copy_log(from_name, to);
+    if (std::fseek(from, 0, SEEK_SET) != 0) {
+        if (report) ERR_REPORT(SEV_ERROR, " Failed to read ", from_name);
+        return 1;
+    }
+    return copy_into(from, from_name, to, report, held);
+}
+
 int file_replace_copy(FILE* from, const char* from_name, const char* path) {
     FileReplace r;
     if (file_replace_prepare(path, &r) != 0) {
         ERR_REPORT(SEV_ERROR, " Failed to open ", path);
         return 1;
     }
-    copy_log(from_name, r.scratch.c_str());
-    if (std::fseek(from, 0, SEEK_SET) != 0) {
-        ERR_REPORT(SEV_ERROR, " Failed to read ", from_name);
-        return 1;
-    }
-    if (copy_into(from, from_name, r.scratch.c_str(), true, &r.held) != 0) {
+    if (stream_copy_into(from, from_name, r.scratch.c_str(), true, &r.held) != 0) {
         file_replace_abandon(&r);
         return 1;
     }
     return file_replace_commit(&r);
+}
+
+int file_copy_stream(FILE* from, const char* from_name, const char* to, bool report) {
+    return stream_copy_into(from, from_name, to, report, nullptr);
 }
 
 int file_copy(const char* from, const char* to) { return file_copy_as(from, to, true); }

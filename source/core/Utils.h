@@ -8,6 +8,10 @@
 int file_copy(const char* from, const char* to);
 // file_copy without the report: 1 when the copy could not be made (a partial copy may be left).
 int file_copy_try(const char* from, const char* to);
+// Copies the whole of the open stream `from` (logged as a copy from from_name) into a file made
+// anew at `to`, as file_copy does, read back from its start through the stream itself, never by
+// a name. 0 copied; 1 not (reported as ERROR when report is set; a partial copy may be left).
+int file_copy_stream(FILE* from, const char* from_name, const char* to, bool report = true);
 // Replaces the file at path, through its scratch, by a copy of the open stream `from` (logged as
 // a copy from from_name), read back from its start through the stream itself, never by a name.
 // 0 replaced; 1 not (reported as ERROR, the file as it was).

@@ -10,6 +10,7 @@
 
 #include "core/Disk.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Printf.h"
 #include "core/Reader.h"
@@ -263,12 +264,14 @@ void filters_21(FILE* out) {
 }
 
 // The frame of a library step: scratch output, input through the token reader, the header,
-// the sections, the end line, and the copy to LIBRARY.BKP. 0 done, 1 failed.
+// the sections, the end line, and the copy of the text written to LIBRARY.BKP. 0 done, 1 failed.
 template <class Body>
 int library_step(char* path, const char* header, Body body) {
-    FILE* out = disk_scratch_open(project_temp_path, "w");
+    // Read back through the same stream for LIBRARY.BKP.
+    FILE* out = disk_scratch_open(project_temp_path, "w+");
     if (!out) {
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
         return 1;
     }
     std::vector<char> buffer(bigbuf_size);
@@ -285,14 +288,18 @@ int library_step(char* path, const char* header, Body body) {
     if (!errors_counted()) read_token(rest, 2, sizeof rest);
     reader_close();
     std::fputs("end project file.\n", out);
-    bool written = std::fflush(out) == 0 && !std::ferror(out);
-    if (std::fclose(out) != 0) written = false;
+    const bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", project_temp_path);
+    int failed = 0;
     if (errors_counted()) {
         ERR_REPORT(SEV_ERROR, "Could not read library file");
-        return 1;
+        failed = 1;
+    } else {
+        // From the file written, whatever stands at its name now.
+        failed = file_copy_stream(out, project_temp_path, library_backup_path);
     }
-    if (file_copy(project_temp_path, library_backup_path) != 0) return 1;
+    std::fclose(out);
+    if (failed) return 1;
     std::snprintf(path, LIBRARY_PATH_SIZE, "%s", library_backup_path);
     return 0;
 }

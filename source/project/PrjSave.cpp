@@ -95,7 +95,8 @@ int project_save() {
     }
     FILE* f = file_scratch_open(project_temp_path, "w+");
     if (!f) {
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
         project_modified = 1;
         return 1;
     }

@@ -13,6 +13,7 @@
 #include "contaminants/SourceSink.h"
 #include "core/Disk.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Utils.h"
 #include "elements/FlowElement.h"
 #include "model/Control.h"
@@ -84,7 +85,7 @@ std::string section_text(void (*writer)(FILE* f)) {
     const std::string path = std::string(project_temp_path) + ".sec" + std::to_string(depth);
     FILE* f = disk_scratch_open(path.c_str(), "w");
     if (!f) {
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", path.c_str());
+        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", file_in_the_way_said(path).c_str());
         return "";
     }
     depth++;

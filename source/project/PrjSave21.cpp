@@ -670,7 +670,8 @@ int older_copy_write(const char* path, void (*sections)(FILE* f)) {
     if (project_device_refuse(path) != 0) return 1;
     FILE* f = file_scratch_open(project_temp_path, "w+");
     if (!f) {
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", project_temp_path);
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open temporary file: ", file_in_the_way_said(project_temp_path).c_str());
         return 1;
     }
     if (project_status_text_hook) project_status_text_hook(" Saving project file");

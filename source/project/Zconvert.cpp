@@ -6,6 +6,7 @@
 
 #include "core/Disk.h"
 #include "core/Error.h"
+#include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
 #include "core/Utils.h"
@@ -31,11 +32,13 @@ int no_room() {
 }
 
 int open_output(ConvertStep* s) {
-    // Made anew: a link at the name is never written through, a FIFO never waited on.
-    s->out = disk_scratch_open(scratch_path(), "w");
+    // Made anew: a link at the name is never written through, a FIFO never waited on. Read back
+    // through the same stream for the working copy.
+    s->out = disk_scratch_open(scratch_path(), "w+");
     if (!s->out) {
         if (convert_room_quiet) return no_room();
-        ERR_REPORT(SEV_ERROR, "Could not open temporary file: ", scratch_path());
+        ERR_REPORT(SEV_ERROR,
+                   "Could not open temporary file: ", file_in_the_way_said(scratch_path()).c_str());
         return 1;
     }
     s->buffer.assign((size_t)bigbuf_size, '\0');
@@ -84,18 +87,23 @@ int convert_finish(ConvertStep* s, bool all_done, const char* end_line) {
     }
     reader_close();
     std::fputs(end_line, s->out);
-    bool written = std::fflush(s->out) == 0 && !std::ferror(s->out);
-    if (std::fclose(s->out) != 0) written = false;
-    s->out = nullptr;
-    if (!written && convert_room_quiet && !convert_failed()) return no_room();
-    if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", scratch_path());
-    if (convert_failed()) {
-        ERR_REPORT(SEV_ERROR, "Could not read project file");
-        return 1;
+    const bool written = std::fflush(s->out) == 0 && !std::ferror(s->out);
+    int failed = 0;
+    if (!written && convert_room_quiet && !convert_failed()) {
+        failed = -1;
+    } else {
+        if (!written) ERR_REPORT(SEV_ERROR, " Failed to write ", scratch_path());
+        if (convert_failed()) {
+            ERR_REPORT(SEV_ERROR, "Could not read project file");
+            failed = 1;
+        } else if (file_copy_stream(s->out, scratch_path(), s->converted, !convert_room_quiet) != 0) {
+            // The user's file is only read: the converted text goes to the working copy, copied
+            // from the file written through the stream that wrote it, whatever stands at its name.
+            failed = convert_room_quiet ? -1 : 1;
+        }
     }
-    // The user's file is only read: the converted text goes to the working copy.
-    if (convert_room_quiet) return file_copy_try(scratch_path(), s->converted) != 0 ? no_room() : 0;
-    return file_copy(scratch_path(), s->converted) != 0 ? 1 : 0;
+    close_output(s);
+    return failed < 0 ? no_room() : failed;
 }
 
 void section_copy(FILE* out) {

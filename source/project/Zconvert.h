@@ -30,9 +30,10 @@ bool convert_failed();
 // of the data, which is then an ERROR "PRJ read error: end of data in " + section.
 bool records_go_on(const char* section);
 // Ends the step: the rest of the current input line when every section was done, the end
-// line, the output closed (a write that failed is an ERROR). With no ERROR the scratch file is
-// copied to s->converted: 0. Otherwise ERROR "Could not read project file" and 1, the working
-// copy unchanged.
+// line, the output flushed (a write that failed is an ERROR). With no ERROR the text written is
+// copied to s->converted, read back through the scratch's own stream (never by its name, where
+// anything may stand by then): 0. Otherwise ERROR "Could not read project file" and 1, the
+// working copy unchanged. The output is closed either way.
 int convert_finish(ConvertStep* s, bool all_done, const char* end_line);
 
 // Copies one section verbatim up to its "-999" line, written as "-999" and a line end; the

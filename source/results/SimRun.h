@@ -46,11 +46,13 @@ bool run_project_named_like_its_files(const std::string& project);
 std::string run_project_name_refusal(const std::string& project);
 // Finishes or undoes the commit of a run that was killed in the middle of it (so that its files
 // are all the earlier or all the new ones), then removes the scratch files of the run's files a
-// killed run left (not the log's); the caller holds the project's lock. What the mend of a
+// killed run left (not the log's), and mends the log's earlier file a killed run left aside
+// (file_replace_aside_mend); the caller holds the project's lock. What the mend of a
 // journal that could not be read did is added to `done`, a line each.
 void run_scratch_remove(const std::string& base, std::vector<std::string>* done = nullptr);
-// Before the solver is started: mends a killed run's commit and removes the scratch files a
-// killed run left, the log's among them, only while it holds the project's lock. 0 removed; 1
+// Before the solver is started: mends a killed run's commit and its log kept aside, and removes
+// the scratch files a killed run left, the log's among them, only while it holds the project's
+// lock. 0 removed; 1
 // the project is in use (its lock is held or its lock file may not be opened): nothing touched,
 // ERROR "The project is in use: " + the lock's path, or " Failed to open " + the lock's path and
 // what stands there when it is no file (a link, a FIFO, a folder); 2 no lock can be made there (a folder that

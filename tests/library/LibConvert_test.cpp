@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "FifoPath.h"
+#include "SwapRace.h"
 #include "TestSupport.h"
 #include "shell/Startup.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Kinetic.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "core/Disk.h"
 #include "core/Reader.h"
 #include "elements/FlowElement.h"
 #include "library/LibConvert.h"
@@ -116,6 +119,64 @@ TEST_F(LibConvertTest, AFailedStepLeavesTheUserPathAndReportsTheLibrary) {
     EXPECT_EQ(library_file_read(path, description, 1), 0);
     EXPECT_NE(log.text().find("Bad week-schedule: 3"), std::string::npos);
     EXPECT_STREQ(path, file.c_str());
+}
+
+// A link to a library outside, or a FIFO, put at the scratch file (PROJECT.TMP) once a step has
+// written it and before its copy to LIBRARY.BKP: the copy is made from the file written, never
+// from the library outside, and the read never waits. A library of one step reads as the user's;
+// the next step of one of two finds the entry in its way and the read is refused, naming it.
+// Natively the entry is put there at the copy; under Wine by a racer.
+TEST_F(LibConvertTest, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheLibrary) {
+    TempDir outside;
+    const std::string victim = outside.file("other.lb1"), scratch = project_temp_path;
+    const std::string other = read_text_file(fixture_path("office.lb1"));
+    ASSERT_FALSE(other.empty());
+    for (const auto& file : {std::make_pair("old_office.lb1", 1), std::make_pair("old_office.lb0", 0)}) {
+        library_lists_start();
+        ASSERT_EQ(read_copy(file.first, file.second), 1) << log.text();
+        const std::string expected = read_text_file(library_backup_path);
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(file.first) + (fifo ? ": a FIFO" : ": a link"));
+            write_text_file(victim, other);
+#ifndef _WIN32
+            int result = -1, swaps = 0;
+            const size_t mark = log.text().size();
+            EXPECT_FALSE(fifo_waited({scratch}, [&] {
+                CopyFromScratchSwap swap(scratch, victim, fifo);
+                library_lists_start();
+                result = read_copy(file.first, file.second);
+                swaps = swap.swaps;
+            }));
+            EXPECT_EQ(swaps, 1);
+            EXPECT_EQ(read_text_file(scratch + ".written").empty(), false);
+            if (file.second == 1) {
+                EXPECT_EQ(result, 1) << log.text();
+            } else {
+                EXPECT_EQ(result, 0);
+                EXPECT_NE(log.text().find("Could not open temporary file: " + scratch + ": " +
+                                              (fifo ? "a FIFO" : "a link") + " stands there",
+                                          mark),
+                          std::string::npos)
+                    << log.text().substr(mark);
+            }
+            // Whether the second step ran or not, the working copy is the user's.
+            if (result == 1 || file.second == 1) EXPECT_EQ(read_text_file(library_backup_path), expected);
+            EXPECT_EQ(disk_kind_here(scratch.c_str()), fifo ? DISK_FIFO : DISK_LINK);
+            fifo_remove(scratch);
+            std::remove((scratch + ".written").c_str());
+#else
+            raced_rounds(file.first, dir.path.string(), "PROJECT.TMP", victim, fifo, 30, [&](int k) {
+                library_lists_start();
+                if (read_copy(file.first, file.second) != 1) return false;
+                EXPECT_EQ(read_text_file(library_backup_path), expected) << k;
+                return true;
+            });
+#endif
+            EXPECT_NE(read_text_file(library_backup_path), other);
+            EXPECT_EQ(read_text_file(victim), other);
+            EXPECT_EQ(read_text_file(user_file), original);
+        }
+    }
 }
 
 }  // namespace

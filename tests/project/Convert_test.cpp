@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "ConvertWorld.h"
+#include "FifoPath.h"
+#include "SwapRace.h"
 #include "contaminants/Species.h"
+#include "core/Disk.h"
 #include "model/Contssw.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
@@ -457,6 +460,62 @@ TEST_F(Convert, DataFolderWithNoRoomConvertsInTheTemporaryFolder) {
     write_text_file(dir.file("old.prj"), convert_fixture("empty_22.prj"));
     EXPECT_EQ(open_file(dir.file("old.prj")), 0);
     EXPECT_TRUE(logged("Could not open temporary file: " + gone)) << log.text();
+}
+
+// A link to a project outside, or a FIFO, put at the data folder's scratch file (PROJECT.TMP)
+// once a step has written it and before its copy to the working copy: the copy is made from the
+// file written, so the open gives the user's project as an open without them does (the next steps then
+// convert in the folder for temporary files), never the project outside, and never waits; the entry stays,
+// the file outside as it was. Natively the entry is put there at the copy; under Wine by a racer, opens then
+// being refused or the user's project.
+TEST_F(Convert, AnEntryPutAtTheScratchBeforeItsCopyNeverBecomesTheConvertedProject) {
+    TempDir outside;
+    std::filesystem::create_directory(dir.file("temporary"));
+    const TempFolderSet temporary(dir.file("temporary"));
+    const std::string victim = outside.file("other.prj"), scratch = project_temp_path;
+    std::string other = whole_fixture("new_project.prj");
+    other.insert(other.find('\n') + 1, "an outside project");
+    struct Case {
+        const char* file;
+        std::string expected;
+    };
+    const Case cases[] = {{"empty_22.prj", whole_fixture("new_project.prj")},
+                          {"empty_10.prj", replaced(whole_fixture("new_project.prj"), " 0.000 1 2 0 0 1 !",
+                                                    " 0.500 1 2 0 0 1 !")}};
+    for (const Case& c : cases)
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (fifo ? ": a FIFO" : ": a link"));
+            const std::string original = convert_fixture(c.file);
+            write_text_file(victim, other);
+            write_text_file(dir.file("old.prj"), original);
+            ASSERT_EQ(open_file(dir.file("old.prj")), 1) << log.text();
+            const std::string converted = read_text_file(project_path);
+#ifndef _WIN32
+            int result = -1;
+            int swaps = 0;
+            EXPECT_FALSE(fifo_waited({scratch}, [&] {
+                CopyFromScratchSwap swap(scratch, victim, fifo);
+                result = open_file(dir.file("old.prj"));
+                swaps = swap.swaps;
+            }));
+            EXPECT_EQ(swaps, 1);
+            ASSERT_EQ(result, 1) << log.text();
+            EXPECT_EQ(read_text_file(project_path), converted);
+            EXPECT_EQ(disk_kind_here(scratch.c_str()), fifo ? DISK_FIFO : DISK_LINK);
+            fifo_remove(scratch);
+            std::filesystem::remove(scratch + ".written");
+            ASSERT_EQ(save_as("new.prj"), 0) << log.text();
+            EXPECT_EQ(text_of("new.prj"), c.expected);
+#else
+            raced_rounds(c.file, dir.path.string(), "PROJECT.TMP", victim, fifo, 30, [&](int k) {
+                if (open_file(dir.file("old.prj")) != 1) return false;
+                EXPECT_EQ(read_text_file(project_path), converted) << k;
+                return true;
+            });
+#endif
+            EXPECT_EQ(read_text_file(victim), other);
+            EXPECT_EQ(text_of("old.prj"), original);
+        }
 }
 
 }  // namespace

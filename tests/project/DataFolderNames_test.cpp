@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/Disk.h"
+#include "project/PrjSave21.h"
 
 namespace {
 
@@ -81,6 +82,37 @@ TEST_F(DataFolderNames, AFifoOrALinkAtTheScratchOrWorkingCopyStaysAndIsNeverWrit
                 EXPECT_NE(said.find("Could not open temporary file: " + at), std::string::npos) << said;
             }
             fifo.reset();
+        }
+}
+
+// A link (to a file outside the folder, or leading nowhere) or a FIFO at the data folder's
+// scratch file refuses the save, and the save in the 2.1 form, naming the scratch and what stands
+// there as every writer's refusal does; the project file stays as it was.
+TEST_F(DataFolderNames, ASaveRefusedByAnEntryAtTheScratchFileSaysWhatStandsThere) {
+    const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
+    const std::string at = project_temp_path, saved = dir.file("saved.prj");
+    enum Make { LINK, DANGLING, FIFO };
+    const char* const made_said[] = {"a link", "a link", "a FIFO"};
+    for (const bool older : {false, true})
+        for (Make make : {LINK, DANGLING, FIFO}) {
+            SCOPED_TRACE(std::string(made_said[make]) + (make == DANGLING ? " leading nowhere" : "") +
+                         (older ? ", 2.1 form" : ""));
+            write_text_file(victim, "outside\n");
+            write_text_file(saved, "the earlier project\n");
+            ASSERT_TRUE(make == FIFO ? fifo_make(at) : symlink_make(make == LINK ? victim : nowhere, at));
+            project_new_model();
+            const std::string before = log.text();
+            EXPECT_FALSE(fifo_waited(
+                {at}, [&] { EXPECT_EQ(older ? project_save_v21(saved.c_str()) : save_as("saved.prj"), 1); }));
+            const std::string said = log.text().substr(before.size());
+            EXPECT_NE(
+                said.find("Could not open temporary file: " + at + ": " + made_said[make] + " stands there"),
+                std::string::npos)
+                << said;
+            EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
+            EXPECT_EQ(read_text_file(victim), "outside\n");
+            EXPECT_EQ(read_text_file(saved), "the earlier project\n");
+            fifo_remove(at);
         }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,6 +202,124 @@ TEST_F(RunFiles, ALogThatCannotBeWrittenIsSaidAndTheResultsAreKept) {
     EXPECT_EQ(read_text_file(dir.file("house.log")), "an earlier log\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.log.tmp")));
 }
+
+// What a run killed while it put its log in place leaves (the earlier log kept aside beside it
+// or beside the new one, or with no log in place), mended before the next run: the earlier log
+// goes where a log stands and is put back where none does, and no aside is left. A link or a FIFO
+// at the aside's name is neither removed, nor written through, nor waited on, nor put in place.
+TEST_F(RunFiles, ALogKeptAsideByAKilledRunIsPutBackOrGoesAtTheMend) {
+    write_text_file(prj, text);
+    const std::string log_path = dir.file("house.log"), aside = log_path + ".old.tmp";
+    const auto clear = [&] {
+        for (const std::string& name : {log_path, aside, log_path + ".tmp"}) fifo_remove(name);
+    };
+    enum Left { BOTH_NAMES, NEW_IN_PLACE, NONE_IN_PLACE };
+    struct Case {
+        const char* what;
+        Left left;
+        const char* log_after;
+    };
+    const Case cases[] = {{"killed once the earlier log had its aside name", BOTH_NAMES, "an earlier log\n"},
+                          {"killed once the new log was in place", NEW_IN_PLACE, "the new log\n"},
+                          {"killed with no log in place", NONE_IN_PLACE, "an earlier log\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        write_text_file(c.left == BOTH_NAMES ? log_path : aside, "an earlier log\n");
+        if (c.left == BOTH_NAMES) {
+            ASSERT_TRUE(disk_link_new(log_path.c_str(), aside.c_str()));
+            write_text_file(log_path + ".tmp", "the new log, cut");
+        }
+        if (c.left == NEW_IN_PLACE) write_text_file(log_path, "the new log\n");
+        EXPECT_EQ(run_scratch_clear(prj.c_str()), 0);
+        EXPECT_EQ(read_text_file(log_path), c.log_after);
+        EXPECT_EQ(disk_kind_here(aside.c_str()), DISK_NONE);
+        EXPECT_EQ(disk_kind_here((log_path + ".tmp").c_str()), DISK_NONE);
+    }
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    for (const bool fifo : {false, true})
+        for (const bool in_place : {true, false}) {
+            SCOPED_TRACE(std::string(fifo ? "a FIFO" : "a link") + (in_place ? " beside the log" : " alone"));
+            clear();
+            write_text_file(victim, "outside\n");
+            if (in_place) write_text_file(log_path, "an earlier log\n");
+            ASSERT_TRUE(fifo ? fifo_make(aside) : symlink_make(victim, aside));
+            EXPECT_FALSE(fifo_waited({aside}, [&] { EXPECT_EQ(run_scratch_clear(prj.c_str()), 0); }));
+            EXPECT_EQ(disk_kind_here(aside.c_str()), fifo ? DISK_FIFO : DISK_LINK);
+            EXPECT_EQ(read_text_file(victim), "outside\n");
+            if (in_place)
+                EXPECT_EQ(read_text_file(log_path), "an earlier log\n");
+            else
+                EXPECT_EQ(disk_kind_here(log_path.c_str()), DISK_NONE);
+        }
+    clear();
+}
+
+#ifndef _WIN32
+// Ends the process at the step numbered `at` of putting the project's log in place, as a kill
+// would; the steps of the other files are not counted.
+struct LogKillAt {
+    static int& count() {
+        static int n;
+        return n;
+    }
+    static int hook(const char*, const char* from, const char* to) {
+        const auto log_file_step = [](const char* path) { return std::strstr(path, "house.log") != nullptr; };
+        if ((log_file_step(from) || log_file_step(to)) && --count() == 0) std::_Exit(0);
+        return 0;
+    }
+    explicit LogKillAt(int at) {
+        count() = at;
+        file_replace_step_hook = hook;
+    }
+    ~LogKillAt() { file_replace_step_hook = nullptr; }
+};
+
+// A run killed at each step of putting its log in place (the earlier log's aside name, the new
+// log's rename, the aside's removal), then mended as the editor mends before its next run: the
+// log is the earlier one or the new one, whole, and neither a scratch nor an aside is left.
+TEST_F(RunFiles, ARunKilledWhileItsLogIsPutInPlaceLeavesNoAsideOnceMended) {
+    write_text_file(prj, text);
+    const std::string log_path = dir.file("house.log");
+    int kills = 0;
+    bool finished = false;
+    for (int k = 1; !finished && k < 20; k++) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        write_text_file(log_path, "an earlier log\n");
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LogKillAt kill(k);
+            std::_Exit(solver_program_run(prj, say) == 0 ? 3 : 4);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (int waits = 0; waits < 12000 && (ended = waitpid(child, &status, WNOHANG)) == 0; waits++)
+            usleep(10000);
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the run did not end within 2 minutes";
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 3;
+        if (!finished) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            kills++;
+        }
+        EXPECT_EQ(run_scratch_clear(prj.c_str()), 0);
+        const std::string now = read_text_file(log_path);
+        EXPECT_TRUE(now == "an earlier log\n" || now.find("exit code 0\n") != std::string::npos) << now;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+    }
+    EXPECT_TRUE(finished);
+    // The aside's link, the rename and the aside's removal.
+    EXPECT_EQ(kills, 3);
+}
+#endif
 
 // The earlier run's files, and the text of the next run: a restart of day 2 from the end of
 // day 1 with report nodes, which replaces the results, restart file, report and exposure header
