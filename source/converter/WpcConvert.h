@@ -20,9 +20,14 @@ struct PldFile {
     std::vector<Location> locations;
 };
 
-// Reads a .pld file; an empty message when read, else what is wrong. The EWC and WPC files it
-// names by a relative name lie in its own folder (the project's).
-std::string pld_file_read(const std::string& path, PldFile* out);
+// Reads a .pld file; an empty message when read, else what is wrong, naming the line, the field
+// and the value: a line holding more than its fields, a latitude outside -90..90, a longitude
+// outside -180..180, a bounding box whose minimum lies above its maximum or that has no size in
+// plan, a negative tolerance, a pressures flag other than 0 or 1, a location id out of turn, or
+// more location lines than the count. A rotation angle outside -360..360 adds a WARNING line to
+// `warnings` (more than a turn outside it is refused). The EWC and WPC files it names by a
+// relative name lie in its own folder (the project's).
+std::string pld_file_read(const std::string& path, PldFile* out, std::string* warnings);
 
 // Surface-averaged Cp of a wall of a low-rise building for the wind incidence angle (degrees,
 // from the wall's outward normal) and the ratio of the wall's width to the building's depth.

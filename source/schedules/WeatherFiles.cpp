@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -61,6 +62,47 @@ static bool int_of(const std::string& token, int32_t* out) {
     return !token.empty() && !parse_long(token.c_str(), out);
 }
 
+static std::string number_text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string air_value_fault(AirField field, double v, const std::string& written) {
+    static const struct {
+        const char* name;
+        const char* unit;
+        double lo, hi;
+    } bounds[] = {{"temperature", "K", 173.15, 373.15},
+                  {"barometric pressure", "Pa", 30000, 120000},
+                  {"wind speed", "m/s", 0, 150},
+                  {"humidity ratio", "kg/kg", 0, 0.1}};
+    const auto& b = bounds[field];
+    if (v >= b.lo && v <= b.hi) return "";
+    return std::string(b.name) + " " + written + " " + b.unit + " outside " + number_text(b.lo) + " to " +
+           number_text(b.hi) + " " + b.unit;
+}
+
+int angle_outside(double angle, double lo, double hi) {
+    if (angle >= lo && angle <= hi) return 0;
+    return angle >= lo - 360 && angle <= hi + 360 ? 1 : 2;
+}
+
+std::string angle_fault(const char* field, const std::string& written, double lo, double hi) {
+    return std::string(field) + " " + written + " degrees outside " + number_text(lo) + " to " + number_text(hi);
+}
+
+// The fault of a token standing after a line's last field ("" when none stands there): the
+// token, the field it follows, and the comma's part when the line holds one.
+static std::string after_last_field(const DataTokens& t, const char* last_field) {
+    const std::string rest = t.line_rest();
+    if (rest.empty()) return "";
+    std::string s = rest + " stands after the line's last field, " + last_field;
+    if (t.current_line().find(',') != std::string::npos)
+        s += " (a comma separates numbers: a decimal comma splits one in two)";
+    return s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Weather file
 
@@ -100,6 +142,8 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     if (!out->first_day || !out->last_day)
         return weather_fail(out, why, "Invalid weather file date sequence", "",
                             "Invalid weather file dates: " + first + " " + last);
+    std::string extra = after_last_field(t, "the last date");
+    if (!extra.empty()) return weather_fail(out, why, "Bad weather file dates: ", extra + ", in " + t.where(path));
     for (int32_t day = out->first_day;; day = day >= 365 ? 1 : day + 1) {
         std::string d = t.next(true);
         int32_t got;
@@ -113,10 +157,14 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         if (!int_of(t.next(), &type) || !int_of(t.next(), &i) || !int_of(t.next(), &i) ||
             !number_of(t.next(), &x))
             return weather_fail(out, why, "Bad weather file day record: ", d);
+        extra = after_last_field(t, "the day record's fourth value");
+        if (!extra.empty())
+            return weather_fail(out, why, "Bad weather file day record: ", d + ": " + extra + ", in " + t.where(path));
         out->day_types.push_back(type);
         if (day == out->last_day) break;
     }
     const std::string last_record = std::string(fmt_date_md(out->last_day)) + " 24:00:00";
+    bool direction_warned = false;
     for (;;) {
         if (t.at_end())
             return weather_fail(out, why, "Weather file ends before its last record: ",
@@ -131,10 +179,38 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         if (!after_last(r, out->records, out->first_day))
             return weather_fail(out, why, "Weather file records out of order: ",
                                 d + " " + tm + after_text(out->records));
-        for (double& v : r.v)
-            if (!number_of(t.next(), &v)) return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm);
-        if (!(r.v[0] > 0) || !(r.v[1] > 0) || r.v[2] < 0)
-            return weather_fail(out, why, "Bad weather file values: ", d + " " + tm);
+        std::string written[5];
+        for (int k = 0; k < 10; k++) {
+            const std::string token = t.next();
+            if (!number_of(token, &r.v[k]))
+                return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm);
+            if (k < 5) written[k] = token;
+        }
+        const std::string at = d + " " + tm + ": ";
+        extra = after_last_field(t, "the record's tenth value");
+        if (!extra.empty()) return weather_fail(out, why, "Bad weather file values: ", at + extra + ", in " + t.where(path));
+        static const struct {
+            int k;
+            AirField field;
+        } air[] = {{0, AIR_TEMPERATURE}, {1, AIR_PRESSURE}, {2, AIR_WIND_SPEED}, {4, AIR_HUMIDITY_RATIO}};
+        for (const auto& a : air) {
+            const std::string fault = air_value_fault(a.field, r.v[a.k], written[a.k]);
+            if (!fault.empty())
+                return weather_fail(out, why, "Bad weather file values: ", at + fault + ", in " + t.where(path));
+        }
+        // Directions outside 0..360 as the wind profiles' angles: a WARNING, taken modulo 360.
+        const int turn = angle_outside(r.v[3], 0, 360);
+        if (turn == 2)
+            return weather_fail(out, why, "Bad weather file values: ",
+                                at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
+        if (turn == 1) {
+            if (!direction_warned)
+                ERR_REPORT(SEV_WARNING, "Weather file wind direction taken modulo 360: ",
+                           (at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path)).c_str());
+            direction_warned = true;
+            r.v[3] = std::fmod(r.v[3], 360.0);
+            if (r.v[3] < 0) r.v[3] += 360.0;
+        }
         out->records.push_back(r);
         if (r.date == out->last_day && r.time == 86400) break;
     }
@@ -180,9 +256,15 @@ static int wpc_fail(WpcFileData* out, std::string* why, const char* what, const 
     out->records.shrink_to_fit();
     out->mapping_errors.clear();
     ERR_REPORT(SEV_ERROR, what, detail.c_str());
+    // A message of a fixed text names what it found in the log.
+    if (detail.empty() && !where.empty() && log_file) std::fprintf(log_file, "  %s%s\n", what, where.c_str());
     if (why) *why = what + detail + where;
     return -1;
 }
+
+// Highest wind pressure a WPC file may give [Pa]: no pressure at an opening exceeds that of the
+// air itself (the weather file's highest barometric pressure).
+constexpr double WPC_PRESSURE_MAX = 120000;
 
 int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::string* why) {
     *out = WpcFileData();
@@ -205,12 +287,17 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
         out->species < 0 || out->locations > 1000000 || out->species > 1000)
         return wpc_fail(out, why, "Bad WPC file counts: ", path);
+    std::string extra = after_last_field(t, "the fourth count");
+    if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file counts: ", extra + ", in " + t.where(path));
     const std::string start = t.next(true), end = t.next();
     parse_date(start.c_str(), DATE_MMDD, &out->start_day);
     parse_date(end.c_str(), DATE_MMDD, &out->end_day);
     // An end date before the start: the days run over the year's end.
     if (!out->start_day || !out->end_day)
-        return wpc_fail(out, why, "Error in WPC file date value", "", ": dates " + start + " " + end);
+        return wpc_fail(out, why, "Error in WPC file date value", "",
+                        ": dates " + start + " " + end + ", in " + t.where(path));
+    extra = after_last_field(t, "the end date");
+    if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file dates: ", extra + ", in " + t.where(path));
     if (depth < 2) return 0;
     // Sizes the file cannot hold are refused before anything is taken for them: a location
     // record takes 9 characters at least, a value 2 (1 the file's last).
@@ -224,7 +311,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
             !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
             !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
-            return wpc_fail(out, why, "Bad WPC file location record in ", path);
+            return wpc_fail(out, why, "Bad WPC file location record in ", path, ": " + t.where(path));
+        extra = after_last_field(t, "the location's flag");
+        if (!extra.empty())
+            return wpc_fail(out, why, "Bad WPC file location record: ", extra + ", in " + t.where(path));
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
             out->mapping_errors.push_back(i);
@@ -243,8 +333,15 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         WpcRecord r{};
         const std::string d = t.next(true);
         const std::string tm = t.next();
-        const std::string at = ": " + d + " " + tm + after_text(out->records);
-        if (parse_date(d.c_str(), DATE_MMDD, &r.date)) return wpc_fail(out, why, "Error in WPC file date value", "", at);
+        const std::string at = ": " + d + " " + tm + after_text(out->records) + ", in " + t.where(path);
+        if (parse_date(d.c_str(), DATE_MMDD, &r.date)) {
+            // A location record where the first time record is due: the count is short of the lines.
+            int32_t id;
+            if (out->records.empty() && int_of(d, &id) && id == out->locations + 1)
+                return wpc_fail(out, why, "WPC file holds more location records than its count ",
+                                std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
+            return wpc_fail(out, why, "Error in WPC file date value", "", at);
+        }
         if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, why, "Error in WPC file time value", "", at);
         if (day_outside_range(r.date, out->start_day, out->end_day))
             return wpc_fail(out, why, "WPC file record outside its dates: ", d + " " + tm);
@@ -254,31 +351,62 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
             return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
+        const std::string when = ": " + d + " " + tm;
         double ref, rho;
-        if (!float_of(t.next(), &ref) || !float_of(t.next(), &rho))
-            return wpc_fail(out, why, "Bad WPC file time record in ", path, ": " + d + " " + tm);
+        const std::string ref_text = t.next(), rho_text = t.next();
+        if (!float_of(ref_text, &ref) || !float_of(rho_text, &rho))
+            return wpc_fail(out, why, "Bad WPC file time record in ", path, when + ", " + t.where(path));
         if (rho > 10 || rho < 0.1)
-            return wpc_fail(out, why, "Check WPC air density value", "", ": " + d + " " + tm);
+            return wpc_fail(out, why, "Check WPC air density value", "",
+                            when + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
+        extra = after_last_field(t, "the air density");
+        if (!extra.empty())
+            return wpc_fail(out, why, "Bad WPC file time record: ", d + " " + tm + ": " + extra + ", in " + t.where(path));
         r.reference = (float)ref;
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
             for (size_t i = 0; i < r.p.size(); i++) {
                 double p;
-                if (!float_of(t.next(i == 0), &p)) return wpc_fail(out, why, "Bad WPC file pressure in ", path, ": " + d + " " + tm);
+                const std::string token = t.next(i == 0);
+                const std::string which = "location " + std::to_string(i + 1);
+                if (!float_of(token, &p))
+                    return wpc_fail(out, why, "Bad WPC file pressure in ", path,
+                                    when + ": " + which + " \"" + token + "\", " + t.where(path));
                 if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
-                if (!(std::fabs(p) <= FLT_MAX)) return wpc_fail(out, why, "Bad WPC file pressure in ", path, ": " + d + " " + tm);
+                if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
+                    return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                    d + " " + tm + ": " + which + ", wind pressure " + token + " Pa" +
+                                        (v21 ? " (" + number_text(p) + " Pa relative)" : "") + " outside -" +
+                                        number_text(WPC_PRESSURE_MAX) + " to " + number_text(WPC_PRESSURE_MAX) +
+                                        " Pa, in " + t.where(path));
                 r.p[i] = (float)p;
                 if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
             }
+            extra = after_last_field(t, "the last location's pressure");
+            if (!extra.empty())
+                return wpc_fail(out, why, "Bad WPC file pressure: ", d + " " + tm + ": " + extra + ", in " + t.where(path));
         }
         if (out->species) {
             r.conc.resize((size_t)out->species * out->location.size());
             for (size_t i = 0; i < r.conc.size(); i++) {
                 double c;
-                if (!float_of(t.next(i == 0), &c)) return wpc_fail(out, why, "Bad WPC file concentration in ", path, ": " + d + " " + tm);
+                const std::string token = t.next(i == 0);
+                const std::string which = "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
+                                          out->species_names[i % (size_t)out->species];
+                if (!float_of(token, &c))
+                    return wpc_fail(out, why, "Bad WPC file concentration in ", path,
+                                    when + ": " + which + " \"" + token + "\", " + t.where(path));
+                if (!(c >= 0 && c <= 1))
+                    return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                    d + " " + tm + ": " + which + ", mass fraction " + token +
+                                        " kg/kg outside 0 to 1, in " + t.where(path));
                 r.conc[i] = (float)c;
             }
+            extra = after_last_field(t, "the last concentration");
+            if (!extra.empty())
+                return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                d + " " + tm + ": " + extra + ", in " + t.where(path));
         }
         out->records.push_back(std::move(r));
         const WpcRecord& last = out->records.back();
