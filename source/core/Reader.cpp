@@ -99,19 +99,25 @@ static void nul_character_found(int64_t at) {
     if (nul_at < 0) nul_at = at;
 }
 
-static void nul_character_reached() {
-    if (nul_at < 0 || nul_reported) return;
-    nul_reported = true;
+// Line (from 1) of the file being read at which `chars` characters (CRs not counted) end.
+static int64_t file_line_after(int64_t chars) {
     int64_t line = 1;
     if (FILE* f = std::fopen(reader_path.c_str(), "rb")) {
-        int64_t chars = 0;
-        for (int c; chars < nul_at && (c = std::fgetc(f)) != EOF;) {
+        int64_t n = 0;
+        for (int c; n < chars && (c = std::fgetc(f)) != EOF;) {
             if (c == '\r') continue;
-            chars++;
+            n++;
             line += c == '\n';
         }
         std::fclose(f);
     }
+    return line;
+}
+
+static void nul_character_reached() {
+    if (nul_at < 0 || nul_reported) return;
+    nul_reported = true;
+    const int64_t line = file_line_after(nul_at);
     nul_line = line;
     nul_character_report(line, reader_path.c_str());
 }
@@ -322,6 +328,10 @@ int64_t reader_tell() {
     require_open();
     return reader_pos;
 }
+
+int64_t reader_line_at(int64_t offset) { return file_line_after(offset > 0 ? offset - 1 : 0); }
+
+const char* reader_file() { return reader_path.c_str(); }
 
 // Streams forward (from the start when the target lies behind) to the target offset;
 // false when the data ends first.

@@ -455,6 +455,35 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
 }
 
+// What the element dialogs refuse (a negative coefficient or roughness, an exponent outside
+// 0.5..1 where the dialog takes one), refused in a library's element.
+void element_values_check(const FlowElement* e) {
+    const int64_t place = reader_tell();
+    const int type = e->type;
+    const bool powerlaw = (type >= FE_PLR_ORFC && type <= FE_PLR_BDF) || type == FE_DCT_PLR ||
+                          type == FE_DCT_FCN || type == FE_DCT_QCN;
+    if (powerlaw) {
+        const auto* h = static_cast<const PlrData*>(e->data);
+        if (!section_value_check(h->coef >= 0, place, "Element", e->name, "flow coefficient", h->coef, "below 0") ||
+            !section_value_check(h->laminar >= 0, place, "Element", e->name, "laminar coefficient", h->laminar,
+                                 "below 0"))
+            return;
+        const bool exponent_field = type == FE_PLR_ORFC || (type >= FE_PLR_LEAK1 && type <= FE_PLR_LEAK3) ||
+                                    type == FE_PLR_QCN || type == FE_PLR_FCN || type == FE_DCT_FCN ||
+                                    type == FE_DCT_QCN;
+        if (exponent_field)
+            section_value_check(h->expt >= 0.5f && h->expt <= 1.0f, place, "Element", e->name, "flow exponent",
+                                h->expt, "outside 0.5 to 1");
+    }
+    if (type == FE_PLR_SHAFT) {
+        const auto* d = static_cast<const PlrShaftData*>(e->data);
+        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness, "m below 0");
+    }
+    if (type == FE_DCT_DWC) {
+        const auto* d = static_cast<const DuctDwcData*>(e->data);
+        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness, "m below 0");
+    }
+}
 
 }  // namespace
 
@@ -555,8 +584,10 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
             ERR_REPORT(SEV_ERROR, "Invalid element type ", fmt_long(e->type));
         else if (!section_type_fits(e->type, duct))
             ERR_REPORT(SEV_ERROR, duct ? "Not a duct element: " : "Not an airflow element: ", e->name);
-        else
+        else {
             element_data_read(e, i, n, pool);
+            if (section_values_checked && e->data) element_values_check(e);
+        }
         elmt_append_sorted(head, e);
         if (section_errors()) break;
     }
