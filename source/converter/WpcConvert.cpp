@@ -83,6 +83,17 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
             if (!num(written[k], values[k]))
                 return "bad EWC record values at " + at + ": " + names[k] + " " + said(written[k]) + in(t, path);
         }
+        // The line's values first: a number after its last field tells why one is out of bounds.
+        std::vector<std::string> conc(n);
+        r.c.resize((size_t)n);
+        for (int i = 0; i < n; i++) {
+            conc[(size_t)i] = t.next();
+            if (!num(conc[(size_t)i], &r.c[(size_t)i]))
+                return "bad EWC concentration at " + at + ": " + (*species)[(size_t)i] + " " + said(conc[(size_t)i]) +
+                       in(t, path);
+        }
+        extra = after_last(t, n ? "the last concentration" : "the barometric pressure");
+        if (!extra.empty()) return "bad EWC record at " + at + ": " + extra + in(t, path);
         const std::string bad_values = "bad EWC record values at " + at + ": ";
         const struct {
             int k;
@@ -104,16 +115,10 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
         const double rho = r.Pb / (287.055 * r.Ta);
         if (!(rho >= 0.1 && rho <= 10))
             return "EWC record with an air density outside 0.1 to 10 kg/m3 at " + at + in(t, path);
-        r.c.resize((size_t)n);
-        for (int i = 0; i < n; i++) {
-            const std::string token = t.next();
-            double& c = r.c[(size_t)i];
-            if (!num(token, &c) || c < 0 || c > 1)
+        for (int i = 0; i < n; i++)
+            if (r.c[(size_t)i] < 0 || r.c[(size_t)i] > 1)
                 return "bad EWC concentration at " + at + ": " + (*species)[(size_t)i] + " mass fraction " +
-                       said(token) + " (0 to 1 kg/kg)" + in(t, path);
-        }
-        extra = after_last(t, n ? "the last concentration" : "the barometric pressure");
-        if (!extra.empty()) return "bad EWC record at " + at + ": " + extra + in(t, path);
+                       conc[(size_t)i] + " (0 to 1 kg/kg)" + in(t, path);
         if (!out->empty()) {
             const EwcRecord& p = out->back();
             if (r.day * 86400 + r.time <= p.day * 86400 + p.time)

@@ -43,7 +43,10 @@ std::string wpc_output_check(const std::string& pld_path, const PldFile& pld);
 
 // Runs the conversion; returns the exit code: 0 written; 2 or more a failure, bit 0 for flow
 // path mapping errors, bit 1 for species mapping errors; 4 a file that cannot be read or
-// written, dates that run backwards or an EWC file that does not reach the first and the last
-// day of the .pld file's dates. The WPC file is written through a scratch file, so an older
+// written, dates that run backwards, an EWC file that does not reach the first and the last
+// day of the .pld file's dates, or a value of the .pld or EWC file no building or air can have
+// (named with its file, line and field; the EWC file's air values have the weather file's
+// bounds, air_value_fault). An EWC wind direction or a .pld rotation outside its range but
+// within a turn of it adds a WARNING line to `log`. The WPC file is written through a scratch file, so an older
 // one stays whole when the writing fails. Messages go to `log`.
 int wpc_convert(const std::string& pld_path, std::string* log);

@@ -430,6 +430,9 @@ void element_data_write(FILE* f, const FlowElement* e) {
         write_duct_shape(reinterpret_cast<const DuctShape*>(static_cast<char*>(d) + form.shape_offset), f);
 }
 
+// Where the model's own values end, before the duct shape's lines (a reader_tell()).
+int64_t element_data_place = 0;
+
 void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** pool) {
     const int type = e->type;
     const TypeForm& form = type_forms[type];
@@ -450,6 +453,7 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
             super_read(static_cast<SuperAfeHead*>(d), i, count, pool);
             break;
     }
+    if (section_values_checked) element_data_place = reader_tell();
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
@@ -458,7 +462,7 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
 // What the element dialogs refuse (a negative coefficient or roughness, an exponent outside
 // 0.5..1 where the dialog takes one), refused in a library's element.
 void element_values_check(const FlowElement* e) {
-    const int64_t place = reader_tell();
+    const int64_t place = element_data_place;
     const int type = e->type;
     const bool powerlaw = (type >= FE_PLR_ORFC && type <= FE_PLR_BDF) || type == FE_DCT_PLR ||
                           type == FE_DCT_FCN || type == FE_DCT_QCN;

@@ -366,47 +366,57 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
+            // The line's values first: a number after its last field tells why one is out of bounds.
+            std::vector<double> read(r.p.size());
+            std::vector<std::string> written(r.p.size());
             for (size_t i = 0; i < r.p.size(); i++) {
-                double p;
-                const std::string token = t.next(i == 0);
-                const std::string which = "location " + std::to_string(i + 1);
-                if (!float_of(token, &p))
+                written[i] = t.next(i == 0);
+                if (!float_of(written[i], &read[i]))
                     return wpc_fail(out, why, "Bad WPC file pressure in ", path,
-                                    when + ": " + which + " \"" + token + "\", " + t.where(path));
-                if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
-                if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
-                    return wpc_fail(out, why, "Bad WPC file pressure: ",
-                                    d + " " + tm + ": " + which + ", wind pressure " + token + " Pa" +
-                                        (v21 ? " (" + number_text(p) + " Pa relative)" : "") + " outside -" +
-                                        number_text(WPC_PRESSURE_MAX) + " to " + number_text(WPC_PRESSURE_MAX) +
-                                        " Pa, in " + t.where(path));
-                r.p[i] = (float)p;
-                if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
+                                    when + ": location " + std::to_string(i + 1) + " \"" + written[i] + "\", " +
+                                        t.where(path));
             }
             extra = after_last_field(t, "the last location's pressure");
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file pressure: ", d + " " + tm + ": " + extra + ", in " + t.where(path));
+            for (size_t i = 0; i < r.p.size(); i++) {
+                double p = read[i];
+                if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
+                if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
+                    return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                    d + " " + tm + ": location " + std::to_string(i + 1) + ", wind pressure " +
+                                        written[i] + " Pa" + (v21 ? " (" + number_text(p) + " Pa relative)" : "") +
+                                        " outside -" + number_text(WPC_PRESSURE_MAX) + " to " +
+                                        number_text(WPC_PRESSURE_MAX) + " Pa, in " + t.where(path));
+                r.p[i] = (float)p;
+                if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
+            }
         }
         if (out->species) {
             r.conc.resize((size_t)out->species * out->location.size());
+            auto which = [&](size_t i) {
+                return "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
+                       out->species_names[i % (size_t)out->species];
+            };
+            std::vector<double> read(r.conc.size());
+            std::vector<std::string> written(r.conc.size());
             for (size_t i = 0; i < r.conc.size(); i++) {
-                double c;
-                const std::string token = t.next(i == 0);
-                const std::string which = "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
-                                          out->species_names[i % (size_t)out->species];
-                if (!float_of(token, &c))
+                written[i] = t.next(i == 0);
+                if (!float_of(written[i], &read[i]))
                     return wpc_fail(out, why, "Bad WPC file concentration in ", path,
-                                    when + ": " + which + " \"" + token + "\", " + t.where(path));
-                if (!(c >= 0 && c <= 1))
-                    return wpc_fail(out, why, "Bad WPC file concentration: ",
-                                    d + " " + tm + ": " + which + ", mass fraction " + token +
-                                        " kg/kg outside 0 to 1, in " + t.where(path));
-                r.conc[i] = (float)c;
+                                    when + ": " + which(i) + " \"" + written[i] + "\", " + t.where(path));
             }
             extra = after_last_field(t, "the last concentration");
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file concentration: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
+            for (size_t i = 0; i < r.conc.size(); i++) {
+                if (!(read[i] >= 0 && read[i] <= 1))
+                    return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                    d + " " + tm + ": " + which(i) + ", mass fraction " + written[i] +
+                                        " kg/kg outside 0 to 1, in " + t.where(path));
+                r.conc[i] = (float)read[i];
+            }
         }
         out->records.push_back(std::move(r));
         const WpcRecord& last = out->records.back();
