@@ -44,16 +44,6 @@ std::string said(const std::string& token) { return token.empty() ? "(nothing)" 
 // ", in line N of <path>" for the token read last.
 std::string in(const DataTokens& t, const std::string& path) { return ", in " + t.where(path); }
 
-// The fault of a token standing after a line's last field, or "".
-std::string after_last(const DataTokens& t, const char* last_field) {
-    const std::string rest = t.line_rest();
-    if (rest.empty()) return "";
-    std::string s = rest + " stands after the line's last field, " + last_field;
-    if (t.current_line().find(',') != std::string::npos)
-        s += " (a comma separates numbers: a decimal comma splits one in two)";
-    return s;
-}
-
 std::string ewc_read(const std::string& path, std::vector<std::string>* species, std::vector<EwcRecord>* out,
                      std::string* warnings) {
     DataTokens t;
@@ -65,7 +55,7 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
     if (!inum(count, &n) || n < 0 || n > 1000)
         return "bad EWC species count " + said(count) + " (0 to 1000)" + in(t, path);
     for (int i = 0; i < n; i++) species->push_back(t.next());
-    std::string extra = after_last(t, n ? "the last species name" : "the species count 0");
+    std::string extra = t.after_last_field(n ? "the last species name" : "the species count 0");
     if (!extra.empty()) return "bad EWC species line: " + extra + in(t, path);
     bool direction_warned = false;
     while (!t.at_end()) {
@@ -75,13 +65,15 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
             return "bad EWC record date or time: " + said(d) + " " + said(tm) + in(t, path);
         const std::string at = d + " " + tm;
         // Wind speed, wind direction, temperature, barometric pressure.
-        static const char* const names[4] = {"wind speed", "wind direction", "temperature", "barometric pressure"};
+        static const char* const names[4] = {"wind speed", "wind direction", "temperature",
+                                             "barometric pressure"};
         double* const values[4] = {&r.Ws, &r.Wd, &r.Ta, &r.Pb};
         std::string written[4];
         for (int k = 0; k < 4; k++) {
             written[k] = t.next();
             if (!num(written[k], values[k]))
-                return "bad EWC record values at " + at + ": " + names[k] + " " + said(written[k]) + in(t, path);
+                return "bad EWC record values at " + at + ": " + names[k] + " " + said(written[k]) +
+                       in(t, path);
         }
         // The line's values first: a number after its last field tells why one is out of bounds.
         std::vector<std::string> conc(n);
@@ -89,10 +81,10 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
         for (int i = 0; i < n; i++) {
             conc[(size_t)i] = t.next();
             if (!num(conc[(size_t)i], &r.c[(size_t)i]))
-                return "bad EWC concentration at " + at + ": " + (*species)[(size_t)i] + " " + said(conc[(size_t)i]) +
-                       in(t, path);
+                return "bad EWC concentration at " + at + ": " + (*species)[(size_t)i] + " " +
+                       said(conc[(size_t)i]) + in(t, path);
         }
-        extra = after_last(t, n ? "the last concentration" : "the barometric pressure");
+        extra = t.after_last_field(n ? "the last concentration" : "the barometric pressure");
         if (!extra.empty()) return "bad EWC record at " + at + ": " + extra + in(t, path);
         const std::string bad_values = "bad EWC record values at " + at + ": ";
         const struct {
@@ -181,17 +173,21 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     // than a turn outside refused.
     const int turn = angle_outside(p->angle, -360, 360);
     if (turn == 2) return "bad reference line: " + angle_fault("rotation angle", w[3], -360, 360) + in();
-    if (turn == 1) *warnings += "WARNING: PLD " + angle_fault("rotation angle", w[3], -360, 360) + in() + "\n";
-    if (!(l = next(true)) || (w = words(*l)).size() < 2) return "bad latitude line" + (l ? in() : std::string());
+    if (turn == 1)
+        *warnings += "WARNING: PLD " + angle_fault("rotation angle", w[3], -360, 360) + in() + "\n";
+    if (!(l = next(true)) || (w = words(*l)).size() < 2)
+        return "bad latitude line" + (l ? in() : std::string());
     if (!(e = value_fault(w[0], &p->lat, "latitude", -90, 90, "")).empty() ||
         !(e = value_fault(w[1], &p->lon, "longitude", -180, 180, "")).empty() ||
         !(e = count_fault(2, "the longitude")).empty())
         return "bad latitude line" + e;
-    if (!(l = next(true)) || (w = words(*l)).size() < 6) return "bad bounding box line" + (l ? in() : std::string());
+    if (!(l = next(true)) || (w = words(*l)).size() < 6)
+        return "bad bounding box line" + (l ? in() : std::string());
     static const char* const box_names[6] = {"Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax"};
     for (int i = 0; i < 6; i++)
         if (!num(w[(size_t)i], &p->box[i]))
-            return std::string("bad bounding box line: ") + box_names[i] + " " + w[(size_t)i] + " is no number" + in();
+            return std::string("bad bounding box line: ") + box_names[i] + " " + w[(size_t)i] +
+                   " is no number" + in();
     if (!(e = count_fault(6, "Zmax")).empty()) return "bad bounding box line" + e;
     for (int i = 0; i < 6; i += 2)
         if (p->box[i] > p->box[i + 1])
@@ -216,7 +212,8 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
         !(e = count_fault(3, "the species tolerance")).empty())
         return "bad flags line" + e;
     for (int i = 0; i < p->species_count; i++) {
-        if (!(l = next(true)) || (w = words(*l)).empty()) return "missing species line" + (l ? in() : std::string());
+        if (!(l = next(true)) || (w = words(*l)).empty())
+            return "missing species line" + (l ? in() : std::string());
         double molwt;
         if (w.size() > 1 && !(e = value_fault(w[1], &molwt, "molar mass", 0, 1e30, " kg/kmol")).empty())
             return "bad species line" + e;
@@ -237,8 +234,7 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
         if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &id) || !num(w[1], &loc.X) ||
             !num(w[2], &loc.Y) || !num(w[3], &loc.Z))
             return bad + (l ? in() : std::string());
-        if (id != i + 1)
-            return bad + ": id " + w[0] + " where " + std::to_string(i + 1) + " is due" + in();
+        if (id != i + 1) return bad + ": id " + w[0] + " where " + std::to_string(i + 1) + " is due" + in();
         if (!(e = count_fault(4, "Z")).empty()) return bad + e;
         p->locations.push_back(loc);
     }
@@ -246,7 +242,8 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     if (first_word(*l) != "-999") {
         int id;
         if (inum(first_word(*l), &id))
-            return "PLD file holds more location lines than its count " + std::to_string(n) + ": " + *l + in();
+            return "PLD file holds more location lines than its count " + std::to_string(n) + ": " + *l +
+                   in();
         return "missing end mark -999: " + first_word(*l) + " stands in its place" + in();
     }
     return "";

@@ -47,6 +47,6 @@ std::string wpc_output_check(const std::string& pld_path, const PldFile& pld);
 // day of the .pld file's dates, or a value of the .pld or EWC file no building or air can have
 // (named with its file, line and field; the EWC file's air values have the weather file's
 // bounds, air_value_fault). An EWC wind direction or a .pld rotation outside its range but
-// within a turn of it adds a WARNING line to `log`. The WPC file is written through a scratch file, so an older
-// one stays whole when the writing fails. Messages go to `log`.
+// within a turn of it adds a WARNING line to `log`. The WPC file is written through a scratch file, so an
+// older one stays whole when the writing fails. Messages go to `log`.
 int wpc_convert(const std::string& pld_path, std::string* log);

@@ -117,3 +117,12 @@ std::string DataTokens::current_line() const {
     const size_t end = data_.find('\n', at);
     return data_.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
+
+std::string DataTokens::after_last_field(const char* last_field) const {
+    const std::string rest = line_rest();
+    if (rest.empty()) return "";
+    std::string s = rest + " stands after the line's last field, " + last_field;
+    if (current_line().find(',') != std::string::npos)
+        s += " (a comma separates numbers: a decimal comma splits one in two)";
+    return s;
+}

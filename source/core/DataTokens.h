@@ -36,6 +36,10 @@ public:
     // The token standing after the last one read on its line (a comment is none), or "" when
     // the line holds no more; nothing moves.
     std::string line_rest() const;
+    // The fault of a token standing after the last field read (`last_field` names it), or ""
+    // when the line holds no more: "<token> stands after the line's last field, <last_field>",
+    // and, for a line holding a comma, that a decimal comma splits a number in two.
+    std::string after_last_field(const char* last_field) const;
 
 private:
     std::string data_;

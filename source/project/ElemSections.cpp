@@ -468,24 +468,27 @@ void element_values_check(const FlowElement* e) {
                           type == FE_DCT_FCN || type == FE_DCT_QCN;
     if (powerlaw) {
         const auto* h = static_cast<const PlrData*>(e->data);
-        if (!section_value_check(h->coef >= 0, place, "Element", e->name, "flow coefficient", h->coef, "below 0") ||
-            !section_value_check(h->laminar >= 0, place, "Element", e->name, "laminar coefficient", h->laminar,
-                                 "below 0"))
+        if (!section_value_check(h->coef >= 0, place, "Element", e->name, "flow coefficient", h->coef,
+                                 "below 0") ||
+            !section_value_check(h->laminar >= 0, place, "Element", e->name, "laminar coefficient",
+                                 h->laminar, "below 0"))
             return;
         const bool exponent_field = type == FE_PLR_ORFC || (type >= FE_PLR_LEAK1 && type <= FE_PLR_LEAK3) ||
                                     type == FE_PLR_QCN || type == FE_PLR_FCN || type == FE_DCT_FCN ||
                                     type == FE_DCT_QCN;
         if (exponent_field)
-            section_value_check(h->expt >= 0.5f && h->expt <= 1.0f, place, "Element", e->name, "flow exponent",
-                                h->expt, "outside 0.5 to 1");
+            section_value_check(h->expt >= 0.5f && h->expt <= 1.0f, place, "Element", e->name,
+                                "flow exponent", h->expt, "outside 0.5 to 1");
     }
     if (type == FE_PLR_SHAFT) {
         const auto* d = static_cast<const PlrShaftData*>(e->data);
-        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness, "m below 0");
+        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness,
+                            "m below 0");
     }
     if (type == FE_DCT_DWC) {
         const auto* d = static_cast<const DuctDwcData*>(e->data);
-        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness, "m below 0");
+        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness,
+                            "m below 0");
     }
 }
 

@@ -167,12 +167,13 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
             const struct {
                 float value;
                 const char* field;
-            } at_least_0[] = {{s->molwt, "molar mass"},   {s->mdiam, "mean diameter"},
-                              {s->edens, "effective density"}, {s->decay, "decay rate"},
+            } at_least_0[] = {{s->molwt, "molar mass"},         {s->mdiam, "mean diameter"},
+                              {s->edens, "effective density"},  {s->decay, "decay rate"},
                               {s->Dm, "diffusion coefficient"}, {s->Cp, "specific heat"}};
             bool fits = true;
             for (const auto& f : at_least_0)
-                fits = fits && section_value_check(f.value >= 0, place, "Species", s->name, f.field, f.value, "below 0");
+                fits = fits && section_value_check(f.value >= 0, place, "Species", s->name, f.field, f.value,
+                                                   "below 0");
             if (fits)
                 section_value_check(s->CCdef >= 0 && s->CCdef <= 1, place, "Species", s->name,
                                     "default concentration", s->CCdef, "kg/kg outside 0 to 1");
@@ -243,11 +244,12 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
             if (!section_values_checked || refused) continue;
             // The schedule dialog keeps the times rising; a temperature lies above 0 K.
             const int64_t place = reader_tell();
-            refused = refused ||
-                      !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
-                                           "time (s)", d->times[k], "not after the point before it") ||
-                      !section_value_check(d->unit_category != UNITS_TEMPERATURE || d->values[k] >= 0, place,
-                                           "Day-schedule", d->name, "temperature", d->values[k], "K below 0 K");
+            refused =
+                refused ||
+                !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
+                                     "time (s)", d->times[k], "not after the point before it") ||
+                !section_value_check(d->unit_category != UNITS_TEMPERATURE || d->values[k] >= 0, place,
+                                     "Day-schedule", d->name, "temperature", d->values[k], "K below 0 K");
         }
         for (const DaySchedule* o = *head; o; o = o->next)
             if (std::strcmp(o->name, d->name) == 0) {

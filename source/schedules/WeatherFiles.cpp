@@ -89,18 +89,8 @@ int angle_outside(double angle, double lo, double hi) {
 }
 
 std::string angle_fault(const char* field, const std::string& written, double lo, double hi) {
-    return std::string(field) + " " + written + " degrees outside " + number_text(lo) + " to " + number_text(hi);
-}
-
-// The fault of a token standing after a line's last field ("" when none stands there): the
-// token, the field it follows, and the comma's part when the line holds one.
-static std::string after_last_field(const DataTokens& t, const char* last_field) {
-    const std::string rest = t.line_rest();
-    if (rest.empty()) return "";
-    std::string s = rest + " stands after the line's last field, " + last_field;
-    if (t.current_line().find(',') != std::string::npos)
-        s += " (a comma separates numbers: a decimal comma splits one in two)";
-    return s;
+    return std::string(field) + " " + written + " degrees outside " + number_text(lo) + " to " +
+           number_text(hi);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,8 +132,9 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     if (!out->first_day || !out->last_day)
         return weather_fail(out, why, "Invalid weather file date sequence", "",
                             "Invalid weather file dates: " + first + " " + last);
-    std::string extra = after_last_field(t, "the last date");
-    if (!extra.empty()) return weather_fail(out, why, "Bad weather file dates: ", extra + ", in " + t.where(path));
+    std::string extra = t.after_last_field("the last date");
+    if (!extra.empty())
+        return weather_fail(out, why, "Bad weather file dates: ", extra + ", in " + t.where(path));
     for (int32_t day = out->first_day;; day = day >= 365 ? 1 : day + 1) {
         std::string d = t.next(true);
         int32_t got;
@@ -157,9 +148,10 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         if (!int_of(t.next(), &type) || !int_of(t.next(), &i) || !int_of(t.next(), &i) ||
             !number_of(t.next(), &x))
             return weather_fail(out, why, "Bad weather file day record: ", d);
-        extra = after_last_field(t, "the day record's fourth value");
+        extra = t.after_last_field("the day record's fourth value");
         if (!extra.empty())
-            return weather_fail(out, why, "Bad weather file day record: ", d + ": " + extra + ", in " + t.where(path));
+            return weather_fail(out, why,
+                                "Bad weather file day record: ", d + ": " + extra + ", in " + t.where(path));
         out->day_types.push_back(type);
         if (day == out->last_day) break;
     }
@@ -187,8 +179,9 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
             if (k < 5) written[k] = token;
         }
         const std::string at = d + " " + tm + ": ";
-        extra = after_last_field(t, "the record's tenth value");
-        if (!extra.empty()) return weather_fail(out, why, "Bad weather file values: ", at + extra + ", in " + t.where(path));
+        extra = t.after_last_field("the record's tenth value");
+        if (!extra.empty())
+            return weather_fail(out, why, "Bad weather file values: ", at + extra + ", in " + t.where(path));
         static const struct {
             int k;
             AirField field;
@@ -196,17 +189,20 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         for (const auto& a : air) {
             const std::string fault = air_value_fault(a.field, r.v[a.k], written[a.k]);
             if (!fault.empty())
-                return weather_fail(out, why, "Bad weather file values: ", at + fault + ", in " + t.where(path));
+                return weather_fail(out, why,
+                                    "Bad weather file values: ", at + fault + ", in " + t.where(path));
         }
         // Directions outside 0..360 as the wind profiles' angles: a WARNING, taken modulo 360.
         const int turn = angle_outside(r.v[3], 0, 360);
         if (turn == 2)
-            return weather_fail(out, why, "Bad weather file values: ",
-                                at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
+            return weather_fail(
+                out, why, "Bad weather file values: ",
+                at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
         if (turn == 1) {
             if (!direction_warned)
                 ERR_REPORT(SEV_WARNING, "Weather file wind direction taken modulo 360: ",
-                           (at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path)).c_str());
+                           (at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path))
+                               .c_str());
             direction_warned = true;
             r.v[3] = std::fmod(r.v[3], 360.0);
             if (r.v[3] < 0) r.v[3] += 360.0;
@@ -287,7 +283,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
         out->species < 0 || out->locations > 1000000 || out->species > 1000)
         return wpc_fail(out, why, "Bad WPC file counts: ", path);
-    std::string extra = after_last_field(t, "the fourth count");
+    std::string extra = t.after_last_field("the fourth count");
     if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file counts: ", extra + ", in " + t.where(path));
     const std::string start = t.next(true), end = t.next();
     parse_date(start.c_str(), DATE_MMDD, &out->start_day);
@@ -296,7 +292,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     if (!out->start_day || !out->end_day)
         return wpc_fail(out, why, "Error in WPC file date value", "",
                         ": dates " + start + " " + end + ", in " + t.where(path));
-    extra = after_last_field(t, "the end date");
+    extra = t.after_last_field("the end date");
     if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file dates: ", extra + ", in " + t.where(path));
     if (depth < 2) return 0;
     // Sizes the file cannot hold are refused before anything is taken for them: a location
@@ -312,7 +308,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
             !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
             !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
             return wpc_fail(out, why, "Bad WPC file location record in ", path, ": " + t.where(path));
-        extra = after_last_field(t, "the location's flag");
+        extra = t.after_last_field("the location's flag");
         if (!extra.empty())
             return wpc_fail(out, why, "Bad WPC file location record: ", extra + ", in " + t.where(path));
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
@@ -338,8 +334,9 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
             // A location record where the first time record is due: the count is short of the lines.
             int32_t id;
             if (out->records.empty() && int_of(d, &id) && id == out->locations + 1)
-                return wpc_fail(out, why, "WPC file holds more location records than its count ",
-                                std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
+                return wpc_fail(
+                    out, why, "WPC file holds more location records than its count ",
+                    std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
             return wpc_fail(out, why, "Error in WPC file date value", "", at);
         }
         if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, why, "Error in WPC file time value", "", at);
@@ -357,11 +354,13 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         if (!float_of(ref_text, &ref) || !float_of(rho_text, &rho))
             return wpc_fail(out, why, "Bad WPC file time record in ", path, when + ", " + t.where(path));
         if (rho > 10 || rho < 0.1)
-            return wpc_fail(out, why, "Check WPC air density value", "",
-                            when + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
-        extra = after_last_field(t, "the air density");
+            return wpc_fail(
+                out, why, "Check WPC air density value", "",
+                when + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
+        extra = t.after_last_field("the air density");
         if (!extra.empty())
-            return wpc_fail(out, why, "Bad WPC file time record: ", d + " " + tm + ": " + extra + ", in " + t.where(path));
+            return wpc_fail(out, why, "Bad WPC file time record: ",
+                            d + " " + tm + ": " + extra + ", in " + t.where(path));
         r.reference = (float)ref;
         r.density = (float)rho;
         if (out->pressures) {
@@ -373,20 +372,22 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 written[i] = t.next(i == 0);
                 if (!float_of(written[i], &read[i]))
                     return wpc_fail(out, why, "Bad WPC file pressure in ", path,
-                                    when + ": location " + std::to_string(i + 1) + " \"" + written[i] + "\", " +
-                                        t.where(path));
+                                    when + ": location " + std::to_string(i + 1) + " \"" + written[i] +
+                                        "\", " + t.where(path));
             }
-            extra = after_last_field(t, "the last location's pressure");
+            extra = t.after_last_field("the last location's pressure");
             if (!extra.empty())
-                return wpc_fail(out, why, "Bad WPC file pressure: ", d + " " + tm + ": " + extra + ", in " + t.where(path));
+                return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                d + " " + tm + ": " + extra + ", in " + t.where(path));
             for (size_t i = 0; i < r.p.size(); i++) {
                 double p = read[i];
                 if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
                 if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
                     return wpc_fail(out, why, "Bad WPC file pressure: ",
-                                    d + " " + tm + ": location " + std::to_string(i + 1) + ", wind pressure " +
-                                        written[i] + " Pa" + (v21 ? " (" + number_text(p) + " Pa relative)" : "") +
-                                        " outside -" + number_text(WPC_PRESSURE_MAX) + " to " +
+                                    d + " " + tm + ": location " + std::to_string(i + 1) +
+                                        ", wind pressure " + written[i] + " Pa" +
+                                        (v21 ? " (" + number_text(p) + " Pa relative)" : "") + " outside -" +
+                                        number_text(WPC_PRESSURE_MAX) + " to " +
                                         number_text(WPC_PRESSURE_MAX) + " Pa, in " + t.where(path));
                 r.p[i] = (float)p;
                 if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
@@ -406,7 +407,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                     return wpc_fail(out, why, "Bad WPC file concentration in ", path,
                                     when + ": " + which(i) + " \"" + written[i] + "\", " + t.where(path));
             }
-            extra = after_last_field(t, "the last concentration");
+            extra = t.after_last_field("the last concentration");
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file concentration: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));

@@ -114,8 +114,8 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
                ": mapping errors (a location whose id is not its place or whose flag is not 0)";
     // The project takes its wind pressures from a file that holds none: refused naming both.
     if (wpc_use_pressures && !wpc.pressures)
-        return std::string("the project takes its wind pressures from the WPC file ") + wpc_settings.wpc_path +
-               ", whose pressures flag is 0: the file holds no wind pressures";
+        return std::string("the project takes its wind pressures from the WPC file ") +
+               wpc_settings.wpc_path + ", whose pressures flag is 0: the file holds no wind pressures";
     wpc_pressures_on = wpc_use_pressures && wpc.pressures;
     if (concentrations) {
         if (wpc.species > 0) {

@@ -42,7 +42,7 @@ struct LibraryValues : LibraryFileWorld {
     }
     // Runs the cases of one fixture; `field` gives the value read where a case reads.
     template <class Field>
-        void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field) {
+    void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field) {
         for (size_t i = 0; i < n; i++) {
             const ValueCase& c = cases[i];
             SCOPED_TRACE(c.to);
@@ -65,14 +65,13 @@ struct LibraryValues : LibraryFileWorld {
     }
 };
 
-
 const char* const CO2_LINE =
     "  1 0 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0000e-04 1000.000 0 0 0 0 0 CO2";
 
 std::string co2(const char* molwt, const char* mdiam, const char* edens, const char* decay, const char* dm,
                 const char* cc, const char* cp) {
-    return std::string("  1 0 0 ") + molwt + " " + mdiam + " " + edens + " " + decay + " " + dm + " " + cc + " " +
-           cp + " 0 0 0 0 0 CO2";
+    return std::string("  1 0 0 ") + molwt + " " + mdiam + " " + edens + " " + decay + " " + dm + " " + cc +
+           " " + cp + " 0 0 0 0 0 CO2";
 }
 
 TEST_F(LibraryValues, SpeciesTakeNoValueTheirDialogRefuses) {
@@ -117,7 +116,8 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
         {" 1e-05 0.001 0.65\n", " 1e-05 0.001 3\n", "Element e05qcn: flow exponent 3 outside 0.5 to 1"},
         {" 1e-05 0.001 0.65\n", " 1e-05 0.001 5\n", "Element e05qcn: flow exponent 5 outside 0.5 to 1"},
         {" 1e-05 0.001 0.65\n", " 1e-05 -0.001 0.65\n", "Element e05qcn: flow coefficient -0.001 below 0"},
-        {" 0.05 3.1 0.5 3 6 10 0.1 ", " 0.05 3.1 0.5 3 6 10 -0.1 ", "Element e11shaft: roughness -0.1 m below 0"},
+        {" 0.05 3.1 0.5 3 6 10 0.1 ", " 0.05 3.1 0.5 3 6 10 -0.1 ",
+         "Element e11shaft: roughness -0.1 m below 0"},
     };
     run_cases("openings.lb3", 3, cases, sizeof cases / sizeof *cases, [] {
         const FlowElement* e = elmt_find_quiet(afe_lib_list, "e05qcn");
@@ -142,8 +142,10 @@ TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
         {" 08:30:00 295.15\n", " 08:30:00 0\n", nullptr, 0},
         {" 08:30:00 295.15\n", " 08:30:00 -300\n", "Day-schedule warm: temperature -300 K below 0 K"},
         {" 08:30:00 295.15\n", " 08:30:00 -1e-3\n", "Day-schedule warm: temperature -0.001 K below 0 K"},
-        {" 17:00:15 291.5\n", " 08:00:00 291.5\n", "Day-schedule warm: time (s) 28800 not after the point before it"},
-        {" 08:30:00 295.15\n", " 00:00:00 295.15\n", "Day-schedule warm: time (s) 0 not after the point before it"},
+        {" 17:00:15 291.5\n", " 08:00:00 291.5\n",
+         "Day-schedule warm: time (s) 28800 not after the point before it"},
+        {" 08:30:00 295.15\n", " 00:00:00 295.15\n",
+         "Day-schedule warm: time (s) 0 not after the point before it"},
     };
     run_cases("office.lb1", 1, cases, sizeof cases / sizeof *cases, [] {
         const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "warm");

@@ -64,8 +64,8 @@ TEST_F(FileBounds, WeatherRecordsHoldOnlyWhatAirCanBe) {
     struct WeatherCase {
         std::string to;  // the record of 1/1 43200 from its temperature on
         const char* said;
-        int k = -1;     // read: the value k of the record ...
-        double v = 0;   // ... is v
+        int k = -1;           // read: the value k of the record ...
+        double v = 0;         // ... is v
         bool warned = false;  // ... after a WARNING
     } cases[] = {
         {"173.15 100000 4 90 0.001 0 0 0 0 0", nullptr, 0, 173.15},
@@ -100,7 +100,8 @@ TEST_F(FileBounds, WeatherRecordsHoldOnlyWhatAirCanBe) {
         {"283.15 100000 4 1e300 0.001 0 0 0 0 0", "wind direction 1e300 degrees outside 0 to 360"},
         // A decimal comma splits the wind speed in two: the record's last value stands after it.
         {"283.15 100000 2,0 90 0.001 0 0 0 0 0",
-         "0 stands after the line's last field, the record's tenth value (a comma separates numbers: a decimal "
+         "0 stands after the line's last field, the record's tenth value (a comma separates numbers: a "
+         "decimal "
          "comma splits one in two)"},
         {"283.15 100000 4 90 0.001 0 0 0 0 0 7", "7 stands after the line's last field"},
         {"283.15 100000 4 90 0.001 0 0 0 0 0 ! a comment", nullptr, 0, 283.15},
@@ -119,10 +120,11 @@ TEST_F(FileBounds, WeatherRecordsHoldOnlyWhatAirCanBe) {
             ASSERT_EQ(d.records.size(), 3u);
             EXPECT_DOUBLE_EQ(d.records[1].v[c.k], c.v);
             if (c.warned)
-                EXPECT_NE(said.find("Weather file wind direction taken modulo 360: 1/1 43200: wind direction " +
-                                    c.to.substr(c.to.find(" 4 ") + 3, c.to.find(" 0.001") - c.to.find(" 4 ") - 3) +
-                                    " degrees outside 0 to 360, in line 7 of " + path),
-                          std::string::npos)
+                EXPECT_NE(
+                    said.find("Weather file wind direction taken modulo 360: 1/1 43200: wind direction " +
+                              c.to.substr(c.to.find(" 4 ") + 3, c.to.find(" 0.001") - c.to.find(" 4 ") - 3) +
+                              " degrees outside 0 to 360, in line 7 of " + path),
+                    std::string::npos)
                     << said;
             else
                 EXPECT_EQ(said, "");
@@ -138,7 +140,8 @@ TEST_F(FileBounds, WeatherRecordsHoldOnlyWhatAirCanBe) {
     }
     // A day record or the dates line with a number after its last field.
     const Case lines[] = {
-        {"1/2 2 0 0 0", "1/2 2 0 0 0,5", "5 stands after the line's last field, the day record's fourth value"},
+        {"1/2 2 0 0 0", "1/2 2 0 0 0,5",
+         "5 stands after the line's last field, the day record's fourth value"},
         {"1/1 1/2\n", "1/1 1/2 3\n", "3 stands after the line's last field, the last date"},
     };
     for (const Case& c : lines) {
@@ -149,15 +152,18 @@ TEST_F(FileBounds, WeatherRecordsHoldOnlyWhatAirCanBe) {
         std::string why;
         EXPECT_EQ(weather_file_parse(path, &d, &why), -1);
         EXPECT_NE(why.find(c.said), std::string::npos) << why;
-        EXPECT_NE(why.find("in line " + std::to_string(line_of(text, c.to)) + " of " + path), std::string::npos) << why;
+        EXPECT_NE(why.find("in line " + std::to_string(line_of(text, c.to)) + " of " + path),
+                  std::string::npos)
+            << why;
     }
 }
 
 // The stored weather files read as before, with no message.
 TEST_F(FileBounds, StoredWeatherFilesReadWithoutAWord) {
-    for (const std::string& name : {std::string(VORODID_FIXTURES) + "/weather/twodays.wth",
-                                    std::string(VORODID_FIXTURES) + "/weather/newyear.wth",
-                                    std::string(VORODID_FIXTURES) + "/../../../../shared/fixtures/schedules/cold.wth"}) {
+    for (const std::string& name :
+         {std::string(VORODID_FIXTURES) + "/weather/twodays.wth",
+          std::string(VORODID_FIXTURES) + "/weather/newyear.wth",
+          std::string(VORODID_FIXTURES) + "/../../../../shared/fixtures/schedules/cold.wth"}) {
         if (!std::filesystem::exists(name)) continue;
         SCOPED_TRACE(name);
         const size_t mark = log.text().size();
@@ -177,12 +183,13 @@ TEST_F(FileBounds, WpcFilesHoldOnlyPressuresWindMakesAndMassFractions) {
     struct WpcCase {
         const char* from;
         const char* to;
-        const char* said;  // nullptr: read
+        const char* said;                      // nullptr: read
         float p0 = 0, p1 = 0, c0 = 0, c1 = 0;  // read: the first record's values
     } cases[] = {
         {" -3.5 2.25\n", " 120000 -120000\n", nullptr, 120000, -120000, 0.0004f, 0.0005f},
         {" -3.5 2.25\n", " 120001 0\n",
-         "Bad WPC file pressure: 3/1 12:00:00: location 1, wind pressure 120001 Pa outside -120000 to 120000 Pa"},
+         "Bad WPC file pressure: 3/1 12:00:00: location 1, wind pressure 120001 Pa outside -120000 to 120000 "
+         "Pa"},
         {" -3.5 2.25\n", " 0 -1e30\n", "location 2, wind pressure -1e30 Pa outside"},
         {" -3.5 2.25\n", " 1e6 0\n", "location 1, wind pressure 1e6 Pa outside"},
         {" -3.5 2.25\n", " 4,0 -2.0\n",
@@ -190,10 +197,13 @@ TEST_F(FileBounds, WpcFilesHoldOnlyPressuresWindMakesAndMassFractions) {
          "pressure (a comma separates numbers"},
         {" 0.0004 0.0005\n3/1 24", " 1 0\n3/1 24", nullptr, -3.5f, 2.25f, 1, 0},
         {" 0.0004 0.0005\n3/1 24", " 1.0001 0\n3/1 24",
-         "Bad WPC file concentration: 3/1 12:00:00: location 1, CO2, mass fraction 1.0001 kg/kg outside 0 to 1"},
-        {" 0.0004 0.0005\n3/1 24", " 0 400\n3/1 24", "location 2, CO2, mass fraction 400 kg/kg outside 0 to 1"},
+         "Bad WPC file concentration: 3/1 12:00:00: location 1, CO2, mass fraction 1.0001 kg/kg outside 0 to "
+         "1"},
+        {" 0.0004 0.0005\n3/1 24", " 0 400\n3/1 24",
+         "location 2, CO2, mass fraction 400 kg/kg outside 0 to 1"},
         {" 0.0004 0.0005\n3/1 24", " -1e-9 0\n3/1 24", "location 1, CO2, mass fraction -1e-9 kg/kg"},
-        {" 0.0004 0.0005\n3/1 24", " 0.0004 0.0005 0.0006\n3/1 24", "0.0006 stands after the line's last field"},
+        {" 0.0004 0.0005\n3/1 24", " 0.0004 0.0005 0.0006\n3/1 24",
+         "0.0006 stands after the line's last field"},
         {"3/1 12:00:00 101325 1.2\n", "3/1 12:00:00 101325 1.2 5\n",
          "Bad WPC file time record: 3/1 12:00:00: 5 stands after the line's last field, the air density"},
         {"2 1 1 7\n", "2 1 1 7 9\n", "Bad WPC file counts: 9 stands after the line's last field"},
@@ -239,7 +249,8 @@ TEST_F(FileBounds, WpcFilesHoldOnlyPressuresWindMakesAndMassFractions) {
         const char* detail;
     } fixed[] = {
         {"101325 1.2\n -3.5", "101325 12\n -3.5", "Check WPC air density value",
-         "Check WPC air density value: 3/1 12:00:00: air density 12 kg/m3 outside 0.1 to 10 kg/m3, in line 8 of "},
+         "Check WPC air density value: 3/1 12:00:00: air density 12 kg/m3 outside 0.1 to 10 kg/m3, in line 8 "
+         "of "},
         {"3/1 24:00:00", "3/1 24:77:00", "Error in WPC file time value",
          "Error in WPC file time value: 3/1 24:77:00 (after the record of 3/1 12:00:00), in line 11 of "},
     };
@@ -266,7 +277,8 @@ std::string pld_text(const std::string& ewc, const std::string& wpc) {
     return ewc + " ! EWC file\n" + wpc +
            " ! WPC file\nconverted\n!  Xref    Xref    Yref   angle\n"
            "  0.000   0.000   0.000   0.00\n   0.0000    0.0000 ! no latitude/longitude\n"
-           "!  Xmin    Xmax    Ymin    Ymax    Zmin    Zmax\n  0.000  20.000   0.000  10.000   1.000   1.000\n"
+           "!  Xmin    Xmax    Ymin    Ymax    Zmin    Zmax\n  0.000  20.000   0.000  10.000   1.000   "
+           "1.000\n"
            "!step  shift   start  end\n    0 00:00:00   1/1   1/1\n"
            " 1 1 0.01 ! pressures flag, # species, mapping tolerence\n"
            "! species name m.wt\nCO2 44.00\n 2 0.01 ! number of flow paths and mapping tolerance\n"
@@ -291,7 +303,8 @@ TEST_F(FileBounds, EwcRecordsHoldOnlyWhatAirCanBe) {
         {"2 90 283.15 100000 0.0007", "2 90 283.15 100000 1.5",
          "bad EWC concentration at 1/1 12:00:00: CO2 mass fraction 1.5 (0 to 1 kg/kg)"},
         {"2 90 283.15 100000 0.0007", "2,5 90 283.15 100000 0.0007",
-         "bad EWC record at 1/1 12:00:00: 0.0007 stands after the line's last field, the last concentration (a "
+         "bad EWC record at 1/1 12:00:00: 0.0007 stands after the line's last field, the last concentration "
+         "(a "
          "comma separates numbers"},
     };
     for (const Case& c : cases) {
@@ -310,14 +323,16 @@ TEST_F(FileBounds, EwcRecordsHoldOnlyWhatAirCanBe) {
     // A direction outside 0..360 is a WARNING line of the converter's.
     std::string said;
     wpc_convert(write(pld_text(write(replaced(EWC, "2 90 283", "2 400 283")), wpc)), &said);
-    EXPECT_NE(said.find("WARNING: EWC wind direction taken modulo 360 at 1/1 12:00:00: wind direction 400 degrees"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("WARNING: EWC wind direction taken modulo 360 at 1/1 12:00:00: wind direction 400 degrees"),
+        std::string::npos)
         << said;
     // A species count of 0 beside a species name names what stands after it.
     const std::string ewc = write(replaced(EWC, "1 CO2\n", "0 CO2\n"));
     said.clear();
     EXPECT_EQ(wpc_convert(write(pld_text(ewc, wpc)), &said), 4);
-    EXPECT_NE(said.find("bad EWC species line: CO2 stands after the line's last field, the species count 0, in line 3 of " +
+    EXPECT_NE(said.find("bad EWC species line: CO2 stands after the line's last field, the species count 0, "
+                        "in line 3 of " +
                         ewc),
               std::string::npos)
         << said;
@@ -334,14 +349,17 @@ TEST_F(FileBounds, PldFilesHoldOnlyOutlinesAndAnglesABuildingCanHave) {
         {"  0.000  20.000   0.000  10.000", "  10.000  10.000   5.000  5.000",
          "bad bounding box line: the building outline has no size in plan"},
         {"  0.000  20.000   0.000  10.000", "  10.000  10.000   0.000  10.000", nullptr},
-        {"  0.000  20.000   0.000  10.000   1.000   1.000", "  0.000  20.000   0.000  10.000   1.000   1.000 3",
+        {"  0.000  20.000   0.000  10.000   1.000   1.000",
+         "  0.000  20.000   0.000  10.000   1.000   1.000 3",
          "bad bounding box line: 3 stands after the line's last field, Zmax"},
         {"  0.000   0.000   0.000   0.00\n", "  0.000   0.000   0.000   360\n", nullptr},
         {"  0.000   0.000   0.000   0.00\n", "  0.000   0.000   0.000   -360\n", nullptr},
         {"  0.000   0.000   0.000   0.00\n", "  0.000   0.000   0.000   1e300\n",
          "bad reference line: rotation angle 1e300 degrees outside -360 to 360"},
-        {"   0.0000    0.0000 !", "   90.5    0.0000 !", "bad latitude line: latitude 90.5 outside -90 to 90"},
-        {"   0.0000    0.0000 !", "   0.0000    -180.5 !", "bad latitude line: longitude -180.5 outside -180 to 180"},
+        {"   0.0000    0.0000 !", "   90.5    0.0000 !",
+         "bad latitude line: latitude 90.5 outside -90 to 90"},
+        {"   0.0000    0.0000 !", "   0.0000    -180.5 !",
+         "bad latitude line: longitude -180.5 outside -180 to 180"},
         {" 2 0.01 !", " 2 -0.01 !", "bad location count line: location tolerance -0.01 m outside 0 to"},
         {" 1 1 0.01 !", " 2 1 0.01 !", "bad flags line: pressures flag 2 outside 0 to 1"},
         {"   2  10.000   0.000   1.000\n", "   1  10.000   0.000   1.000\n",
@@ -369,10 +387,12 @@ TEST_F(FileBounds, PldFilesHoldOnlyOutlinesAndAnglesABuildingCanHave) {
     }
     // A rotation a turn outside the dialog's range: a WARNING line, and the file is converted.
     std::string said;
-    EXPECT_EQ(wpc_convert(write(replaced(good, "  0.000   0.000   0.000   0.00\n", "  0.000   0.000   0.000   400\n")),
+    EXPECT_EQ(wpc_convert(write(replaced(good, "  0.000   0.000   0.000   0.00\n",
+                                         "  0.000   0.000   0.000   400\n")),
                           &said),
               0);
-    EXPECT_NE(said.find("WARNING: PLD rotation angle 400 degrees outside -360 to 360"), std::string::npos) << said;
+    EXPECT_NE(said.find("WARNING: PLD rotation angle 400 degrees outside -360 to 360"), std::string::npos)
+        << said;
 }
 
 // A project that takes its wind pressures from a WPC file whose pressures flag is 0 is refused,
@@ -397,9 +417,10 @@ TEST_F(WpcWithoutPressures, RunIsRefusedNamingTheProjectAndTheFile) {
             continue;
         }
         EXPECT_GE(code, 2);
-        EXPECT_NE(said.find("the project takes its wind pressures from the WPC file onezone.wpc, whose pressures "
-                            "flag is 0: the file holds no wind pressures"),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("the project takes its wind pressures from the WPC file onezone.wpc, whose pressures "
+                      "flag is 0: the file holds no wind pressures"),
+            std::string::npos)
             << said;
     }
 }
