@@ -147,7 +147,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         double x;
         if (!int_of(t.next(), &type) || !int_of(t.next(), &i) || !int_of(t.next(), &i) ||
             !number_of(t.next(), &x))
-            return weather_fail(out, why, "Bad weather file day record: ", d);
+            return weather_fail(out, why, "Bad weather file day record: ", d + ", in " + t.where(path));
         extra = t.after_last_field("the day record's fourth value");
         if (!extra.empty())
             return weather_fail(out, why,
@@ -165,17 +165,24 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         WeatherRecord r{};
         std::string d = t.next(true), tm = t.next();
         if (parse_date(d.c_str(), DATE_MMDD, &r.date) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
-            return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm + after_text(out->records));
+            return weather_fail(out, why, "Bad weather file time record: ",
+                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         if (day_outside_range(r.date, out->first_day, out->last_day))
-            return weather_fail(out, why, "Weather file record outside its dates: ", d + " " + tm);
+            return weather_fail(
+                out, why, "Weather file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
         if (!after_last(r, out->records, out->first_day))
             return weather_fail(out, why, "Weather file records out of order: ",
-                                d + " " + tm + after_text(out->records));
+                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
+        static const char* const fields[5] = {"temperature", "barometric pressure", "wind speed",
+                                              "wind direction", "humidity ratio"};
         std::string written[5];
         for (int k = 0; k < 10; k++) {
             const std::string token = t.next();
             if (!number_of(token, &r.v[k]))
-                return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm);
+                return weather_fail(out, why, "Bad weather file time record: ",
+                                    d + " " + tm + ": " +
+                                        (k < 5 ? fields[k] : "value " + std::to_string(k + 1)) + " \"" +
+                                        token + "\" is no number, in " + t.where(path));
             if (k < 5) written[k] = token;
         }
         const std::string at = d + " " + tm + ": ";
@@ -341,9 +348,11 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         }
         if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, why, "Error in WPC file time value", "", at);
         if (day_outside_range(r.date, out->start_day, out->end_day))
-            return wpc_fail(out, why, "WPC file record outside its dates: ", d + " " + tm);
+            return wpc_fail(out, why,
+                            "WPC file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
         if (!after_last(r, out->records, out->start_day))
-            return wpc_fail(out, why, "WPC file records out of order: ", d + " " + tm + after_text(out->records));
+            return wpc_fail(out, why, "WPC file records out of order: ",
+                            d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         const uint64_t values = (out->pressures ? (uint64_t)out->location.size() : 0) +
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)

@@ -138,11 +138,13 @@ TEST_F(FileBounds, WeatherRecordsHoldOnlyWhatAirCanBe) {
             EXPECT_NE(text_said.find(", in line 7 of " + path), std::string::npos) << text_said;
         }
     }
-    // A day record or the dates line with a number after its last field.
+    // A day record or the dates line with a number after its last field, a value that is no number.
     const Case lines[] = {
         {"1/2 2 0 0 0", "1/2 2 0 0 0,5",
          "5 stands after the line's last field, the day record's fourth value"},
         {"1/1 1/2\n", "1/1 1/2 3\n", "3 stands after the line's last field, the last date"},
+        {"1/1 43200 283.15 100000 4 ", "1/1 43200 283.15 100000 four ",
+         "Bad weather file time record: 1/1 43200: wind speed \"four\" is no number"},
     };
     for (const Case& c : lines) {
         SCOPED_TRACE(c.to);
