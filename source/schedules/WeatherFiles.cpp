@@ -156,7 +156,6 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         if (day == out->last_day) break;
     }
     const std::string last_record = std::string(fmt_date_md(out->last_day)) + " 24:00:00";
-    bool direction_warned = false;
     for (;;) {
         if (t.at_end())
             return weather_fail(out, why, "Weather file ends before its last record: ",
@@ -206,11 +205,11 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                 out, why, "Bad weather file values: ",
                 at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
         if (turn == 1) {
-            if (!direction_warned)
-                ERR_REPORT(SEV_WARNING, "Weather file wind direction taken modulo 360: ",
-                           (at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path))
-                               .c_str());
-            direction_warned = true;
+            if (out->warning.empty()) {
+                out->warning = "Weather file wind direction taken modulo 360: " + at +
+                               angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path);
+                ERR_REPORT(SEV_WARNING, out->warning.c_str());
+            }
             r.v[3] = std::fmod(r.v[3], 360.0);
             if (r.v[3] < 0) r.v[3] += 360.0;
         }

@@ -18,6 +18,7 @@ struct WeatherFileData {
     int32_t first_day = 0, last_day = 0;
     std::vector<int32_t> day_types;  // the day type of each day line, from first_day on, as read
     std::vector<WeatherRecord> records;
+    std::string warning;  // the WARNING the reader gave (a wind direction taken modulo 360), or ""
 };
 
 // What outdoor air can be, for the weather and EWC files: a temperature of 173.15 to 373.15 K
@@ -43,8 +44,8 @@ std::string angle_fault(const char* field, const std::string& written, double lo
 // have (air_value_fault; a wind direction more than a turn outside 0..360), a number after a
 // line's last field ("Bad weather file values: " with the record's date and time, the field,
 // the value, the line and the file), or data ending before the record of the last date at
-// 86400 s. A wind direction outside 0..360 is a WARNING naming the first such record and is
-// taken modulo 360. why: null, or given the fault and where it lies.
+// 86400 s. A wind direction outside 0..360 is a WARNING naming the first such record (kept in
+// out->warning) and is taken modulo 360. why: null, or given the fault and where it lies.
 int weather_file_parse(const std::string& path, WeatherFileData* out, std::string* why = nullptr);
 
 // The day type the file's day line of a day of year gives (as read, not checked), or 0 when the

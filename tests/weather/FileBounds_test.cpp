@@ -397,11 +397,12 @@ TEST_F(FileBounds, PldFilesHoldOnlyOutlinesAndAnglesABuildingCanHave) {
         << said;
 }
 
+// Runs under the outdoor files.
+struct OutdoorRuns : ProjectWorld {};
+
 // A project that takes its wind pressures from a WPC file whose pressures flag is 0 is refused,
 // naming both.
-struct WpcWithoutPressures : ProjectWorld {};
-
-TEST_F(WpcWithoutPressures, RunIsRefusedNamingTheProjectAndTheFile) {
+TEST_F(OutdoorRuns, WpcFileWithoutPressuresIsRefusedNamingTheProjectAndTheFile) {
     const std::string fixtures = std::string(VORODID_FIXTURES) + "/weather/";
     std::filesystem::copy_file(fixtures + "onezone.wpc", dir.file("onezone.wpc"));
     const std::string prj = read_text_file(fixtures + "onezone_wpc.prj");
@@ -425,6 +426,30 @@ TEST_F(WpcWithoutPressures, RunIsRefusedNamingTheProjectAndTheFile) {
             std::string::npos)
             << said;
     }
+}
+
+// A run under a weather file whose wind direction lies a turn outside 0..360 says so in its log
+// and runs as under the same direction within 0..360.
+TEST_F(OutdoorRuns, WeatherRunWarnsOfADirectionTakenModulo360) {
+    const std::string fixtures = std::string(VORODID_FIXTURES) + "/weather/";
+    const std::string wth = read_text_file(fixtures + "twodays.wth");
+    write_text_file(dir.file("twozone.prj"), read_text_file(fixtures + "twozone.prj"));
+    std::string sims[2];
+    for (int k = 0; k < 2; k++) {
+        write_text_file(dir.file("twodays.wth"), k ? replaced(wth, " 270 0.001", " 630 0.001") : wth);
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(solver_run(dir.file("twozone.prj").c_str(), f), 0);
+        std::fclose(f);
+        const std::string said = read_text_file(dir.file("run.log"));
+        EXPECT_EQ(
+            said.find("WARNING: Weather file wind direction taken modulo 360: 1/1 00:00:00: wind direction "
+                      "630 degrees outside 0 to 360, in line 6 of ") != std::string::npos,
+            k == 1)
+            << said;
+        sims[k] = read_text_file(dir.file("twozone.sim"));
+    }
+    EXPECT_EQ(sims[0], sims[1]);
 }
 
 }  // namespace
