@@ -143,11 +143,11 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     auto in = [&]() { return ", in line " + std::to_string(k) + " of " + path; };
     auto words = DataTokens::words;
     const std::string* l;
-    if (!(l = next(false))) return "PLD file too short";
+    if (!(l = next(false))) return "PLD file too short: " + path;
     p->ewc_path = file_beside(path.c_str(), first_word(*l).c_str());
-    if (!(l = next(false))) return "PLD file too short";
+    if (!(l = next(false))) return "PLD file too short: " + path;
     p->wpc_path = file_beside(path.c_str(), first_word(*l).c_str());
-    if (!(l = next(false))) return "PLD file too short";
+    if (!(l = next(false))) return "PLD file too short: " + path;
     p->description = *l;
     std::vector<std::string> w;
     // A line of `fields` values: "" when it holds them and no more, else the fault.
@@ -167,7 +167,7 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     std::string e;
     if (!(l = next(true)) || (w = words(*l)).size() < 4 || !num(w[0], &p->Xref) || !num(w[1], &p->Yref) ||
         !num(w[2], &p->Zref) || !num(w[3], &p->angle))
-        return "bad reference line" + (l ? in() : std::string());
+        return "bad reference line" + in();
     if (!(e = count_fault(4, "the rotation angle")).empty()) return "bad reference line" + e;
     // The rotation as the wind profiles' angles: outside its dialog's -360..360 a WARNING, more
     // than a turn outside refused.
@@ -175,14 +175,12 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     if (turn == 2) return "bad reference line: " + angle_fault("rotation angle", w[3], -360, 360) + in();
     if (turn == 1)
         *warnings += "WARNING: PLD " + angle_fault("rotation angle", w[3], -360, 360) + in() + "\n";
-    if (!(l = next(true)) || (w = words(*l)).size() < 2)
-        return "bad latitude line" + (l ? in() : std::string());
+    if (!(l = next(true)) || (w = words(*l)).size() < 2) return "bad latitude line" + in();
     if (!(e = value_fault(w[0], &p->lat, "latitude", -90, 90, "")).empty() ||
         !(e = value_fault(w[1], &p->lon, "longitude", -180, 180, "")).empty() ||
         !(e = count_fault(2, "the longitude")).empty())
         return "bad latitude line" + e;
-    if (!(l = next(true)) || (w = words(*l)).size() < 6)
-        return "bad bounding box line" + (l ? in() : std::string());
+    if (!(l = next(true)) || (w = words(*l)).size() < 6) return "bad bounding box line" + in();
     static const char* const box_names[6] = {"Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax"};
     for (int i = 0; i < 6; i++)
         if (!num(w[(size_t)i], &p->box[i]))
@@ -201,19 +199,18 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &step) ||
         parse_time(w[1].c_str(), 0, &p->time_shift) || parse_date(w[2].c_str(), DATE_MMDD, &p->start_day) ||
         parse_date(w[3].c_str(), DATE_MMDD, &p->end_day))
-        return "bad date line" + (l ? in() : std::string());
+        return "bad date line" + in();
     if (!(e = count_fault(4, "the end date")).empty()) return "bad date line" + e;
     if (!(l = next(true)) || (w = words(*l)).size() < 3 || !inum(w[0], &p->pressures) ||
         !inum(w[1], &p->species_count) || !num(w[2], &p->epsS) || p->species_count < 0 || p->species_count > 1000)
-        return "bad flags line" + (l ? in() : std::string());
+        return "bad flags line" + in();
     double flag;
     if (!(e = value_fault(w[0], &flag, "pressures flag", 0, 1, "")).empty() ||
         !(e = value_fault(w[2], &p->epsS, "species tolerance", 0, 1e30, "")).empty() ||
         !(e = count_fault(3, "the species tolerance")).empty())
         return "bad flags line" + e;
     for (int i = 0; i < p->species_count; i++) {
-        if (!(l = next(true)) || (w = words(*l)).empty())
-            return "missing species line" + (l ? in() : std::string());
+        if (!(l = next(true)) || (w = words(*l)).empty()) return "missing species line" + in();
         double molwt;
         if (w.size() > 1 && !(e = value_fault(w[1], &molwt, "molar mass", 0, 1e30, " kg/kmol")).empty())
             return "bad species line" + e;
@@ -223,7 +220,7 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     int n;
     if (!(l = next(true)) || (w = words(*l)).size() < 2 || !inum(w[0], &n) || n < 1 || n > 1000000 ||
         !num(w[1], &p->epsP))
-        return "bad location count line" + (l ? in() : std::string());
+        return "bad location count line" + in();
     if (!(e = value_fault(w[1], &p->epsP, "location tolerance", 0, 1e30, " m")).empty() ||
         !(e = count_fault(2, "the location tolerance")).empty())
         return "bad location count line" + e;
@@ -233,12 +230,12 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
         const std::string bad = "bad location line " + std::to_string(i + 1);
         if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &id) || !num(w[1], &loc.X) ||
             !num(w[2], &loc.Y) || !num(w[3], &loc.Z))
-            return bad + (l ? in() : std::string());
+            return bad + in();
         if (id != i + 1) return bad + ": id " + w[0] + " where " + std::to_string(i + 1) + " is due" + in();
         if (!(e = count_fault(4, "Z")).empty()) return bad + e;
         p->locations.push_back(loc);
     }
-    if (!(l = next(true))) return "missing end mark -999";
+    if (!(l = next(true))) return "missing end mark -999 at the end of " + path;
     if (first_word(*l) != "-999") {
         int id;
         if (inum(first_word(*l), &id))
