@@ -268,6 +268,24 @@ static int wpc_fail(WpcFileData* out, std::string* why, const char* what, const 
 // air itself (the weather file's highest barometric pressure).
 constexpr double WPC_PRESSURE_MAX = 120000;
 
+// Reads the n values of a block that begins a line (a record's pressures or concentrations), all
+// of the line first: a number after its last field tells why a value is out of bounds. Returns n,
+// or the index of the first value that is no number; *extra gets what stands after the last
+// field (after_last_field), or "".
+static size_t wpc_values_read(DataTokens& t, size_t n, const char* last_field,
+                              std::vector<std::string>* written, std::vector<double>* read,
+                              std::string* extra) {
+    written->assign(n, std::string());
+    read->assign(n, 0.0);
+    extra->clear();
+    for (size_t i = 0; i < n; i++) {
+        (*written)[i] = t.next(i == 0);
+        if (!float_of((*written)[i], &(*read)[i])) return i;
+    }
+    *extra = t.after_last_field(last_field);
+    return n;
+}
+
 int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::string* why) {
     *out = WpcFileData();
     if (why) why->clear();
@@ -373,17 +391,14 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
-            // The line's values first: a number after its last field tells why one is out of bounds.
-            std::vector<double> read(r.p.size());
-            std::vector<std::string> written(r.p.size());
-            for (size_t i = 0; i < r.p.size(); i++) {
-                written[i] = t.next(i == 0);
-                if (!float_of(written[i], &read[i]))
-                    return wpc_fail(out, why, "Bad WPC file pressure in ", path,
-                                    when + ": location " + std::to_string(i + 1) + " \"" + written[i] +
-                                        "\", " + t.where(path));
-            }
-            extra = t.after_last_field("the last location's pressure");
+            std::vector<double> read;
+            std::vector<std::string> written;
+            const size_t bad =
+                wpc_values_read(t, r.p.size(), "the last location's pressure", &written, &read, &extra);
+            if (bad < r.p.size())
+                return wpc_fail(out, why, "Bad WPC file pressure in ", path,
+                                when + ": location " + std::to_string(bad + 1) + " \"" + written[bad] +
+                                    "\", " + t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file pressure: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
@@ -407,15 +422,13 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 return "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
                        out->species_names[i % (size_t)out->species];
             };
-            std::vector<double> read(r.conc.size());
-            std::vector<std::string> written(r.conc.size());
-            for (size_t i = 0; i < r.conc.size(); i++) {
-                written[i] = t.next(i == 0);
-                if (!float_of(written[i], &read[i]))
-                    return wpc_fail(out, why, "Bad WPC file concentration in ", path,
-                                    when + ": " + which(i) + " \"" + written[i] + "\", " + t.where(path));
-            }
-            extra = t.after_last_field("the last concentration");
+            std::vector<double> read;
+            std::vector<std::string> written;
+            const size_t bad =
+                wpc_values_read(t, r.conc.size(), "the last concentration", &written, &read, &extra);
+            if (bad < r.conc.size())
+                return wpc_fail(out, why, "Bad WPC file concentration in ", path,
+                                when + ": " + which(bad) + " \"" + written[bad] + "\", " + t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file concentration: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
