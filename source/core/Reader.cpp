@@ -607,6 +607,28 @@ static inline char* memory_token(char* buffer, int size) {
     return buffer;
 }
 
+int32_t reader_rest_refused = 0;
+
+// Passes over the rest of the line, as a read of the next line's first token does. With
+// reader_rest_refused set, a token standing there (not a comment) is an ERROR naming it, the
+// line and the file.
+static void line_rest_skip() {
+    if (!reader_rest_refused) {
+        line_take(nullptr, 0, nullptr);
+        return;
+    }
+    const int64_t at = reader_pos;
+    char rest[64];
+    line_take(rest, sizeof rest, nullptr);
+    size_t length;
+    const char* word = line_word(rest, false, &length);
+    if (!length || *word == '!') return;
+    char text[160];
+    std::snprintf(text, sizeof text, "%.*s stands after the line's last field, in line %lld of ", (int)length,
+                  word, (long long)reader_line_at(at));
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, reader_path.c_str(), "");
+}
+
 // read_token in every mode but 0 on a memory copy.
 __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, int size) {
     if (mode < 0) {
@@ -628,7 +650,7 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
         return buffer;
     }
     if (mode > 0 && !reader_at_line_start) {
-        line_take(nullptr, 0, nullptr);  // skipped text is never stored, so it cannot overflow
+        line_rest_skip();  // skipped text is never stored whole, so it cannot overflow
         reader_at_line_start = 1;
     }
     if (mode >= 3) {
@@ -709,7 +731,7 @@ char* read_token(char* buffer, int mode, int size) {
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
     if (mode == 1 && !reader_at_line_start) {
-        memory_line_take(nullptr, 0, nullptr);
+        line_rest_skip();
         reader_at_line_start = 1;
     }
     return true;
@@ -830,4 +852,5 @@ void reader_reset() {
     last_char = '\n';
     log_echo = 0;
     reader_stream_only = 0;
+    reader_rest_refused = 0;
 }

@@ -153,4 +153,33 @@ TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
     });
 }
 
+// A number standing after a line's last field (a decimal comma splits one in two) is refused
+// with its line, as the other files refuse it.
+TEST_F(LibraryValues, ANumberAfterALinesLastFieldIsRefused) {
+    const struct {
+        const char* fixture;
+        int kind;
+        const char* from;
+        const char* to;
+        const char* said;
+    } cases[] = {
+        {"office.lb0", 0, "  1 0 0  44.0000 ", "  1 0 0  44,0 ", "CO2 stands after the line's last field"},
+        {"openings.lb3", 3, " 1e-05 0.001 0.65\n", " 1e-05 0.001 0.65 7\n",
+         "7 stands after the line's last field"},
+        {"office.lb1", 1, " 08:30:00 295.15\n", " 08:30:00 295,15\n",
+         "15 stands after the line's last field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const size_t mark = log.text().size();
+        std::string file;
+        int line = 0;
+        EXPECT_EQ(read_changed(c.fixture, c.kind, c.from, c.to, &file, &line), 0);
+        const std::string said = log.text().substr(mark);
+        EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line) + " of " + file),
+                  std::string::npos)
+            << said;
+    }
+}
+
 }  // namespace
