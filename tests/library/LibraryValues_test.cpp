@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LibraryFixtures.h"
+#include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/Error.h"
 #include "elements/ElementData.h"
@@ -150,6 +151,29 @@ TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
     run_cases("office.lb1", 1, cases, sizeof cases / sizeof *cases, [] {
         const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "warm");
         return d && d->count > 1 ? d->values[1] : -99.0f;
+    });
+}
+
+TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {
+    const ValueCase cases[] = {
+        {" 1e-06 2e-07 3 4\n", " 0 0 3 4\n", nullptr, 0},
+        {" 1e-06 2e-07 3 4\n", " -1e-06 2e-07 3 4\n",
+         "Source/sink element a_ccf: generation rate -1e-06 below 0"},
+        {" 1e-06 2e-07 3 4\n", " 1e-06 -1e+30 3 4\n",
+         "Source/sink element a_ccf: removal rate -1e+30 below 0"},
+    };
+    run_cases("office.lb0", 0, cases, sizeof cases / sizeof *cases, [] {
+        const SourceSinkElement* e = elmt_find_quiet(cse_lib_list, "a_ccf");
+        return e && e->data ? static_cast<const CcfData*>(e->data)->G : -99.0f;
+    });
+    const ValueCase peak[] = {
+        {" 5 2 3600 1 2\n", " 5 2 1 1 2\n", nullptr, 1},
+        {" 5 2 3600 1 2\n", " 5 2 0.5 1 2\n", "Source/sink element k_pkm: time of peak 0.5 s below 1 s"},
+        {" 5 2 3600 1 2\n", " 5 0 3600 1 2\n", "Source/sink element k_pkm: fitting parameter 0 below 1e-07"},
+    };
+    run_cases("office.lb0", 0, peak, sizeof peak / sizeof *peak, [] {
+        const SourceSinkElement* e = elmt_find_quiet(cse_lib_list, "k_pkm");
+        return e && e->data ? static_cast<const PkmData*>(e->data)->tp : -99.0f;
     });
 }
 
