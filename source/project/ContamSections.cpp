@@ -308,8 +308,17 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         e->density = read_float(0);
         e->length_unit = read_short(0);
         e->density_unit = read_short(0);
+        const int64_t place = section_values_checked ? reader_tell() : 0;
         section_name_read(e->name);
         description_read(e->description, ELMT_DESC_SIZE);
+        // The Filter Element dialog's lower limits.
+        if (section_values_checked && e->model != FILTER_SUPER &&
+            section_value_check(e->area >= 0.001f, place, "Filter element", e->name, "area", e->area,
+                                "m2 below 0.001 m2") &&
+            section_value_check(e->depth >= 1e-8f, place, "Filter element", e->name, "depth", e->depth,
+                                "m below 1e-08 m"))
+            section_value_check(e->density >= 0.01f, place, "Filter element", e->name, "density", e->density,
+                                "kg/m3 below 0.01 kg/m3");
         // One index serves the area and the depth, another the density and the mass.
         unit_pair_check(&e->length_unit, UNITS_AREA, UNITS_LENGTH, i);
         unit_pair_check(&e->density_unit, UNITS_DENSITY, UNITS_MASS, i);

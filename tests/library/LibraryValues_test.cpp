@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LibraryFixtures.h"
+#include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/Error.h"
@@ -165,6 +166,19 @@ TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {
     run_cases("office.lb0", 0, cases, sizeof cases / sizeof *cases, [] {
         const SourceSinkElement* e = elmt_find_quiet(cse_lib_list, "a_ccf");
         return e && e->data ? static_cast<const CcfData*>(e->data)->G : -99.0f;
+    });
+    const ValueCase filter[] = {
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.001 1e-8 0.01 1 2 cef1", nullptr, 0.001f},
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.0009 0.05 50 1 2 cef1",
+         "Filter element cef1: area 0.0009 m2 below 0.001 m2"},
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.5 -1 50 1 2 cef1",
+         "Filter element cef1: depth -1 m below 1e-08 m"},
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.5 0.05 0 1 2 cef1",
+         "Filter element cef1: density 0 kg/m3 below 0.01 kg/m3"},
+    };
+    run_cases("office.lb0", 0, filter, sizeof filter / sizeof *filter, [] {
+        const FilterElement* e = elmt_find_quiet(filter_element_lib_list, "cef1");
+        return e ? e->area : -99.0f;
     });
     const ValueCase peak[] = {
         {" 5 2 3600 1 2\n", " 5 2 1 1 2\n", nullptr, 1},
