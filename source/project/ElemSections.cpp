@@ -459,36 +459,64 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
 }
 
-// What the element dialogs refuse (a negative coefficient or roughness, an exponent outside
-// 0.5..1 where the dialog takes one), refused in a library's element.
+// What the element dialogs refuse (a negative coefficient or size, an exponent outside 0.5..1
+// where the dialog takes one), refused in a library's element. Reports the first only.
 void element_values_check(const FlowElement* e) {
     const int64_t place = element_data_place;
     const int type = e->type;
-    const bool powerlaw = (type >= FE_PLR_ORFC && type <= FE_PLR_BDF) || type == FE_DCT_PLR ||
-                          type == FE_DCT_FCN || type == FE_DCT_QCN;
+    auto fits = [&](bool ok, const char* field, float value, const char* bound) {
+        return section_value_check(ok, place, "Element", e->name, field, value, bound) != 0;
+    };
+    const bool powerlaw = (type >= FE_PLR_ORFC && type <= FE_PLR_BDF) || type == FE_DOR_DOOR ||
+                          type == FE_DOR_PL2 || type == FE_DCT_PLR || type == FE_DCT_FCN ||
+                          type == FE_DCT_QCN;
     if (powerlaw) {
         const auto* h = static_cast<const PlrData*>(e->data);
-        if (!section_value_check(h->coef >= 0, place, "Element", e->name, "flow coefficient", h->coef,
-                                 "below 0") ||
-            !section_value_check(h->laminar >= 0, place, "Element", e->name, "laminar coefficient",
-                                 h->laminar, "below 0"))
-            return;
         const bool exponent_field = type == FE_PLR_ORFC || (type >= FE_PLR_LEAK1 && type <= FE_PLR_LEAK3) ||
                                     type == FE_PLR_QCN || type == FE_PLR_FCN || type == FE_DCT_FCN ||
                                     type == FE_DCT_QCN;
-        if (exponent_field)
-            section_value_check(h->expt >= 0.5f && h->expt <= 1.0f, place, "Element", e->name,
-                                "flow exponent", h->expt, "outside 0.5 to 1");
+        if (!fits(h->coef >= 0, "flow coefficient", h->coef, "below 0") ||
+            !fits(h->laminar >= 0, "laminar coefficient", h->laminar, "below 0") ||
+            (exponent_field &&
+             !fits(h->expt >= 0.5f && h->expt <= 1.0f, "flow exponent", h->expt, "outside 0.5 to 1")))
+            return;
     }
-    if (type == FE_PLR_SHAFT) {
-        const auto* d = static_cast<const PlrShaftData*>(e->data);
-        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness,
-                            "m below 0");
-    }
-    if (type == FE_DCT_DWC) {
-        const auto* d = static_cast<const DuctDwcData*>(e->data);
-        section_value_check(d->roughness >= 0, place, "Element", e->name, "roughness", d->roughness,
-                            "m below 0");
+    // Sizes: no opening, crack, stair, shaft or door measures less than nothing.
+    static const struct {
+        int type;
+        size_t offset;
+        const char* field;
+        const char* bound;
+    } sizes[] = {
+        {FE_PLR_ORFC, offsetof(PlrOrfcData, area), "area", "m2 below 0"},
+        {FE_PLR_ORFC, offsetof(PlrOrfcData, diameter), "hydraulic diameter", "m below 0"},
+        {FE_PLR_LEAK1, offsetof(PlrLeakData, area_item), "leakage area", "m2 below 0"},
+        {FE_PLR_LEAK2, offsetof(PlrLeakData, area_length), "leakage area per length", "m2/m below 0"},
+        {FE_PLR_LEAK3, offsetof(PlrLeakData, area_area), "leakage area per area", "m2/m2 below 0"},
+        {FE_PLR_CONN, offsetof(PlrConnData, area), "area", "m2 below 0"},
+        {FE_PLR_CRACK, offsetof(PlrCrackData, length), "length", "m below 0"},
+        {FE_PLR_CRACK, offsetof(PlrCrackData, width), "width", "m below 0"},
+        {FE_PLR_STAIR, offsetof(PlrStairData, height), "height", "m below 0"},
+        {FE_PLR_STAIR, offsetof(PlrStairData, area), "area", "m2 below 0"},
+        {FE_PLR_SHAFT, offsetof(PlrShaftData, height), "height", "m below 0"},
+        {FE_PLR_SHAFT, offsetof(PlrShaftData, area), "area", "m2 below 0"},
+        {FE_PLR_SHAFT, offsetof(PlrShaftData, perimeter), "perimeter", "m below 0"},
+        {FE_PLR_SHAFT, offsetof(PlrShaftData, roughness), "roughness", "m below 0"},
+        {FE_QFR_CRACK, offsetof(QfrCrackData, length), "length", "m below 0"},
+        {FE_QFR_CRACK, offsetof(QfrCrackData, width), "width", "m below 0"},
+        {FE_QFR_CRACK, offsetof(QfrCrackData, depth), "depth", "m below 0"},
+        {FE_DOR_DOOR, offsetof(DorData, height), "height", "m below 0"},
+        {FE_DOR_DOOR, offsetof(DorData, width), "width", "m below 0"},
+        {FE_DOR_PL2, offsetof(DorPl2Data, height), "height", "m below 0"},
+        {FE_DOR_PL2, offsetof(DorPl2Data, width), "width", "m below 0"},
+        {FE_DCT_DWC, offsetof(DuctDwcData, roughness), "roughness", "m below 0"},
+    };
+    const auto* data = static_cast<const unsigned char*>(e->data);
+    for (const auto& z : sizes) {
+        if (z.type != type) continue;
+        float v;
+        std::memcpy(&v, data + z.offset, sizeof v);
+        if (!fits(v >= 0, z.field, v, z.bound)) return;
     }
 }
 

@@ -120,6 +120,12 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
         {" 1e-05 0.001 0.65\n", " 1e-05 -0.001 0.65\n", "Element e05qcn: flow coefficient -0.001 below 0"},
         {" 0.05 3.1 0.5 3 6 10 0.1 ", " 0.05 3.1 0.5 3 6 10 -0.1 ",
          "Element e11shaft: roughness -0.1 m below 0"},
+        {" 0.00848528 0.5 0.01 0.112838 ", " 0.00848528 0.5 -0.01 0.112838 ",
+         "Element e00orfc: area -0.01 m2 below 0"},
+        {" 3e-06 0.0026 0.6 2 0.002 ", " 3e-06 0.0026 0.6 -2 0.002 ",
+         "Element e09crack: length -2 m below 0"},
+        {" 0.0005 0.6 0.5 0.01 2 0.9 ", " 0.0005 0.6 0.5 0.01 2 -0.9 ",
+         "Element e18door: width -0.9 m below 0"},
     };
     run_cases("openings.lb3", 3, cases, sizeof cases / sizeof *cases, [] {
         const FlowElement* e = elmt_find_quiet(afe_lib_list, "e05qcn");
