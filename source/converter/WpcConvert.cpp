@@ -38,43 +38,93 @@ struct EwcRecord {
     std::vector<double> c;
 };
 
-std::string ewc_read(const std::string& path, std::vector<std::string>* species, std::vector<EwcRecord>* out) {
+// A token as the messages quote it: "(nothing)" for none.
+std::string said(const std::string& token) { return token.empty() ? "(nothing)" : token; }
+
+// ", in line N of <path>" for the token read last.
+std::string in(const DataTokens& t, const std::string& path) { return ", in " + t.where(path); }
+
+std::string ewc_read(const std::string& path, std::vector<std::string>* species, std::vector<EwcRecord>* out,
+                     std::string* warnings) {
     DataTokens t;
     if (!t.open(path)) return t.fault().empty() ? "cannot read the EWC file " + path : t.fault() + " of " + path;
     if (t.next() != "EWCfile" || t.next() != "VorodiD" || t.next() != "1.0") return "bad EWC file header: " + path;
     t.line();
     int n = 0;
-    if (!inum(t.next(true), &n) || n < 0 || n > 1000) return "bad EWC species count";
+    const std::string count = t.next(true);
+    if (!inum(count, &n) || n < 0 || n > 1000)
+        return "bad EWC species count " + said(count) + " (0 to 1000)" + in(t, path);
     for (int i = 0; i < n; i++) species->push_back(t.next());
+    std::string extra = t.after_last_field(n ? "the last species name" : "the species count 0");
+    if (!extra.empty()) return "bad EWC species line: " + extra + in(t, path);
+    bool direction_warned = false;
     while (!t.at_end()) {
         EwcRecord r{};
         std::string d = t.next(true), tm = t.next();
         if (parse_date(d.c_str(), DATE_MMDD, &r.day) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
-            return "bad EWC record date or time: " + d + " " + tm;
-        if (!num(t.next(), &r.Ws) || !num(t.next(), &r.Wd) || !num(t.next(), &r.Ta) || !num(t.next(), &r.Pb) ||
-            r.Ws < 0 || !(r.Ta > 0) || !(r.Pb > 0))
-            return "bad EWC record values at " + d + " " + tm;
+            return "bad EWC record date or time: " + said(d) + " " + said(tm) + in(t, path);
+        const std::string at = d + " " + tm;
+        // Wind speed, wind direction, temperature, barometric pressure.
+        static const char* const names[4] = {"wind speed", "wind direction", "temperature",
+                                             "barometric pressure"};
+        double* const values[4] = {&r.Ws, &r.Wd, &r.Ta, &r.Pb};
+        std::string written[4];
+        for (int k = 0; k < 4; k++) {
+            written[k] = t.next();
+            if (!num(written[k], values[k]))
+                return "bad EWC record values at " + at + ": " + names[k] + " " + said(written[k]) +
+                       in(t, path);
+        }
+        // The line's values first: a number after its last field tells why one is out of bounds.
+        std::vector<std::string> conc(n);
+        r.c.resize((size_t)n);
+        for (int i = 0; i < n; i++) {
+            conc[(size_t)i] = t.next();
+            if (!num(conc[(size_t)i], &r.c[(size_t)i]))
+                return "bad EWC concentration at " + at + ": " + (*species)[(size_t)i] + " " +
+                       said(conc[(size_t)i]) + in(t, path);
+        }
+        extra = t.after_last_field(n ? "the last concentration" : "the barometric pressure");
+        if (!extra.empty()) return "bad EWC record at " + at + ": " + extra + in(t, path);
+        const std::string bad_values = "bad EWC record values at " + at + ": ";
+        const struct {
+            int k;
+            AirField field;
+        } air[] = {{0, AIR_WIND_SPEED}, {2, AIR_TEMPERATURE}, {3, AIR_PRESSURE}};
+        for (const auto& a : air) {
+            const std::string fault = air_value_fault(a.field, *values[a.k], written[a.k]);
+            if (!fault.empty()) return bad_values + fault + in(t, path);
+        }
+        const int turn = angle_outside(r.Wd, 0, 360);
+        if (turn == 2) return bad_values + angle_fault("wind direction", written[1], 0, 360) + in(t, path);
+        if (turn == 1 && !direction_warned) {
+            *warnings += "WARNING: EWC wind direction taken modulo 360 at " + at + ": " +
+                         angle_fault("wind direction", written[1], 0, 360) + in(t, path) + "\n";
+            direction_warned = true;
+        }
         // What the WPC file gets must read back: air densities of 0.1 to 10 kg/m3, pressures
         // and concentrations within a float.
         const double rho = r.Pb / (287.055 * r.Ta);
-        if (!(rho >= 0.1 && rho <= 10)) return "EWC record with an air density outside 0.1 to 10 kg/m3 at " + d + " " + tm;
-        if (r.Ws > 1000) return "EWC record with a wind speed above 1000 m/s at " + d + " " + tm;
-        r.c.resize((size_t)n);
-        for (double& c : r.c)
-            if (!num(t.next(), &c) || c < 0 || c > 1) return "bad EWC concentration at " + d + " " + tm;
+        if (!(rho >= 0.1 && rho <= 10))
+            return "EWC record with an air density outside 0.1 to 10 kg/m3 at " + at + in(t, path);
+        for (int i = 0; i < n; i++)
+            if (r.c[(size_t)i] < 0 || r.c[(size_t)i] > 1)
+                return "bad EWC concentration at " + at + ": " + (*species)[(size_t)i] + " mass fraction " +
+                       conc[(size_t)i] + " (0 to 1 kg/kg)" + in(t, path);
         if (!out->empty()) {
             const EwcRecord& p = out->back();
-            if (r.day * 86400 + r.time <= p.day * 86400 + p.time) return "EWC records out of order at " + d + " " + tm;
+            if (r.day * 86400 + r.time <= p.day * 86400 + p.time)
+                return "EWC records out of order at " + at + in(t, path);
         }
         out->push_back(r);
     }
-    if (out->empty()) return "no records in the EWC file";
+    if (out->empty()) return "no records in the EWC file " + path;
     return "";
 }
 
 }  // namespace
 
-std::string pld_file_read(const std::string& path, PldFile* p) {
+std::string pld_file_read(const std::string& path, PldFile* p, std::string* warnings) {
     DataTokens whole;
     if (!whole.open(path))
         return whole.fault().empty() ? "cannot read the PLD file " + path : whole.fault() + " of " + path;
@@ -89,48 +139,110 @@ std::string pld_file_read(const std::string& path, PldFile* p) {
         while (k < lines.size() && skip_comments && !lines[k].empty() && lines[k][0] == '!') k++;
         return k < lines.size() ? &lines[k++] : nullptr;
     };
+    // ", in line N of <path>" for the line read last.
+    auto in = [&]() { return ", in line " + std::to_string(k) + " of " + path; };
     auto words = DataTokens::words;
     const std::string* l;
-    if (!(l = next(false))) return "PLD file too short";
+    if (!(l = next(false))) return "PLD file too short: " + path;
     p->ewc_path = file_beside(path.c_str(), first_word(*l).c_str());
-    if (!(l = next(false))) return "PLD file too short";
+    if (!(l = next(false))) return "PLD file too short: " + path;
     p->wpc_path = file_beside(path.c_str(), first_word(*l).c_str());
-    if (!(l = next(false))) return "PLD file too short";
+    if (!(l = next(false))) return "PLD file too short: " + path;
     p->description = *l;
     std::vector<std::string> w;
+    // A line of `fields` values: "" when it holds them and no more, else the fault.
+    auto count_fault = [&](size_t fields, const char* last_field) -> std::string {
+        if (w.size() <= fields) return "";
+        return ": " + w[fields] + " stands after the line's last field, " + last_field + in();
+    };
+    // A number within lo..hi: "" when it is one, else the fault naming the field and the value.
+    auto value_fault = [&](const std::string& token, double* v, const char* field, double lo, double hi,
+                           const char* unit) -> std::string {
+        if (!num(token, v)) return std::string(": ") + field + " " + token + " is no number" + in();
+        if (*v >= lo && *v <= hi) return "";
+        char range[64];
+        std::snprintf(range, sizeof range, " outside %g to %g", lo, hi);
+        return std::string(": ") + field + " " + token + unit + range + unit + in();
+    };
+    std::string e;
     if (!(l = next(true)) || (w = words(*l)).size() < 4 || !num(w[0], &p->Xref) || !num(w[1], &p->Yref) ||
         !num(w[2], &p->Zref) || !num(w[3], &p->angle))
-        return "bad reference line";
-    if (!(l = next(true)) || (w = words(*l)).size() < 2 || !num(w[0], &p->lat) || !num(w[1], &p->lon))
-        return "bad latitude line";
-    if (!(l = next(true)) || (w = words(*l)).size() < 6) return "bad bounding box line";
+        return "bad reference line" + in();
+    if (!(e = count_fault(4, "the rotation angle")).empty()) return "bad reference line" + e;
+    // The rotation as the wind profiles' angles: outside its dialog's -360..360 a WARNING, more
+    // than a turn outside refused.
+    const int turn = angle_outside(p->angle, -360, 360);
+    if (turn == 2) return "bad reference line: " + angle_fault("rotation angle", w[3], -360, 360) + in();
+    if (turn == 1)
+        *warnings += "WARNING: PLD " + angle_fault("rotation angle", w[3], -360, 360) + in() + "\n";
+    if (!(l = next(true)) || (w = words(*l)).size() < 2) return "bad latitude line" + in();
+    if (!(e = value_fault(w[0], &p->lat, "latitude", -90, 90, "")).empty() ||
+        !(e = value_fault(w[1], &p->lon, "longitude", -180, 180, "")).empty() ||
+        !(e = count_fault(2, "the longitude")).empty())
+        return "bad latitude line" + e;
+    if (!(l = next(true)) || (w = words(*l)).size() < 6) return "bad bounding box line" + in();
+    static const char* const box_names[6] = {"Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax"};
     for (int i = 0; i < 6; i++)
-        if (!num(w[(size_t)i], &p->box[i])) return "bad bounding box line";
+        if (!num(w[(size_t)i], &p->box[i]))
+            return std::string("bad bounding box line: ") + box_names[i] + " " + w[(size_t)i] +
+                   " is no number" + in();
+    if (!(e = count_fault(6, "Zmax")).empty()) return "bad bounding box line" + e;
+    for (int i = 0; i < 6; i += 2)
+        if (p->box[i] > p->box[i + 1])
+            return std::string("bad bounding box line: ") + box_names[i] + " " + w[(size_t)i] + " m above " +
+                   box_names[i + 1] + " " + w[(size_t)i + 1] + " m" + in();
+    // An outline of no size in plan cannot tell the faces of the openings apart.
+    if (p->box[0] == p->box[1] && p->box[2] == p->box[3])
+        return "bad bounding box line: the building outline has no size in plan (Xmin = Xmax " + w[0] +
+               " m, Ymin = Ymax " + w[2] + " m)" + in();
     int step;
     if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &step) ||
         parse_time(w[1].c_str(), 0, &p->time_shift) || parse_date(w[2].c_str(), DATE_MMDD, &p->start_day) ||
         parse_date(w[3].c_str(), DATE_MMDD, &p->end_day))
-        return "bad date line";
+        return "bad date line" + in();
+    if (!(e = count_fault(4, "the end date")).empty()) return "bad date line" + e;
     if (!(l = next(true)) || (w = words(*l)).size() < 3 || !inum(w[0], &p->pressures) ||
         !inum(w[1], &p->species_count) || !num(w[2], &p->epsS) || p->species_count < 0 || p->species_count > 1000)
-        return "bad flags line";
+        return "bad flags line" + in();
+    double flag;
+    if (!(e = value_fault(w[0], &flag, "pressures flag", 0, 1, "")).empty() ||
+        !(e = value_fault(w[2], &p->epsS, "species tolerance", 0, 1e30, "")).empty() ||
+        !(e = count_fault(3, "the species tolerance")).empty())
+        return "bad flags line" + e;
     for (int i = 0; i < p->species_count; i++) {
-        if (!(l = next(true)) || (w = words(*l)).empty()) return "missing species line";
+        if (!(l = next(true)) || (w = words(*l)).empty()) return "missing species line" + in();
+        double molwt;
+        if (w.size() > 1 && !(e = value_fault(w[1], &molwt, "molar mass", 0, 1e30, " kg/kmol")).empty())
+            return "bad species line" + e;
+        if (!(e = count_fault(2, "the molar mass")).empty()) return "bad species line" + e;
         p->species.push_back(w[0]);
     }
     int n;
     if (!(l = next(true)) || (w = words(*l)).size() < 2 || !inum(w[0], &n) || n < 1 || n > 1000000 ||
         !num(w[1], &p->epsP))
-        return "bad location count line";
+        return "bad location count line" + in();
+    if (!(e = value_fault(w[1], &p->epsP, "location tolerance", 0, 1e30, " m")).empty() ||
+        !(e = count_fault(2, "the location tolerance")).empty())
+        return "bad location count line" + e;
     for (int i = 0; i < n; i++) {
         int id;
         PldFile::Location loc;
-        if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &id) || id != i + 1 ||
-            !num(w[1], &loc.X) || !num(w[2], &loc.Y) || !num(w[3], &loc.Z))
-            return "bad location line " + std::to_string(i + 1);
+        const std::string bad = "bad location line " + std::to_string(i + 1);
+        if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &id) || !num(w[1], &loc.X) ||
+            !num(w[2], &loc.Y) || !num(w[3], &loc.Z))
+            return bad + in();
+        if (id != i + 1) return bad + ": id " + w[0] + " where " + std::to_string(i + 1) + " is due" + in();
+        if (!(e = count_fault(4, "Z")).empty()) return bad + e;
         p->locations.push_back(loc);
     }
-    if (!(l = next(true)) || first_word(*l) != "-999") return "missing end mark -999";
+    if (!(l = next(true))) return "missing end mark -999 at the end of " + path;
+    if (first_word(*l) != "-999") {
+        int id;
+        if (inum(first_word(*l), &id))
+            return "PLD file holds more location lines than its count " + std::to_string(n) + ": " + *l +
+                   in();
+        return "missing end mark -999: " + first_word(*l) + " stands in its place" + in();
+    }
     return "";
 }
 
@@ -173,7 +285,9 @@ std::string wpc_output_check(const std::string& pld_path, const PldFile& p) {
 
 int wpc_convert(const std::string& pld_path, std::string* log) {
     PldFile p;
-    std::string e = pld_file_read(pld_path, &p);
+    std::string warnings;
+    std::string e = pld_file_read(pld_path, &p, &warnings);
+    *log += warnings;
     if (!e.empty()) {
         *log += e + "\n";
         return 4;
@@ -190,7 +304,9 @@ int wpc_convert(const std::string& pld_path, std::string* log) {
     }
     std::vector<std::string> ewc_species;
     std::vector<EwcRecord> rec;
-    e = ewc_read(p.ewc_path, &ewc_species, &rec);
+    warnings.clear();
+    e = ewc_read(p.ewc_path, &ewc_species, &rec, &warnings);
+    *log += warnings;
     if (!e.empty()) {
         *log += e + "\n";
         return 4;

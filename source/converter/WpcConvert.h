@@ -20,9 +20,14 @@ struct PldFile {
     std::vector<Location> locations;
 };
 
-// Reads a .pld file; an empty message when read, else what is wrong. The EWC and WPC files it
-// names by a relative name lie in its own folder (the project's).
-std::string pld_file_read(const std::string& path, PldFile* out);
+// Reads a .pld file; an empty message when read, else what is wrong, naming the line, the field
+// and the value: a line holding more than its fields, a latitude outside -90..90, a longitude
+// outside -180..180, a bounding box whose minimum lies above its maximum or that has no size in
+// plan, a negative tolerance, a pressures flag other than 0 or 1, a location id out of turn, or
+// more location lines than the count. A rotation angle outside -360..360 adds a WARNING line to
+// `warnings` (more than a turn outside it is refused). The EWC and WPC files it names by a
+// relative name lie in its own folder (the project's).
+std::string pld_file_read(const std::string& path, PldFile* out, std::string* warnings);
 
 // Surface-averaged Cp of a wall of a low-rise building for the wind incidence angle (degrees,
 // from the wall's outward normal) and the ratio of the wall's width to the building's depth.
@@ -38,7 +43,10 @@ std::string wpc_output_check(const std::string& pld_path, const PldFile& pld);
 
 // Runs the conversion; returns the exit code: 0 written; 2 or more a failure, bit 0 for flow
 // path mapping errors, bit 1 for species mapping errors; 4 a file that cannot be read or
-// written, dates that run backwards or an EWC file that does not reach the first and the last
-// day of the .pld file's dates. The WPC file is written through a scratch file, so an older
-// one stays whole when the writing fails. Messages go to `log`.
+// written, dates that run backwards, an EWC file that does not reach the first and the last
+// day of the .pld file's dates, or a value of the .pld or EWC file no building or air can have
+// (named with its file, line and field; the EWC file's air values have the weather file's
+// bounds, air_value_fault). An EWC wind direction or a .pld rotation outside its range but
+// within a turn of it adds a WARNING line to `log`. The WPC file is written through a scratch file, so an
+// older one stays whole when the writing fails. Messages go to `log`.
 int wpc_convert(const std::string& pld_path, std::string* log);

@@ -1,6 +1,7 @@
 // Tokens of the data files read from a text in memory.
 #include "core/DataTokens.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,7 @@ void DataTokens::text(const std::string& data) {
     for (char c : data)
         if (c != '\r') data_ += c;
     pos_ = 0;
+    last_ = 0;
     line_start_ = true;
 }
 
@@ -51,6 +53,7 @@ std::string DataTokens::next(bool first_on_line) {
     }
     skip_blanks();
     size_t start = pos_;
+    last_ = start;
     while (pos_ < data_.size() && !token_blank(data_[pos_]) && data_[pos_] != '\n') pos_++;
     line_start_ = false;
     return data_.substr(start, pos_ - start);
@@ -86,4 +89,40 @@ std::vector<std::string> DataTokens::words(const std::string& line) {
     std::vector<std::string> w;
     for (std::string s = t.next(); !s.empty(); s = t.next()) w.push_back(s);
     return w;
+}
+
+size_t DataTokens::line_number() const {
+    const size_t end = last_ < data_.size() ? last_ : data_.size();
+    return 1 + (size_t)std::count(data_.begin(), data_.begin() + (std::ptrdiff_t)end, '\n');
+}
+
+std::string DataTokens::where(const std::string& path) const {
+    return "line " + std::to_string(line_number()) + " of " + path;
+}
+
+std::string DataTokens::line_rest() const {
+    if (line_start_) return "";
+    size_t at = pos_;
+    while (at < data_.size() && token_blank(data_[at])) at++;
+    if (at >= data_.size() || data_[at] == '\n' || data_[at] == '!') return "";
+    size_t end = at;
+    while (end < data_.size() && !token_blank(data_[end]) && data_[end] != '\n') end++;
+    return data_.substr(at, end - at);
+}
+
+std::string DataTokens::current_line() const {
+    const size_t at = last_ < data_.size() ? last_ : data_.size();
+    const size_t start = at == 0 ? 0 : data_.rfind('\n', at - 1);
+    const size_t from = start == std::string::npos || at == 0 ? 0 : start + 1;
+    const size_t end = data_.find('\n', at);
+    return data_.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+std::string DataTokens::after_last_field(const char* last_field) const {
+    const std::string rest = line_rest();
+    if (rest.empty()) return "";
+    std::string s = rest + " stands after the line's last field, " + last_field;
+    if (current_line().find(',') != std::string::npos)
+        s += " (a comma separates numbers: a decimal comma splits one in two)";
+    return s;
 }

@@ -27,11 +27,25 @@ public:
     bool at_end();
     // The tokens of a line, as next() reads them.
     static std::vector<std::string> words(const std::string& line);
+    // Line (from 1) of the token next() gave last (of the place reached before any).
+    size_t line_number() const;
+    // The line of the token next() gave last, whole.
+    std::string current_line() const;
+    // "line N of <path>", N that of the token next() gave last.
+    std::string where(const std::string& path) const;
+    // The token standing after the last one read on its line (a comment is none), or "" when
+    // the line holds no more; nothing moves.
+    std::string line_rest() const;
+    // The fault of a token standing after the last field read (`last_field` names it), or ""
+    // when the line holds no more: "<token> stands after the line's last field, <last_field>",
+    // and, for a line holding a comma, that a decimal comma splits a number in two.
+    std::string after_last_field(const char* last_field) const;
 
 private:
     std::string data_;
     std::string fault_;
     size_t pos_ = 0;
+    size_t last_ = 0;  // start of the token next() gave last
     bool line_start_ = true;
     void skip_blanks();
 };

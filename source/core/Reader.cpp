@@ -130,7 +130,7 @@ const char* reader_file_path() { return reader_active ? reader_path.c_str() : ""
 int64_t reader_token_line() {
     if (!reader_active) return 0;
     // The character before the next one ends the token read last (or is its last character).
-    return file_line_at(reader_path, reader_pos > 0 ? reader_pos - 1 : 0);
+    return reader_line_at(reader_pos);
 }
 
 // The reader has come to the end of the window's data: a NUL character there is reached.
@@ -337,6 +337,10 @@ int64_t reader_tell() {
     require_open();
     return reader_pos;
 }
+
+int64_t reader_line_at(int64_t offset) { return file_line_at(reader_path, offset > 0 ? offset - 1 : 0); }
+
+const char* reader_file() { return reader_path.c_str(); }
 
 // Streams forward (from the start when the target lies behind) to the target offset;
 // false when the data ends first.
@@ -612,6 +616,28 @@ static inline char* memory_token(char* buffer, int size) {
     return buffer;
 }
 
+int32_t reader_rest_refused = 0;
+
+// Passes over the rest of the line, as a read of the next line's first token does. With
+// reader_rest_refused set, a token standing there (not a comment) is an ERROR naming it, the
+// line and the file.
+static void line_rest_skip() {
+    if (!reader_rest_refused) {
+        line_take(nullptr, 0, nullptr);
+        return;
+    }
+    const int64_t at = reader_pos;
+    char rest[64];
+    line_take(rest, sizeof rest, nullptr);
+    size_t length;
+    const char* word = line_word(rest, false, &length);
+    if (!length || *word == '!') return;
+    char text[160];
+    std::snprintf(text, sizeof text, "%.*s stands after the line's last field, in line %lld of ", (int)length,
+                  word, (long long)reader_line_at(at));
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, reader_path.c_str(), "");
+}
+
 // read_token in every mode but 0 on a memory copy.
 __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, int size) {
     if (mode < 0) {
@@ -633,7 +659,7 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
         return buffer;
     }
     if (mode > 0 && !reader_at_line_start) {
-        line_take(nullptr, 0, nullptr);  // skipped text is never stored, so it cannot overflow
+        line_rest_skip();  // skipped text is never stored whole, so it cannot overflow
         reader_at_line_start = 1;
     }
     if (mode >= 3) {
@@ -714,7 +740,7 @@ char* read_token(char* buffer, int mode, int size) {
 static bool view_start(int mode) {
     if (!reader_in_memory || log_echo || (mode != 0 && mode != 1)) return false;
     if (mode == 1 && !reader_at_line_start) {
-        memory_line_take(nullptr, 0, nullptr);
+        line_rest_skip();
         reader_at_line_start = 1;
     }
     return true;
@@ -835,4 +861,5 @@ void reader_reset() {
     last_char = '\n';
     log_echo = 0;
     reader_stream_only = 0;
+    reader_rest_refused = 0;
 }

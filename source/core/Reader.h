@@ -27,6 +27,7 @@ extern FILE* fg_unxt;                 // the stream while streaming, else nullpt
 extern int32_t reader_at_line_start;  // 1 when the next character starts a line
 extern int32_t log_echo;              // 1: every character read is copied to log_file
 extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory path)
+extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR
 
 // Shared file buffer of the project streams, allocated by the ZaroreDaz window's creation.
 constexpr int32_t bigbuf_size = 5120;
@@ -52,6 +53,11 @@ int reader_at_end();
 int reader_getc();
 void reader_rewind();
 int64_t reader_tell();
+// Line (from 1) of the token that ends before offset (a reader_tell() taken after it) in the
+// file open or last opened; the file is counted again, so it serves a report, not a loop.
+int64_t reader_line_at(int64_t offset);
+// Path of the file open or last opened.
+const char* reader_file();
 // Origin 0 from the start, 1 from the current place, 2 from the end. Returns 0, or -1 for an
 // offset outside the data (the position is then unchanged).
 int reader_seek(int64_t offset, int origin);

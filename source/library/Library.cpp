@@ -337,7 +337,12 @@ int library_file_read(char* path, char* description, int kind) {
     char text[LIBRARY_DESC_SIZE + 1];
     if (description_read(text, sizeof text) != 0) text[0] = '\0';
     text_printf(description, LIBRARY_DESC_SIZE, "%s", text);
-    if (!errors_counted()) sections_read(kind);
+    if (!errors_counted()) {
+        // The values a field's dialog refuses are refused here too.
+        section_values_checked = reader_rest_refused = 1;
+        sections_read(kind);
+        section_values_checked = reader_rest_refused = 0;
+    }
     numbers_free_all();
     reader_close();
     if (errors_counted()) {

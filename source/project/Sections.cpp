@@ -143,6 +143,18 @@ int section_end_read() {
     return 1;
 }
 
+int section_values_checked = 0;
+
+int section_value_check(bool fits, int64_t place, const char* record, const char* name, const char* field,
+                        double value, const char* bound) {
+    if (fits || !section_values_checked) return 1;
+    char text[512];
+    std::snprintf(text, sizeof text, "%s %s: %s %g %s, in line %lld of %s", record, name, field, value, bound,
+                  (long long)reader_line_at(place), reader_file());
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, "");
+    return 0;
+}
+
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
     if (number >= 0 && number <= count) return 1;
     section_invalid_report(message, referrer);

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -61,6 +62,37 @@ static bool int_of(const std::string& token, int32_t* out) {
     return !token.empty() && !parse_long(token.c_str(), out);
 }
 
+static std::string number_text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string air_value_fault(AirField field, double v, const std::string& written) {
+    static const struct {
+        const char* name;
+        const char* unit;
+        double lo, hi;
+    } bounds[] = {{"temperature", "K", 173.15, 373.15},
+                  {"barometric pressure", "Pa", 30000, 120000},
+                  {"wind speed", "m/s", 0, 150},
+                  {"humidity ratio", "kg/kg", 0, 0.1}};
+    const auto& b = bounds[field];
+    if (v >= b.lo && v <= b.hi) return "";
+    return std::string(b.name) + " " + written + " " + b.unit + " outside " + number_text(b.lo) + " to " +
+           number_text(b.hi) + " " + b.unit;
+}
+
+int angle_outside(double angle, double lo, double hi) {
+    if (angle >= lo && angle <= hi) return 0;
+    return angle >= lo - 360 && angle <= hi + 360 ? 1 : 2;
+}
+
+std::string angle_fault(const char* field, const std::string& written, double lo, double hi) {
+    return std::string(field) + " " + written + " degrees outside " + number_text(lo) + " to " +
+           number_text(hi);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Weather file
 
@@ -100,6 +132,9 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     if (!out->first_day || !out->last_day)
         return weather_fail(out, why, "Invalid weather file date sequence", "",
                             "Invalid weather file dates: " + first + " " + last);
+    std::string extra = t.after_last_field("the last date");
+    if (!extra.empty())
+        return weather_fail(out, why, "Bad weather file dates: ", extra + ", in " + t.where(path));
     for (int32_t day = out->first_day;; day = day >= 365 ? 1 : day + 1) {
         std::string d = t.next(true);
         int32_t got;
@@ -112,7 +147,11 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         double x;
         if (!int_of(t.next(), &type) || !int_of(t.next(), &i) || !int_of(t.next(), &i) ||
             !number_of(t.next(), &x))
-            return weather_fail(out, why, "Bad weather file day record: ", d);
+            return weather_fail(out, why, "Bad weather file day record: ", d + ", in " + t.where(path));
+        extra = t.after_last_field("the day record's fourth value");
+        if (!extra.empty())
+            return weather_fail(out, why,
+                                "Bad weather file day record: ", d + ": " + extra + ", in " + t.where(path));
         out->day_types.push_back(type);
         if (day == out->last_day) break;
     }
@@ -125,16 +164,55 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         WeatherRecord r{};
         std::string d = t.next(true), tm = t.next();
         if (parse_date(d.c_str(), DATE_MMDD, &r.date) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
-            return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm + after_text(out->records));
+            return weather_fail(out, why, "Bad weather file time record: ",
+                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         if (day_outside_range(r.date, out->first_day, out->last_day))
-            return weather_fail(out, why, "Weather file record outside its dates: ", d + " " + tm);
+            return weather_fail(
+                out, why, "Weather file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
         if (!after_last(r, out->records, out->first_day))
             return weather_fail(out, why, "Weather file records out of order: ",
-                                d + " " + tm + after_text(out->records));
-        for (double& v : r.v)
-            if (!number_of(t.next(), &v)) return weather_fail(out, why, "Bad weather file time record: ", d + " " + tm);
-        if (!(r.v[0] > 0) || !(r.v[1] > 0) || r.v[2] < 0)
-            return weather_fail(out, why, "Bad weather file values: ", d + " " + tm);
+                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
+        static const char* const fields[5] = {"temperature", "barometric pressure", "wind speed",
+                                              "wind direction", "humidity ratio"};
+        std::string written[5];
+        for (int k = 0; k < 10; k++) {
+            const std::string token = t.next();
+            if (!number_of(token, &r.v[k]))
+                return weather_fail(out, why, "Bad weather file time record: ",
+                                    d + " " + tm + ": " +
+                                        (k < 5 ? fields[k] : "value " + std::to_string(k + 1)) + " \"" +
+                                        token + "\" is no number, in " + t.where(path));
+            if (k < 5) written[k] = token;
+        }
+        const std::string at = d + " " + tm + ": ";
+        extra = t.after_last_field("the record's tenth value");
+        if (!extra.empty())
+            return weather_fail(out, why, "Bad weather file values: ", at + extra + ", in " + t.where(path));
+        static const struct {
+            int k;
+            AirField field;
+        } air[] = {{0, AIR_TEMPERATURE}, {1, AIR_PRESSURE}, {2, AIR_WIND_SPEED}, {4, AIR_HUMIDITY_RATIO}};
+        for (const auto& a : air) {
+            const std::string fault = air_value_fault(a.field, r.v[a.k], written[a.k]);
+            if (!fault.empty())
+                return weather_fail(out, why,
+                                    "Bad weather file values: ", at + fault + ", in " + t.where(path));
+        }
+        // Directions outside 0..360 as the wind profiles' angles: a WARNING, taken modulo 360.
+        const int turn = angle_outside(r.v[3], 0, 360);
+        if (turn == 2)
+            return weather_fail(
+                out, why, "Bad weather file values: ",
+                at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
+        if (turn == 1) {
+            if (out->warning.empty()) {
+                out->warning = "Weather file wind direction taken modulo 360: " + at +
+                               angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path);
+                ERR_REPORT(SEV_WARNING, out->warning.c_str());
+            }
+            r.v[3] = std::fmod(r.v[3], 360.0);
+            if (r.v[3] < 0) r.v[3] += 360.0;
+        }
         out->records.push_back(r);
         if (r.date == out->last_day && r.time == 86400) break;
     }
@@ -180,8 +258,32 @@ static int wpc_fail(WpcFileData* out, std::string* why, const char* what, const 
     out->records.shrink_to_fit();
     out->mapping_errors.clear();
     ERR_REPORT(SEV_ERROR, what, detail.c_str());
+    // A message of a fixed text names what it found in the log.
+    if (detail.empty() && !where.empty() && log_file) std::fprintf(log_file, "  %s%s\n", what, where.c_str());
     if (why) *why = what + detail + where;
     return -1;
+}
+
+// Highest wind pressure a WPC file may give [Pa]: no pressure at an opening exceeds that of the
+// air itself (the weather file's highest barometric pressure).
+constexpr double WPC_PRESSURE_MAX = 120000;
+
+// Reads the n values of a block that begins a line (a record's pressures or concentrations), all
+// of the line first: a number after its last field tells why a value is out of bounds. Returns n,
+// or the index of the first value that is no number; *extra gets what stands after the last
+// field (after_last_field), or "".
+static size_t wpc_values_read(DataTokens& t, size_t n, const char* last_field,
+                              std::vector<std::string>* written, std::vector<double>* read,
+                              std::string* extra) {
+    written->assign(n, std::string());
+    read->assign(n, 0.0);
+    extra->clear();
+    for (size_t i = 0; i < n; i++) {
+        (*written)[i] = t.next(i == 0);
+        if (!float_of((*written)[i], &(*read)[i])) return i;
+    }
+    *extra = t.after_last_field(last_field);
+    return n;
 }
 
 int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::string* why) {
@@ -205,12 +307,17 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
         out->species < 0 || out->locations > 1000000 || out->species > 1000)
         return wpc_fail(out, why, "Bad WPC file counts: ", path);
+    std::string extra = t.after_last_field("the fourth count");
+    if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file counts: ", extra + ", in " + t.where(path));
     const std::string start = t.next(true), end = t.next();
     parse_date(start.c_str(), DATE_MMDD, &out->start_day);
     parse_date(end.c_str(), DATE_MMDD, &out->end_day);
     // An end date before the start: the days run over the year's end.
     if (!out->start_day || !out->end_day)
-        return wpc_fail(out, why, "Error in WPC file date value", "", ": dates " + start + " " + end);
+        return wpc_fail(out, why, "Error in WPC file date value", "",
+                        ": dates " + start + " " + end + ", in " + t.where(path));
+    extra = t.after_last_field("the end date");
+    if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file dates: ", extra + ", in " + t.where(path));
     if (depth < 2) return 0;
     // Sizes the file cannot hold are refused before anything is taken for them: a location
     // record takes 9 characters at least, a value 2 (1 the file's last).
@@ -224,7 +331,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
             !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
             !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
-            return wpc_fail(out, why, "Bad WPC file location record in ", path);
+            return wpc_fail(out, why, "Bad WPC file location record in ", path, ": " + t.where(path));
+        extra = t.after_last_field("the location's flag");
+        if (!extra.empty())
+            return wpc_fail(out, why, "Bad WPC file location record: ", extra + ", in " + t.where(path));
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
             out->mapping_errors.push_back(i);
@@ -243,41 +353,91 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         WpcRecord r{};
         const std::string d = t.next(true);
         const std::string tm = t.next();
-        const std::string at = ": " + d + " " + tm + after_text(out->records);
-        if (parse_date(d.c_str(), DATE_MMDD, &r.date)) return wpc_fail(out, why, "Error in WPC file date value", "", at);
+        const std::string at = ": " + d + " " + tm + after_text(out->records) + ", in " + t.where(path);
+        if (parse_date(d.c_str(), DATE_MMDD, &r.date)) {
+            // A location record where the first time record is due: the count is short of the lines.
+            int32_t id;
+            if (out->records.empty() && int_of(d, &id) && id == out->locations + 1)
+                return wpc_fail(
+                    out, why, "WPC file holds more location records than its count ",
+                    std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
+            return wpc_fail(out, why, "Error in WPC file date value", "", at);
+        }
         if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, why, "Error in WPC file time value", "", at);
         if (day_outside_range(r.date, out->start_day, out->end_day))
-            return wpc_fail(out, why, "WPC file record outside its dates: ", d + " " + tm);
+            return wpc_fail(out, why,
+                            "WPC file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
         if (!after_last(r, out->records, out->start_day))
-            return wpc_fail(out, why, "WPC file records out of order: ", d + " " + tm + after_text(out->records));
+            return wpc_fail(out, why, "WPC file records out of order: ",
+                            d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         const uint64_t values = (out->pressures ? (uint64_t)out->location.size() : 0) +
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
             return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
+        const std::string when = ": " + d + " " + tm;
         double ref, rho;
-        if (!float_of(t.next(), &ref) || !float_of(t.next(), &rho))
-            return wpc_fail(out, why, "Bad WPC file time record in ", path, ": " + d + " " + tm);
+        const std::string ref_text = t.next(), rho_text = t.next();
+        if (!float_of(ref_text, &ref) || !float_of(rho_text, &rho))
+            return wpc_fail(out, why, "Bad WPC file time record in ", path, when + ", " + t.where(path));
         if (rho > 10 || rho < 0.1)
-            return wpc_fail(out, why, "Check WPC air density value", "", ": " + d + " " + tm);
+            return wpc_fail(
+                out, why, "Check WPC air density value", "",
+                when + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
+        extra = t.after_last_field("the air density");
+        if (!extra.empty())
+            return wpc_fail(out, why, "Bad WPC file time record: ",
+                            d + " " + tm + ": " + extra + ", in " + t.where(path));
         r.reference = (float)ref;
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
+            std::vector<double> read;
+            std::vector<std::string> written;
+            const size_t bad =
+                wpc_values_read(t, r.p.size(), "the last location's pressure", &written, &read, &extra);
+            if (bad < r.p.size())
+                return wpc_fail(out, why, "Bad WPC file pressure in ", path,
+                                when + ": location " + std::to_string(bad + 1) + " \"" + written[bad] +
+                                    "\", " + t.where(path));
+            if (!extra.empty())
+                return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                d + " " + tm + ": " + extra + ", in " + t.where(path));
             for (size_t i = 0; i < r.p.size(); i++) {
-                double p;
-                if (!float_of(t.next(i == 0), &p)) return wpc_fail(out, why, "Bad WPC file pressure in ", path, ": " + d + " " + tm);
+                double p = read[i];
                 if (v21) p = p - ref + rho * 9.8055 * out->location[i].Z;
-                if (!(std::fabs(p) <= FLT_MAX)) return wpc_fail(out, why, "Bad WPC file pressure in ", path, ": " + d + " " + tm);
+                if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
+                    return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                    d + " " + tm + ": location " + std::to_string(i + 1) +
+                                        ", wind pressure " + written[i] + " Pa" +
+                                        (v21 ? " (" + number_text(p) + " Pa relative)" : "") + " outside -" +
+                                        number_text(WPC_PRESSURE_MAX) + " to " +
+                                        number_text(WPC_PRESSURE_MAX) + " Pa, in " + t.where(path));
                 r.p[i] = (float)p;
                 if (r.p[i] > out->max_pressure) out->max_pressure = r.p[i];
             }
         }
         if (out->species) {
             r.conc.resize((size_t)out->species * out->location.size());
+            auto which = [&](size_t i) {
+                return "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
+                       out->species_names[i % (size_t)out->species];
+            };
+            std::vector<double> read;
+            std::vector<std::string> written;
+            const size_t bad =
+                wpc_values_read(t, r.conc.size(), "the last concentration", &written, &read, &extra);
+            if (bad < r.conc.size())
+                return wpc_fail(out, why, "Bad WPC file concentration in ", path,
+                                when + ": " + which(bad) + " \"" + written[bad] + "\", " + t.where(path));
+            if (!extra.empty())
+                return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                d + " " + tm + ": " + extra + ", in " + t.where(path));
             for (size_t i = 0; i < r.conc.size(); i++) {
-                double c;
-                if (!float_of(t.next(i == 0), &c)) return wpc_fail(out, why, "Bad WPC file concentration in ", path, ": " + d + " " + tm);
-                r.conc[i] = (float)c;
+                if (!(read[i] >= 0 && read[i] <= 1))
+                    return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                    d + " " + tm + ": " + which(i) + ", mass fraction " + written[i] +
+                                        " kg/kg outside 0 to 1, in " + t.where(path));
+                r.conc[i] = (float)read[i];
             }
         }
         out->records.push_back(std::move(r));

@@ -18,13 +18,34 @@ struct WeatherFileData {
     int32_t first_day = 0, last_day = 0;
     std::vector<int32_t> day_types;  // the day type of each day line, from first_day on, as read
     std::vector<WeatherRecord> records;
+    std::string warning;  // the WARNING the reader gave (a wind direction taken modulo 360), or ""
 };
+
+// What outdoor air can be, for the weather and EWC files: a temperature of 173.15 to 373.15 K
+// (-100 to 100 C), a barometric pressure of 30000 to 120000 Pa (above the highest summit's to
+// above the highest sea-level reading), a wind speed of 0 to 150 m/s (above the strongest gust
+// measured) and a humidity ratio of 0 to 0.1 kg/kg (saturated air at 50 C holds 0.086).
+enum AirField { AIR_TEMPERATURE, AIR_PRESSURE, AIR_WIND_SPEED, AIR_HUMIDITY_RATIO };
+// "" when v lies within the field's bounds, else the fault: "wind speed -1 m/s outside 0 to 150
+// m/s", the value as written.
+std::string air_value_fault(AirField field, double v, const std::string& written);
+
+// A wind direction or angle [degrees] against the field's range lo..hi: 0 within it; 1 outside
+// it (a WARNING; the angle is taken modulo 360); 2 more than a turn outside it, no angle a file
+// records (refused).
+int angle_outside(double angle, double lo, double hi);
+// "wind direction 400 degrees outside 0 to 360" for the messages of angle_outside.
+std::string angle_fault(const char* field, const std::string& written, double lo, double hi);
 
 // Reads the whole weather file. The last date may come before the first: the file's days then
 // run over the year's end. 0 read; -1 after an ERROR naming the fault (the data are emptied):
 // a wrong header ("Bad weather file: " path, then "Invalid header data: " line), a date that
-// does not read, a day record of another date, a bad time record, or data ending before the
-// record of the last date at 86400 s. why: null, or given the fault and where it lies.
+// does not read, a day record of another date, a bad time record, a value no outdoor air can
+// have (air_value_fault; a wind direction more than a turn outside 0..360), a number after a
+// line's last field ("Bad weather file values: " with the record's date and time, the field,
+// the value, the line and the file), or data ending before the record of the last date at
+// 86400 s. A wind direction outside 0..360 is a WARNING naming the first such record (kept in
+// out->warning) and is taken modulo 360. why: null, or given the fault and where it lies.
 int weather_file_parse(const std::string& path, WeatherFileData* out, std::string* why = nullptr);
 
 // The day type the file's day line of a day of year gives (as read, not checked), or 0 when the

@@ -84,6 +84,7 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
         std::string why;
         if (weather_file_parse(project_data_path(weather_file).c_str(), &weather, &why) < 0)
             return std::string("bad weather file ") + weather_file + ": " + why;
+        if (!weather.warning.empty() && log) std::fprintf(log, "WARNING: %s\n", weather.warning.c_str());
         // Every day of the file gives the week schedules a day type, every record the air's humidity.
         for (size_t k = 0; k < weather.day_types.size(); k++) {
             const int32_t type = weather.day_types[k];
@@ -112,6 +113,10 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     if (r != 0)
         return std::string("bad WPC file ") + wpc_settings.wpc_path +
                ": mapping errors (a location whose id is not its place or whose flag is not 0)";
+    // The project takes its wind pressures from a file that holds none: refused naming both.
+    if (wpc_use_pressures && !wpc.pressures)
+        return std::string("the project takes its wind pressures from the WPC file ") +
+               wpc_settings.wpc_path + ", whose pressures flag is 0: the file holds no wind pressures";
     wpc_pressures_on = wpc_use_pressures && wpc.pressures;
     if (concentrations) {
         if (wpc.species > 0) {

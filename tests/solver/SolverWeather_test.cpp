@@ -114,7 +114,8 @@ TEST_F(WeatherHouse, DayTypesAndHumiditiesNoRunTakesAreRefused) {
         {"a humidity ratio below 0",
          {"1", "2", "3"},
          "-0.001",
-         ": the humidity ratio -0.001 kg/kg below 0 at 1/1 00:00:00"},
+         ": Bad weather file values: 1/1 00:00:00: humidity ratio -0.001 kg/kg outside 0 to 0.1 kg/kg, in "
+         "line 7 of "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

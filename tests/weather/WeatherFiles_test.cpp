@@ -443,8 +443,11 @@ TEST_F(OneZoneWpc, RunsTheOutdoorValuesCannotServeAreRefused) {
     } cases[] = {
         {"the window's location missing", replace(wpc, "3 0.000 5.000", "3 0.000 6.000"),
          "WPC file has no location for path 3"},
-        {"a negative concentration", replace(wpc, " 0.0006 0.0010 0.009\n1/1 24", " 0.0006 -0.0010 0.009\n1/1 24"),
-         "has a concentration that is negative or not a number at 1/1 12:00:00"},
+        {"a negative concentration",
+         replace(wpc, " 0.0006 0.0010 0.009\n1/1 24", " 0.0006 -0.0010 0.009\n1/1 24"),
+         "Bad WPC file concentration: 1/1 12:00:00: location 2, CO2, mass fraction -0.0010 kg/kg outside 0 "
+         "to 1, "
+         "in line 12 of "},
         {"a bad file", replace(wpc, "1/1 12:00:00", "1/1 12:77:00"), "bad WPC file"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,229 @@
+// Library files refuse the values their fields' dialogs refuse, one table a library kind: the
+// bound itself read unchanged, just outside it and far outside it refused naming the file, the
+// line, the field and the value.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LibraryFixtures.h"
+#include "contaminants/Filter.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "core/Error.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "schedules/Schedules.h"
+
+namespace {
+
+struct ValueCase {
+    const char* from;
+    const char* to;
+    const char* said;  // nullptr: read, the field then holding `value`
+    float value = 0;   // read: the field's value
+};
+
+struct LibraryValues : LibraryFileWorld {
+    int serial = 0;
+    // Reads the fixture with `from` replaced by `to` (the first place it stands).
+    int read_changed(const char* fixture, int kind, const std::string& from, const std::string& to,
+                     std::string* file, int* line) {
+        std::string text = read_text_file(fixture_path(fixture));
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at == std::string::npos) return -1;
+        text.replace(at, from.size(), to);
+        *line = 1;
+        for (size_t i = 0; i < at; i++) *line += text[i] == '\n';
+        *file = dir.file("changed" + std::to_string(++serial) + ".lb" + std::to_string(kind));
+        write_text_file(*file, text);
+        std::snprintf(path, sizeof path, "%s", file->c_str());
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        return library_file_read(path, description, kind);
+    }
+    // Runs the cases of one fixture; `field` gives the value read where a case reads.
+    template <class Field>
+    void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field) {
+        for (size_t i = 0; i < n; i++) {
+            const ValueCase& c = cases[i];
+            SCOPED_TRACE(c.to);
+            const size_t mark = log.text().size();
+            std::string file;
+            int line = 0;
+            const int r = read_changed(fixture, kind, c.from, c.to, &file, &line);
+            const std::string said = log.text().substr(mark);
+            if (!c.said) {
+                EXPECT_EQ(r, 1) << said;
+                EXPECT_FLOAT_EQ(field(), c.value);
+                continue;
+            }
+            EXPECT_EQ(r, 0);
+            EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line) + " of " + file),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("Failed to read library file: " + file), std::string::npos) << said;
+        }
+    }
+};
+
+const char* const CO2_LINE =
+    "  1 0 0  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0000e-04 1000.000 0 0 0 0 0 CO2";
+
+std::string co2(const char* molwt, const char* mdiam, const char* edens, const char* decay, const char* dm,
+                const char* cc, const char* cp) {
+    return std::string("  1 0 0 ") + molwt + " " + mdiam + " " + edens + " " + decay + " " + dm + " " + cc +
+           " " + cp + " 0 0 0 0 0 CO2";
+}
+
+TEST_F(LibraryValues, SpeciesTakeNoValueTheirDialogRefuses) {
+    const std::string cases_to[] = {
+        co2("0", "0", "0", "0", "0", "0", "0"),
+        co2("-4", "0", "0", "0", "2e-5", "6e-4", "1000"),
+        co2("-1e30", "0", "0", "0", "2e-5", "6e-4", "1000"),
+        co2("44", "-1e-6", "0", "0", "2e-5", "6e-4", "1000"),
+        co2("44", "0", "-1000", "0", "2e-5", "6e-4", "1000"),
+        co2("44", "0", "0", "-1e-4", "2e-5", "6e-4", "1000"),
+        co2("44", "0", "0", "0", "-2e-5", "6e-4", "1000"),
+        co2("44", "0", "0", "0", "2e-5", "1", "1000"),
+        co2("44", "0", "0", "0", "2e-5", "1.5", "1000"),
+        co2("44", "0", "0", "0", "2e-5", "-6e-4", "1000"),
+        co2("44", "0", "0", "0", "2e-5", "6e-4", "-1"),
+    };
+    const ValueCase cases[] = {
+        {CO2_LINE, cases_to[0].c_str(), nullptr, 0},
+        {CO2_LINE, cases_to[1].c_str(), "Species CO2: molar mass -4 below 0"},
+        {CO2_LINE, cases_to[2].c_str(), "Species CO2: molar mass -1e+30 below 0"},
+        {CO2_LINE, cases_to[3].c_str(), "Species CO2: mean diameter -1e-06 below 0"},
+        {CO2_LINE, cases_to[4].c_str(), "Species CO2: effective density -1000 below 0"},
+        {CO2_LINE, cases_to[5].c_str(), "Species CO2: decay rate -0.0001 below 0"},
+        {CO2_LINE, cases_to[6].c_str(), "Species CO2: diffusion coefficient -2e-05 below 0"},
+        {CO2_LINE, cases_to[7].c_str(), nullptr, 1},
+        {CO2_LINE, cases_to[8].c_str(), "Species CO2: default concentration 1.5 kg/kg outside 0 to 1"},
+        {CO2_LINE, cases_to[9].c_str(), "Species CO2: default concentration -0.0006 kg/kg outside 0 to 1"},
+        {CO2_LINE, cases_to[10].c_str(), "Species CO2: specific heat -1 below 0"},
+    };
+    run_cases("office.lb0", 0, cases, sizeof cases / sizeof *cases, [] {
+        const Species* s = elmt_find_quiet(species_lib_list, "CO2");
+        return s ? s->CCdef : -99.0f;
+    });
+}
+
+TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
+    const ValueCase cases[] = {
+        {" 1e-05 0.001 0.65\n", " 1e-05 0.001 0.5\n", nullptr, 0.5f},
+        {" 1e-05 0.001 0.65\n", " 1e-05 0.001 1\n", nullptr, 1},
+        {" 1e-05 0.001 0.65\n", " 1e-05 0.001 0.49\n", "Element e05qcn: flow exponent 0.49 outside 0.5 to 1"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 0.001 2\n", "Element e05qcn: flow exponent 2 outside 0.5 to 1"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 0.001 3\n", "Element e05qcn: flow exponent 3 outside 0.5 to 1"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 0.001 5\n", "Element e05qcn: flow exponent 5 outside 0.5 to 1"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 -0.001 0.65\n", "Element e05qcn: flow coefficient -0.001 below 0"},
+        {" 0.05 3.1 0.5 3 6 10 0.1 ", " 0.05 3.1 0.5 3 6 10 -0.1 ",
+         "Element e11shaft: roughness -0.1 m below 0"},
+        {" 0.00848528 0.5 0.01 0.112838 ", " 0.00848528 0.5 -0.01 0.112838 ",
+         "Element e00orfc: area -0.01 m2 below 0"},
+        {" 3e-06 0.0026 0.6 2 0.002 ", " 3e-06 0.0026 0.6 -2 0.002 ",
+         "Element e09crack: length -2 m below 0"},
+        {" 0.0005 0.6 0.5 0.01 2 0.9 ", " 0.0005 0.6 0.5 0.01 2 -0.9 ",
+         "Element e18door: width -0.9 m below 0"},
+    };
+    run_cases("openings.lb3", 3, cases, sizeof cases / sizeof *cases, [] {
+        const FlowElement* e = elmt_find_quiet(afe_lib_list, "e05qcn");
+        return e && e->data ? static_cast<const PlrData*>(e->data)->expt : -99.0f;
+    });
+}
+
+TEST_F(LibraryValues, DuctElementsTakeNoNegativeRoughness) {
+    const ValueCase cases[] = {
+        {" 9e-05 0 0\n", " 0 0 0\n", nullptr, 0},
+        {" 9e-05 0 0\n", " -9e-05 0 0\n", "Element d28dwc: roughness -9e-05 m below 0"},
+        {" 1e-05 0.002 0.6\n", " 1e-05 0.002 1.5\n", "Element d30fcn: flow exponent 1.5 outside 0.5 to 1"},
+    };
+    run_cases("ducts.lb4", 4, cases, sizeof cases / sizeof *cases, [] {
+        const FlowElement* e = elmt_find_quiet(dfe_lib_list, "d28dwc");
+        return e && e->data ? static_cast<const DuctDwcData*>(e->data)->roughness : -99.0f;
+    });
+}
+
+TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
+    const ValueCase cases[] = {
+        {" 08:30:00 295.15\n", " 08:30:00 0\n", nullptr, 0},
+        {" 08:30:00 295.15\n", " 08:30:00 -300\n", "Day-schedule warm: temperature -300 K below 0 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 -1e-3\n", "Day-schedule warm: temperature -0.001 K below 0 K"},
+        {" 17:00:15 291.5\n", " 08:00:00 291.5\n",
+         "Day-schedule warm: time (s) 28800 not after the point before it"},
+        {" 08:30:00 295.15\n", " 00:00:00 295.15\n",
+         "Day-schedule warm: time (s) 0 not after the point before it"},
+    };
+    run_cases("office.lb1", 1, cases, sizeof cases / sizeof *cases, [] {
+        const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "warm");
+        return d && d->count > 1 ? d->values[1] : -99.0f;
+    });
+}
+
+TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {
+    const ValueCase cases[] = {
+        {" 1e-06 2e-07 3 4\n", " 0 0 3 4\n", nullptr, 0},
+        {" 1e-06 2e-07 3 4\n", " -1e-06 2e-07 3 4\n",
+         "Source/sink element a_ccf: generation rate -1e-06 below 0"},
+        {" 1e-06 2e-07 3 4\n", " 1e-06 -1e+30 3 4\n",
+         "Source/sink element a_ccf: removal rate -1e+30 below 0"},
+    };
+    run_cases("office.lb0", 0, cases, sizeof cases / sizeof *cases, [] {
+        const SourceSinkElement* e = elmt_find_quiet(cse_lib_list, "a_ccf");
+        return e && e->data ? static_cast<const CcfData*>(e->data)->G : -99.0f;
+    });
+    const ValueCase filter[] = {
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.001 1e-8 0.01 1 2 cef1", nullptr, 0.001f},
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.0009 0.05 50 1 2 cef1",
+         "Filter element cef1: area 0.0009 m2 below 0.001 m2"},
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.5 -1 50 1 2 cef1",
+         "Filter element cef1: depth -1 m below 1e-08 m"},
+        {"2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.5 0.05 0 1 2 cef1",
+         "Filter element cef1: density 0 kg/m3 below 0.01 kg/m3"},
+    };
+    run_cases("office.lb0", 0, filter, sizeof filter / sizeof *filter, [] {
+        const FilterElement* e = elmt_find_quiet(filter_element_lib_list, "cef1");
+        return e ? e->area : -99.0f;
+    });
+    const ValueCase peak[] = {
+        {" 5 2 3600 1 2\n", " 5 2 1 1 2\n", nullptr, 1},
+        {" 5 2 3600 1 2\n", " 5 2 0.5 1 2\n", "Source/sink element k_pkm: time of peak 0.5 s below 1 s"},
+        {" 5 2 3600 1 2\n", " 5 0 3600 1 2\n", "Source/sink element k_pkm: fitting parameter 0 below 1e-07"},
+    };
+    run_cases("office.lb0", 0, peak, sizeof peak / sizeof *peak, [] {
+        const SourceSinkElement* e = elmt_find_quiet(cse_lib_list, "k_pkm");
+        return e && e->data ? static_cast<const PkmData*>(e->data)->tp : -99.0f;
+    });
+}
+
+// A number standing after a line's last field (a decimal comma splits one in two) is refused
+// with its line, as the other files refuse it.
+TEST_F(LibraryValues, ANumberAfterALinesLastFieldIsRefused) {
+    const struct {
+        const char* fixture;
+        int kind;
+        const char* from;
+        const char* to;
+        const char* said;
+    } cases[] = {
+        {"office.lb0", 0, "  1 0 0  44.0000 ", "  1 0 0  44,0 ", "CO2 stands after the line's last field"},
+        {"openings.lb3", 3, " 1e-05 0.001 0.65\n", " 1e-05 0.001 0.65 7\n",
+         "7 stands after the line's last field"},
+        {"office.lb1", 1, " 08:30:00 295.15\n", " 08:30:00 295,15\n",
+         "15 stands after the line's last field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const size_t mark = log.text().size();
+        std::string file;
+        int line = 0;
+        EXPECT_EQ(read_changed(c.fixture, c.kind, c.from, c.to, &file, &line), 0);
+        const std::string said = log.text().substr(mark);
+        EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line) + " of " + file),
+                  std::string::npos)
+            << said;
+    }
+}
+
+}  // namespace
