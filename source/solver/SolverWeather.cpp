@@ -118,13 +118,13 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
         return std::string("the project takes its wind pressures from the WPC file ") +
                wpc_settings.wpc_path + ", whose pressures flag is 0: the file holds no wind pressures";
     wpc_pressures_on = wpc_use_pressures && wpc.pressures;
+    // Likewise outdoor concentrations from a file that holds no species.
+    if (concentrations && wpc.species <= 0)
+        return std::string("the project takes its outdoor concentrations from the WPC file ") +
+               wpc_settings.wpc_path + ", whose species count is 0: the file holds no outdoor concentrations";
     if (concentrations) {
-        if (wpc.species > 0) {
-            std::string bad = wpc_species_map(net, log);
-            if (!bad.empty()) return bad;
-        } else if (log) {
-            std::fprintf(log, "WARNING: the WPC file gives no outdoor concentrations: the ambient concentrations stay as set\n");
-        }
+        std::string bad = wpc_species_map(net, log);
+        if (!bad.empty()) return bad;
     }
     if (!wpc_pressures_on && !wpc_concentrations_on) return "";
     link_location.assign(net.links.size(), -1);

@@ -428,6 +428,40 @@ TEST_F(OutdoorRuns, WpcFileWithoutPressuresIsRefusedNamingTheProjectAndTheFile) 
     }
 }
 
+// A project that takes its outdoor concentrations from a WPC file of no species is refused,
+// naming both; the same file's wind pressures serve a project that takes only those.
+TEST_F(OutdoorRuns, WpcFileWithoutSpeciesIsRefusedForConcentrations) {
+    const std::string fixtures = std::string(VORODID_FIXTURES) + "/weather/";
+    write_text_file(dir.file("onezone.wpc"),
+                    "WPCfile VorodiD 2.4\npressures only\n3 0 1 0\n1/1 1/1\n"
+                    "1 0.000 1.000 1.000 0\n2 0.000 3.000 1.000 0\n3 0.000 5.000 1.000 0\n"
+                    "1/1 00:00:00 101325 1.2\n -2.0 4.0 1.0\n1/1 12:00:00 101325 1.2\n -2.0 4.0 1.0\n"
+                    "1/1 24:00:00 101325 1.2\n -2.0 4.0 1.0\n");
+    const std::string prj = read_text_file(fixtures + "onezone_wpc.prj");
+    const struct {
+        const char* flags;  // wp mf
+        bool refused;
+    } cases[] = {{"1  1", true}, {"0  1", true}, {"1  0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        write_text_file(dir.file("onezone.prj"),
+                        replaced(prj, "   1/1   1/1  0  1", std::string("   1/1   1/1  ") + c.flags));
+        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
+        ASSERT_TRUE(f);
+        const int code = solver_run(dir.file("onezone.prj").c_str(), f);
+        std::fclose(f);
+        const std::string said = read_text_file(dir.file("run.log"));
+        const bool named = said.find("the project takes its outdoor concentrations from the WPC file onezone.wpc, "
+                                     "whose species count is 0: the file holds no outdoor concentrations") !=
+                           std::string::npos;
+        EXPECT_EQ(named, c.refused) << said;
+        if (c.refused)
+            EXPECT_GE(code, 2) << said;
+        else
+            EXPECT_EQ(code, 0) << said;
+    }
+}
+
 // A run under a weather file whose wind direction lies a turn outside 0..360 says so in its log
 // and runs as under the same direction within 0..360.
 TEST_F(OutdoorRuns, WeatherRunWarnsOfADirectionTakenModulo360) {
