@@ -10,41 +10,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CodedText.h"
 #include "PrjWorld.h"
 #include "core/Units.h"
-#include "solver/Solver.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Index of the line `after` lines below the first line holding `anchor`; -1 when none.
-int line_index(const std::vector<std::string>& lines, const std::string& anchor, int after) {
-    for (size_t i = 0; i < lines.size(); i++)
-        if (lines[i].find(anchor) != std::string::npos) return (int)i + after;
-    return -1;
-}
-
-// Start and length of the token-th blank-separated token of the line; npos when none.
-std::pair<size_t, size_t> token_span(const std::string& line, int token) {
-    size_t at = 0;
-    for (int k = 0;; k++) {
-        at = line.find_first_not_of(' ', at);
-        if (at == std::string::npos) return {at, 0};
-        const size_t end = std::min(line.find(' ', at), line.size());
-        if (k == token) return {at, end - at};
-        at = end;
-    }
-}
 
 struct Row {
     const char* anchor;  // text of a line (also in the saved file): the field stands `after` lines below
@@ -166,19 +139,13 @@ struct CodedFieldsMore : ProjectWorld {
         if (span.first == std::string::npos) return "";
         lines[at].replace(span.first, span.second, value);
         *line = at + 1;
-        std::string text;
-        for (const std::string& l : lines) text += l + "\n";
         const std::string path = dir.file("coded.prj");
-        write_text_file(path, text);
+        write_text_file(path, joined(lines));
         return path;
     }
 
     int solve(const std::string& path, std::string* said) {
-        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
-        const int code = solver_run(path.c_str(), f);
-        std::fclose(f);
-        *said = read_text_file(dir.file("run.log"));
-        return code;
+        return solve_logged(path, dir.file("run.log"), said);
     }
 };
 
