@@ -504,17 +504,19 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
                                 "control node", i))
             node->flags = (uint16_t)flags;
         node->n = read_short(0);
+        // The inputs a node has are its kind's (3 an input list): the building check and the
+        // sequencing count them.
+        const bool known = node->kind >= 0 && node->kind < CONTROL_KIND_COUNT;
+        if (known ? node->n != control_type_inputs[node->kind] : node->n < 0 || node->n > 2) {
+            section_value_refuse("Invalid input count, node ", i, node->n);
+            node->n = 0;
+        }
         int32_t c1 = read_int(0);
         int32_t c2 = read_int(0);
         if (section_ref_valid(c1, count, "Invalid control node number, node ", i)) node->c1 = c1;
         if (section_ref_valid(c2, count, "Invalid control node number, node ", i)) node->c2 = c2;
         if (!read_token(node->name, 0, sizeof node->name)) node->name[0] = '\0';
         description_read(node->description, sizeof node->description);
-        // Three inputs mean an input list: only the list kinds have one.
-        if (node->n < 0 || node->n > 3 || (node->n == 3 && !list_kind(node->kind))) {
-            section_invalid_report("Invalid input count, node ", i);
-            node->n = 0;
-        }
         data_line_read(node, pool, species, count, i);
         if (section_errors_since(mark)) break;
     }

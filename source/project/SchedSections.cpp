@@ -251,7 +251,8 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
         d->unit_category = read_short(0);
         d->unit = read_short(0);
         section_name_read(d->name);
-        if (d->unit_category < 0 || d->unit_category > UNITS_CATEGORY_COUNT) {
+        // Category 0 has no units: its dialog and its plot could not show the values.
+        if (d->unit_category < 1 || d->unit_category > UNITS_CATEGORY_COUNT) {
             section_value_refuse("Invalid unit category, day-schedule ", i, d->unit_category);
             d->unit_category = 1;
         }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CodedText.h"
 #include "PrjWorld.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SuperElement.h"
@@ -230,11 +231,7 @@ int line_of(const std::string& text, size_t at) {
 struct CodedFieldsObjects : ProjectWorld {
     // The solver's run of the file: its exit code and its log.
     int solve(const std::string& path, std::string* said) {
-        FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
-        const int code = solver_run(path.c_str(), f);
-        std::fclose(f);
-        *said = read_text_file(dir.file("run.log"));
-        return code;
+        return solve_logged(path, dir.file("run.log"), said);
     }
 };
 

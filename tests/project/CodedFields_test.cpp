@@ -7,10 +7,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CodedText.h"
 #include "PrjWorld.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
@@ -18,43 +18,6 @@
 #include "solver/SolverProgram.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
-// Index of the line `after` lines below the first line holding `anchor`; -1 when none.
-int line_index(const std::vector<std::string>& lines, const std::string& anchor, int after) {
-    for (size_t i = 0; i < lines.size(); i++)
-        if (lines[i].find(anchor) != std::string::npos) return (int)i + after;
-    return -1;
-}
-
-// Start and length of the token-th blank-separated token of the line; npos when none.
-std::pair<size_t, size_t> token_span(const std::string& line, int token) {
-    size_t at = 0;
-    for (int k = 0;; k++) {
-        at = line.find_first_not_of(' ', at);
-        if (at == std::string::npos) return {at, 0};
-        const size_t end = std::min(line.find(' ', at), line.size());
-        if (k == token) return {at, end - at};
-        at = end;
-    }
-}
-
-std::string token_of(const std::string& line, int token) {
-    const auto span = token_span(line, token);
-    return span.first == std::string::npos ? "" : line.substr(span.first, span.second);
-}
 
 struct Row {
     const char* anchor;  // text of a line: the field stands `after` lines below it
@@ -216,10 +179,8 @@ TEST_F(CodedFields, ValuesOutsideTheCodesAreRefusedWithTheirLineByTheEditorAndTh
                 EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
             }
 
-            FILE* f = std::fopen(dir.file("run.log").c_str(), "w");
-            const int code = solver_run(path.c_str(), f);
-            std::fclose(f);
-            const std::string run_log = read_text_file(dir.file("run.log"));
+            std::string run_log;
+            const int code = solve_logged(path, dir.file("run.log"), &run_log);
             EXPECT_EQ(code, 2) << run_log;
             EXPECT_NE(run_log.find(said), std::string::npos) << run_log;
             EXPECT_NE(run_log.find("error: cannot read the project file " + path), std::string::npos);

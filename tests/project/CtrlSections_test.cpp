@@ -291,11 +291,11 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
          nodes_section(1, "  1 sns   1 0 0   0   0 a\nd\n 0 1 0 0 0 0 1   0.000   0.000   0.000 0 none\n"),
          "Invalid sensor type, node 1: 0 in line 5"},
         {"input count above 3", nodes_section(1, "  1 pas   1 0 4   0   0 a\nd\n\n"),
-         "Invalid input count, node 1"},
+         "Invalid input count, node 1: 4 in line 3"},
         {"list of a single-input kind", nodes_section(1, "  1 pas   1 0 3   0   0 a\nd\n\n"),
-         "Invalid input count, node 1"},
+         "Invalid input count, node 1: 3 in line 3"},
         {"negative input count", nodes_section(1, "  1 pas   1 0 -1   0   0 a\nd\n\n"),
-         "Invalid input count, node 1"},
+         "Invalid input count, node 1: -1 in line 3"},
         {"list count", nodes_section(1, "  1 sum   1 0 3   0   0 a\nd\n -1 \n"),
          "Invalid input count, node 1"},
         {"list count beyond the file", nodes_section(1, "  1 avg   1 0 3   0   0 a\nd\n 100000 \n"),
@@ -377,7 +377,7 @@ TEST_F(CtrlSectionsTest, SuperNodeMembersMustFollowInTheList) {
     ASSERT_EQ(errors(), 0) << log.text();
     // Two members are needed after node 1, one is there.
     read_nodes(nodes_section(2,
-                             "  1 sup   1 0 0   0   0 s\nd\n 0 1 2 2\n"
+                             "  1 sup   1 0 1   0   0 s\nd\n 0 1 2 2\n"
                              "  2 set   2 0 0   0   0 m\nd\n 1\n"));
     EXPECT_EQ(first_error(), "Invalid sub-node range, node 1");
     EXPECT_EQ(data<ControlSuperNodeData>(1)->members, nullptr);
@@ -512,7 +512,8 @@ TEST_F(CtrlSectionsTest, SuperElementsThatContainThemselvesAreRefused) {
     // Element i of k with one super node naming element `names`.
     auto element = [](int i, int names) {
         return "  " + std::to_string(i) + "   0   0   0   1   0 SE_" + std::to_string(i) +
-               "\nd\n1 ! sub-nodes:\n! # typ seq f n  c1  c2 name\n  1 sup   1 0 0   0   0 sn\nSuper node\n 0 " +
+               "\nd\n1 ! sub-nodes:\n! # typ seq f n  c1  c2 name\n  1 sup   1 0 1   0   0 sn\nSuper node\n "
+               "0 " +
                std::to_string(names) + " 0 0\n";
     };
     auto plain = [](int i) {

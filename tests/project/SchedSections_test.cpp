@@ -391,8 +391,11 @@ TEST_F(SchedSectionsTest, MalformedSectionsReportTheirMessages) {
          "Invalid unit category, day-schedule 1"},
         {DAY_R, "1 ! d:\n  1 2 0 5 9 d\n\n 00:00:00 1\n 24:00:00 1\n-999\n",
          "Invalid unit index, day-schedule 1"},
-        {DAY_R, "1 ! d:\n  1 2 0 0 1 d\n\n 00:00:00 1\n 24:00:00 1\n-999\n",
+        {DAY_R, "1 ! d:\n  1 2 0 1 2 d\n\n 00:00:00 1\n 24:00:00 1\n-999\n",
          "Invalid unit index, day-schedule 1"},
+        // Category 0 has no units to show the values in.
+        {DAY_R, "1 ! d:\n  1 2 0 0 0 d\n\n 00:00:00 1\n 24:00:00 1\n-999\n",
+         "Invalid unit category, day-schedule 1"},
         {DAY_R, "1 ! d:\n  1 2 0 1 0 d\n\n 00:00:00 1\n 24:00:01 1\n-999\n", " is not a valid time"},
         {WEEK_R, day + "1 ! w:\n  2 1 0 w\n\n" + week_days + "-999\n", "Week-schedule number mis-match: 1"},
         {WEEK_R, day + "1 ! w:\n  1 1 0 w\n\n 1 1 1 1 1 0 1 1 1 1 1 1\n-999\n", "Bad day-schedule: 0"},

@@ -1,0 +1,59 @@
+// What the tables of coded fields share: a project's text as lines, a field found by the text
+// of a line and its token, and the solver's run of a file with its log.
+#pragma once
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestSupport.h"
+#include "solver/Solver.h"
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// Index of the line `after` lines below the first line holding `anchor`; -1 when none.
+inline int line_index(const std::vector<std::string>& lines, const std::string& anchor, int after) {
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i].find(anchor) != std::string::npos) return (int)i + after;
+    return -1;
+}
+
+// Start and length of the token-th blank-separated token of the line; npos when none.
+inline std::pair<size_t, size_t> token_span(const std::string& line, int token) {
+    size_t at = 0;
+    for (int k = 0;; k++) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos) return {at, 0};
+        const size_t end = std::min(line.find(' ', at), line.size());
+        if (k == token) return {at, end - at};
+        at = end;
+    }
+}
+
+inline std::string token_of(const std::string& line, int token) {
+    const auto span = token_span(line, token);
+    return span.first == std::string::npos ? "" : line.substr(span.first, span.second);
+}
+
+// The solver's run of the project file, its log written to log_path: its exit code, the log in
+// *said.
+inline int solve_logged(const std::string& path, const std::string& log_path, std::string* said) {
+    FILE* f = std::fopen(log_path.c_str(), "w");
+    const int code = solver_run(path.c_str(), f);
+    std::fclose(f);
+    *said = read_text_file(log_path);
+    return code;
+}
