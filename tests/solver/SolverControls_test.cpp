@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HouseText.h"
+#include "OccupantFixture.h"
 #include "TestSupport.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SourceSink.h"
@@ -555,28 +556,36 @@ TEST(SolverControls, OutputsAreFoundForRecordsRenumberedSinceThePreparation) {
     }
 }
 
+// Two occupants listed for the run while the object lives: the first in `zone` all day, the
+// second where `times` and `zones` put it, on every day type.
+struct TwoOccupants {
+    int32_t times_stay[2] = {0, 86400};
+    Zone* zones_stay[2];
+    std::vector<int32_t> times;
+    std::vector<Zone*> zones;
+    OccupancySchedule stay{}, moves{};
+    OccupantExposure occupants[2]{};
+    ListedOccupants listed{{&occupants[0], &occupants[1]}};
+    TwoOccupants(Zone* zone, std::vector<int32_t> t, std::vector<Zone*> z)
+        : zones_stay{zone, zone}, times(std::move(t)), zones(std::move(z)) {
+        stay.count = 2;
+        stay.times = times_stay;
+        stay.zones = zones_stay;
+        moves.count = (decltype(moves.count))times.size();
+        moves.times = times.data();
+        moves.zones = zones.data();
+        for (int d = 0; d < 12; d++) {
+            occupants[0].occupancy[d] = &stay;
+            occupants[1].occupancy[d] = &moves;
+        }
+    }
+};
+
 // Two occupants in the zone, one of them leaving for outdoors at 1 h: every occupancy sensor of
 // the zone counts them anew at each step.
 TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
     ControlWorld w;
-    int32_t times_stay[2] = {0, 86400}, times_leave[3] = {0, 3600, 86400};
-    Zone* zones_stay[2] = {&w.zone, &w.zone};
-    Zone* zones_leave[3] = {&w.zone, &ambient_zone, &ambient_zone};
-    OccupancySchedule stay{}, leave{};
-    stay.count = 2;
-    stay.times = times_stay;
-    stay.zones = zones_stay;
-    leave.count = 3;
-    leave.times = times_leave;
-    leave.zones = zones_leave;
-    OccupantExposure occupants[2]{};
-    OccupantExposure* slots[3] = {nullptr, &occupants[0], &occupants[1]};
-    for (int d = 0; d < 12; d++) {
-        occupants[0].occupancy[d] = &stay;
-        occupants[1].occupancy[d] = &leave;
-    }
-    PxLst = slots;
-    exposure_count = 2;
+    TwoOccupants occupants(&w.zone, {0, 3600, 86400}, {&w.zone, &ambient_zone, &ambient_zone});
     ControlNode* a = w.zone_sensor(SENSE_OCCUPANCY);
     ControlNode* b = w.zone_sensor(SENSE_OCCUPANCY);
     ASSERT_EQ(w.prepare(), "");
@@ -591,8 +600,6 @@ TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
         EXPECT_EQ(w.out(a), s.in_zone) << s.time;
         EXPECT_EQ(w.out(b), s.in_zone) << s.time;
     }
-    PxLst = nullptr;
-    exposure_count = 0;
 }
 
 // Over a step a sensor takes the occupants' presence in force over it, as a step takes every
@@ -601,24 +608,7 @@ TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
 // One occupant stays in the zone, the other is outdoors from 1 h to 1.5 h.
 TEST(SolverControls, OccupantSensorsTakeThePresenceOverTheStep) {
     ControlWorld w;
-    int32_t times_stay[2] = {0, 86400}, times_out[4] = {0, 3600, 5400, 86400};
-    Zone* zones_stay[2] = {&w.zone, &w.zone};
-    Zone* zones_out[4] = {&w.zone, &ambient_zone, &w.zone, &w.zone};
-    OccupancySchedule stay{}, out{};
-    stay.count = 2;
-    stay.times = times_stay;
-    stay.zones = zones_stay;
-    out.count = 4;
-    out.times = times_out;
-    out.zones = zones_out;
-    OccupantExposure occupants[2]{};
-    OccupantExposure* slots[3] = {nullptr, &occupants[0], &occupants[1]};
-    for (int d = 0; d < 12; d++) {
-        occupants[0].occupancy[d] = &stay;
-        occupants[1].occupancy[d] = &out;
-    }
-    PxLst = slots;
-    exposure_count = 2;
+    TwoOccupants occupants(&w.zone, {0, 3600, 5400, 86400}, {&w.zone, &ambient_zone, &w.zone, &w.zone});
     w.net.nodes[0].C = {0.3};
     w.net.nodes[1].C = {0.1};
     ControlNode* count = w.zone_sensor(SENSE_OCCUPANCY);
@@ -654,8 +644,6 @@ TEST(SolverControls, OccupantSensorsTakeThePresenceOverTheStep) {
         EXPECT_NEAR(w.out(count), s.in_zone, 1e-15);
         EXPECT_NEAR(w.out(reads), s.read, 1e-15);
     }
-    PxLst = nullptr;
-    exposure_count = 0;
 }
 
 TEST(SolverControls, ANodeWithoutASoundValueIsAFaultNamingIt) {
