@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "TestSupport.h"
 #include "OccupantFixture.h"
+#include "TestSupport.h"
 #include "WeekFixture.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
