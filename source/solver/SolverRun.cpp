@@ -684,27 +684,21 @@ constexpr double POINT_GAIN = 0.4;
 // more than this many times the density tolerance.
 constexpr double POINT_MOVE = 10;
 
-// How much a change of each simulated species' mass fraction moves the air's density, relative:
-// water vapour by standard air's molar mass over its own, less 1; another non-trace species with a
-// molar mass by the same ratio of its own; a trace species or one without a molar mass not at all.
-std::vector<double> density_weights(size_t species) {
-    std::vector<double> w(species, 0.0);
-    for (size_t k = 0; Ctm && k < species && (int)k < ctm_count; k++) {
-        const Species* sp = Ctm[k];
-        if ((int)k == h2o_index)
-            w[k] = 1.0 / MOIST_MOLAR_RATIO - 1.0;
-        else if (sp && sp->nontrace && sp->molwt > 0)
-            w[k] = std::fabs(SOLVER_M_AIR / sp->molwt - 1.0);
-    }
-    return w;
+// Whether each simulated species weighs in the air's density: water vapour, and a non-trace
+// species with a molar mass.
+std::vector<bool> species_weighing(size_t species) {
+    std::vector<bool> weighs(species, false);
+    for (size_t k = 0; Ctm && k < species && (int)k < ctm_count; k++)
+        weighs[k] = (int)k == h2o_index || (Ctm[k] && Ctm[k]->nontrace && Ctm[k]->molwt > 0);
+    return weighs;
 }
 
 // The point theta of a part whose densities its flows take, from its start (0) to its middle
 // (1/2): the one whose step comes closest to `path`, the result at theta taken as c0 + theta (c1 -
 // c0) from c0 and c1, the results of the start's and of the end's densities; least squares, each
-// species by what it moves the air's density (density_weights), so that a species that does not
-// weigh in the air (a trace one) or weighs little (a tiny source's) does not pull the point. A
-// species whose largest change over the part from `start` is within single precision of its
+// species that weighs in the air's density in units of its largest change over the part from
+// `start` (a trace species, or one without a molar mass, does not move the densities the point is
+// chosen for and has no weight). A species whose largest change is within single precision of its
 // largest concentration does not change: its round-off (the polished airflow's imbalance it
 // carries) has no weight, nor its moves at the end's densities, which the unpolished airflow's
 // imbalance makes. 0 where the densities do not move the result, or where the step at theta misses
@@ -713,19 +707,19 @@ double step_point(const std::vector<double>& start, const std::vector<double>& c
                   const std::vector<double>& path, int species) {
     if (species <= 0) return 0;
     const size_t ns = (size_t)species;
-    std::vector<double> change(ns, 0.0), most(ns, 0.0);
+    std::vector<double> scale(ns, 0.0), most(ns, 0.0);
     for (size_t i = 0; i < c0.size(); i++) {
-        change[i % ns] = std::max(change[i % ns], std::fabs(c0[i] - start[i]));
+        scale[i % ns] = std::max(scale[i % ns], std::fabs(c0[i] - start[i]));
         most[i % ns] = std::max({most[i % ns], std::fabs(start[i]), std::fabs(c0[i])});
     }
-    std::vector<double> weight = density_weights(ns);
+    const std::vector<bool> weighs = species_weighing(ns);
     for (size_t k = 0; k < ns; k++)
-        if (change[k] <= FLT_EPSILON * most[k]) weight[k] = 0;
+        if (!weighs[k] || scale[k] <= FLT_EPSILON * most[k]) scale[k] = 0;
     double dd = 0, dr = 0, rr = 0;
     for (size_t i = 0; i < c0.size(); i++) {
-        const double u = weight[i % ns];
-        if (!(u > 0)) continue;
-        const double d = (c1[i] - c0[i]) * u, r = (path[i] - c0[i]) * u;
+        const double s = scale[i % ns];
+        if (!(s > 0)) continue;
+        const double d = (c1[i] - c0[i]) / s, r = (path[i] - c0[i]) / s;
         dd += d * d;
         dr += d * r;
         rr += r * r;

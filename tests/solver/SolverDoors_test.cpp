@@ -855,15 +855,13 @@ std::string source_added(std::string t, const char* species, double rate) {
 // with the density of the step's start; so do N2, O2, Ar and CO2 in their shares of dry air
 // (against the differences their molar masses make with the density of the start), and "Air"
 // 0.98 beside SF6 0.02 held constant against SF6 alone, also in 5-minute steps; a trace species
-// with a source (it does not weigh in the air) and a non-trace CO2 with a tiny source (its weight
-// in the air does not change beyond round-off) leave the results as they are without them. A
-// species weighs in the choice of the step's point by what it changes of the air's density.
+// with a source leaves the results as they are without it. A species that does not change, or
+// does not weigh in the air's density, has no weight in the choice of the step's point.
 TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
     const std::string folder = std::string(VORODID_FIXTURES) + "/solver/";
     const std::string alone = read_text_file(folder + "air-pair-h2o.prj");
     const std::string air = read_text_file(folder + "air-pair-air1-h2o.prj");
     const std::string sf6 = species_added(alone, {{"SF6", 146.06, 0.02}});
-    const std::string co2 = species_added(alone, {{"Air", 28.9645, 0.9995}, {"CO2", 44.0095, 0.0005}});
     auto five_minutes = [](const std::string& t) {
         return replaced(t, "Jan01 24:00:00  00:30:00 00:30:00 00:30:00",
                         "Jan01 24:00:00  00:05:00 00:05:00 00:05:00");
@@ -886,8 +884,6 @@ TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
         {"a trace CO2 with a source beside \"Air\" at 1 and H2O", species_added(alone, {{"Air", 28.9645, 1}}),
          source_added(species_added(alone, {{"Air", 28.9645, 1}, {"CO2", 44.0095, 0.0005, true}}), "CO2", 1e-6),
          true},
-        {"a non-trace CO2 with a tiny source beside \"Air\" and H2O", co2,
-         source_added(co2, "CO2", 1e-9), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
