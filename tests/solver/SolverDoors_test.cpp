@@ -855,8 +855,9 @@ std::string source_added(std::string t, const char* species, double rate) {
 // with the density of the step's start; so do N2, O2, Ar and CO2 in their shares of dry air
 // (against the differences their molar masses make with the density of the start), and "Air"
 // 0.98 beside SF6 0.02 held constant against SF6 alone, also in 5-minute steps; a trace species
-// with a source leaves the results as they are without it. A species that does not change, or
-// does not weigh in the air's density, has no weight in the choice of the step's point.
+// with a source, or a non-trace one without a molar mass, leaves the results as they are without
+// it. A species that does not change, or does not weigh in the air's density, has no weight in the
+// choice of the step's point.
 TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
     const std::string folder = std::string(VORODID_FIXTURES) + "/solver/";
     const std::string alone = read_text_file(folder + "air-pair-h2o.prj");
@@ -884,6 +885,9 @@ TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
         {"a trace CO2 with a source beside \"Air\" at 1 and H2O", species_added(alone, {{"Air", 28.9645, 1}}),
          source_added(species_added(alone, {{"Air", 28.9645, 1}, {"CO2", 44.0095, 0.0005, true}}), "CO2", 1e-6),
          true},
+        {"a non-trace SF6 without a molar mass with a source beside \"Air\" at 1 and H2O",
+         species_added(alone, {{"Air", 28.9645, 1}}),
+         source_added(species_added(alone, {{"Air", 28.9645, 1}, {"SF6", 0, 0}}), "SF6", 1e-4), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
