@@ -390,6 +390,17 @@ void network_sources_advance(Network* net, double dt);
 int solver_sources_check(FILE* log, int steady);
 // Zone of an occupant at a time of day of a day type: none when absent or unscheduled.
 const Zone* occupant_zone_at(const OccupantExposure* occupant, int32_t day_type, int32_t time);
+// An occupant's stay in a zone during a network's step: from `from` to `to` s of the day.
+struct OccupantStay {
+    const Zone* zone;
+    int32_t from, to;
+};
+// An occupant's stays over the network's step, in turn: its occupancy's changes inside the step
+// cut it, a change at its end belongs to the next step; at an instant, the zone it is in there.
+// The time it is nowhere has no stay.
+std::vector<OccupantStay> occupant_stays(const Network& net, const OccupantExposure* occupant);
+// The share of the network's step a stay covers: 1 for the whole step or at an instant.
+double occupant_stay_share(const Network& net, const OccupantStay& stay);
 
 // Outdoor conditions from the project's weather file (transient airflow), and wind pressures
 // and outdoor concentrations per exterior path and ambient terminal from its WPC file: load

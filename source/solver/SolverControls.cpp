@@ -108,8 +108,8 @@ public:
     // first step.
     std::vector<std::pair<size_t, int32_t>> acting_nodes, acting_links;
     size_t acting_for = SIZE_MAX;  // nodes and links of the network they were found in
-    // Occupants per zone number at the step being evaluated, counted once per step.
-    std::unordered_map<int32_t, int32_t> occupancy;
+    // Occupants per zone number over the step being evaluated, counted once per step.
+    std::unordered_map<int32_t, double> occupancy;
     bool occupancy_counted = false;
 };
 
@@ -204,15 +204,17 @@ double node_quantity(const SolverNode& n, int quantity, int k) {
 
 double link_quantity(const SolverLink& l, int quantity) { return quantity == SENSE_PRESSURE_DROP ? l.dP : l.flow; }
 
-// Occupants in the zone of the number at the network's instant; the occupants are counted
-// once per step for every zone.
-int32_t occupants_in(const Network& net, ControlRun& run, int32_t number) {
+// Occupants in the zone of the number over the network's step, each for its share of the step
+// (at an instant, those there); the occupants are counted once per step for every zone.
+double occupants_in(const Network& net, ControlRun& run, int32_t number) {
     if (!run.occupancy_counted) {
         run.occupancy.clear();
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-            const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
-            if (at && at != &ambient_zone) run.occupancy[at->number]++;
+            if (!o) continue;
+            for (const OccupantStay& stay : occupant_stays(net, o))
+                if (stay.zone != &ambient_zone)
+                    run.occupancy[stay.zone->number] += occupant_stay_share(net, stay);
         }
         run.occupancy_counted = true;
     }
@@ -272,11 +274,17 @@ double sensed(const Network& net, ControlRun& run, const ControlSensorData* d, N
             const OccupantExposure* o = PxLst && d->object_number >= 1 && d->object_number <= exposure_count
                                             ? PxLst[d->object_number]
                                             : nullptr;
-            const Zone* at = o ? occupant_zone_at(o, net.day_type, net.time) : nullptr;
-            if (!at) return 0.0;
-            if (at == &ambient_zone) return node_quantity(net.nodes.back(), q, k);
-            int32_t i = node_of(net, NODE_ZONE, at->number);
-            return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
+            // What the zones it stays in over the step hold, each for its share (0 where it is nowhere).
+            auto in = [&](const Zone* at) {
+                if (at == &ambient_zone) return node_quantity(net.nodes.back(), q, k);
+                const int32_t i = node_of(net, NODE_ZONE, at->number);
+                return i >= 0 ? node_quantity(net.nodes[i], q, k) : 0.0;
+            };
+            const std::vector<OccupantStay> stays = o ? occupant_stays(net, o) : std::vector<OccupantStay>{};
+            if (stays.size() == 1 && occupant_stay_share(net, stays[0]) == 1.0) return in(stays[0].zone);
+            double sum = 0;
+            for (const OccupantStay& stay : stays) sum += in(stay.zone) * occupant_stay_share(net, stay);
+            return sum;
         }
         default:
             return 0.0;

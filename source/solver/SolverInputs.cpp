@@ -212,7 +212,7 @@ int solver_inputs_warn(FILE* log, const Network& net) {
         const Species* sp = Ctm[k];
         if (sp && sp->nontrace && k != h2o_index && !(sp->molwt > 0))
             warn("species " + species_name(sp) + " is non-trace with a molar mass of " +
-                 real_text(sp->molwt) + ": it does not weigh in the air's density");
+                 real_text(sp->molwt == 0 ? 0.0 : sp->molwt) + ": it does not weigh in the air's density");
     }
     if (rc.sim_mf == 0) return lines;
     for (int32_t i = 1; i <= exposure_count; i++) {

@@ -182,8 +182,33 @@ const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_
     return s->zones[i];
 }
 
+std::vector<OccupantStay> occupant_stays(const Network& net, const OccupantExposure* o) {
+    std::vector<OccupantStay> stays;
+    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
+    const OccupancySchedule* s =
+        o && net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
+    int32_t from = start;
+    const Zone* at = occupant_zone_at(o, net.day_type, start);
+    for (int i = 1; s && i + 1 < s->count; i++) {
+        const int32_t change = s->times[i];
+        if (change <= start || change >= end) continue;
+        const Zone* next = occupant_zone_at(o, net.day_type, change);
+        if (next == at) continue;
+        if (at) stays.push_back({at, from, change});
+        from = change;
+        at = next;
+    }
+    if (at) stays.push_back({at, from, end});
+    return stays;
+}
+
+double occupant_stay_share(const Network& net, const OccupantStay& stay) {
+    const int32_t span = stay.to - stay.from;
+    return span == net.span || net.span <= 0 ? 1.0 : (double)span / net.span;
+}
+
 // A generating occupant's stay in a zone during a step: from `from` to `to` s of the day.
-struct OccupantStay {
+struct EmitterStay {
     const OccupantExposure* occupant;
     int32_t from, to;
 };
@@ -192,7 +217,7 @@ struct OccupantStay {
 // the generating occupants in each zone over the step (or at the instant) asked last.
 struct SourceIndex {
     std::unordered_map<const Zone*, std::vector<const Css*>> sources;
-    std::unordered_map<const Zone*, std::vector<OccupantStay>> occupants;
+    std::unordered_map<const Zone*, std::vector<EmitterStay>> occupants;
     int32_t day_type = -1, time = -1, span = -1;
     bool surfaces = false;  // a boundary-layer element among the sources
     bool emitters = false;  // an occupant that emits
@@ -206,7 +231,7 @@ struct SourceIndex {
 
 namespace {
 const std::vector<const Css*> no_sources;
-const std::vector<OccupantStay> no_occupants;
+const std::vector<EmitterStay> no_occupants;
 
 bool has_surface(const SourceSinkElement* e, int depth) {
     if (!e || depth > 8) return false;
@@ -255,33 +280,15 @@ const std::vector<const Css*>& sources_in(const Network& net, const SolverNode& 
     return *seen.sources;
 }
 
-// An occupant's stays over the network's step: its occupancy's changes inside the step cut it,
-// one stay for each zone it passes through in turn (at an instant, the zone it is in there).
-void occupant_stays(const Network& net, const OccupantExposure* o, SourceIndex* index) {
-    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
-    const OccupancySchedule* s =
-        net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
-    int32_t from = start;
-    const Zone* at = occupant_zone_at(o, net.day_type, start);
-    for (int i = 1; s && i + 1 < s->count; i++) {
-        const int32_t change = s->times[i];
-        if (change <= start || change >= end) continue;
-        const Zone* next = occupant_zone_at(o, net.day_type, change);
-        if (next == at) continue;
-        if (at) index->occupants[at].push_back({o, from, change});
-        from = change;
-        at = next;
-    }
-    if (at) index->occupants[at].push_back({o, from, end});
-}
-
-const std::vector<OccupantStay>& occupants_in(const Network& net, const Zone* zone) {
+const std::vector<EmitterStay>& occupants_in(const Network& net, const Zone* zone) {
     SourceIndex& index = source_index(net);
     if (index.day_type != net.day_type || index.time != net.time || index.span != net.span) {
         index.occupants.clear();
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
-            if (o && o->generate) occupant_stays(net, o, &index);
+            if (!o || !o->generate) continue;
+            for (const OccupantStay& stay : occupant_stays(net, o))
+                index.occupants[stay.zone].push_back({o, stay.from, stay.to});
         }
         index.day_type = net.day_type;
         index.time = net.time;
@@ -303,10 +310,10 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.
-    for (const OccupantStay& stay : occupants_in(*net, node.zone)) {
+    for (const EmitterStay& stay : occupants_in(*net, node.zone)) {
         const OccupantExposure* o = stay.occupant;
         const int32_t span = stay.to - stay.from;
-        const double share = span == net->span ? 1.0 : (double)span / net->span;
+        const double share = occupant_stay_share(*net, {node.zone, stay.from, stay.to});
         for (const OccupantGeneration* g = o->generation; g; g = g->next) {
             const int k = species_at(g->species);
             if (k < 0) continue;

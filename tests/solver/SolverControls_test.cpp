@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HouseText.h"
+#include "OccupantFixture.h"
 #include "TestSupport.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SourceSink.h"
@@ -555,28 +556,36 @@ TEST(SolverControls, OutputsAreFoundForRecordsRenumberedSinceThePreparation) {
     }
 }
 
+// Two occupants listed for the run while the object lives: the first in `zone` all day, the
+// second where `times` and `zones` put it, on every day type.
+struct TwoOccupants {
+    int32_t times_stay[2] = {0, 86400};
+    Zone* zones_stay[2];
+    std::vector<int32_t> times;
+    std::vector<Zone*> zones;
+    OccupancySchedule stay{}, moves{};
+    OccupantExposure occupants[2]{};
+    ListedOccupants listed{{&occupants[0], &occupants[1]}};
+    TwoOccupants(Zone* zone, std::vector<int32_t> t, std::vector<Zone*> z)
+        : zones_stay{zone, zone}, times(std::move(t)), zones(std::move(z)) {
+        stay.count = 2;
+        stay.times = times_stay;
+        stay.zones = zones_stay;
+        moves.count = (decltype(moves.count))times.size();
+        moves.times = times.data();
+        moves.zones = zones.data();
+        for (int d = 0; d < 12; d++) {
+            occupants[0].occupancy[d] = &stay;
+            occupants[1].occupancy[d] = &moves;
+        }
+    }
+};
+
 // Two occupants in the zone, one of them leaving for outdoors at 1 h: every occupancy sensor of
 // the zone counts them anew at each step.
 TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
     ControlWorld w;
-    int32_t times_stay[2] = {0, 86400}, times_leave[3] = {0, 3600, 86400};
-    Zone* zones_stay[2] = {&w.zone, &w.zone};
-    Zone* zones_leave[3] = {&w.zone, &ambient_zone, &ambient_zone};
-    OccupancySchedule stay{}, leave{};
-    stay.count = 2;
-    stay.times = times_stay;
-    stay.zones = zones_stay;
-    leave.count = 3;
-    leave.times = times_leave;
-    leave.zones = zones_leave;
-    OccupantExposure occupants[2]{};
-    OccupantExposure* slots[3] = {nullptr, &occupants[0], &occupants[1]};
-    for (int d = 0; d < 12; d++) {
-        occupants[0].occupancy[d] = &stay;
-        occupants[1].occupancy[d] = &leave;
-    }
-    PxLst = slots;
-    exposure_count = 2;
+    TwoOccupants occupants(&w.zone, {0, 3600, 86400}, {&w.zone, &ambient_zone, &ambient_zone});
     ControlNode* a = w.zone_sensor(SENSE_OCCUPANCY);
     ControlNode* b = w.zone_sensor(SENSE_OCCUPANCY);
     ASSERT_EQ(w.prepare(), "");
@@ -591,8 +600,50 @@ TEST(SolverControls, OccupancySensorsCountTheOccupantsOfEachStep) {
         EXPECT_EQ(w.out(a), s.in_zone) << s.time;
         EXPECT_EQ(w.out(b), s.in_zone) << s.time;
     }
-    PxLst = nullptr;
-    exposure_count = 0;
+}
+
+// Over a step a sensor takes the occupants' presence in force over it, as a step takes every
+// schedule: a zone counts each occupant for its share of the step, an occupant's sensor reads
+// the zones it stays in for their shares, and a move at the step's end belongs to the next step.
+// One occupant stays in the zone, the other is outdoors from 1 h to 1.5 h.
+TEST(SolverControls, OccupantSensorsTakeThePresenceOverTheStep) {
+    ControlWorld w;
+    TwoOccupants occupants(&w.zone, {0, 3600, 5400, 86400}, {&w.zone, &ambient_zone, &w.zone, &w.zone});
+    w.net.nodes[0].C = {0.3};
+    w.net.nodes[1].C = {0.1};
+    ControlNode* count = w.zone_sensor(SENSE_OCCUPANCY);
+    ControlNode* reads = w.add(CTRL_SNS);
+    auto* d = w.data<ControlSensorData>(reads);
+    d->gain = 1;
+    d->object_number = 2;
+    d->object_kind = SENSED_OCCUPANT;
+    d->quantity = SENSE_MASS_FRACTION;
+    d->species = &w.gas;
+    ASSERT_EQ(w.prepare(), "");
+    const struct {
+        const char* what;
+        int32_t time, span;
+        double in_zone, read;
+    } steps[] = {
+        {"both in the zone over the step", 1800, 1800, 2, 0.3},
+        {"a move at the step's end belongs to the next step", 3600, 1800, 2, 0.3},
+        {"out for half of the step", 4500, 1800, 1.5, 0.5 * 0.3 + 0.5 * 0.1},
+        {"out over the step, back at its end", 5400, 1800, 1, 0.1},
+        {"back after half of the step", 5700, 600, 1.5, 0.5 * 0.1 + 0.5 * 0.3},
+        {"an instant takes who is there, a move at it included", 3600, 0, 1, 0.1},
+        {"an instant of the return", 5400, 0, 2, 0.3},
+    };
+    double t = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        w.net.day_type = 1;
+        w.net.time = s.time;
+        w.net.span = s.span;
+        t += 86400;
+        ASSERT_EQ(controls_step(&w.net, t, 1, s.time), "");
+        EXPECT_NEAR(w.out(count), s.in_zone, 1e-15);
+        EXPECT_NEAR(w.out(reads), s.read, 1e-15);
+    }
 }
 
 TEST(SolverControls, ANodeWithoutASoundValueIsAFaultNamingIt) {

@@ -814,6 +814,7 @@ double largest_density_apart(const Written& a, const Written& b) {
 struct Added {
     const char* name;
     double molwt, C;
+    bool trace = false;
 };
 std::string species_added(std::string t, const std::vector<Added>& added) {
     const int n = 1 + (int)added.size();
@@ -822,9 +823,9 @@ std::string species_added(std::string t, const std::vector<Added>& added) {
     for (size_t k = 0; k < added.size(); k++) {
         const Added& a = added[k];
         lines += format(
-            "  %d 1 1  %.4f  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  %.4e 1000.000 0 0 0 0 0 "
+            "  %d 1 %d  %.4f  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  %.4e 1000.000 0 0 0 0 0 "
             "%s\nspecies %s\n",
-            (int)k + 2, a.molwt, a.C, a.name, a.name);
+            (int)k + 2, a.trace ? 0 : 1, a.molwt, a.C, a.name, a.name);
         values += format(" %g", a.C);
     }
     t = replaced(t, "1 ! contaminants:\n   1\n1 ! species:\n",
@@ -837,13 +838,26 @@ std::string species_added(std::string t, const std::vector<Added>& added) {
     return t;
 }
 
+// A source of `rate` kg/s of a species added to room 4 of the seven rooms.
+std::string source_added(std::string t, const char* species, double rate) {
+    t = replaced(t, "1 ! source/sink elements:\n1 H2O ccf g\nsource g\n 0.00088468 0 0 0\n-999\n",
+                 format("2 ! source/sink elements:\n1 H2O ccf g\nsource g\n 0.00088468 0 0 0\n2 %s ccf s\n"
+                        "source s\n %g 0 0 0\n-999\n",
+                        species, rate));
+    return replaced(replaced(t, "5 ! source/sinks:", "6 ! source/sinks:"),
+                    "  5   1   1   0   0 1 0  0 0 0  0 0 0  0\n",
+                    "  5   1   1   0   0 1 0  0 0 0  0 0 0  0\n  6   4   2   0   0 1 0  0 0 0  0 0 0  0\n");
+}
+
 // Seven rooms with doors and a water vapour source in five, 1800-s steps: "Air" at 1 beside the
 // water vapour gives water vapour alone's densities and water vapour (the two differ by the 7e-6
 // of "Air"'s molar mass against standard air's), with the density varying during the step as
 // with the density of the step's start; so do N2, O2, Ar and CO2 in their shares of dry air
 // (against the differences their molar masses make with the density of the start), and "Air"
-// 0.98 beside SF6 0.02 held constant against SF6 alone, also in 5-minute steps. A species that
-// does not change has no weight in the choice of the step's point.
+// 0.98 beside SF6 0.02 held constant against SF6 alone, also in 5-minute steps; a trace species
+// with a source, or a non-trace one without a molar mass, leaves the results as they are without
+// it. A species that does not change, or does not weigh in the air's density, has no weight in the
+// choice of the step's point.
 TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
     const std::string folder = std::string(VORODID_FIXTURES) + "/solver/";
     const std::string alone = read_text_file(folder + "air-pair-h2o.prj");
@@ -868,6 +882,12 @@ TEST_F(DoorRuns, EqualSpeciesSetsGiveEqualResults) {
         {"\"Air\" 0.98 beside SF6 0.02 held constant and H2O", sf6,
          species_added(alone, {{"Air", 28.9645, 0.98}, {"SF6", 146.06, 0.02}}), true},
         {"\"Air\" at 1 beside H2O, 5-minute steps", five_minutes(alone), five_minutes(air), true},
+        {"a trace CO2 with a source beside \"Air\" at 1 and H2O", species_added(alone, {{"Air", 28.9645, 1}}),
+         source_added(species_added(alone, {{"Air", 28.9645, 1}, {"CO2", 44.0095, 0.0005, true}}), "CO2", 1e-6),
+         true},
+        {"a non-trace SF6 without a molar mass with a source beside \"Air\" at 1 and H2O",
+         species_added(alone, {{"Air", 28.9645, 1}}),
+         source_added(species_added(alone, {{"Air", 28.9645, 1}, {"SF6", 0, 0}}), "SF6", 1e-4), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

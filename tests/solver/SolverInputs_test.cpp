@@ -174,6 +174,10 @@ TEST_F(InputHouse, ANonTraceSpeciesWithoutAMolarMassIsNamedInAWarning) {
          "1   0.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2",
          "WARNING: species CO2 is non-trace with a molar mass of 0: it does not weigh in the air's "
          "density\n"},
+        {"non-trace, molar mass written as -0",
+         "1  -0.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2",
+         "WARNING: species CO2 is non-trace with a molar mass of 0: it does not weigh in the air's "
+         "density\n"},
         {"non-trace, molar mass 44",
          "1  44.0000  0.0000e+00  0.0000e+00  0.0000e+00  2.0000e-05  6.0800e-04 1000.000 0 0 0 0 0 CO2", ""},
         {"trace, molar mass 0",

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "OccupantFixture.h"
 #include "TestSupport.h"
 #include "WeekFixture.h"
 #include "contaminants/SourceSink.h"
@@ -92,7 +93,7 @@ struct ListedOccupant {
     OccupancySchedule day{};
     OccupantGeneration gen{};
     OccupantExposure person{};
-    OccupantExposure* px[2] = {nullptr, &person};
+    ListedOccupants listed{{&person}};
     ListedOccupant(int16_t count, int32_t* times, Zone** zones, Species* species, WeekSchedule* schedule,
                    float rate, float mult) {
         day.count = count;
@@ -104,15 +105,7 @@ struct ListedOccupant {
         person.mult = mult;
         person.generation = &gen;
         for (auto& s : person.occupancy) s = &day;
-        PxLst = px;
-        exposure_count = 1;
     }
-    ~ListedOccupant() {
-        PxLst = nullptr;
-        exposure_count = 0;
-    }
-    ListedOccupant(const ListedOccupant&) = delete;
-    ListedOccupant& operator=(const ListedOccupant&) = delete;
 };
 
 TEST(SolverSources, EveryModelAgainstItsHandCalculation) {
