@@ -133,6 +133,49 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
     });
 }
 
+// Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density: the bound
+// read, beyond it refused naming the element, the field and the value.
+TEST_F(LibraryValues, FansAndStairsTakeOnlyWhatTheirDialogsTake) {
+    const ValueCase openings[] = {
+        {" 0.05 0\n", " 0 0\n", nullptr, 0},
+        {" 0.05 0\n", " -0.05 0\n", "Element e20cmf: flow -0.05 kg/s below 0"},
+        {" 0.04 1\n", " -1e30 1\n", "Element e21cvf: flow -1e+30 m3/s below 0"},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0.95\n", nullptr, 0.95f},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0.001\n", nullptr, 0.001f},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0.96\n",
+         "Element e22fan: cut-off ratio 0.96 outside 0.001 to 0.95"},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0\n",
+         "Element e22fan: cut-off ratio 0 outside 0.001 to 0.95"},
+        {" -50 3 0.01 1\n", " -50 3 -0.01 1\n", "Element e22fan: fan-off area -0.01 m2 below 0"},
+        {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 3 1 ", nullptr, 3},
+        {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 3.5 1 ",
+         "Element e10stair: occupant density 3.5 persons/m2 outside 0 to 3"},
+        {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 -1 1 ",
+         "Element e10stair: occupant density -1 persons/m2 outside 0 to 3"},
+    };
+    run_cases("openings.lb3", 3, openings, sizeof openings / sizeof *openings, [] {
+        const FlowElement* cmf = elmt_find_quiet(afe_lib_list, "e20cmf");
+        const FlowElement* fan = elmt_find_quiet(afe_lib_list, "e22fan");
+        const FlowElement* stair = elmt_find_quiet(afe_lib_list, "e10stair");
+        const float flow = static_cast<const ForcedFlowData*>(cmf->data)->flow;
+        const float cutoff = static_cast<const FanData*>(fan->data)->cutoff;
+        const float density = static_cast<const PlrStairData*>(stair->data)->density;
+        // The one changed of the three (the others hold the fixture's 0.05, 0.1 and 0.1).
+        return flow != 0.05f ? flow : cutoff != 0.1f ? cutoff : density;
+    });
+    const ValueCase ducts[] = {
+        {" 0.1 0\n 0.2", " -0.1 0\n 0.2", "Element d33cmf: flow -0.1 kg/s below 0"},
+        {" 0.08 2\n", " -0.08 2\n", "Element d34cvf: flow -0.08 m3/s below 0"},
+        {" 120 0.1\n 120 -40 -60 -50 4", " 120 1\n 120 -40 -60 -50 4",
+         "Element d32fan: cut-off ratio 1 outside 0.001 to 0.95"},
+        {" 120 0.1\n 120 -40 -60 -50 4", " 120 0.5\n 120 -40 -60 -50 4", nullptr, 0.5f},
+    };
+    run_cases("ducts.lb4", 4, ducts, sizeof ducts / sizeof *ducts, [] {
+        const FlowElement* e = elmt_find_quiet(dfe_lib_list, "d32fan");
+        return e && e->data ? static_cast<const DuctFanData*>(e->data)->fan.cutoff : -99.0f;
+    });
+}
+
 TEST_F(LibraryValues, DuctElementsTakeNoNegativeRoughness) {
     const ValueCase cases[] = {
         {" 9e-05 0 0\n", " 0 0 0\n", nullptr, 0},
