@@ -204,6 +204,21 @@ TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
     });
 }
 
+// A fraction schedule's values within 0 to 1, as its dialog takes them.
+TEST_F(LibraryValues, FractionDaySchedulesHoldValuesWithin0To1) {
+    const ValueCase cases[] = {
+        {" 24:00:00 1\n", " 24:00:00 0\n", nullptr, 0},
+        {" 24:00:00 1\n", " 24:00:00 0.25\n", nullptr, 0.25f},
+        {" 24:00:00 1\n", " 24:00:00 1.001\n", "Day-schedule always: fraction 1.001 outside 0 to 1"},
+        {" 24:00:00 1\n", " 24:00:00 -0.5\n", "Day-schedule always: fraction -0.5 outside 0 to 1"},
+        {" 24:00:00 1\n", " 24:00:00 40\n", "Day-schedule always: fraction 40 outside 0 to 1"},
+    };
+    run_cases("office.lb1", 1, cases, sizeof cases / sizeof *cases, [] {
+        const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "always");
+        return d && d->count > 1 ? d->values[1] : -99.0f;
+    });
+}
+
 TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {
     const ValueCase cases[] = {
         {" 1e-06 2e-07 3 4\n", " 0 0 3 4\n", nullptr, 0},
