@@ -6,9 +6,11 @@
 #include <string>
 
 #include "LibraryFixtures.h"
+#include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
@@ -217,6 +219,84 @@ TEST_F(LibraryValues, FractionDaySchedulesHoldValuesWithin0To1) {
         const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "always");
         return d && d->count > 1 ? d->values[1] : -99.0f;
     });
+}
+
+// A super element's nodes hold what their dialogs take: the schedule node of SE_sched made a
+// running average, a hysteresis, an exponential delay or a constant.
+TEST_F(LibraryValues, ControlNodesTakeOnlyWhatTheirDialogsTake) {
+    const char* const from = "  1 sch   1 0 0   0   0 on\nScheduled value\n 2\n";
+    auto node = [](const char* kind, const char* line) {
+        return std::string("  1 ") + kind + "   1 0 0   0   0 on\nScheduled value\n" + line + "\n";
+    };
+    const std::string to[] = {
+        node("rav", " 00:00:10"),
+        node("rav", " 24:00:00"),
+        node("rav", " 00:00:09"),
+        node("rav", " 0"),
+        node("hys", " 0.5 2 0"),
+        node("hys", " 0.0001 1.0001 0"),
+        node("hys", " 0.6 2.5 0"),
+        node("hys", " -0.2 0.833333 0"),
+        node("dlx", " 04:00:00 00:00:00"),
+        node("dlx", " 04:00:01 0"),
+        node("dlx", " 0 05:00:00"),
+        node("set", " 0"),
+        node("set", " -3"),
+        node("ubs", " -0.1"),
+        node("mod", " 0 -2"),
+    };
+    const ValueCase cases[] = {
+        {from, to[0].c_str(), nullptr, 10},
+        {from, to[1].c_str(), nullptr, 86400},
+        {from, to[2].c_str(), "Control node on: time span (s) 9 outside 10 to 86400"},
+        {from, to[3].c_str(), "Control node on: time span (s) 0 outside 10 to 86400"},
+        {from, to[4].c_str(), nullptr, 0.5f},
+        {from, to[5].c_str(), nullptr, 0.0001f},
+        {from, to[6].c_str(), "Control node on: slack 0.6 outside 0.0001 to 0.5"},
+        {from, to[7].c_str(), "Control node on: slack -0.2 outside 0.0001 to 0.5"},
+        {from, to[8].c_str(), nullptr, 14400},
+        {from, to[9].c_str(), "Control node on: rising time constant (s) 14401 outside 0 to 14400"},
+        {from, to[10].c_str(), "Control node on: falling time constant (s) 18000 outside 0 to 14400"},
+        {from, to[11].c_str(), nullptr, 0},
+        {from, to[12].c_str(), "Control node on: value -3 below 0"},
+        {from, to[13].c_str(), "Control node on: band width -0.1 below 0"},
+        {from, to[14].c_str(), "Control node on: gain -2 below 1e-16"},
+    };
+    // The line of each refusal is the node's data line, three after the one replaced.
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.to);
+        const size_t mark = log.text().size();
+        std::string file;
+        int line = 0;
+        const int r = read_changed("office.lb5", 5, c.from, c.to, &file, &line);
+        const std::string said = log.text().substr(mark);
+        const SuperElement* e = nullptr;
+        for (const SuperElement* x = super_element_lib_list; x; x = x->next)
+            if (std::string(x->name) == "SE_sched") e = x;
+        if (!c.said) {
+            ASSERT_EQ(r, 1) << said;
+            ASSERT_TRUE(e && e->count >= 1 && e->nodes[1] && e->nodes[1]->data);
+            const void* d = e->nodes[1]->data;
+            switch (e->nodes[1]->kind) {
+                case CTRL_RAV:
+                    EXPECT_EQ(static_cast<const ControlRunAvgData*>(d)->span, (int32_t)c.value);
+                    break;
+                case CTRL_HYS:
+                    EXPECT_FLOAT_EQ(static_cast<const ControlHysteresisData*>(d)->slack, c.value);
+                    break;
+                case CTRL_DLX:
+                    EXPECT_EQ(static_cast<const ControlDelayExpData*>(d)->rising, (int32_t)c.value);
+                    break;
+                default:
+                    EXPECT_FLOAT_EQ(static_cast<const ControlValueData*>(d)->value, c.value);
+            }
+            continue;
+        }
+        EXPECT_EQ(r, 0);
+        EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line + 2) + " of " + file),
+                  std::string::npos)
+            << said;
+    }
 }
 
 TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {
