@@ -55,7 +55,12 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
     const std::string count = t.next(true);
     if (!inum(count, &n) || n < 0 || n > 1000)
         return "bad EWC species count " + said(count) + " (0 to 1000)" + in(t, path);
-    for (int i = 0; i < n; i++) species->push_back(t.next());
+    for (int i = 0; i < n; i++) {
+        species->push_back(t.next());
+        // A name twice would leave which of its columns the WPC file gets unsaid.
+        if (std::find(species->begin(), species->end() - 1, species->back()) != species->end() - 1)
+            return "bad EWC species line: " + species->back() + " stands twice" + in(t, path);
+    }
     std::string extra = t.after_last_field(n ? "the last species name" : "the species count 0");
     if (!extra.empty()) return "bad EWC species line: " + extra + in(t, path);
     bool direction_warned = false;

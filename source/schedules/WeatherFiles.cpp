@@ -351,7 +351,14 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     // record takes 9 characters at least, a value 2 (1 the file's last).
     if ((uint64_t)out->locations * 9 > (uint64_t)t.remaining() + 1)
         return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
-    for (int32_t i = 0; i < out->species; i++) out->species_names.push_back(t.next());
+    for (int32_t i = 0; i < out->species; i++) {
+        out->species_names.push_back(t.next());
+        // A name twice would leave which of its columns a run takes unsaid.
+        for (int32_t k = 0; k < i; k++)
+            if (out->species_names[(size_t)k] == out->species_names.back())
+                return wpc_fail(out, why, "Bad WPC file species names: ",
+                                out->species_names.back() + " stands twice, in " + t.where(path));
+    }
     int result = 0;
     for (int32_t i = 0; i < out->locations; i++) {
         int32_t id = 0, flag = 0;

@@ -135,6 +135,21 @@ TEST_F(FieldsNamed, WpcCountsFlagsReferencesAndTimesReadWholeOrNamed) {
     });
 }
 
+// A species named twice leaves which column a run takes unsaid: refused.
+TEST_F(FieldsNamed, WpcSpeciesNamedOnce) {
+    const std::string wpc =
+        "WPCfile VorodiD 2.4\ntwo species\n1 2 0 0\n6/1 6/1\nCO2 H2O\n1 0 0 1 0\n"
+        "6/1 24:00:00 99000 1.15\n 0.0004 0.006\n";
+    const Case cases[] = {
+        {5, "co2 CO2", nullptr},
+        {5, "CO2 CO2", "Bad WPC file species names: CO2 stands twice"},
+    };
+    check(wpc, cases, std::size(cases), [](const std::string& path, std::string* why) {
+        WpcFileData d;
+        return wpc_file_parse(path, 3, &d, why) == 0;
+    });
+}
+
 // The EWC and PLD files of a conversion over 4/2, in the test's folder.
 const std::string EWC =
     "EWCfile VorodiD 1.0\ncoastal site\n1 SF6\n"
@@ -204,6 +219,7 @@ TEST_F(FieldsNamed, EwcAndValuesTimesReadWhole) {
         {5, "4/2 18:00:00 9 220 285.15 100200 2e-9", nullptr},
         {5, "4/2 18:00:00.5 9 220 285.15 100200 2e-9", "bad EWC record date or time: 4/2 18:00:00.5"},
         {5, "4/2 18:00:009 9 220 285.15 100200 2e-9", "bad EWC record date or time: 4/2 18:00:009"},
+        {3, "2 SF6 SF6", "bad EWC species line: SF6 stands twice"},
     };
     for (const Case& c : ewc_cases) {
         SCOPED_TRACE(c.to);
@@ -215,7 +231,9 @@ TEST_F(FieldsNamed, EwcAndValuesTimesReadWhole) {
             continue;
         }
         EXPECT_EQ(code, 4);
-        EXPECT_NE(said.find(std::string(c.said) + ", in line 5 of " + ewc), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(c.line) + " of " + ewc),
+                  std::string::npos)
+            << said;
     }
     const std::string cvf =
         "ContinuousValuesFile VorodiD 2.1\nx\n5/1 5/1\n1\nT\n"
