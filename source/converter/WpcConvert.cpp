@@ -67,9 +67,12 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
     while (!t.at_end()) {
         EwcRecord r{};
         std::string d = t.next(true), tm = t.next();
-        if (parse_date(d.c_str(), DATE_MMDD, &r.day) ||
-            parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
-            return "bad EWC record date or time: " + said(d) + " " + said(tm) + in(t, path);
+        const bool bad_date = parse_date(d.c_str(), DATE_MMDD, &r.day) != 0;
+        if (bad_date || parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
+            return "bad EWC record date or time: " + said(d) + " " + said(tm) +
+                   (bad_date ? ": date " + said(d) + " is no date mm/dd"
+                             : ": time " + said(tm) + " is no time h:mm:ss or 0 to 86400 s") +
+                   in(t, path);
         const std::string at = d + " " + tm;
         // Wind speed, wind direction, temperature, barometric pressure.
         static const char* const names[4] = {"wind speed", "wind direction", "temperature",

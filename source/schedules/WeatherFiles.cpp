@@ -173,10 +173,13 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                 "Weather file ends before its last record: " + last_record + after_text(out->records));
         WeatherRecord r{};
         std::string d = t.next(true), tm = t.next();
-        if (parse_date(d.c_str(), DATE_MMDD, &r.date) ||
-            parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
+        const bool bad_date = parse_date(d.c_str(), DATE_MMDD, &r.date) != 0;
+        if (bad_date || parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
             return weather_fail(out, why, "Bad weather file time record: ",
-                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
+                                d + " " + tm + after_text(out->records) +
+                                    (bad_date ? ": date " + d + " is no date mm/dd"
+                                              : ": time " + tm + " is no time h:mm:ss or 0 to 86400 s") +
+                                    ", in " + t.where(path));
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(
                 out, why, "Weather file record outside its dates: ", d + " " + tm + ", in " + t.where(path));

@@ -85,8 +85,14 @@ TEST_F(FieldsNamed, WeatherDaysAndTimesReadWholeOrNamed) {
         {5, "3/4 4 0 0 0", "day record 3/4 where 3/2 is due"},
         {8, "3/2 6:30:00 281.15 98100 3 20 0.005 0 0 0 0 0", nullptr},
         {8, "3/2 06:30:00.5 281.15 98100 3 20 0.005 0 0 0 0 0",
-         "Bad weather file time record: 3/2 06:30:00.5"},
-        {8, "3/2 6:30:005 281.15 98100 3 20 0.005 0 0 0 0 0", "Bad weather file time record: 3/2 6:30:005"},
+         "Bad weather file time record: 3/2 06:30:00.5 (after the record of 3/1 00:00:00): time 06:30:00.5 "
+         "is no time h:mm:ss or 0 to 86400 s"},
+        {8, "3/2 6:30:005 281.15 98100 3 20 0.005 0 0 0 0 0",
+         "Bad weather file time record: 3/2 6:30:005 (after the record of 3/1 00:00:00): time 6:30:005 is no "
+         "time"},
+        {8, "3/2/1 06:30:00 281.15 98100 3 20 0.005 0 0 0 0 0",
+         "Bad weather file time record: 3/2/1 06:30:00 (after the record of 3/1 00:00:00): date 3/2/1 is no "
+         "date mm/dd"},
     };
     check(WEATHER, cases, std::size(cases), [](const std::string& path, std::string* why) {
         WeatherFileData d;
@@ -217,8 +223,10 @@ TEST_F(FieldsNamed, EwcAndValuesTimesReadWhole) {
     write_text_file(pld, pld_of(ewc, wpc));
     const Case ewc_cases[] = {
         {5, "4/2 18:00:00 9 220 285.15 100200 2e-9", nullptr},
-        {5, "4/2 18:00:00.5 9 220 285.15 100200 2e-9", "bad EWC record date or time: 4/2 18:00:00.5"},
-        {5, "4/2 18:00:009 9 220 285.15 100200 2e-9", "bad EWC record date or time: 4/2 18:00:009"},
+        {5, "4/2 18:00:00.5 9 220 285.15 100200 2e-9",
+         "bad EWC record date or time: 4/2 18:00:00.5: time 18:00:00.5 is no time h:mm:ss or 0 to 86400 s"},
+        {5, "4/2 18:00:009 9 220 285.15 100200 2e-9",
+         "bad EWC record date or time: 4/2 18:00:009: time 18:00:009 is no time h:mm:ss or 0 to 86400 s"},
         {3, "2 SF6 SF6", "bad EWC species line: SF6 stands twice"},
     };
     for (const Case& c : ewc_cases) {
