@@ -45,8 +45,10 @@ struct LibraryValues : LibraryFileWorld {
         return library_file_read(path, description, kind);
     }
     // Runs the cases of one fixture; `field` gives the value read where a case reads.
+    // `lines`: how far below the replacement's first line the refusal's line stands.
     template <class Field>
-    void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field) {
+    void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field,
+                   int lines = 0) {
         for (size_t i = 0; i < n; i++) {
             const ValueCase& c = cases[i];
             SCOPED_TRACE(c.to);
@@ -61,8 +63,9 @@ struct LibraryValues : LibraryFileWorld {
                 continue;
             }
             EXPECT_EQ(r, 0);
-            EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line) + " of " + file),
-                      std::string::npos)
+            EXPECT_NE(
+                said.find(std::string(c.said) + ", in line " + std::to_string(line + lines) + " of " + file),
+                std::string::npos)
                 << said;
             EXPECT_NE(said.find("Failed to read library file: " + file), std::string::npos) << said;
         }
@@ -262,41 +265,27 @@ TEST_F(LibraryValues, ControlNodesTakeOnlyWhatTheirDialogsTake) {
         {from, to[13].c_str(), "Control node on: band width -0.1 below 0"},
         {from, to[14].c_str(), "Control node on: gain -2 below 1e-16"},
     };
-    // The line of each refusal is the node's data line, three after the one replaced.
-    for (const ValueCase& c : cases) {
-        SCOPED_TRACE(c.to);
-        const size_t mark = log.text().size();
-        std::string file;
-        int line = 0;
-        const int r = read_changed("office.lb5", 5, c.from, c.to, &file, &line);
-        const std::string said = log.text().substr(mark);
-        const SuperElement* e = nullptr;
-        for (const SuperElement* x = super_element_lib_list; x; x = x->next)
-            if (std::string(x->name) == "SE_sched") e = x;
-        if (!c.said) {
-            ASSERT_EQ(r, 1) << said;
-            ASSERT_TRUE(e && e->count >= 1 && e->nodes[1] && e->nodes[1]->data);
+    // Each refusal names the node's data line, two after the one replaced begins.
+    run_cases(
+        "office.lb5", 5, cases, sizeof cases / sizeof *cases,
+        []() -> float {
+            const SuperElement* e = nullptr;
+            for (const SuperElement* x = super_element_lib_list; x; x = x->next)
+                if (std::string(x->name) == "SE_sched") e = x;
+            if (!e || e->count < 1 || !e->nodes[1] || !e->nodes[1]->data) return -99.0f;
             const void* d = e->nodes[1]->data;
             switch (e->nodes[1]->kind) {
                 case CTRL_RAV:
-                    EXPECT_EQ(static_cast<const ControlRunAvgData*>(d)->span, (int32_t)c.value);
-                    break;
+                    return (float)static_cast<const ControlRunAvgData*>(d)->span;
                 case CTRL_HYS:
-                    EXPECT_FLOAT_EQ(static_cast<const ControlHysteresisData*>(d)->slack, c.value);
-                    break;
+                    return static_cast<const ControlHysteresisData*>(d)->slack;
                 case CTRL_DLX:
-                    EXPECT_EQ(static_cast<const ControlDelayExpData*>(d)->rising, (int32_t)c.value);
-                    break;
+                    return (float)static_cast<const ControlDelayExpData*>(d)->rising;
                 default:
-                    EXPECT_FLOAT_EQ(static_cast<const ControlValueData*>(d)->value, c.value);
+                    return static_cast<const ControlValueData*>(d)->value;
             }
-            continue;
-        }
-        EXPECT_EQ(r, 0);
-        EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line + 2) + " of " + file),
-                  std::string::npos)
-            << said;
-    }
+        },
+        2);
 }
 
 TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {
