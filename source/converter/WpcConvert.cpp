@@ -2,6 +2,7 @@
 #include "converter/WpcConvert.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -54,15 +55,24 @@ std::string ewc_read(const std::string& path, std::vector<std::string>* species,
     const std::string count = t.next(true);
     if (!inum(count, &n) || n < 0 || n > 1000)
         return "bad EWC species count " + said(count) + " (0 to 1000)" + in(t, path);
-    for (int i = 0; i < n; i++) species->push_back(t.next());
+    for (int i = 0; i < n; i++) {
+        species->push_back(t.next());
+        // A name twice would leave which of its columns the WPC file gets unsaid.
+        if (std::find(species->begin(), species->end() - 1, species->back()) != species->end() - 1)
+            return "bad EWC species line: " + species->back() + " stands twice" + in(t, path);
+    }
     std::string extra = t.after_last_field(n ? "the last species name" : "the species count 0");
     if (!extra.empty()) return "bad EWC species line: " + extra + in(t, path);
     bool direction_warned = false;
     while (!t.at_end()) {
         EwcRecord r{};
         std::string d = t.next(true), tm = t.next();
-        if (parse_date(d.c_str(), DATE_MMDD, &r.day) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
-            return "bad EWC record date or time: " + said(d) + " " + said(tm) + in(t, path);
+        const bool bad_date = parse_date(d.c_str(), DATE_MMDD, &r.day) != 0;
+        if (bad_date || parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
+            return "bad EWC record date or time: " + said(d) + " " + said(tm) +
+                   (bad_date ? ": date " + said(d) + " is no date mm/dd"
+                             : ": time " + said(tm) + " is no time h:mm:ss or 0 to 86400 s") +
+                   in(t, path);
         const std::string at = d + " " + tm;
         // Wind speed, wind direction, temperature, barometric pressure.
         static const char* const names[4] = {"wind speed", "wind direction", "temperature",
@@ -164,10 +174,32 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
         std::snprintf(range, sizeof range, " outside %g to %g", lo, hi);
         return std::string(": ") + field + " " + token + unit + range + unit + in();
     };
+    // The fields of a line: "" when it holds `n` of them, else the first missing one named.
+    auto missing_fault = [&](size_t n, const char* const* fields) -> std::string {
+        if (w.size() >= n) return "";
+        return std::string(": ") + fields[w.size()] + " missing" + in();
+    };
+    // A number a float holds, as the WPC reader reads it back.
+    auto float_fault = [&](const std::string& token, double* v, const char* field, const char* unit) {
+        return value_fault(token, v, field, -FLT_MAX, FLT_MAX, unit);
+    };
+    // An integer: "" when the token is one, else the fault naming the field and the value.
+    auto int_fault = [&](const std::string& token, int* v, const char* field) -> std::string {
+        if (inum(token, v)) return "";
+        return std::string(": ") + field + " " + token + " is no integer" + in();
+    };
     std::string e;
-    if (!(l = next(true)) || (w = words(*l)).size() < 4 || !num(w[0], &p->Xref) || !num(w[1], &p->Yref) ||
-        !num(w[2], &p->Zref) || !num(w[3], &p->angle))
-        return "bad reference line" + in();
+    static const char* const ref_names[4] = {"Xref", "Yref", "Zref", "rotation angle"};
+    double* const refs[4] = {&p->Xref, &p->Yref, &p->Zref, &p->angle};
+    if (!(l = next(true))) return "bad reference line" + in();
+    w = words(*l);
+    if (!(e = missing_fault(4, ref_names)).empty()) return "bad reference line" + e;
+    // The rotation angle's bounds follow.
+    for (int i = 0; i < 4; i++)
+        if (!(e = i < 3 ? float_fault(w[(size_t)i], refs[i], ref_names[i], "")
+                        : value_fault(w[3], &p->angle, ref_names[3], -DBL_MAX, DBL_MAX, ""))
+                 .empty())
+            return "bad reference line" + e;
     if (!(e = count_fault(4, "the rotation angle")).empty()) return "bad reference line" + e;
     // The rotation as the wind profiles' angles: outside its dialog's -360..360 a WARNING, more
     // than a turn outside refused.
@@ -175,13 +207,18 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
     if (turn == 2) return "bad reference line: " + angle_fault("rotation angle", w[3], -360, 360) + in();
     if (turn == 1)
         *warnings += "WARNING: PLD " + angle_fault("rotation angle", w[3], -360, 360) + in() + "\n";
-    if (!(l = next(true)) || (w = words(*l)).size() < 2) return "bad latitude line" + in();
-    if (!(e = value_fault(w[0], &p->lat, "latitude", -90, 90, "")).empty() ||
+    static const char* const lat_names[2] = {"latitude", "longitude"};
+    if (!(l = next(true))) return "bad latitude line" + in();
+    w = words(*l);
+    if (!(e = missing_fault(2, lat_names)).empty() ||
+        !(e = value_fault(w[0], &p->lat, "latitude", -90, 90, "")).empty() ||
         !(e = value_fault(w[1], &p->lon, "longitude", -180, 180, "")).empty() ||
         !(e = count_fault(2, "the longitude")).empty())
         return "bad latitude line" + e;
-    if (!(l = next(true)) || (w = words(*l)).size() < 6) return "bad bounding box line" + in();
     static const char* const box_names[6] = {"Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax"};
+    if (!(l = next(true))) return "bad bounding box line" + in();
+    w = words(*l);
+    if (!(e = missing_fault(6, box_names)).empty()) return "bad bounding box line" + e;
     for (int i = 0; i < 6; i++)
         if (!num(w[(size_t)i], &p->box[i]))
             return std::string("bad bounding box line: ") + box_names[i] + " " + w[(size_t)i] +
@@ -196,16 +233,27 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
         return "bad bounding box line: the building outline has no size in plan (Xmin = Xmax " + w[0] +
                " m, Ymin = Ymax " + w[2] + " m)" + in();
     int step;
-    if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &step) ||
-        parse_time(w[1].c_str(), 0, &p->time_shift) || parse_date(w[2].c_str(), DATE_MMDD, &p->start_day) ||
+    static const char* const date_names[4] = {"step", "time shift", "start date", "end date"};
+    if (!(l = next(true))) return "bad date line" + in();
+    w = words(*l);
+    if (!(e = missing_fault(4, date_names)).empty() || !(e = int_fault(w[0], &step, "step")).empty())
+        return "bad date line" + e;
+    if (parse_time(w[1].c_str(), TIME_WHOLE, &p->time_shift))
+        return "bad date line: time shift " + w[1] + " is no time hh:mm:ss" + in();
+    if (parse_date(w[2].c_str(), DATE_MMDD, &p->start_day) ||
         parse_date(w[3].c_str(), DATE_MMDD, &p->end_day))
-        return "bad date line" + in();
+        return "bad date line: " + std::string(p->start_day ? "end date " + w[3] : "start date " + w[2]) +
+               " is no date mm/dd" + in();
     if (!(e = count_fault(4, "the end date")).empty()) return "bad date line" + e;
-    if (!(l = next(true)) || (w = words(*l)).size() < 3 || !inum(w[0], &p->pressures) ||
-        !inum(w[1], &p->species_count) || !num(w[2], &p->epsS) || p->species_count < 0 || p->species_count > 1000)
-        return "bad flags line" + in();
-    double flag;
-    if (!(e = value_fault(w[0], &flag, "pressures flag", 0, 1, "")).empty() ||
+    static const char* const flag_names[3] = {"pressures flag", "species count", "species tolerance"};
+    if (!(l = next(true))) return "bad flags line" + in();
+    w = words(*l);
+    double flag, count;
+    if (!(e = missing_fault(3, flag_names)).empty() ||
+        !(e = value_fault(w[0], &flag, "pressures flag", 0, 1, "")).empty() ||
+        !(e = int_fault(w[0], &p->pressures, "pressures flag")).empty() ||
+        !(e = value_fault(w[1], &count, "species count", 0, 1000, "")).empty() ||
+        !(e = int_fault(w[1], &p->species_count, "species count")).empty() ||
         !(e = value_fault(w[2], &p->epsS, "species tolerance", 0, 1e30, "")).empty() ||
         !(e = count_fault(3, "the species tolerance")).empty())
         return "bad flags line" + e;
@@ -218,19 +266,27 @@ std::string pld_file_read(const std::string& path, PldFile* p, std::string* warn
         p->species.push_back(w[0]);
     }
     int n;
-    if (!(l = next(true)) || (w = words(*l)).size() < 2 || !inum(w[0], &n) || n < 1 || n > 1000000 ||
-        !num(w[1], &p->epsP))
-        return "bad location count line" + in();
-    if (!(e = value_fault(w[1], &p->epsP, "location tolerance", 0, 1e30, " m")).empty() ||
+    static const char* const count_names[2] = {"location count", "location tolerance"};
+    if (!(l = next(true))) return "bad location count line" + in();
+    w = words(*l);
+    if (!(e = missing_fault(2, count_names)).empty() ||
+        !(e = value_fault(w[0], &count, "location count", 1, 1000000, "")).empty() ||
+        !(e = int_fault(w[0], &n, "location count")).empty() ||
+        !(e = value_fault(w[1], &p->epsP, "location tolerance", 0, 1e30, " m")).empty() ||
         !(e = count_fault(2, "the location tolerance")).empty())
         return "bad location count line" + e;
     for (int i = 0; i < n; i++) {
         int id;
         PldFile::Location loc;
         const std::string bad = "bad location line " + std::to_string(i + 1);
-        if (!(l = next(true)) || (w = words(*l)).size() < 4 || !inum(w[0], &id) || !num(w[1], &loc.X) ||
-            !num(w[2], &loc.Y) || !num(w[3], &loc.Z))
-            return bad + in();
+        static const char* const loc_names[4] = {"id", "X", "Y", "Z"};
+        if (!(l = next(true))) return bad + in();
+        w = words(*l);
+        if (!(e = missing_fault(4, loc_names)).empty() || !(e = int_fault(w[0], &id, "id")).empty() ||
+            !(e = float_fault(w[1], &loc.X, "X", " m")).empty() ||
+            !(e = float_fault(w[2], &loc.Y, "Y", " m")).empty() ||
+            !(e = float_fault(w[3], &loc.Z, "Z", " m")).empty())
+            return bad + e;
         if (id != i + 1) return bad + ": id " + w[0] + " where " + std::to_string(i + 1) + " is due" + in();
         if (!(e = count_fault(4, "Z")).empty()) return bad + e;
         p->locations.push_back(loc);

@@ -274,6 +274,9 @@ int parse_time(const char* text, int forms, int32_t* seconds) {
     *seconds = -1;
     int32_t t = 0;
     if (text[0] && (text[1] == ':' || (text[1] && text[2] == ':'))) {
+        // "h:mm:ss" is 7 characters, "hh:mm:ss" 8.
+        const size_t whole = text[1] == ':' ? 7 : 8;
+        if ((forms & TIME_WHOLE) && std::strlen(text) > whole) return 1;
         if (!parse_time_hms(text, &t)) {
             *seconds = t;
             return 0;

@@ -35,10 +35,11 @@ enum : int {
     TIME_HM = 1,            // "h:mm" and "hh:mm" as well
     TIME_SECONDS = 2,       // seconds 0 to 86400 as parse_long reads them ("3600")
     TIME_SECONDS_REAL = 4,  // a whole number of seconds 0 to 86400 as parse_double reads it ("3.6e3")
+    TIME_WHOLE = 8,         // nothing may follow the seconds (or the minutes of "hh:mm")
 };
 // The time of a text: a text whose second or third character is ":" is read as hours,
-// minutes and seconds (what follows the seconds is not looked at), any other as seconds when
-// the forms take them. Bad gives 1 and *seconds -1.
+// minutes and seconds (what follows the seconds is not looked at unless TIME_WHOLE is given),
+// any other as seconds when the forms take them. Bad gives 1 and *seconds -1.
 int parse_time(const char* text, int forms, int32_t* seconds);
 
 // Typed readers: take the next token with read_token (the mode given) and report a bad one as

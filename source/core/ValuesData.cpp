@@ -135,7 +135,7 @@ int values_data_read(const char* path, const char* kind, int depth, ValuesData* 
         const std::string at = std::string(date) + " " + (token_of(time, 0, sizeof time, &reported) ? time : "");
         if (reported) return r.refused("bad record");
         int32_t day = 0, seconds = -1;
-        if (parse_date(date, DATE_MMDD, &day) || parse_time(time, TIME_HM, &seconds))
+        if (parse_date(date, DATE_MMDD, &day) || parse_time(time, TIME_HM | TIME_WHOLE, &seconds))
             return r.fail("Bad date or time of a values record: " + at);
         double key = (day - 1) * DAY + seconds + offset;
         if (!out->keys.empty() && key < out->keys.back() && wraps && offset == 0) {

@@ -2,6 +2,7 @@
 #include "core/Printf.h"
 #include "project/ElemSections.h"
 
+#include <cfloat>
 #include <cstddef>
 #include <cstring>
 
@@ -298,9 +299,14 @@ void fan_write(FILE* f, const FanData* d) {
                      (int)d->unit_pressure[k], d->revised[k], (int)d->unit_revised[k]);
 }
 
+// Where each of a fan's two value lines ends, for a library's refusal of its values.
+int64_t fan_line_place[2] = {0, 0};
+
 void fan_read(FanData* d, int32_t i) {
     line_read(d, LINE(fan1), i);
+    if (section_values_checked) fan_line_place[0] = reader_tell();
     line_read(d, LINE(fan2), i);
+    if (section_values_checked) fan_line_place[1] = reader_tell();
     if (d->count < 0 || d->count > FAN_POINTS) {
         section_invalid_report("Invalid point count, element ", i);
         d->count = 0;
@@ -495,8 +501,8 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
 void element_values_check(const FlowElement* e) {
     const int64_t place = element_data_place;
     const int type = e->type;
-    auto fits = [&](bool ok, const char* field, float value, const char* bound) {
-        return section_value_check(ok, place, "Element", e->name, field, value, bound) != 0;
+    auto fits = [&](bool ok, const char* field, float value, const char* bound, int64_t at = -1) {
+        return section_value_check(ok, at < 0 ? place : at, "Element", e->name, field, value, bound) != 0;
     };
     const bool powerlaw = (type >= FE_PLR_ORFC && type <= FE_PLR_BDF) || type == FE_DOR_DOOR ||
                           type == FE_DOR_PL2 || type == FE_DCT_PLR || type == FE_DCT_FCN ||
@@ -548,6 +554,38 @@ void element_values_check(const FlowElement* e) {
         float v;
         std::memcpy(&v, data + z.offset, sizeof v);
         if (!fits(v >= 0, z.field, v, z.bound)) return;
+    }
+    // Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density, as
+    // their dialogs bound them (a fan's flow and area not below 0).
+    constexpr size_t DUCT_FLOW = offsetof(DuctForcedData, forced) + offsetof(ForcedFlowData, flow);
+    constexpr size_t DUCT_FAN = offsetof(DuctFanData, fan);
+    static const struct {
+        int type;
+        size_t offset;
+        const char* field;
+        float lo, hi;
+        const char* bound;
+        int fan_line;  // a fan's value line (0, 1) the field stands on, -1 the element's data
+    } ranges[] = {
+        {FE_FAN_CMF, offsetof(ForcedFlowData, flow), "flow", 0, FLT_MAX, "kg/s below 0", -1},
+        {FE_FAN_CVF, offsetof(ForcedFlowData, flow), "flow", 0, FLT_MAX, "m3/s below 0", -1},
+        {FE_DCT_CMF, DUCT_FLOW, "flow", 0, FLT_MAX, "kg/s below 0", -1},
+        {FE_DCT_CVF, DUCT_FLOW, "flow", 0, FLT_MAX, "m3/s below 0", -1},
+        {FE_FAN_FAN, offsetof(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f, "outside 0.001 to 0.95", 0},
+        {FE_FAN_FAN, offsetof(FanData, area), "fan-off area", 0, FLT_MAX, "m2 below 0", 1},
+        {FE_DCT_FAN, DUCT_FAN + offsetof(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f,
+         "outside 0.001 to 0.95", 0},
+        {FE_DCT_FAN, DUCT_FAN + offsetof(FanData, area), "fan-off area", 0, FLT_MAX, "m2 below 0", 1},
+        {FE_PLR_STAIR, offsetof(PlrStairData, density), "occupant density", 0, 3, "persons/m2 outside 0 to 3",
+         -1},
+    };
+    for (const auto& z : ranges) {
+        if (z.type != type) continue;
+        float v;
+        std::memcpy(&v, data + z.offset, sizeof v);
+        if (!fits(v >= z.lo && v <= z.hi, z.field, v, z.bound,
+                  z.fan_line < 0 ? -1 : fan_line_place[z.fan_line]))
+            return;
     }
 }
 

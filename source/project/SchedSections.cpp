@@ -270,14 +270,18 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
             d->times[k] = read_time(1);
             d->values[k] = read_float(0);
             if (!section_values_checked || refused) continue;
-            // The schedule dialog keeps the times rising; a temperature lies above 0 K.
+            // The schedule dialog keeps the times rising and a fraction within 0..1; a temperature
+            // lies above 0 K.
             const int64_t place = reader_tell();
+            const float v = d->values[k];
             refused =
                 refused ||
                 !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
                                      "time (s)", d->times[k], "not after the point before it") ||
-                !section_value_check(d->unit_category != UNITS_TEMPERATURE || d->values[k] >= 0, place,
-                                     "Day-schedule", d->name, "temperature", d->values[k], "K below 0 K");
+                !section_value_check(d->unit_category != UNITS_DIMENSIONLESS || (v >= 0 && v <= 1), place,
+                                     "Day-schedule", d->name, "fraction", v, "outside 0 to 1") ||
+                !section_value_check(d->unit_category != UNITS_TEMPERATURE || v >= 0, place, "Day-schedule",
+                                     d->name, "temperature", v, "K below 0 K");
         }
         for (const DaySchedule* o = *head; o; o = o->next)
             if (std::strcmp(o->name, d->name) == 0) {

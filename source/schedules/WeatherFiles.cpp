@@ -131,7 +131,7 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
     // A last date before the first: the days run over the year's end.
     if (!out->first_day || !out->last_day)
         return weather_fail(out, why, "Invalid weather file date sequence", "",
-                            "Invalid weather file dates: " + first + " " + last);
+                            "Invalid weather file dates: " + first + " " + last + ", in " + t.where(path));
     std::string extra = t.after_last_field("the last date");
     if (!extra.empty())
         return weather_fail(out, why, "Bad weather file dates: ", extra + ", in " + t.where(path));
@@ -141,17 +141,27 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         parse_date(d.c_str(), DATE_MMDD, &got);
         if (got != day)
             return weather_fail(out, why, " Incorrect weather file date: ", got ? std::to_string(got) : d,
-                                "Incorrect weather file date: day record " + d + " where " + fmt_date_md(day) +
-                                    " is due");
-        int32_t type, i;
+                                "Incorrect weather file date: day record " + d + " where " +
+                                    fmt_date_md(day) + " is due, in " + t.where(path));
+        // The day type, two integers and a number.
+        static const char* const day_fields[4] = {"day type", "second value", "third value", "fourth value"};
+        int32_t type = 0, i;
         double x;
-        if (!int_of(t.next(), &type) || !int_of(t.next(), &i) || !int_of(t.next(), &i) ||
-            !number_of(t.next(), &x))
-            return weather_fail(out, why, "Bad weather file day record: ", d + ", in " + t.where(path));
+        for (int k = 0; k < 4; k++) {
+            const std::string token = t.next();
+            if (k < 3 ? !int_of(token, k ? &i : &type) : !number_of(token, &x))
+                return weather_fail(out, why, "Bad weather file day record: ",
+                                    d + ": " + day_fields[k] + " \"" + token + "\" is no " +
+                                        (k < 3 ? "integer" : "number") + ", in " + t.where(path));
+        }
         extra = t.after_last_field("the day record's fourth value");
         if (!extra.empty())
             return weather_fail(out, why,
                                 "Bad weather file day record: ", d + ": " + extra + ", in " + t.where(path));
+        if (type < 1 || type > 12)
+            return weather_fail(
+                out, why, "Bad weather file day record: ",
+                d + ": day type " + std::to_string(type) + " outside 1 to 12, in " + t.where(path));
         out->day_types.push_back(type);
         if (day == out->last_day) break;
     }
@@ -163,9 +173,13 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                 "Weather file ends before its last record: " + last_record + after_text(out->records));
         WeatherRecord r{};
         std::string d = t.next(true), tm = t.next();
-        if (parse_date(d.c_str(), DATE_MMDD, &r.date) || parse_time(tm.c_str(), TIME_SECONDS_REAL, &r.time))
+        const bool bad_date = parse_date(d.c_str(), DATE_MMDD, &r.date) != 0;
+        if (bad_date || parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
             return weather_fail(out, why, "Bad weather file time record: ",
-                                d + " " + tm + after_text(out->records) + ", in " + t.where(path));
+                                d + " " + tm + after_text(out->records) +
+                                    (bad_date ? ": date " + d + " is no date mm/dd"
+                                              : ": time " + tm + " is no time h:mm:ss or 0 to 86400 s") +
+                                    ", in " + t.where(path));
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(
                 out, why, "Weather file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
@@ -303,10 +317,27 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     }
     out->version = version;
     out->description = t.line().substr(0, 72);
-    if (!int_of(t.next(true), &out->locations) || !int_of(t.next(), &out->species) ||
-        !int_of(t.next(), &out->pressures) || !int_of(t.next(), &out->fourth) || out->locations < 0 ||
-        out->species < 0 || out->locations > 1000000 || out->species > 1000)
-        return wpc_fail(out, why, "Bad WPC file counts: ", path);
+    // The counts, the pressures flag (0 or 1) and the fourth integer (kept, not used).
+    static const struct {
+        const char* field;
+        int32_t lo, hi;
+    } counts[4] = {{"location count", 0, 1000000},
+                   {"species count", 0, 1000},
+                   {"pressures flag", 0, 1},
+                   {"fourth integer", INT32_MIN, INT32_MAX}};
+    int32_t* const count_at[4] = {&out->locations, &out->species, &out->pressures, &out->fourth};
+    for (int k = 0; k < 4; k++) {
+        const std::string token = t.next(k == 0);
+        if (!int_of(token, count_at[k]))
+            return wpc_fail(
+                out, why, "Bad WPC file counts: ",
+                std::string(counts[k].field) + " \"" + token + "\" is no integer, in " + t.where(path));
+        if (*count_at[k] < counts[k].lo || *count_at[k] > counts[k].hi)
+            return wpc_fail(out, why, "Bad WPC file counts: ",
+                            std::string(counts[k].field) + " " + token + " outside " +
+                                std::to_string(counts[k].lo) + " to " + std::to_string(counts[k].hi) +
+                                ", in " + t.where(path));
+    }
     std::string extra = t.after_last_field("the fourth count");
     if (!extra.empty()) return wpc_fail(out, why, "Bad WPC file counts: ", extra + ", in " + t.where(path));
     const std::string start = t.next(true), end = t.next();
@@ -323,7 +354,14 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     // record takes 9 characters at least, a value 2 (1 the file's last).
     if ((uint64_t)out->locations * 9 > (uint64_t)t.remaining() + 1)
         return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
-    for (int32_t i = 0; i < out->species; i++) out->species_names.push_back(t.next());
+    for (int32_t i = 0; i < out->species; i++) {
+        out->species_names.push_back(t.next());
+        // A name twice would leave which of its columns a run takes unsaid.
+        for (int32_t k = 0; k < i; k++)
+            if (out->species_names[(size_t)k] == out->species_names.back())
+                return wpc_fail(out, why, "Bad WPC file species names: ",
+                                out->species_names.back() + " stands twice, in " + t.where(path));
+    }
     int result = 0;
     for (int32_t i = 0; i < out->locations; i++) {
         int32_t id = 0, flag = 0;
@@ -363,7 +401,8 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                     std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
             return wpc_fail(out, why, "Error in WPC file date value", "", at);
         }
-        if (parse_time(tm.c_str(), 0, &r.time)) return wpc_fail(out, why, "Error in WPC file time value", "", at);
+        if (parse_time(tm.c_str(), TIME_WHOLE, &r.time))
+            return wpc_fail(out, why, "Error in WPC file time value", "", at);
         if (day_outside_range(r.date, out->start_day, out->end_day))
             return wpc_fail(out, why,
                             "WPC file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
@@ -387,6 +426,11 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         if (!extra.empty())
             return wpc_fail(out, why, "Bad WPC file time record: ",
                             d + " " + tm + ": " + extra + ", in " + t.where(path));
+        // The reference value is the barometric pressure the pressures were made with.
+        const std::string reference_fault = air_value_fault(AIR_PRESSURE, ref, ref_text);
+        if (!reference_fault.empty())
+            return wpc_fail(out, why, "Bad WPC file time record: ",
+                            d + " " + tm + ": reference value, " + reference_fault + ", in " + t.where(path));
         r.reference = (float)ref;
         r.density = (float)rho;
         if (out->pressures) {

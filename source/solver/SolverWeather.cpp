@@ -85,14 +85,7 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
         if (weather_file_parse(project_data_path(weather_file).c_str(), &weather, &why) < 0)
             return std::string("bad weather file ") + weather_file + ": " + why;
         if (!weather.warning.empty() && log) std::fprintf(log, "WARNING: %s\n", weather.warning.c_str());
-        // Every day of the file gives the week schedules a day type, every record the air's humidity.
-        for (size_t k = 0; k < weather.day_types.size(); k++) {
-            const int32_t type = weather.day_types[k];
-            if (type < 1 || type > 12)
-                return std::string("bad weather file ") + weather_file + ": the day type " +
-                       std::to_string(type) + " of " +
-                       fmt_date_md((int32_t)((weather.first_day - 1 + k) % 365 + 1)) + ", not 1..12";
-        }
+        // The reader refuses day types outside 1..12; every record gives the air's humidity.
         for (const WeatherRecord& r : weather.records)
             if (!(r.v[4] >= 0)) {
                 char w[32];

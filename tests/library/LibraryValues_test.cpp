@@ -6,9 +6,11 @@
 #include <string>
 
 #include "LibraryFixtures.h"
+#include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
+#include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
@@ -43,8 +45,10 @@ struct LibraryValues : LibraryFileWorld {
         return library_file_read(path, description, kind);
     }
     // Runs the cases of one fixture; `field` gives the value read where a case reads.
+    // `lines`: how far below the replacement's first line the refusal's line stands.
     template <class Field>
-    void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field) {
+    void run_cases(const char* fixture, int kind, const ValueCase* cases, size_t n, Field field,
+                   int lines = 0) {
         for (size_t i = 0; i < n; i++) {
             const ValueCase& c = cases[i];
             SCOPED_TRACE(c.to);
@@ -59,8 +63,9 @@ struct LibraryValues : LibraryFileWorld {
                 continue;
             }
             EXPECT_EQ(r, 0);
-            EXPECT_NE(said.find(std::string(c.said) + ", in line " + std::to_string(line) + " of " + file),
-                      std::string::npos)
+            EXPECT_NE(
+                said.find(std::string(c.said) + ", in line " + std::to_string(line + lines) + " of " + file),
+                std::string::npos)
                 << said;
             EXPECT_NE(said.find("Failed to read library file: " + file), std::string::npos) << said;
         }
@@ -133,6 +138,49 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
     });
 }
 
+// Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density: the bound
+// read, beyond it refused naming the element, the field and the value.
+TEST_F(LibraryValues, FansAndStairsTakeOnlyWhatTheirDialogsTake) {
+    const ValueCase openings[] = {
+        {" 0.05 0\n", " 0 0\n", nullptr, 0},
+        {" 0.05 0\n", " -0.05 0\n", "Element e20cmf: flow -0.05 kg/s below 0"},
+        {" 0.04 1\n", " -1e30 1\n", "Element e21cvf: flow -1e+30 m3/s below 0"},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0.95\n", nullptr, 0.95f},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0.001\n", nullptr, 0.001f},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0.96\n",
+         "Element e22fan: cut-off ratio 0.96 outside 0.001 to 0.95"},
+        {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0\n",
+         "Element e22fan: cut-off ratio 0 outside 0.001 to 0.95"},
+        {" -50 3 0.01 1\n", " -50 3 -0.01 1\n", "Element e22fan: fan-off area -0.01 m2 below 0"},
+        {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 3 1 ", nullptr, 3},
+        {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 3.5 1 ",
+         "Element e10stair: occupant density 3.5 persons/m2 outside 0 to 3"},
+        {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 -1 1 ",
+         "Element e10stair: occupant density -1 persons/m2 outside 0 to 3"},
+    };
+    run_cases("openings.lb3", 3, openings, sizeof openings / sizeof *openings, [] {
+        const FlowElement* cmf = elmt_find_quiet(afe_lib_list, "e20cmf");
+        const FlowElement* fan = elmt_find_quiet(afe_lib_list, "e22fan");
+        const FlowElement* stair = elmt_find_quiet(afe_lib_list, "e10stair");
+        const float flow = static_cast<const ForcedFlowData*>(cmf->data)->flow;
+        const float cutoff = static_cast<const FanData*>(fan->data)->cutoff;
+        const float density = static_cast<const PlrStairData*>(stair->data)->density;
+        // The one changed of the three (the others hold the fixture's 0.05, 0.1 and 0.1).
+        return flow != 0.05f ? flow : cutoff != 0.1f ? cutoff : density;
+    });
+    const ValueCase ducts[] = {
+        {" 0.1 0\n 0.2", " -0.1 0\n 0.2", "Element d33cmf: flow -0.1 kg/s below 0"},
+        {" 0.08 2\n", " -0.08 2\n", "Element d34cvf: flow -0.08 m3/s below 0"},
+        {" 120 0.1\n 120 -40 -60 -50 4", " 120 1\n 120 -40 -60 -50 4",
+         "Element d32fan: cut-off ratio 1 outside 0.001 to 0.95"},
+        {" 120 0.1\n 120 -40 -60 -50 4", " 120 0.5\n 120 -40 -60 -50 4", nullptr, 0.5f},
+    };
+    run_cases("ducts.lb4", 4, ducts, sizeof ducts / sizeof *ducts, [] {
+        const FlowElement* e = elmt_find_quiet(dfe_lib_list, "d32fan");
+        return e && e->data ? static_cast<const DuctFanData*>(e->data)->fan.cutoff : -99.0f;
+    });
+}
+
 TEST_F(LibraryValues, DuctElementsTakeNoNegativeRoughness) {
     const ValueCase cases[] = {
         {" 9e-05 0 0\n", " 0 0 0\n", nullptr, 0},
@@ -159,6 +207,85 @@ TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
         const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "warm");
         return d && d->count > 1 ? d->values[1] : -99.0f;
     });
+}
+
+// A fraction schedule's values within 0 to 1, as its dialog takes them.
+TEST_F(LibraryValues, FractionDaySchedulesHoldValuesWithin0To1) {
+    const ValueCase cases[] = {
+        {" 24:00:00 1\n", " 24:00:00 0\n", nullptr, 0},
+        {" 24:00:00 1\n", " 24:00:00 0.25\n", nullptr, 0.25f},
+        {" 24:00:00 1\n", " 24:00:00 1.001\n", "Day-schedule always: fraction 1.001 outside 0 to 1"},
+        {" 24:00:00 1\n", " 24:00:00 -0.5\n", "Day-schedule always: fraction -0.5 outside 0 to 1"},
+        {" 24:00:00 1\n", " 24:00:00 40\n", "Day-schedule always: fraction 40 outside 0 to 1"},
+    };
+    run_cases("office.lb1", 1, cases, sizeof cases / sizeof *cases, [] {
+        const DaySchedule* d = elmt_find_quiet(day_schedule_lib_list, "always");
+        return d && d->count > 1 ? d->values[1] : -99.0f;
+    });
+}
+
+// A super element's nodes hold what their dialogs take: the schedule node of SE_sched made a
+// running average, a hysteresis, an exponential delay or a constant.
+TEST_F(LibraryValues, ControlNodesTakeOnlyWhatTheirDialogsTake) {
+    const char* const from = "  1 sch   1 0 0   0   0 on\nScheduled value\n 2\n";
+    auto node = [](const char* kind, const char* line) {
+        return std::string("  1 ") + kind + "   1 0 0   0   0 on\nScheduled value\n" + line + "\n";
+    };
+    const std::string to[] = {
+        node("rav", " 00:00:10"),
+        node("rav", " 24:00:00"),
+        node("rav", " 00:00:09"),
+        node("rav", " 0"),
+        node("hys", " 0.5 2 0"),
+        node("hys", " 0.0001 1.0001 0"),
+        node("hys", " 0.6 2.5 0"),
+        node("hys", " -0.2 0.833333 0"),
+        node("dlx", " 04:00:00 00:00:00"),
+        node("dlx", " 04:00:01 0"),
+        node("dlx", " 0 05:00:00"),
+        node("set", " 0"),
+        node("set", " -3"),
+        node("ubs", " -0.1"),
+        node("mod", " 0 -2"),
+    };
+    const ValueCase cases[] = {
+        {from, to[0].c_str(), nullptr, 10},
+        {from, to[1].c_str(), nullptr, 86400},
+        {from, to[2].c_str(), "Control node on: time span (s) 9 outside 10 to 86400"},
+        {from, to[3].c_str(), "Control node on: time span (s) 0 outside 10 to 86400"},
+        {from, to[4].c_str(), nullptr, 0.5f},
+        {from, to[5].c_str(), nullptr, 0.0001f},
+        {from, to[6].c_str(), "Control node on: slack 0.6 outside 0.0001 to 0.5"},
+        {from, to[7].c_str(), "Control node on: slack -0.2 outside 0.0001 to 0.5"},
+        {from, to[8].c_str(), nullptr, 14400},
+        {from, to[9].c_str(), "Control node on: rising time constant (s) 14401 outside 0 to 14400"},
+        {from, to[10].c_str(), "Control node on: falling time constant (s) 18000 outside 0 to 14400"},
+        {from, to[11].c_str(), nullptr, 0},
+        {from, to[12].c_str(), "Control node on: value -3 below 0"},
+        {from, to[13].c_str(), "Control node on: band width -0.1 below 0"},
+        {from, to[14].c_str(), "Control node on: gain -2 below 1e-16"},
+    };
+    // Each refusal names the node's data line, two after the one replaced begins.
+    run_cases(
+        "office.lb5", 5, cases, sizeof cases / sizeof *cases,
+        []() -> float {
+            const SuperElement* e = nullptr;
+            for (const SuperElement* x = super_element_lib_list; x; x = x->next)
+                if (std::string(x->name) == "SE_sched") e = x;
+            if (!e || e->count < 1 || !e->nodes[1] || !e->nodes[1]->data) return -99.0f;
+            const void* d = e->nodes[1]->data;
+            switch (e->nodes[1]->kind) {
+                case CTRL_RAV:
+                    return (float)static_cast<const ControlRunAvgData*>(d)->span;
+                case CTRL_HYS:
+                    return static_cast<const ControlHysteresisData*>(d)->slack;
+                case CTRL_DLX:
+                    return (float)static_cast<const ControlDelayExpData*>(d)->rising;
+                default:
+                    return static_cast<const ControlValueData*>(d)->value;
+            }
+        },
+        2);
 }
 
 TEST_F(LibraryValues, SourceSinkElementsTakeNoValueBelowTheirDialogsLimits) {

@@ -109,8 +109,14 @@ TEST_F(WeatherHouse, DayTypesAndHumiditiesNoRunTakesAreRefused) {
         const char* humidity;
         const char* error;
     } cases[] = {
-        {"day type 0", {"1", "0", "2"}, "0.01", ": the day type 0 of 1/2, not 1..12"},
-        {"day type 13", {"1", "2", "13"}, "0.01", ": the day type 13 of 1/3, not 1..12"},
+        {"day type 0",
+         {"1", "0", "2"},
+         "0.01",
+         ": Bad weather file day record: 1/2: day type 0 outside 1 to 12, in line 5 of "},
+        {"day type 13",
+         {"1", "2", "13"},
+         "0.01",
+         ": Bad weather file day record: 1/3: day type 13 outside 1 to 12, in line 6 of "},
         {"a humidity ratio below 0",
          {"1", "2", "3"},
          "-0.001",
