@@ -12,6 +12,7 @@
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
+#include "core/Utils.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "schedules/Schedules.h"
@@ -228,8 +229,11 @@ TEST_F(LibraryValues, FractionDaySchedulesHoldValuesWithin0To1) {
 // running average, a hysteresis, an exponential delay or a constant.
 TEST_F(LibraryValues, ControlNodesTakeOnlyWhatTheirDialogsTake) {
     const char* const from = "  1 sch   1 0 0   0   0 on\nScheduled value\n 2\n";
+    // The node keeps its kind's input count, as the reader requires.
     auto node = [](const char* kind, const char* line) {
-        return std::string("  1 ") + kind + "   1 0 0   0   0 on\nScheduled value\n" + line + "\n";
+        const int inputs = control_type_inputs[keyword_index(kind, control_type_keywords)];
+        return std::string("  1 ") + kind + "   1 0 " + std::to_string(inputs) +
+               "   0   0 on\nScheduled value\n" + line + "\n";
     };
     const std::string to[] = {
         node("rav", " 00:00:10"),
