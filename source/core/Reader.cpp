@@ -340,8 +340,6 @@ int64_t reader_tell() {
 
 int64_t reader_line_at(int64_t offset) { return file_line_at(reader_path, offset > 0 ? offset - 1 : 0); }
 
-const char* reader_file() { return reader_path.c_str(); }
-
 // Streams forward (from the start when the target lies behind) to the target offset;
 // false when the data ends first.
 static bool stream_goto(int64_t target) {

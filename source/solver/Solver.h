@@ -232,6 +232,9 @@ void network_build(Network* net);
 // schedules' over the step of `span` seconds ending there (0: at the instant). A terminal open to
 // the outdoors holds the outdoor air (its temperature, density and viscosity).
 void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t span = 0);
+// Whether the simulated species k weighs in the air's density: water vapour whatever its molar
+// mass, another species when it is non-trace and has a molar mass.
+bool species_weighs(int k);
 // The densities and viscosities of the nodes' air from their temperatures and concentrations
 // under the outdoor pressure, as network_conditions sets them.
 void network_densities(Network* net);

@@ -210,7 +210,7 @@ int solver_inputs_warn(FILE* log, const Network& net) {
     // Water vapour weighs whatever its molar mass; another non-trace species only by its own.
     for (int k = 0; Ctm && k < ctm_count; k++) {
         const Species* sp = Ctm[k];
-        if (sp && sp->nontrace && k != h2o_index && !(sp->molwt > 0))
+        if (sp && sp->nontrace && !species_weighs(k))
             warn("species " + species_name(sp) + " is non-trace with a molar mass of " +
                  real_text(sp->molwt == 0 ? 0.0 : sp->molwt) + ": it does not weigh in the air's density");
     }

@@ -643,16 +643,21 @@ static double wind_pressure(uint16_t wind_flag_set, const WindProfile* profile, 
     return 0.5 * rho * w.Ws * w.Ws * wPmod * wind_profile_cp(profile, (float)angle);
 }
 
+bool species_weighs(int k) {
+    if (k == h2o_index) return true;
+    const Species* sp = Ctm && k >= 0 && k < ctm_count ? Ctm[k] : nullptr;
+    return sp && sp->nontrace && sp->molwt > 0;
+}
+
 // The molar mass of a node's air without its water vapour: its non-trace species other than
 // water with a molar mass, in their shares (scaled to their sum where it lies above 1), and air
 // of the standard molar mass for what their sum leaves below 1.
 static double dry_molar_mass(const SolverNode& n) {
     double sum = 0, inverse = 0;
     for (int k = 0; Ctm && k < ctm_count && k < (int)n.C.size(); k++) {
-        const Species* sp = Ctm[k];
-        if (k == h2o_index || !sp || !sp->nontrace || !(sp->molwt > 0) || !(n.C[k] > 0)) continue;
+        if (k == h2o_index || !species_weighs(k) || !(n.C[k] > 0)) continue;
         sum += n.C[k];
-        inverse += n.C[k] / sp->molwt;
+        inverse += n.C[k] / Ctm[k]->molwt;
     }
     if (!(sum > 0)) return SOLVER_M_AIR;
     if (sum >= 1) return sum / inverse;
@@ -708,7 +713,7 @@ void network_densities(Network* net) {
     // Non-trace species other than water with a molar mass make up the air without its water.
     bool heavy = false;
     for (int k = 0; Ctm && k < ctm_count; k++)
-        if (k != h2o && Ctm[k] && Ctm[k]->nontrace && Ctm[k]->molwt > 0) heavy = true;
+        if (k != h2o && species_weighs(k)) heavy = true;
     for (SolverNode& n : net->nodes) {
         double hum = w.w;
         if (h2o >= 0 && h2o < (int)n.C.size() && n.kind != NODE_AMBIENT) {

@@ -684,15 +684,6 @@ constexpr double POINT_GAIN = 0.4;
 // more than this many times the density tolerance.
 constexpr double POINT_MOVE = 10;
 
-// Whether each simulated species weighs in the air's density: water vapour, and a non-trace
-// species with a molar mass.
-std::vector<bool> species_weighing(size_t species) {
-    std::vector<bool> weighs(species, false);
-    for (size_t k = 0; Ctm && k < species && (int)k < ctm_count; k++)
-        weighs[k] = (int)k == h2o_index || (Ctm[k] && Ctm[k]->nontrace && Ctm[k]->molwt > 0);
-    return weighs;
-}
-
 // The point theta of a part whose densities its flows take, from its start (0) to its middle
 // (1/2): the one whose step comes closest to `path`, the result at theta taken as c0 + theta (c1 -
 // c0) from c0 and c1, the results of the start's and of the end's densities; least squares, each
@@ -712,9 +703,8 @@ double step_point(const std::vector<double>& start, const std::vector<double>& c
         scale[i % ns] = std::max(scale[i % ns], std::fabs(c0[i] - start[i]));
         most[i % ns] = std::max({most[i % ns], std::fabs(start[i]), std::fabs(c0[i])});
     }
-    const std::vector<bool> weighs = species_weighing(ns);
     for (size_t k = 0; k < ns; k++)
-        if (!weighs[k] || scale[k] <= FLT_EPSILON * most[k]) scale[k] = 0;
+        if (!species_weighs((int)k) || scale[k] <= FLT_EPSILON * most[k]) scale[k] = 0;
     double dd = 0, dr = 0, rr = 0;
     for (size_t i = 0; i < c0.size(); i++) {
         const double s = scale[i % ns];
