@@ -13,6 +13,15 @@ fail() {
     echo "FAIL: $*"
     failed=1
 }
+# A check's case: `$1` what, `$2` yes where the check should pass, `$3` its exit code, `$4` what
+# it said (nothing where it passes, a line where it fails).
+check_verdict() {
+    if [ "$2" = yes ]; then
+        [ "$3" -eq 0 ] && [ -z "$4" ] || fail "$1: refused ($4)"
+    else
+        [ "$3" -ne 0 ] && [ -n "$4" ] || fail "$1: passed"
+    fi
+}
 
 # run.sh's copy: made where none is, left where one is (the user's changes), never written
 # through what stands at its name; the sample itself untouched, the folder ignored by git.
@@ -71,12 +80,7 @@ while IFS='|' read -r what file passes; do
     *) registry_write "$file" ;;
     esac
     said=$(editor_prefix_check "$prefix")
-    rc=$?
-    if [ "$passes" = yes ]; then
-        [ "$rc" -eq 0 ] && [ -z "$said" ] || fail "$what: refused ($said)"
-    else
-        [ "$rc" -ne 0 ] && [ -n "$said" ] || fail "$what: passed"
-    fi
+    check_verdict "$what" "$passes" $? "$said"
 done <<'CASES'
 no mark|-|yes
 marked unmanaged|N|no
@@ -104,12 +108,7 @@ chmod +x "$work/bin/wine"
 # what | how the stand-in answers | the value it gives | passes
 while IFS='|' read -r what answer value passes; do
     said=$(PATH="$work/bin:$PATH" STAND_IN=$answer VALUE=$value tests_prefix_check "$work/tests-prefix")
-    rc=$?
-    if [ "$passes" = yes ]; then
-        [ "$rc" -eq 0 ] && [ -z "$said" ] || fail "$what: refused ($said)"
-    else
-        [ "$rc" -ne 0 ] && [ -n "$said" ] || fail "$what: passed"
-    fi
+    check_verdict "$what" "$passes" $? "$said"
 done <<'CASES'
 unmanaged|answers|N|yes
 managed|answers|Y|no
