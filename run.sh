@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Windows tree and starts the editor under Wine on the
-# sample project. Uses the display it finds ($DISPLAY); without one, say how to get one.
+# Installs what is missing, builds the Windows tree and starts the editor under Wine on a copy
+# of the sample project (projects/house.prj, made at the first run and kept after; git ignores
+# the folder). Uses the display it finds ($DISPLAY); without one, say how to get one.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -24,5 +25,7 @@ fi
 # The editor's own prefix, apart from the tests' (test.sh); its windows left to the window manager.
 export WINEPREFIX="$PWD/$EDITOR_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 managed_windows
+# The checkout's own sample stays as it is: the editor saves the copy.
+project="$PWD/$(sample_project_prepare)"
 # The editor takes a Windows path; Wine maps the Linux root to drive Z:.
-exec wine build/win64/VOZORAR2.exe "$(winepath -w "$PWD/samples/house.prj" 2>/dev/null || echo "Z:$PWD/samples/house.prj")"
+exec wine build/win64/VOZORAR2.exe "$(winepath -w "$project" 2>/dev/null || echo "Z:$project")"

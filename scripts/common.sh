@@ -46,6 +46,21 @@ jobs_setting() {
     echo "$((10#$JOBS))"
 }
 
+# The folder of the project run.sh opens: a copy of the sample, apart from the checkout's
+# tracked files (git ignores the folder).
+PROJECT_FOLDER=projects
+# Makes PROJECT_FOLDER and in it a copy of samples/house.prj where nothing stands at the copy's
+# name yet, and prints the copy's path: a copy made by an earlier run stays, with the user's
+# changes.
+sample_project_prepare() {
+    local copy="$PROJECT_FOLDER/house.prj"
+    mkdir -p "$PROJECT_FOLDER" || return 1
+    if [ ! -e "$copy" ] && [ ! -L "$copy" ]; then
+        cp samples/house.prj "$copy" || return 1
+    fi
+    echo "$copy"
+}
+
 # The Wine prefix run.sh starts the editor in: its windows are left to the desktop's window manager.
 EDITOR_PREFIX=build/win64/wineprefix
 # The tests' own prefix (the focus lanes copy it): its windows are unmanaged (see unmanaged_windows).
@@ -102,27 +117,67 @@ unmanaged_windows() {
         echo "could not set the X11 driver of $WINEPREFIX unmanaged" >&2
 }
 
-# Whether the windows of the prefix `$1` are marked unmanaged in its registry file: a Managed
-# value under the X11 driver's key that Wine does not read as yes (y, t or 1).
-holds_unmanaged_mark() {
-    [ -f "$1/user.reg" ] || return 1
+# Whether the windows of the prefix `$1` are marked unmanaged in its registry file on disk, the
+# file Wine starts from: 0 marked (a Managed value under the X11 driver's key that Wine does not
+# read as yes: y, t or 1), 1 not marked, 2 the file is not there or cannot be read.
+unmanaged_mark_on_disk() {
+    [ -f "$1/user.reg" ] && [ -r "$1/user.reg" ] || return 2
+    local rc=0
     awk '/^\[/ { key = index($0, "[Software\\\\Wine\\\\X11 Driver]") == 1 }
          key && /^"Managed"="/ && !/^"Managed"="[yYtT1]/ { found = 1 }
-         END { exit !found }' "$1/user.reg"
+         END { exit !found }' "$1/user.reg" 2>/dev/null || rc=$?
+    [ "$rc" -le 1 ] || return 2
+    return "$rc"
 }
 
 # The windows of WINEPREFIX left to the window manager again, where they are marked unmanaged
 # (an older test.sh marked the editor's prefix so).
 managed_windows() {
-    holds_unmanaged_mark "$WINEPREFIX" || return 0
+    unmanaged_mark_on_disk "$WINEPREFIX" || return 0
     wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 ||
         echo "could not set the X11 driver of $WINEPREFIX managed" >&2
+    # Its registry written out once its server ends (within seconds, unless a program of the
+    # prefix runs on), so that the file on disk shows the mark gone.
+    timeout 30 wineserver -w >/dev/null 2>&1 || true
 }
 
-# The Managed value of the X11 driver of the prefix `$1` as Wine reads it (empty when not set).
+# The Managed value of the X11 driver of the prefix `$1` as its running Wine server reads it;
+# fails, printing nothing, when the registry gives no such value (not set, or no answer).
 managed_setting() {
-    WINEPREFIX="$1" wine reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null |
-        tr -d '\r' | awk '$1 == "Managed" { print $3 }'
+    local answer
+    answer=$(WINEPREFIX="$1" wine reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null) || return 1
+    answer=$(tr -d '\r' <<<"$answer" | awk '$1 == "Managed" { print $3; found = 1 } END { exit !found }') || return 1
+    echo "$answer"
+}
+
+# The tests' prefix `$1` has its windows unmanaged: its running registry answers N.
+tests_prefix_check() {
+    local setting
+    if ! setting=$(managed_setting "$1"); then
+        echo "the registry of the tests' prefix $1 gives no Managed value of the X11 driver (not set, or no answer)"
+        return 1
+    fi
+    if [ "$setting" != N ]; then
+        echo "the windows of the tests' prefix $1 are not set unmanaged (Managed is $setting)"
+        return 1
+    fi
+}
+
+# The editor's prefix `$1` does not have its windows marked unmanaged, as its registry file on
+# disk says (the file managed_windows goes by); fails when the file cannot be read.
+editor_prefix_check() {
+    local rc=0
+    unmanaged_mark_on_disk "$1" || rc=$?
+    case $rc in
+    0)
+        echo "the windows of the editor's prefix $1 are set unmanaged"
+        return 1
+        ;;
+    2)
+        echo "the registry file $1/user.reg of the editor's prefix cannot be read"
+        return 1
+        ;;
+    esac
 }
 
 # After the tests' prefix set-up: every Wine entry of the win64 tree runs in the tests' prefix,
@@ -142,14 +197,10 @@ check_prefixes() {
         fi
     done <<<"$named"
     while read -r p; do
-        if [ "$(managed_setting "$p")" != N ]; then
-            echo "the windows of the tests' prefix $p are not set unmanaged"
-            rc=1
-        fi
+        tests_prefix_check "$p" || rc=1
     done < <(echo "$PWD/$TEST_PREFIX"; sed -n 's/^WINEPREFIX=//p' "$1"/*.env)
-    if [ -d "$EDITOR_PREFIX" ] && [[ "$(managed_setting "$PWD/$EDITOR_PREFIX")" =~ ^[^yYtT1] ]]; then
-        echo "the windows of the editor's prefix $EDITOR_PREFIX are set unmanaged"
-        rc=1
+    if [ -d "$EDITOR_PREFIX" ]; then
+        editor_prefix_check "$PWD/$EDITOR_PREFIX" || rc=1
     fi
     [ "$rc" -ne 0 ] || echo "the tests' prefixes leave their windows unmanaged, the editor's does not"
     return "$rc"

@@ -187,6 +187,19 @@ int FileReplaceSet::close(FILE* stream) {
     return 0;
 }
 
+int FileReplaceSet::take(FileReplace* r) {
+    FILE* stream = r->stream;
+    if (!stream) {
+        file_replace_abandon(r);
+        return 1;
+    }
+    Entry e;
+    e.replace = *r;
+    entries_.push_back(e);
+    *r = FileReplace();
+    return close(stream);
+}
+
 void FileReplaceSet::remove_at_commit(const std::string& path) { gone_.push_back(path); }
 
 namespace {

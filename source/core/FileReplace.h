@@ -80,6 +80,10 @@ public:
     // Closes a stream open() gave: 0 when every write reached the scratch and the scratch is on
     // the disk; 1 not (the scratch removed, the file then left as it is at commit).
     int close(FILE* stream);
+    // Takes in the scratch file_replace_open gave (r is left holding nothing) and closes it as
+    // close() does: 0 when every write reached it; 1 not (the scratch removed). It then goes in
+    // place at commit with the set's files.
+    int take(FileReplace* r);
     // The file at path is removed at commit (an earlier file this set does not replace).
     void remove_at_commit(const std::string& path);
     // Puts the closed scratch files in place of their files and removes the files named to go,

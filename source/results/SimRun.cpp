@@ -150,11 +150,13 @@ std::string run_project_name_refusal(const std::string& project) {
 }
 
 void run_scratch_remove(const std::string& base, std::vector<std::string>* done) {
-    std::vector<std::string> files;
+    // The log goes in place with the results of a run that succeeds.
+    std::vector<std::string> files = {base + ".log"};
     for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) files.push_back(base + RUN_FILE_EXTENSIONS[i]);
     file_replace_set_mend(run_journal_path(base), files, done);
-    for (size_t i = 0; i < RUN_FILE_EXTENSION_COUNT; i++) scratch_remove(base + RUN_FILE_EXTENSIONS[i] + ".tmp");
-    // The log is written alone: its earlier file set aside by a killed run goes back or goes.
+    for (const std::string& file : files) scratch_remove(file + ".tmp");
+    // A failed run's log is written alone: its earlier file set aside by a killed run goes back
+    // or goes.
     file_replace_aside_mend(base + ".log");
 }
 

@@ -27,7 +27,8 @@ int solver_command_line(char* out, size_t size, const char* solver, const char* 
 void solver_exit_report(uint32_t code);
 
 // The files a run writes beside the project, <project><ext>, each through its scratch
-// <project><ext>.tmp; beside them its log, <project>.log, written the same way.
+// <project><ext>.tmp; beside them its log, <project>.log, written the same way and put in place
+// with them.
 extern const char* const RUN_FILE_EXTENSIONS[];
 extern const size_t RUN_FILE_EXTENSION_COUNT;
 // "<folder>/<project>" of "<folder>/<project>.prj" (the path itself without an extension).
@@ -44,10 +45,11 @@ bool run_project_named_like_its_files(const std::string& project);
 // name of one of its run's own files, or of a device (CON.prj), or a run's file (its scratch
 // and aside names among them) would not fit the path's limits. Asked before anything is written.
 std::string run_project_name_refusal(const std::string& project);
-// Finishes or undoes the commit of a run that was killed in the middle of it (so that its files
-// are all the earlier or all the new ones), then removes the scratch files of the run's files a
-// killed run left (not the log's), and mends the log's earlier file a killed run left aside
-// (file_replace_aside_mend); the caller holds the project's lock. What the mend of a
+// Finishes or undoes the commit of a run that was killed in the middle of it (so that its files,
+// its log among them, are all the earlier or all the new ones), then removes the scratch files
+// of the run's files and log a killed run left, and mends the log's earlier file a killed run
+// left aside (file_replace_aside_mend); the caller holds the project's lock and has not yet
+// opened the log. What the mend of a
 // journal that could not be read did is added to `done`, a line each.
 void run_scratch_remove(const std::string& base, std::vector<std::string>* done = nullptr);
 // Before the solver is started: mends a killed run's commit and its log kept aside, and removes

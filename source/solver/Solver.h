@@ -435,6 +435,10 @@ bool solver_outdoor_span(int which, FileSpan* span, std::string* name);
 // results written, 1 stopped, 2 and up a fault (written to the log); on 1 and above every
 // file of an earlier run stays as it was.
 int solver_run(const char* project_file, FILE* log);
+// As solver_run, without the mend of a killed run's files and without the commit: the run's
+// files are left written and closed in `files` (their journal the project's), for the caller
+// to put in place with files of its own. 0 when they are ready; 1 and above as solver_run.
+int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files);
 // The text of the "error:" line the last solver_run ended with; empty after a run without one.
 const std::string& solver_run_fault();
 // Free bytes of the disk of a folder, in place of asking the disk when set (tests).

@@ -33,40 +33,48 @@ int solver_program_run(const std::string& project, SolverSay say) {
         say("error: cannot write " + file_in_the_way_said(run_lock_path(base)));
         return 2;
     }
-    // The log's scratch of a killed run goes as the log is opened; the run's own at its start.
+    // What a killed run left is mended or goes, the log's scratch among them.
+    std::vector<std::string> mended;
+    run_scratch_remove(base, &mended);
     const std::string log_path = base + ".log";
     FileReplace log_file;
     FILE* log = file_replace_open(log_path.c_str(), "w", &log_file);
-    std::string stand_in;  // the run's lines when its log cannot be written
     if (!log) {
+        // A run whose log cannot be written is not made: the earlier run's files stay whole.
         file_replace_abandon(&log_file);
+        for (const std::string& line : mended) say("WARNING: " + line);
         say("error: cannot write " + file_in_the_way_said(file_replace_in_the_way(log_path)));
-        // The watchers then read the run's lines from a file of their own beside the log.
-        stand_in = log_path + ".tmp";
-        log = disk_scratch_open(stand_in.c_str(), "w");
+        return 2;
     }
-    solver_log_follow(log, stand_in.empty() ? log_file.scratch : stand_in);
+    solver_log_follow(log, log_file.scratch);
+    for (const std::string& line : mended) std::fprintf(log, "WARNING: %s\n", line.c_str());
+    FileReplaceSet files(run_journal_path(base));
     int code = 2;
     std::string reason;
     try {
-        code = solver_run(project.c_str(), log);
+        code = solver_run_files(project.c_str(), log, files);
         reason = solver_run_fault();
     } catch (const std::exception& e) {
         reason = e.what();
-        if (log) std::fprintf(log, "error: %s\n", e.what());
+        std::fprintf(log, "error: %s\n", e.what());
     }
-    if (log) std::fprintf(log, "exit code %d\n", code);
+    if (code == 0) std::fprintf(log, "results written to %s\n", (base + ".sim").c_str());
+    std::fprintf(log, "exit code %d\n", code);
     // The run window reads the last lines and lets go of the scratch before it is renamed.
     solver_run_end(code);
-    if (!stand_in.empty()) {
-        // Only a stand-in of its own goes: nothing else at its name is removed.
-        if (log) {
-            std::fclose(log);
-            disk_file_remove(stand_in.c_str());
+    if (code == 0) {
+        // The log goes in place with the results, or none of them does.
+        std::string failed, said = log_path;
+        if (files.take(&log_file) != 0 || files.commit(&failed, &said) != 0) {
+            files.abandon();
+            say("error: cannot write " + said);
+            code = 2;
+            solver_run_end(code);
         }
-    } else if (file_replace_close(&log_file) != 0) {
-        // The results stand without their log; the user is told instead.
-        say("error: cannot write " + log_path);
+    } else {
+        // A failed run's log, alone: the earlier results stay.
+        files.abandon();
+        if (file_replace_close(&log_file) != 0) say("error: cannot write " + log_path);
     }
     // The reason of a failed run is said when its line did not reach the watchers (a log that
     // could not be written).

@@ -1294,15 +1294,23 @@ void network_steady_outdoor(Network* net) {
     }
 }
 
+namespace {
+
+// Why no run is made of the project by that name; "" when one is.
+std::string run_name_fault(const std::string& prj) {
+    if (prj.empty()) return "no project file given";
+    if (prj.size() >= sizeof project_path) return "project path too long: " + prj;
+    return run_project_name_refusal(prj);
+}
+
+}  // namespace
+
 int solver_run(const char* project_file, FILE* log) {
     last_fault.clear();
-    std::string prj = project_file ? project_file : "";
-    if (prj.empty()) return fault(log, "no project file given");
-    if (prj.size() >= sizeof project_path) return fault(log, "project path too long: " + prj);
-    const std::string refused = run_project_name_refusal(prj);
+    const std::string prj = project_file ? project_file : "";
+    const std::string refused = run_name_fault(prj);
     if (!refused.empty()) return fault(log, refused);
     const std::string base = run_project_base(prj);
-    const std::string sim = base + ".sim";
     // Every file of the run goes to its scratch, and all are put in place together once the
     // whole run has succeeded: a run that stops or fails leaves the earlier run's files as they
     // were (the scratch files go on every way out, an exception's included).
@@ -1312,6 +1320,21 @@ int solver_run(const char* project_file, FILE* log) {
     run_scratch_remove(base, &mended);
     for (const std::string& line : mended)
         if (log) std::fprintf(log, "WARNING: %s\n", line.c_str());
+    const int code = solver_run_files(prj.c_str(), log, files);
+    if (code != 0) return code;
+    std::string failed, said;
+    if (files.commit(&failed, &said)) return fault(log, "cannot write " + said);
+    if (log) std::fprintf(log, "results written to %s\n", (base + ".sim").c_str());
+    return 0;
+}
+
+int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files) {
+    last_fault.clear();
+    const std::string prj = project_file ? project_file : "";
+    const std::string refused = run_name_fault(prj);
+    if (!refused.empty()) return fault(log, refused);
+    const std::string base = run_project_base(prj);
+    const std::string sim = base + ".sim";
 
     struct ModelRelease {
         ~ModelRelease() { project_free_all(); }
@@ -1491,8 +1514,5 @@ int solver_run(const char* project_file, FILE* log) {
     FILE* results = w.f;
     w.f = nullptr;
     if (files.close(results)) return fault(log, cannot_write(sim));
-    std::string failed, said;
-    if (files.commit(&failed, &said)) return fault(log, "cannot write " + said);
-    if (log) std::fprintf(log, "results written to %s\n", sim.c_str());
     return 0;
 }

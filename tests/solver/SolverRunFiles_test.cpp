@@ -2,7 +2,7 @@
 // leaves every file of the earlier run byte for byte and no scratch file, a restart run among
 // them, so that it can be made again; the project's lock keeps a second run off a project a
 // run holds, the scratch files of a killed run go at the next start, and a log that cannot be
-// written is said while the results are kept.
+// written fails the run, said, the earlier log and results kept together.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -183,24 +183,6 @@ TEST_F(RunFiles, AProjectAnotherRunHoldsIsRefusedAndAKilledRunsScratchGoes) {
     for (const std::string& name : scratch) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
     EXPECT_FALSE(std::filesystem::exists(dir.file("house.lock")));
     EXPECT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
-}
-
-// A full disk at the log: the run's results are kept and its exit code stays; the log that
-// could not be written is said, and the earlier log stays whole.
-TEST_F(RunFiles, ALogThatCannotBeWrittenIsSaidAndTheResultsAreKept) {
-    write_text_file(prj, text);
-    write_text_file(dir.file("house.log"), "an earlier log\n");
-    said().clear();
-    int code;
-    {
-        WritesFail full("house.log");
-        code = solver_program_run(prj, say);
-    }
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(said(), std::vector<std::string>{"error: cannot write " + dir.file("house.log")});
-    EXPECT_TRUE(std::filesystem::exists(dir.file("house.sim")));
-    EXPECT_EQ(read_text_file(dir.file("house.log")), "an earlier log\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("house.log.tmp")));
 }
 
 // What a run killed while it put its log in place leaves (the earlier log kept aside beside it
@@ -441,8 +423,71 @@ TEST_F(RunFiles, ARestartRunEndingInsideADayKeepsTheRestartFile) {
     }
 }
 
+// A log that cannot be written (its disk full, the earlier log read-only, a link or a FIFO at
+// the name the earlier log goes aside to while the new one is put in place): the run ends with 2
+// saying so, every earlier file, the log among them, stays byte for byte with no scratch beside
+// them, and the file the link leads to is neither written nor moved. Once the log can be written
+// the same run puts its results and its log in place.
+TEST_F(RunSet, ALogThatCannotBeWrittenFailsTheRunAndKeepsTheEarlierSet) {
+    earlier();
+    const std::string log_path = dir.file("house.log"), aside = log_path + ".old.tmp";
+    before["house.log"] = "an earlier log\n";
+    namespace fs = std::filesystem;
+    enum Way { FULL_DISK, READ_ONLY, LINK, FIFO };
+    struct Case {
+        const char* what;
+        Way way;
+        std::string said;
+    };
+    const Case cases[] = {{"full disk at the log", FULL_DISK, log_path},
+                          {"read-only log", READ_ONLY, log_path},
+                          {"a link at the log's aside name", LINK, aside + ": a link stands there"},
+                          {"a FIFO at the log's aside name", FIFO, aside + ": a FIFO stands there"}};
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    const auto writable = [&](bool yes) {
+        fs::permissions(log_path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        yes ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore();
+        write_text_file(prj, next);
+        write_text_file(victim, "an outside file\n");
+        if (c.way == READ_ONLY) writable(false);
+        if (c.way == LINK || c.way == FIFO) {
+            ASSERT_TRUE(c.way == LINK ? symlink_make(victim, aside) : fifo_make(aside));
+        }
+        said().clear();
+        int code = -1;
+        {
+            WritesFail full(c.way == FULL_DISK ? "house.log" : "no such file");
+            EXPECT_FALSE(fifo_waited({aside}, [&] { code = solver_program_run(prj, say); }));
+        }
+        if (c.way == READ_ONLY) writable(true);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(said(), std::vector<std::string>{"error: cannot write " + c.said});
+        EXPECT_TRUE(read_text_file(victim) == "an outside file\n");
+        if (c.way == LINK || c.way == FIFO) {
+            EXPECT_EQ(disk_kind_here(aside.c_str()), c.way == LINK ? DISK_LINK : DISK_FIFO);
+            fifo_remove(aside);
+        }
+        const std::map<std::string, std::string> now = files();
+        EXPECT_TRUE(now == before);
+        for (const auto& f : now)
+            EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
+        for (const auto& f : before) EXPECT_TRUE(now.count(f.first)) << f.first;
+        said().clear();
+        EXPECT_EQ(solver_program_run(prj, say), 0);
+        EXPECT_TRUE(said().empty());
+        EXPECT_TRUE(bytes_of(dir.file("house.sim")) != before.at("house.sim"));
+        EXPECT_NE(read_text_file(log_path).find("exit code 0\n"), std::string::npos);
+    }
+}
+
 // A log that cannot be written (read-only, or its disk full) with a restart file cut short:
-// the restart file's fault still reaches the run's watchers, or is said.
+// the restart file's fault still reaches the run's watchers, or is said, where the run is made;
+// a read-only log refuses the run before the project is read.
 TEST_F(RunSet, ARunsFaultIsShownWhenItsLogCannotBeWritten) {
     earlier();
     const std::string rst = dir.file("house.rst");
@@ -471,7 +516,7 @@ TEST_F(RunSet, ARunsFaultIsShownWhenItsLogCannotBeWritten) {
         std::string all;
         for (const std::string& l : shown) all += l + "\n";
         EXPECT_NE(all.find("error: cannot write " + dir.file("house.log")), std::string::npos) << all;
-        EXPECT_NE(all.find("error: the restart file " + rst), std::string::npos) << all;
+        EXPECT_EQ(all.find("error: the restart file " + rst) != std::string::npos, !read_only) << all;
         EXPECT_EQ(read_text_file(dir.file("house.log")), "an earlier log\n");
         EXPECT_FALSE(fs::exists(dir.file("house.log.tmp")));
     }
@@ -744,12 +789,15 @@ TEST_F(RunSet, TheEditorsMendWithoutTheLockTouchesNothing) {
 
 // A link (to a file outside the folder, or leading nowhere) or a FIFO at any name of the run's
 // own (a file's scratch, the name an earlier file goes aside to, the journal and its scratch,
-// the log's scratch, the lock): under Wine too, where a Unix link shows as its file and the
-// system's removal takes that file, it is never removed, opened nor written through. The run is
-// refused naming the entry and what it is (a log that cannot be written only said, the results
-// kept), and every earlier file stays byte for byte.
+// the log's scratch and aside name, the lock): under Wine too, where a Unix link shows as its
+// file and the system's removal takes that file, it is never removed, opened nor written
+// through. The run is refused naming the entry and what it is, and every earlier file stays byte
+// for byte: its log too where the entry stops the log (its scratch, the lock) or the commit that
+// puts the log in place with the results (the error then said); a scratch met while the run
+// writes leaves the failed run's log saying so.
 void RunSet::entries_in_the_way(const std::vector<std::string>& names) {
     earlier();
+    before["house.log"] = "an earlier log\n";
     TempDir outside;
     const std::string victim = outside.file("victim"), nowhere = outside.file("nowhere");
     // CASED: a link to the file of the same folder whose name differs only in case (which Wine
@@ -771,14 +819,18 @@ void RunSet::entries_in_the_way(const std::vector<std::string>& names) {
             said().clear();
             const int code = solver_program_run(prj, say);
             const std::string error = "error: cannot write " + at + ": " + made_said[make] + " stands there";
-            if (name == "house.log.tmp" || name == "house.lock") {
-                EXPECT_EQ(said(), std::vector<std::string>{error});
-            } else {
+            // A results file's scratch is met while the run writes, before its log is closed.
+            bool met_writing = false;
+            for (const char* scratch : {"house.sim.tmp", "house.rst.tmp", "house.rpt.tmp", "house.ebw.tmp"})
+                met_writing = met_writing || name == scratch;
+            if (met_writing) {
                 EXPECT_TRUE(said().empty()) << said()[0];
                 EXPECT_NE(read_text_file(dir.file("house.log")).find(error + "\n"), std::string::npos)
                     << read_text_file(dir.file("house.log"));
+            } else {
+                EXPECT_EQ(said(), std::vector<std::string>{error});
             }
-            EXPECT_EQ(code, name == "house.log.tmp" ? 0 : 2);
+            EXPECT_EQ(code, 2);
             EXPECT_EQ(disk_kind_here(at.c_str()), make == FIFO ? DISK_FIFO : DISK_LINK);
             // Not EXPECT_EQ: results written there would be binary.
             EXPECT_TRUE(read_text_file(victim) == "outside\n");
@@ -786,15 +838,11 @@ void RunSet::entries_in_the_way(const std::vector<std::string>& names) {
             fifo_remove(at);
             if (make == CASED) std::filesystem::remove(victim);
             std::map<std::string, std::string> now = files();
-            now.erase("house.log");
-            if (name == "house.log.tmp") {
-                EXPECT_TRUE(now.at("house.sim") != before.at("house.sim"));
-                EXPECT_FALSE(now.count("house.log.tmp"));
-            } else {
-                EXPECT_TRUE(now == before);
-                for (const auto& f : now)
-                    EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
-            }
+            if (met_writing) now["house.log"] = before.at("house.log");
+            EXPECT_TRUE(now == before);
+            for (const auto& f : now)
+                EXPECT_TRUE(before.count(f.first) && before.at(f.first) == f.second) << f.first;
+            for (const auto& f : before) EXPECT_TRUE(now.count(f.first)) << f.first;
         }
 }
 
@@ -808,6 +856,10 @@ TEST_F(RunSet, AnEntryInTheWayAtTheExposuresOrLogsScratchOrTheLockIsNamedAndKept
 
 TEST_F(RunSet, AnEntryInTheWayAtTheResultsOrRestartsAsideNameIsNamedAndKept) {
     entries_in_the_way({"house.sim.old.tmp", "house.rst.old.tmp"});
+}
+
+TEST_F(RunSet, AnEntryInTheWayAtTheLogsAsideNameIsNamedAndKept) {
+    entries_in_the_way({"house.log.old.tmp", "house.rpt.old.tmp"});
 }
 
 TEST_F(RunSet, AnEntryInTheWayAtTheExposuresOrBalancesAsideNameIsNamedAndKept) {
