@@ -125,19 +125,37 @@ std::string values_table_read(const std::string& path, bool discrete, ValuesTabl
     return "";
 }
 
-bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value) {
+bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value,
+                        int32_t span, double floor) {
     if (table.keys.empty() || column < 0 || column >= (int32_t)table.names.size()) return false;
     double key = (day - 1) * DAY + time;
     if (key < table.keys.front()) key += YEAR;
     if (key < table.keys.front() || key > table.keys.back()) return false;
+    if (table.discrete && span > 0) {
+        // The records inside the span cut it into pieces, each holding the value of its start.
+        const double a = key - span;
+        if (a < table.keys.front()) return false;
+        size_t i = (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), a) - table.keys.begin()) - 1;
+        const double first = table.rows[i][column];
+        double sum = 0, p = a;
+        bool held = true;
+        for (; i + 1 < table.keys.size() && table.keys[i + 1] < key; i++) {
+            sum += std::max(floor, table.rows[i][column]) * (table.keys[i + 1] - p);
+            p = table.keys[i + 1];
+            held = held && table.rows[i + 1][column] == first;
+        }
+        sum += std::max(floor, table.rows[i][column]) * (key - p);
+        *value = held ? std::max(floor, first) : sum / span;
+        return true;
+    }
     size_t hi = (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), key) - table.keys.begin());
     size_t lo = hi - 1;
     if (table.discrete || hi >= table.keys.size()) {
-        *value = table.rows[lo][column];
+        *value = std::max(floor, table.rows[lo][column]);
         return true;
     }
     const double f = (key - table.keys[lo]) / (table.keys[hi] - table.keys[lo]);
-    *value = table.rows[lo][column] + f * (table.rows[hi][column] - table.rows[lo][column]);
+    *value = std::max(floor, table.rows[lo][column] + f * (table.rows[hi][column] - table.rows[lo][column]));
     return true;
 }
 
@@ -520,7 +538,8 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
         case CTRL_DVF: {
             double v = 0;
             const ValuesTable& table = kind == CTRL_CVF ? run.cvf : run.dvf;
-            if (!values_table_value(table, s.slot, day, time, &v)) return NAN;
+            // A discrete file's values over the network's step, a continuous one's at its end.
+            if (!values_table_value(table, s.slot, day, time, &v, net.span)) return NAN;
             return v;
         }
         case CTRL_LOG: {

@@ -4,6 +4,7 @@
 // temperatures, path and duct flow factors, source/sink rates). Continuous and discrete
 // values files supply the signals of the "cvf" and "dvf" nodes.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstddef>
@@ -25,9 +26,13 @@ struct ValuesTable {
 };
 // Reads the values file; an empty message when read, else what is wrong with it.
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table);
-// Value of the column at the instant (day of year, time of day); false when the file does
-// not cover the instant.
-bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value);
+// Value of the column at the instant (day of year, time of day); false when the file does not
+// cover what is asked. With a span, a discrete file's value in force over the `span` seconds
+// ending there: the value it holds, bit for bit, or the mean of its values weighed by the time
+// each holds (a record at the instant belongs to the next span), each taken at least `floor`; a
+// continuous file's value stays that of the instant.
+bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value,
+                        int32_t span = 0, double floor = -HUGE_VAL);
 
 // The values file the network's "dvf" (discrete) or "cvf" nodes read; null when none does.
 const ValuesTable* controls_values_table(const Network& net, bool discrete);

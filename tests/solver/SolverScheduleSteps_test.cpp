@@ -380,6 +380,114 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
     }
 }
 
+// A signal as a table of points from 0:00: rectangular (each value held to the next point) or
+// ramps between them.
+struct Signal {
+    std::vector<std::pair<std::string, double>> points;
+    bool ramps = false;
+    // Its value at t s of the day.
+    double at(double t) const {
+        double value = 0;
+        for (size_t i = 0; i < points.size(); i++) {
+            int hh = 0, mm = 0, ss = 0;
+            std::sscanf(points[i].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+            const double ti = hh * 3600 + mm * 60 + ss;
+            if (ti > t) {
+                if (!ramps || i == 0) break;
+                int h0 = 0, m0 = 0, s0 = 0;
+                std::sscanf(points[i - 1].first.c_str(), "%d:%d:%d", &h0, &m0, &s0);
+                const double t0 = h0 * 3600 + m0 * 60 + s0;
+                return points[i - 1].second + (points[i].second - points[i - 1].second) * (t - t0) / (ti - t0);
+            }
+            value = points[i].second;
+        }
+        return value;
+    }
+    // Its integral over (a, b], each value taken at least `floor`: by 1/100 s, the midpoints of
+    // the pieces.
+    double integral(double a, double b, double floor) const {
+        const int n = (int)std::lround((b - a) * 100);
+        double sum = 0;
+        for (int i = 0; i < n; i++) sum += std::max(floor, at(a + (i + 0.5) * (b - a) / n));
+        return sum * (b - a) / n;
+    }
+};
+
+// The fixture's run from 17:00 to 20:00 with the day schedule `burst`, at the step `step`, with the control nodes `nodes` (the
+// section's records), the He source and the bath fan set by node `acting`, and the discrete values
+// file `dvf` (none when empty) beside the project.
+std::string tracer_controlled(const std::string& text, const std::string& burst, const std::string& step, int count,
+                              const std::string& nodes, int acting, const std::string& dvf) {
+    std::string t = tracer_with(text, burst, step, FAN_ON);
+    t = replaced(t, "0 ! control nodes:\n-999\n",
+                 std::to_string(count) + " ! control nodes:\n! # typ seq f n  c1  c2 name\n" + nodes + "-999\n");
+    t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
+                 "   5    0   3  -1   1   0   0   0   0   " + std::to_string(acting) + "   2");
+    t = replaced(t, "  1   5   1   1   0     1", "  1   5   1   1   " + std::to_string(acting) + "     1");
+    if (!dvf.empty()) t = replaced(t, "null ! no discrete values file", "steps.dvf ! discrete values file");
+    return t;
+}
+
+// A source and a fan set by a control node that passes on a schedule's or a discrete values file's
+// values: each 5-minute record releases the source's rate times the values' integral over its
+// step, each below 0 counted as 0, and the fan carries the mean of what it carries in a run at
+// 1/60 of the step. A change at a step's end belongs to the next step. A node between that is not
+// a pass node (a multiplier) works on the values' mean over the step, and the actuators take its
+// output, below 0 as 0.
+TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
+    const std::string values_node = "  1 dvf   1 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n";
+    // Node 3, the product of node 1 and a constant 1.
+    const std::string times_one = "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
+                                  "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
+    const Signal values{{{"00:00:00", 0.2}, {"18:00:00", 1}, {"18:07:30", 0.5}, {"18:20:00", 0}, {"24:00:00", 0}}};
+    struct Case {
+        const char* what;
+        Signal signal;
+        bool values_file;  // else the burst schedule
+        int count;
+        std::string nodes;
+        int acting;
+        bool mean_first;  // the actuators take the step's mean, below 0 as 0
+    };
+    const std::vector<Case> cases = {
+        {"a values file changing at a step's end and inside a step", values, true, 1, values_node, 1, false},
+        {"a values file times a constant", values, true, 3, values_node + times_one, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dvf;
+        if (c.values_file) {
+            dvf = "DiscreteValuesFile VorodiD 2.1\nfan and source\n01/01 01/01\n1\nFan\n";
+            for (const auto& p : c.signal.points) dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
+            write_text_file(dir.file("steps.dvf"), dvf);
+        }
+        const std::string burst =
+            c.values_file ? burst_schedule({{"00:00:00", 0}, {"24:00:00", 0}}, false)
+                          : burst_schedule(c.signal.points, c.signal.ramps);
+        const TracerRun coarse = run("coarse", tracer_controlled(text5, burst, "00:05:00", c.count, c.nodes, c.acting, dvf));
+        const TracerRun fine = run("fine", tracer_controlled(text5, burst, "00:00:05", c.count, c.nodes, c.acting, dvf));
+        ASSERT_EQ(coarse.records.size(), 37u);
+        ASSERT_EQ(fine.records.size(), 2161u);
+        for (size_t k = 1; k < coarse.records.size(); k++) {
+            const int32_t t = coarse.records[k].time;
+            SCOPED_TRACE("record at " + std::to_string(t) + " s");
+            const double given = c.mean_first ? std::max(0.0, c.signal.integral(t - 300, t, -HUGE_VAL))
+                                              : c.signal.integral(t - 300, t, 0.0);
+            EXPECT_NEAR(coarse.released[k], RATE * given, 1e-6);
+            if (given == 0) {
+                EXPECT_EQ(coarse.records[k].flows[2 * 4], 0);
+            }
+            if (c.mean_first) continue;
+            EXPECT_NEAR(coarse.released[k], fine.between(t - 300, t), 1e-6);
+            // The fan (path 5) carries the step's mean flow.
+            double carried = 0;
+            for (const Record& r : fine.records)
+                if (r.time > t - 300 && r.time <= t) carried += r.flows[2 * 4] * 5;
+            EXPECT_NEAR(coarse.records[k].flows[2 * 4] * 300, carried, 1e-3 * std::fabs(carried));
+        }
+    }
+}
+
 // A steady run's instant takes each schedule's value there, a change at that instant included:
 // at 18:00 the source releases, at 18:10 it does not.
 TEST_F(ScheduledTracer, ASteadyInstantTakesTheValueThere) {
