@@ -49,12 +49,14 @@ std::string controls_prepare(Network* net, FILE* log);
 // (a value that is not finite, a values file that does not cover the instant).
 std::string controls_step(Network* net, double t, int32_t day, int32_t time);
 // Applies the actuators' outputs as they stand to the network's conditions, without evaluating
-// (as controls_step ends).
-void controls_outputs_apply(Network* net);
+// (as controls_step ends): those that take a schedule's or discrete values file's values over
+// the network's step take them for the day of year `day`.
+void controls_outputs_apply(Network* net, int32_t day);
 // Current output of a node of the control list; 0 before the first step or for none.
 double control_output(const Network& net, const ControlNode* node);
-// The factor a placed source/sink's rate takes: its control's output (not below 0) when it
-// has a control and the network evaluates controls, else the scheduled value.
+// The factor a placed source/sink's rate takes: its control's output (not below 0; the values
+// of a schedule or discrete values file it passes on taken below 0 as 0 before their mean over
+// the step) when it has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.

@@ -436,10 +436,16 @@ std::string tracer_controlled(const std::string& text, const std::string& burst,
 // output, below 0 as 0.
 TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
     const std::string values_node = "  1 dvf   1 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n";
+    const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
     // Node 3, the product of node 1 and a constant 1.
     const std::string times_one = "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
                                   "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
     const Signal values{{{"00:00:00", 0.2}, {"18:00:00", 1}, {"18:07:30", 0.5}, {"18:20:00", 0}, {"24:00:00", 0}}};
+    const Signal signs{{{"00:00:00", 0}, {"18:00:00", 1}, {"18:17:30", -2}, {"18:20:00", 0.4}, {"18:30:00", 0},
+                        {"24:00:00", 0}}};
+    const Signal ramp{{{"00:00:00", 0}, {"18:00:00", 0}, {"18:10:00", 1}, {"18:25:00", -1}, {"18:30:00", 0},
+                       {"24:00:00", 0}},
+                      true};
     struct Case {
         const char* what;
         Signal signal;
@@ -452,6 +458,14 @@ TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
     const std::vector<Case> cases = {
         {"a values file changing at a step's end and inside a step", values, true, 1, values_node, 1, false},
         {"a values file times a constant", values, true, 3, values_node + times_one, 3, false},
+        {"a values file with values below 0", signs, true, 1, values_node, 1, false},
+        {"a schedule node with values below 0", signs, false, 1, schedule_node, 1, false},
+        {"a ramp below 0 inside a step", ramp, false, 1, schedule_node, 1, false},
+        {"a schedule through two pass nodes", signs, false, 3,
+         schedule_node + "  2 pas   2 0 1   1   0 pass\nSplit (or pass) input\n\n"
+                         "  3 pas   3 0 1   2   0 again\nSplit (or pass) input\n\n",
+         3, false},
+        {"a schedule times a constant: the mean first", signs, false, 3, schedule_node + times_one, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -531,44 +545,61 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 }
 
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
-// the second day as the whole run does, byte for byte.
+// the second day as the whole run does, byte for byte, with the source under its schedule and with
+// the source and the fan set by a schedule node passing on values below 0.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
-    const std::string burst =
-        burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
-    std::string text =
-        replaced(text5,
-                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
-                 " 18:10:00 0\n 24:00:00 0\n",
-                 burst);
-    text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
-    const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
-    auto day2 = [&](const std::string& t) {
-        write_text_file(dir.file("split.prj"), t);
-        FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
-        EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
-        std::fclose(f);
-        SimHeader h{};
-        std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
-        for (const Record& r : all)
-            if (r.day == 2) second.push_back(r);
-        return second;
-    };
-    const std::vector<Record> whole = day2(text);
-    day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
-    const std::vector<Record> split =
-        day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
-                      "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
-    ASSERT_EQ(whole.size(), 289u);
-    ASSERT_EQ(split.size(), whole.size());
-    for (size_t k = 0; k < whole.size(); k++) {
-        EXPECT_EQ(split[k].flows, whole[k].flows) << k;
-        EXPECT_EQ(split[k].D, whole[k].D) << k;
-        EXPECT_EQ(split[k].C, whole[k].C) << k;
+    for (const bool controlled : {false, true}) {
+        SCOPED_TRACE(controlled ? "set by a schedule node" : "under its schedule");
+        const std::string burst =
+            controlled
+                ? burst_schedule(
+                      {{"00:00:00", 1}, {"00:02:30", -1}, {"23:55:00", 1}, {"23:57:30", -2}, {"24:00:00", 0}},
+                      false)
+                : burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
+        std::string text =
+            replaced(text5,
+                     "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                     " 18:10:00 0\n 24:00:00 0\n",
+                     burst);
+        text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
+        if (controlled) {
+            text =
+                replaced(text, "0 ! control nodes:\n-999\n",
+                         "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 sched\n"
+                         "Scheduled value\n 1\n-999\n");
+            text = replaced(text, "   5    0   3  -1   1   0   0   0   0   0   2",
+                            "   5    0   3  -1   1   0   0   0   0   1   2");
+            text = replaced(text, "  1   5   1   1   0     1", "  1   5   1   1   1     1");
+        }
+        const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
+        auto day2 = [&](const std::string& t) {
+            write_text_file(dir.file("split.prj"), t);
+            FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
+            EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
+            std::fclose(f);
+            SimHeader h{};
+            std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
+            for (const Record& r : all)
+                if (r.day == 2) second.push_back(r);
+            return second;
+        };
+        const std::vector<Record> whole = day2(text);
+        day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
+        const std::vector<Record> split =
+            day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
+                          "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
+        ASSERT_EQ(whole.size(), 289u);
+        ASSERT_EQ(split.size(), whole.size());
+        for (size_t k = 0; k < whole.size(); k++) {
+            EXPECT_EQ(split[k].flows, whole[k].flows) << k;
+            EXPECT_EQ(split[k].D, whole[k].D) << k;
+            EXPECT_EQ(split[k].C, whole[k].C) << k;
+        }
+        // Day 2 begins with the helium of day 1's last step.
+        double day2_helium = 0;
+        for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
+        EXPECT_GT(day2_helium, 0);
     }
-    // Day 2 begins with the helium of day 1's last step.
-    double day2_helium = 0;
-    for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
-    EXPECT_GT(day2_helium, 0);
 }
 
 }  // namespace
