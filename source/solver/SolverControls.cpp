@@ -602,10 +602,11 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                 const double tau = !d ? 0.0 : x > out ? d->rising : d->falling;
                 return tau <= 0 ? x : out + (x - out) * (1.0 - std::exp(-dt / tau));
             }
+            // A change counts from the start of the step it enters in.
             if (x != m.b) {
                 m.a = out;
                 m.b = x;
-                m.since = t;
+                m.since = t - dt;
             }
             const int32_t elapsed = (int32_t)std::min(DAY, t - m.since);
             static const WeekSchedule none{};

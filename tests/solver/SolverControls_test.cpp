@@ -376,9 +376,11 @@ TEST(SolverControls, DelayByScheduleFollowsTheRampsFromTheChange) {
     ControlNode* delay = w.add(CTRL_DLS, x);
     *w.data<ControlDelayScheduleData>(delay) = {&up, &down};
     ASSERT_EQ(w.prepare(), "");
+    // A change counts from the start of the step it enters in: the rise from 0 s, the fall from 150 s.
     const struct {
         double t, x, out;
-    } steps[] = {{0, 0, 0}, {10, 2, 0}, {60, 2, 1}, {110, 2, 2}, {150, 2, 2}, {160, 0, 2}, {260, 0, 1}, {360, 0, 0}};
+    } steps[] = {{0, 0, 0},   {10, 2, 0.2},  {60, 2, 1.2},  {110, 2, 2},
+                 {150, 2, 2}, {160, 0, 1.9}, {260, 0, 0.9}, {360, 0, 0}};
     for (const auto& s : steps) {
         xv = (float)s.x;
         ASSERT_EQ(controls_step(&w.net, s.t, 1, (int32_t)s.t), "");

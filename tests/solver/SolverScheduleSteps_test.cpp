@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -498,6 +499,69 @@ TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
             for (const Record& r : fine.records)
                 if (r.time > t - 300 && r.time <= t) carried += r.flows[2 * 4] * 5;
             EXPECT_NEAR(coarse.records[k].flows[2 * 4] * 300, carried, 1e-3 * std::fabs(carried));
+        }
+    }
+}
+
+// A delay by schedule fed by a schedule node whose pulse rises at `on` and falls at `off`: the delay
+// counts from the start of the step the change enters in, so that the shape its report node writes
+// at each step's end is the same at the step and at 1/60 of it, and is the shape's own value there
+// (a rise over 2 hours, a fall over 1.5 hours from where the rise left it).
+TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
+    struct Case {
+        const char* step;
+        const char* fine;
+        const char* on;
+        const char* off;
+    };
+    const Case cases[] = {
+        {"00:01:00", "00:00:01", "18:10:00", "18:40:00"},
+        {"00:05:00", "00:00:05", "18:10:00", "18:40:00"},
+        {"01:00:00", "00:01:00", "18:00:00", "19:00:00"},
+    };
+    const std::string nodes =
+        "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+        "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n"
+        "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
+        "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
+    const std::string shapes = "  3    3    1    1    0 rise\nRise over 2 h\n 00:00:00 0\n 02:00:00 1\n 24:00:00 1\n"
+                               "  4    3    1    1    0 fall\nFall over 1.5 h\n 00:00:00 1\n 01:30:00 0\n"
+                               " 24:00:00 0\n-999\n1 ! week-schedules:";
+    auto seconds = [](const std::string& hms) {
+        int hh = 0, mm = 0, ss = 0;
+        std::sscanf(hms.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+        return hh * 3600 + mm * 60 + ss;
+    };
+    // The report's values by time of day.
+    auto reported = [&](const std::string& name) {
+        std::vector<std::pair<int32_t, double>> out;
+        std::istringstream in(read_text_file(dir.file(name + ".rpt")));
+        std::string line;
+        for (int n = 0; std::getline(in, line); n++) {
+            if (n < 2) continue;
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+            out.push_back({seconds(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))});
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string burst = burst_schedule({{"00:00:00", 0}, {c.on, 1}, {c.off, 0}, {"24:00:00", 0}}, false);
+        std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes);
+        text = replaced(text, "2 ! day-schedules:", "4 ! day-schedules:");
+        text = replaced(text, "-999\n1 ! week-schedules:", shapes);
+        run("coarse", tracer_with(text, burst, c.step, FAN_ON));
+        run("fine", tracer_with(text, burst, c.fine, FAN_ON));
+        const auto coarse = reported("coarse"), fine = reported("fine");
+        ASSERT_EQ(coarse.size(), 1u + 3 * 3600 / (size_t)seconds(c.step));
+        const double on = seconds(c.on), off = seconds(c.off), top = std::min(1.0, (off - on) / 7200);
+        for (const auto& [t, value] : coarse) {
+            SCOPED_TRACE(t);
+            const double shape = t <= on ? 0 : t <= off ? (t - on) / 7200 : top * std::max(0.0, 1 - (t - off) / 5400);
+            EXPECT_NEAR(value, shape, 1e-6);
+            const auto same = std::find_if(fine.begin(), fine.end(), [&](const auto& f) { return f.first == t; });
+            ASSERT_NE(same, fine.end());
+            EXPECT_NEAR(value, same->second, 1e-6);
         }
     }
 }
