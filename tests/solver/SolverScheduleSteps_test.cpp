@@ -503,6 +503,15 @@ TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
     }
 }
 
+// The fixture's text with day schedules 3 and 4 for a delay's shapes: a rise over 2 hours, a fall
+// over 1.5 hours.
+std::string with_delay_shapes(const std::string& text) {
+    return replaced(replaced(text, "2 ! day-schedules:", "4 ! day-schedules:"), "-999\n1 ! week-schedules:",
+                    "  3    3    1    1    0 rise\nRise over 2 h\n 00:00:00 0\n 02:00:00 1\n 24:00:00 1\n"
+                    "  4    3    1    1    0 fall\nFall over 1.5 h\n 00:00:00 1\n 01:30:00 0\n"
+                    " 24:00:00 0\n-999\n1 ! week-schedules:");
+}
+
 // A delay by schedule fed by a schedule node whose pulse rises at `on` and falls at `off`: the delay
 // counts from the start of the step the change enters in, so that the shape its report node writes
 // at each step's end is the same at the step and at 1/60 of it, and is the shape's own value there
@@ -524,9 +533,6 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
         "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n"
         "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
         "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
-    const std::string shapes = "  3    3    1    1    0 rise\nRise over 2 h\n 00:00:00 0\n 02:00:00 1\n 24:00:00 1\n"
-                               "  4    3    1    1    0 fall\nFall over 1.5 h\n 00:00:00 1\n 01:30:00 0\n"
-                               " 24:00:00 0\n-999\n1 ! week-schedules:";
     auto seconds = [](const std::string& hms) {
         int hh = 0, mm = 0, ss = 0;
         std::sscanf(hms.c_str(), "%d:%d:%d", &hh, &mm, &ss);
@@ -548,8 +554,7 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
         SCOPED_TRACE(c.step);
         const std::string burst = burst_schedule({{"00:00:00", 0}, {c.on, 1}, {c.off, 0}, {"24:00:00", 0}}, false);
         std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes);
-        text = replaced(text, "2 ! day-schedules:", "4 ! day-schedules:");
-        text = replaced(text, "-999\n1 ! week-schedules:", shapes);
+        text = with_delay_shapes(text);
         run("coarse", tracer_with(text, burst, c.step, FAN_ON));
         run("fine", tracer_with(text, burst, c.fine, FAN_ON));
         const auto coarse = reported("coarse"), fine = reported("fine");
@@ -609,13 +614,15 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 }
 
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
-// the second day as the whole run does, byte for byte, with the source under its schedule and with
-// the source and the fan set by a schedule node passing on values below 0.
+// the second day as the whole run does, byte for byte, with the source under its schedule, with the
+// source and the fan set by a schedule node passing on values below 0, and with the source set by a
+// delay mid-ramp at midnight and the fan by a discrete values file changing inside steps.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
-    for (const bool controlled : {false, true}) {
-        SCOPED_TRACE(controlled ? "set by a schedule node" : "under its schedule");
+    enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE };
+    for (const Drive drive : {BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE}) {
+        SCOPED_TRACE(drive);
         const std::string burst =
-            controlled
+            drive != BY_SCHEDULE
                 ? burst_schedule(
                       {{"00:00:00", 1}, {"00:02:30", -1}, {"23:55:00", 1}, {"23:57:30", -2}, {"24:00:00", 0}},
                       false)
@@ -626,14 +633,25 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
                      " 18:10:00 0\n 24:00:00 0\n",
                      burst);
         text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
-        if (controlled) {
-            text =
-                replaced(text, "0 ! control nodes:\n-999\n",
-                         "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 sched\n"
-                         "Scheduled value\n 1\n-999\n");
-            text = replaced(text, "   5    0   3  -1   1   0   0   0   0   0   2",
-                            "   5    0   3  -1   1   0   0   0   0   1   2");
-            text = replaced(text, "  1   5   1   1   0     1", "  1   5   1   1   1     1");
+        const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
+        const std::string fan = "   5    0   3  -1   1   0   0   0   0   0   2", source = "  1   5   1   1   0     1";
+        if (drive == BY_NODE) {
+            text = replaced(text, "0 ! control nodes:\n-999\n",
+                            "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node + "-999\n");
+            text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   1   2");
+            text = replaced(text, source, "  1   5   1   1   1     1");
+        }
+        if (drive == BY_DELAY_AND_FILE) {
+            text = replaced(with_delay_shapes(text), "0 ! control nodes:\n-999\n",
+                            "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node +
+                                "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
+                                "  3 dvf   3 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n-999\n");
+            text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   3   2");
+            text = replaced(text, source, "  1   5   1   1   2     1");
+            text = replaced(text, "null ! no discrete values file", "split.dvf ! discrete values file");
+            write_text_file(dir.file("split.dvf"),
+                            "DiscreteValuesFile VorodiD 2.1\nfan\n01/01 01/02\n1\nFan\n01/01 00:00:00 0.5\n"
+                            "01/01 23:57:30 1\n01/02 00:02:30 0.2\n01/02 24:00:00 0.2\n");
         }
         const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
         auto day2 = [&](const std::string& t) {
