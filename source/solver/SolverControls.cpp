@@ -141,7 +141,8 @@ bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, i
         // The records inside the span cut it into pieces, each holding the value of its start.
         const double a = key - span;
         if (a < table.keys.front()) return false;
-        size_t i = (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), a) - table.keys.begin()) - 1;
+        size_t i =
+            (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), a) - table.keys.begin()) - 1;
         const double first = table.rows[i][column];
         double sum = 0, p = a;
         bool held = true;
@@ -348,7 +349,8 @@ double control_output(const Network& net, const ControlNode* node) {
 
 double control_css_factor(const Network& net, const Css* css, double scheduled) {
     if (!css || !css->control || !net.controls || !net.controls->stepped) return scheduled;
-    return acting_value(*net.controls, state_at(*net.controls, net.controls->by_css, css->number, css->control));
+    return acting_value(*net.controls,
+                        state_at(*net.controls, net.controls->by_css, css->number, css->control));
 }
 
 namespace {
@@ -502,7 +504,10 @@ std::string controls_prepare(Network* net, FILE* log) {
                 break;
             }
             const int32_t x = s.x_is_y ? s.y : s.x1;
-            c = s.kind == CTRL_PAS ? x : s.kind == CTRL_SPH ? s.x1 : s.kind == CTRL_SUP ? (s.slot == -2 ? x : s.slot) : -1;
+            c = s.kind == CTRL_PAS   ? x
+                : s.kind == CTRL_SPH ? s.x1
+                : s.kind == CTRL_SUP ? (s.slot == -2 ? x : s.slot)
+                                     : -1;
         }
     }
     if (log) {
@@ -787,8 +792,8 @@ void acting_values_set(const Network& net, ControlRun& run, int32_t day) {
         const NodeState& s = run.state[(size_t)p];
         double v = 0;
         if (s.kind == CTRL_SCH)
-            v = week_schedule_mean(static_cast<const ControlScheduleData*>(s.data)->schedule, net.day_type, net.time,
-                                   net.span, 0.0);
+            v = week_schedule_mean(static_cast<const ControlScheduleData*>(s.data)->schedule, net.day_type,
+                                   net.time, net.span, 0.0);
         else if (!values_table_value(run.dvf, s.slot, day, net.time, &v, net.span, 0.0))
             v = std::max(0.0, run.out[(size_t)p]);
         run.acting[(size_t)c] = v;

@@ -5,9 +5,9 @@
 // values files supply the signals of the "cvf" and "dvf" nodes.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstddef>
 #include <string>
 #include <vector>
 

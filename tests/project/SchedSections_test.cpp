@@ -351,7 +351,8 @@ TEST_F(SchedSectionsTest, OccupancyDayEndingBefore2400KeepsItsLastMove) {
         ASSERT_EQ(o->count, c.count);
         EXPECT_EQ(o->times[c.count - 1], SCHEDULE_DAY_END);
         EXPECT_EQ(o->zones[c.count - 1], c.last_zone ? ZnLst[c.last_zone] : nullptr);
-        const std::string text = written([](FILE* f) { write_occupancy_schedules(occupancy_schedule_list, f); });
+        const std::string text =
+            written([](FILE* f) { write_occupancy_schedules(occupancy_schedule_list, f); });
         EXPECT_NE(text.find(std::string(c.written_end) + "-999\n"), std::string::npos) << text;
         // Read back, the day is the one written.
         clean();

@@ -398,7 +398,8 @@ struct Signal {
                 int h0 = 0, m0 = 0, s0 = 0;
                 std::sscanf(points[i - 1].first.c_str(), "%d:%d:%d", &h0, &m0, &s0);
                 const double t0 = h0 * 3600 + m0 * 60 + s0;
-                return points[i - 1].second + (points[i].second - points[i - 1].second) * (t - t0) / (ti - t0);
+                return points[i - 1].second +
+                       (points[i].second - points[i - 1].second) * (t - t0) / (ti - t0);
             }
             value = points[i].second;
         }
@@ -414,14 +415,15 @@ struct Signal {
     }
 };
 
-// The fixture's run from 17:00 to 20:00 with the day schedule `burst`, at the step `step`, with the control nodes `nodes` (the
-// section's records), the He source and the bath fan set by node `acting`, and the discrete values
-// file `dvf` (none when empty) beside the project.
-std::string tracer_controlled(const std::string& text, const std::string& burst, const std::string& step, int count,
-                              const std::string& nodes, int acting, const std::string& dvf) {
+// The fixture's run from 17:00 to 20:00 with the day schedule `burst`, at the step `step`, with the control
+// nodes `nodes` (the section's records), the He source and the bath fan set by node `acting`, and the
+// discrete values file `dvf` (none when empty) beside the project.
+std::string tracer_controlled(const std::string& text, const std::string& burst, const std::string& step,
+                              int count, const std::string& nodes, int acting, const std::string& dvf) {
     std::string t = tracer_with(text, burst, step, FAN_ON);
-    t = replaced(t, "0 ! control nodes:\n-999\n",
-                 std::to_string(count) + " ! control nodes:\n! # typ seq f n  c1  c2 name\n" + nodes + "-999\n");
+    t = replaced(
+        t, "0 ! control nodes:\n-999\n",
+        std::to_string(count) + " ! control nodes:\n! # typ seq f n  c1  c2 name\n" + nodes + "-999\n");
     t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
                  "   5    0   3  -1   1   0   0   0   0   " + std::to_string(acting) + "   2");
     t = replaced(t, "  1   5   1   1   0     1", "  1   5   1   1   " + std::to_string(acting) + "     1");
@@ -439,12 +441,22 @@ TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
     const std::string values_node = "  1 dvf   1 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n";
     const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
     // Node 3, the product of node 1 and a constant 1.
-    const std::string times_one = "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
-                                  "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
-    const Signal values{{{"00:00:00", 0.2}, {"18:00:00", 1}, {"18:07:30", 0.5}, {"18:20:00", 0}, {"24:00:00", 0}}};
-    const Signal signs{{{"00:00:00", 0}, {"18:00:00", 1}, {"18:17:30", -2}, {"18:20:00", 0.4}, {"18:30:00", 0},
+    const std::string times_one =
+        "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
+        "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
+    const Signal values{
+        {{"00:00:00", 0.2}, {"18:00:00", 1}, {"18:07:30", 0.5}, {"18:20:00", 0}, {"24:00:00", 0}}};
+    const Signal signs{{{"00:00:00", 0},
+                        {"18:00:00", 1},
+                        {"18:17:30", -2},
+                        {"18:20:00", 0.4},
+                        {"18:30:00", 0},
                         {"24:00:00", 0}}};
-    const Signal ramp{{{"00:00:00", 0}, {"18:00:00", 0}, {"18:10:00", 1}, {"18:25:00", -1}, {"18:30:00", 0},
+    const Signal ramp{{{"00:00:00", 0},
+                       {"18:00:00", 0},
+                       {"18:10:00", 1},
+                       {"18:25:00", -1},
+                       {"18:30:00", 0},
                        {"24:00:00", 0}},
                       true};
     struct Case {
@@ -473,14 +485,16 @@ TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
         std::string dvf;
         if (c.values_file) {
             dvf = "DiscreteValuesFile VorodiD 2.1\nfan and source\n01/01 01/01\n1\nFan\n";
-            for (const auto& p : c.signal.points) dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
+            for (const auto& p : c.signal.points)
+                dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
             write_text_file(dir.file("steps.dvf"), dvf);
         }
-        const std::string burst =
-            c.values_file ? burst_schedule({{"00:00:00", 0}, {"24:00:00", 0}}, false)
-                          : burst_schedule(c.signal.points, c.signal.ramps);
-        const TracerRun coarse = run("coarse", tracer_controlled(text5, burst, "00:05:00", c.count, c.nodes, c.acting, dvf));
-        const TracerRun fine = run("fine", tracer_controlled(text5, burst, "00:00:05", c.count, c.nodes, c.acting, dvf));
+        const std::string burst = c.values_file ? burst_schedule({{"00:00:00", 0}, {"24:00:00", 0}}, false)
+                                                : burst_schedule(c.signal.points, c.signal.ramps);
+        const TracerRun coarse =
+            run("coarse", tracer_controlled(text5, burst, "00:05:00", c.count, c.nodes, c.acting, dvf));
+        const TracerRun fine =
+            run("fine", tracer_controlled(text5, burst, "00:00:05", c.count, c.nodes, c.acting, dvf));
         ASSERT_EQ(coarse.records.size(), 37u);
         ASSERT_EQ(fine.records.size(), 2161u);
         for (size_t k = 1; k < coarse.records.size(); k++) {
@@ -552,7 +566,8 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        const std::string burst = burst_schedule({{"00:00:00", 0}, {c.on, 1}, {c.off, 0}, {"24:00:00", 0}}, false);
+        const std::string burst =
+            burst_schedule({{"00:00:00", 0}, {c.on, 1}, {c.off, 0}, {"24:00:00", 0}}, false);
         std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes);
         text = with_delay_shapes(text);
         run("coarse", tracer_with(text, burst, c.step, FAN_ON));
@@ -562,9 +577,12 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
         const double on = seconds(c.on), off = seconds(c.off), top = std::min(1.0, (off - on) / 7200);
         for (const auto& [t, value] : coarse) {
             SCOPED_TRACE(t);
-            const double shape = t <= on ? 0 : t <= off ? (t - on) / 7200 : top * std::max(0.0, 1 - (t - off) / 5400);
+            const double shape = t <= on    ? 0
+                                 : t <= off ? (t - on) / 7200
+                                            : top * std::max(0.0, 1 - (t - off) / 5400);
             EXPECT_NEAR(value, shape, 1e-6);
-            const auto same = std::find_if(fine.begin(), fine.end(), [&](const auto& f) { return f.first == t; });
+            const auto same =
+                std::find_if(fine.begin(), fine.end(), [&](const auto& f) { return f.first == t; });
             ASSERT_NE(same, fine.end());
             EXPECT_NEAR(value, same->second, 1e-6);
         }
@@ -634,7 +652,8 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
                      burst);
         text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
         const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
-        const std::string fan = "   5    0   3  -1   1   0   0   0   0   0   2", source = "  1   5   1   1   0     1";
+        const std::string fan = "   5    0   3  -1   1   0   0   0   0   0   2",
+                          source = "  1   5   1   1   0     1";
         if (drive == BY_NODE) {
             text = replaced(text, "0 ! control nodes:\n-999\n",
                             "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node + "-999\n");
