@@ -451,11 +451,12 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         }
         description_read(o->description, ELMT_DESC_SIZE);
         o->count = o->capacity = m;
-        o->times = section_array_take<int32_t>(pool, m, "time");
-        o->zones = section_array_take<Zone*>(pool, m, "zone");
-        o->x = section_array_take<float>(pool, m, "X");
-        o->y = section_array_take<float>(pool, m, "Y");
-        o->rel_heights = section_array_take<float>(pool, m, "relHt");
+        // One point more for a day that ends before 24:00:00.
+        o->times = section_array_take<int32_t>(pool, m + 1, "time");
+        o->zones = section_array_take<Zone*>(pool, m + 1, "zone");
+        o->x = section_array_take<float>(pool, m + 1, "X");
+        o->y = section_array_take<float>(pool, m + 1, "Y");
+        o->rel_heights = section_array_take<float>(pool, m + 1, "relHt");
         for (int k = 0; k < m; k++) {
             o->times[k] = read_time(1);
             int32_t number = read_int(0);
@@ -469,6 +470,13 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
             o->x[k] = read_float(0);
             o->y[k] = read_float(0);
             o->rel_heights[k] = read_float(0);
+        }
+        // A day whose last point lies before 24:00:00 ends as the dialog ends every day: with a
+        // 24:00:00 point in the zone of the point before, so that the last point's move holds.
+        if (m > 0 && o->times[m - 1] < SCHEDULE_DAY_END) {
+            o->times[m] = SCHEDULE_DAY_END;
+            o->zones[m] = o->zones[m - 1];
+            o->count = o->capacity = m + 1;
         }
         elmt_append_sorted(head, o);
         if (section_errors()) break;

@@ -111,6 +111,12 @@ public:
     // Occupants per zone number over the step being evaluated, counted once per step.
     std::unordered_map<int32_t, double> occupancy;
     bool occupancy_counted = false;
+    // Per state: the schedule or discrete values node whose values it passes on unchanged (itself
+    // among them), -1 none. An actuator reading such a state takes those values over the step
+    // with each value below 0 as 0 (`acting`, set for the states of `acting_passed`).
+    std::vector<int32_t> passes;
+    std::vector<double> acting;
+    std::vector<int32_t> acting_passed;
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -125,19 +131,38 @@ std::string values_table_read(const std::string& path, bool discrete, ValuesTabl
     return "";
 }
 
-bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value) {
+bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value,
+                        int32_t span, double floor) {
     if (table.keys.empty() || column < 0 || column >= (int32_t)table.names.size()) return false;
     double key = (day - 1) * DAY + time;
     if (key < table.keys.front()) key += YEAR;
     if (key < table.keys.front() || key > table.keys.back()) return false;
+    if (table.discrete && span > 0) {
+        // The records inside the span cut it into pieces, each holding the value of its start.
+        const double a = key - span;
+        if (a < table.keys.front()) return false;
+        size_t i =
+            (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), a) - table.keys.begin()) - 1;
+        const double first = table.rows[i][column];
+        double sum = 0, p = a;
+        bool held = true;
+        for (; i + 1 < table.keys.size() && table.keys[i + 1] < key; i++) {
+            sum += std::max(floor, table.rows[i][column]) * (table.keys[i + 1] - p);
+            p = table.keys[i + 1];
+            held = held && table.rows[i + 1][column] == first;
+        }
+        sum += std::max(floor, table.rows[i][column]) * (key - p);
+        *value = held ? std::max(floor, first) : sum / span;
+        return true;
+    }
     size_t hi = (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), key) - table.keys.begin());
     size_t lo = hi - 1;
     if (table.discrete || hi >= table.keys.size()) {
-        *value = table.rows[lo][column];
+        *value = std::max(floor, table.rows[lo][column]);
         return true;
     }
     const double f = (key - table.keys[lo]) / (table.keys[hi] - table.keys[lo]);
-    *value = table.rows[lo][column] + f * (table.rows[hi][column] - table.rows[lo][column]);
+    *value = std::max(floor, table.rows[lo][column] + f * (table.rows[hi][column] - table.rows[lo][column]));
     return true;
 }
 
@@ -298,27 +323,34 @@ double clamp01(double x) { return std::min(1.0, std::max(0.0, x)); }
 
 namespace {
 
-// Output of the node whose state may be at `at` (a node, state index) of a table by number.
-double output_at(const ControlRun& run, const std::vector<std::pair<const ControlNode*, int32_t>>& at,
+// State of the node that may be at `at` (a node, state index) of a table by number; -1 none.
+int32_t state_at(const ControlRun& run, const std::vector<std::pair<const ControlNode*, int32_t>>& at,
                  int32_t number, const ControlNode* node) {
-    if (number >= 0 && (size_t)number < at.size() && at[(size_t)number].first == node) {
-        const int32_t i = at[(size_t)number].second;
-        return i >= 0 ? run.out[(size_t)i] : 0.0;
-    }
+    if (number >= 0 && (size_t)number < at.size() && at[(size_t)number].first == node)
+        return at[(size_t)number].second;
     auto it = run.index.find(node);
-    return it == run.index.end() ? 0.0 : run.out[it->second];
+    return it == run.index.end() ? -1 : (int32_t)it->second;
+}
+
+// What an actuator reading state c takes: the values a schedule or discrete values node passes on
+// over the step, each below 0 as 0; else the output, not below 0.
+double acting_value(const ControlRun& run, int32_t c) {
+    if (c < 0) return 0.0;
+    return run.passes[(size_t)c] >= 0 ? run.acting[(size_t)c] : std::max(0.0, run.out[(size_t)c]);
 }
 
 }  // namespace
 
 double control_output(const Network& net, const ControlNode* node) {
     if (!node || !net.controls) return 0.0;
-    return output_at(*net.controls, net.controls->by_number, node->number, node);
+    const int32_t i = state_at(*net.controls, net.controls->by_number, node->number, node);
+    return i >= 0 ? net.controls->out[(size_t)i] : 0.0;
 }
 
 double control_css_factor(const Network& net, const Css* css, double scheduled) {
     if (!css || !css->control || !net.controls || !net.controls->stepped) return scheduled;
-    return std::max(0.0, output_at(*net.controls, net.controls->by_css, css->number, css->control));
+    return acting_value(*net.controls,
+                        state_at(*net.controls, net.controls->by_css, css->number, css->control));
 }
 
 namespace {
@@ -460,6 +492,24 @@ std::string controls_prepare(Network* net, FILE* log) {
             for (auto& day : e.fall.days) day = d->falling;
         }
     }
+    // The values a node passes on unchanged: through pass nodes, super nodes and phantoms.
+    run->passes.assign(nodes.size(), -1);
+    run->acting.assign(nodes.size(), 0.0);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        int32_t c = (int32_t)i;
+        for (size_t hops = 0; c >= 0 && hops <= nodes.size(); hops++) {
+            const NodeState& s = run->state[(size_t)c];
+            if ((s.kind == CTRL_SCH || s.kind == CTRL_DVF) && s.data) {
+                run->passes[i] = c;
+                break;
+            }
+            const int32_t x = s.x_is_y ? s.y : s.x1;
+            c = s.kind == CTRL_PAS   ? x
+                : s.kind == CTRL_SPH ? s.x1
+                : s.kind == CTRL_SUP ? (s.slot == -2 ? x : s.slot)
+                                     : -1;
+        }
+    }
     if (log) {
         // A node whose inputs lead back to it (an algebraic loop) reads outputs of the step before.
         for (const ControlNode* n : nodes) {
@@ -520,7 +570,8 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
         case CTRL_DVF: {
             double v = 0;
             const ValuesTable& table = kind == CTRL_CVF ? run.cvf : run.dvf;
-            if (!values_table_value(table, s.slot, day, time, &v)) return NAN;
+            // A discrete file's values over the network's step, a continuous one's at its end.
+            if (!values_table_value(table, s.slot, day, time, &v, net.span)) return NAN;
             return v;
         }
         case CTRL_LOG: {
@@ -556,10 +607,11 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                 const double tau = !d ? 0.0 : x > out ? d->rising : d->falling;
                 return tau <= 0 ? x : out + (x - out) * (1.0 - std::exp(-dt / tau));
             }
+            // A change counts from the start of the step it enters in.
             if (x != m.b) {
                 m.a = out;
                 m.b = x;
-                m.since = t;
+                m.since = t - dt;
             }
             const int32_t elapsed = (int32_t)std::min(DAY, t - m.since);
             static const WeekSchedule none{};
@@ -723,7 +775,29 @@ void acting_find(const Network& net, ControlRun& run) {
             c = DctLst[l.number]->control;
         if (c) run.acting_links.emplace_back(i, state_of(c));
     }
+    std::set<int32_t> passed;
+    for (const auto& [i, c] : run.acting_links)
+        if (c >= 0 && run.passes[(size_t)c] >= 0) passed.insert(c);
+    for (const auto& [css, c] : run.by_css)
+        if (c >= 0 && run.passes[(size_t)c] >= 0) passed.insert(c);
+    run.acting_passed.assign(passed.begin(), passed.end());
     run.acting_for = net.nodes.size() + net.links.size();
+}
+
+// The values the actuators reading a schedule or discrete values node take over the network's step:
+// each below 0 as 0 before the mean (at an instant, the value there, not below 0).
+void acting_values_set(const Network& net, ControlRun& run, int32_t day) {
+    for (int32_t c : run.acting_passed) {
+        const int32_t p = run.passes[(size_t)c];
+        const NodeState& s = run.state[(size_t)p];
+        double v = 0;
+        if (s.kind == CTRL_SCH)
+            v = week_schedule_mean(static_cast<const ControlScheduleData*>(s.data)->schedule, net.day_type,
+                                   net.time, net.span, 0.0);
+        else if (!values_table_value(run.dvf, s.slot, day, net.time, &v, net.span, 0.0))
+            v = std::max(0.0, run.out[(size_t)p]);
+        run.acting[(size_t)c] = v;
+    }
 }
 
 }  // namespace
@@ -794,17 +868,18 @@ std::string controls_step(Network* net, double t, int32_t day, int32_t time) {
         run.last_t = t;
         run.last_day = day;
     }
-    controls_outputs_apply(net);
+    controls_outputs_apply(net, day);
     return "";
 }
 
-void controls_outputs_apply(Network* net) {
+void controls_outputs_apply(Network* net, int32_t day) {
     if (!net->controls) return;
     ControlRun& run = *net->controls;
     acting_find(*net, run);
+    acting_values_set(*net, run, day);
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
-    for (const auto& [i, c] : run.acting_links) net->links[i].factor = std::max(0.0, output(c));
+    for (const auto& [i, c] : run.acting_links) net->links[i].factor = acting_value(run, c);
 }
 
 void controls_state_save(const Network& net, std::vector<double>* out) {

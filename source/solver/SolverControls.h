@@ -4,9 +4,10 @@
 // temperatures, path and duct flow factors, source/sink rates). Continuous and discrete
 // values files supply the signals of the "cvf" and "dvf" nodes.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,13 @@ struct ValuesTable {
 };
 // Reads the values file; an empty message when read, else what is wrong with it.
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table);
-// Value of the column at the instant (day of year, time of day); false when the file does
-// not cover the instant.
-bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value);
+// Value of the column at the instant (day of year, time of day); false when the file does not
+// cover what is asked. With a span, a discrete file's value in force over the `span` seconds
+// ending there: the value it holds, bit for bit, or the mean of its values weighed by the time
+// each holds (a record at the instant belongs to the next span), each taken at least `floor`; a
+// continuous file's value stays that of the instant.
+bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value,
+                        int32_t span = 0, double floor = -HUGE_VAL);
 
 // The values file the network's "dvf" (discrete) or "cvf" nodes read; null when none does.
 const ValuesTable* controls_values_table(const Network& net, bool discrete);
@@ -44,12 +49,14 @@ std::string controls_prepare(Network* net, FILE* log);
 // (a value that is not finite, a values file that does not cover the instant).
 std::string controls_step(Network* net, double t, int32_t day, int32_t time);
 // Applies the actuators' outputs as they stand to the network's conditions, without evaluating
-// (as controls_step ends).
-void controls_outputs_apply(Network* net);
+// (as controls_step ends): those that take a schedule's or discrete values file's values over
+// the network's step take them for the day of year `day`.
+void controls_outputs_apply(Network* net, int32_t day);
 // Current output of a node of the control list; 0 before the first step or for none.
 double control_output(const Network& net, const ControlNode* node);
-// The factor a placed source/sink's rate takes: its control's output (not below 0) when it
-// has a control and the network evaluates controls, else the scheduled value.
+// The factor a placed source/sink's rate takes: its control's output (not below 0; the values
+// of a schedule or discrete values file it passes on taken below 0 as 0 before their mean over
+// the step) when it has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.

@@ -371,7 +371,7 @@ std::string Run::resume(const RestartState& s) {
     network_conditions(&net_, s.day_type, SIM_DAY_SECONDS, p_.calc_step);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, s.day, SIM_DAY_SECONDS);
     if (!bad.empty()) return bad + " " + step_text(s.day, SIM_DAY_SECONDS);
-    controls_outputs_apply(&net_);
+    controls_outputs_apply(&net_, s.day);
     restart_air_apply(s, &net_);
     // The day's last airflow solution holds at the next instant where its inputs are those of the
     // day's end: its flows follow from its pressures and must balance as a solution does. Else

@@ -317,6 +317,54 @@ TEST_F(SchedSectionsTest, OccupancyPointWithoutZoneAtTheEndOfTheDayStaysWhereItW
     EXPECT_EQ(occupancy_schedule_numbers[2]->zones[2], ZnLst[2]);
 }
 
+// A day whose last point lies before 24:00:00 (a hand-written file) ends as the dialog ends every
+// day: a 24:00:00 point in the zone of the last point, which keeps its move; the save writes that
+// point and reads back unchanged. A day that ends at 24:00:00 is read as it stands.
+TEST_F(SchedSectionsTest, OccupancyDayEndingBefore2400KeepsItsLastMove) {
+    struct Case {
+        const char* what;
+        const char* points;
+        int count;
+        int last_zone;  // of the 24:00:00 point: 0 none, else ZnLst's
+        const char* written_end;
+    };
+    const Case cases[] = {
+        {"a move to Z2 at 12:00", "2\n 00:00:00 1 0 0 0\n 12:00:00 2 1.5 2 0.5\n", 3, 2,
+         " 12:00:00 2   1.500   2.000   0.500\n 24:00:00 2   0.000   0.000   0.000\n"},
+        {"one point", "1\n 00:00:00 1 0 0 0\n", 2, 1, " 24:00:00 1   0.000   0.000   0.000\n"},
+        {"leaving at 17:00", "2\n 00:00:00 2 0 0 0\n 17:00:00 0 0 0 0\n", 3, 0,
+         " 17:00:00 0   0.000   0.000   0.000\n 24:00:00 0   0.000   0.000   0.000\n"},
+        {"a day that ends at 24:00", "3\n 00:00:00 1 0 0 0\n 12:00:00 2 0 0 0\n 24:00:00 1 0 0 0\n", 3, 1,
+         " 24:00:00 1   0.000   0.000   0.000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clean();
+        zones_make();
+        const std::string points = c.points;
+        const std::string count = points.substr(0, points.find('\n'));
+        open_text("1 ! occupancy schedules:\n1 " + count + " 0 a\n\n" + points.substr(points.find('\n') + 1) +
+                  "-999\n");
+        ASSERT_EQ(read_occupancy_schedules(&occupancy_schedule_list, &project_pool), 1);
+        EXPECT_EQ(errors(), 0) << log.text();
+        const OccupancySchedule* o = occupancy_schedule_numbers[1];
+        ASSERT_EQ(o->count, c.count);
+        EXPECT_EQ(o->times[c.count - 1], SCHEDULE_DAY_END);
+        EXPECT_EQ(o->zones[c.count - 1], c.last_zone ? ZnLst[c.last_zone] : nullptr);
+        const std::string text =
+            written([](FILE* f) { write_occupancy_schedules(occupancy_schedule_list, f); });
+        EXPECT_NE(text.find(std::string(c.written_end) + "-999\n"), std::string::npos) << text;
+        // Read back, the day is the one written.
+        clean();
+        zones_make();
+        open_text(text);
+        ASSERT_EQ(read_occupancy_schedules(&occupancy_schedule_list, &project_pool), 1);
+        EXPECT_EQ(occupancy_schedule_numbers[1]->count, c.count);
+        EXPECT_EQ(written([](FILE* f) { write_occupancy_schedules(occupancy_schedule_list, f); }), text);
+        EXPECT_EQ(errors(), 0) << log.text();
+    }
+}
+
 TEST_F(SchedSectionsTest, OccupancyWriterRefusesAZoneOutsideTheList) {
     zones_make();
     open_text(OCCUPANCY);

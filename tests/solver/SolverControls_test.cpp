@@ -376,9 +376,11 @@ TEST(SolverControls, DelayByScheduleFollowsTheRampsFromTheChange) {
     ControlNode* delay = w.add(CTRL_DLS, x);
     *w.data<ControlDelayScheduleData>(delay) = {&up, &down};
     ASSERT_EQ(w.prepare(), "");
+    // A change counts from the start of the step it enters in: the rise from 0 s, the fall from 150 s.
     const struct {
         double t, x, out;
-    } steps[] = {{0, 0, 0}, {10, 2, 0}, {60, 2, 1}, {110, 2, 2}, {150, 2, 2}, {160, 0, 2}, {260, 0, 1}, {360, 0, 0}};
+    } steps[] = {{0, 0, 0},   {10, 2, 0.2},  {60, 2, 1.2},  {110, 2, 2},
+                 {150, 2, 2}, {160, 0, 1.9}, {260, 0, 0.9}, {360, 0, 0}};
     for (const auto& s : steps) {
         xv = (float)s.x;
         ASSERT_EQ(controls_step(&w.net, s.t, 1, (int32_t)s.t), "");
@@ -758,6 +760,30 @@ TEST(SolverControls, ValuesFilesAreInterpolatedHeldAndRefused) {
     EXPECT_DOUBLE_EQ(v, 1);
     ASSERT_TRUE(values_table_value(t, 0, 1, 12 * 3600, &v));
     EXPECT_DOUBLE_EQ(v, 2);
+    // Over a span: the value in force, a record at its end belonging to the next span.
+    const struct {
+        const char* what;
+        int32_t day, time, span;
+        double floor;
+        bool covered;
+        double value;
+    } spans[] = {
+        {"one value held", 1, 11 * 3600, 3600, -HUGE_VAL, true, 1},
+        {"a record at the span's end", 1, 12 * 3600, 600, -HUGE_VAL, true, 1},
+        {"a record at the span's start", 1, 12 * 3600 + 600, 600, -HUGE_VAL, true, 2},
+        {"a record inside", 1, 12 * 3600 + 200, 600, -HUGE_VAL, true, (400 * 1 + 200 * 2) / 600.0},
+        {"up to the last record, which belongs to the next span", 1, 86400, 86400, -HUGE_VAL, true, 1.5},
+        {"a floor", 1, 12 * 3600 + 200, 600, 1.5, true, (400 * 1.5 + 200 * 2) / 600.0},
+        {"a span from before the first record", 1, 300, 600, -HUGE_VAL, false, 0},
+        {"a span after the last record", 2, 600, 600, -HUGE_VAL, false, 0},
+    };
+    for (const auto& c : spans) {
+        SCOPED_TRACE(c.what);
+        double got = NAN;
+        ASSERT_EQ(values_table_value(t, 0, c.day, c.time, &got, c.span, c.floor), c.covered);
+        if (c.covered) EXPECT_NEAR(got, c.value, 1e-12);
+        if (c.covered && c.value == std::floor(c.value)) EXPECT_EQ(got, c.value);
+    }
     // Records over the year's end continue in the next year, in a file whose dates run over it.
     std::string wrap = head;
     wrap.replace(wrap.find("01/01 01/03"), 11, "12/31 01/01");

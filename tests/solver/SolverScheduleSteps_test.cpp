@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,214 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
     }
 }
 
+// A signal as a table of points from 0:00: rectangular (each value held to the next point) or
+// ramps between them.
+struct Signal {
+    std::vector<std::pair<std::string, double>> points;
+    bool ramps = false;
+    // Its value at t s of the day.
+    double at(double t) const {
+        double value = 0;
+        for (size_t i = 0; i < points.size(); i++) {
+            int hh = 0, mm = 0, ss = 0;
+            std::sscanf(points[i].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+            const double ti = hh * 3600 + mm * 60 + ss;
+            if (ti > t) {
+                if (!ramps || i == 0) break;
+                int h0 = 0, m0 = 0, s0 = 0;
+                std::sscanf(points[i - 1].first.c_str(), "%d:%d:%d", &h0, &m0, &s0);
+                const double t0 = h0 * 3600 + m0 * 60 + s0;
+                return points[i - 1].second +
+                       (points[i].second - points[i - 1].second) * (t - t0) / (ti - t0);
+            }
+            value = points[i].second;
+        }
+        return value;
+    }
+    // Its integral over (a, b], each value taken at least `floor`: by 1/100 s, the midpoints of
+    // the pieces.
+    double integral(double a, double b, double floor) const {
+        const int n = (int)std::lround((b - a) * 100);
+        double sum = 0;
+        for (int i = 0; i < n; i++) sum += std::max(floor, at(a + (i + 0.5) * (b - a) / n));
+        return sum * (b - a) / n;
+    }
+};
+
+// The fixture's run from 17:00 to 20:00 with the day schedule `burst`, at the step `step`, with the control
+// nodes `nodes` (the section's records), the He source and the bath fan set by node `acting`, and the
+// discrete values file `dvf` (none when empty) beside the project.
+std::string tracer_controlled(const std::string& text, const std::string& burst, const std::string& step,
+                              int count, const std::string& nodes, int acting, const std::string& dvf) {
+    std::string t = tracer_with(text, burst, step, FAN_ON);
+    t = replaced(
+        t, "0 ! control nodes:\n-999\n",
+        std::to_string(count) + " ! control nodes:\n! # typ seq f n  c1  c2 name\n" + nodes + "-999\n");
+    t = replaced(t, "   5    0   3  -1   1   0   0   0   0   0   2",
+                 "   5    0   3  -1   1   0   0   0   0   " + std::to_string(acting) + "   2");
+    t = replaced(t, "  1   5   1   1   0     1", "  1   5   1   1   " + std::to_string(acting) + "     1");
+    if (!dvf.empty()) t = replaced(t, "null ! no discrete values file", "steps.dvf ! discrete values file");
+    return t;
+}
+
+// A source and a fan set by a control node that passes on a schedule's or a discrete values file's
+// values: each 5-minute record releases the source's rate times the values' integral over its
+// step, each below 0 counted as 0, and the fan carries the mean of what it carries in a run at
+// 1/60 of the step. A change at a step's end belongs to the next step. A node between that is not
+// a pass node (a multiplier) works on the values' mean over the step, and the actuators take its
+// output, below 0 as 0.
+TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
+    const std::string values_node = "  1 dvf   1 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n";
+    const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
+    // Node 3, the product of node 1 and a constant 1.
+    const std::string times_one =
+        "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
+        "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
+    const Signal values{
+        {{"00:00:00", 0.2}, {"18:00:00", 1}, {"18:07:30", 0.5}, {"18:20:00", 0}, {"24:00:00", 0}}};
+    const Signal signs{{{"00:00:00", 0},
+                        {"18:00:00", 1},
+                        {"18:17:30", -2},
+                        {"18:20:00", 0.4},
+                        {"18:30:00", 0},
+                        {"24:00:00", 0}}};
+    const Signal ramp{{{"00:00:00", 0},
+                       {"18:00:00", 0},
+                       {"18:10:00", 1},
+                       {"18:25:00", -1},
+                       {"18:30:00", 0},
+                       {"24:00:00", 0}},
+                      true};
+    struct Case {
+        const char* what;
+        Signal signal;
+        bool values_file;  // else the burst schedule
+        int count;
+        std::string nodes;
+        int acting;
+        bool mean_first;  // the actuators take the step's mean, below 0 as 0
+    };
+    const std::vector<Case> cases = {
+        {"a values file changing at a step's end and inside a step", values, true, 1, values_node, 1, false},
+        {"a values file times a constant", values, true, 3, values_node + times_one, 3, false},
+        {"a values file with values below 0", signs, true, 1, values_node, 1, false},
+        {"a schedule node with values below 0", signs, false, 1, schedule_node, 1, false},
+        {"a ramp below 0 inside a step", ramp, false, 1, schedule_node, 1, false},
+        {"a schedule through two pass nodes", signs, false, 3,
+         schedule_node + "  2 pas   2 0 1   1   0 pass\nSplit (or pass) input\n\n"
+                         "  3 pas   3 0 1   2   0 again\nSplit (or pass) input\n\n",
+         3, false},
+        {"a schedule times a constant: the mean first", signs, false, 3, schedule_node + times_one, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dvf;
+        if (c.values_file) {
+            dvf = "DiscreteValuesFile VorodiD 2.1\nfan and source\n01/01 01/01\n1\nFan\n";
+            for (const auto& p : c.signal.points)
+                dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
+            write_text_file(dir.file("steps.dvf"), dvf);
+        }
+        const std::string burst = c.values_file ? burst_schedule({{"00:00:00", 0}, {"24:00:00", 0}}, false)
+                                                : burst_schedule(c.signal.points, c.signal.ramps);
+        const TracerRun coarse =
+            run("coarse", tracer_controlled(text5, burst, "00:05:00", c.count, c.nodes, c.acting, dvf));
+        const TracerRun fine =
+            run("fine", tracer_controlled(text5, burst, "00:00:05", c.count, c.nodes, c.acting, dvf));
+        ASSERT_EQ(coarse.records.size(), 37u);
+        ASSERT_EQ(fine.records.size(), 2161u);
+        for (size_t k = 1; k < coarse.records.size(); k++) {
+            const int32_t t = coarse.records[k].time;
+            SCOPED_TRACE("record at " + std::to_string(t) + " s");
+            const double given = c.mean_first ? std::max(0.0, c.signal.integral(t - 300, t, -HUGE_VAL))
+                                              : c.signal.integral(t - 300, t, 0.0);
+            EXPECT_NEAR(coarse.released[k], RATE * given, 1e-6);
+            if (given == 0) {
+                EXPECT_EQ(coarse.records[k].flows[2 * 4], 0);
+            }
+            if (c.mean_first) continue;
+            EXPECT_NEAR(coarse.released[k], fine.between(t - 300, t), 1e-6);
+            // The fan (path 5) carries the step's mean flow.
+            double carried = 0;
+            for (const Record& r : fine.records)
+                if (r.time > t - 300 && r.time <= t) carried += r.flows[2 * 4] * 5;
+            EXPECT_NEAR(coarse.records[k].flows[2 * 4] * 300, carried, 1e-3 * std::fabs(carried));
+        }
+    }
+}
+
+// The fixture's text with day schedules 3 and 4 for a delay's shapes: a rise over 2 hours, a fall
+// over 1.5 hours.
+std::string with_delay_shapes(const std::string& text) {
+    return replaced(replaced(text, "2 ! day-schedules:", "4 ! day-schedules:"), "-999\n1 ! week-schedules:",
+                    "  3    3    1    1    0 rise\nRise over 2 h\n 00:00:00 0\n 02:00:00 1\n 24:00:00 1\n"
+                    "  4    3    1    1    0 fall\nFall over 1.5 h\n 00:00:00 1\n 01:30:00 0\n"
+                    " 24:00:00 0\n-999\n1 ! week-schedules:");
+}
+
+// A delay by schedule fed by a schedule node whose pulse rises at `on` and falls at `off`: the delay
+// counts from the start of the step the change enters in, so that the shape its report node writes
+// at each step's end is the same at the step and at 1/60 of it, and is the shape's own value there
+// (a rise over 2 hours, a fall over 1.5 hours from where the rise left it).
+TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
+    struct Case {
+        const char* step;
+        const char* fine;
+        const char* on;
+        const char* off;
+    };
+    const Case cases[] = {
+        {"00:01:00", "00:00:01", "18:10:00", "18:40:00"},
+        {"00:05:00", "00:00:05", "18:10:00", "18:40:00"},
+        {"01:00:00", "00:01:00", "18:00:00", "19:00:00"},
+    };
+    const std::string nodes =
+        "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+        "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n"
+        "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
+        "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
+    auto seconds = [](const std::string& hms) {
+        int hh = 0, mm = 0, ss = 0;
+        std::sscanf(hms.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+        return hh * 3600 + mm * 60 + ss;
+    };
+    // The report's values by time of day.
+    auto reported = [&](const std::string& name) {
+        std::vector<std::pair<int32_t, double>> out;
+        std::istringstream in(read_text_file(dir.file(name + ".rpt")));
+        std::string line;
+        for (int n = 0; std::getline(in, line); n++) {
+            if (n < 2) continue;
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+            out.push_back({seconds(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))});
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string burst =
+            burst_schedule({{"00:00:00", 0}, {c.on, 1}, {c.off, 0}, {"24:00:00", 0}}, false);
+        std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes);
+        text = with_delay_shapes(text);
+        run("coarse", tracer_with(text, burst, c.step, FAN_ON));
+        run("fine", tracer_with(text, burst, c.fine, FAN_ON));
+        const auto coarse = reported("coarse"), fine = reported("fine");
+        ASSERT_EQ(coarse.size(), 1u + 3 * 3600 / (size_t)seconds(c.step));
+        const double on = seconds(c.on), off = seconds(c.off), top = std::min(1.0, (off - on) / 7200);
+        for (const auto& [t, value] : coarse) {
+            SCOPED_TRACE(t);
+            const double shape = t <= on    ? 0
+                                 : t <= off ? (t - on) / 7200
+                                            : top * std::max(0.0, 1 - (t - off) / 5400);
+            EXPECT_NEAR(value, shape, 1e-6);
+            const auto same =
+                std::find_if(fine.begin(), fine.end(), [&](const auto& f) { return f.first == t; });
+            ASSERT_NE(same, fine.end());
+            EXPECT_NEAR(value, same->second, 1e-6);
+        }
+    }
+}
+
 // A steady run's instant takes each schedule's value there, a change at that instant included:
 // at 18:00 the source releases, at 18:10 it does not.
 TEST_F(ScheduledTracer, ASteadyInstantTakesTheValueThere) {
@@ -423,44 +632,75 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 }
 
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
-// the second day as the whole run does, byte for byte.
+// the second day as the whole run does, byte for byte, with the source under its schedule, with the
+// source and the fan set by a schedule node passing on values below 0, and with the source set by a
+// delay mid-ramp at midnight and the fan by a discrete values file changing inside steps.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
-    const std::string burst =
-        burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
-    std::string text =
-        replaced(text5,
-                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
-                 " 18:10:00 0\n 24:00:00 0\n",
-                 burst);
-    text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
-    const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
-    auto day2 = [&](const std::string& t) {
-        write_text_file(dir.file("split.prj"), t);
-        FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
-        EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
-        std::fclose(f);
-        SimHeader h{};
-        std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
-        for (const Record& r : all)
-            if (r.day == 2) second.push_back(r);
-        return second;
-    };
-    const std::vector<Record> whole = day2(text);
-    day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
-    const std::vector<Record> split =
-        day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
-                      "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
-    ASSERT_EQ(whole.size(), 289u);
-    ASSERT_EQ(split.size(), whole.size());
-    for (size_t k = 0; k < whole.size(); k++) {
-        EXPECT_EQ(split[k].flows, whole[k].flows) << k;
-        EXPECT_EQ(split[k].D, whole[k].D) << k;
-        EXPECT_EQ(split[k].C, whole[k].C) << k;
+    enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE };
+    for (const Drive drive : {BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE}) {
+        SCOPED_TRACE(drive);
+        const std::string burst =
+            drive != BY_SCHEDULE
+                ? burst_schedule(
+                      {{"00:00:00", 1}, {"00:02:30", -1}, {"23:55:00", 1}, {"23:57:30", -2}, {"24:00:00", 0}},
+                      false)
+                : burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
+        std::string text =
+            replaced(text5,
+                     "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                     " 18:10:00 0\n 24:00:00 0\n",
+                     burst);
+        text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
+        const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
+        const std::string fan = "   5    0   3  -1   1   0   0   0   0   0   2",
+                          source = "  1   5   1   1   0     1";
+        if (drive == BY_NODE) {
+            text = replaced(text, "0 ! control nodes:\n-999\n",
+                            "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node + "-999\n");
+            text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   1   2");
+            text = replaced(text, source, "  1   5   1   1   1     1");
+        }
+        if (drive == BY_DELAY_AND_FILE) {
+            text = replaced(with_delay_shapes(text), "0 ! control nodes:\n-999\n",
+                            "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node +
+                                "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
+                                "  3 dvf   3 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n-999\n");
+            text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   3   2");
+            text = replaced(text, source, "  1   5   1   1   2     1");
+            text = replaced(text, "null ! no discrete values file", "split.dvf ! discrete values file");
+            write_text_file(dir.file("split.dvf"),
+                            "DiscreteValuesFile VorodiD 2.1\nfan\n01/01 01/02\n1\nFan\n01/01 00:00:00 0.5\n"
+                            "01/01 23:57:30 1\n01/02 00:02:30 0.2\n01/02 24:00:00 0.2\n");
+        }
+        const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
+        auto day2 = [&](const std::string& t) {
+            write_text_file(dir.file("split.prj"), t);
+            FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
+            EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
+            std::fclose(f);
+            SimHeader h{};
+            std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
+            for (const Record& r : all)
+                if (r.day == 2) second.push_back(r);
+            return second;
+        };
+        const std::vector<Record> whole = day2(text);
+        day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
+        const std::vector<Record> split =
+            day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
+                          "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
+        ASSERT_EQ(whole.size(), 289u);
+        ASSERT_EQ(split.size(), whole.size());
+        for (size_t k = 0; k < whole.size(); k++) {
+            EXPECT_EQ(split[k].flows, whole[k].flows) << k;
+            EXPECT_EQ(split[k].D, whole[k].D) << k;
+            EXPECT_EQ(split[k].C, whole[k].C) << k;
+        }
+        // Day 2 begins with the helium of day 1's last step.
+        double day2_helium = 0;
+        for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
+        EXPECT_GT(day2_helium, 0);
     }
-    // Day 2 begins with the helium of day 1's last step.
-    double day2_helium = 0;
-    for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
-    EXPECT_GT(day2_helium, 0);
 }
 
 }  // namespace
