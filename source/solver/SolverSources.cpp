@@ -16,6 +16,7 @@
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
+#include "solver/SolverSchedules.h"
 
 namespace {
 
@@ -31,17 +32,16 @@ double seconds_since_start(double t) { return t > 0 ? t : 0; }
 // step that begins there): the sum of the schedule values where it turns from 0 or less to more
 // than 0. `last` is the value in force before t0; it becomes the one in force before t1.
 double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t t1, double* last) {
-    std::vector<int32_t> times = {t0};
-    const DaySchedule* d = s && day_type >= 1 && day_type <= DAY_TYPE_COUNT ? s->days[day_type - 1] : nullptr;
-    if (d)
-        for (int i = 0; i < d->count; i++)
-            if (d->times[i] > t0 && d->times[i] < t1) times.push_back(d->times[i]);
     double sum = 0;
-    for (int32_t time : times) {
-        double v = week_schedule_value(s, day_type, time);
+    auto seen = [&](double v) {
         if (*last <= 0 && v > 0) sum += v;
         *last = v;
-    }
+    };
+    seen(week_schedule_value(s, day_type, t0));
+    const DaySchedule* d = week_schedule_day(s, day_type);
+    if (!d) return sum;
+    for (int i = d->times[0] <= t0 ? day_schedule_point(d, t0) + 1 : 0; i < d->count && d->times[i] < t1; i++)
+        if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));
     return sum;
 }
 
@@ -173,32 +173,53 @@ void element_advance(Network* net, const Css* css, const SolverNode& node, const
 
 }  // namespace
 
+namespace {
+
+// The occupancy point in force at a time of day: the last at or before it among all but the
+// day's last point (the first before it).
+int occupancy_point(const OccupancySchedule* s, int32_t time) {
+    if (s->count < 3) return 0;
+    return (int)(std::upper_bound(s->times + 1, s->times + s->count - 1, time) - (s->times + 1));
+}
+
+// Calls stay(zone, from, to) for each of an occupant's stays over the network's step, in turn
+// (occupant_stays).
+template <class Stay>
+void occupant_stays_each(const Network& net, const OccupantExposure* o, Stay stay) {
+    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
+    const OccupancySchedule* s =
+        o && net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
+    if (!s || s->count < 1) return;
+    int i = occupancy_point(s, start);
+    const Zone* at = s->zones[i];
+    int32_t from = start;
+    // The changes inside the step; points of one time move to the last of them.
+    for (i++; i + 1 < s->count && s->times[i] < end; i++) {
+        const int32_t change = s->times[i];
+        if (change <= start) continue;
+        int k = i;
+        while (k + 2 < s->count && s->times[k + 1] <= change) k++;
+        const Zone* next = s->zones[k];
+        if (next == at) continue;
+        if (at) stay(at, from, change);
+        from = change;
+        at = next;
+    }
+    if (at) stay(at, from, end);
+}
+
+}  // namespace
+
 const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_t time) {
     if (!o || day_type < 1 || day_type > DAY_TYPE_COUNT) return nullptr;
     const OccupancySchedule* s = o->occupancy[day_type - 1];
     if (!s || s->count < 1) return nullptr;
-    int i = 0;
-    while (i + 1 < s->count - 1 && s->times[i + 1] <= time) i++;
-    return s->zones[i];
+    return s->zones[occupancy_point(s, time)];
 }
 
 std::vector<OccupantStay> occupant_stays(const Network& net, const OccupantExposure* o) {
     std::vector<OccupantStay> stays;
-    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
-    const OccupancySchedule* s =
-        o && net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
-    int32_t from = start;
-    const Zone* at = occupant_zone_at(o, net.day_type, start);
-    for (int i = 1; s && i + 1 < s->count; i++) {
-        const int32_t change = s->times[i];
-        if (change <= start || change >= end) continue;
-        const Zone* next = occupant_zone_at(o, net.day_type, change);
-        if (next == at) continue;
-        if (at) stays.push_back({at, from, change});
-        from = change;
-        at = next;
-    }
-    if (at) stays.push_back({at, from, end});
+    occupant_stays_each(net, o, [&](const Zone* z, int32_t from, int32_t to) { stays.push_back({z, from, to}); });
     return stays;
 }
 
@@ -283,12 +304,14 @@ const std::vector<const Css*>& sources_in(const Network& net, const SolverNode& 
 const std::vector<EmitterStay>& occupants_in(const Network& net, const Zone* zone) {
     SourceIndex& index = source_index(net);
     if (index.day_type != net.day_type || index.time != net.time || index.span != net.span) {
-        index.occupants.clear();
+        // The zones' lists are kept from step to step, emptied.
+        for (auto& zone : index.occupants) zone.second.clear();
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (!o || !o->generate) continue;
-            for (const OccupantStay& stay : occupant_stays(net, o))
-                index.occupants[stay.zone].push_back({o, stay.from, stay.to});
+            occupant_stays_each(net, o, [&](const Zone* z, int32_t from, int32_t to) {
+                index.occupants[z].push_back({o, from, to});
+            });
         }
         index.day_type = net.day_type;
         index.time = net.time;

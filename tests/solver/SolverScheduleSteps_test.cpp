@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 #include "WeekFixture.h"
+#include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/PrjRead.h"
@@ -75,6 +76,121 @@ TEST(ScheduleOverStep, TakesTheValueInForceOverTheStep) {
     sign.day.flags = DAY_SHAPE_TRAPEZOIDAL;
     // From -1 at 3600 s to 1 at 3900 s: above 0 for the last 150 s, a mean of 0.5 there.
     EXPECT_NEAR(week_schedule_mean(&sign.week, 1, 3900, 300, 0.0), 0.25, 1e-15);
+}
+
+// Days of many points: a step's mean late in the day equals the integral over the step of the
+// values between the points in force (each at least the floor), found by brute force; an
+// occupant's stays over such a step are the zones it is in second by second.
+TEST(ScheduleOverStep, MeansLateInTheDayEqualTheBruteForceIntegral) {
+    struct Case {
+        const char* what;
+        int points;
+        bool ramps;
+        double low;    // the values lie between low and 1
+        double floor;  // each value taken at least this
+    };
+    const Case cases[] = {
+        {"1,441 points, rectangular", 1441, false, 0, -HUGE_VAL},
+        {"1,441 points, ramps", 1441, true, 0, -HUGE_VAL},
+        {"289 points, rectangular", 289, false, 0.2, -HUGE_VAL},
+        {"289 points, ramps", 289, true, 0.2, -HUGE_VAL},
+        {"97 points below and above 0, rectangular, floor 0", 97, false, -1, 0},
+        {"97 points below and above 0, ramps, floor 0", 97, true, -1, 0},
+    };
+    // Steps ending late in the day: at a point, just after one, between points, at 24:00.
+    const struct {
+        int32_t time, span;
+    } steps[] = {{86400, 300}, {86400, 3600}, {86370, 300}, {86100, 60}, {85530, 900},
+                 {84615, 3600}, {86399, 1}, {83000, 0}, {86400, 0}};
+    for (const Case& c : cases) {
+        std::vector<int32_t> times(c.points);
+        std::vector<float> values(c.points);
+        for (int i = 0; i < c.points; i++) {
+            times[i] = (int32_t)((int64_t)86400 * i / (c.points - 1));
+            values[i] = (float)(c.low + (1 - c.low) * ((i * 37 + 11) % 23) / 22.0);
+        }
+        SameEveryDay every((int16_t)c.points, times.data(), values.data());
+        every.day.flags = c.ramps ? DAY_SHAPE_TRAPEZOIDAL : 0;
+        // The value at x s of the day from the points either side of it (x rising from `from`).
+        int k = 0;
+        auto from = [&](double x) {
+            k = 0;
+            return x;
+        };
+        auto at = [&](double x) {
+            while (k + 1 < c.points && times[k + 1] <= x) k++;
+            double v = values[k];
+            if (c.ramps && k + 1 < c.points)
+                v += ((double)values[k + 1] - values[k]) * (x - times[k]) / (times[k + 1] - times[k]);
+            return std::max(c.floor, v);
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(c.what) + ", the step of " + std::to_string(step.span) + " s to " +
+                         std::to_string(step.time) + " s");
+            const double mean = week_schedule_mean(&every.week, 5, step.time, step.span, c.floor);
+            if (step.span == 0) {
+                EXPECT_NEAR(mean, at(from(step.time)), 1e-6);
+                continue;
+            }
+            const int n = step.span * 16;
+            double sum = 0;
+            from(0);
+            for (int i = 0; i < n; i++) sum += at(step.time - step.span + (i + 0.5) * step.span / n);
+            EXPECT_NEAR(mean, sum / n, 1e-6);
+        }
+    }
+}
+
+TEST(ScheduleOverStep, AnOccupantsStaysLateInTheDayAreTheZonesItIsInSecondBySecond) {
+    // 97 points, every 15 minutes: three zones, nowhere, the same zone twice in a row, and two
+    // points at one time (the later one counts); the day's last point takes no stay of its own.
+    Zone zones[3]{};
+    std::vector<int32_t> times;
+    std::vector<Zone*> where;
+    for (int i = 0; i <= 96; i++) {
+        times.push_back(900 * i + (i > 0 && i < 96 ? 7 * (i % 5) : 0));
+        where.push_back(i % 7 == 3 ? nullptr : &zones[(i * i) % 3]);
+        if (i == 93) {
+            times.push_back(times.back());
+            where.push_back(&zones[(i + 1) % 3]);
+        }
+    }
+    OccupancySchedule day{};
+    day.count = (int16_t)times.size();
+    day.times = times.data();
+    day.zones = where.data();
+    OccupantExposure person{};
+    for (auto& d : person.occupancy) d = &day;
+    // The zone at second x: the last point at or before it, the day's last point left out.
+    auto zone_at = [&](int32_t x) {
+        size_t k = 0;
+        for (size_t j = 1; j + 1 < times.size(); j++)
+            if (times[j] <= x) k = j;
+        return where[k];
+    };
+    for (const auto& step : {std::pair<int32_t, int32_t>{86400, 300}, {86400, 3600}, {84600, 900},
+                             {85500 + 35, 600}, {84627 + 600, 600}, {83714, 1}, {84607, 0}, {86400, 0}}) {
+        SCOPED_TRACE("the step of " + std::to_string(step.second) + " s to " + std::to_string(step.first) + " s");
+        Network net;
+        net.day_type = 7;
+        net.time = step.first;
+        net.span = step.second;
+        std::vector<OccupantStay> expected;
+        if (step.second == 0 && zone_at(step.first)) expected.push_back({zone_at(step.first), step.first, step.first});
+        for (int32_t x = step.first - step.second; x < step.first; x++) {
+            const Zone* z = zone_at(x);
+            const bool joins = !expected.empty() && expected.back().zone == z && expected.back().to == x;
+            if (joins) expected.back().to = x + 1;
+            if (z && !joins) expected.push_back({z, x, x + 1});
+        }
+        const std::vector<OccupantStay> stays = occupant_stays(net, &person);
+        ASSERT_EQ(stays.size(), expected.size());
+        for (size_t k = 0; k < stays.size(); k++) {
+            EXPECT_EQ(stays[k].zone, expected[k].zone) << k;
+            EXPECT_EQ(stays[k].from, expected[k].from) << k;
+            EXPECT_EQ(stays[k].to, expected[k].to) << k;
+        }
+    }
 }
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
