@@ -45,6 +45,111 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
     return sum;
 }
 
+// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
+// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
+// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment.
+struct Release {
+    double whole = 0, moment = 0;
+};
+
+// (1 - e^-x) / x and (1 - e^-x (1 + x)) / x^2 for x >= 0, by their series near 0.
+double decay_mean(double x) { return x > 0 ? -std::expm1(-x) / x : 1.0; }
+double decay_moment(double x) {
+    if (x >= 0.1) return (-std::expm1(-x) - x * std::exp(-x)) / (x * x);
+    double sum = 0, term = 1;  // term: (-x)^n / n!, from n = 0
+    for (int n = 0; n < 14; n++) {
+        sum += term / (n + 2);
+        term *= -x / (n + 1);
+    }
+    return sum;
+}
+
+// G0 e^(-k t).
+Release decaying_release(const EdsData* d, double a, double b) {
+    const double k = std::max(0.0f, d->k), h = b - a, at = d->G0 * std::exp(-k * a);
+    return {at * h * decay_mean(k * h), at * h * h * decay_moment(k * h)};
+}
+
+// The integrals over w from 1 to 1 + s of w^(c-1) and of (w - 1) w^(c-1).
+double power_whole(double c, double s) { return c != 0 ? std::expm1(c * std::log1p(s)) / c : std::log1p(s); }
+double power_moment(double c, double s) {
+    if (s * (std::fabs(c) + 1) >= 0.5) return power_whole(c + 1, s) - power_whole(c, s);
+    // The sum over n of C(c-1, n) s^(n+2) / (n+2).
+    double sum = 0, binom = 1, sn = s * s;
+    for (int n = 0; n < 60; n++) {
+        sum += binom * sn / (n + 2);
+        binom *= (c - 1 - n) / (n + 1);
+        sn *= s;
+    }
+    return sum;
+}
+
+// a (t / 1 h)^-b from the model time tp on, its value at tp before.
+Release power_law_release(const PlmData* d, double a, double b) {
+    const double tp = std::max(1.0f, d->tp), expo = d->b;
+    Release r;
+    if (a < tp) {
+        const double flat = d->a * std::pow(tp / 3600.0, -expo), h = std::min(b, tp) - a;
+        r.whole += flat * h;
+        r.moment += flat * h * h / 2;
+    }
+    const double p = std::max(a, tp);
+    if (b > p) {
+        const double s = (b - p) / p, at = d->a * std::pow(p / 3600.0, -expo) * p;
+        const double whole = at * power_whole(1 - expo, s);
+        r.whole += whole;
+        r.moment += at * p * power_moment(1 - expo, s) + (p - a) * whole;
+    }
+    return r;
+}
+
+constexpr double PI = 3.14159265358979323846;
+
+// e^(x^2) erfc(x) for x >= 0.
+double erfc_scaled(double x) {
+    if (x < 25) return std::exp(x * x) * std::erfc(x);
+    double sum = 1, term = 1;
+    const double y = 1 / (2 * x * x);
+    for (int n = 1; n <= 8; n++) {
+        term *= -(2 * n - 1) * y;
+        sum += term;
+    }
+    return sum / (x * std::sqrt(PI));
+}
+
+// The integral from 0 to t of (t' / tp)^(c-1) exp(-(ln(t' / tp) / b)^2 / 2) dt' / tp, less its
+// value at infinity where t lies past the peak of the integrand: e^(c^2 b^2 / 2) times the erf or
+// erfc of z = (ln(t / tp) - c b^2) / (b sqrt 2), and b sqrt(pi / 2).
+struct PeakPart {
+    double value;  // e^(c^2 b^2 / 2) erfc(|z|)
+    bool past;     // z > 0
+};
+PeakPart peak_part(double t, double tp, double b, double c) {
+    if (t <= 0) return {0.0, false};
+    const double u = std::log(t / tp), z = (u - c * b * b) / (b * std::sqrt(2.0));
+    return {std::exp(c * u - u * u / (2 * b * b)) * erfc_scaled(std::fabs(z)), z > 0};
+}
+double peak_integral(double a, double b, double tp, double w, double c) {
+    const PeakPart pa = peak_part(a, tp, w, c), pb = peak_part(b, tp, w, c);
+    double d;
+    if (pa.past)
+        d = pa.value - pb.value;
+    else if (!pb.past)
+        d = pb.value - pa.value;
+    else
+        d = 2 * std::exp(c * c * w * w / 2) - pa.value - pb.value;
+    return w * std::sqrt(PI / 2) * d;
+}
+
+// a exp(-(ln(t / tp) / b)^2 / 2).
+Release peak_release(const PkmData* d, double a, double b) {
+    if (d->b <= 0 || d->tp <= 0) return {};
+    const double tp = d->tp, w = d->b;
+    const double whole = d->a * tp * peak_integral(a, b, tp, w, 1);
+    const double first = d->a * tp * tp * peak_integral(a, b, tp, w, 2);  // of t times the rate
+    return {whole, first - a * whole};
+}
+
 struct SourceCall {
     const Network* net;
     SourceState* state;  // null: the state is read, not changed
@@ -54,6 +159,33 @@ struct SourceCall {
     std::vector<double>* G;
     std::vector<double>* R;
 };
+
+// Whether a control sets the source's factor in place of its schedule.
+bool controlled(const SourceCall& c) {
+    return c.css->control && control_css_factor(*c.net, c.css, -HUGE_VAL) != -HUGE_VAL;
+}
+
+// The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
+// time) gives over the step times the source's schedule there: the product integrated over the
+// schedule's pieces; under a control, or in a part of a step, the factor over the step times the
+// model's integral.
+template <class Model>
+double model_rate(const SourceCall& c, Model release) {
+    const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
+    if (b <= a) return 0;
+    const Network& net = *c.net;
+    const DaySchedule* d = week_schedule_day(c.css->schedule, net.day_type);
+    if (!d || net.span <= 0 || net.span != std::lround(c.dt) || controlled(c)) return c.sched * release(a, b).whole / c.dt;
+    double sum = 0;
+    const int32_t end = net.time;
+    day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
+        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+        if (tb <= ta) return;
+        const Release r = release(ta, tb);
+        sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
+    });
+    return sum / c.dt;
+}
 
 void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
     if (!e || depth > 8) return;
@@ -94,7 +226,10 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         }
         case CSE_EDS: {
             auto* d = static_cast<const EdsData*>(e->data);
-            G[k] += s * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
+            if (c.dt > 0)
+                G[k] += mult * model_rate(c, [d](double a, double b) { return decaying_release(d, a, b); });
+            else
+                G[k] += s * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
             break;
         }
         case CSE_BLS: {
@@ -133,11 +268,18 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             // E(t) = a (t / 1 h)^-b from the model time tp on, Ep before it.
             auto* d = static_cast<const PlmData*>(e->data);
             const double tp = std::max(1.0f, d->tp);
-            G[k] += s * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
+            if (c.dt > 0)
+                G[k] += mult * model_rate(c, [d](double a, double b) { return power_law_release(d, a, b); });
+            else
+                G[k] += s * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
             break;
         }
         case CSE_PKM: {
             auto* d = static_cast<const PkmData*>(e->data);
+            if (c.dt > 0) {
+                G[k] += mult * model_rate(c, [d](double a, double b) { return peak_release(d, a, b); });
+                break;
+            }
             if (age <= 0 || d->b <= 0 || d->tp <= 0) break;
             const double x = std::log(age / d->tp) / d->b;
             G[k] += s * d->a * std::exp(-0.5 * x * x);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -493,6 +494,82 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
             EXPECT_NEAR(coarse.records[k].flows[2 * 4] * 300, carried, 1e-3 * std::fabs(carried));
             if (integral(t - 300, t) == 0) EXPECT_EQ(coarse.records[k].flows[2 * 4], 0);
         }
+    }
+}
+
+// Decaying, power-law and peak sources under schedules changing inside steps and as ramps: each
+// 5-minute record releases the model's integral over its step times the schedule there (their
+// time counted from the run's start at 17:00), as the same run at 1/60 of the step does, within
+// 1e-3 of G0 dt, and the three hours within 1e-3 of their release. At each step's end rate, a
+// decaying source's record is off by up to a tenth of it.
+TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
+    const double G0 = 1e-4;
+    struct Case {
+        const char* what;
+        const char* element;  // the element's keyword and model line
+        std::function<double(double)> rate;  // kg/s at t s from the run's start
+        std::vector<std::pair<std::string, double>> points;
+        bool ramps;
+    };
+    const std::vector<Case> cases = {
+        {"decaying, on and off inside steps", "eds Herelease\nHe\n 0.0001 0.001 0 0\n",
+         [&](double t) { return G0 * std::exp(-1e-3 * t); },
+         {{"00:00:00", 0}, {"17:02:30", 1}, {"18:07:30", 0.5}, {"19:12:30", 0}, {"24:00:00", 0}},
+         false},
+        {"power law, ramps", "plm Herelease\nHe\n 0.0001 0.5 600 0 0\n",
+         [&](double t) { return G0 * std::pow(std::max(t, 600.0) / 3600, -0.5); },
+         {{"00:00:00", 0}, {"17:00:00", 0}, {"17:12:30", 1}, {"19:02:30", 0.2}, {"24:00:00", 0.2}},
+         true},
+        {"peak, on inside a step", "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n",
+         [&](double t) {
+             const double x = std::log(t / 1800) / 0.5;
+             return t > 0 ? G0 * std::exp(-0.5 * x * x) : 0.0;
+         },
+         {{"00:00:00", 0}, {"17:07:30", 1}, {"24:00:00", 1}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string burst = burst_schedule(c.points, c.ramps);
+        auto with = [&](const std::string& step) {
+            return replaced(tracer_with(text5, burst, step, FAN_ON), "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n",
+                            c.element);
+        };
+        const TracerRun coarse = run("coarse", with("00:05:00")), fine = run("fine", with("00:00:05"));
+        ASSERT_EQ(coarse.records.size(), 37u);
+        ASSERT_EQ(fine.records.size(), 2161u);
+        // The schedule's value at x s of the day.
+        auto value = [&](double x) {
+            size_t k = 0;
+            double at = 0, next = 0;
+            for (size_t i = 0; i < c.points.size(); i++) {
+                int hh = 0, mm = 0, ss = 0;
+                std::sscanf(c.points[i].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+                if (hh * 3600 + mm * 60 + ss <= x) k = i, at = hh * 3600 + mm * 60 + ss;
+            }
+            if (!c.ramps || k + 1 >= c.points.size()) return c.points[k].second;
+            int hh = 0, mm = 0, ss = 0;
+            std::sscanf(c.points[k + 1].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+            next = hh * 3600 + mm * 60 + ss;
+            return c.points[k].second + (c.points[k + 1].second - c.points[k].second) * (x - at) / (next - at);
+        };
+        // The model's release times the schedule over (a, b] s of the day, by the midpoint rule.
+        auto integral = [&](int32_t a, int32_t b) {
+            double sum = 0;
+            for (double x = a + 0.125; x < b; x += 0.25) sum += 0.25 * c.rate(x - 17 * 3600) * value(x);
+            return sum;
+        };
+        double total = 0;
+        for (size_t k = 1; k < coarse.records.size(); k++) {
+            const int32_t t = coarse.records[k].time;
+            SCOPED_TRACE("record at " + std::to_string(t) + " s");
+            EXPECT_NEAR(coarse.released[k], fine.between(t - 300, t), 1e-3 * G0 * 300);
+            EXPECT_NEAR(coarse.released[k], integral(t - 300, t), 1e-3 * G0 * 300);
+            total += integral(t - 300, t);
+        }
+        ASSERT_GT(total, 0);
+        EXPECT_NEAR(coarse.total(), total, 1e-3 * total);
+        EXPECT_NEAR(fine.total(), total, 1e-3 * total);
     }
 }
 
