@@ -29,16 +29,32 @@ int species_at(const Species* sp) {
 double seconds_since_start(double t) { return t > 0 ? t : 0; }
 
 // Rising edges of a burst's schedule within [t0, t1) of a day type (a rise at t1 belongs to the
-// step that begins there): the sum of the schedule values where it turns from 0 or less to more
-// than 0. `last` is the value in force before t0; it becomes the one in force before t1.
+// step that begins there): the sum of the values the rises reach where it turns from 0 or less to
+// more than 0, a rectangular schedule's value there, a ramp's at the point that ends the rising
+// line. `last` is the value in force before t0; it becomes the one in force before t1.
 double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t t1, double* last) {
+    const DaySchedule* d = week_schedule_day(s, day_type);
     double sum = 0;
+    if (d && (d->flags & DAY_SHAPE_TRAPEZOIDAL)) {
+        // A rise at t0 from the value before it (a new run or a new day), then each line that
+        // turns above 0 at an instant inside the step.
+        const int i = day_schedule_point(d, t0);
+        const double v0 = day_schedule_value_at(d, i, t0);
+        if (*last <= 0 && v0 > 0) sum += i + 1 < d->count ? std::max(v0, (double)d->values[i + 1]) : v0;
+        for (int j = i; j + 1 < d->count && d->times[j] < t1; j++) {
+            const double va = d->values[j], vb = d->values[j + 1];
+            if (va > 0 || vb <= 0) continue;
+            const double at = d->times[j] + -va / (vb - va) * (d->times[j + 1] - d->times[j]);
+            if (at >= t0 && at < t1) sum += vb;
+        }
+        *last = day_schedule_value_at(d, day_schedule_point(d, t1), t1);
+        return sum;
+    }
     auto seen = [&](double v) {
         if (*last <= 0 && v > 0) sum += v;
         *last = v;
     };
     seen(week_schedule_value(s, day_type, t0));
-    const DaySchedule* d = week_schedule_day(s, day_type);
     if (!d) return sum;
     for (int i = d->times[0] <= t0 ? day_schedule_point(d, t0) + 1 : 0; i < d->count && d->times[i] < t1; i++)
         if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));

@@ -371,6 +371,50 @@ TEST(SolverSources, BurstReleasesItsMassWhereTheScheduleRises) {
     EXPECT_TRUE(within(z.C(), 2e-3 / z.M, 1e-6));
 }
 
+// A burst releases the same mass at every step: multiplier x mass x the value its rise reaches (a
+// rectangular schedule's value where it turns above 0, a ramp's at the point that ends the line
+// on which it turns above 0), all of it in the step that begins at the rise or holds it.
+TEST(SolverSources, ABurstReleasesTheSameMassAtEveryStep) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> times;
+        std::vector<float> values;
+        bool ramps;
+        double reached;  // the value that scales the burst
+        int32_t rise;    // the instant the schedule turns above 0
+    };
+    const std::vector<Case> cases = {
+        {"rectangular, on at 10:00", {0, 36000, 36600, 86400}, {0, 1, 0, 0}, false, 1, 36000},
+        {"rectangular, 0.4 from inside a step", {0, 36150, 36240, 86400}, {0, 0.4f, 0, 0}, false, 0.4, 36150},
+        {"a ramp from 0 at 10:00 to 1 at 10:10", {0, 36000, 36600, 37200, 86400}, {0, 0, 1, 0, 0}, true, 1, 36000},
+        {"a ramp from -0.5 at 10:00 to 0.8 at 10:10, through 0 at 10:03:50",
+         {0, 36000, 36600, 37200, 86400}, {-0.5f, -0.5f, 0.8f, 0, 0}, true, 0.8, 36230},
+        {"a ramp that rises to 0.6, then on to 1", {0, 36000, 36600, 37200, 86400}, {0, 0, 0.6f, 1, 1}, true, 0.6,
+         36000},
+    };
+    for (const Case& c : cases)
+        for (int32_t dt : {5, 60, 300, 900, 3600}) {
+            SCOPED_TRACE(std::string(c.what) + ", steps of " + std::to_string(dt) + " s");
+            std::vector<int32_t> times = c.times;
+            std::vector<float> values = c.values;
+            SameEveryDay every((int16_t)times.size(), times.data(), values.data());
+            every.day.flags = c.ramps ? DAY_SHAPE_TRAPEZOIDAL : 0;
+            OneZone z;
+            BrsData brs{1e-3f, 0};
+            z.model(CSE_BRS, &brs);
+            z.css.mult = 2;
+            z.css.schedule = &every.week;
+            const double mass = 2 * (double)1e-3f * c.reached;
+            for (int32_t t = dt; t <= 86400; t += dt) {
+                network_conditions(&z.net, 1, t, dt);
+                network_contaminant_step(&z.net, dt, t);
+                const bool held = t <= c.rise ? z.C() == 0.0 : (bool)within(z.C() * z.M, mass, 1e-6);
+                EXPECT_TRUE(held) << "the step to " << t << " s: " << z.C() * z.M << " kg, " << mass << " kg in all";
+                if (!held) break;
+            }
+        }
+}
+
 // A rise at a step's end belongs to the step that begins there: a burst scheduled at 08:00 is not
 // in the step that ends at 08:00.
 TEST(SolverSources, BurstAtAStepsEndIsReleasedByTheNextStep) {
