@@ -1297,7 +1297,8 @@ int schedules_project(int rooms, bool occupants, const std::string& dir, const s
     int zones = 0;
     if (!rows_edit(&text, " ! source/sinks:\n", [&](int n, const std::string& row) {
             int number = 0, zone = 0, element = 0, schedule = 0, used = 0;
-            if (std::sscanf(row.c_str(), "%d %d %d %d%n", &number, &zone, &element, &schedule, &used) != 4) return row;
+            if (std::sscanf(row.c_str(), "%d %d %d %d%n", &number, &zone, &element, &schedule, &used) != 4)
+                return row;
             zones = std::max(zones, zone);
             char b[64];
             std::snprintf(b, sizeof b, "%3d %3d %3d %3d", number, zone, element, (n - 1) % count + 1);

@@ -28,7 +28,8 @@ void day_schedule_pieces(const DaySchedule* d, int32_t a, int32_t b, Piece piece
     for (;;) {
         const bool inside = j < d->count && d->times[j] < b;
         const double q = inside ? d->times[j] : b;
-        const double vq = !lines ? vp : day_schedule_value_at(d, inside ? j : day_schedule_point(d, b), (int32_t)q);
+        const double vq =
+            !lines ? vp : day_schedule_value_at(d, inside ? j : day_schedule_point(d, b), (int32_t)q);
         piece(p, vp, q, vq);
         if (!inside) return;
         p = q;

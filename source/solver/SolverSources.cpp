@@ -191,7 +191,8 @@ double model_rate(const SourceCall& c, Model release) {
     if (b <= a) return 0;
     const Network& net = *c.net;
     const DaySchedule* d = week_schedule_day(c.css->schedule, net.day_type);
-    if (!d || net.span <= 0 || net.span != std::lround(c.dt) || controlled(c)) return c.sched * release(a, b).whole / c.dt;
+    if (!d || net.span <= 0 || net.span != std::lround(c.dt) || controlled(c))
+        return c.sched * release(a, b).whole / c.dt;
     double sum = 0;
     const int32_t end = net.time;
     day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
@@ -377,7 +378,9 @@ const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_
 
 std::vector<OccupantStay> occupant_stays(const Network& net, const OccupantExposure* o) {
     std::vector<OccupantStay> stays;
-    occupant_stays_each(net, o, [&](const Zone* z, int32_t from, int32_t to) { stays.push_back({z, from, to}); });
+    occupant_stays_each(net, o, [&](const Zone* z, int32_t from, int32_t to) {
+        stays.push_back({z, from, to});
+    });
     return stays;
 }
 

@@ -101,8 +101,8 @@ TEST(ScheduleOverStep, MeansLateInTheDayEqualTheBruteForceIntegral) {
     // Steps ending late in the day: at a point, just after one, between points, at 24:00.
     const struct {
         int32_t time, span;
-    } steps[] = {{86400, 300}, {86400, 3600}, {86370, 300}, {86100, 60}, {85530, 900},
-                 {84615, 3600}, {86399, 1}, {83000, 0}, {86400, 0}};
+    } steps[] = {{86400, 300},  {86400, 3600}, {86370, 300}, {86100, 60}, {85530, 900},
+                 {84615, 3600}, {86399, 1},    {83000, 0},   {86400, 0}};
     for (const Case& c : cases) {
         std::vector<int32_t> times(c.points);
         std::vector<float> values(c.points);
@@ -169,15 +169,23 @@ TEST(ScheduleOverStep, AnOccupantsStaysLateInTheDayAreTheZonesItIsInSecondBySeco
             if (times[j] <= x) k = j;
         return where[k];
     };
-    for (const auto& step : {std::pair<int32_t, int32_t>{86400, 300}, {86400, 3600}, {84600, 900},
-                             {85500 + 35, 600}, {84627 + 600, 600}, {83714, 1}, {84607, 0}, {86400, 0}}) {
-        SCOPED_TRACE("the step of " + std::to_string(step.second) + " s to " + std::to_string(step.first) + " s");
+    for (const auto& step : {std::pair<int32_t, int32_t>{86400, 300},
+                             {86400, 3600},
+                             {84600, 900},
+                             {85500 + 35, 600},
+                             {84627 + 600, 600},
+                             {83714, 1},
+                             {84607, 0},
+                             {86400, 0}}) {
+        SCOPED_TRACE("the step of " + std::to_string(step.second) + " s to " + std::to_string(step.first) +
+                     " s");
         Network net;
         net.day_type = 7;
         net.time = step.first;
         net.span = step.second;
         std::vector<OccupantStay> expected;
-        if (step.second == 0 && zone_at(step.first)) expected.push_back({zone_at(step.first), step.first, step.first});
+        if (step.second == 0 && zone_at(step.first))
+            expected.push_back({zone_at(step.first), step.first, step.first});
         for (int32_t x = step.first - step.second; x < step.first; x++) {
             const Zone* z = zone_at(x);
             const bool joins = !expected.empty() && expected.back().zone == z && expected.back().to == x;
@@ -506,21 +514,24 @@ TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
     const double G0 = 1e-4;
     struct Case {
         const char* what;
-        const char* element;  // the element's keyword and model line
+        const char* element;                 // the element's keyword and model line
         std::function<double(double)> rate;  // kg/s at t s from the run's start
         std::vector<std::pair<std::string, double>> points;
         bool ramps;
     };
     const std::vector<Case> cases = {
-        {"decaying, on and off inside steps", "eds Herelease\nHe\n 0.0001 0.001 0 0\n",
+        {"decaying, on and off inside steps",
+         "eds Herelease\nHe\n 0.0001 0.001 0 0\n",
          [&](double t) { return G0 * std::exp(-1e-3 * t); },
          {{"00:00:00", 0}, {"17:02:30", 1}, {"18:07:30", 0.5}, {"19:12:30", 0}, {"24:00:00", 0}},
          false},
-        {"power law, ramps", "plm Herelease\nHe\n 0.0001 0.5 600 0 0\n",
+        {"power law, ramps",
+         "plm Herelease\nHe\n 0.0001 0.5 600 0 0\n",
          [&](double t) { return G0 * std::pow(std::max(t, 600.0) / 3600, -0.5); },
          {{"00:00:00", 0}, {"17:00:00", 0}, {"17:12:30", 1}, {"19:02:30", 0.2}, {"24:00:00", 0.2}},
          true},
-        {"peak, on inside a step", "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n",
+        {"peak, on inside a step",
+         "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n",
          [&](double t) {
              const double x = std::log(t / 1800) / 0.5;
              return t > 0 ? G0 * std::exp(-0.5 * x * x) : 0.0;
@@ -532,8 +543,8 @@ TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
         SCOPED_TRACE(c.what);
         const std::string burst = burst_schedule(c.points, c.ramps);
         auto with = [&](const std::string& step) {
-            return replaced(tracer_with(text5, burst, step, FAN_ON), "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n",
-                            c.element);
+            return replaced(tracer_with(text5, burst, step, FAN_ON),
+                            "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n", c.element);
         };
         const TracerRun coarse = run("coarse", with("00:05:00")), fine = run("fine", with("00:00:05"));
         ASSERT_EQ(coarse.records.size(), 37u);
@@ -551,7 +562,8 @@ TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
             int hh = 0, mm = 0, ss = 0;
             std::sscanf(c.points[k + 1].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
             next = hh * 3600 + mm * 60 + ss;
-            return c.points[k].second + (c.points[k + 1].second - c.points[k].second) * (x - at) / (next - at);
+            return c.points[k].second +
+                   (c.points[k + 1].second - c.points[k].second) * (x - at) / (next - at);
         };
         // The model's release times the schedule over (a, b] s of the day, by the midpoint rule.
         auto integral = [&](int32_t a, int32_t b) {
@@ -616,44 +628,51 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 }
 
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
-// the second day as the whole run does, byte for byte.
+// the second day as the whole run does, byte for byte, with a constant source and with a decaying
+// and a power-law source, whose time goes on from the run the split run continues.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
-    const std::string burst =
-        burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
-    std::string text =
-        replaced(text5,
-                 "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
-                 " 18:10:00 0\n 24:00:00 0\n",
-                 burst);
-    text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
-    const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
-    auto day2 = [&](const std::string& t) {
-        write_text_file(dir.file("split.prj"), t);
-        FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
-        EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
-        std::fclose(f);
-        SimHeader h{};
-        std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
-        for (const Record& r : all)
-            if (r.day == 2) second.push_back(r);
-        return second;
-    };
-    const std::vector<Record> whole = day2(text);
-    day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
-    const std::vector<Record> split =
-        day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
-                      "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
-    ASSERT_EQ(whole.size(), 289u);
-    ASSERT_EQ(split.size(), whole.size());
-    for (size_t k = 0; k < whole.size(); k++) {
-        EXPECT_EQ(split[k].flows, whole[k].flows) << k;
-        EXPECT_EQ(split[k].D, whole[k].D) << k;
-        EXPECT_EQ(split[k].C, whole[k].C) << k;
+    for (const char* element :
+         {"ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n",
+          "eds Herelease\nHe\n 0.0001 1e-05 0 0\n", "plm Herelease\nHe\n 0.0001 0.5 600 0 0\n"}) {
+        SCOPED_TRACE(element);
+        const std::string burst =
+            burst_schedule({{"00:00:00", 1}, {"00:02:30", 0}, {"23:55:00", 1}, {"24:00:00", 0}}, false);
+        std::string text =
+            replaced(text5,
+                     "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
+                     " 18:10:00 0\n 24:00:00 0\n",
+                     burst);
+        text = replaced(text, "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n", element);
+        text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
+        const std::string dates = "Jan01 00:00:00  Jan01 00:00:00  Jan02 24:00:00";
+        auto day2 = [&](const std::string& t) {
+            write_text_file(dir.file("split.prj"), t);
+            FILE* f = std::fopen(dir.file("split.log").c_str(), "w");
+            EXPECT_EQ(solver_run(dir.file("split.prj").c_str(), f), 0);
+            std::fclose(f);
+            SimHeader h{};
+            std::vector<Record> all = records_of(dir.file("split.sim"), &h), second;
+            for (const Record& r : all)
+                if (r.day == 2) second.push_back(r);
+            return second;
+        };
+        const std::vector<Record> whole = day2(text);
+        day2(replaced(text, dates, "Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00"));
+        const std::vector<Record> split =
+            day2(replaced(replaced(text, dates, "Jan01 00:00:00  Jan02 00:00:00  Jan02 24:00:00"),
+                          "      0  Jan01 00:00:00", "      1  Jan01 24:00:00"));
+        ASSERT_EQ(whole.size(), 289u);
+        ASSERT_EQ(split.size(), whole.size());
+        for (size_t k = 0; k < whole.size(); k++) {
+            EXPECT_EQ(split[k].flows, whole[k].flows) << k;
+            EXPECT_EQ(split[k].D, whole[k].D) << k;
+            EXPECT_EQ(split[k].C, whole[k].C) << k;
+        }
+        // Day 2 begins with the helium of day 1's last step.
+        double day2_helium = 0;
+        for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
+        EXPECT_GT(day2_helium, 0);
     }
-    // Day 2 begins with the helium of day 1's last step.
-    double day2_helium = 0;
-    for (size_t i = 0; i < whole[0].D.size(); i++) day2_helium += whole[0].C[2 * i + HE];
-    EXPECT_GT(day2_helium, 0);
 }
 
 }  // namespace

@@ -224,9 +224,7 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
         {"decaying fast", CSE_EDS, &eds_fast,
          [](double t) { return (double)eds_fast.G0 * std::exp(-(double)eds_fast.k * t); },
          G0 / (double)eds_fast.k * -std::expm1(-(double)eds_fast.k * 86400)},
-        {"power law of exponent 0.5",
-         CSE_PLM,
-         &plm_half,
+        {"power law of exponent 0.5", CSE_PLM, &plm_half,
          [](double t) { return (double)plm_half.a * std::pow(std::max(t, 600.0) / 3600, -0.5); },
          G0 * (600 * std::sqrt(6.0) + 2 * 3600 * (std::sqrt(24.0) - std::sqrt(600.0 / 3600)))},
         {"power law of exponent 1", CSE_PLM, &plm_one,
@@ -286,7 +284,8 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
                 return sum;
             };
             for (int32_t dt : {300, 900, 3600}) {
-                SCOPED_TRACE(std::string(m.name) + ", " + sc.name + ", steps of " + std::to_string(dt) + " s");
+                SCOPED_TRACE(std::string(m.name) + ", " + sc.name + ", steps of " + std::to_string(dt) +
+                             " s");
                 OneZone z;
                 z.model(m.kind, m.data);
                 z.css.mult = 2;
@@ -296,7 +295,8 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
                     network_conditions(&z.net, 1, t, dt);
                     std::vector<double> G(1, 0.0), R(1, 0.0);
                     network_source_terms_peek(z.net, z.net.nodes[0], z.M, dt, t, G, R);
-                    EXPECT_NEAR(G[0] * dt, 2 * integral(t - dt, t), 1e-9 * G0 * dt) << "the step to " << t << " s";
+                    EXPECT_NEAR(G[0] * dt, 2 * integral(t - dt, t), 1e-9 * G0 * dt)
+                        << "the step to " << t << " s";
                     day += G[0] * dt;
                 }
                 if (!sc.week && m.day > 0) EXPECT_NEAR(day, 2 * m.day, 1e-9 * 2 * m.day);
@@ -386,10 +386,23 @@ TEST(SolverSources, ABurstReleasesTheSameMassAtEveryStep) {
     const std::vector<Case> cases = {
         {"rectangular, on at 10:00", {0, 36000, 36600, 86400}, {0, 1, 0, 0}, false, 1, 36000},
         {"rectangular, 0.4 from inside a step", {0, 36150, 36240, 86400}, {0, 0.4f, 0, 0}, false, 0.4, 36150},
-        {"a ramp from 0 at 10:00 to 1 at 10:10", {0, 36000, 36600, 37200, 86400}, {0, 0, 1, 0, 0}, true, 1, 36000},
+        {"a ramp from 0 at 10:00 to 1 at 10:10",
+         {0, 36000, 36600, 37200, 86400},
+         {0, 0, 1, 0, 0},
+         true,
+         1,
+         36000},
         {"a ramp from -0.5 at 10:00 to 0.8 at 10:10, through 0 at 10:03:50",
-         {0, 36000, 36600, 37200, 86400}, {-0.5f, -0.5f, 0.8f, 0, 0}, true, 0.8, 36230},
-        {"a ramp that rises to 0.6, then on to 1", {0, 36000, 36600, 37200, 86400}, {0, 0, 0.6f, 1, 1}, true, 0.6,
+         {0, 36000, 36600, 37200, 86400},
+         {-0.5f, -0.5f, 0.8f, 0, 0},
+         true,
+         0.8,
+         36230},
+        {"a ramp that rises to 0.6, then on to 1",
+         {0, 36000, 36600, 37200, 86400},
+         {0, 0, 0.6f, 1, 1},
+         true,
+         0.6,
          36000},
     };
     for (const Case& c : cases)
@@ -409,7 +422,8 @@ TEST(SolverSources, ABurstReleasesTheSameMassAtEveryStep) {
                 network_conditions(&z.net, 1, t, dt);
                 network_contaminant_step(&z.net, dt, t);
                 const bool held = t <= c.rise ? z.C() == 0.0 : (bool)within(z.C() * z.M, mass, 1e-6);
-                EXPECT_TRUE(held) << "the step to " << t << " s: " << z.C() * z.M << " kg, " << mass << " kg in all";
+                EXPECT_TRUE(held) << "the step to " << t << " s: " << z.C() * z.M << " kg, " << mass
+                                  << " kg in all";
                 if (!held) break;
             }
         }
