@@ -133,12 +133,13 @@ double erfc_scaled(double x) {
     return sum / (x * std::sqrt(PI));
 }
 
-// The integral from 0 to t of (t' / tp)^(c-1) exp(-(ln(t' / tp) / b)^2 / 2) dt' / tp, less its
-// value at infinity where t lies past the peak of the integrand: e^(c^2 b^2 / 2) times the erf or
-// erfc of z = (ln(t / tp) - c b^2) / (b sqrt 2), and b sqrt(pi / 2).
+// At t, with u = ln(t / tp) and z = (u - c b^2) / (b sqrt 2): the integral of
+// e^(c u - u^2 / (2 b^2)) du from -infinity to u where z <= 0, from u to infinity where z > 0 (its
+// value over b sqrt(pi / 2), e^(c^2 b^2 / 2) erfc(|z|)), and whether z > 0. Over u the peak
+// model's rate is a tp e^(u - ...), and t times it a tp^2 e^(2 u - ...).
 struct PeakPart {
-    double value;  // e^(c^2 b^2 / 2) erfc(|z|)
-    bool past;     // z > 0
+    double value;
+    bool past;
 };
 PeakPart peak_part(double t, double tp, double b, double c) {
     if (t <= 0) return {0.0, false};
