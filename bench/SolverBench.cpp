@@ -4,7 +4,7 @@
 //
 //   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
 //
-// Mode words (floors, four, contaminants, whole, doors, memory) combine: each runs its mode; none
+// Mode words (floors, four, contaminants, whole, doors, memory, schedules) combine: each runs its mode; none
 // runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
 // (exit code 2). The last line says whether every target of the modes run was met.
 //
@@ -61,6 +61,15 @@
 // source in every room, hourly steps, no step's records written, over January and over the year:
 // the peak memory of each (each run in a process of its own) and the restart file's bytes per day
 // and room. Target: the year's peak at most 1.2x the month's.
+//
+//   vorodid_solver_bench schedules [ROOMS ...] [--dir DIR] [--keep]   (default: 400)
+//
+// Schedules over the steps: the whole run of a level of rooms with a source in every room, steps
+// of 5 minutes over a day, in two cases: every source under a schedule of its own of 1,441
+// points; and every source under a schedule of 289 points, every door under one of them and as
+// many occupants as rooms, each moving between rooms hourly inside a step and emitting under a
+// 289-point schedule. It prints the run's processor seconds and those of the steps' schedules and
+// sources through the day's first and last hour. Target: the last hour at most 1.3x the first.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -762,19 +771,34 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Reads a file's text into `text`: false where it does not read.
+bool file_text(const std::string& path, std::string* text) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+// Writes a project's text through a scratch file and a rename: 0 written.
+int bench_text_write(const std::string& path, const std::string& text) {
+    const std::string scratch = path + ".tmp";
+    FILE* f = std::fopen(scratch.c_str(), "wb");
+    if (!f) return 6;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !written || std::rename(scratch.c_str(), path.c_str()) != 0) return 7;
+    return 0;
+}
+
 // Generates the project of whole_shape with a source per room, a day long, at path and reads its
 // text back: 0 done.
 int whole_shape_text(int rooms, const std::string& dir, const std::string& path, std::string* text) {
     int status = 1;
     if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, path); }) || status != 0)
         return 1;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 2;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-    std::fclose(f);
-    return 0;
+    return file_text(path, text) ? 0 : 2;
 }
 
 // The project of whole_shape with a source per room and, per room, a sensor of the first
@@ -816,12 +840,7 @@ int controls_project(int rooms, const std::string& dir, const std::string& path)
         at = end + 1;
     }
     text.replace(head, at - head, sources);
-    const std::string scratch = path + ".tmp";
-    FILE* f = std::fopen(scratch.c_str(), "wb");
-    if (!f) return 6;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written || std::rename(scratch.c_str(), path.c_str()) != 0) return 7;
-    return 0;
+    return bench_text_write(path, text);
 }
 
 // Child: the controls of the steps of a run of the project: each step the conditions, the
@@ -1150,10 +1169,7 @@ int memory_project(int rooms, const std::string& last_day, const std::string& di
         if (at == std::string::npos) return 3;
         text.replace(at, e.from.size(), e.to);
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 4;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written ? 0 : 5;
+    return bench_text_write(path, text) == 0 ? 0 : 4;
 }
 
 // The peak memory of a month's and a year's run, and the restart file's bytes per day and room.
@@ -1202,6 +1218,209 @@ bool memory_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
     return met;
 }
 
+// ---- Schedules: many-point schedules and moving occupants over a day ----
+
+// The project text with `from` replaced by `to`: false where it has no `from`.
+bool text_replace(std::string* text, const std::string& from, const std::string& to) {
+    const size_t at = text->find(from);
+    if (at == std::string::npos) return false;
+    text->replace(at, from.size(), to);
+    return true;
+}
+
+// `count` day schedules of `points` points each (every 86400 / (points - 1) s, rectangular), of
+// fractions that differ from point to point and from schedule to schedule, numbered from 1, and a
+// week schedule for each (every day type its day schedule).
+std::string schedule_sections(int count, int points, double low) {
+    std::string t = std::to_string(count) + " ! day-schedules:\n! # npts shap utyp ucnv name\n";
+    char line[128];
+    const int32_t every = 86400 / (points - 1);
+    for (int k = 1; k <= count; k++) {
+        std::snprintf(line, sizeof line, "%d %d 0 1 0 d%d\n\n", k, points, k);
+        t += line;
+        for (int i = 0; i < points; i++) {
+            const int32_t at = i * every;
+            const double v = low + (1 - low) * ((i * 7 + k * 13) % 11) / 10.0;
+            std::snprintf(line, sizeof line, " %02d:%02d:%02d %.3f\n", at / 3600, at / 60 % 60, at % 60, v);
+            t += line;
+        }
+    }
+    t += "-999\n" + std::to_string(count) + " ! week-schedules:\n! # utyp ucnv name\n";
+    for (int k = 1; k <= count; k++) {
+        std::snprintf(line, sizeof line, "%d 1 0 w%d\n\n", k, k);
+        t += line;
+        for (int d = 0; d < 12; d++) t += " " + std::to_string(k);
+        t += "\n";
+    }
+    return t + "-999\n";
+}
+
+// The rows of a section from the line after its heading to its "-999", each passed to `edit`
+// (number of the row from 1, the row without its newline), which gives the row in its place.
+template <class Edit>
+bool rows_edit(std::string* text, const std::string& title, Edit edit) {
+    const size_t list = text->find(title);
+    if (list == std::string::npos) return false;
+    size_t at = text->find('\n', text->find('\n', list + 1) + 1) + 1;  // past the heading
+    const size_t head = at;
+    std::string rows;
+    for (int n = 1; at < text->size() && text->compare(at, 4, "-999") != 0; n++) {
+        const size_t end = text->find('\n', at);
+        if (end == std::string::npos) return false;
+        rows += edit(n, text->substr(at, end - at)) + "\n";
+        at = end + 1;
+    }
+    text->replace(head, at - head, rows);
+    return true;
+}
+
+// The projects of the schedule cases from whole_shape's building of `rooms` rooms (on one level)
+// with a source per room: "sources", each source under a schedule of its own of 1,441 points; and
+// "occupants", each source under a schedule of 289 points, every door under one of them and
+// `rooms` occupants moving between rooms inside steps, each emitting under a 289-point schedule.
+// 0 written.
+int schedules_project(int rooms, bool occupants, const std::string& dir, const std::string& path) {
+    const int side = (int)std::lround(std::sqrt((double)rooms));
+    Shape shape{side * ROOM + 5, side * ROOM + 5, 1, side, side};
+    shape.ducts = false;
+    shape.sources = true;
+    shape.ctm_end = 86400;
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
+    std::string text;
+    if (!file_text(path, &text)) return 2;
+    const int count = rooms;
+    if (!text_replace(&text, "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n",
+                      schedule_sections(count, occupants ? 289 : 1441, occupants ? 0.2 : 0)))
+        return 3;
+    // Each source under its own schedule.
+    int zones = 0;
+    if (!rows_edit(&text, " ! source/sinks:\n", [&](int n, const std::string& row) {
+            int number = 0, zone = 0, element = 0, schedule = 0, used = 0;
+            if (std::sscanf(row.c_str(), "%d %d %d %d%n", &number, &zone, &element, &schedule, &used) != 4)
+                return row;
+            zones = std::max(zones, zone);
+            char b[64];
+            std::snprintf(b, sizeof b, "%3d %3d %3d %3d", number, zone, element, (n - 1) % count + 1);
+            return std::string(b) + row.substr((size_t)used);
+        }))
+        return 4;
+    if (!occupants) return bench_text_write(path, text);
+    // Every door (element 2) under a schedule: the 9th field of a path's row.
+    if (!rows_edit(&text, " ! flow paths:\n", [&](int n, const std::string& row) {
+            int f[9], used = 0;
+            if (std::sscanf(row.c_str(), "%d %d %d %d %d %d %d %d %d%n", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5],
+                            &f[6], &f[7], &f[8], &used) != 9 ||
+                f[4] != 2)
+                return row;
+            std::string out;
+            for (int i = 0; i < 8; i++) out += " " + std::to_string(f[i]);
+            return out + " " + std::to_string((n - 1) % count + 1) + row.substr((size_t)used);
+        }))
+        return 5;
+    // Each occupant moves between four rooms, hourly from a time of its own inside a step.
+    std::string occ = std::to_string(rooms) + " ! occupancy schedules:\n";
+    std::string exp = std::to_string(rooms) + " ! exposures:\n";
+    char line[160];
+    for (int k = 1; k <= rooms; k++) {
+        occ += std::to_string(k) + " 25 0 o" + std::to_string(k) + "\n\n";
+        for (int h = 0; h < 24; h++) {
+            const int32_t at = h == 0 ? 0 : h * 3600 + (k * 37) % 3000 + 30;
+            const int zone = (k + h * 3) % zones + 1;
+            std::snprintf(line, sizeof line, " %02d:%02d:%02d %d 0.000 0.000 0.000\n", at / 3600, at / 60 % 60,
+                          at % 60, zone);
+            occ += line;
+        }
+        occ += " 24:00:00 0 0.000 0.000 0.000\n";
+        std::snprintf(line, sizeof line,
+                      "%d 1 1 1 0.0001 0 70 0 0\noccupant\n 1 1 1 1 1 1 1 1 1 1 1 1 ! occ. schd\n"
+                      " CO2 %d 1e-06 0 ! occ. gen\n",
+                      k, (k * 7) % count + 1);
+        exp += line;
+    }
+    if (!text_replace(&text, "0 ! occupancy schedules:\n-999\n", occ + "-999\n") ||
+        !text_replace(&text, "0 ! exposures:\n-999\n", exp + "-999\n"))
+        return 6;
+    return bench_text_write(path, text);
+}
+
+// Child: processor seconds of the schedules' and sources' part of steps of 5 minutes through the
+// first and the last hour of the day, the least of several rounds each, as [first, last].
+struct HourCosts {
+    double first = 0, last = 0;
+    bool good = false;
+};
+HourCosts schedule_hours(const std::string& path) {
+    HourCosts h;
+    project_new_model();
+    if (project_read(path.c_str(), nullptr) != 0) return h;
+    Network net;
+    network_build(&net);
+    network_steady_outdoor(&net);
+    std::vector<double> G((size_t)std::max(net.species, 1)), R(G.size());
+    double sink = 0;
+    auto hour = [&](int32_t from) {
+        double best = 1e30;
+        for (int round = 0; round < 5; round++) {
+            const double t0 = thread_now();
+            for (int rep = 0; rep < 4; rep++)
+                for (int32_t time = from + 300; time <= from + 3600; time += 300) {
+                    network_conditions(&net, 1, time, 300);
+                    for (const SolverNode& n : net.nodes) {
+                        std::fill(G.begin(), G.end(), 0.0);
+                        network_source_terms_peek(net, n, 1.0, 300, time, G, R);
+                        sink += G[0];
+                    }
+                }
+            best = std::min(best, thread_now() - t0);
+        }
+        return best;
+    };
+    h.first = hour(0);
+    h.last = hour(82800);
+    h.good = sink > 0;
+    return h;
+}
+
+// The schedule cases: the solver's run of each project's day (processor seconds, the least of
+// `runs`), and the first and the last hour's schedules and sources. True when the last hour costs
+// at most 1.3x the first.
+bool schedule_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf("\nschedules: the solver on a project of one level, a source per room, steps of 5 minutes over a\n"
+                "day; processor seconds of the run (least of %d), and of the schedules and sources of the steps\n"
+                "of the day's first and last hour (least of 5 rounds)\n",
+                runs);
+    std::printf("%-44s %6s %10s %12s %12s %7s %s\n", "case", "rooms", "day s", "first h ms", "last h ms",
+                "last/1st", "good");
+    bool met = true;
+    for (int rooms : sizes)
+        for (int occupants = 0; occupants < 2; occupants++) {
+            const std::string path =
+                dir + "/schedules_" + std::to_string(rooms) + (occupants ? "_occupants" : "_sources") + ".prj";
+            bool good = schedules_project(rooms, occupants, dir, path) == 0;
+            double best = 1e30;
+            for (int r = 0; good && r < runs; r++) {
+                Timed t;
+                good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
+                best = std::min(best, t.seconds);
+            }
+            HourCosts h;
+            good = good && in_child(&h, [&] { return schedule_hours(path); }) && h.good;
+            const double ratio = h.last / std::max(1e-12, h.first);
+            std::printf("%-44s %6d %10.3f %12.3f %12.3f %7.2f %s\n",
+                        occupants ? "289-point schedules, doors, moving occupants" : "source schedules of 1,441 points",
+                        rooms, best, h.first * 1e3, h.last * 1e3, ratio, good ? "yes" : "NO");
+            std::printf("schedules, %s, %d rooms: the last hour %.2fx the first (target at most 1.3): %s\n",
+                        occupants ? "occupants" : "sources", rooms, ratio, good && ratio <= 1.3 ? "met" : "NOT MET");
+            std::fflush(stdout);
+            met = met && good && ratio <= 1.3;
+            if (!keep)
+                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                    std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+        }
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1232,6 +1451,7 @@ int main(int argc, char** argv) {
     if (args.whole) met = whole_runs(sizes.empty() ? std::vector<int>{1000, 4000, 16000} : sizes, dir, keep, 9) && met;
     if (args.doors) met = door_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 5) && met;
     if (args.memory) met = memory_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep) && met;
+    if (args.schedules) met = schedule_runs(sizes.empty() ? std::vector<int>{400} : sizes, dir, keep, 3) && met;
     std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

@@ -10,7 +10,8 @@
 
 struct SolverBenchArgs {
     // The modes to run; no mode word: every one.
-    bool floors = false, four = false, contaminants = false, whole = false, doors = false, memory = false;
+    bool floors = false, four = false, contaminants = false, whole = false, doors = false, memory = false,
+         schedules = false;
     std::vector<int> sizes;  // room counts; empty: each mode's own
     std::string dir = "bench-out";
     bool keep = false;
@@ -25,7 +26,8 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
         bool SolverBenchArgs::*mode;
     } modes[] = {{"floors", &SolverBenchArgs::floors}, {"four", &SolverBenchArgs::four},
                  {"contaminants", &SolverBenchArgs::contaminants}, {"whole", &SolverBenchArgs::whole},
-                 {"doors", &SolverBenchArgs::doors}, {"memory", &SolverBenchArgs::memory}};
+                 {"doors", &SolverBenchArgs::doors}, {"memory", &SolverBenchArgs::memory},
+                 {"schedules", &SolverBenchArgs::schedules}};
     bool any = false;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
@@ -53,9 +55,9 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
             continue;
         }
         return std::string("unknown word \"") + w +
-               "\": give modes (floors, four, contaminants, whole, doors, memory), room counts, --dir DIR "
+               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules), room counts, --dir DIR "
                "or --keep";
     }
-    if (!any) a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = true;
+    if (!any) a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = a->schedules = true;
     return "";
 }

@@ -20,6 +20,7 @@
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverSchedules.h"
 #include "solver/SolverLinear.h"
 
 namespace {
@@ -423,17 +424,27 @@ static double duct_dwc_flow(const DuctDwcData* d, double len, double sllc, doubl
     return power_flow(0, coef, 0.5, std::sqrt(rho), dP, rho, air_viscosity(293.15), dflow);
 }
 
-double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time) {
-    if (!s) return 1.0;
+const DaySchedule* week_schedule_day(const WeekSchedule* s, int32_t day_type) {
+    if (!s) return nullptr;
     if (day_type < 1 || day_type > DAY_TYPE_COUNT) day_type = 1;
     const DaySchedule* d = s->days[day_type - 1];
-    if (!d || d->count < 1 || !d->times || !d->values) return 1.0;
-    int i = 0;
-    while (i < d->count - 1 && d->times[i + 1] <= time) i++;
+    return d && d->count >= 1 && d->times && d->values ? d : nullptr;
+}
+
+int day_schedule_point(const DaySchedule* d, int32_t time) {
+    return (int)(std::upper_bound(d->times + 1, d->times + d->count, time) - (d->times + 1));
+}
+
+double day_schedule_value_at(const DaySchedule* d, int i, int32_t time) {
     if (i >= d->count - 1 || !(d->flags & DAY_SHAPE_TRAPEZOIDAL)) return d->values[i];
     double t0 = d->times[i], t1 = d->times[i + 1];
     if (t1 <= t0) return d->values[i];
     return d->values[i] + (d->values[i + 1] - d->values[i]) * (time - t0) / (t1 - t0);
+}
+
+double week_schedule_value(const WeekSchedule* s, int32_t day_type, int32_t time) {
+    const DaySchedule* d = week_schedule_day(s, day_type);
+    return d ? day_schedule_value_at(d, day_schedule_point(d, time), time) : 1.0;
 }
 
 // The integral over [p, q] of the straight line from (p, vp) to (q, vq), each value taken at
@@ -450,28 +461,17 @@ static double line_integral(double p, double vp, double q, double vq, double flo
 double week_schedule_mean(const WeekSchedule* s, int32_t day_type, int32_t time, int32_t span, double floor) {
     const int32_t a = std::max(0, time - std::max(0, span));
     if (!s || a >= time) return std::max(floor, week_schedule_value(s, day_type, time));
-    if (day_type < 1 || day_type > DAY_TYPE_COUNT) day_type = 1;
-    const DaySchedule* d = s->days[day_type - 1];
-    if (!d || d->count < 1 || !d->times || !d->values) return std::max(floor, 1.0);
-    const bool lines = (d->flags & DAY_SHAPE_TRAPEZOIDAL) != 0;
+    const DaySchedule* d = week_schedule_day(s, day_type);
+    if (!d) return std::max(floor, 1.0);
     // The day's points inside the span cut it into pieces, each of one value or one line.
-    double sum = 0, p = a, vp = week_schedule_value(s, day_type, a);
-    const double first = vp;
-    bool held = true;
-    int j = 0;
-    while (j < d->count && d->times[j] <= a) j++;
-    for (;;) {
-        const double q = j < d->count && d->times[j] < time ? d->times[j] : time;
-        // A rectangular piece holds the value at its start up to its end.
-        const double vq = lines ? week_schedule_value(s, day_type, (int32_t)q) : vp;
+    double sum = 0, first = 0;
+    bool held = true, begun = false;
+    day_schedule_pieces(d, a, time, [&](double p, double vp, double q, double vq) {
+        if (!begun) first = vp;
+        begun = true;
         sum += line_integral(p, vp, q, vq, floor);
-        held = held && vq == first;
-        if (q >= time) break;
-        p = q;
-        vp = week_schedule_value(s, day_type, (int32_t)q);
-        held = held && vp == first;
-        j++;
-    }
+        held = held && vp == first && vq == first;
+    });
     // A value held over the whole span is that value, bit for bit.
     return held ? std::max(floor, first) : sum / (time - a);
 }

@@ -16,6 +16,7 @@
 #include "schedules/Schedules.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
+#include "solver/SolverSchedules.h"
 
 namespace {
 
@@ -28,21 +29,142 @@ int species_at(const Species* sp) {
 double seconds_since_start(double t) { return t > 0 ? t : 0; }
 
 // Rising edges of a burst's schedule within [t0, t1) of a day type (a rise at t1 belongs to the
-// step that begins there): the sum of the schedule values where it turns from 0 or less to more
-// than 0. `last` is the value in force before t0; it becomes the one in force before t1.
+// step that begins there): the sum of the values the rises reach where it turns from 0 or less to
+// more than 0, a rectangular schedule's value there, a ramp's at the point that ends the rising
+// line. `last` is the value in force before t0; it becomes the one in force before t1.
 double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t t1, double* last) {
-    std::vector<int32_t> times = {t0};
-    const DaySchedule* d = s && day_type >= 1 && day_type <= DAY_TYPE_COUNT ? s->days[day_type - 1] : nullptr;
-    if (d)
-        for (int i = 0; i < d->count; i++)
-            if (d->times[i] > t0 && d->times[i] < t1) times.push_back(d->times[i]);
+    const DaySchedule* d = week_schedule_day(s, day_type);
     double sum = 0;
-    for (int32_t time : times) {
-        double v = week_schedule_value(s, day_type, time);
+    if (d && (d->flags & DAY_SHAPE_TRAPEZOIDAL)) {
+        // A rise at t0 from the value before it (a new run or a new day), then each line that
+        // turns above 0 at an instant inside the step.
+        const int i = day_schedule_point(d, t0);
+        const double v0 = day_schedule_value_at(d, i, t0);
+        if (*last <= 0 && v0 > 0) sum += i + 1 < d->count ? std::max(v0, (double)d->values[i + 1]) : v0;
+        for (int j = i; j + 1 < d->count && d->times[j] < t1; j++) {
+            const double va = d->values[j], vb = d->values[j + 1];
+            if (va > 0 || vb <= 0) continue;
+            const double at = d->times[j] + -va / (vb - va) * (d->times[j + 1] - d->times[j]);
+            if (at >= t0 && at < t1) sum += vb;
+        }
+        *last = day_schedule_value_at(d, day_schedule_point(d, t1), t1);
+        return sum;
+    }
+    auto seen = [&](double v) {
         if (*last <= 0 && v > 0) sum += v;
         *last = v;
+    };
+    seen(week_schedule_value(s, day_type, t0));
+    if (!d) return sum;
+    for (int i = d->times[0] <= t0 ? day_schedule_point(d, t0) + 1 : 0; i < d->count && d->times[i] < t1; i++)
+        if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));
+    return sum;
+}
+
+// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
+// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
+// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment.
+struct Release {
+    double whole = 0, moment = 0;
+};
+
+// (1 - e^-x) / x and (1 - e^-x (1 + x)) / x^2 for x >= 0, by their series near 0.
+double decay_mean(double x) { return x > 0 ? -std::expm1(-x) / x : 1.0; }
+double decay_moment(double x) {
+    if (x >= 0.1) return (-std::expm1(-x) - x * std::exp(-x)) / (x * x);
+    double sum = 0, term = 1;  // term: (-x)^n / n!, from n = 0
+    for (int n = 0; n < 14; n++) {
+        sum += term / (n + 2);
+        term *= -x / (n + 1);
     }
     return sum;
+}
+
+// G0 e^(-k t).
+Release decaying_release(const EdsData* d, double a, double b) {
+    const double k = std::max(0.0f, d->k), h = b - a, at = d->G0 * std::exp(-k * a);
+    return {at * h * decay_mean(k * h), at * h * h * decay_moment(k * h)};
+}
+
+// The integrals over w from 1 to 1 + s of w^(c-1) and of (w - 1) w^(c-1).
+double power_whole(double c, double s) { return c != 0 ? std::expm1(c * std::log1p(s)) / c : std::log1p(s); }
+double power_moment(double c, double s) {
+    if (s * (std::fabs(c) + 1) >= 0.5) return power_whole(c + 1, s) - power_whole(c, s);
+    // The sum over n of C(c-1, n) s^(n+2) / (n+2).
+    double sum = 0, binom = 1, sn = s * s;
+    for (int n = 0; n < 60; n++) {
+        sum += binom * sn / (n + 2);
+        binom *= (c - 1 - n) / (n + 1);
+        sn *= s;
+    }
+    return sum;
+}
+
+// a (t / 1 h)^-b from the model time tp on, its value at tp before.
+Release power_law_release(const PlmData* d, double a, double b) {
+    const double tp = std::max(1.0f, d->tp), expo = d->b;
+    Release r;
+    if (a < tp) {
+        const double flat = d->a * std::pow(tp / 3600.0, -expo), h = std::min(b, tp) - a;
+        r.whole += flat * h;
+        r.moment += flat * h * h / 2;
+    }
+    const double p = std::max(a, tp);
+    if (b > p) {
+        const double s = (b - p) / p, at = d->a * std::pow(p / 3600.0, -expo) * p;
+        const double whole = at * power_whole(1 - expo, s);
+        r.whole += whole;
+        r.moment += at * p * power_moment(1 - expo, s) + (p - a) * whole;
+    }
+    return r;
+}
+
+constexpr double PI = 3.14159265358979323846;
+
+// e^(x^2) erfc(x) for x >= 0.
+double erfc_scaled(double x) {
+    if (x < 25) return std::exp(x * x) * std::erfc(x);
+    double sum = 1, term = 1;
+    const double y = 1 / (2 * x * x);
+    for (int n = 1; n <= 8; n++) {
+        term *= -(2 * n - 1) * y;
+        sum += term;
+    }
+    return sum / (x * std::sqrt(PI));
+}
+
+// At t, with u = ln(t / tp) and z = (u - c b^2) / (b sqrt 2): the integral of
+// e^(c u - u^2 / (2 b^2)) du from -infinity to u where z <= 0, from u to infinity where z > 0 (its
+// value over b sqrt(pi / 2), e^(c^2 b^2 / 2) erfc(|z|)), and whether z > 0. Over u the peak
+// model's rate is a tp e^(u - ...), and t times it a tp^2 e^(2 u - ...).
+struct PeakPart {
+    double value;
+    bool past;
+};
+PeakPart peak_part(double t, double tp, double b, double c) {
+    if (t <= 0) return {0.0, false};
+    const double u = std::log(t / tp), z = (u - c * b * b) / (b * std::sqrt(2.0));
+    return {std::exp(c * u - u * u / (2 * b * b)) * erfc_scaled(std::fabs(z)), z > 0};
+}
+double peak_integral(double a, double b, double tp, double w, double c) {
+    const PeakPart pa = peak_part(a, tp, w, c), pb = peak_part(b, tp, w, c);
+    double d;
+    if (pa.past)
+        d = pa.value - pb.value;
+    else if (!pb.past)
+        d = pb.value - pa.value;
+    else
+        d = 2 * std::exp(c * c * w * w / 2) - pa.value - pb.value;
+    return w * std::sqrt(PI / 2) * d;
+}
+
+// a exp(-(ln(t / tp) / b)^2 / 2).
+Release peak_release(const PkmData* d, double a, double b) {
+    if (d->b <= 0 || d->tp <= 0) return {};
+    const double tp = d->tp, w = d->b;
+    const double whole = d->a * tp * peak_integral(a, b, tp, w, 1);
+    const double first = d->a * tp * tp * peak_integral(a, b, tp, w, 2);  // of t times the rate
+    return {whole, first - a * whole};
 }
 
 struct SourceCall {
@@ -54,6 +176,34 @@ struct SourceCall {
     std::vector<double>* G;
     std::vector<double>* R;
 };
+
+// Whether a control sets the source's factor in place of its schedule.
+bool controlled(const SourceCall& c) {
+    return c.css->control && control_css_factor(*c.net, c.css, -HUGE_VAL) != -HUGE_VAL;
+}
+
+// The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
+// time) gives over the step times the source's schedule there: the product integrated over the
+// schedule's pieces; under a control, or in a part of a step, the factor over the step times the
+// model's integral.
+template <class Model>
+double model_rate(const SourceCall& c, Model release) {
+    const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
+    if (b <= a) return 0;
+    const Network& net = *c.net;
+    const DaySchedule* d = week_schedule_day(c.css->schedule, net.day_type);
+    if (!d || net.span <= 0 || net.span != std::lround(c.dt) || controlled(c))
+        return c.sched * release(a, b).whole / c.dt;
+    double sum = 0;
+    const int32_t end = net.time;
+    day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
+        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+        if (tb <= ta) return;
+        const Release r = release(ta, tb);
+        sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
+    });
+    return sum / c.dt;
+}
 
 void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
     if (!e || depth > 8) return;
@@ -94,7 +244,10 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         }
         case CSE_EDS: {
             auto* d = static_cast<const EdsData*>(e->data);
-            G[k] += s * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
+            if (c.dt > 0)
+                G[k] += mult * model_rate(c, [d](double a, double b) { return decaying_release(d, a, b); });
+            else
+                G[k] += s * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
             break;
         }
         case CSE_BLS: {
@@ -133,11 +286,18 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             // E(t) = a (t / 1 h)^-b from the model time tp on, Ep before it.
             auto* d = static_cast<const PlmData*>(e->data);
             const double tp = std::max(1.0f, d->tp);
-            G[k] += s * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
+            if (c.dt > 0)
+                G[k] += mult * model_rate(c, [d](double a, double b) { return power_law_release(d, a, b); });
+            else
+                G[k] += s * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
             break;
         }
         case CSE_PKM: {
             auto* d = static_cast<const PkmData*>(e->data);
+            if (c.dt > 0) {
+                G[k] += mult * model_rate(c, [d](double a, double b) { return peak_release(d, a, b); });
+                break;
+            }
             if (age <= 0 || d->b <= 0 || d->tp <= 0) break;
             const double x = std::log(age / d->tp) / d->b;
             G[k] += s * d->a * std::exp(-0.5 * x * x);
@@ -173,32 +333,55 @@ void element_advance(Network* net, const Css* css, const SolverNode& node, const
 
 }  // namespace
 
+namespace {
+
+// The occupancy point in force at a time of day: the last at or before it among all but the
+// day's last point (the first before it).
+int occupancy_point(const OccupancySchedule* s, int32_t time) {
+    if (s->count < 3) return 0;
+    return (int)(std::upper_bound(s->times + 1, s->times + s->count - 1, time) - (s->times + 1));
+}
+
+// Calls stay(zone, from, to) for each of an occupant's stays over the network's step, in turn
+// (occupant_stays).
+template <class Stay>
+void occupant_stays_each(const Network& net, const OccupantExposure* o, Stay stay) {
+    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
+    const OccupancySchedule* s =
+        o && net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
+    if (!s || s->count < 1) return;
+    int i = occupancy_point(s, start);
+    const Zone* at = s->zones[i];
+    int32_t from = start;
+    // The changes inside the step; points of one time move to the last of them.
+    for (i++; i + 1 < s->count && s->times[i] < end; i++) {
+        const int32_t change = s->times[i];
+        if (change <= start) continue;
+        int k = i;
+        while (k + 2 < s->count && s->times[k + 1] <= change) k++;
+        const Zone* next = s->zones[k];
+        if (next == at) continue;
+        if (at) stay(at, from, change);
+        from = change;
+        at = next;
+    }
+    if (at) stay(at, from, end);
+}
+
+}  // namespace
+
 const Zone* occupant_zone_at(const OccupantExposure* o, int32_t day_type, int32_t time) {
     if (!o || day_type < 1 || day_type > DAY_TYPE_COUNT) return nullptr;
     const OccupancySchedule* s = o->occupancy[day_type - 1];
     if (!s || s->count < 1) return nullptr;
-    int i = 0;
-    while (i + 1 < s->count - 1 && s->times[i + 1] <= time) i++;
-    return s->zones[i];
+    return s->zones[occupancy_point(s, time)];
 }
 
 std::vector<OccupantStay> occupant_stays(const Network& net, const OccupantExposure* o) {
     std::vector<OccupantStay> stays;
-    const int32_t end = net.time, start = std::max(0, end - std::max(0, net.span));
-    const OccupancySchedule* s =
-        o && net.day_type >= 1 && net.day_type <= DAY_TYPE_COUNT ? o->occupancy[net.day_type - 1] : nullptr;
-    int32_t from = start;
-    const Zone* at = occupant_zone_at(o, net.day_type, start);
-    for (int i = 1; s && i + 1 < s->count; i++) {
-        const int32_t change = s->times[i];
-        if (change <= start || change >= end) continue;
-        const Zone* next = occupant_zone_at(o, net.day_type, change);
-        if (next == at) continue;
-        if (at) stays.push_back({at, from, change});
-        from = change;
-        at = next;
-    }
-    if (at) stays.push_back({at, from, end});
+    occupant_stays_each(net, o, [&](const Zone* z, int32_t from, int32_t to) {
+        stays.push_back({z, from, to});
+    });
     return stays;
 }
 
@@ -283,12 +466,14 @@ const std::vector<const Css*>& sources_in(const Network& net, const SolverNode& 
 const std::vector<EmitterStay>& occupants_in(const Network& net, const Zone* zone) {
     SourceIndex& index = source_index(net);
     if (index.day_type != net.day_type || index.time != net.time || index.span != net.span) {
-        index.occupants.clear();
+        // The zones' lists are kept from step to step, emptied.
+        for (auto& zone : index.occupants) zone.second.clear();
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (!o || !o->generate) continue;
-            for (const OccupantStay& stay : occupant_stays(net, o))
-                index.occupants[stay.zone].push_back({o, stay.from, stay.to});
+            occupant_stays_each(net, o, [&](const Zone* z, int32_t from, int32_t to) {
+                index.occupants[z].push_back({o, from, to});
+            });
         }
         index.day_type = net.day_type;
         index.time = net.time;

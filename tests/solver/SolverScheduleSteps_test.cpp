@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "TestSupport.h"
 #include "WeekFixture.h"
+#include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
 #include "project/PrjRead.h"
@@ -76,6 +78,129 @@ TEST(ScheduleOverStep, TakesTheValueInForceOverTheStep) {
     sign.day.flags = DAY_SHAPE_TRAPEZOIDAL;
     // From -1 at 3600 s to 1 at 3900 s: above 0 for the last 150 s, a mean of 0.5 there.
     EXPECT_NEAR(week_schedule_mean(&sign.week, 1, 3900, 300, 0.0), 0.25, 1e-15);
+}
+
+// Days of many points: a step's mean late in the day equals the integral over the step of the
+// values between the points in force (each at least the floor), found by brute force; an
+// occupant's stays over such a step are the zones it is in second by second.
+TEST(ScheduleOverStep, MeansLateInTheDayEqualTheBruteForceIntegral) {
+    struct Case {
+        const char* what;
+        int points;
+        bool ramps;
+        double low;    // the values lie between low and 1
+        double floor;  // each value taken at least this
+    };
+    const Case cases[] = {
+        {"1,441 points, rectangular", 1441, false, 0, -HUGE_VAL},
+        {"1,441 points, ramps", 1441, true, 0, -HUGE_VAL},
+        {"289 points, rectangular", 289, false, 0.2, -HUGE_VAL},
+        {"289 points, ramps", 289, true, 0.2, -HUGE_VAL},
+        {"97 points below and above 0, rectangular, floor 0", 97, false, -1, 0},
+        {"97 points below and above 0, ramps, floor 0", 97, true, -1, 0},
+    };
+    // Steps ending late in the day: at a point, just after one, between points, at 24:00.
+    const struct {
+        int32_t time, span;
+    } steps[] = {{86400, 300},  {86400, 3600}, {86370, 300}, {86100, 60}, {85530, 900},
+                 {84615, 3600}, {86399, 1},    {83000, 0},   {86400, 0}};
+    for (const Case& c : cases) {
+        std::vector<int32_t> times(c.points);
+        std::vector<float> values(c.points);
+        for (int i = 0; i < c.points; i++) {
+            times[i] = (int32_t)((int64_t)86400 * i / (c.points - 1));
+            values[i] = (float)(c.low + (1 - c.low) * ((i * 37 + 11) % 23) / 22.0);
+        }
+        SameEveryDay every((int16_t)c.points, times.data(), values.data());
+        every.day.flags = c.ramps ? DAY_SHAPE_TRAPEZOIDAL : 0;
+        // The value at x s of the day from the points either side of it (x rising from `from`).
+        int k = 0;
+        auto from = [&](double x) {
+            k = 0;
+            return x;
+        };
+        auto at = [&](double x) {
+            while (k + 1 < c.points && times[k + 1] <= x) k++;
+            double v = values[k];
+            if (c.ramps && k + 1 < c.points)
+                v += ((double)values[k + 1] - values[k]) * (x - times[k]) / (times[k + 1] - times[k]);
+            return std::max(c.floor, v);
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(c.what) + ", the step of " + std::to_string(step.span) + " s to " +
+                         std::to_string(step.time) + " s");
+            const double mean = week_schedule_mean(&every.week, 5, step.time, step.span, c.floor);
+            if (step.span == 0) {
+                EXPECT_NEAR(mean, at(from(step.time)), 1e-6);
+                continue;
+            }
+            const int n = step.span * 16;
+            double sum = 0;
+            from(0);
+            for (int i = 0; i < n; i++) sum += at(step.time - step.span + (i + 0.5) * step.span / n);
+            EXPECT_NEAR(mean, sum / n, 1e-6);
+        }
+    }
+}
+
+TEST(ScheduleOverStep, AnOccupantsStaysLateInTheDayAreTheZonesItIsInSecondBySecond) {
+    // 97 points, every 15 minutes: three zones, nowhere, the same zone twice in a row, and two
+    // points at one time (the later one counts); the day's last point takes no stay of its own.
+    Zone zones[3]{};
+    std::vector<int32_t> times;
+    std::vector<Zone*> where;
+    for (int i = 0; i <= 96; i++) {
+        times.push_back(900 * i + (i > 0 && i < 96 ? 7 * (i % 5) : 0));
+        where.push_back(i % 7 == 3 ? nullptr : &zones[(i * i) % 3]);
+        if (i == 93) {
+            times.push_back(times.back());
+            where.push_back(&zones[(i + 1) % 3]);
+        }
+    }
+    OccupancySchedule day{};
+    day.count = (int16_t)times.size();
+    day.times = times.data();
+    day.zones = where.data();
+    OccupantExposure person{};
+    for (auto& d : person.occupancy) d = &day;
+    // The zone at second x: the last point at or before it, the day's last point left out.
+    auto zone_at = [&](int32_t x) {
+        size_t k = 0;
+        for (size_t j = 1; j + 1 < times.size(); j++)
+            if (times[j] <= x) k = j;
+        return where[k];
+    };
+    for (const auto& step : {std::pair<int32_t, int32_t>{86400, 300},
+                             {86400, 3600},
+                             {84600, 900},
+                             {85500 + 35, 600},
+                             {84627 + 600, 600},
+                             {83714, 1},
+                             {84607, 0},
+                             {86400, 0}}) {
+        SCOPED_TRACE("the step of " + std::to_string(step.second) + " s to " + std::to_string(step.first) +
+                     " s");
+        Network net;
+        net.day_type = 7;
+        net.time = step.first;
+        net.span = step.second;
+        std::vector<OccupantStay> expected;
+        if (step.second == 0 && zone_at(step.first))
+            expected.push_back({zone_at(step.first), step.first, step.first});
+        for (int32_t x = step.first - step.second; x < step.first; x++) {
+            const Zone* z = zone_at(x);
+            const bool joins = !expected.empty() && expected.back().zone == z && expected.back().to == x;
+            if (joins) expected.back().to = x + 1;
+            if (z && !joins) expected.push_back({z, x, x + 1});
+        }
+        const std::vector<OccupantStay> stays = occupant_stays(net, &person);
+        ASSERT_EQ(stays.size(), expected.size());
+        for (size_t k = 0; k < stays.size(); k++) {
+            EXPECT_EQ(stays[k].zone, expected[k].zone) << k;
+            EXPECT_EQ(stays[k].from, expected[k].from) << k;
+            EXPECT_EQ(stays[k].to, expected[k].to) << k;
+        }
+    }
 }
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
@@ -589,6 +714,86 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
     }
 }
 
+// Decaying, power-law and peak sources under schedules changing inside steps and as ramps: each
+// 5-minute record releases the model's integral over its step times the schedule there (their
+// time counted from the run's start at 17:00), as the same run at 1/60 of the step does, within
+// 1e-3 of G0 dt, and the three hours within 1e-3 of their release. At each step's end rate, a
+// decaying source's record is off by up to a tenth of it.
+TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
+    const double G0 = 1e-4;
+    struct Case {
+        const char* what;
+        const char* element;                 // the element's keyword and model line
+        std::function<double(double)> rate;  // kg/s at t s from the run's start
+        std::vector<std::pair<std::string, double>> points;
+        bool ramps;
+    };
+    const std::vector<Case> cases = {
+        {"decaying, on and off inside steps",
+         "eds Herelease\nHe\n 0.0001 0.001 0 0\n",
+         [&](double t) { return G0 * std::exp(-1e-3 * t); },
+         {{"00:00:00", 0}, {"17:02:30", 1}, {"18:07:30", 0.5}, {"19:12:30", 0}, {"24:00:00", 0}},
+         false},
+        {"power law, ramps",
+         "plm Herelease\nHe\n 0.0001 0.5 600 0 0\n",
+         [&](double t) { return G0 * std::pow(std::max(t, 600.0) / 3600, -0.5); },
+         {{"00:00:00", 0}, {"17:00:00", 0}, {"17:12:30", 1}, {"19:02:30", 0.2}, {"24:00:00", 0.2}},
+         true},
+        {"peak, on inside a step",
+         "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n",
+         [&](double t) {
+             const double x = std::log(t / 1800) / 0.5;
+             return t > 0 ? G0 * std::exp(-0.5 * x * x) : 0.0;
+         },
+         {{"00:00:00", 0}, {"17:07:30", 1}, {"24:00:00", 1}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string burst = burst_schedule(c.points, c.ramps);
+        auto with = [&](const std::string& step) {
+            return replaced(tracer_with(text5, burst, step, FAN_ON),
+                            "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n", c.element);
+        };
+        const TracerRun coarse = run("coarse", with("00:05:00")), fine = run("fine", with("00:00:05"));
+        ASSERT_EQ(coarse.records.size(), 37u);
+        ASSERT_EQ(fine.records.size(), 2161u);
+        // The schedule's value at x s of the day.
+        auto value = [&](double x) {
+            size_t k = 0;
+            double at = 0, next = 0;
+            for (size_t i = 0; i < c.points.size(); i++) {
+                int hh = 0, mm = 0, ss = 0;
+                std::sscanf(c.points[i].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+                if (hh * 3600 + mm * 60 + ss <= x) k = i, at = hh * 3600 + mm * 60 + ss;
+            }
+            if (!c.ramps || k + 1 >= c.points.size()) return c.points[k].second;
+            int hh = 0, mm = 0, ss = 0;
+            std::sscanf(c.points[k + 1].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+            next = hh * 3600 + mm * 60 + ss;
+            return c.points[k].second +
+                   (c.points[k + 1].second - c.points[k].second) * (x - at) / (next - at);
+        };
+        // The model's release times the schedule over (a, b] s of the day, by the midpoint rule.
+        auto integral = [&](int32_t a, int32_t b) {
+            double sum = 0;
+            for (double x = a + 0.125; x < b; x += 0.25) sum += 0.25 * c.rate(x - 17 * 3600) * value(x);
+            return sum;
+        };
+        double total = 0;
+        for (size_t k = 1; k < coarse.records.size(); k++) {
+            const int32_t t = coarse.records[k].time;
+            SCOPED_TRACE("record at " + std::to_string(t) + " s");
+            EXPECT_NEAR(coarse.released[k], fine.between(t - 300, t), 1e-3 * G0 * 300);
+            EXPECT_NEAR(coarse.released[k], integral(t - 300, t), 1e-3 * G0 * 300);
+            total += integral(t - 300, t);
+        }
+        ASSERT_GT(total, 0);
+        EXPECT_NEAR(coarse.total(), total, 1e-3 * total);
+        EXPECT_NEAR(fine.total(), total, 1e-3 * total);
+    }
+}
+
 // A steady run's instant takes each schedule's value there, a change at that instant included:
 // at 18:00 the source releases, at 18:10 it does not.
 TEST_F(ScheduledTracer, ASteadyInstantTakesTheValueThere) {
@@ -632,13 +837,24 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 }
 
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
-// the second day as the whole run does, byte for byte, with the source under its schedule, with the
-// source and the fan set by a schedule node passing on values below 0, and with the source set by a
-// delay mid-ramp at midnight and the fan by a discrete values file changing inside steps.
+// the second day as the whole run does, byte for byte: with the source under its schedule, with
+// the source and the fan set by a schedule node passing on values below 0, with the source set by
+// a delay mid-ramp at midnight and the fan by a discrete values file changing inside steps, and
+// with a decaying and a power-law source, whose time goes on from the run the split run continues.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
     enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE };
-    for (const Drive drive : {BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE}) {
-        SCOPED_TRACE(drive);
+    const char* constant = "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n";
+    const struct {
+        const char* element;
+        Drive drive;
+    } cases[] = {{constant, BY_SCHEDULE},
+                 {constant, BY_NODE},
+                 {constant, BY_DELAY_AND_FILE},
+                 {"eds Herelease\nHe\n 0.0001 1e-05 0 0\n", BY_SCHEDULE},
+                 {"plm Herelease\nHe\n 0.0001 0.5 600 0 0\n", BY_SCHEDULE}};
+    for (const auto& c : cases) {
+        const Drive drive = c.drive;
+        SCOPED_TRACE(std::string(c.element) + " drive " + std::to_string(drive));
         const std::string burst =
             drive != BY_SCHEDULE
                 ? burst_schedule(
@@ -650,6 +866,7 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
                      "  1    4    0    1    0 burst\nHe release 18:00-18:10\n 00:00:00 0\n 18:00:00 1\n"
                      " 18:10:00 0\n 24:00:00 0\n",
                      burst);
+        text = replaced(text, constant, c.element);
         text = replaced(text, " 2 2 2 2 1 2 2 2 2 2 2 2", " 2 2 2 2 1 1 2 2 2 2 2 2");
         const std::string schedule_node = "  1 sch   1 0 0   0   0 sched\nScheduled value\n 1\n";
         const std::string fan = "   5    0   3  -1   1   0   0   0   0   0   2",

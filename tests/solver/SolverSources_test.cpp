@@ -196,6 +196,114 @@ TEST(SolverSources, EveryModelAgainstItsHandCalculation) {
     }
 }
 
+// Decaying, power-law and peak models release over each step of a day their rate's integral over
+// the step's model time times the schedule (rectangular pieces or ramps changing inside steps) and
+// the multiplier, at 5-minute, 15-minute and hourly steps: against the integral found by
+// Gauss-Legendre quadrature over each second, and the day's release against its closed form.
+TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
+    static EdsData eds, eds_fast;
+    static PlmData plm_half, plm_one;
+    static PkmData pkm_wide, pkm_narrow;
+    eds = {1e-5f, 1e-4f, 0, 0};
+    eds_fast = {1e-5f, 2e-3f, 0, 0};
+    plm_half = {1e-5f, 0.5f, 600, 0, 0};
+    plm_one = {1e-5f, 1, 3600, 0, 0};
+    pkm_wide = {1e-5f, 1.5f, 7200, 0, 0};
+    pkm_narrow = {1e-5f, 0.04f, 30000, 0, 0};
+    const double G0 = (double)1e-5f;
+    struct Model {
+        const char* name;
+        int kind;
+        void* data;
+        std::function<double(double)> rate;  // kg/s at t s of model time
+        double day;                          // the closed form of a day's release, 0: none
+    };
+    const Model models[] = {
+        {"decaying", CSE_EDS, &eds, [](double t) { return (double)eds.G0 * std::exp(-(double)eds.k * t); },
+         G0 / (double)eds.k * -std::expm1(-(double)eds.k * 86400)},
+        {"decaying fast", CSE_EDS, &eds_fast,
+         [](double t) { return (double)eds_fast.G0 * std::exp(-(double)eds_fast.k * t); },
+         G0 / (double)eds_fast.k * -std::expm1(-(double)eds_fast.k * 86400)},
+        {"power law of exponent 0.5", CSE_PLM, &plm_half,
+         [](double t) { return (double)plm_half.a * std::pow(std::max(t, 600.0) / 3600, -0.5); },
+         G0 * (600 * std::sqrt(6.0) + 2 * 3600 * (std::sqrt(24.0) - std::sqrt(600.0 / 3600)))},
+        {"power law of exponent 1", CSE_PLM, &plm_one,
+         [](double t) { return (double)plm_one.a * 3600 / std::max(t, 3600.0); },
+         G0 * 3600 * (1 + std::log(24.0))},
+        {"wide peak", CSE_PKM, &pkm_wide,
+         [](double t) {
+             const double x = std::log(t / 7200) / 1.5;
+             return t > 0 ? (double)pkm_wide.a * std::exp(-0.5 * x * x) : 0.0;
+         },
+         0},
+        {"narrow peak", CSE_PKM, &pkm_narrow,
+         [](double t) {
+             const double x = std::log(t / 30000) / (double)pkm_narrow.b;
+             return t > 0 ? (double)pkm_narrow.a * std::exp(-0.5 * x * x) : 0.0;
+         },
+         0},
+    };
+    int32_t rect_times[5] = {0, 29070, 43650, 64800, 86400};
+    float rect_values[5] = {0.5f, 1, 0.25f, 0, 0};
+    int32_t ramp_times[5] = {0, 21600, 32400, 61350, 86400};
+    float ramp_values[5] = {0, 0, 1, 0.3f, 0.3f};
+    SameEveryDay rect(5, rect_times, rect_values), ramp(5, ramp_times, ramp_values);
+    ramp.day.flags = DAY_SHAPE_TRAPEZOIDAL;
+    const struct {
+        const char* name;
+        WeekSchedule* week;
+        const int32_t* times;
+        const float* values;
+        bool lines;
+    } schedules[] = {{"no schedule", nullptr, nullptr, nullptr, false},
+                     {"rectangular", &rect.week, rect_times, rect_values, false},
+                     {"ramps", &ramp.week, ramp_times, ramp_values, true}};
+    for (const Model& m : models)
+        for (const auto& sc : schedules) {
+            // The schedule's value at x s of the day.
+            auto value = [&](double x) {
+                if (!sc.times) return 1.0;
+                int k = 0;
+                while (k < 3 && sc.times[k + 1] <= x) k++;
+                if (!sc.lines) return (double)sc.values[k];
+                return sc.values[k] + ((double)sc.values[k + 1] - sc.values[k]) * (x - sc.times[k]) /
+                                          (sc.times[k + 1] - sc.times[k]);
+            };
+            // Five-point Gauss-Legendre over each second of (t0, t1).
+            auto integral = [&](int32_t t0, int32_t t1) {
+                static const double x[5] = {0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                                            0.9061798459386640};
+                static const double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                            0.2369268850561891, 0.2369268850561891};
+                double sum = 0;
+                for (int32_t s = t0; s < t1; s++)
+                    for (int i = 0; i < 5; i++) {
+                        const double t = s + 0.5 + 0.5 * x[i];
+                        sum += 0.5 * w[i] * m.rate(t) * value(t);
+                    }
+                return sum;
+            };
+            for (int32_t dt : {300, 900, 3600}) {
+                SCOPED_TRACE(std::string(m.name) + ", " + sc.name + ", steps of " + std::to_string(dt) +
+                             " s");
+                OneZone z;
+                z.model(m.kind, m.data);
+                z.css.mult = 2;
+                z.css.schedule = sc.week;
+                double day = 0;
+                for (int32_t t = dt; t <= 86400; t += dt) {
+                    network_conditions(&z.net, 1, t, dt);
+                    std::vector<double> G(1, 0.0), R(1, 0.0);
+                    network_source_terms_peek(z.net, z.net.nodes[0], z.M, dt, t, G, R);
+                    EXPECT_NEAR(G[0] * dt, 2 * integral(t - dt, t), 1e-9 * G0 * dt)
+                        << "the step to " << t << " s";
+                    day += G[0] * dt;
+                }
+                if (!sc.week && m.day > 0) EXPECT_NEAR(day, 2 * m.day, 1e-9 * 2 * m.day);
+            }
+        }
+}
+
 TEST(SolverSources, MultiplierScheduleAndSuperParts) {
     // 3 x (G1 + G2), at full strength until noon and at half after it.
     int32_t times[3] = {0, 43200, 86400};
@@ -261,6 +369,64 @@ TEST(SolverSources, BurstReleasesItsMassWhereTheScheduleRises) {
     }
     z.run(86400, 600);  // the pulse lies inside one step
     EXPECT_TRUE(within(z.C(), 2e-3 / z.M, 1e-6));
+}
+
+// A burst releases the same mass at every step: multiplier x mass x the value its rise reaches (a
+// rectangular schedule's value where it turns above 0, a ramp's at the point that ends the line
+// on which it turns above 0), all of it in the step that begins at the rise or holds it.
+TEST(SolverSources, ABurstReleasesTheSameMassAtEveryStep) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> times;
+        std::vector<float> values;
+        bool ramps;
+        double reached;  // the value that scales the burst
+        int32_t rise;    // the instant the schedule turns above 0
+    };
+    const std::vector<Case> cases = {
+        {"rectangular, on at 10:00", {0, 36000, 36600, 86400}, {0, 1, 0, 0}, false, 1, 36000},
+        {"rectangular, 0.4 from inside a step", {0, 36150, 36240, 86400}, {0, 0.4f, 0, 0}, false, 0.4, 36150},
+        {"a ramp from 0 at 10:00 to 1 at 10:10",
+         {0, 36000, 36600, 37200, 86400},
+         {0, 0, 1, 0, 0},
+         true,
+         1,
+         36000},
+        {"a ramp from -0.5 at 10:00 to 0.8 at 10:10, through 0 at 10:03:50",
+         {0, 36000, 36600, 37200, 86400},
+         {-0.5f, -0.5f, 0.8f, 0, 0},
+         true,
+         0.8,
+         36230},
+        {"a ramp that rises to 0.6, then on to 1",
+         {0, 36000, 36600, 37200, 86400},
+         {0, 0, 0.6f, 1, 1},
+         true,
+         0.6,
+         36000},
+    };
+    for (const Case& c : cases)
+        for (int32_t dt : {5, 60, 300, 900, 3600}) {
+            SCOPED_TRACE(std::string(c.what) + ", steps of " + std::to_string(dt) + " s");
+            std::vector<int32_t> times = c.times;
+            std::vector<float> values = c.values;
+            SameEveryDay every((int16_t)times.size(), times.data(), values.data());
+            every.day.flags = c.ramps ? DAY_SHAPE_TRAPEZOIDAL : 0;
+            OneZone z;
+            BrsData brs{1e-3f, 0};
+            z.model(CSE_BRS, &brs);
+            z.css.mult = 2;
+            z.css.schedule = &every.week;
+            const double mass = 2 * (double)1e-3f * c.reached;
+            for (int32_t t = dt; t <= 86400; t += dt) {
+                network_conditions(&z.net, 1, t, dt);
+                network_contaminant_step(&z.net, dt, t);
+                const bool held = t <= c.rise ? z.C() == 0.0 : (bool)within(z.C() * z.M, mass, 1e-6);
+                EXPECT_TRUE(held) << "the step to " << t << " s: " << z.C() * z.M << " kg, " << mass
+                                  << " kg in all";
+                if (!held) break;
+            }
+        }
 }
 
 // A rise at a step's end belongs to the step that begins there: a burst scheduled at 08:00 is not
