@@ -6,6 +6,7 @@
 // reopened project.
 #include "TestSupport.h"
 #include "FieldKeys.h"
+#include "ListClose.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -282,6 +283,31 @@ TEST_F(PathSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
     multiplier.stored = [this] { return std::string(fmt_real(path.mult, 6)); };
     field_keys::expect_refusal_answered({multiplier});
     EXPECT_FLOAT_EQ(path.mult, 4.0f);
+}
+
+// The element list with the pointer moved onto another element, closed without a click: the
+// element shown is the path's, with its description, and OK keeps it.
+TEST_F(PathSheet, FocusAnElementListClosedWithoutAClickShowsThePathsElement) {
+    UnhookWindowsHookEx(no_activation.hook);
+    no_activation.hook = nullptr;
+    using namespace list_close;
+    const ListWatch watch;
+    for (Close how : every_close) {
+        SCOPED_TRACE(close_name(how));
+        path.element = door;
+        show();
+        HWND combo = GetDlgItem(page(), IDC_PE_NAME);
+        const int other = (int)SendMessageA(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "window");
+        ASSERT_GE(other, 0);
+        ASSERT_TRUE(close_after_move(combo, other, how));
+        FlowElement* const expected = takes_shown(how) ? orifice : door;
+        EXPECT_EQ(path.element, expected);
+        EXPECT_EQ(shown_text(combo), expected->name);
+        EXPECT_EQ(text(IDC_PE_DESC), expected->description);
+        ASSERT_TRUE(press_ok());
+        EXPECT_EQ(path.element, expected);
+        close();
+    }
 }
 
 TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {
