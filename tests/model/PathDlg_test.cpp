@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "FieldKeys.h"
 #include "ListClose.h"
+#include "SheetCancel.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -308,6 +309,12 @@ TEST_F(PathSheet, FocusAnElementListClosedWithoutAClickShowsThePathsElement) {
         EXPECT_EQ(path.element, expected);
         close();
     }
+}
+
+TEST_F(PathSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    at_path(7, 15);  // ambient to the right: the wind page too
+    path.element = orifice;
+    cancel_check::expect_modified_kept([this] { return path_sheet_open(nullptr, &path, &ok); });
 }
 
 TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {

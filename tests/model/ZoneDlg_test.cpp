@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "FieldKeys.h"
 #include "ListClose.h"
+#include "SheetCancel.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -236,6 +237,10 @@ TEST_F(ZoneSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsUnit
         EXPECT_NEAR(zone.T0, unit == FAHRENHEIT ? 298.15f : 350.15f, 1e-3);
         close();
     }
+}
+
+TEST_F(ZoneSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    cancel_check::expect_modified_kept([this] { return zone_sheet_open(nullptr, &zone, &ok); });
 }
 
 TEST_F(ZoneSheet, AZoneNameMayNotRepeatOnItsLevel) {

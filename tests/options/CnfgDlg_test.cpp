@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "FieldKeys.h"
 #include "ListClose.h"
+#include "SheetCancel.h"
 
 #include <windows.h>
 
@@ -250,6 +251,10 @@ TEST_F(OptionsSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsU
         if (IsWindow(sheet)) DestroyWindow(sheet);
         sheet = nullptr;
     }
+}
+
+TEST_F(OptionsSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    cancel_check::expect_modified_kept([] { return (HWND)config_properties_run(nullptr, PSH_MODELESS); });
 }
 
 TEST_F(OptionsSheet, ShiftThenNarrowerGridIsRefusedAndTheSheetStaysOpen) {

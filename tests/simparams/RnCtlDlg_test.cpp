@@ -79,6 +79,16 @@ struct SimSheet : FileWindow {
         simulation_parameters_end(window, 1);
         return true;
     }
+    // A click on the tab of a page.
+    void tab_click(int index) {
+        HWND tabs = PropSheet_GetTabControl(s.sheet);
+        RECT r{};
+        TabCtrl_GetItemRect(tabs, index, &r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+        SheetDriver::pump();
+    }
     void click_sheet(int id) {
         SendMessageA(s.sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(s.sheet, id));
         SheetDriver::pump();
@@ -111,6 +121,34 @@ TEST_F(SimSheet, PagesInOrderWithTheRunButton) {
     EXPECT_EQ(s.text(IDC_RC_ST_HOUR), "--");
     EXPECT_FALSE(s.enabled(IDC_RC_RESTART));  // no restart file yet
     s.cancel();
+}
+
+// Cancel leaves the project's modified state as it found it, whatever pages were shown: turned
+// to by the sheet or by a click on the tab, one page or all in turn.
+TEST_F(SimSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    enum { ALL_PAGES = -1 };
+    const int shown[] = {RUN_CONTROL, WEATHER, OUTPUT, AIRFLOW, CONTAMINANT, ALL_PAGES};
+    for (const int32_t before : {0, 1})
+        for (const bool by_tab : {false, true})
+            for (const int page : shown) {
+                SCOPED_TRACE(std::string(by_tab ? "tab clicked, " : "sheet turned, ") + "page " +
+                             std::to_string(page) + ", modified before " + std::to_string(before));
+                project_modified = before;
+                open();
+                for (int p = page == ALL_PAGES ? 0 : page; p <= (page == ALL_PAGES ? CONTAMINANT : page); p++) {
+                    if (by_tab)
+                        tab_click(p);
+                    else
+                        s.turn(p);
+                    ASSERT_EQ(s.page_index(), p);
+                }
+                s.cancel();
+                EXPECT_EQ(s.page(), nullptr) << "the sheet stayed";
+                s.close();
+                simulation_parameters_end(window, 0);
+                EXPECT_EQ(project_modified, before);
+                EXPECT_TRUE(message_box_history().empty());
+            }
 }
 
 TEST_F(SimSheet, FieldsReadTheirValuesWithinTheirLimits) {
