@@ -125,4 +125,18 @@ struct ListWatch {
     ListWatch& operator=(const ListWatch&) = delete;
 };
 
+// Lets this thread's windows take the activation (the test's NoActivation hook `no_activation`
+// removed), watches the combo boxes as the main window does, and runs `body` once for each way
+// of closing, traced by its name.
+template <class Body>
+void each_close(HHOOK& no_activation, Body body) {
+    if (no_activation) UnhookWindowsHookEx(no_activation);
+    no_activation = nullptr;
+    const ListWatch watch;
+    for (Close how : every_close) {
+        SCOPED_TRACE(close_name(how));
+        body(how);
+    }
+}
+
 }  // namespace list_close

@@ -24,8 +24,8 @@ inline void pump() {
     }
 }
 
-// `open` opens the sheet modeless and returns it; `ended` (may be null) runs after its Cancel.
-inline void expect_modified_kept(const std::function<HWND()>& open, const std::function<void()>& ended = nullptr) {
+// `open` opens the sheet modeless and returns it.
+inline void expect_modified_kept(const std::function<HWND()>& open) {
     enum { ALL_PAGES = -1 };
     for (const int32_t before : {0, 1}) {
         HWND sheet = open();
@@ -33,7 +33,6 @@ inline void expect_modified_kept(const std::function<HWND()>& open, const std::f
         const int count = TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet));
         DestroyWindow(sheet);
         pump();
-        if (ended) ended();
         for (int page = ALL_PAGES; page < count; page++) {
             SCOPED_TRACE((page == ALL_PAGES ? std::string("every page") : "page " + std::to_string(page)) +
                          ", modified before " + std::to_string(before));
@@ -50,7 +49,6 @@ inline void expect_modified_kept(const std::function<HWND()>& open, const std::f
             EXPECT_EQ(PropSheet_GetCurrentPageHwnd(sheet), nullptr) << "Cancel left the sheet open";
             DestroyWindow(sheet);
             pump();
-            if (ended) ended();
             EXPECT_EQ(project_modified, before);
         }
     }

@@ -311,7 +311,8 @@ LRESULT CALLBACK combo_create(int code, WPARAM wparam, LPARAM lparam) {
         if (GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, WC_COMBOBOXA) == 0 &&
             (w = new (std::nothrow) ComboWatch) != nullptr) {
             if (!SetPropA(window, COMBO_WATCH_PROP, w) ||
-                !SetWindowSubclass(window, combo_list_proc, COMBO_SUBCLASS_ID, reinterpret_cast<DWORD_PTR>(w))) {
+                !SetWindowSubclass(window, combo_list_proc, COMBO_SUBCLASS_ID,
+                                   reinterpret_cast<DWORD_PTR>(w))) {
                 RemovePropA(window, COMBO_WATCH_PROP);
                 delete w;
             } else if (parent) {

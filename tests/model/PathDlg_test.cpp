@@ -289,12 +289,8 @@ TEST_F(PathSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
 // The element list with the pointer moved onto another element, closed without a click: the
 // element shown is the path's, with its description, and OK keeps it.
 TEST_F(PathSheet, FocusAnElementListClosedWithoutAClickShowsThePathsElement) {
-    UnhookWindowsHookEx(no_activation.hook);
-    no_activation.hook = nullptr;
     using namespace list_close;
-    const ListWatch watch;
-    for (Close how : every_close) {
-        SCOPED_TRACE(close_name(how));
+    each_close(no_activation.hook, [&](Close how) {
         path.element = door;
         show();
         HWND combo = GetDlgItem(page(), IDC_PE_NAME);
@@ -308,7 +304,7 @@ TEST_F(PathSheet, FocusAnElementListClosedWithoutAClickShowsThePathsElement) {
         ASSERT_TRUE(press_ok());
         EXPECT_EQ(path.element, expected);
         close();
-    }
+    });
 }
 
 TEST_F(PathSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {

@@ -213,13 +213,9 @@ TEST_F(ZoneSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
 // closed without a click: the unit shown is the one the field's value is in, and 77 typed then
 // is stored in that unit.
 TEST_F(ZoneSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsUnit) {
-    UnhookWindowsHookEx(no_activation.hook);
-    no_activation.hook = nullptr;
     using namespace list_close;
-    const ListWatch watch;
     constexpr int CELSIUS = 2, FAHRENHEIT = 3;
-    for (Close how : every_close) {
-        SCOPED_TRACE(close_name(how));
+    each_close(no_activation.hook, [&](Close how) {
         zone.unit_temperature = CELSIUS;
         zone.T0 = 293.15f;
         show();
@@ -236,7 +232,7 @@ TEST_F(ZoneSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsUnit
         EXPECT_EQ(zone.unit_temperature, unit);
         EXPECT_NEAR(zone.T0, unit == FAHRENHEIT ? 298.15f : 350.15f, 1e-3);
         close();
-    }
+    });
 }
 
 TEST_F(ZoneSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {

@@ -224,13 +224,9 @@ TEST_F(OptionsSheet, FocusARefusedTemperatureGivesOneBoxAndATypedOneIsStored) {
 // The default temperature unit list with the pointer moved onto \xB0F, closed without a click: the
 // field shows the temperature in the unit the box shows, and a value typed then is read in it.
 TEST_F(OptionsSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsUnit) {
-    UnhookWindowsHookEx(no_activation.hook);
-    no_activation.hook = nullptr;
     using namespace list_close;
-    const ListWatch watch;
     constexpr int CELSIUS = 2, FAHRENHEIT = 3;
-    for (Close how : every_close) {
-        SCOPED_TRACE(close_name(how));
+    each_close(no_activation.hook, [&](Close how) {
         default_temperature = 293.15f;
         temperature_unit = CELSIUS;
         open();
@@ -250,7 +246,7 @@ TEST_F(OptionsSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsU
         EXPECT_NEAR(default_temperature, 298.15f, 0.001f);
         if (IsWindow(sheet)) DestroyWindow(sheet);
         sheet = nullptr;
-    }
+    });
 }
 
 TEST_F(OptionsSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
