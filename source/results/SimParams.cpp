@@ -15,7 +15,6 @@
 #include "model/Control.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
-#include "model/ModelFlags.h"
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
@@ -157,7 +156,6 @@ int simulation_times_check(RunControl* rc) {
         ERR_REPORT(SEV_ERROR, "The Start time must be a multiple of the Output time step");
         return 0;
     }
-    project_modified = 1;
     return 1;
 }
 
@@ -203,7 +201,6 @@ int simulation_days_check(RunControl* rc) {
         ERR_REPORT(SEV_ERROR, "The Output time step must be multiple of the Calculation time step");
         return 0;
     }
-    project_modified = 1;
     return 1;
 }
 

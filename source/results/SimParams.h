@@ -46,12 +46,12 @@ void sim_file_days_reset();
 // The value simulation_times_check returns for transient airflow with steady contaminants: the
 // control id of the airflow method "Steady" of the Run Control page.
 enum { SIM_TIMES_BAD_METHODS = 1601 };
-// The checks of the time steps, each failure an ERROR: 1 valid (the project is marked
-// modified); SIM_TIMES_BAD_METHODS or 0 invalid.
+// The checks of the time steps, each failure an ERROR: 1 valid; SIM_TIMES_BAD_METHODS or 0
+// invalid. The project's modified state is the sheet's to set, on OK or Run.
 int simulation_times_check(RunControl* rc);
 // The checks of the simulation days against the files' days (sim_file_days), asking whether to
-// move the simulation days into a weather or contaminant file. 1 valid (the project is marked
-// modified), 0 invalid.
+// move the simulation days into a weather or contaminant file (moved in rc only). 1 valid,
+// 0 invalid.
 int simulation_days_check(RunControl* rc);
 // The three checks of the Run Control page when it is left: the message of the first that
 // fails, or null.

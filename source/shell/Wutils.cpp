@@ -145,12 +145,27 @@ void dialog_leave_watch(bool on) {
 
 namespace {
 
-// Drop-down lists (see combo_list_watch). The subclass data says which loss of the focus is held
-// back: none, the combo box's own, or its edit's EN_KILLFOCUS.
-enum : DWORD_PTR { COMBO_HOLDS_NOTHING, COMBO_HOLDS_KILLFOCUS, COMBO_HOLDS_EDIT };
+// Drop-down lists (see combo_list_watch). Which loss of the focus a combo box holds back: none,
+// its own, or its edit's EN_KILLFOCUS.
+enum ComboHeld { COMBO_HOLDS_NOTHING, COMBO_HOLDS_KILLFOCUS, COMBO_HOLDS_EDIT };
 constexpr UINT_PTR COMBO_LIST_TIMER = 0x564C;
 constexpr UINT COMBO_LIST_TICK_MS = 100;
+constexpr UINT_PTR COMBO_SUBCLASS_ID = 1;
 HHOOK combo_create_hook = nullptr;
+
+// A watched combo box: the focus loss it holds back, the entry its window last heard of
+// (its selection when the list opened, or after the last CBN_SELCHANGE the window handled),
+// and whether the list's last closing was a pick (CBN_SELENDOK) rather than a cancel.
+struct ComboWatch {
+    ComboHeld held = COMBO_HOLDS_NOTHING;
+    LRESULT heard = CB_ERR;
+    bool picked = false;
+};
+
+UINT combo_settle_message() {
+    static const UINT message = RegisterWindowMessageA("VorodiD.ComboSettle");
+    return message;
+}
 
 bool pointer_inside(HWND window) {
     POINT p;
@@ -176,7 +191,7 @@ HWND combo_edit(HWND combo) {
     return GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
 }
 
-void combo_focus_loss_send(HWND combo, DWORD_PTR held) {
+void combo_focus_loss_send(HWND combo, ComboHeld held) {
     HWND edit = held == COMBO_HOLDS_EDIT ? combo_edit(combo) : nullptr;
     if (held == COMBO_HOLDS_KILLFOCUS)
         SendMessageA(combo, WM_KILLFOCUS, 0, 0);
@@ -184,13 +199,40 @@ void combo_focus_loss_send(HWND combo, DWORD_PTR held) {
         SendMessageA(combo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_KILLFOCUS), (LPARAM)edit);
 }
 
+const char* const COMBO_WATCH_PROP = "VorodiD.ComboWatch";
+
+ComboWatch* combo_watch_of(HWND combo) {
+    return combo ? static_cast<ComboWatch*>(GetPropA(combo, COMBO_WATCH_PROP)) : nullptr;
+}
+
+// A list closed without a pick: the combo box shows again the entry its window knows (the list
+// may have moved to the entry under the pointer). A combo box with an edit keeps its text.
+void combo_cancel_settle(HWND combo, const ComboWatch& w) {
+    if (SendMessageA(combo, CB_GETCURSEL, 0, 0) == w.heard) return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo, &info) && info.hwndItem && info.hwndItem != combo && info.hwndList)
+        SendMessageA(info.hwndList, LB_SETCURSEL, (WPARAM)w.heard, 0);
+    else
+        SendMessageA(combo, CB_SETCURSEL, (WPARAM)w.heard, 0);
+}
+
+// A list closed by a pick that sent no CBN_SELCHANGE (Enter): the window hears of the entry
+// shown, as after a click.
+void combo_pick_settle(HWND combo, const ComboWatch& w) {
+    const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (shown == w.heard || shown == CB_ERR || SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)shown, 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), (LPARAM)combo);
+}
+
 LRESULT CALLBACK combo_list_proc(HWND combo, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                 DWORD_PTR held) {
+                                 DWORD_PTR data) {
+    auto* w = reinterpret_cast<ComboWatch*>(data);
     const bool focus_loss = (message == WM_KILLFOCUS && !wparam) ||
                             (message == WM_COMMAND && HIWORD(wparam) == EN_KILLFOCUS);
-    if (focus_loss && held == COMBO_HOLDS_NOTHING && combo_focus_lost_into_list(combo)) {
-        SetWindowSubclass(combo, combo_list_proc, id,
-                          message == WM_KILLFOCUS ? COMBO_HOLDS_KILLFOCUS : COMBO_HOLDS_EDIT);
+    if (focus_loss && w->held == COMBO_HOLDS_NOTHING && combo_focus_lost_into_list(combo)) {
+        w->held = message == WM_KILLFOCUS ? COMBO_HOLDS_KILLFOCUS : COMBO_HOLDS_EDIT;
         SetTimer(combo, COMBO_LIST_TIMER, COMBO_LIST_TICK_MS, nullptr);
         return 0;
     }
@@ -203,24 +245,80 @@ LRESULT CALLBACK combo_list_proc(HWND combo, UINT message, WPARAM wparam, LPARAM
         if (!focus && down && (pointer_inside(info.hwndList) || pointer_inside(GetAncestor(combo, GA_ROOT))))
             return 0;
         KillTimer(combo, COMBO_LIST_TIMER);
-        SetWindowSubclass(combo, combo_list_proc, id, COMBO_HOLDS_NOTHING);
+        const ComboHeld held = w->held;
+        w->held = COMBO_HOLDS_NOTHING;
         // Back in the combo box the focus needs no notice; anywhere else, or nowhere, it is lost.
         if (!focus || (focus != combo && !IsChild(combo, focus))) combo_focus_loss_send(combo, held);
+        return 0;
+    }
+    if (message == combo_settle_message()) {
+        combo_pick_settle(combo, *w);
         return 0;
     }
     if (message == WM_NCDESTROY) {
         KillTimer(combo, COMBO_LIST_TIMER);
         RemoveWindowSubclass(combo, combo_list_proc, id);
+        RemovePropA(combo, COMBO_WATCH_PROP);
+        delete w;
     }
     return DefSubclassProc(combo, message, wparam, lparam);
+}
+
+// The window of watched combo boxes: what it hears of their lists is kept, so that however a
+// list closes the combo box and the window agree.
+LRESULT CALLBACK combo_parent_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                   DWORD_PTR) {
+    ComboWatch* w = message == WM_COMMAND ? combo_watch_of(reinterpret_cast<HWND>(lparam)) : nullptr;
+    if (w) {
+        HWND combo = reinterpret_cast<HWND>(lparam);
+        switch (HIWORD(wparam)) {
+            case CBN_SELENDOK:
+                w->picked = true;
+                break;
+            case CBN_SELENDCANCEL:
+                w->picked = false;
+                break;
+            case CBN_CLOSEUP:
+                if (w->picked)
+                    PostMessageA(combo, combo_settle_message(), 0, 0);
+                else
+                    combo_cancel_settle(combo, *w);
+                break;
+            case CBN_DROPDOWN:
+            case CBN_SELCHANGE: {
+                // After the window's own handling, which may fill the list or choose again.
+                const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+                if ((w = combo_watch_of(combo)) != nullptr) {
+                    w->heard = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+                    if (HIWORD(wparam) == CBN_DROPDOWN) w->picked = false;
+                }
+                return result;
+            }
+            default:
+                break;
+        }
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, combo_parent_proc, id);
+    return DefSubclassProc(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK combo_create(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HCBT_CREATEWND) {
         char name[16] = "";
         HWND window = reinterpret_cast<HWND>(wparam);
-        if (GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, WC_COMBOBOXA) == 0)
-            SetWindowSubclass(window, combo_list_proc, 1, COMBO_HOLDS_NOTHING);
+        HWND parent = reinterpret_cast<CBT_CREATEWNDA*>(lparam)->lpcs->hwndParent;
+        ComboWatch* w = nullptr;
+        if (GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, WC_COMBOBOXA) == 0 &&
+            (w = new (std::nothrow) ComboWatch) != nullptr) {
+            if (!SetPropA(window, COMBO_WATCH_PROP, w) ||
+                !SetWindowSubclass(window, combo_list_proc, COMBO_SUBCLASS_ID,
+                                   reinterpret_cast<DWORD_PTR>(w))) {
+                RemovePropA(window, COMBO_WATCH_PROP);
+                delete w;
+            } else if (parent) {
+                SetWindowSubclass(parent, combo_parent_proc, COMBO_SUBCLASS_ID, 0);
+            }
+        }
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }

@@ -70,8 +70,11 @@ void dialog_leave_watch(bool on);
 // the list is a window the manager does not frame, so the pointer moving into it takes the
 // focus from the program. A combo box of this thread (created while the watch is on) whose list
 // is down holds back its loss of the focus to no window while the pointer is inside the list,
-// and lets it happen once the focus or the pointer is elsewhere. On at the main window's
-// creation, off at its end.
+// and lets it happen once the focus or the pointer is elsewhere. However the list closes, the
+// combo box and its window agree: a list closed without a pick (Escape, the focus or the pointer
+// leaving, CB_SHOWDROPDOWN false) shows again the entry the window last heard of, and a pick that
+// sent no CBN_SELCHANGE (Enter) sends it, as a click does. On at the main window's creation, off
+// at its end.
 void combo_list_watch(bool on);
 // The dialog or property page is being left: its Cancel, Esc or close box is being handled
 // (a sheet stays marked until it is gone), or the mouse is pressing its Cancel button, which

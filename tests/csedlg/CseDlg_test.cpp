@@ -2,10 +2,13 @@
 // defaults, limits, units and species, the power law's derived coefficient, the super element
 // dialog, and the "Source/sink Properties" sheet with its summary, its checks and page 2.
 #include "TestSupport.h"
+#include "SheetCancel.h"
 #include "FieldKeys.h"
 #include "WindowShot.h"
 
 #include <windows.h>
+
+#include <utility>
 
 #include <cstring>
 
@@ -286,6 +289,19 @@ TEST_F(CseDlg, SheetNeedsAnElementAndShowsItsSummary) {
     EXPECT_FLOAT_EQ(css.mult, 2.5f);
     EXPECT_FLOAT_EQ(css.x_min, 3.0f);
     EXPECT_EQ(css.unit_location, 1);
+}
+
+TEST_F(CseDlg, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    SourceSinkElement* prs = make(CSE_PRS, "radon", [](HWND d) { type(d, IDC_CSM_V1, "2"); });
+    ASSERT_NE(prs, nullptr);
+    Css css{};
+    css.number = 4;
+    css.mult = 1;
+    css.element = prs;
+    cancel_check::expect_modified_kept([&css] {
+        source_sink_property_sheet(nullptr, &css, 2);
+        return std::exchange(sheet_kit_window, nullptr);
+    });
 }
 
 TEST_F(CseDlg, SheetBoundaryLayerConcentrationAndBurstSchedule) {

@@ -307,6 +307,24 @@ TEST_F(DfeDlg, EditCancelKeepsTheElementAndOkStoresIt) {
     EXPECT_FLOAT_EQ(data<DuctDamperData>(e)->damper.head.expt, 1.5f);
 }
 
+// Cancel after any page of an element's sheet leaves the project's modified state as it was.
+TEST_F(DfeDlg, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    FlowElement* e = make_duct(FE_DCT_BDQ, "damper");
+    ASSERT_NE(e, nullptr);
+    for (const int32_t before : {0, 1})
+        for (int shown = 0; shown < 2; shown++) {
+            SCOPED_TRACE("page " + std::to_string(shown) + ", modified before " + std::to_string(before));
+            then([shown](HWND sheet) {
+                ASSERT_EQ(TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet)), 2);
+                sheet_page(sheet, shown);
+                sheet_cancel(sheet);
+            });
+            project_modified = before;
+            EXPECT_EQ(dfe_edit(nullptr, e), 0);
+            EXPECT_EQ(project_modified, before);
+        }
+}
+
 TEST_F(DfeDlg, LibrarySideTakesTheNewElement) {
     library_mode = 1;
     FlowElement* e = make_duct(FE_DCT_CMF, "lib");

@@ -4,6 +4,7 @@
 // an item lands in the window's record; with the pointer elsewhere the list closes as before.
 // The cases move the pointer and the activation (their names hold "Focus").
 #include "TestSupport.h"
+#include "ListClose.h"
 
 #include <windows.h>
 
@@ -19,28 +20,11 @@
 
 namespace {
 
-void pump_until(bool (*done)(HWND), HWND combo, DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG msg;
-    for (;;) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done(combo) || GetTickCount() > end) return;
-        Sleep(10);
-    }
-}
+using list_close::list_down;
+using list_close::list_of;
+using list_close::list_up;
 
-bool list_down(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-bool list_up(HWND combo) { return !list_down(combo); }
-bool focus_nowhere(HWND) { return GetFocus() == nullptr; }
-
-HWND list_of(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    return GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
-}
+void pump_until(bool (*done)(HWND), HWND combo, DWORD ms) { list_close::pump_for(ms, done, combo); }
 
 // The middle of an item of the open list, in the list's client coordinates.
 POINT item_middle(HWND list, int index) {
@@ -79,7 +63,7 @@ struct ListFocus : SearchWorld {
     // What Wine does when the window manager hands the focus to the pointer's window.
     static void program_loses_focus(HWND combo) {
         SetForegroundWindow(GetDesktopWindow());
-        pump_until(focus_nowhere, combo, 2000);
+        pump_until(list_close::focus_nowhere, combo, 2000);
     }
     static void click(HWND list, POINT at) {
         SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
@@ -172,6 +156,7 @@ TEST_F(ListFocus, AListClosesWhenTheFocusGoesWithThePointerElsewhere) {
     pump_until(list_up, combo, 2000);
     EXPECT_FALSE(list_down(combo));
     EXPECT_EQ(find_kind, kind);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), kind) << "the box shows another kind than the window's";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // reopened project.
 #include "TestSupport.h"
 #include "FieldKeys.h"
+#include "ListClose.h"
+#include "SheetCancel.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -282,6 +284,33 @@ TEST_F(PathSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
     multiplier.stored = [this] { return std::string(fmt_real(path.mult, 6)); };
     field_keys::expect_refusal_answered({multiplier});
     EXPECT_FLOAT_EQ(path.mult, 4.0f);
+}
+
+// The element list with the pointer moved onto another element, closed without a click: the
+// element shown is the path's, with its description, and OK keeps it.
+TEST_F(PathSheet, FocusAnElementListClosedWithoutAClickShowsThePathsElement) {
+    using namespace list_close;
+    each_close(no_activation.hook, [&](Close how) {
+        path.element = door;
+        show();
+        HWND combo = GetDlgItem(page(), IDC_PE_NAME);
+        const int other = (int)SendMessageA(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "window");
+        ASSERT_GE(other, 0);
+        ASSERT_TRUE(close_after_move(combo, other, how));
+        FlowElement* const expected = takes_shown(how) ? orifice : door;
+        EXPECT_EQ(path.element, expected);
+        EXPECT_EQ(shown_text(combo), expected->name);
+        EXPECT_EQ(text(IDC_PE_DESC), expected->description);
+        ASSERT_TRUE(press_ok());
+        EXPECT_EQ(path.element, expected);
+        close();
+    });
+}
+
+TEST_F(PathSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    at_path(7, 15);  // ambient to the right: the wind page too
+    path.element = orifice;
+    cancel_check::expect_modified_kept([this] { return path_sheet_open(nullptr, &path, &ok); });
 }
 
 TEST_F(PathSheet, WindPressureOptionsOfAPathToAmbient) {

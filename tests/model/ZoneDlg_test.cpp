@@ -5,6 +5,8 @@
 // through the zone commands into a saved and reopened project.
 #include "TestSupport.h"
 #include "FieldKeys.h"
+#include "ListClose.h"
+#include "SheetCancel.h"
 #include "OwnWindow.h"
 
 #include <windows.h>
@@ -205,6 +207,36 @@ TEST_F(ZoneSheet, FocusARefusedValueGivesOneBoxAndTheNextOkActs) {
     volume.good = "75";
     field_keys::expect_refusal_answered({volume});
     EXPECT_FLOAT_EQ(zone.Vol, 75.0f);
+}
+
+// The temperature unit list of the sample's Kitchen (20 \xB0C) with the pointer moved onto \xB0F,
+// closed without a click: the unit shown is the one the field's value is in, and 77 typed then
+// is stored in that unit.
+TEST_F(ZoneSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsUnit) {
+    using namespace list_close;
+    constexpr int CELSIUS = 2, FAHRENHEIT = 3;
+    each_close(no_activation.hook, [&](Close how) {
+        zone.unit_temperature = CELSIUS;
+        zone.T0 = 293.15f;
+        show();
+        HWND combo = GetDlgItem(page(), IDC_ZS_TEMPERATURE_UNITS);
+        ASSERT_TRUE(close_after_move(combo, FAHRENHEIT, how));
+        const int unit = selection(IDC_ZS_TEMPERATURE_UNITS);
+        EXPECT_EQ(unit, takes_shown(how) ? FAHRENHEIT : CELSIUS);
+        EXPECT_EQ(shown_text(combo), units_name(UNITS_TEMPERATURE, unit));
+        std::string field = text(IDC_ZS_TEMPERATURE);
+        field.erase(0, field.find_first_not_of(' '));
+        EXPECT_EQ(field, unit == FAHRENHEIT ? "68" : "20");
+        type(IDC_ZS_TEMPERATURE, "77");
+        ASSERT_TRUE(press_ok());
+        EXPECT_EQ(zone.unit_temperature, unit);
+        EXPECT_NEAR(zone.T0, unit == FAHRENHEIT ? 298.15f : 350.15f, 1e-3);
+        close();
+    });
+}
+
+TEST_F(ZoneSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    cancel_check::expect_modified_kept([this] { return zone_sheet_open(nullptr, &zone, &ok); });
 }
 
 TEST_F(ZoneSheet, AZoneNameMayNotRepeatOnItsLevel) {

@@ -3,10 +3,12 @@
 // direction, the filter kept or freed on OK and Cancel, and what reaches the saved segment.
 #include "SheetDriver.h"
 #include "FieldKeys.h"
+#include "SheetCancel.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <utility>
 
 #include "VORODID.h"
 #include "contaminants/Filter.h"
@@ -273,6 +275,25 @@ TEST_F(DuctFilterTest, DeleteThenCancelLeavesTheFilterAlive) {
     s.cancel();
     EXPECT_EQ(filter_unless_released(existing), existing);
     EXPECT_EQ(filter_items[n], existing);
+}
+
+// Cancel after any page, and after "Delete Filter" answered No, leaves the modified state as it
+// was.
+TEST_F(DuctFilterTest, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    d.filter = existing;
+    auto open = [this] {
+        duct_segment_sheet(nullptr, &d, 3);
+        return std::exchange(sheet_kit_window, nullptr);
+    };
+    cancel_check::expect_modified_kept(open);
+    project_modified = 0;
+    s.sheet = open();
+    s.turn(2);
+    message_box_script({ANSWER_NO});
+    s.click(IDC_SHEET_FILTER_DELETE);
+    EXPECT_EQ(d.filter, existing);
+    s.cancel();
+    EXPECT_EQ(project_modified, 0);
 }
 
 TEST_F(DuctFilterTest, DeleteThenOkFreesTheFilter) {

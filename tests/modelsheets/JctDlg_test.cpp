@@ -3,9 +3,12 @@
 // changes, the downward duct a linking icon needs, the terminal data with their limits and
 // shared area units, the balance question and the wind pressure options.
 #include "SheetDriver.h"
+#include "SheetCancel.h"
 #include "FieldKeys.h"
 
 #include <windows.h>
+
+#include <utility>
 
 #include <cstring>
 #include <functional>
@@ -266,6 +269,16 @@ TEST_F(JunctionSheetTest, WindOptionsOfATerminalOutdoors) {
     EXPECT_EQ(JctLst[n]->flags & JUNCTION_WIND, JUNCTION_WIND);
     EXPECT_FLOAT_EQ(JctLst[n]->wPset, 12.0f);
     EXPECT_EQ(JctLst[n]->wind_profile, nullptr);
+}
+
+TEST_F(JunctionSheetTest, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    script = [&](SheetDriver& s) { return s.ok(); };
+    const int32_t n = terminal(true);
+    ASSERT_GT(n, 0);
+    cancel_check::expect_modified_kept([n] {
+        junction_sheet(nullptr, JctLst[n], nullptr);
+        return std::exchange(sheet_kit_window, nullptr);
+    });
 }
 
 TEST_F(JunctionSheetTest, CancelledEditLeavesTheTerminal) {

@@ -2,8 +2,11 @@
 // limits of every number, the inhalation schedule that follows the rate, the occupancy
 // schedules OK needs, and the generation entries made, removed and restored by Cancel.
 #include "SheetDriver.h"
+#include "SheetCancel.h"
 
 #include <windows.h>
+
+#include <utility>
 
 #include <cstring>
 
@@ -46,6 +49,14 @@ struct OccupantSheetTest : SheetTest<ModelWorld> {
         s.take();
     }
 };
+
+TEST_F(OccupantSheetTest, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    all_days();
+    cancel_check::expect_modified_kept([this] {
+        exposure_property_sheet(nullptr, &o);
+        return std::exchange(sheet_kit_window, nullptr);
+    });
+}
 
 TEST_F(OccupantSheetTest, NewOccupantShowsItsDefaultsWithTheInhalationScheduleOff) {
     open();

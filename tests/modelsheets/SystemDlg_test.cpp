@@ -2,8 +2,11 @@
 // rules, limits and shared units, the zones' volumes and concentrations, the filters released
 // or kept by Cancel and OK, and the system a point must have.
 #include "SheetDriver.h"
+#include "SheetCancel.h"
 
 #include <windows.h>
+
+#include <utility>
 
 #include <cstring>
 
@@ -60,6 +63,13 @@ TEST_F(AhsSheetTest, PagesShowTheSystemItsZonesAndFilters) {
     EXPECT_EQ(s.text(IDC_AHS_RC_FILTER_NAME), "<none>");
     EXPECT_FALSE(s.enabled(IDC_AHS_RC_FILTER_DELETE));
     EXPECT_TRUE(s.ok());
+}
+
+TEST_F(AhsSheetTest, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    cancel_check::expect_modified_kept([this] {
+        ahs_property_sheet(nullptr, &ahs, &other, &ret, &sup, &recirc, &outdoor);
+        return std::exchange(sheet_kit_window, nullptr);
+    });
 }
 
 TEST_F(AhsSheetTest, IntakeUnitsConvertAllThreeCoordinates) {
@@ -148,6 +158,15 @@ struct PointSheetTest : AhsSheetTest {
         s.take();
     }
 };
+
+TEST_F(PointSheetTest, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    point.ahs = &ahs;
+    for (int code : {128, 129})  // supply, return
+        cancel_check::expect_modified_kept([this, code] {
+            ahs_terminal_property_sheet(nullptr, &point, code);
+            return std::exchange(sheet_kit_window, nullptr);
+        });
+}
 
 TEST_F(PointSheetTest, PointNeedsASystem) {
     open_point(128);

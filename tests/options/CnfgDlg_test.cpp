@@ -4,6 +4,8 @@
 #include "StateReset.h"
 #include "TestSupport.h"
 #include "FieldKeys.h"
+#include "ListClose.h"
+#include "SheetCancel.h"
 
 #include <windows.h>
 
@@ -21,6 +23,7 @@
 #include "shell/Startup.h"
 #include "core/MsgBox.h"
 #include "core/Reader.h"
+#include "core/Units.h"
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -216,6 +219,38 @@ TEST_F(OptionsSheet, FocusARefusedTemperatureGivesOneBoxAndATypedOneIsStored) {
     temperature.good = "23";
     field_keys::expect_refusal_answered({temperature});
     EXPECT_NEAR(default_temperature, 296.15f, 0.001f);
+}
+
+// The default temperature unit list with the pointer moved onto \xB0F, closed without a click: the
+// field shows the temperature in the unit the box shows, and a value typed then is read in it.
+TEST_F(OptionsSheet, FocusATemperatureUnitListClosedWithoutAClickShowsTheFieldsUnit) {
+    using namespace list_close;
+    constexpr int CELSIUS = 2, FAHRENHEIT = 3;
+    each_close(no_activation.hook, [&](Close how) {
+        default_temperature = 293.15f;
+        temperature_unit = CELSIUS;
+        open();
+        HWND units = page(0);
+        HWND combo = GetDlgItem(units, IDC_OPT_TEMPERATURE_UNIT);
+        ASSERT_TRUE(close_after_move(combo, FAHRENHEIT, how));
+        const int unit = takes_shown(how) ? FAHRENHEIT : CELSIUS;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), unit);
+        EXPECT_EQ(shown_text(combo), units_name(UNITS_TEMPERATURE, unit));
+        EXPECT_EQ(text(units, IDC_OPT_TEMPERATURE), unit == FAHRENHEIT ? "    68" : "    20");
+        // 25 degrees in the unit shown, 298.15 K either way; the other unit would refuse it.
+        type(units, IDC_OPT_TEMPERATURE, unit == FAHRENHEIT ? "77" : "25");
+        EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0) << log.text();
+        press(PSBTN_OK);
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(temperature_unit, unit);
+        EXPECT_NEAR(default_temperature, 298.15f, 0.001f);
+        if (IsWindow(sheet)) DestroyWindow(sheet);
+        sheet = nullptr;
+    });
+}
+
+TEST_F(OptionsSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    cancel_check::expect_modified_kept([] { return (HWND)config_properties_run(nullptr, PSH_MODELESS); });
 }
 
 TEST_F(OptionsSheet, ShiftThenNarrowerGridIsRefusedAndTheSheetStaysOpen) {

@@ -6,6 +6,7 @@
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
 #include "FieldKeys.h"
+#include "ListClose.h"
 #include "SystemBox.h"
 #include "WindowShot.h"
 #include "modelsheets/SheetDriver.h"
@@ -19,6 +20,7 @@
 
 #include "VORODID.h"
 #include "app/Commands.h"
+#include "core/Parse.h"
 #include "core/Reader.h"
 #include "model/ui/SheetKit.h"
 #include "model/Zones.h"
@@ -79,6 +81,16 @@ struct SimSheet : FileWindow {
         simulation_parameters_end(window, 1);
         return true;
     }
+    // A click on the tab of a page.
+    void tab_click(int index) {
+        HWND tabs = PropSheet_GetTabControl(s.sheet);
+        RECT r{};
+        TabCtrl_GetItemRect(tabs, index, &r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+        SheetDriver::pump();
+    }
     void click_sheet(int id) {
         SendMessageA(s.sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(s.sheet, id));
         SheetDriver::pump();
@@ -111,6 +123,34 @@ TEST_F(SimSheet, PagesInOrderWithTheRunButton) {
     EXPECT_EQ(s.text(IDC_RC_ST_HOUR), "--");
     EXPECT_FALSE(s.enabled(IDC_RC_RESTART));  // no restart file yet
     s.cancel();
+}
+
+// Cancel leaves the project's modified state as it found it, whatever pages were shown: turned
+// to by the sheet or by a click on the tab, one page or all in turn.
+TEST_F(SimSheet, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    enum { ALL_PAGES = -1 };
+    const int shown[] = {RUN_CONTROL, WEATHER, OUTPUT, AIRFLOW, CONTAMINANT, ALL_PAGES};
+    for (const int32_t before : {0, 1})
+        for (const bool by_tab : {false, true})
+            for (const int page : shown) {
+                SCOPED_TRACE(std::string(by_tab ? "tab clicked, " : "sheet turned, ") + "page " +
+                             std::to_string(page) + ", modified before " + std::to_string(before));
+                project_modified = before;
+                open();
+                for (int p = page == ALL_PAGES ? 0 : page; p <= (page == ALL_PAGES ? CONTAMINANT : page); p++) {
+                    if (by_tab)
+                        tab_click(p);
+                    else
+                        s.turn(p);
+                    ASSERT_EQ(s.page_index(), p);
+                }
+                s.cancel();
+                EXPECT_EQ(s.page(), nullptr) << "the sheet stayed";
+                s.close();
+                simulation_parameters_end(window, 0);
+                EXPECT_EQ(project_modified, before);
+                EXPECT_TRUE(message_box_history().empty());
+            }
 }
 
 TEST_F(SimSheet, FieldsReadTheirValuesWithinTheirLimits) {
@@ -748,6 +788,38 @@ TEST_F(SimSheet, WeatherFileBesideTheProjectServesThePageAndTheRun) {
 // keys posted to the field that has the focus: what the keys choose is what OK stores, Enter or
 // Escape in a combo box whose list is open closes the list only, and a day or time typed and
 // entered with Enter is checked before the sheet closes on it.
+// The start date's month list and day list (a list under an edit) with the pointer moved onto
+// another entry, closed without a click: the boxes show the date the page keeps, and OK stores
+// it. The main window watches the combo boxes already.
+TEST_F(SimSheet, FocusDateListsClosedWithoutAClickShowTheDateKept) {
+    using namespace list_close;
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const struct Case {
+        const char* what;
+        int id, item;
+        int32_t picked;  // the start day when the entry is taken
+    } cases[] = {{"month", IDC_RC_START_MONTH, 2, 60}, {"day", IDC_RC_START_DAY, 4, 5}};
+    const RunControl kept = run_control;
+    ASSERT_EQ(kept.date_0, 1);
+    for (const Case& c : cases)
+        for (Close how : every_close) {
+            SCOPED_TRACE(std::string(c.what) + ", " + close_name(how));
+            run_control = kept;
+            open();
+            ShowWindow(s.sheet, SW_SHOW);
+            HWND month = GetDlgItem(s.page(), IDC_RC_START_MONTH), day = GetDlgItem(s.page(), IDC_RC_START_DAY);
+            ASSERT_TRUE(close_after_move(GetDlgItem(s.page(), c.id), c.item, how));
+            const int32_t expected = takes_shown(how) ? c.picked : kept.date_0;
+            EXPECT_EQ(w().date_0, expected);
+            EXPECT_EQ(shown_text(month), months[date_month(w().date_0) - 1]);
+            EXPECT_EQ(shown_text(day), std::to_string(date_day_of_month(w().date_0)));
+            ASSERT_TRUE(ok());
+            EXPECT_EQ(run_control.date_0, expected);
+            s.close();
+        }
+}
+
 TEST_F(SimSheet, FocusKeysChooseWhatOkStores) {
     sheet_kit_modeless = false;
     sheet_kit_hidden = false;

@@ -188,7 +188,7 @@ TEST_F(SimParams, TimeStepChecksAndTheirMessages) {
         rc.time_0 = c.time_0;
         project_modified = 0;
         EXPECT_EQ(simulation_times_check(&rc), c.result);
-        EXPECT_EQ(project_modified, c.result == 1 ? 1 : 0);
+        EXPECT_EQ(project_modified, 0) << "a check of the sheet's copy marked the project";
         const std::string added = fresh_log(&seen);
         if (*c.message)
             EXPECT_NE(added.find(c.message), std::string::npos) << added;
@@ -246,7 +246,7 @@ TEST_F(SimParams, DayChecksAskAndMoveTheSimulationDays) {
     EXPECT_EQ(simulation_days_check(&rc), 1);
     EXPECT_EQ(rc.date_0, 100);
     EXPECT_EQ(rc.date_1, 100);
-    EXPECT_EQ(project_modified, 1);
+    EXPECT_EQ(project_modified, 0);  // only the copy moved; the sheet's OK marks the project
     // Steady airflow does not look at the weather file.
     rc.sim_af = 0;
     rc.date_0 = rc.date_1 = 5;

@@ -3,8 +3,11 @@
 // converter program as the editor does.
 #include "elemdlg/ElemDlgWorld.h"
 #include "FieldKeys.h"
+#include "SheetCancel.h"
 
 #include <windows.h>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,15 @@ TEST_F(WindDialogs, ProfileDialogSortsRowsChecksSpacingAndStoresTheFit) {
     });
     EXPECT_EQ(wind_profile_edit(nullptr, p), 0);
     EXPECT_FLOAT_EQ(p->angle[1], 90);
+}
+
+TEST_F(WindDialogs, CancelAfterAnyPageLeavesTheModifiedStateAsItWas) {
+    cancel_check::expect_modified_kept([] {
+        sheet_kit_modeless = sheet_kit_hidden = true;
+        weather_wind_sheet_show(nullptr);
+        sheet_kit_modeless = sheet_kit_hidden = false;
+        return std::exchange(sheet_kit_window, nullptr);
+    });
 }
 
 TEST_F(WindDialogs, WeatherSheetStoresPagesAndTurnsAzimuths) {

@@ -281,8 +281,8 @@ int sheet_filter_command(HWND page, SheetFilterGroup* group, int id) {
             *group->ref = nullptr;
             sheet_filter_show(page, group);
             SetFocus(GetDlgItem(page, group->button));
+            project_modified = 1;
         }
-        project_modified = 1;
         return 1;
     }
     return 0;

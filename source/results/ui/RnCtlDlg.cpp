@@ -840,7 +840,7 @@ void run_pressed(HWND page, int which) {
     reset_apply();
     st.rc->flags[RC_FLAG_ZFSAVE] = st.rc->flags[RC_FLAG_PFSAVE];
     simulation_run_request = 1;
-    if (which == PAGE_RUN_CONTROL) project_modified = 1;
+    project_modified = 1;
     st.closing = 1;
     PostMessageA(GetParent(page), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
