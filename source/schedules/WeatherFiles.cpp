@@ -284,17 +284,18 @@ constexpr double WPC_PRESSURE_MAX = 120000;
 
 // Reads the n values of a block that begins a line (a record's pressures or concentrations), all
 // of the line first: a number after its last field tells why a value is out of bounds. Returns n,
-// or the index of the first value that is no number; *extra gets what stands after the last
-// field (after_last_field), or "".
-static size_t wpc_values_read(DataTokens& t, size_t n, const char* last_field,
-                              std::vector<std::string>* written, std::vector<double>* read,
-                              std::string* extra) {
-    written->assign(n, std::string());
-    read->assign(n, 0.0);
+// or the index of the first value that is no number; *written gets where each value stands
+// (DataTokens::token_at quotes it), *extra what stands after the last field (after_last_field),
+// or "".
+static size_t wpc_values_read(DataTokens& t, size_t n, const char* last_field, std::vector<size_t>* written,
+                              std::vector<double>* read, std::string* extra) {
+    written->resize(n);
+    read->resize(n);
     extra->clear();
     for (size_t i = 0; i < n; i++) {
-        (*written)[i] = t.next(i == 0);
-        if (!float_of((*written)[i], &(*read)[i])) return i;
+        const std::string token = t.next(i == 0);
+        (*written)[i] = t.token_start();
+        if (!float_of(token, &(*read)[i])) return i;
     }
     *extra = t.after_last_field(last_field);
     return n;
@@ -384,6 +385,9 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     }
     if (depth < 3) return result;
     const bool v21 = version == "2.1";
+    // The values of a record and where they stand, kept from one record to the next.
+    std::vector<double> read;
+    std::vector<size_t> written;
     for (;;) {
         if (t.at_end())
             return wpc_fail(out, why, "WPC file ends before its last record: ", path,
@@ -391,7 +395,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         WpcRecord r{};
         const std::string d = t.next(true);
         const std::string tm = t.next();
-        const std::string at = ": " + d + " " + tm + after_text(out->records) + ", in " + t.where(path);
+        auto at = [&] { return ": " + d + " " + tm + after_text(out->records) + ", in " + t.where(path); };
         if (parse_date(d.c_str(), DATE_MMDD, &r.date)) {
             // A location record where the first time record is due: the count is short of the lines.
             int32_t id;
@@ -399,10 +403,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 return wpc_fail(
                     out, why, "WPC file holds more location records than its count ",
                     std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
-            return wpc_fail(out, why, "Error in WPC file date value", "", at);
+            return wpc_fail(out, why, "Error in WPC file date value", "", at());
         }
         if (parse_time(tm.c_str(), TIME_WHOLE, &r.time))
-            return wpc_fail(out, why, "Error in WPC file time value", "", at);
+            return wpc_fail(out, why, "Error in WPC file time value", "", at());
         if (day_outside_range(r.date, out->start_day, out->end_day))
             return wpc_fail(out, why,
                             "WPC file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
@@ -413,15 +417,15 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
             return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
-        const std::string when = ": " + d + " " + tm;
+        auto when = [&] { return ": " + d + " " + tm; };
         double ref, rho;
         const std::string ref_text = t.next(), rho_text = t.next();
         if (!float_of(ref_text, &ref) || !float_of(rho_text, &rho))
-            return wpc_fail(out, why, "Bad WPC file time record in ", path, when + ", " + t.where(path));
+            return wpc_fail(out, why, "Bad WPC file time record in ", path, when() + ", " + t.where(path));
         if (rho > 10 || rho < 0.1)
             return wpc_fail(
                 out, why, "Check WPC air density value", "",
-                when + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
+                when() + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
         extra = t.after_last_field("the air density");
         if (!extra.empty())
             return wpc_fail(out, why, "Bad WPC file time record: ",
@@ -435,14 +439,12 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
-            std::vector<double> read;
-            std::vector<std::string> written;
             const size_t bad =
                 wpc_values_read(t, r.p.size(), "the last location's pressure", &written, &read, &extra);
             if (bad < r.p.size())
                 return wpc_fail(out, why, "Bad WPC file pressure in ", path,
-                                when + ": location " + std::to_string(bad + 1) + " \"" + written[bad] +
-                                    "\", " + t.where(path));
+                                when() + ": location " + std::to_string(bad + 1) + " \"" +
+                                    t.token_at(written[bad]) + "\", " + t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file pressure: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
@@ -452,7 +454,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
                     return wpc_fail(out, why, "Bad WPC file pressure: ",
                                     d + " " + tm + ": location " + std::to_string(i + 1) +
-                                        ", wind pressure " + written[i] + " Pa" +
+                                        ", wind pressure " + t.token_at(written[i]) + " Pa" +
                                         (v21 ? " (" + number_text(p) + " Pa relative)" : "") + " outside -" +
                                         number_text(WPC_PRESSURE_MAX) + " to " +
                                         number_text(WPC_PRESSURE_MAX) + " Pa, in " + t.where(path));
@@ -466,21 +468,21 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 return "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
                        out->species_names[i % (size_t)out->species];
             };
-            std::vector<double> read;
-            std::vector<std::string> written;
             const size_t bad =
                 wpc_values_read(t, r.conc.size(), "the last concentration", &written, &read, &extra);
             if (bad < r.conc.size())
-                return wpc_fail(out, why, "Bad WPC file concentration in ", path,
-                                when + ": " + which(bad) + " \"" + written[bad] + "\", " + t.where(path));
+                return wpc_fail(
+                    out, why, "Bad WPC file concentration in ", path,
+                    when() + ": " + which(bad) + " \"" + t.token_at(written[bad]) + "\", " + t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file concentration: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
             for (size_t i = 0; i < r.conc.size(); i++) {
                 if (!(read[i] >= 0 && read[i] <= 1))
                     return wpc_fail(out, why, "Bad WPC file concentration: ",
-                                    d + " " + tm + ": " + which(i) + ", mass fraction " + written[i] +
-                                        " kg/kg outside 0 to 1, in " + t.where(path));
+                                    d + " " + tm + ": " + which(i) + ", mass fraction " +
+                                        t.token_at(written[i]) + " kg/kg outside 0 to 1, in " +
+                                        t.where(path));
                 r.conc[i] = (float)read[i];
             }
         }
