@@ -68,17 +68,25 @@ static std::string number_text(double v) {
     return text;
 }
 
-std::string air_value_fault(AirField field, double v, const std::string& written) {
-    static const struct {
-        const char* name;
-        const char* unit;
-        double lo, hi;
-    } bounds[] = {{"temperature", "K", 173.15, 373.15},
+namespace {
+const struct {
+    const char* name;
+    const char* unit;
+    double lo, hi;
+} air_bounds[] = {{"temperature", "K", 173.15, 373.15},
                   {"barometric pressure", "Pa", 30000, 120000},
                   {"wind speed", "m/s", 0, 150},
                   {"humidity ratio", "kg/kg", 0, 0.1}};
-    const auto& b = bounds[field];
-    if (v >= b.lo && v <= b.hi) return "";
+}  // namespace
+
+bool air_value_outside(AirField field, double v) {
+    const auto& b = air_bounds[field];
+    return !(v >= b.lo && v <= b.hi);
+}
+
+std::string air_value_fault(AirField field, double v, const std::string& written) {
+    const auto& b = air_bounds[field];
+    if (!air_value_outside(field, v)) return "";
     return std::string(b.name) + " " + written + " " + b.unit + " outside " + number_text(b.lo) + " to " +
            number_text(b.hi) + " " + b.unit;
 }
@@ -188,7 +196,8 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                 d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         static const char* const fields[5] = {"temperature", "barometric pressure", "wind speed",
                                               "wind direction", "humidity ratio"};
-        std::string written[5];
+        // Where the first five values stand: a refusal quotes them as written.
+        size_t written[5];
         for (int k = 0; k < 10; k++) {
             const std::string token = t.next();
             if (!number_of(token, &r.v[k]))
@@ -196,32 +205,33 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                     d + " " + tm + ": " +
                                         (k < 5 ? fields[k] : "value " + std::to_string(k + 1)) + " \"" +
                                         token + "\" is no number, in " + t.where(path));
-            if (k < 5) written[k] = token;
+            if (k < 5) written[k] = t.token_start();
         }
-        const std::string at = d + " " + tm + ": ";
+        auto at = [&] { return d + " " + tm + ": "; };
         extra = t.after_last_field("the record's tenth value");
         if (!extra.empty())
-            return weather_fail(out, why, "Bad weather file values: ", at + extra + ", in " + t.where(path));
+            return weather_fail(out, why,
+                                "Bad weather file values: ", at() + extra + ", in " + t.where(path));
         static const struct {
             int k;
             AirField field;
         } air[] = {{0, AIR_TEMPERATURE}, {1, AIR_PRESSURE}, {2, AIR_WIND_SPEED}, {4, AIR_HUMIDITY_RATIO}};
-        for (const auto& a : air) {
-            const std::string fault = air_value_fault(a.field, r.v[a.k], written[a.k]);
-            if (!fault.empty())
-                return weather_fail(out, why,
-                                    "Bad weather file values: ", at + fault + ", in " + t.where(path));
-        }
+        for (const auto& a : air)
+            if (air_value_outside(a.field, r.v[a.k]))
+                return weather_fail(out, why, "Bad weather file values: ",
+                                    at() + air_value_fault(a.field, r.v[a.k], t.token_at(written[a.k])) +
+                                        ", in " + t.where(path));
         // Directions outside 0..360 as the wind profiles' angles: a WARNING, taken modulo 360.
         const int turn = angle_outside(r.v[3], 0, 360);
         if (turn == 2)
-            return weather_fail(
-                out, why, "Bad weather file values: ",
-                at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
+            return weather_fail(out, why, "Bad weather file values: ",
+                                at() + angle_fault("wind direction", t.token_at(written[3]), 0, 360) +
+                                    ", in " + t.where(path));
         if (turn == 1) {
             if (out->warning.empty()) {
-                out->warning = "Weather file wind direction taken modulo 360: " + at +
-                               angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path);
+                out->warning = "Weather file wind direction taken modulo 360: " + at() +
+                               angle_fault("wind direction", t.token_at(written[3]), 0, 360) + ", in " +
+                               t.where(path);
                 ERR_REPORT(SEV_WARNING, out->warning.c_str());
             }
             r.v[3] = std::fmod(r.v[3], 360.0);

@@ -29,6 +29,8 @@ enum AirField { AIR_TEMPERATURE, AIR_PRESSURE, AIR_WIND_SPEED, AIR_HUMIDITY_RATI
 // "" when v lies within the field's bounds, else the fault: "wind speed -1 m/s outside 0 to 150
 // m/s", the value as written.
 std::string air_value_fault(AirField field, double v, const std::string& written);
+// True when v lies outside the field's bounds (air_value_fault gives the text).
+bool air_value_outside(AirField field, double v);
 
 // A wind direction or angle [degrees] against the field's range lo..hi: 0 within it; 1 outside
 // it (a WARNING; the angle is taken modulo 360); 2 more than a turn outside it, no angle a file
