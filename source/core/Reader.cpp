@@ -1,6 +1,7 @@
 // Token reader of the text data files.
 #include "core/Reader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -99,9 +100,14 @@ static void nul_character_found(int64_t at) {
     if (nul_at < 0) nul_at = at;
 }
 
+static std::atomic<int64_t> line_lookup_count{0};
+
+int64_t reader_line_lookups() { return line_lookup_count.load(std::memory_order_relaxed); }
+
 // Line (from 1) of the character at offset `at` (CRs not counted) of the file, counted again
 // from the file.
 static int64_t file_line_at(const std::string& path, int64_t at) {
+    line_lookup_count.fetch_add(1, std::memory_order_relaxed);
     int64_t line = 1;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         int64_t chars = 0;

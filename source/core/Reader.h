@@ -56,6 +56,9 @@ int64_t reader_tell();
 // Line (from 1) of the token that ends before offset (a reader_tell() taken after it) in the
 // file open or last opened; the file is counted again, so it serves a report, not a loop.
 int64_t reader_line_at(int64_t offset);
+// How many times a line was counted again from a file (reader_line_at, reader_token_line) since
+// the program started: a file read whole without a refusal counts none.
+int64_t reader_line_lookups();
 // Origin 0 from the start, 1 from the current place, 2 from the end. Returns 0, or -1 for an
 // offset outside the data (the position is then unchanged).
 int reader_seek(int64_t offset, int origin);

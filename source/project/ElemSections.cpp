@@ -384,7 +384,7 @@ void super_write(FILE* f, const SuperAfeHead* head) {
 void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) {
     int32_t m = read_int(0);
     int32_t schedulable = read_int(0);
-    const int64_t schedulable_line = section_token_line();
+    const int64_t schedulable_at = section_token_mark();
     const int32_t unit = read_int(0);
     if (section_unit_valid(LEN, unit))
         head->unit = (int16_t)unit;
@@ -414,7 +414,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
     bool found = schedulable == 0;
     for (const SuperAfeNode* node = head->first; node && !found; node = node->next) found = node->schedulable;
     if (!found)
-        section_value_refuse_at(schedulable_line, "Invalid schedulable member, airflow element ", i,
+        section_value_refuse_at(schedulable_at, "Invalid schedulable member, airflow element ", i,
                                 schedulable);
 }
 

@@ -110,7 +110,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
     section_pool_ready(pool);
     int32_t* ctm_numbers = nullptr;
     int32_t ctm_n = 0;
-    int64_t ctm_line = 0;  // the line of the contaminants' numbers
+    int64_t ctm_at = -1;  // where the contaminants' numbers stand
     if (project) {
         h2o_index = -1;
         ctm_release();
@@ -136,7 +136,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
                         break;
                     }
             }
-            ctm_line = section_token_line();
+            ctm_at = section_token_mark();
         }
         ctm_n = m;
     } else {
@@ -213,7 +213,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         if (!section_errors())
             for (int32_t j = 0; j < ctm_n; j++)
                 if (ctm_numbers[j] < 1 || ctm_numbers[j] > n || !species_numbers[ctm_numbers[j]])
-                    section_value_refuse_at(ctm_line, "Invalid species number, contaminant ", j + 1,
+                    section_value_refuse_at(ctm_at, "Invalid species number, contaminant ", j + 1,
                                             ctm_numbers[j]);
         if (!section_errors()) {
             for (int32_t j = 0; j < ctm_n; j++) {
