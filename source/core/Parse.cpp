@@ -457,6 +457,8 @@ int16_t read_short(int mode) {
     return (int16_t)(uint16_t)read_ranged(mode, -32768, 32767, "Bad short integer: ");
 }
 
+int32_t read_short_wide(int mode) { return read_ranged(mode, INT32_MIN, INT32_MAX, "Bad short integer: "); }
+
 uint16_t read_ushort(int mode) {
     return (uint16_t)read_ranged(mode, 0, 65535, "Bad short unsigned integer: ");
 }

@@ -102,6 +102,10 @@ bool section_flags_valid(int32_t value, uint32_t mask, const char* field, const 
 // refused and lo.
 int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, const char* record,
                           int32_t number);
+// Reads a 16-bit field (read_short_wide in token mode `mode`): a number outside -32768..32767 is
+// refused as written, "Invalid <field>, <record> <number>: 65537 in line <L> of <file>", and
+// reads as 0.
+int16_t section_short_read(int mode, const char* field, const char* record, int32_t number);
 // Stores value in *to when it lies in lo..hi; else refused and *to keeps its value.
 template <class T>
 bool section_code_store(T* to, int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
