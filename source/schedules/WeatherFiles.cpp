@@ -374,18 +374,31 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                                 out->species_names.back() + " stands twice, in " + t.where(path));
     }
     int result = 0;
+    static const char* const location_fields[5] = {"id", "X", "Y", "Z", "flag"};
     for (int32_t i = 0; i < out->locations; i++) {
         int32_t id = 0, flag = 0;
-        double x, y, z;
-        if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
-            !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
-            !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
-            return wpc_fail(out, why, "Bad WPC file location record in ", path, ": " + t.where(path));
+        double xyz[3];
+        for (int k = 0; k < 5; k++) {
+            const std::string token = t.next(k == 0);
+            const bool whole = k == 0 || k == 4;
+            if (whole ? !int_of(token, k ? &flag : &id) : !float_of(token, &xyz[k - 1]))
+                return wpc_fail(out, why, "Bad WPC file location record: ",
+                                "location " + std::to_string(i + 1) + ": " + location_fields[k] + " \"" +
+                                    token + "\" is no " + (whole ? "integer" : "number a float holds") +
+                                    ", in " + t.where(path));
+        }
+        const double x = xyz[0], y = xyz[1], z = xyz[2];
         extra = t.after_last_field("the location's flag");
         if (!extra.empty())
             return wpc_fail(out, why, "Bad WPC file location record: ", extra + ", in " + t.where(path));
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
+            if (out->mapping_errors.empty())
+                out->mapping_fault =
+                    "location " + std::to_string(i + 1) + ": " +
+                    (id != i + 1 ? "id " + std::to_string(id) + " where " + std::to_string(i + 1) + " is due"
+                                 : "flag " + std::to_string(flag) + " where 0 is due") +
+                    ", in " + t.where(path);
             out->mapping_errors.push_back(i);
             if (log_file)
                 std::fprintf(log_file, " map (%3d %3d %.3f %.3f %.3f %d)\n", (int)id, (int)(i + 1), x, y, z,
@@ -430,8 +443,12 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         auto when = [&] { return ": " + d + " " + tm; };
         double ref, rho;
         const std::string ref_text = t.next(), rho_text = t.next();
-        if (!float_of(ref_text, &ref) || !float_of(rho_text, &rho))
-            return wpc_fail(out, why, "Bad WPC file time record in ", path, when() + ", " + t.where(path));
+        const bool ref_bad = !float_of(ref_text, &ref);
+        if (ref_bad || !float_of(rho_text, &rho))
+            return wpc_fail(out, why, "Bad WPC file time record: ",
+                            d + " " + tm + ": " +
+                                (ref_bad ? "reference value \"" + ref_text : "air density \"" + rho_text) +
+                                "\" is no number a float holds, in " + t.where(path));
         if (rho > 10 || rho < 0.1)
             return wpc_fail(
                 out, why, "Check WPC air density value", "",
@@ -452,9 +469,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
             const size_t bad =
                 wpc_values_read(t, r.p.size(), "the last location's pressure", &written, &read, &extra);
             if (bad < r.p.size())
-                return wpc_fail(out, why, "Bad WPC file pressure in ", path,
-                                when() + ": location " + std::to_string(bad + 1) + " \"" +
-                                    t.token_at(written[bad]) + "\", " + t.where(path));
+                return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                d + " " + tm + ": location " + std::to_string(bad + 1) +
+                                    ", wind pressure \"" + t.token_at(written[bad]) +
+                                    "\" is no number a float holds, in " + t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file pressure: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
@@ -481,9 +499,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
             const size_t bad =
                 wpc_values_read(t, r.conc.size(), "the last concentration", &written, &read, &extra);
             if (bad < r.conc.size())
-                return wpc_fail(
-                    out, why, "Bad WPC file concentration in ", path,
-                    when() + ": " + which(bad) + " \"" + t.token_at(written[bad]) + "\", " + t.where(path));
+                return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                d + " " + tm + ": " + which(bad) + ", mass fraction \"" +
+                                    t.token_at(written[bad]) + "\" is no number a float holds, in " +
+                                    t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file concentration: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));

@@ -109,6 +109,7 @@ struct WpcFileData {
     std::vector<std::string> species_names;
     std::vector<WpcLocation> location;
     std::vector<int32_t> mapping_errors;  // positions (0-based) of location records in error
+    std::string mapping_fault;  // the first of them: "location 2: id 5 where 2 is due, in line 7 of <path>"
     std::vector<WpcRecord> records;
     float max_pressure = 0;  // greatest pressure (signed, from 0)
 };

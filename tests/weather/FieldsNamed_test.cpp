@@ -141,6 +141,54 @@ TEST_F(FieldsNamed, WpcCountsFlagsReferencesAndTimesReadWholeOrNamed) {
     });
 }
 
+// A location's fields and a record head's values that are no numbers are refused naming the
+// location or the record, the field and the value as written.
+TEST_F(FieldsNamed, WpcLocationsAndRecordHeadsNameTheFieldAndTheValue) {
+    const Case cases[] = {
+        {6, "2 8.0 0.0 2.0 0", nullptr},
+        {6, "nan 8.0 0.0 2.0 0", "Bad WPC file location record: location 2: id \"nan\" is no integer"},
+        {6, "2.5 8.0 0.0 2.0 0", "location 2: id \"2.5\" is no integer"},
+        {6, "2 nan 0.0 2.0 0", "Bad WPC file location record: location 2: X \"nan\" is no number"},
+        {6, "2 8.0 inf 2.0 0", "location 2: Y \"inf\" is no number"},
+        {6, "2 8.0 0.0 1e39 0", "location 2: Z \"1e39\" is no number a float holds"},
+        {6, "2 8.0 0.0 two 0", "location 2: Z \"two\" is no number"},
+        {6, "2 8.0 0.0 2.0 no", "location 2: flag \"no\" is no integer"},
+        {6, "2 8.0 0.0 2.0 -inf", "location 2: flag \"-inf\" is no integer"},
+        {10, "6/1 08:15:00 nan 1.16",
+         "Bad WPC file time record: 6/1 08:15:00: reference value \"nan\" is no number"},
+        {10, "6/1 08:15:00 99500 inf",
+         "Bad WPC file time record: 6/1 08:15:00: air density \"inf\" is no number"},
+        {10, "6/1 08:15:00 99500 dense", "air density \"dense\" is no number"},
+        {11, " 3.5 nan -4",
+         "Bad WPC file pressure: 6/1 08:15:00: location 2, wind pressure \"nan\" is no number"},
+    };
+    check(WPC, cases, std::size(cases), [](const std::string& path, std::string* why) {
+        WpcFileData d;
+        return wpc_file_parse(path, 3, &d, why) == 0;
+    });
+}
+
+// A location whose id is not its place, or whose flag is not 0, is a mapping error: the file
+// reads, and the first such location is named with its line and its value.
+TEST_F(FieldsNamed, WpcMappingErrorsNameTheLocationAndItsLine) {
+    const struct {
+        int line;
+        const char* to;
+        const char* fault;
+    } cases[] = {
+        {6, "5 8.0 0.0 2.0 0", "location 2: id 5 where 2 is due, in line 6 of "},
+        {7, "3 8.0 6.0 5.0 1", "location 3: flag 1 where 0 is due, in line 7 of "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const std::string path = dir.file("map" + std::to_string(++serial));
+        write_text_file(path, line_replaced(WPC, c.line, c.to));
+        WpcFileData d;
+        EXPECT_EQ(wpc_file_parse(path, 3, &d), 1);
+        EXPECT_EQ(d.mapping_fault, c.fault + path);
+    }
+}
+
 // A species named twice leaves which column a run takes unsaid: refused.
 TEST_F(FieldsNamed, WpcSpeciesNamedOnce) {
     const std::string wpc =
@@ -149,6 +197,8 @@ TEST_F(FieldsNamed, WpcSpeciesNamedOnce) {
     const Case cases[] = {
         {5, "co2 CO2", nullptr},
         {5, "CO2 CO2", "Bad WPC file species names: CO2 stands twice"},
+        {8, " 0.0004 nan",
+         "Bad WPC file concentration: 6/1 24:00:00: location 1, H2O, mass fraction \"nan\" is no number"},
     };
     check(wpc, cases, std::size(cases), [](const std::string& path, std::string* why) {
         WpcFileData d;
