@@ -367,8 +367,11 @@ static int token_double(const char* text, int64_t length, char* token, double* v
     return parse_double(token_text(text, length, token), value);
 }
 
+// ERROR before + token + after; in a strict read (reader_rest_refused, a library file) also the
+// value's place: ", value 4, in line 7 of <file>".
 static void token_report(const char* before, const char* token, const char* after) {
     std::string text = std::string(before) + token + after;
+    if (reader_rest_refused && reader_is_open()) text += ", " + reader_token_where();
     error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
 }
 
