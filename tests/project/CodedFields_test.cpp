@@ -113,7 +113,9 @@ std::vector<Row> rows() {
          "Invalid unit index, species 3: {}",
          {units_past(UNITS_MASS_CONCENTRATION), "-1"},
          units_last(UNITS_MASS_CONCENTRATION)},
-        {"! # npts shap", 1, 2, "Invalid shap, day-schedule 1: {}", {"4", "-1", "99"}, "3"},
+        {SPECIES, 5, 10, "Invalid concentration unit, species 3: {}", {"65536", "99999"}, ""},
+        {"! # npts shap", 1, 2, "Invalid shap, day-schedule 1: {}", {"4", "-1", "99", "65537"}, "3"},
+        {"! # npts shap", 1, 1, "Invalid point count, day-schedule 1: {}", {"65538"}, ""},
         {"! # utyp ucnv name", 1, 1, "Invalid unit category, week-schedule 1: {}", {"25", "-1"}, ""},
         {"! # utyp ucnv name", 3, 0, "Bad day-schedule: {}, week-schedule 1", {"3", "-1"}, "2"},
         {"! filter elements:", 1, 1, "Undefined Element Type: {}", {"spg", "filter"}, ""},
@@ -122,7 +124,7 @@ std::vector<Row> rows() {
          1,
          2,
          "Invalid unit index, Occ 1: {}",
-         {units_past(UNITS_LENGTH), "99"},
+         {units_past(UNITS_LENGTH), "99", "65536"},
          units_last(UNITS_LENGTH)},
     };
 }
