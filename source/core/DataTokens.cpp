@@ -26,8 +26,11 @@ bool DataTokens::open(const std::string& path) {
 void DataTokens::text(const std::string& data) {
     data_.clear();
     data_.reserve(data.size());
-    for (char c : data)
-        if (c != '\r') data_ += c;
+    // The text between carriage returns, a run at a time.
+    size_t from = 0;
+    for (size_t cr; (cr = data.find('\r', from)) != std::string::npos; from = cr + 1)
+        data_.append(data, from, cr - from);
+    data_.append(data, from, std::string::npos);
     pos_ = 0;
     last_ = 0;
     line_ = 1;
