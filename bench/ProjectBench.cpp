@@ -1,8 +1,8 @@
 // Speed and memory of the project files, the level steps and the results file on generated
 // projects.
 //
-//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]
-//                                                                    (default sizes: 1 10 100)
+//   vorodid_bench [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [--no-files]
+//                 [--files-only] [SIZE_MB ...]                       (default sizes: 1 10 100)
 //   vorodid_bench --dir DIR --profile FILE       (open, step and save FILE in this process, for a profiler)
 //   vorodid_bench --dir DIR --profile-exports    (the whole-run exports of the results case kept in DIR
 //                                                 by --keep, in this process, for a profiler)
@@ -14,7 +14,10 @@
 // against the model plus a read buffer. Times are processor times (user and system), the best
 // of three runs; the model is what the process holds after the open. Two-level projects fill
 // 1434 x 1434 and 2028 x 2028 grids; a small building sits on a grid that fits it and on a
-// 4000 x 4000 grid. A last case opens a large results file and loads its steps.
+// 4000 x 4000 grid. A case opens a large results file and loads its steps. The last cases read
+// data files and a project whose cost must not grow faster than their records: a WPC file of a
+// day at a record every 2 s and every 1 s, a weather file of a year at 5 and 2.5 minutes, and the
+// 10 MB project with 100 and 200 source/sink elements.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,11 +50,13 @@
 #include "results/FlowsOut.h"
 #include "results/SimFile.h"
 #include "results/ZonesOut.h"
+#include "schedules/WeatherFiles.h"
 #include "solver/Solver.h"
 #include "zaroredaz/Layers.h"
 #include "zaroredaz/Walls.h"
 
 #include "BenchBuilding.h"
+#include "BenchFiles.h"
 
 namespace {
 
@@ -369,11 +374,115 @@ ExportMeasure results_exports(const std::string& dir, const std::string& name) {
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
+// Processor seconds of fn in a child process, the least of three runs; -1 when a run fails
+// (fn returns false).
+template <class F>
+double read_seconds(F fn) {
+    double best = -1;
+    for (int run = 0; run < 3; run++) {
+        double s = -1;
+        if (!in_child(&s,
+                      [&] {
+                          const double t0 = now();
+                          return fn() ? now() - t0 : -1.0;
+                      }) ||
+            s < 0)
+            return -1;
+        if (best < 0 || s < best) best = s;
+    }
+    return best;
+}
+
+bool text_write(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The file-reading cases, each also at twice its size: a day of WPC records for three openings,
+// a year of weather records, and the 10 MB project with many source/sink elements.
+bool files_measure(const std::string& dir, bool keep) {
+    std::printf("\n%-26s %9s %9s %9s\n", "file read", "file MB", "records", "read s");
+    std::vector<std::string> made;
+    auto report = [&](const char* name, const std::string& path, long records, double s) {
+        if (s < 0) {
+            std::fprintf(stderr, "%s: the read of %s failed, see %s/bench.log\n", name, path.c_str(),
+                         dir.c_str());
+            return false;
+        }
+        std::printf("%-26s %9.2f %9ld %9.4f\n", name, file_bytes(path) / 1e6, records, s);
+        std::fflush(stdout);
+        made.push_back(path);
+        return true;
+    };
+    for (int step : {2, 1}) {
+        const std::string path = dir + "/bench_day_" + std::to_string(step) + "s.wpc";
+        if (!text_write(path, bench_wpc_day(step, 3))) return false;
+        const double s = read_seconds([&] {
+            WpcFileData d;
+            return wpc_file_parse(path, 3, &d) == 0;
+        });
+        const std::string name = "WPC day, a record every " + std::to_string(step) + " s";
+        if (!report(name.c_str(), path, 86400 / step + 1, s)) return false;
+    }
+    for (int step : {300, 150}) {
+        const std::string path = dir + "/bench_year_" + std::to_string(step) + "s.wth";
+        if (!text_write(path, bench_weather_year(step))) return false;
+        const double s = read_seconds([&] {
+            WeatherFileData d;
+            return weather_file_parse(path, &d) == 0;
+        });
+        const std::string name = "weather year, every " + std::to_string(step) + " s";
+        if (!report(name.c_str(), path, 365L * 86400 / step + 1, s)) return false;
+    }
+    // The 10 MB project of the size cases, its source/sink section filled.
+    const int levels = 4;
+    const std::string calib = dir + "/calibrate.prj", plain = dir + "/bench_files.prj";
+    int status = 1;
+    in_child(&status, [&] {
+        return generate({2 + 10 * ROOM + 3, 2 + 10 * ROOM + 3, levels, 10, 10}, dir, calib);
+    });
+    if (status != 0) return false;
+    const double per_room = (double)file_bytes(calib) / (levels * 100.0);
+    std::remove(calib.c_str());
+    status = 1;
+    in_child(&status, [&] { return generate(shape_for(10, per_room, levels), dir, plain); });
+    if (status != 0) return false;
+    FILE* f = std::fopen(plain.c_str(), "rb");
+    if (!f) return false;
+    std::string text;
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+    std::fclose(f);
+    std::remove(plain.c_str());
+    const std::string empty = "0 ! source/sink elements:\n-999\n";
+    const size_t at = text.find(empty);
+    if (at == std::string::npos) return false;
+    for (int n : {100, 200}) {
+        const std::string path = dir + "/bench_ss" + std::to_string(n) + ".prj";
+        if (!text_write(path, text.substr(0, at) + bench_source_sink_section(n, "CO2") +
+                                  text.substr(at + empty.size())))
+            return false;
+        const double s = read_seconds([&] {
+            sketch_arrays_alloc();
+            project_new_model();
+            std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+            return project_open_model() == 1 && error_report(ERR_COUNT_READ, "", 0, "") == 0;
+        });
+        const std::string name = "10 MB project, " + std::to_string(n) + " S/S el.";
+        if (!report(name.c_str(), path, n, s)) return false;
+    }
+    if (!keep)
+        for (const std::string& p : made) std::remove(p.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = "bench-out";
-    bool keep = false, sparse = true, dense = true, results = true;
+    bool keep = false, sparse = true, dense = true, results = true, files = true, files_only = false;
     std::vector<double> sizes;
     std::string profile;
     bool profile_exports = false;
@@ -393,12 +502,17 @@ int main(int argc, char** argv) {
             dense = false;
         else if (a == "--no-results")
             results = false;
+        else if (a == "--no-files")
+            files = false;
+        else if (a == "--files-only")
+            files_only = true;
         else if (std::atof(a.c_str()) > 0)
             sizes.push_back(std::atof(a.c_str()));
         else {
             std::fprintf(
                 stderr,
-                "usage: %s [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [SIZE_MB ...]"
+                "usage: %s [--dir DIR] [--keep] [--no-sparse] [--no-dense] [--no-results] [--no-files]"
+                " [--files-only] [SIZE_MB ...]"
                 " | [--dir DIR] --profile FILE | --dir DIR --profile-exports\n",
                 argv[0]);
             return 2;
@@ -422,6 +536,14 @@ int main(int argc, char** argv) {
             "open %.4f s, save %.4f s (packing %.4f s), step %.2f ms (up %.2f, down %.2f), status %d\n",
             m.open_s, m.save_s, m.pack_s, m.step_ms, m.up_ms, m.down_ms, m.status);
         return m.status;
+    }
+
+    if (files_only) {
+        const bool read = files_measure(dir, keep);
+        std::remove((dir + "/base.prj").c_str());
+        std::remove(project_temp_path);
+        std::remove(project_backup_path);
+        return read ? 0 : 1;
     }
 
     const int levels = 4;
@@ -640,6 +762,8 @@ int main(int argc, char** argv) {
                 std::remove((dir + "/" + name + ext).c_str());
         }
     }
+
+    if (files && !files_measure(dir, keep)) return 1;
 
     std::printf("\n");
     for (const std::string& n : notes) std::printf("%s\n", n.c_str());

@@ -1,7 +1,7 @@
 // Tokens of the data files read from a text in memory.
 #include "core/DataTokens.h"
 
-#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -26,17 +26,25 @@ bool DataTokens::open(const std::string& path) {
 void DataTokens::text(const std::string& data) {
     data_.clear();
     data_.reserve(data.size());
-    for (char c : data)
-        if (c != '\r') data_ += c;
+    // The text between carriage returns, a run at a time.
+    size_t from = 0;
+    for (size_t cr; (cr = data.find('\r', from)) != std::string::npos; from = cr + 1)
+        data_.append(data, from, cr - from);
+    data_.append(data, from, std::string::npos);
     pos_ = 0;
     last_ = 0;
+    line_ = 1;
+    last_line_ = 1;
     line_start_ = true;
 }
 
 void DataTokens::skip_blanks() {
     for (;;) {
         while (pos_ < data_.size() && (token_blank(data_[pos_]) || data_[pos_] == '\n')) {
-            if (data_[pos_] == '\n') line_start_ = true;
+            if (data_[pos_] == '\n') {
+                line_start_ = true;
+                line_++;
+            }
             pos_++;
         }
         if (pos_ < data_.size() && data_[pos_] == '!') {
@@ -54,6 +62,7 @@ std::string DataTokens::next(bool first_on_line) {
     skip_blanks();
     size_t start = pos_;
     last_ = start;
+    last_line_ = line_;
     while (pos_ < data_.size() && !token_blank(data_[pos_]) && data_[pos_] != '\n') pos_++;
     line_start_ = false;
     return data_.substr(start, pos_ - start);
@@ -62,13 +71,21 @@ std::string DataTokens::next(bool first_on_line) {
 std::string DataTokens::line() {
     if (!line_start_) {
         while (pos_ < data_.size() && data_[pos_] != '\n') pos_++;
-        if (pos_ < data_.size()) pos_++;
+        if (pos_ < data_.size()) {
+            pos_++;
+            line_++;
+        }
     }
     while (pos_ < data_.size()) {
         size_t end = data_.find('\n', pos_);
         if (end == std::string::npos) end = data_.size();
         std::string l = data_.substr(pos_, end - pos_);
-        pos_ = end < data_.size() ? end + 1 : end;
+        if (end < data_.size()) {
+            pos_ = end + 1;
+            line_++;
+        } else {
+            pos_ = end;
+        }
         line_start_ = true;
         if (!l.empty() && l[0] == '!') continue;
         return l;
@@ -91,9 +108,19 @@ std::vector<std::string> DataTokens::words(const std::string& line) {
     return w;
 }
 
+static std::atomic<long> line_lookup_count{0};
+
+long DataTokens::line_lookups() { return line_lookup_count.load(std::memory_order_relaxed); }
+
 size_t DataTokens::line_number() const {
-    const size_t end = last_ < data_.size() ? last_ : data_.size();
-    return 1 + (size_t)std::count(data_.begin(), data_.begin() + (std::ptrdiff_t)end, '\n');
+    line_lookup_count.fetch_add(1, std::memory_order_relaxed);
+    return last_line_;
+}
+
+std::string DataTokens::token_at(size_t start) const {
+    size_t end = start;
+    while (end < data_.size() && !token_blank(data_[end]) && data_[end] != '\n') end++;
+    return data_.substr(start < data_.size() ? start : data_.size(), end - start);
 }
 
 std::string DataTokens::where(const std::string& path) const {

@@ -27,8 +27,16 @@ public:
     bool at_end();
     // The tokens of a line, as next() reads them.
     static std::vector<std::string> words(const std::string& line);
-    // Line (from 1) of the token next() gave last (of the place reached before any).
+    // Line (from 1) of the token next() gave last (of the place reached before any), carried
+    // as the tokens are read.
     size_t line_number() const;
+    // Start of the token next() gave last; token_at gives the token standing there again, so
+    // that a refusal can quote a value without a copy being kept for every one read.
+    size_t token_start() const { return last_; }
+    std::string token_at(size_t start) const;
+    // How many times line_number() was asked for since the program started: only a refusal
+    // names a line, so a file read without one asks for none.
+    static long line_lookups();
     // The line of the token next() gave last, whole.
     std::string current_line() const;
     // "line N of <path>", N that of the token next() gave last.
@@ -46,6 +54,8 @@ private:
     std::string fault_;
     size_t pos_ = 0;
     size_t last_ = 0;  // start of the token next() gave last
+    size_t line_ = 1;  // line of the character at pos_
+    size_t last_line_ = 1;  // line of the token next() gave last
     bool line_start_ = true;
     void skip_blanks();
 };

@@ -367,8 +367,11 @@ static int token_double(const char* text, int64_t length, char* token, double* v
     return parse_double(token_text(text, length, token), value);
 }
 
+// ERROR before + token + after; in a strict read (reader_rest_refused, a library file) also the
+// value's place: ", value 4, in line 7 of <file>".
 static void token_report(const char* before, const char* token, const char* after) {
     std::string text = std::string(before) + token + after;
+    if (reader_rest_refused && reader_is_open()) text += ", " + reader_token_where();
     error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
 }
 
@@ -456,6 +459,8 @@ static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message
 int16_t read_short(int mode) {
     return (int16_t)(uint16_t)read_ranged(mode, -32768, 32767, "Bad short integer: ");
 }
+
+int32_t read_short_wide(int mode) { return read_ranged(mode, INT32_MIN, INT32_MAX, "Bad short integer: "); }
 
 uint16_t read_ushort(int mode) {
     return (uint16_t)read_ranged(mode, 0, 65535, "Bad short unsigned integer: ");

@@ -50,6 +50,10 @@ float read_float(int mode);
 int read_int(int mode);
 int32_t read_long(int mode);
 int16_t read_short(int mode);
+// A 16-bit field's token read whole: a number outside 16 bits is given as written (within 32
+// bits) for the caller to refuse naming its field; a token that is no integer is read_short's
+// ERROR and 0.
+int32_t read_short_wide(int mode);
 uint16_t read_ushort(int mode);
 uint8_t read_byte(int mode);
 int32_t read_time(int mode);       // "h:mm:ss", "hh:mm:ss" or seconds; 0 after a report

@@ -1,6 +1,7 @@
 // Token reader of the text data files.
 #include "core/Reader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -99,19 +100,36 @@ static void nul_character_found(int64_t at) {
     if (nul_at < 0) nul_at = at;
 }
 
+static std::atomic<int64_t> line_lookup_count{0};
+
+int64_t reader_line_lookups() { return line_lookup_count.load(std::memory_order_relaxed); }
+
 // Line (from 1) of the character at offset `at` (CRs not counted) of the file, counted again
-// from the file.
-static int64_t file_line_at(const std::string& path, int64_t at) {
+// from the file; *value, when given, gets the place (from 1) among its line's values of the
+// value that character ends.
+static int64_t file_line_at(const std::string& path, int64_t at, int* value = nullptr) {
+    line_lookup_count.fetch_add(1, std::memory_order_relaxed);
     int64_t line = 1;
+    int values = 0, before = '\n';
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         int64_t chars = 0;
-        for (int c; chars < at && (c = std::fgetc(f)) != EOF;) {
+        for (int c; chars <= at && (c = std::fgetc(f)) != EOF;) {
             if (c == '\r') continue;
-            chars++;
-            line += c == '\n';
+            if (chars++ == at) {
+                if (!token_blank(c) && c != '\n' && (token_blank(before) || before == '\n')) values++;
+                break;
+            }
+            if (c == '\n') {
+                line++;
+                values = 0;
+            } else if (!token_blank(c) && (token_blank(before) || before == '\n')) {
+                values++;
+            }
+            before = c;
         }
         std::fclose(f);
     }
+    if (value) *value = values;
     return line;
 }
 
@@ -339,6 +357,14 @@ int64_t reader_tell() {
 }
 
 int64_t reader_line_at(int64_t offset) { return file_line_at(reader_path, offset > 0 ? offset - 1 : 0); }
+
+std::string reader_token_where() {
+    if (!reader_active) return "";
+    int value = 0;
+    const int64_t line = file_line_at(reader_path, reader_pos > 0 ? reader_pos - 1 : 0, &value);
+    return "value " + std::to_string(value) + ", in line " + std::to_string((long long)line) + " of " +
+           reader_path;
+}
 
 // Streams forward (from the start when the target lies behind) to the target offset;
 // false when the data ends first.

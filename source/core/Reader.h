@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Blanks, tabs and commas separate the tokens of a line.
 constexpr bool token_blank(int c) { return c == ' ' || c == '\t' || c == ','; }
@@ -27,7 +28,8 @@ extern FILE* fg_unxt;                 // the stream while streaming, else nullpt
 extern int32_t reader_at_line_start;  // 1 when the next character starts a line
 extern int32_t log_echo;              // 1: every character read is copied to log_file
 extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory path)
-extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR
+extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR,
+                                      // and a typed reader's refusal names the value's place
 
 // Shared file buffer of the project streams, allocated by the ZaroreDaz window's creation.
 constexpr int32_t bigbuf_size = 5120;
@@ -56,6 +58,12 @@ int64_t reader_tell();
 // Line (from 1) of the token that ends before offset (a reader_tell() taken after it) in the
 // file open or last opened; the file is counted again, so it serves a report, not a loop.
 int64_t reader_line_at(int64_t offset);
+// "value 4, in line 7 of <file>" for the token read last (its place among its line's values),
+// or "" when no file is open; the file is counted again, so it serves a report.
+std::string reader_token_where();
+// How many times a line was counted again from a file (reader_line_at, reader_token_line) since
+// the program started: a file read whole without a refusal counts none.
+int64_t reader_line_lookups();
 // Origin 0 from the start, 1 from the current place, 2 from the end. Returns 0, or -1 for an
 // offset outside the data (the position is then unchanged).
 int reader_seek(int64_t offset, int origin);

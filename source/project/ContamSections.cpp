@@ -70,7 +70,7 @@ struct PendingMembers {
     // Reads the count (read_short, mode 1) and the numbers of element i; a count that the
     // file cannot hold is ERROR message + i and reads as 0.
     void read(int32_t i, const char* message) {
-        int16_t m = read_short(1);
+        int16_t m = section_short_read(1, "member count", "element", i);
         if (!count_fits(m)) {
             section_invalid_report(message, i);
             m = 0;
@@ -78,7 +78,7 @@ struct PendingMembers {
         counts[i] = m;
         if (m == 0) return;
         numbers[i] = static_cast<int16_t*>(mem_alloc(sizeof(int16_t) * (size_t)m, tag));
-        for (int k = 0; k < m; k++) numbers[i][k] = read_short(0);
+        for (int k = 0; k < m; k++) numbers[i][k] = section_short_read(0, "member number", "element", i);
     }
 };
 
@@ -234,8 +234,8 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
 void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
     auto* c = section_record_take<FilterParticleCurve>(pool, "pf0");
     e->data = c;
-    int16_t count = read_short(1);
-    c->size_unit = read_short(0);
+    int16_t count = section_short_read(1, "point count", "filter element", i);
+    c->size_unit = section_short_read(0, "size unit", "filter element", i);
     section_unit_check(&c->size_unit, UNITS_LENGTH, "Invalid unit index, filter element ", i);
     if (!section_items_fit(count, pool, sizeof(float))) {
         section_invalid_report("Invalid point count, filter element ", i);
@@ -268,7 +268,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         g->count = k + 1;
         g->species[k] = species_read(species, 1);
         g->breakthrough[k] = read_float(0);
-        int16_t points = read_short(0);
+        int16_t points = section_short_read(0, "point count", "filter element", i);
         const bool points_refused = !section_items_fit(points, pool, sizeof(float));
         if (points_refused) {
             section_invalid_report("Invalid point count, filter element ", i);
@@ -306,8 +306,8 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         e->area = read_float(0);
         e->depth = read_float(0);
         e->density = read_float(0);
-        e->length_unit = read_short(0);
-        e->density_unit = read_short(0);
+        e->length_unit = section_short_read(0, "length unit", "filter element", i);
+        e->density_unit = section_short_read(0, "density unit", "filter element", i);
         const int64_t place = section_values_checked ? reader_tell() : 0;
         section_name_read(e->name);
         // The Filter Element dialog's lower limits.
@@ -441,7 +441,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
         flt->number = i;
         section_record_number_read(i, "Filter number mis-match: ");
         int32_t element_number = read_int(0);
-        int16_t count = read_short(0);
+        int16_t count = section_short_read(0, "loading count", "filter", i);
         flt->loading_count = count;
         FilterElement* e = nullptr;
         if (element_number < 1 || element_number > filter_element_numbers_count ||
@@ -461,7 +461,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
             FilterLoad* load = filter_loading_alloc();
             load->relative_loading = read_float(1);
             load->element = e ? filter_stage_element(e, count, k) : nullptr;
-            int16_t values = read_short(0);
+            int16_t values = section_short_read(0, "species count", "filter", i);
             if (!count_fits(values)) {
                 section_invalid_report("Invalid species count, filter ", i);
                 values = 0;
@@ -596,7 +596,7 @@ void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
     e->data = block;
     const char* bad = "Invalid unit index, S/S element ";
     auto unit = [&](int16_t* u, int category) {
-        *u = read_short(0);
+        *u = section_short_read(0, "unit index", "S/S element", i);
         section_unit_check(u, category, bad, i);
     };
     switch (e->kind) {

@@ -446,7 +446,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_SUP: {
             auto* d = static_cast<ControlSuperNodeData*>(block);
-            d->spare = read_short(1);
+            d->spare = section_short_read(1, "spare", "control node", i);
             d->element = section_ref_resolve(read_int(0), super_element_numbers, super_element_numbers_count,
                                              "Invalid super element number, node ", i);
             int32_t in = read_int(0);
@@ -553,7 +553,7 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         if (section_flags_valid(flags, CTRL_FLAG_SCALED | CTRL_FLAG_TIME_CONSTANT | CTRL_FLAG_CELL, "flags",
                                 "control node", i))
             node->flags = (uint16_t)flags;
-        node->n = read_short(0);
+        node->n = section_short_read(0, "input count", "control node", i);
         // The inputs a node has are its kind's (3 an input list): the building check and the
         // sequencing count them.
         const bool known = node->kind >= 0 && node->kind < CONTROL_KIND_COUNT;

@@ -275,7 +275,8 @@ void line_read(void* base, const Line& line, int32_t referrer) {
         if (fd.kind == 'f') {
             field_at<float>(base, fd.offset) = read_float(mode);
         } else {
-            int32_t v = fd.kind == 'u' ? read_int(mode) : read_short(mode);
+            int32_t v = fd.kind == 'u' ? read_int(mode)
+                                       : section_short_read(mode, "integer value", "element", referrer);
             if (fd.kind == 'u' && !section_unit_valid(fd.category, v)) {
                 section_value_refuse(invalid_unit, referrer, v);
                 v = 0;
@@ -384,7 +385,7 @@ void super_write(FILE* f, const SuperAfeHead* head) {
 void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) {
     int32_t m = read_int(0);
     int32_t schedulable = read_int(0);
-    const int64_t schedulable_line = section_token_line();
+    const int64_t schedulable_at = section_token_mark();
     const int32_t unit = read_int(0);
     if (section_unit_valid(LEN, unit))
         head->unit = (int16_t)unit;
@@ -414,7 +415,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
     bool found = schedulable == 0;
     for (const SuperAfeNode* node = head->first; node && !found; node = node->next) found = node->schedulable;
     if (!found)
-        section_value_refuse_at(schedulable_line, "Invalid schedulable member, airflow element ", i,
+        section_value_refuse_at(schedulable_at, "Invalid schedulable member, airflow element ", i,
                                 schedulable);
 }
 
@@ -754,7 +755,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         int32_t in = read_int(0);
         int32_t out = read_int(0);
         read_int(0);  // nn: the sub-node section has its own count
-        int32_t icons = read_short(0);
+        int32_t icons = section_short_read(0, "icon count", "control super element", i);
         if (!read_token(e->name, 0, sizeof e->name)) e->name[0] = '\0';
         description_read(e->description, (int)sizeof e->description);
 
@@ -782,8 +783,8 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
                 if (section_code_valid(code, CELL_LINK_H, CELL_SUBNODE_IN, "icon code",
                                        "control super element", i))
                     icon->code = (CellCode)code;
-                icon->col = read_short(0);
-                icon->row = read_short(0);
+                icon->col = section_short_read(0, "icon column", "control super element", i);
+                icon->row = section_short_read(0, "icon row", "control super element", i);
                 icon->number = read_int(0);
                 *tail = icon;
                 tail = &icon->next;

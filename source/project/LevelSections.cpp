@@ -151,8 +151,8 @@ int32_t read_levels(PoolBlock** pool) {
                 tail->code = (CellCode)code;
             else
                 section_code_refuse("icon code", "level", i, code);
-            tail->col = read_short(0);
-            tail->row = read_short(0);
+            tail->col = section_short_read(0, "icon column", "level", i);
+            tail->row = section_short_read(0, "icon row", "level", i);
             tail->number = read_int(0);
             // The levels are loaded into a grid of the file's size: an icon outside it would be
             // lost, and its record with it, by the first save.

@@ -319,7 +319,7 @@ int project_file_read(const char* path) {
         ERR_REPORT(SEV_WARNING, text);
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    section_code_store(&log_echo, read_short(0), 0, 1, "echo flag", "header", 0);
+    section_code_store(&log_echo, read_short_wide(0), 0, 1, "echo flag", "header", 0);
     if (description_read(project_description, PROJECT_DESCRIPTION_SIZE) != 0) project_description[0] = '\0';
     if (!errors_counted()) sections_read();
     reader_close();

@@ -150,23 +150,23 @@ void write_run_control(FILE* f) {
 
 // Stores the value when it lies in lo..hi (hi below lo: no upper limit); else ERROR "Invalid
 // <what> number, run control: <value>" with its line, and the setting keeps its value.
-static void index_store(int16_t* to, int16_t value, int lo, int hi, const char* what) {
+static void index_store(int16_t* to, int32_t value, int lo, int hi, const char* what) {
     char field[64];
     std::snprintf(field, sizeof field, "%s number", what);
     section_code_store(to, value, lo, hi < lo ? INT16_MAX : hi, field, "run control", 0);
 }
 
-// Reads a switch or method of the run control (read_short in the mode given) and stores it
+// Reads a switch or method of the run control (read_short_wide in the mode given) and stores it
 // when it is one of the codes lo..hi; else ERROR "Invalid <field>, run control: <value>" with
 // its line, and the setting keeps its value.
 template <class T>
 static void code_read(T* to, int mode, int lo, int hi, const char* field) {
-    section_code_store(to, read_short(mode), lo, hi, field, "run control", 0);
+    section_code_store(to, read_short_wide(mode), lo, hi, field, "run control", 0);
 }
 
 // Reads a unit index of the category (mode 0); 0 as category: only the lower limit is known.
 static void unit_read(int16_t* to, int category, const char* what) {
-    int16_t value = read_short(0);
+    const int32_t value = read_short_wide(0);
     index_store(to, value, 0, category > 0 ? units_count(category) - 1 : -1, what);
 }
 
@@ -178,7 +178,7 @@ static void weather_line_read(AmbientWeather* w, const char* what) {
     w->rh = read_float(0);
     char label[64];
     std::snprintf(label, sizeof label, "%s day type", what);
-    index_store(&w->day_type, read_short(0), 1, DAY_TYPE_COUNT, label);
+    index_store(&w->day_type, read_short_wide(0), 1, DAY_TYPE_COUNT, label);
     static const int categories[4] = {UNITS_TEMPERATURE, UNITS_PRESSURE, UNITS_SPEED, UNITS_ANGLE};
     int16_t* units[4] = {&w->unit_Ta, &w->unit_Pb, &w->unit_Ws, &w->unit_Wd};
     static const char* const names[4] = {"Ta unit", "Pb unit", "Ws unit", "Wd unit"};
@@ -221,7 +221,8 @@ static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* wha
     code_read(&s->slae, 1, 0, 3, field);  // skyline, BCG, SOR, LU
     std::snprintf(field, sizeof field, "%s rs", name);
     code_read(&s->rs, 0, 0, 1, field);
-    s->maxi = read_short(0);
+    std::snprintf(field, sizeof field, "%s maxi", name);
+    s->maxi = section_short_read(0, field, "run control", 0);
     s->relcnvg = read_float(0);
     s->abscnvg = read_float(0);
     s->relax = read_float(0);
@@ -234,7 +235,7 @@ static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* wha
 static void rvals_read() {
     RunControl& rc = run_control;
     int32_t errors = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
-    int16_t count = read_short(1);
+    int16_t count = section_short_read(1, "rvals count", "run control", 0);
     bool count_bad = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors;
     if (count >= 2 && !count_bad) {
         if (!section_count_fits(count)) {
@@ -260,8 +261,8 @@ static void rvals_read() {
 void read_run_control() {
     RunControl& rc = run_control;
 
-    int16_t rows = read_short(1);
-    int16_t cols = read_short(0);
+    int16_t rows = section_short_read(1, "grid rows", "run control", 0);
+    int16_t cols = section_short_read(0, "grid columns", "run control", 0);
     if (run_control_grid_valid(rows, cols)) {
         prj_grid_rows = rows;
         prj_grid_cols = cols;
@@ -270,7 +271,7 @@ void read_run_control() {
         std::snprintf(text, sizeof text, "%d x %d", (int)rows, (int)cols);
         error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text, "");
     }
-    index_store(&default_units, read_short(0), 0, 1, "unit system");
+    index_store(&default_units, read_short_wide(0), 0, 1, "unit system");
     unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");
     float temperature = read_float(0);
     if (temperature >= default_temperature_min && temperature <= default_temperature_max) {
@@ -323,7 +324,7 @@ void read_run_control() {
 
     code_read(&rc.sim_af, 1, 0, 4, "sim_af");
     code_read(&rc.afcalc, 0, 0, 1, "afcalc");
-    rc.afmaxi = read_short(0);
+    rc.afmaxi = section_short_read(0, "afmaxi", "run control", 0);
     rc.afrcnvg = read_float(0);
     rc.afacnvg = read_float(0);
     rc.afrelax = read_float(0);
@@ -333,13 +334,13 @@ void read_run_control() {
     unit_read(&rc.uPb, UNITS_PRESSURE, "uPb unit");
     code_read(&rc.afslae, 1, 0, 1, "afslae");
     code_read(&rc.afrseq, 0, 0, 1, "afrseq");
-    rc.aflmaxi = read_short(0);
+    rc.aflmaxi = section_short_read(0, "aflmaxi", "run control", 0);
     rc.aflcnvg = read_float(0);
     code_read(&rc.aflinit, 0, 0, 1, "aflinit");
     code_read(&rc.Tadj, 0, 0, 1, "Tadj");
 
     code_read(&rc.sim_mf, 1, 0, 3, "sim_mf");
-    rc.cyclic_maxi = read_short(0);
+    rc.cyclic_maxi = section_short_read(0, "cyclic maxi", "run control", 0);
     rc.cyclic_relcnvg = read_float(0);
     rc.cyclic_abscnvg = read_float(0);
     rc.cyclic_relax = read_float(0);
@@ -355,7 +356,7 @@ void read_run_control() {
     unit_read(&rc.udx, UNITS_LENGTH, "udx unit");
     code_read(&rc.tsdens, 1, 0, 1, "tsdens");
     rc.tsrelax = read_float(0);
-    rc.tsmaxi = read_short(0);
+    rc.tsmaxi = section_short_read(0, "tsmaxi", "run control", 0);
     if (rc.tsmaxi < 2) rc.tsmaxi = 2;
 
     rc.date_st = read_date(1);

@@ -110,7 +110,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
     section_pool_ready(pool);
     int32_t* ctm_numbers = nullptr;
     int32_t ctm_n = 0;
-    int64_t ctm_line = 0;  // the line of the contaminants' numbers
+    int64_t ctm_at = -1;  // where the contaminants' numbers stand
     if (project) {
         h2o_index = -1;
         ctm_release();
@@ -136,11 +136,11 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
                         break;
                     }
             }
-            ctm_line = section_token_line();
+            ctm_at = section_token_mark();
         }
         ctm_n = m;
     } else {
-        read_short(1);  // a library's contaminant count means nothing to the project
+        section_short_read(1, "contaminant count", "library", 0);  // means nothing to the project
     }
 
     int32_t n = section_count_read("Invalid species count: ");
@@ -160,11 +160,11 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         s->Dm = read_float(0);
         s->CCdef = read_float(0);
         s->Cp = read_float(0);
-        s->conc_unit = read_short(0);
-        s->diam_unit = read_short(0);
-        s->dens_unit = read_short(0);
-        s->diff_unit = read_short(0);
-        s->cp_unit = read_short(0);
+        s->conc_unit = section_short_read(0, "concentration unit", "species", i);
+        s->diam_unit = section_short_read(0, "diameter unit", "species", i);
+        s->dens_unit = section_short_read(0, "density unit", "species", i);
+        s->diff_unit = section_short_read(0, "diffusion unit", "species", i);
+        s->cp_unit = section_short_read(0, "specific heat unit", "species", i);
         const int64_t place = section_values_checked ? reader_tell() : 0;
         section_name_read(s->name);
         // Checked before the description, so that the messages name the species' line.
@@ -213,7 +213,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         if (!section_errors())
             for (int32_t j = 0; j < ctm_n; j++)
                 if (ctm_numbers[j] < 1 || ctm_numbers[j] > n || !species_numbers[ctm_numbers[j]])
-                    section_value_refuse_at(ctm_line, "Invalid species number, contaminant ", j + 1,
+                    section_value_refuse_at(ctm_at, "Invalid species number, contaminant ", j + 1,
                                             ctm_numbers[j]);
         if (!section_errors()) {
             for (int32_t j = 0; j < ctm_n; j++) {
@@ -243,13 +243,13 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         DaySchedule* d =
             section_record_new(pool, day_schedule_numbers, i, "dsch", "Day-schedule number mis-match: ");
-        int16_t npts = read_short(0);
-        d->flags = read_short(0);
+        int16_t npts = section_short_read(0, "point count", "day-schedule", i);
+        d->flags = section_short_read(0, "shap", "day-schedule", i);
         // Bit 0 the shape; bit 1 is carried through the dialog.
         if (!section_flags_valid(d->flags, DAY_SHAPE_TRAPEZOIDAL | DAY_FLAG_KEPT, "shap", "day-schedule", i))
             d->flags = 0;
-        d->unit_category = read_short(0);
-        d->unit = read_short(0);
+        d->unit_category = section_short_read(0, "unit category", "day-schedule", i);
+        d->unit = section_short_read(0, "unit index", "day-schedule", i);
         section_name_read(d->name);
         // Category 0 has no units: its dialog and its plot could not show the values.
         if (d->unit_category < 1 || d->unit_category > UNITS_CATEGORY_COUNT) {
@@ -328,8 +328,8 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
     for (int32_t i = 1; i <= n; i++) {
         WeekSchedule* w =
             section_record_new(pool, week_schedule_numbers, i, "wsch", "Week-schedule number mis-match: ");
-        w->unit_category = read_short(0);
-        w->unit = read_short(0);
+        w->unit_category = section_short_read(0, "unit category", "week-schedule", i);
+        w->unit = section_short_read(0, "unit index", "week-schedule", i);
         section_name_read(w->name);
         if (w->unit_category == 0) w->unit_category = UNITS_DIMENSIONLESS;
         if (w->unit_category < 1 || w->unit_category > UNITS_CATEGORY_COUNT) {
@@ -363,8 +363,8 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
     section_numbers_renew(&wind_profile_numbers, &wind_profile_numbers_count, n, WIND_TAG);
     for (int32_t i = 1; i <= n; i++) {
         WindProfile* p = section_record_new(pool, wind_profile_numbers, i, "wpf", "Wind number mis-match: ");
-        int16_t m = read_short(0);
-        p->fit = read_short(0);
+        int16_t m = section_short_read(0, "point count", "wind profile", i);
+        p->fit = section_short_read(0, "fit type", "wind profile", i);
         section_name_read(p->name);
         description_read(p->description, ELMT_DESC_SIZE);
         // The arrays hold 17 points; a profile closes at 360 degrees, so it needs two.
@@ -441,8 +441,8 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         OccupancySchedule* o = section_record_new(pool, occupancy_schedule_numbers, i, "osch",
                                                   "Occpancy-schedule number mis-match: ");
-        int16_t m = read_short(0);
-        o->length_unit = read_short(0);
+        int16_t m = section_short_read(0, "point count", "Occ", i);
+        o->length_unit = section_short_read(0, "unit index", "Occ", i);
         section_name_read(o->name);
         section_unit_check(&o->length_unit, UNITS_LENGTH, "Invalid unit index, Occ ", i);
         if (!section_items_fit(m, pool, sizeof(Zone*))) {

@@ -50,7 +50,7 @@ struct LinePlace {
 
 }  // namespace
 
-int64_t section_token_line() { return reader_token_line(); }
+int64_t section_token_mark() { return reader_is_open() ? reader_tell() : -1; }
 
 const char* section_token_place() {
     static std::string place;
@@ -69,19 +69,23 @@ void section_code_refuse(const char* field, const char* record, int32_t number, 
                  place.file, "");
 }
 
-void section_value_refuse_at(int64_t line, const char* message, int32_t referrer, int32_t value) {
+void section_value_refuse_at(int64_t mark, const char* message, int32_t referrer, int32_t value) {
     char text[40];
     std::snprintf(text, sizeof text, "%ld: %ld", (long)referrer, (long)value);
-    const LinePlace place(line);
+    const LinePlace place(mark >= 0 && reader_is_open() ? reader_line_at(mark) : 0);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
 }
 
 void section_value_refuse(const char* message, int32_t referrer, int32_t value) {
-    section_value_refuse_at(reader_token_line(), message, referrer, value);
+    section_value_refuse_at(section_token_mark(), message, referrer, value);
 }
 
 int section_keyword_index(const char* word, const char* const* table) {
-    return keyword_index(word, table, section_token_place());
+    // The line is looked up only for a word the table lacks.
+    int i = 0;
+    for (; table[i][0]; i++)
+        if (std::strcmp(table[i], word) == 0) return i;
+    return word[0] ? keyword_index(word, table, section_token_place()) : i;
 }
 
 bool section_code_valid(int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,
@@ -110,6 +114,11 @@ int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, c
                           int32_t number) {
     const int32_t value = read_int(mode);
     return section_code_valid(value, lo, hi, field, record, number) ? value : lo;
+}
+
+int16_t section_short_read(int mode, const char* field, const char* record, int32_t number) {
+    const int32_t value = read_short_wide(mode);
+    return section_code_valid(value, INT16_MIN, INT16_MAX, field, record, number) ? (int16_t)value : 0;
 }
 
 void section_range_warn(const char* message, const char* name) {

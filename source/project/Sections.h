@@ -77,12 +77,14 @@ void section_code_refuse(const char* field, const char* record, int32_t number, 
 // referrer + ": " + value + " in line <L> of <file>" ("Invalid unit index, species 3: 99 in
 // line 52 of house.prj").
 void section_value_refuse(const char* message, int32_t referrer, int32_t value);
-// As section_value_refuse for a value whose line was taken (section_token_line) when it was
-// read, before the reader went on.
-void section_value_refuse_at(int64_t line, const char* message, int32_t referrer, int32_t value);
-// The line of the open file that holds the token read last (0 when no file is open), and
-// " in line <L> of <file>" for it ("" when no file is open), for a message of its own.
-int64_t section_token_line();
+// As section_value_refuse for a value whose place was marked (section_token_mark) when it was
+// read, before the reader went on; its line is looked up only here.
+void section_value_refuse_at(int64_t mark, const char* message, int32_t referrer, int32_t value);
+// The place of the token read last, for a later refusal (no line is looked up; -1 when no file
+// is open).
+int64_t section_token_mark();
+// " in line <L> of <file>" for the token read last ("" when no file is open), for a message of
+// its own.
 const char* section_token_place();
 // keyword_index for a keyword just read: one not in the table (and not empty) is ERROR
 // "Undefined Element Type: " + keyword + " in line <L> of <file>". Returns its index, or the
@@ -100,6 +102,10 @@ bool section_flags_valid(int32_t value, uint32_t mask, const char* field, const 
 // refused and lo.
 int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, const char* record,
                           int32_t number);
+// Reads a 16-bit field (read_short_wide in token mode `mode`): a number outside -32768..32767 is
+// refused as written, "Invalid <field>, <record> <number>: 65537 in line <L> of <file>", and
+// reads as 0.
+int16_t section_short_read(int mode, const char* field, const char* record, int32_t number);
 // Stores value in *to when it lies in lo..hi; else refused and *to keeps its value.
 template <class T>
 bool section_code_store(T* to, int32_t value, int32_t lo, int32_t hi, const char* field, const char* record,

@@ -68,17 +68,25 @@ static std::string number_text(double v) {
     return text;
 }
 
-std::string air_value_fault(AirField field, double v, const std::string& written) {
-    static const struct {
-        const char* name;
-        const char* unit;
-        double lo, hi;
-    } bounds[] = {{"temperature", "K", 173.15, 373.15},
+namespace {
+const struct {
+    const char* name;
+    const char* unit;
+    double lo, hi;
+} air_bounds[] = {{"temperature", "K", 173.15, 373.15},
                   {"barometric pressure", "Pa", 30000, 120000},
                   {"wind speed", "m/s", 0, 150},
                   {"humidity ratio", "kg/kg", 0, 0.1}};
-    const auto& b = bounds[field];
-    if (v >= b.lo && v <= b.hi) return "";
+}  // namespace
+
+bool air_value_outside(AirField field, double v) {
+    const auto& b = air_bounds[field];
+    return !(v >= b.lo && v <= b.hi);
+}
+
+std::string air_value_fault(AirField field, double v, const std::string& written) {
+    const auto& b = air_bounds[field];
+    if (!air_value_outside(field, v)) return "";
     return std::string(b.name) + " " + written + " " + b.unit + " outside " + number_text(b.lo) + " to " +
            number_text(b.hi) + " " + b.unit;
 }
@@ -188,7 +196,8 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                 d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         static const char* const fields[5] = {"temperature", "barometric pressure", "wind speed",
                                               "wind direction", "humidity ratio"};
-        std::string written[5];
+        // Where the first five values stand: a refusal quotes them as written.
+        size_t written[5];
         for (int k = 0; k < 10; k++) {
             const std::string token = t.next();
             if (!number_of(token, &r.v[k]))
@@ -196,32 +205,33 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
                                     d + " " + tm + ": " +
                                         (k < 5 ? fields[k] : "value " + std::to_string(k + 1)) + " \"" +
                                         token + "\" is no number, in " + t.where(path));
-            if (k < 5) written[k] = token;
+            if (k < 5) written[k] = t.token_start();
         }
-        const std::string at = d + " " + tm + ": ";
+        auto at = [&] { return d + " " + tm + ": "; };
         extra = t.after_last_field("the record's tenth value");
         if (!extra.empty())
-            return weather_fail(out, why, "Bad weather file values: ", at + extra + ", in " + t.where(path));
+            return weather_fail(out, why,
+                                "Bad weather file values: ", at() + extra + ", in " + t.where(path));
         static const struct {
             int k;
             AirField field;
         } air[] = {{0, AIR_TEMPERATURE}, {1, AIR_PRESSURE}, {2, AIR_WIND_SPEED}, {4, AIR_HUMIDITY_RATIO}};
-        for (const auto& a : air) {
-            const std::string fault = air_value_fault(a.field, r.v[a.k], written[a.k]);
-            if (!fault.empty())
-                return weather_fail(out, why,
-                                    "Bad weather file values: ", at + fault + ", in " + t.where(path));
-        }
+        for (const auto& a : air)
+            if (air_value_outside(a.field, r.v[a.k]))
+                return weather_fail(out, why, "Bad weather file values: ",
+                                    at() + air_value_fault(a.field, r.v[a.k], t.token_at(written[a.k])) +
+                                        ", in " + t.where(path));
         // Directions outside 0..360 as the wind profiles' angles: a WARNING, taken modulo 360.
         const int turn = angle_outside(r.v[3], 0, 360);
         if (turn == 2)
-            return weather_fail(
-                out, why, "Bad weather file values: ",
-                at + angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path));
+            return weather_fail(out, why, "Bad weather file values: ",
+                                at() + angle_fault("wind direction", t.token_at(written[3]), 0, 360) +
+                                    ", in " + t.where(path));
         if (turn == 1) {
             if (out->warning.empty()) {
-                out->warning = "Weather file wind direction taken modulo 360: " + at +
-                               angle_fault("wind direction", written[3], 0, 360) + ", in " + t.where(path);
+                out->warning = "Weather file wind direction taken modulo 360: " + at() +
+                               angle_fault("wind direction", t.token_at(written[3]), 0, 360) + ", in " +
+                               t.where(path);
                 ERR_REPORT(SEV_WARNING, out->warning.c_str());
             }
             r.v[3] = std::fmod(r.v[3], 360.0);
@@ -284,17 +294,18 @@ constexpr double WPC_PRESSURE_MAX = 120000;
 
 // Reads the n values of a block that begins a line (a record's pressures or concentrations), all
 // of the line first: a number after its last field tells why a value is out of bounds. Returns n,
-// or the index of the first value that is no number; *extra gets what stands after the last
-// field (after_last_field), or "".
-static size_t wpc_values_read(DataTokens& t, size_t n, const char* last_field,
-                              std::vector<std::string>* written, std::vector<double>* read,
-                              std::string* extra) {
-    written->assign(n, std::string());
-    read->assign(n, 0.0);
+// or the index of the first value that is no number; *written gets where each value stands
+// (DataTokens::token_at quotes it), *extra what stands after the last field (after_last_field),
+// or "".
+static size_t wpc_values_read(DataTokens& t, size_t n, const char* last_field, std::vector<size_t>* written,
+                              std::vector<double>* read, std::string* extra) {
+    written->resize(n);
+    read->resize(n);
     extra->clear();
     for (size_t i = 0; i < n; i++) {
-        (*written)[i] = t.next(i == 0);
-        if (!float_of((*written)[i], &(*read)[i])) return i;
+        const std::string token = t.next(i == 0);
+        (*written)[i] = t.token_start();
+        if (!float_of(token, &(*read)[i])) return i;
     }
     *extra = t.after_last_field(last_field);
     return n;
@@ -363,18 +374,31 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                                 out->species_names.back() + " stands twice, in " + t.where(path));
     }
     int result = 0;
+    static const char* const location_fields[5] = {"id", "X", "Y", "Z", "flag"};
     for (int32_t i = 0; i < out->locations; i++) {
         int32_t id = 0, flag = 0;
-        double x, y, z;
-        if (!int_of(t.next(true), &id) || !number_of(t.next(), &x) || !number_of(t.next(), &y) ||
-            !number_of(t.next(), &z) || !int_of(t.next(), &flag) || !(std::fabs(x) <= FLT_MAX) ||
-            !(std::fabs(y) <= FLT_MAX) || !(std::fabs(z) <= FLT_MAX))
-            return wpc_fail(out, why, "Bad WPC file location record in ", path, ": " + t.where(path));
+        double xyz[3];
+        for (int k = 0; k < 5; k++) {
+            const std::string token = t.next(k == 0);
+            const bool whole = k == 0 || k == 4;
+            if (whole ? !int_of(token, k ? &flag : &id) : !float_of(token, &xyz[k - 1]))
+                return wpc_fail(out, why, "Bad WPC file location record: ",
+                                "location " + std::to_string(i + 1) + ": " + location_fields[k] + " \"" +
+                                    token + "\" is no " + (whole ? "integer" : "number a float holds") +
+                                    ", in " + t.where(path));
+        }
+        const double x = xyz[0], y = xyz[1], z = xyz[2];
         extra = t.after_last_field("the location's flag");
         if (!extra.empty())
             return wpc_fail(out, why, "Bad WPC file location record: ", extra + ", in " + t.where(path));
         out->location.push_back({(float)x, (float)y, (float)z, flag, 0, 0});
         if (id != i + 1 || flag != 0) {
+            if (out->mapping_errors.empty())
+                out->mapping_fault =
+                    "location " + std::to_string(i + 1) + ": " +
+                    (id != i + 1 ? "id " + std::to_string(id) + " where " + std::to_string(i + 1) + " is due"
+                                 : "flag " + std::to_string(flag) + " where 0 is due") +
+                    ", in " + t.where(path);
             out->mapping_errors.push_back(i);
             if (log_file)
                 std::fprintf(log_file, " map (%3d %3d %.3f %.3f %.3f %d)\n", (int)id, (int)(i + 1), x, y, z,
@@ -384,6 +408,9 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
     }
     if (depth < 3) return result;
     const bool v21 = version == "2.1";
+    // The values of a record and where they stand, kept from one record to the next.
+    std::vector<double> read;
+    std::vector<size_t> written;
     for (;;) {
         if (t.at_end())
             return wpc_fail(out, why, "WPC file ends before its last record: ", path,
@@ -391,7 +418,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         WpcRecord r{};
         const std::string d = t.next(true);
         const std::string tm = t.next();
-        const std::string at = ": " + d + " " + tm + after_text(out->records) + ", in " + t.where(path);
+        auto at = [&] { return ": " + d + " " + tm + after_text(out->records) + ", in " + t.where(path); };
         if (parse_date(d.c_str(), DATE_MMDD, &r.date)) {
             // A location record where the first time record is due: the count is short of the lines.
             int32_t id;
@@ -399,10 +426,10 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 return wpc_fail(
                     out, why, "WPC file holds more location records than its count ",
                     std::to_string(out->locations) + ": " + t.current_line() + ", in " + t.where(path));
-            return wpc_fail(out, why, "Error in WPC file date value", "", at);
+            return wpc_fail(out, why, "Error in WPC file date value", "", at());
         }
         if (parse_time(tm.c_str(), TIME_WHOLE, &r.time))
-            return wpc_fail(out, why, "Error in WPC file time value", "", at);
+            return wpc_fail(out, why, "Error in WPC file time value", "", at());
         if (day_outside_range(r.date, out->start_day, out->end_day))
             return wpc_fail(out, why,
                             "WPC file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
@@ -413,15 +440,19 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                                 (uint64_t)out->species * out->location.size();
         if (values > 0 && 2 * values > (uint64_t)t.remaining() + 1)
             return wpc_fail(out, why, "WPC file shorter than its counts declare: ", path);
-        const std::string when = ": " + d + " " + tm;
+        auto when = [&] { return ": " + d + " " + tm; };
         double ref, rho;
         const std::string ref_text = t.next(), rho_text = t.next();
-        if (!float_of(ref_text, &ref) || !float_of(rho_text, &rho))
-            return wpc_fail(out, why, "Bad WPC file time record in ", path, when + ", " + t.where(path));
+        const bool ref_bad = !float_of(ref_text, &ref);
+        if (ref_bad || !float_of(rho_text, &rho))
+            return wpc_fail(out, why, "Bad WPC file time record: ",
+                            d + " " + tm + ": " +
+                                (ref_bad ? "reference value \"" + ref_text : "air density \"" + rho_text) +
+                                "\" is no number a float holds, in " + t.where(path));
         if (rho > 10 || rho < 0.1)
             return wpc_fail(
                 out, why, "Check WPC air density value", "",
-                when + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
+                when() + ": air density " + rho_text + " kg/m3 outside 0.1 to 10 kg/m3, in " + t.where(path));
         extra = t.after_last_field("the air density");
         if (!extra.empty())
             return wpc_fail(out, why, "Bad WPC file time record: ",
@@ -435,14 +466,13 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
         r.density = (float)rho;
         if (out->pressures) {
             r.p.resize(out->location.size());
-            std::vector<double> read;
-            std::vector<std::string> written;
             const size_t bad =
                 wpc_values_read(t, r.p.size(), "the last location's pressure", &written, &read, &extra);
             if (bad < r.p.size())
-                return wpc_fail(out, why, "Bad WPC file pressure in ", path,
-                                when + ": location " + std::to_string(bad + 1) + " \"" + written[bad] +
-                                    "\", " + t.where(path));
+                return wpc_fail(out, why, "Bad WPC file pressure: ",
+                                d + " " + tm + ": location " + std::to_string(bad + 1) +
+                                    ", wind pressure \"" + t.token_at(written[bad]) +
+                                    "\" is no number a float holds, in " + t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file pressure: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
@@ -452,7 +482,7 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 if (!(std::fabs(p) <= WPC_PRESSURE_MAX))
                     return wpc_fail(out, why, "Bad WPC file pressure: ",
                                     d + " " + tm + ": location " + std::to_string(i + 1) +
-                                        ", wind pressure " + written[i] + " Pa" +
+                                        ", wind pressure " + t.token_at(written[i]) + " Pa" +
                                         (v21 ? " (" + number_text(p) + " Pa relative)" : "") + " outside -" +
                                         number_text(WPC_PRESSURE_MAX) + " to " +
                                         number_text(WPC_PRESSURE_MAX) + " Pa, in " + t.where(path));
@@ -466,21 +496,22 @@ int wpc_file_parse(const std::string& path, int depth, WpcFileData* out, std::st
                 return "location " + std::to_string(i / (size_t)out->species + 1) + ", " +
                        out->species_names[i % (size_t)out->species];
             };
-            std::vector<double> read;
-            std::vector<std::string> written;
             const size_t bad =
                 wpc_values_read(t, r.conc.size(), "the last concentration", &written, &read, &extra);
             if (bad < r.conc.size())
-                return wpc_fail(out, why, "Bad WPC file concentration in ", path,
-                                when + ": " + which(bad) + " \"" + written[bad] + "\", " + t.where(path));
+                return wpc_fail(out, why, "Bad WPC file concentration: ",
+                                d + " " + tm + ": " + which(bad) + ", mass fraction \"" +
+                                    t.token_at(written[bad]) + "\" is no number a float holds, in " +
+                                    t.where(path));
             if (!extra.empty())
                 return wpc_fail(out, why, "Bad WPC file concentration: ",
                                 d + " " + tm + ": " + extra + ", in " + t.where(path));
             for (size_t i = 0; i < r.conc.size(); i++) {
                 if (!(read[i] >= 0 && read[i] <= 1))
                     return wpc_fail(out, why, "Bad WPC file concentration: ",
-                                    d + " " + tm + ": " + which(i) + ", mass fraction " + written[i] +
-                                        " kg/kg outside 0 to 1, in " + t.where(path));
+                                    d + " " + tm + ": " + which(i) + ", mass fraction " +
+                                        t.token_at(written[i]) + " kg/kg outside 0 to 1, in " +
+                                        t.where(path));
                 r.conc[i] = (float)read[i];
             }
         }

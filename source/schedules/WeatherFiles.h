@@ -29,6 +29,8 @@ enum AirField { AIR_TEMPERATURE, AIR_PRESSURE, AIR_WIND_SPEED, AIR_HUMIDITY_RATI
 // "" when v lies within the field's bounds, else the fault: "wind speed -1 m/s outside 0 to 150
 // m/s", the value as written.
 std::string air_value_fault(AirField field, double v, const std::string& written);
+// True when v lies outside the field's bounds (air_value_fault gives the text).
+bool air_value_outside(AirField field, double v);
 
 // A wind direction or angle [degrees] against the field's range lo..hi: 0 within it; 1 outside
 // it (a WARNING; the angle is taken modulo 360); 2 more than a turn outside it, no angle a file
@@ -107,6 +109,7 @@ struct WpcFileData {
     std::vector<std::string> species_names;
     std::vector<WpcLocation> location;
     std::vector<int32_t> mapping_errors;  // positions (0-based) of location records in error
+    std::string mapping_fault;  // the first of them: "location 2: id 5 where 2 is due, in line 7 of <path>"
     std::vector<WpcRecord> records;
     float max_pressure = 0;  // greatest pressure (signed, from 0)
 };

@@ -101,7 +101,9 @@ int read_wpc_file(WpcSettings* settings, int depth) {
     wpc_in_use = wpc_use_contaminants || wpc_use_pressures;
     if (depth >= 2) {
         if (log_file) std::fprintf(log_file, r ? "" : "End search for mapping errors.\n");
-        if (r) ERR_REPORT(SEV_ERROR, "Mapping errors in WPC file, see details in LOG file");
+        if (r)
+            ERR_REPORT(SEV_ERROR,
+                       "Mapping errors in WPC file, see details in LOG file: ", data.mapping_fault.c_str());
     }
     wpc_display_scale = data.max_pressure;
     wpc_loaded = std::move(data);

@@ -105,7 +105,8 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
     if (r < 0) return std::string("bad WPC file ") + wpc_settings.wpc_path + ": " + why;
     if (r != 0)
         return std::string("bad WPC file ") + wpc_settings.wpc_path +
-               ": mapping errors (a location whose id is not its place or whose flag is not 0)";
+               ": mapping errors (a location whose id is not its place or whose flag is not 0): " +
+               wpc.mapping_fault;
     // The project takes its wind pressures from a file that holds none: refused naming both.
     if (wpc_use_pressures && !wpc.pressures)
         return std::string("the project takes its wind pressures from the WPC file ") +
@@ -126,9 +127,13 @@ std::string solver_outdoor_load(const Network& net, FILE* log) {
         WpcLocation loc;
         if (!link_wpc_location(l, &loc)) continue;
         const int i = wpc_location_index(wpc.location, loc.X, loc.Y, loc.Z);
-        if (i < 0)
-            return "WPC file has no location for " + std::string(l.kind == LINK_PATH ? "path " : "terminal ") +
-                   std::to_string(l.number);
+        if (i < 0) {
+            char at[96];
+            std::snprintf(at, sizeof at, " at X %g, Y %g, Z %g m", loc.X, loc.Y, loc.Z);
+            return "WPC file has no location for " +
+                   std::string(l.kind == LINK_PATH ? "path " : "terminal ") + std::to_string(l.number) + at +
+                   ", in " + wpc_settings.wpc_path;
+        }
         link_location[k] = i;
     }
     if (log) {

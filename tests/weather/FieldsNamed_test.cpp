@@ -2,7 +2,9 @@
 // line, the field and the value: a weather day's type and values, a WPC file's counts, pressures
 // flag and reference value, times with characters after their seconds, and the PLD file's lines
 // (a location a float cannot hold, which the WPC reader would refuse after the conversion); the
-// values files' times read whole or refused naming the file and the record.
+// values files' times read whole or refused naming the file and the record. The weather and WPC
+// readers name a line only in a refusal: a day of records read without one asks for no line, a
+// refused record for one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,9 @@
 
 #include "TestSupport.h"
 #include "converter/WpcConvert.h"
+#include "core/DataTokens.h"
 #include "core/Error.h"
+#include "core/Parse.h"
 #include "core/ValuesData.h"
 #include "schedules/WeatherFiles.h"
 
@@ -43,8 +47,9 @@ struct FieldsNamed : ::testing::Test {
     LogCapture log;
     int serial = 0;
     // Runs the cases on `text` with `read` (true when taken); `why` the reader's own text.
+    // `lookups`: a case taken asks for no line, a case refused for one.
     template <class Read>
-    void check(const std::string& text, const Case* cases, size_t n, Read read) {
+    void check(const std::string& text, const Case* cases, size_t n, Read read, bool lookups = false) {
         for (size_t i = 0; i < n; i++) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.to);
@@ -52,8 +57,10 @@ struct FieldsNamed : ::testing::Test {
             write_text_file(path, line_replaced(text, c.line, c.to));
             const size_t mark = log.text().size();
             std::string why;
+            const long before = DataTokens::line_lookups();
             const bool taken = read(path, &why);
             const std::string said = log.text().substr(mark) + why;
+            if (lookups) EXPECT_EQ(DataTokens::line_lookups() - before, c.said ? 1 : 0) << said;
             if (!c.said) {
                 EXPECT_TRUE(taken) << said;
                 continue;
@@ -65,6 +72,16 @@ struct FieldsNamed : ::testing::Test {
         }
     }
 };
+
+bool weather_read(const std::string& path, std::string* why) {
+    WeatherFileData d;
+    return weather_file_parse(path, &d, why) == 0;
+}
+
+bool wpc_read(const std::string& path, std::string* why) {
+    WpcFileData d;
+    return wpc_file_parse(path, 3, &d, why) == 0;
+}
 
 const std::string WEATHER =
     "WeatherFile VorodiD 2.0\nthree March days\n3/1 3/3\n3/1 4 0 0 0\n3/2 5 0 0 0\n3/3 8 0 0 0\n"
@@ -94,10 +111,7 @@ TEST_F(FieldsNamed, WeatherDaysAndTimesReadWholeOrNamed) {
          "Bad weather file time record: 3/2/1 06:30:00 (after the record of 3/1 00:00:00): date 3/2/1 is no "
          "date mm/dd"},
     };
-    check(WEATHER, cases, std::size(cases), [](const std::string& path, std::string* why) {
-        WeatherFileData d;
-        return weather_file_parse(path, &d, why) == 0;
-    });
+    check(WEATHER, cases, std::size(cases), weather_read);
     // The day types as read.
     const std::string path = dir.file("types");
     write_text_file(path, line_replaced(WEATHER, 6, "3/3 12 0 0 0"));
@@ -135,10 +149,52 @@ TEST_F(FieldsNamed, WpcCountsFlagsReferencesAndTimesReadWholeOrNamed) {
         {10, "6/1 08:15:00.75 99500 1.16", "Error in WPC file time value: 6/1 08:15:00.75"},
         {10, "6/1 08:15:00x 99500 1.16", "Error in WPC file time value: 6/1 08:15:00x"},
     };
-    check(WPC, cases, std::size(cases), [](const std::string& path, std::string* why) {
+    check(WPC, cases, std::size(cases), wpc_read);
+}
+
+// A location's fields and a record head's values that are no numbers are refused naming the
+// location or the record, the field and the value as written.
+TEST_F(FieldsNamed, WpcLocationsAndRecordHeadsNameTheFieldAndTheValue) {
+    const Case cases[] = {
+        {6, "2 8.0 0.0 2.0 0", nullptr},
+        {6, "nan 8.0 0.0 2.0 0", "Bad WPC file location record: location 2: id \"nan\" is no integer"},
+        {6, "2.5 8.0 0.0 2.0 0", "location 2: id \"2.5\" is no integer"},
+        {6, "2 nan 0.0 2.0 0", "Bad WPC file location record: location 2: X \"nan\" is no number"},
+        {6, "2 8.0 inf 2.0 0", "location 2: Y \"inf\" is no number"},
+        {6, "2 8.0 0.0 1e39 0", "location 2: Z \"1e39\" is no number a float holds"},
+        {6, "2 8.0 0.0 two 0", "location 2: Z \"two\" is no number"},
+        {6, "2 8.0 0.0 2.0 no", "location 2: flag \"no\" is no integer"},
+        {6, "2 8.0 0.0 2.0 -inf", "location 2: flag \"-inf\" is no integer"},
+        {10, "6/1 08:15:00 nan 1.16",
+         "Bad WPC file time record: 6/1 08:15:00: reference value \"nan\" is no number"},
+        {10, "6/1 08:15:00 99500 inf",
+         "Bad WPC file time record: 6/1 08:15:00: air density \"inf\" is no number"},
+        {10, "6/1 08:15:00 99500 dense", "air density \"dense\" is no number"},
+        {11, " 3.5 nan -4",
+         "Bad WPC file pressure: 6/1 08:15:00: location 2, wind pressure \"nan\" is no number"},
+    };
+    check(WPC, cases, std::size(cases), wpc_read);
+}
+
+// A location whose id is not its place, or whose flag is not 0, is a mapping error: the file
+// reads, and the first such location is named with its line and its value.
+TEST_F(FieldsNamed, WpcMappingErrorsNameTheLocationAndItsLine) {
+    const struct {
+        int line;
+        const char* to;
+        const char* fault;
+    } cases[] = {
+        {6, "5 8.0 0.0 2.0 0", "location 2: id 5 where 2 is due, in line 6 of "},
+        {7, "3 8.0 6.0 5.0 1", "location 3: flag 1 where 0 is due, in line 7 of "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const std::string path = dir.file("map" + std::to_string(++serial));
+        write_text_file(path, line_replaced(WPC, c.line, c.to));
         WpcFileData d;
-        return wpc_file_parse(path, 3, &d, why) == 0;
-    });
+        EXPECT_EQ(wpc_file_parse(path, 3, &d), 1);
+        EXPECT_EQ(d.mapping_fault, c.fault + path);
+    }
 }
 
 // A species named twice leaves which column a run takes unsaid: refused.
@@ -149,11 +205,55 @@ TEST_F(FieldsNamed, WpcSpeciesNamedOnce) {
     const Case cases[] = {
         {5, "co2 CO2", nullptr},
         {5, "CO2 CO2", "Bad WPC file species names: CO2 stands twice"},
+        {8, " 0.0004 nan",
+         "Bad WPC file concentration: 6/1 24:00:00: location 1, H2O, mass fraction \"nan\" is no number"},
     };
-    check(wpc, cases, std::size(cases), [](const std::string& path, std::string* why) {
-        WpcFileData d;
-        return wpc_file_parse(path, 3, &d, why) == 0;
-    });
+    check(wpc, cases, std::size(cases), wpc_read);
+}
+
+// A day of weather records every 100 s, one a line from line 5 on (line 5 + k: k steps later).
+std::string weather_day() {
+    std::string s = "WeatherFile VorodiD 2.0\na day\n1/1 1/1\n1/1 1 0 0 0\n";
+    for (int t = 0; t <= 86400; t += 100)
+        s +=
+            "1/1 " + std::to_string(t) + " 283.15 101325 3 " + std::to_string(t % 360) + " 0.005 0 0 0 0 0\n";
+    return s;
+}
+
+TEST_F(FieldsNamed, AWeatherDayNamesALineOnlyInARefusal) {
+    const Case cases[] = {
+        {5, "1/1 0 283.15 101325 3 0 0.005 0 0 0 0 0", nullptr},
+        {5, "1/1 0 283.15 101325 3 0 0.005 0 0 0 0 x", "value 10 \"x\" is no number"},
+        {400, "1/1 118500 283.15 101325 3 0 0.005 0 0 0 0 0", "time 118500 is no time"},
+        {600, "1/1 59700 500 101325 3 0 0.005 0 0 0 0 0", "temperature 500 K outside"},
+        {601, "1/1 59800 283.15 101325 3 1e300 0.005 0 0 0 0 0", "wind direction 1e300 degrees outside"},
+        {602, "1/1 59900 283.15 101325 3 0 0.005 0 0 0 0 0 7", "7 stands after the line's last field"},
+        {603, "1/1 59000 283.15 101325 3 0 0.005 0 0 0 0 0", "Weather file records out of order: 1/1 59000"},
+    };
+    check(weather_day(), cases, std::size(cases), weather_read, true);
+}
+
+// A day of WPC records every 10 s for two locations and one species: record k's head on line
+// 8 + 3k, its pressures on 9 + 3k, its concentrations on 10 + 3k.
+std::string wpc_day() {
+    std::string s = "WPCfile VorodiD 2.4\na day\n2 1 1 0\n1/1 1/1\nCO2\n1 0 0 1.5 0\n2 5 0 1.5 0\n";
+    for (int t = 0; t <= 86400; t += 10)
+        s += std::string("1/1 ") + fmt_time_hms(t) + " 101325 1.2\n 2.5 -1.5\n 0.0004 0.0005\n";
+    return s;
+}
+
+TEST_F(FieldsNamed, AWpcDayNamesALineOnlyInARefusal) {
+    const Case cases[] = {
+        {8, "1/1 00:00:00 101325 1.2", nullptr},
+        {8 + 3 * 500, "1/1 01:23:20 101325 20", "air density 20 kg/m3 outside"},
+        {8 + 3 * 501, "1/1 01:23:30 101325x 1.2", "reference value \"101325x\" is no number"},
+        {8 + 3 * 502, "1/1 01:23:77 101325 1.2", "1/1 01:23:77"},
+        {9 + 3 * 503, " 2.5 nan", "location 2, wind pressure \"nan\" is no number"},
+        {9 + 3 * 504, " 2.5 -1.5e6", "wind pressure -1.5e6 Pa outside"},
+        {10 + 3 * 505, " 0.0004 1.5", "CO2, mass fraction 1.5 kg/kg outside 0 to 1"},
+        {10 + 3 * 506, " 0.0004 0.0005 3", "3 stands after the line's last field"},
+    };
+    check(wpc_day(), cases, std::size(cases), wpc_read, true);
 }
 
 // The EWC and PLD files of a conversion over 4/2, in the test's folder.

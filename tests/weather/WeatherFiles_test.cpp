@@ -439,16 +439,19 @@ TEST_F(OneZoneWpc, RunsTheOutdoorValuesCannotServeAreRefused) {
     struct Case {
         const char* what;
         std::string text;
-        const char* log;
+        std::string log;
     } cases[] = {
         {"the window's location missing", replace(wpc, "3 0.000 5.000", "3 0.000 6.000"),
-         "WPC file has no location for path 3"},
+         "WPC file has no location for path 3 at X 0, Y 5, Z 1 m, in " + dir.file("onezone.wpc")},
         {"a negative concentration",
          replace(wpc, " 0.0006 0.0010 0.009\n1/1 24", " 0.0006 -0.0010 0.009\n1/1 24"),
          "Bad WPC file concentration: 1/1 12:00:00: location 2, CO2, mass fraction -0.0010 kg/kg outside 0 "
          "to 1, "
          "in line 12 of "},
         {"a bad file", replace(wpc, "1/1 12:00:00", "1/1 12:77:00"), "bad WPC file"},
+        {"a mapping error", replace(wpc, "2 0.000 3.000 1.000 0", "2 0.000 3.000 1.000 1"),
+         "mapping errors (a location whose id is not its place or whose flag is not 0): location 2: flag 1 "
+         "where 0 is due, in line 7 of " + dir.file("onezone.wpc")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
