@@ -146,26 +146,27 @@ int section_end_read() {
 int section_values_checked = 0;
 
 int section_value_check(bool fits, int64_t place, const char* record, const char* name, const char* field,
-                        double value, const char* bound, bool kept) {
+                        double value, const char* bound) {
     if (fits || !section_values_checked) return 1;
-    const bool warned = kept && section_values_checked == SECTION_VALUES_PROJECT;
     char text[512];
     std::snprintf(text, sizeof text, "%s %s: %s %g %s, in line %lld of %s", record, name, field, value, bound,
                   (long long)reader_line_at(place), reader_file_path());
-    error_report(warned ? SEV_WARNING : SEV_ERROR, __FILE__, __LINE__, text, "");
-    return warned ? 1 : 0;
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, "");
+    return 0;
 }
 
 bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
-                          const char* name) {
+                          const char* name, int32_t number) {
     if (!section_values_checked || !base) return true;
     for (size_t i = 0; i < value_bounds_count; i++) {
         const ValueBound& b = value_bounds[i];
         if (!value_bound_applies(b, record, type)) continue;
         const double v = value_bound_read(b, base);
-        if (!section_value_check(value_bound_holds(b, v), places[b.line + 1], word, name, b.field, v, b.bound,
-                                 b.kept_in_projects))
-            return false;
+        if (value_bound_holds(b, v)) continue;
+        char who[16];
+        if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
+        section_value_check(false, places[b.line + 1], word, name ? name : who, b.field, v, b.bound);
+        return false;
     }
     return true;
 }

@@ -1,6 +1,5 @@
 // Every project we store (the sample, the test and benchmark fixtures, the fuzz corpus) opens
-// through the project reader with no value refused for its field's bounds: a stored value
-// beyond a bound is one the table keeps in projects, named with a WARNING.
+// through the project reader with no value refused for its field's bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 #include <vector>
 
 #include "ConvertWorld.h"
-#include "contaminants/ValueBounds.h"
+#include "model/ValueBounds.h"
 
 namespace {
 

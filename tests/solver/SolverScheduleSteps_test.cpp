@@ -319,7 +319,7 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
         {"two values changing inside a step and at its end",
          {{"00:00:00", 0},
           {"18:01:00", 0.5},
-          {"18:03:20", 2},
+          {"18:03:20", 1},
           {"18:05:00", 0.25},
           {"18:20:00", 0},
           {"24:00:00", 0}},

@@ -1,5 +1,6 @@
 // The bounds of the records' numeric fields that their dialogs check: one table that the
-// dialogs, the library reader and the project reader all read. A row names the record, the
+// dialogs, the library reader and the project reader all read (the building model's records
+// among them, hence the model's floor). A row names the record, the
 // types it applies to, where its value stands, the field's name, the limits as the dialogs
 // compare them (in SI) and the words of a refusal.
 #pragma once
@@ -13,6 +14,11 @@ enum BoundRecord : int8_t {
     BOUND_ELEMENT,         // offset in the data block; types: the airflow and duct element types
     BOUND_CONTROL_NODE,    // offset in the data block; types: the control node kinds
     BOUND_DAY_SCHEDULE,    // a point's value; types: the day schedule's unit categories
+    BOUND_ZONE,            // offset in Zone
+    BOUND_PATH,            // offset in FlowPath
+    BOUND_DUCT,            // offset in DuctSegment
+    BOUND_SOURCE,          // offset in Css (a source/sink in a zone)
+    BOUND_EXPOSURE,        // offset in OccupantExposure
 };
 
 struct ValueBound {
@@ -24,9 +30,6 @@ struct ValueBound {
     float lo, hi;       // -FLT_MAX, FLT_MAX: open
     const char* bound;  // "below 0", "outside 0.5 to 1" (the unit where the field has one)
     int8_t line;        // a fan's value line (0, 1) that holds the value; -1 the record's data
-    // A stored project holds values beyond the bound: a project's read names such a value with
-    // a WARNING and keeps it, a library's refuses it.
-    bool kept_in_projects;
 };
 
 extern const ValueBound value_bounds[];
@@ -45,6 +48,10 @@ const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
 // The value at the row's offset of a record or data block.
 double value_bound_read(const ValueBound& b, const void* base);
 
-// A dialog's limits of a field: the row's, an open side given as `none`; `lo` and `hi` as
-// given (the field's own) when the table holds no row.
+// A dialog's limits of a field (in SI, `none` an open side): *lo and *hi, the dialog's own, are
+// narrowed to the table's row, so that a dialog never takes a value the readers refuse; a
+// dialog gives its own only where it takes less than the table (none where the table says it
+// all). Unchanged when the table holds no row.
 void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi);
+// The row's lower limit for a dialog's field of a record of one type; `none` without a row.
+float value_bound_least(BoundRecord record, size_t offset, float none);

@@ -1,5 +1,5 @@
 // The dialogs' bounds of the records' numeric fields.
-#include "contaminants/ValueBounds.h"
+#include "model/ValueBounds.h"
 
 #include <cfloat>
 #include <cstring>
@@ -11,6 +11,11 @@
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/Ducts.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -34,19 +39,21 @@ constexpr int16_t DUCT_FAN = AT(DuctFanData, fan);
 // A float of a record bounded below; one bounded on both sides; an int32_t on both sides.
 constexpr ValueBound low(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo,
                          const char* bound, int8_t line = -1) {
-    return {r, types, offset, false, field, lo, OPEN, bound, line, false};
+    return {r, types, offset, false, field, lo, OPEN, bound, line};
 }
 constexpr ValueBound span(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
                           const char* bound, int8_t line = -1) {
-    return {r, types, offset, false, field, lo, hi, bound, line, false};
+    return {r, types, offset, false, field, lo, hi, bound, line};
 }
 constexpr ValueBound whole(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
                            const char* bound) {
-    return {r, types, offset, true, field, lo, hi, bound, -1, false};
+    return {r, types, offset, true, field, lo, hi, bound, -1};
 }
 
 constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_SOURCE_SINK, EL = BOUND_ELEMENT,
-                      CN = BOUND_CONTROL_NODE, DS = BOUND_DAY_SCHEDULE;
+                      CN = BOUND_CONTROL_NODE, DS = BOUND_DAY_SCHEDULE, ZN = BOUND_ZONE, PT = BOUND_PATH,
+                      DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE;
+constexpr uint64_t ALL = BOUND_ALL_TYPES;
 
 }  // namespace
 
@@ -148,6 +155,18 @@ const ValueBound value_bounds[] = {
     // The day schedule dialog: a fraction within 0..1; a temperature above 0 K.
     span(DS, bit(UNITS_DIMENSIONLESS), 0, "fraction", 0, 1, "outside 0 to 1"),
     low(DS, bit(UNITS_TEMPERATURE), 0, "temperature", 0, "K below 0 K"),
+
+    // The building model's sheets: no volume, multiplier, length or loss coefficient below 0;
+    // an occupant weighs 1 kg at least.
+    low(ZN, ALL, AT(Zone, Vol), "volume", 0, "m3 below 0"),
+    low(PT, ALL, AT(FlowPath, mult), "multiplier", 0, "below 0"),
+    low(DC, ALL, AT(DuctSegment, len), "length", 0, "m below 0"),
+    low(DC, ALL, AT(DuctSegment, sllc), "sum of local loss coefficients", 0, "below 0"),
+    low(SO, ALL, AT(Css, mult), "multiplier", 0, "below 0"),
+    low(SO, ALL, AT(Css, CC0), "initial concentration", 0, "kg/kg below 0"),
+    low(EX, ALL, AT(OccupantExposure, mult), "multiplier", 0, "below 0"),
+    low(EX, ALL, AT(OccupantExposure, peak_inhalation), "peak inhalation rate", 0, "kg/s below 0"),
+    low(EX, ALL, AT(OccupantExposure, body_weight), "body weight", 1, "kg below 1 kg"),
 };
 #undef AT
 
@@ -172,9 +191,14 @@ double value_bound_read(const ValueBound& b, const void* base) {
     return x;
 }
 
+float value_bound_least(BoundRecord record, size_t offset, float none) {
+    const ValueBound* b = value_bound_find(record, 0, offset);
+    return b && b->lo != -OPEN ? b->lo : none;
+}
+
 void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi) {
     const ValueBound* b = value_bound_find(record, type, offset);
     if (!b) return;
-    *lo = b->lo == -OPEN ? none : b->lo;
-    *hi = b->hi == OPEN ? none : b->hi;
+    if (b->lo != -OPEN && (*lo == none || *lo < b->lo)) *lo = b->lo;
+    if (b->hi != OPEN && (*hi == none || *hi > b->hi)) *hi = b->hi;
 }
