@@ -172,6 +172,24 @@ const ValueBound value_bounds[] = {
 
 const size_t value_bounds_count = sizeof value_bounds / sizeof value_bounds[0];
 
+void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
+    constexpr int RECORDS = BOUND_EXPOSURE + 1;
+    struct Spans {
+        size_t begin[RECORDS], end[RECORDS];
+        Spans() {
+            for (int r = 0; r < RECORDS; r++) begin[r] = end[r] = 0;
+            for (size_t i = value_bounds_count; i-- > 0;) {
+                const int r = value_bounds[i].record;
+                if (end[r] == 0) end[r] = i + 1;
+                begin[r] = i;
+            }
+        }
+    };
+    static const Spans spans;
+    *first = value_bounds + spans.begin[record];
+    *last = value_bounds + spans.end[record];
+}
+
 const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset) {
     for (size_t i = 0; i < value_bounds_count; i++)
         if (value_bound_applies(value_bounds[i], record, type) && (size_t)value_bounds[i].offset == offset)

@@ -35,6 +35,9 @@ struct ValueBound {
 extern const ValueBound value_bounds[];
 extern const size_t value_bounds_count;
 
+// The rows of one record, which stand together in the table: [*first, *last).
+void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last);
+
 constexpr uint64_t BOUND_ALL_TYPES = ~0ull;
 
 // True when the row applies to the record's type.

@@ -158,8 +158,10 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
 bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
                           const char* name, int32_t number) {
     if (!section_values_checked || !base) return true;
-    for (size_t i = 0; i < value_bounds_count; i++) {
-        const ValueBound& b = value_bounds[i];
+    const ValueBound *first, *last;
+    value_bounds_of(record, &first, &last);
+    for (const ValueBound* row = first; row < last; row++) {
+        const ValueBound& b = *row;
         if (!value_bound_applies(b, record, type)) continue;
         const double v = value_bound_read(b, base);
         if (value_bound_holds(b, v)) continue;

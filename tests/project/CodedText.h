@@ -43,6 +43,33 @@ inline std::pair<size_t, size_t> token_span(const std::string& line, int token) 
     }
 }
 
+// The text of lines with the token-th token of the line `after` lines below the first line
+// holding `anchor` set to value; that line's number (from 1) in *line. "" when the line or its
+// token is not there.
+inline std::string token_set(std::vector<std::string> lines, const std::string& anchor, int after, int token,
+                             const std::string& value, int* line) {
+    const int at = line_index(lines, anchor, after);
+    if (at < 0 || at >= (int)lines.size()) return "";
+    const auto span = token_span(lines[(size_t)at], token);
+    if (span.first == std::string::npos) return "";
+    lines[(size_t)at].replace(span.first, span.second, value);
+    *line = at + 1;
+    return joined(lines);
+}
+
+// A row's message with its {} standing for the value.
+inline std::string filled(const std::string& message, const std::string& value) {
+    std::string text = message;
+    text.replace(text.find("{}"), 2, value);
+    return text;
+}
+
+inline bool any_holds(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
 inline std::string token_of(const std::string& line, int token) {
     const auto span = token_span(line, token);
     return span.first == std::string::npos ? "" : line.substr(span.first, span.second);

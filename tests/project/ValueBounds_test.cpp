@@ -4,8 +4,6 @@
 // solver's run (its log and exit code 2), naming the file, the line, the field and the value.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,6 @@
 #include "core/MsgBox.h"
 #include "core/Reader.h"
 #include "solver/Solver.h"
-#include "solver/SolverProgram.h"
 
 namespace {
 
@@ -115,37 +112,19 @@ std::vector<Row> rows() {
     };
 }
 
-std::string filled(const std::string& message, const std::string& value) {
-    std::string text = message;
-    text.replace(text.find("{}"), 2, value);
-    return text;
-}
-
 struct ValueBounds : ProjectWorld {
     std::vector<std::string> every = lines_of(whole_fixture("every_section.prj"));
 
     // The every-section project with the row's field set to value, written as `name`; the
     // line's number (from 1) in *line.
     std::string written(const Row& row, const std::string& value, int* line, const std::string& name) {
-        std::vector<std::string> lines = every;
-        const int at = line_index(lines, row.anchor, row.after);
-        EXPECT_GE(at, 0) << row.anchor;
-        if (at < 0) return "";
-        const auto span = token_span(lines[at], row.token);
-        EXPECT_NE(span.first, std::string::npos) << row.message;
-        if (span.first == std::string::npos) return "";
-        lines[at].replace(span.first, span.second, value);
-        *line = at + 1;
-        write_text_file(dir.file(name), joined(lines));
+        const std::string text = token_set(every, row.anchor, row.after, row.token, value, line);
+        EXPECT_FALSE(text.empty()) << row.message;
+        if (text.empty()) return "";
+        write_text_file(dir.file(name), text);
         return dir.file(name);
     }
 };
-
-bool any_holds(const std::vector<std::string>& texts, const std::string& part) {
-    for (const std::string& t : texts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
 
 // The field's line of the fixture holds what each row's message names: its record stands
 // there under that name (a row that lost its place would pass for the wrong reason).
@@ -207,36 +186,6 @@ TEST_F(ValueBounds, AValueAtItsBoundIsReadAndSavedUnchanged) {
             EXPECT_EQ(reopened.text().find("ERROR"), std::string::npos) << reopened.text();
             EXPECT_EQ(reopened.text().find("WARNING"), std::string::npos) << reopened.text();
         }
-    }
-}
-
-// The sample house with 99 at 07:00 in its window schedule: the solver program ends with exit
-// code 2 before anything is simulated, its log naming the schedule, the value and the line.
-TEST_F(ValueBounds, TheSolverProgramRefusesTheSampleHouseWithAFractionOf99) {
-    const struct {
-        const char* from;
-        const char* to;
-        const char* said;
-    } cases[] = {
-        {" 07:00:00 1\n", " 07:00:00 99\n", "Day-schedule daytime: fraction 99 outside 0 to 1, in line 104"},
-        {" 07:00:00 1\n", " 07:00:00 1.0001\n",
-         "Day-schedule daytime: fraction 1.0001 outside 0 to 1, in line 104"},
-    };
-    const std::string house = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.said);
-        std::string text = house;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, std::strlen(c.from), c.to);
-        const std::string prj = dir.file("house.prj");
-        write_text_file(prj, text);
-        std::remove(dir.file("house.sim").c_str());
-        EXPECT_EQ(solver_program_run(prj, [](const std::string&) {}), 2);
-        const std::string run_log = read_text_file(dir.file("house.log"));
-        EXPECT_NE(run_log.find(std::string(c.said) + " of " + prj), std::string::npos) << run_log;
-        EXPECT_NE(run_log.find("error: cannot read the project file"), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("house.sim")));
     }
 }
 

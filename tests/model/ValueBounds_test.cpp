@@ -7,10 +7,10 @@
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
 #include "contaminants/Species.h"
-#include "model/ValueBounds.h"
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/ValueBounds.h"
 
 namespace {
 
@@ -69,6 +69,25 @@ TEST(ValueBounds, ARowReadsTheValueAtItsPlace) {
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(value_bound_read(*cp, &species), -1.0);
     EXPECT_STREQ(cp->field, "specific heat");
+}
+
+}  // namespace
+
+namespace {
+
+// A record's rows are read from its span of the table: each record's rows stand together, and
+// each span holds its record's rows only.
+TEST(ValueBounds, EachRecordsRowsStandTogether) {
+    size_t spanned = 0;
+    for (int r = BOUND_SPECIES; r <= BOUND_EXPOSURE; r++) {
+        SCOPED_TRACE(r);
+        const ValueBound *first, *last;
+        value_bounds_of((BoundRecord)r, &first, &last);
+        EXPECT_LT(first, last);
+        for (const ValueBound* b = first; b < last; b++) EXPECT_EQ(b->record, r);
+        spanned += (size_t)(last - first);
+    }
+    EXPECT_EQ(spanned, value_bounds_count);
 }
 
 }  // namespace
