@@ -299,7 +299,7 @@ void fan_write(FILE* f, const FanData* d) {
                      (int)d->unit_pressure[k], d->revised[k], (int)d->unit_revised[k]);
 }
 
-// Where each of a fan's two value lines ends, for a library's refusal of its values.
+// Where each of a fan's two value lines ends, for a refusal of its values.
 int64_t fan_line_place[2] = {0, 0};
 
 void fan_read(FanData* d, int32_t i) {
