@@ -154,18 +154,8 @@ TEST_F(CodedFields, ValuesOutsideTheCodesAreRefusedWithTheirLineByTheEditorAndTh
                 filled(row.message, value) + " in line " + std::to_string(line) + " of " + path;
 
             // The line is counted alike from the file read whole and from the file streamed.
-            for (int stream : {0, 1}) {
-                reader_stream_only = stream;
-                const std::vector<std::string> boxes = open_boxes(path);
-                reader_stream_only = 0;
-                EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
-            }
-
-            std::string run_log;
-            const int code = solve_logged(path, dir.file("run.log"), &run_log);
-            EXPECT_EQ(code, 2) << run_log;
-            EXPECT_NE(run_log.find(said), std::string::npos) << run_log;
-            EXPECT_NE(run_log.find("error: cannot read the project file " + path), std::string::npos);
+            expect_refused_by_open_and_run(path, said, dir.file("run.log"),
+                                           [&](const std::string& file) { return open_boxes(file); });
         }
     }
 }

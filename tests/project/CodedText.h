@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/Reader.h"
 #include "solver/Solver.h"
 
 inline std::vector<std::string> lines_of(const std::string& text) {
@@ -83,4 +84,23 @@ inline int solve_logged(const std::string& path, const std::string& log_path, st
     std::fclose(f);
     *said = read_text_file(log_path);
     return code;
+}
+
+// The file refused, naming `said`, by the editor's open (the boxes `open_boxes(path)` gives) of
+// the file read whole and streamed alike, and by the solver's run (exit code 2, its log at
+// log_path).
+template <class OpenBoxes>
+void expect_refused_by_open_and_run(const std::string& path, const std::string& said, const std::string& log_path,
+                                    OpenBoxes open_boxes) {
+    for (int stream : {0, 1}) {
+        reader_stream_only = stream;
+        const std::vector<std::string> boxes = open_boxes(path);
+        reader_stream_only = 0;
+        EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
+    }
+    std::string run_log;
+    const int code = solve_logged(path, log_path, &run_log);
+    EXPECT_EQ(code, 2) << run_log;
+    EXPECT_NE(run_log.find(said), std::string::npos) << run_log;
+    EXPECT_NE(run_log.find("error: cannot read the project file " + path), std::string::npos);
 }

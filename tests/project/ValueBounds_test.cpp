@@ -139,20 +139,12 @@ TEST_F(ValueBounds, ValuesBeyondTheirBoundsAreRefusedByTheEditorAndTheSolver) {
             const std::string said =
                 filled(row.message, printed) + ", in line " + std::to_string(line) + " of " + path;
 
-            for (int stream : {0, 1}) {
-                reader_stream_only = stream;
+            expect_refused_by_open_and_run(path, said, dir.file("run.log"), [&](const std::string& file) {
                 int opened = 0;
-                const std::vector<std::string> boxes = open_boxes(path, &opened);
-                reader_stream_only = 0;
+                std::vector<std::string> boxes = open_boxes(file, &opened);
                 EXPECT_NE(opened, 1);
-                EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
-            }
-
-            std::string run_log;
-            const int code = solve_logged(path, dir.file("run.log"), &run_log);
-            EXPECT_EQ(code, 2) << run_log;
-            EXPECT_NE(run_log.find(said), std::string::npos) << run_log;
-            EXPECT_NE(run_log.find("error: cannot read the project file " + path), std::string::npos);
+                return boxes;
+            });
         }
     }
 }
