@@ -339,7 +339,8 @@ int library_file_read(char* path, char* description, int kind) {
     text_printf(description, LIBRARY_DESC_SIZE, "%s", text);
     if (!errors_counted()) {
         // The values a field's dialog refuses are refused here too.
-        section_values_checked = reader_rest_refused = 1;
+        section_values_checked = SECTION_VALUES_LIBRARY;
+        reader_rest_refused = 1;
         sections_read(kind);
         section_values_checked = reader_rest_refused = 0;
     }

@@ -1,5 +1,6 @@
 #include "model/Search.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,7 @@
 #include "model/Paths.h"
 #include "model/Sources.h"
 #include "model/System.h"
+#include "model/ValueBounds.h"
 #include "model/ValuesFile.h"
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
@@ -1626,6 +1628,11 @@ void zone_cells(int32_t r, int32_t c, CellAdd add, void* x) {
     if (icon_layer[r][c] == CELL_ZONE) add(zone_record(zone_layer[r][c]), x);
 }
 
+namespace {
+// A numeric replacement's lower limit: its field's in the table of bounds.
+float least(BoundRecord record, size_t offset) { return value_bound_least(record, offset, NL); }
+}  // namespace
+
 // clang-format off
 const KindRow kind_rows[REPLACE_KIND_COUNT] = {
     // find, list, count, name, skip "<none>", number, renumbered, of kind, scan, Find cell, cell, current-level
@@ -1636,7 +1643,8 @@ const KindRow kind_rows[REPLACE_KIND_COUNT] = {
      {{{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
        {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
       {&reactions, &reactions, &filters, &filters, &plain_schedules}},
-     {{9, 0, NL}, {11, 0, NL}, {11, 0, NL}}, ahs_criterion_test,
+     {{9, 0, NL}, {11, least(BOUND_ZONE, offsetof(Zone, Vol)), NL}, {11, least(BOUND_ZONE, offsetof(Zone, Vol)), NL}},
+     ahs_criterion_test,
      {{{"Kin Rxn - Ret", "Kin Rxn - Sup", "OA Filter", "RA Filter", "Schedule"},
        {"Min OA", "System Vol - Ret", "System Vol - Sup"}},
       {&reactions, &reactions, &filters, &filters, &plain_schedules}},
@@ -1658,7 +1666,8 @@ const KindRow kind_rows[REPLACE_KIND_COUNT] = {
      {{{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
        {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
       {&air_elements, &filters, &plain_schedules, &wind_options, &profiles}},
-     {{1, 0, 360}, {1, 0, NL}, {2, NL, NL}, {6, NL, NL}, {1, NL, NL}}, path_criterion_test,
+     {{1, 0, 360}, {1, least(BOUND_PATH, offsetof(FlowPath, mult)), NL}, {2, NL, NL}, {6, NL, NL}, {1, NL, NL}},
+     path_criterion_test,
      {{{"Element", "Filter", "Schedule", "WP Option", "WP Profile"},
        {"Azimuth Angle", "Multiplier", "Relative Elevation", "WP Constant Value", "WS Modifier"}},
       {&air_elements, &filters, &plain_schedules, &wind_off_option, &profiles}},
@@ -1679,21 +1688,25 @@ const KindRow kind_rows[REPLACE_KIND_COUNT] = {
      duct_cell, duct_cells,
      {{{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
       {&colours, &duct_elements, &filters, &plain_schedules}},
-     {{2, 0, NL}, {1, 0, NL}}, duct_criterion_test,
+     {{2, least(BOUND_DUCT, offsetof(DuctSegment, len)), NL}, {1, least(BOUND_DUCT, offsetof(DuctSegment, sllc)), NL}},
+     duct_criterion_test,
      {{{"Color", "Element", "Filter", "Schedule"}, {"Length", "Loss Coefficient"}},
       {&colours, &duct_elements, &filters, &plain_schedules}},
      0, duct_replace, duct_describe, "This duct segment is no longer in the project."},
     {FIND_OCCUPANT, occupant_record, &exposure_count, nullptr, false, record_number, false, nullptr, false,
      occupant_cell, occupant_cell, occupant_cells,
      {{{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}}, {&plain_schedules}},
-     {{4, 1.0f, NL}, {1, 0, NL}, {9, 0, NL}}, occupant_criterion_test,
+     {{4, least(BOUND_EXPOSURE, offsetof(OccupantExposure, body_weight)), NL},
+      {1, least(BOUND_EXPOSURE, offsetof(OccupantExposure, mult)), NL},
+      {9, least(BOUND_EXPOSURE, offsetof(OccupantExposure, peak_inhalation)), NL}},
+     occupant_criterion_test,
      {{{"Inhalation Schedule"}, {"Body Weight", "Multiplier", "Peak IR"}}, {&plain_schedules}},
      0, occupant_replace, occupant_describe, "This occupant is no longer in the project."},
     // The species cannot be replaced; the multiplier keeps its code.
     {FIND_SOURCE, source_record, &css_count, nullptr, false, record_number, false, nullptr, false, source_cell,
      source_cell, source_cells,
      {{{"Element", "Schedule", "Species"}, {"Multiplier"}}, {&source_elements, &plain_schedules, &species}},
-     {{1, 0, NL}}, source_criterion_test,
+     {{1, least(BOUND_SOURCE, offsetof(Css, mult)), NL}}, source_criterion_test,
      {{{"Element", "Schedule"}, {"Multiplier"}}, {&source_elements, &plain_schedules}},
      1, source_replace, source_describe, "This source/sink is no longer in the project."},
     {-1, junction_record, &junction_count, nullptr, false, record_number, false, is_terminal, false, nullptr,
@@ -1714,7 +1727,7 @@ const KindRow kind_rows[REPLACE_KIND_COUNT] = {
      zone_cell, zone_cells,
      {{{"1D Zone", "Color", "Kinetic Reaction", "Name", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
       {&true_false, &colours, &reactions, &zone_names, &temperature_schedules}},
-     {{10, 0, NL}, {5, NL, NL}, {11, 0, NL}}, zone_criterion_test,
+     {{10, 0, NL}, {5, NL, NL}, {11, least(BOUND_ZONE, offsetof(Zone, Vol)), NL}}, zone_criterion_test,
      {{{"1D Zone", "Color", "Kinetic Reaction", "Schedule"}, {"Floor Area", "Temperature", "Volume"}},
       {&true_false, &colours, &reactions, &temperature_schedules}},
      0, zone_replace, zone_describe, "This zone is no longer in the project."},

@@ -310,14 +310,7 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         e->density_unit = section_short_read(0, "density unit", "filter element", i);
         const int64_t place = section_values_checked ? reader_tell() : 0;
         section_name_read(e->name);
-        // The Filter Element dialog's lower limits.
-        if (section_values_checked && e->model != FILTER_SUPER &&
-            section_value_check(e->area >= 0.001f, place, "Filter element", e->name, "area", e->area,
-                                "m2 below 0.001 m2") &&
-            section_value_check(e->depth >= 1e-8f, place, "Filter element", e->name, "depth", e->depth,
-                                "m below 1e-08 m"))
-            section_value_check(e->density >= 0.01f, place, "Filter element", e->name, "density", e->density,
-                                "kg/m3 below 0.01 kg/m3");
+        section_bounds_check(BOUND_FILTER_ELEMENT, e->model, e, &place, "Filter element", e->name);
         // One index serves the area and the depth, another the density and the mass.
         unit_pair_check(&e->length_unit, UNITS_AREA, UNITS_LENGTH, i);
         unit_pair_check(&e->density_unit, UNITS_DENSITY, UNITS_MASS, i);
@@ -696,56 +689,6 @@ void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
 
 }  // namespace
 
-namespace {
-
-// What the source/sink model dialogs refuse: a value below the field's lower limit (0 for every
-// value of the kinds 0..7; the power-law and peak models' own limits).
-void cse_values_check(const SourceSinkElement* e) {
-    const int64_t place = reader_tell();
-    static const char* const names[8][4] = {
-        {"generation rate", "removal rate"},
-        {"generation rate", "pressure exponent"},
-        {"generation rate", "cutoff concentration"},
-        {"initial emission rate", "decay constant"},
-        {"film transfer coefficient", "film density of air", "partition coefficient", "surface mass"},
-        {"mass added to the zone"},
-        {"deposition velocity", "deposition surface area"},
-        {"deposition rate"}};
-    if (e->kind >= CSE_CCF && e->kind <= CSE_DRS) {
-        const float* v = static_cast<const float*>(e->data);
-        for (int k = 0; k < 4 && names[e->kind][k]; k++)
-            if (!section_value_check(v[k] >= 0, place, "Source/sink element", e->name, names[e->kind][k],
-                                     v[k], "below 0"))
-                return;
-        return;
-    }
-    struct Limit {
-        float value, least;
-        const char* field;
-        const char* bound;
-    };
-    if (e->kind == CSE_PLM) {
-        const auto* x = static_cast<const PlmData*>(e->data);
-        const Limit limits[] = {{x->b, 0, "exponent", "below 0"}, {x->tp, 1, "model time", "s below 1 s"}};
-        for (const Limit& l : limits)
-            if (!section_value_check(l.value >= l.least, place, "Source/sink element", e->name, l.field,
-                                     l.value, l.bound))
-                return;
-    }
-    if (e->kind == CSE_PKM) {
-        const auto* x = static_cast<const PkmData*>(e->data);
-        const Limit limits[] = {{x->a, 1e-17f, "peak emission rate", "kg/s below 1e-17 kg/s"},
-                                {x->b, 1e-7f, "fitting parameter", "below 1e-07"},
-                                {x->tp, 1, "time of peak", "s below 1 s"}};
-        for (const Limit& l : limits)
-            if (!section_value_check(l.value >= l.least, place, "Source/sink element", e->name, l.field,
-                                     l.value, l.bound))
-                return;
-    }
-}
-
-}  // namespace
-
 int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, PoolBlock** pool) {
     elmt_tail_reset();
     section_pool_ready(pool);
@@ -769,7 +712,8 @@ int32_t read_source_sink_elements(SourceSinkElement** head, Species* species, Po
             parts.read(i, "Invalid part count, S/S element ");
         else {
             cse_data_read(e, pool, i);
-            if (section_values_checked) cse_values_check(e);
+            const int64_t place = reader_tell();
+            section_bounds_check(BOUND_SOURCE_SINK, e->kind, e->data, &place, "Source/sink element", e->name);
         }
         elmt_append_sorted(head, e);
         if (section_errors()) break;

@@ -241,53 +241,6 @@ bool sensor_quantity_valid(int32_t quantity, int kind, int32_t i) {
     return false;
 }
 
-// What the node dialogs refuse (a time constant, delay or span outside its limits, a slack,
-// gain, band or constant below its least), refused in a library's node. Reports the first only.
-void control_values_check(const ControlNode* node, int64_t place) {
-    static const struct {
-        int kind;
-        size_t offset;
-        bool whole;  // an int32_t field, else a float
-        const char* field;
-        float lo, hi;  // as the dialogs compare them
-        const char* bound;
-    } limits[] = {
-        {CTRL_SNS, offsetof(ControlSensorData, gain), false, "gain", 1e-16f, FLT_MAX, "below 1e-16"},
-        {CTRL_SNS, offsetof(ControlSensorData, time_constant), false, "time constant", 0, 86400,
-         "s outside 0 to 86400 s"},
-        {CTRL_SET, offsetof(ControlValueData, value), false, "value", 0, FLT_MAX, "below 0"},
-        {CTRL_LOG, offsetof(ControlReportData, gain), false, "gain", 0.0001f, FLT_MAX, "below 0.0001"},
-        {CTRL_MOD, offsetof(ControlModifierData, gain), false, "gain", 1e-16f, FLT_MAX, "below 1e-16"},
-        {CTRL_HYS, offsetof(ControlHysteresisData, slack), false, "slack", 0.0001f, 0.5f,
-         "outside 0.0001 to 0.5"},
-        {CTRL_DLX, offsetof(ControlDelayExpData, rising), true, "rising time constant (s)", 0, 14400,
-         "outside 0 to 14400"},
-        {CTRL_DLX, offsetof(ControlDelayExpData, falling), true, "falling time constant (s)", 0, 14400,
-         "outside 0 to 14400"},
-        {CTRL_RAV, offsetof(ControlRunAvgData, span), true, "time span (s)", 10, 86400,
-         "outside 10 to 86400"},
-        {CTRL_LBS, offsetof(ControlBandData, width), false, "band width", 0, FLT_MAX, "below 0"},
-        {CTRL_UBS, offsetof(ControlBandData, width), false, "band width", 0, FLT_MAX, "below 0"},
-    };
-    const auto* data = static_cast<const unsigned char*>(node->data);
-    for (const auto& l : limits) {
-        if (l.kind != node->kind || !data) continue;
-        double v;
-        if (l.whole) {
-            int32_t x;
-            std::memcpy(&x, data + l.offset, sizeof x);
-            v = x;
-        } else {
-            float x;
-            std::memcpy(&x, data + l.offset, sizeof x);
-            v = x;
-        }
-        if (!section_value_check(v >= l.lo && v <= l.hi, place, "Control node", node->name, l.field, v,
-                                 l.bound))
-            return;
-    }
-}
-
 // Reads the data line of the node's kind into a block from the pool. count: nodes of the
 // section (range of input numbers); i: the node.
 void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32_t count, int32_t i) {
@@ -491,7 +444,8 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             static_cast<ControlIntData*>(block)->value = read_int(0);
             break;
     }
-    if (section_values_checked) control_values_check(node, reader_tell());
+    const int64_t place = reader_tell();
+    section_bounds_check(BOUND_CONTROL_NODE, kind, node->data, &place, "Control node", node->name);
 }
 
 }  // namespace

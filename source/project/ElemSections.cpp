@@ -300,7 +300,7 @@ void fan_write(FILE* f, const FanData* d) {
                      (int)d->unit_pressure[k], d->revised[k], (int)d->unit_revised[k]);
 }
 
-// Where each of a fan's two value lines ends, for a library's refusal of its values.
+// Where each of a fan's two value lines ends, for a refusal of its values.
 int64_t fan_line_place[2] = {0, 0};
 
 void fan_read(FanData* d, int32_t i) {
@@ -497,99 +497,6 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
 }
 
-// What the element dialogs refuse (a negative coefficient or size, an exponent outside 0.5..1
-// where the dialog takes one), refused in a library's element. Reports the first only.
-void element_values_check(const FlowElement* e) {
-    const int64_t place = element_data_place;
-    const int type = e->type;
-    auto fits = [&](bool ok, const char* field, float value, const char* bound, int64_t at = -1) {
-        return section_value_check(ok, at < 0 ? place : at, "Element", e->name, field, value, bound) != 0;
-    };
-    const bool powerlaw = (type >= FE_PLR_ORFC && type <= FE_PLR_BDF) || type == FE_DOR_DOOR ||
-                          type == FE_DOR_PL2 || type == FE_DCT_PLR || type == FE_DCT_FCN ||
-                          type == FE_DCT_QCN;
-    if (powerlaw) {
-        const auto* h = static_cast<const PlrData*>(e->data);
-        const bool exponent_field = type == FE_PLR_ORFC || (type >= FE_PLR_LEAK1 && type <= FE_PLR_LEAK3) ||
-                                    type == FE_PLR_QCN || type == FE_PLR_FCN || type == FE_DCT_FCN ||
-                                    type == FE_DCT_QCN;
-        if (!fits(h->coef >= 0, "flow coefficient", h->coef, "below 0") ||
-            !fits(h->laminar >= 0, "laminar coefficient", h->laminar, "below 0") ||
-            (exponent_field &&
-             !fits(h->expt >= 0.5f && h->expt <= 1.0f, "flow exponent", h->expt, "outside 0.5 to 1")))
-            return;
-    }
-    // Sizes: no opening, crack, stair, shaft or door measures less than nothing.
-    static const struct {
-        int type;
-        size_t offset;
-        const char* field;
-        const char* bound;
-    } sizes[] = {
-        {FE_PLR_ORFC, offsetof(PlrOrfcData, area), "area", "m2 below 0"},
-        {FE_PLR_ORFC, offsetof(PlrOrfcData, diameter), "hydraulic diameter", "m below 0"},
-        {FE_PLR_LEAK1, offsetof(PlrLeakData, area_item), "leakage area", "m2 below 0"},
-        {FE_PLR_LEAK2, offsetof(PlrLeakData, area_length), "leakage area per length", "m2/m below 0"},
-        {FE_PLR_LEAK3, offsetof(PlrLeakData, area_area), "leakage area per area", "m2/m2 below 0"},
-        {FE_PLR_CONN, offsetof(PlrConnData, area), "area", "m2 below 0"},
-        {FE_PLR_CRACK, offsetof(PlrCrackData, length), "length", "m below 0"},
-        {FE_PLR_CRACK, offsetof(PlrCrackData, width), "width", "m below 0"},
-        {FE_PLR_STAIR, offsetof(PlrStairData, height), "height", "m below 0"},
-        {FE_PLR_STAIR, offsetof(PlrStairData, area), "area", "m2 below 0"},
-        {FE_PLR_SHAFT, offsetof(PlrShaftData, height), "height", "m below 0"},
-        {FE_PLR_SHAFT, offsetof(PlrShaftData, area), "area", "m2 below 0"},
-        {FE_PLR_SHAFT, offsetof(PlrShaftData, perimeter), "perimeter", "m below 0"},
-        {FE_PLR_SHAFT, offsetof(PlrShaftData, roughness), "roughness", "m below 0"},
-        {FE_QFR_CRACK, offsetof(QfrCrackData, length), "length", "m below 0"},
-        {FE_QFR_CRACK, offsetof(QfrCrackData, width), "width", "m below 0"},
-        {FE_QFR_CRACK, offsetof(QfrCrackData, depth), "depth", "m below 0"},
-        {FE_DOR_DOOR, offsetof(DorData, height), "height", "m below 0"},
-        {FE_DOR_DOOR, offsetof(DorData, width), "width", "m below 0"},
-        {FE_DOR_PL2, offsetof(DorPl2Data, height), "height", "m below 0"},
-        {FE_DOR_PL2, offsetof(DorPl2Data, width), "width", "m below 0"},
-        {FE_DCT_DWC, offsetof(DuctDwcData, roughness), "roughness", "m below 0"},
-    };
-    const auto* data = static_cast<const unsigned char*>(e->data);
-    for (const auto& z : sizes) {
-        if (z.type != type) continue;
-        float v;
-        std::memcpy(&v, data + z.offset, sizeof v);
-        if (!fits(v >= 0, z.field, v, z.bound)) return;
-    }
-    // Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density, as
-    // their dialogs bound them (a fan's flow and area not below 0).
-    constexpr size_t DUCT_FLOW = offsetof(DuctForcedData, forced) + offsetof(ForcedFlowData, flow);
-    constexpr size_t DUCT_FAN = offsetof(DuctFanData, fan);
-    static const struct {
-        int type;
-        size_t offset;
-        const char* field;
-        float lo, hi;
-        const char* bound;
-        int fan_line;  // a fan's value line (0, 1) the field stands on, -1 the element's data
-    } ranges[] = {
-        {FE_FAN_CMF, offsetof(ForcedFlowData, flow), "flow", 0, FLT_MAX, "kg/s below 0", -1},
-        {FE_FAN_CVF, offsetof(ForcedFlowData, flow), "flow", 0, FLT_MAX, "m3/s below 0", -1},
-        {FE_DCT_CMF, DUCT_FLOW, "flow", 0, FLT_MAX, "kg/s below 0", -1},
-        {FE_DCT_CVF, DUCT_FLOW, "flow", 0, FLT_MAX, "m3/s below 0", -1},
-        {FE_FAN_FAN, offsetof(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f, "outside 0.001 to 0.95", 0},
-        {FE_FAN_FAN, offsetof(FanData, area), "fan-off area", 0, FLT_MAX, "m2 below 0", 1},
-        {FE_DCT_FAN, DUCT_FAN + offsetof(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f,
-         "outside 0.001 to 0.95", 0},
-        {FE_DCT_FAN, DUCT_FAN + offsetof(FanData, area), "fan-off area", 0, FLT_MAX, "m2 below 0", 1},
-        {FE_PLR_STAIR, offsetof(PlrStairData, density), "occupant density", 0, 3, "persons/m2 outside 0 to 3",
-         -1},
-    };
-    for (const auto& z : ranges) {
-        if (z.type != type) continue;
-        float v;
-        std::memcpy(&v, data + z.offset, sizeof v);
-        if (!fits(v >= z.lo && v <= z.hi, z.field, v, z.bound,
-                  z.fan_line < 0 ? -1 : fan_line_place[z.fan_line]))
-            return;
-    }
-}
-
 }  // namespace
 
 int read_duct_shape(DuctShape* shape, int32_t element) {
@@ -697,7 +604,8 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
             ERR_REPORT(SEV_ERROR, duct ? "Not a duct element: " : "Not an airflow element: ", e->name);
         else {
             element_data_read(e, i, n, pool);
-            if (section_values_checked && e->data) element_values_check(e);
+            const int64_t places[] = {element_data_place, fan_line_place[0], fan_line_place[1]};
+            section_bounds_check(BOUND_ELEMENT, e->type, e->data, places, "Element", e->name);
         }
         elmt_append_sorted(head, e);
         if (section_errors()) break;

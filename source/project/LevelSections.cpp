@@ -314,6 +314,8 @@ int32_t read_zones(PoolBlock** pool) {
         z->T0 = read_float(0);
         z->P0 = read_float(0);
         read_token(z->name, 0, (int)sizeof z->name);
+        const int64_t place = reader_tell();
+        section_bounds_check(BOUND_ZONE, 0, z, &place, "Zone", z->name);
         section_color_read(&z->color, "Invalid colour number, zone ", i);
         // Kept for the file, not shown: what a new zone takes, default_units (0 SI, 1 IP).
         section_code_store(&z->unit_extra, read_int(0), 0, 1, "further unit", "zone", i);
@@ -496,6 +498,8 @@ int32_t read_paths(PoolBlock** pool) {
         p->Fahs = read_float(0);
         p->Xmax = read_float(0);
         p->Xmin = read_float(0);
+        const int64_t place = reader_tell();
+        section_bounds_check(BOUND_PATH, 0, p, &place, "Path", nullptr, i);
         // No icon (a system's own path, a super element's member), a path icon or a supply or
         // return point.
         const int32_t icon = read_int(0);

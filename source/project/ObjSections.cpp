@@ -241,6 +241,8 @@ int32_t read_ducts(PoolBlock** pool) {
         d->Ain = read_float(0);
         d->Aout = read_float(0);
         d->sllc = read_float(0);
+        const int64_t place = reader_tell();
+        section_bounds_check(BOUND_DUCT, 0, d, &place, "Duct", nullptr, i);
         section_color_read(&d->color, "Invalid colour number, duct ", i);
         section_unit_read(&d->unit_length, UNITS_LENGTH, "Invalid unit number, duct ", i);
         // Kept for the file, not shown: what a new segment takes, default_units (0 SI, 1 IP).
@@ -303,6 +305,8 @@ int32_t read_sources(PoolBlock** pool) {
                                          "Invalid control node number, source ", i);
         c->mult = read_float(0);
         c->CC0 = read_float(0);
+        const int64_t place = reader_tell();
+        section_bounds_check(BOUND_SOURCE, 0, c, &place, "Source/sink", nullptr, i);
         c->x_min = read_float(0);
         c->y_min = read_float(0);
         c->relHt_min = read_float(0);
@@ -363,6 +367,8 @@ int32_t read_exposures(PoolBlock** pool) {
                                 "Invalid week-schedule number, exposure ", i);
         if (o->inhalation_schedule) o->inhalation_schedule->use_count++;
         o->body_weight = read_float(0);
+        const int64_t place = reader_tell();
+        section_bounds_check(BOUND_EXPOSURE, 0, o, &place, "Occupant", nullptr, i);
         section_unit_read(&o->unit_inhalation, UNITS_MASS_FLOW_RATE, "Invalid unit number, exposure ", i);
         section_unit_read(&o->unit_body_weight, UNITS_MASS, "Invalid unit number, exposure ", i);
         // An occupant is of no species: a body weight in particles or activity has no meaning.

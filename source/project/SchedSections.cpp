@@ -174,22 +174,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         section_unit_check(&s->dens_unit, UNITS_DENSITY, bad_unit, i);
         section_unit_check(&s->diff_unit, UNITS_MOLECULAR_DIFFUSIVITY, bad_unit, i);
         section_unit_check(&s->cp_unit, UNITS_SPECIFIC_HEAT, bad_unit, i);
-        if (section_values_checked) {
-            // The species dialog's fields take no value below 0; a mass fraction lies within 0..1.
-            const struct {
-                float value;
-                const char* field;
-            } at_least_0[] = {{s->molwt, "molar mass"},         {s->mdiam, "mean diameter"},
-                              {s->edens, "effective density"},  {s->decay, "decay rate"},
-                              {s->Dm, "diffusion coefficient"}, {s->Cp, "specific heat"}};
-            bool fits = true;
-            for (const auto& f : at_least_0)
-                fits = fits && section_value_check(f.value >= 0, place, "Species", s->name, f.field, f.value,
-                                                   "below 0");
-            if (fits)
-                section_value_check(s->CCdef >= 0 && s->CCdef <= 1, place, "Species", s->name,
-                                    "default concentration", s->CCdef, "kg/kg outside 0 to 1");
-        }
+        if (section_values_checked) section_bounds_check(BOUND_SPECIES, 0, s, &place, "Species", s->name);
         bool listed = false;
         for (int32_t j = 0; j < ctm_n; j++)
             if (ctm_numbers[j] == i) listed = true;
@@ -270,18 +255,12 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
             d->times[k] = read_time(1);
             d->values[k] = read_float(0);
             if (!section_values_checked || refused) continue;
-            // The schedule dialog keeps the times rising and a fraction within 0..1; a temperature
-            // lies above 0 K.
+            // The schedule dialog keeps the times rising, and its values within their bounds.
             const int64_t place = reader_tell();
-            const float v = d->values[k];
-            refused =
-                refused ||
-                !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
-                                     "time (s)", d->times[k], "not after the point before it") ||
-                !section_value_check(d->unit_category != UNITS_DIMENSIONLESS || (v >= 0 && v <= 1), place,
-                                     "Day-schedule", d->name, "fraction", v, "outside 0 to 1") ||
-                !section_value_check(d->unit_category != UNITS_TEMPERATURE || v >= 0, place, "Day-schedule",
-                                     d->name, "temperature", v, "K below 0 K");
+            refused = !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule",
+                                           d->name, "time (s)", d->times[k], "not after the point before it") ||
+                      !section_bounds_check(BOUND_DAY_SCHEDULE, d->unit_category, &d->values[k], &place,
+                                            "Day-schedule", d->name);
         }
         for (const DaySchedule* o = *head; o; o = o->next)
             if (std::strcmp(o->name, d->name) == 0) {

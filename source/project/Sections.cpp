@@ -164,6 +164,24 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
     return 0;
 }
 
+bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
+                          const char* name, int32_t number) {
+    if (!section_values_checked || !base) return true;
+    const ValueBound *first, *last;
+    value_bounds_of(record, &first, &last);
+    for (const ValueBound* row = first; row < last; row++) {
+        const ValueBound& b = *row;
+        if (!value_bound_applies(b, record, type)) continue;
+        const double v = value_bound_read(b, base);
+        if (value_bound_holds(b, v)) continue;
+        char who[16];
+        if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
+        section_value_check(false, places[b.line + 1], word, name ? name : who, b.field, v, b.bound);
+        return false;
+    }
+    return true;
+}
+
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
     if (number >= 0 && number <= count) return 1;
     section_invalid_report(message, referrer);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "model/ValueBounds.h"
 #include "core/Heap.h"
 #include "model/ModelList.h"
 
@@ -114,15 +115,24 @@ bool section_code_store(T* to, int32_t value, int32_t lo, int32_t hi, const char
     *to = static_cast<T>(value);
     return true;
 }
-// Set while a library file is read: a value that its field's dialog refuses (a species'
-// negative molar mass, an exponent outside 0.5..1, a day schedule's times out of order) is
-// refused as an ERROR naming the file, the line, the field and the value, instead of kept.
+// Set while a file's values are checked against their dialogs' bounds (the table of
+// model/ValueBounds.h) and the other rules of their dialogs (a day schedule's times out of
+// order), in a library's read and a project's alike: a value beyond them is refused as an ERROR
+// naming the file, the line, the field and the value.
+enum : int { SECTION_VALUES_LIBRARY = 1, SECTION_VALUES_PROJECT = 2 };
 extern int section_values_checked;
 // With the check on and `fits` false: ERROR "<record> <name>: <field> <value> <bound>, in line N
 // of <file>" for the token read before `place` (a reader_tell()). Returns `fits`, or 1 with the
 // check off.
 int section_value_check(bool fits, int64_t place, const char* record, const char* name, const char* field,
                         double value, const char* bound);
+// The record's values (at `base`: the record, or its data block) against the table's rows of
+// its type, in their order; the first beyond its bound is refused (section_value_check) as
+// "<word> <name>: ..." (a record of no name: "<word> <number>: ..."). places[0] is the place of
+// the record's data, places[1 + k] that of a fan's value line k. Returns false when one was
+// refused.
+bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
+                          const char* name, int32_t number = 0);
 
 // 1 when 0 <= number <= count; else ERROR message + referrer and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);

@@ -474,6 +474,52 @@ TEST_F(FileCmds, OpenThatFailsLeavesAnUntitledEmptyProject) {
     EXPECT_EQ(read_text_file(bad), "VorodiD 2.4c 0\nbroken\nnot a run control\n");
 }
 
+// The sample house with a fraction of 99 at 07:00 in its window schedule: the open names the
+// file, the line, the schedule and the value in its box and keeps nothing of the file; at the
+// bound it opens with no box.
+TEST_F(FileCmds, OpenOfAValueBeyondItsBoundNamesItAndKeepsNothing) {
+    const std::string house = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+    const struct {
+        const char* value;
+        const char* said;  // nullptr: opens with no box
+    } cases[] = {
+        {"99", "Day-schedule daytime: fraction 99 outside 0 to 1, in line 104 of "},
+        {"1.01", "Day-schedule daytime: fraction 1.01 outside 0 to 1, in line 104 of "},
+        {"1", nullptr},
+        {"0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string text = house;
+        const size_t at = text.find(" 07:00:00 1\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 12, std::string(" 07:00:00 ") + c.value + "\n");
+        const std::string path = in_dir("house.prj");
+        write_text_file(path, text);
+        command(IDM_NEW_PROJECT);
+        message_box_history().clear();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        file_dialog_answers().push_back(path);
+        error_mode = 2;  // every report a box, as in the editor
+        command(IDM_OPEN_PROJECT);
+        error_mode = 0;
+        if (!c.said) {
+            EXPECT_TRUE(message_box_history().empty()) << message_box_history()[0].text;
+            EXPECT_EQ(errors(), 0);
+            EXPECT_GT(zone_count, 0);
+            EXPECT_EQ(caption(), "VOZORAR2 - house.prj");
+            continue;
+        }
+        ASSERT_FALSE(message_box_history().empty());
+        EXPECT_EQ(message_box_history()[0].caption, "ERROR");
+        EXPECT_NE(message_box_history()[0].text.find(std::string(c.said) + path), std::string::npos)
+            << message_box_history()[0].text;
+        EXPECT_EQ(level_count, 1);
+        EXPECT_EQ(zone_count, 0);
+        EXPECT_EQ(caption(), "VOZORAR2 - (untitled)");
+    }
+}
+
 TEST_F(FileCmds, ReadOnlyProjectOpensUntitledAndModified) {
     const std::string path = project_saved("house");
     command(IDM_NEW_PROJECT);

@@ -130,17 +130,11 @@ struct CodedFieldsMore : ProjectWorld {
 
     // The file of every section with the row's field set to value; *line its line (from 1).
     std::string written(const Row& row, const std::string& value, int* line) {
-        std::vector<std::string> lines = every;
-        const int at = line_index(lines, row.anchor, row.after);
-        EXPECT_GE(at, 0) << row.anchor;
-        if (at < 0) return "";
-        const auto span = token_span(lines[at], row.token);
-        EXPECT_NE(span.first, std::string::npos) << row.refusal;
-        if (span.first == std::string::npos) return "";
-        lines[at].replace(span.first, span.second, value);
-        *line = at + 1;
+        const std::string text = token_set(every, row.anchor, row.after, row.token, value, line);
+        EXPECT_FALSE(text.empty()) << row.refusal;
+        if (text.empty()) return "";
         const std::string path = dir.file("coded.prj");
-        write_text_file(path, joined(lines));
+        write_text_file(path, text);
         return path;
     }
 

@@ -129,28 +129,16 @@ std::vector<Row> rows() {
     };
 }
 
-std::string filled(const std::string& message, const std::string& value) {
-    std::string text = message;
-    text.replace(text.find("{}"), 2, value);
-    return text;
-}
-
 struct CodedFields : ProjectWorld {
     std::vector<std::string> every = lines_of(whole_fixture("every_section.prj"));
 
     // The every-section project with the row's field set to value, written as `name`; the
     // line's number (from 1) in *line.
     std::string written(const Row& row, const std::string& value, int* line, const std::string& name) {
-        std::vector<std::string> lines = every;
-        const int at = line_index(lines, row.anchor, row.after);
-        EXPECT_GE(at, 0) << row.anchor;
-        if (at < 0) return "";
-        const auto span = token_span(lines[at], row.token);
-        EXPECT_NE(span.first, std::string::npos) << row.message;
-        if (span.first == std::string::npos) return "";
-        lines[at].replace(span.first, span.second, value);
-        *line = at + 1;
-        write_text_file(dir.file(name), joined(lines));
+        const std::string text = token_set(every, row.anchor, row.after, row.token, value, line);
+        EXPECT_FALSE(text.empty()) << row.message;
+        if (text.empty()) return "";
+        write_text_file(dir.file(name), text);
         return dir.file(name);
     }
 
@@ -170,12 +158,6 @@ struct CodedFields : ProjectWorld {
     }
 };
 
-bool any_holds(const std::vector<std::string>& texts, const std::string& part) {
-    for (const std::string& t : texts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
-
 TEST_F(CodedFields, ValuesOutsideTheCodesAreRefusedWithTheirLineByTheEditorAndTheSolver) {
     for (const Row& row : rows()) {
         for (const std::string& value : row.refused) {
@@ -187,18 +169,8 @@ TEST_F(CodedFields, ValuesOutsideTheCodesAreRefusedWithTheirLineByTheEditorAndTh
                 filled(row.message, value) + " in line " + std::to_string(line) + " of " + path;
 
             // The line is counted alike from the file read whole and from the file streamed.
-            for (int stream : {0, 1}) {
-                reader_stream_only = stream;
-                const std::vector<std::string> boxes = open_boxes(path);
-                reader_stream_only = 0;
-                EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);
-            }
-
-            std::string run_log;
-            const int code = solve_logged(path, dir.file("run.log"), &run_log);
-            EXPECT_EQ(code, 2) << run_log;
-            EXPECT_NE(run_log.find(said), std::string::npos) << run_log;
-            EXPECT_NE(run_log.find("error: cannot read the project file " + path), std::string::npos);
+            expect_refused_by_open_and_run(path, said, dir.file("run.log"),
+                                           [&](const std::string& file) { return open_boxes(file); });
         }
     }
 }
@@ -247,9 +219,10 @@ TEST_F(CodedFields, TheLastValidCodeIsReadAndSavedUnchanged) {
     }
 }
 
-// The solver program's run of the sample house: a method or display unit outside its codes,
-// and a species marked simulated that the contaminants line leaves out, end it with exit code 2
-// before anything is simulated, the log naming the field, the value and the line.
+// The solver program's run of the sample house: a method or display unit outside its codes, a
+// species marked simulated that the contaminants line leaves out, and a fraction of 99 (or just
+// above 1) at 07:00 in the window schedule, end it with exit code 2 before anything is simulated,
+// the log naming the field, the value and the line.
 TEST_F(CodedFields, TheSolverProgramRefusesTheProjectBeforeItRuns) {
     const struct {
         const char* from;
@@ -266,6 +239,8 @@ TEST_F(CodedFields, TheSolverProgramRefusesTheProjectBeforeItRuns) {
          "Invalid uPb unit number, run control: 99 in line 22"},
         {"1 ! contaminants:\n   1\n1 ! species:", "0 ! contaminants:\n1 ! species:",
          "Invalid s (not on the contaminants line), species CO2: 1 in line 51"},
+        {" 07:00:00 1\n", " 07:00:00 99\n", "Day-schedule daytime: fraction 99 outside 0 to 1, in line 104"},
+        {" 07:00:00 1\n", " 07:00:00 1.0001\n", "Day-schedule daytime: fraction 1.0001 outside 0 to 1, in line 104"},
     };
     const std::string house = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
     for (const auto& c : cases) {

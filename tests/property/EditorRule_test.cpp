@@ -58,6 +58,7 @@
 #include "model/Sources.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "model/ValueBounds.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
 #include "model/Prjpack.h"
@@ -567,7 +568,12 @@ int data_cse_dialog(int kind, SourceSinkElement* e, SourceSinkElement** list, vo
     unused_name(*list, e->name[0] ? "re" : "src", e->name);
     float* values = static_cast<float*>(e->data);
     const int floats = kind == CSE_BRS || kind == CSE_DRS ? 1 : kind == CSE_BLS ? 4 : kind >= CSE_PLM ? 3 : 2;
-    for (int i = 0; i < floats; i++) values[i] = typed_value(1e-7f, 1e-3f);
+    // Within the model dialog's limits, as it takes them.
+    for (int i = 0; i < floats; i++) {
+        float lo = 1e-7f, hi = 1e-3f;
+        value_bound_limits(BOUND_SOURCE_SINK, kind, (size_t)i * sizeof(float), -999.0f, &lo, &hi);
+        values[i] = typed_value(lo, hi < lo ? 1000 * lo : hi);
+    }
     return 1;
 }
 

@@ -108,7 +108,10 @@ TEST_F(DaySchDlg, TemperatureScheduleInItsUnits) {
         EXPECT_TRUE(enabled(d, IDC_DAY_UNITS));
         EXPECT_EQ(unit_selected(d, IDC_DAY_UNITS), 2);
         EXPECT_EQ(list_items(d, IDC_DAY_LIST)[0], "00:00:00     -272.15");
-        type(d, IDC_DAY_VALUE, "20");  // any number is taken
+        type(d, IDC_DAY_VALUE, "-300");  // below absolute zero, as the readers refuse it
+        EXPECT_TRUE(logged("Value must not be less than -273.15"));
+        EXPECT_EQ(value(d, IDC_DAY_VALUE), "-272.15");
+        type(d, IDC_DAY_VALUE, "20");  // any number above it is taken
         time_type(d, IDC_DAY_HOURS, "0", "0", "0");
         click(d, IDC_DAY_INSERT);
         type(d, IDC_DAY_VALUE, "1500");

@@ -349,10 +349,10 @@ TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) 
     const Case cases[] = {
         {"exponent above 1", " 2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 0 0",
          " 2.70811e-05 0.00848528 1.5 0.01 0.112838 0.6 30 0 0",
-         "error: flow element crack: exponent 1.5 outside 0.5..1 (path 8)"},
+         "Element crack: flow exponent 1.5 outside 0.5 to 1, in line 127 of "},
         {"negative flow coefficient", " 0.0741669 1.76494 0.5 0.01 2 0.8 0.78 0 0 0",
          " 0.0741669 -1.76494 0.5 0.01 2 0.8 0.78 0 0 0",
-         "error: flow element door: negative flow coefficient -1.76494 (path 3)"},
+         "Element door: flow coefficient -1.76494 below 0, in line 130 of "},
         {"zone below 0 K", "   3  3   0   0   0   1   0.000    48 293.15 0 Kitchen",
          "   3  3   0   0   0   1   0.000    48 -50 0 Kitchen",
          "error: zone Kitchen: temperature -50 K at or below 0 K"},
@@ -362,7 +362,7 @@ TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) 
         {"door of height 0", DOOR, " 0.0741669 1.76494 0.5 0.01 0 0.8 0.78 0 0 0",
          "error: flow element door: height 0 m not above 0 (path 3)"},
         {"door of negative width", DOOR, " 0.0741669 1.76494 0.5 0.01 2 -0.8 0.78 0 0 0",
-         "error: flow element door: width -0.8 m not above 0 (path 3)"},
+         "Element door: width -0.8 m below 0, in line 130 of "},
         {"door of discharge coefficient 0", DOOR, " 0.0741669 1.76494 0.5 0.01 2 0.8 0 0 0 0",
          "error: flow element door: discharge coefficient 0 not above 0 (path 3)"},
         {"door of negative minimum temperature difference", DOOR, " 0.0741669 1.76494 0.5 -1 2 0.8 0.78 0 0 0",
@@ -370,7 +370,7 @@ TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) 
         {"two openings of height 0", DOOR_TEXT, two_openings(" 0.0185417 0.882469 0.5 0 0 0.8 0.78 0 0"),
          "error: flow element door: height 0 m not above 0 (path 3)"},
         {"two openings of negative width", DOOR_TEXT, two_openings(" 0.0185417 0.882469 0.5 0.444444 2 -0.8 0.78 0 0"),
-         "error: flow element door: width -0.8 m not above 0 (path 3)"},
+         "Element door: width -0.8 m below 0, in line 130 of "},
         {"two openings of negative discharge coefficient", DOOR_TEXT,
          two_openings(" 0.0185417 0.882469 0.5 0.444444 2 0.8 -0.78 0 0"),
          "error: flow element door: discharge coefficient -0.78 not above 0 (path 3)"},
@@ -381,7 +381,7 @@ TEST_F(HouseVariant, InputOutsideTheDialogsRangesIsRefusedWithItsElementOrZone) 
          "error: flow element door: openings -0.2 m from the middle, outside 0..1 m (half the height) (path 3)"},
         {"negative fan flow", "dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0",
          "dct_cmf transfer\nTransfer fan, 0.02 kg/s\n -0.02 0",
-         "error: flow element transfer: negative flow rate -0.02 (duct 1)"},
+         "Element transfer: flow -0.02 kg/s below 0, in line 138 of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,9 +406,7 @@ TEST_F(HouseVariant, TemperatureSchedulesAtOrBelowZeroKelvinAreRefused) {
         {"at 0 K", "0", 2,
          "error: zone Kitchen: temperature schedule heating: temperature 0 K at or below 0 K (day schedule "
          "heat)"},
-        {"below 0 K", "-20", 2,
-         "error: zone Kitchen: temperature schedule heating: temperature -20 K at or below 0 K (day schedule "
-         "heat)"},
+        {"below 0 K", "-20", 2, "Day-schedule heat: temperature -20 K below 0 K, in line 109 of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -870,9 +868,9 @@ TEST(SolverLinearSolve, MatricesSideBySideSolveAsEachAlone) {
 
 namespace {
 
-// Day schedule points out of time order, or none, refuse the run; a negative value of a
-// dimensionless schedule runs, named by a WARNING line; so does a control node that feeds
-// itself (it reads its inputs of the step before).
+// Day schedule points out of time order, or none, or a dimensionless schedule's value outside
+// 0 to 1, refuse the run; a control node that feeds itself runs, named by a WARNING line (it
+// reads its inputs of the step before).
 TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
     struct Case {
         const char* name;
@@ -888,11 +886,11 @@ TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
     const Case cases[] = {
         {"in order", points, "", 0, ""},
         {"out of order", " 00:00:00 0\n 07:00:00 1\n 05:00:00 0\n 24:00:00 0\n", "", 2,
-         "error: day schedule daytime: point 3 at 05:00:00 is not after the point before it"},
+         "Day-schedule daytime: time (s) 18000 not after the point before it, in line 105 of "},
         {"two points at one time", " 00:00:00 0\n 07:00:00 1\n 07:00:00 0\n 24:00:00 0\n", "", 2,
-         "error: day schedule daytime: point 3 at 07:00:00 is not after the point before it"},
-        {"a negative value", " 00:00:00 0\n 07:00:00 -0.5\n 22:00:00 0\n 24:00:00 0\n", "", 0,
-         "WARNING: day schedule daytime has the negative value -0.5 at 07:00:00: paths and ducts take it as 0"},
+         "Day-schedule daytime: time (s) 25200 not after the point before it, in line 105 of "},
+        {"a negative value", " 00:00:00 0\n 07:00:00 -0.5\n 22:00:00 0\n 24:00:00 0\n", "", 2,
+         "Day-schedule daytime: fraction -0.5 outside 0 to 1, in line 104 of "},
         {"no points", "", "", 2, "error: day schedule daytime has no points"},
         {"a control loop", points, loop, 0,
          "WARNING: control node 2 (loop) is in a control loop: it reads its inputs' outputs of the step before"},

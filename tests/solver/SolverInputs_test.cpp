@@ -62,7 +62,7 @@ TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
          {{house::NO_SOURCE_ELEMENTS,
            "1 ! source/sink elements:\n1 CO2 ccf stove\nStove\n -1e-06 0 0 0\n-999\n"},
           {house::NO_SOURCES, css}},
-         "error: source/sink 1, element stove (model ccf): negative generation rate -1e-06"},
+         "Source/sink element stove: generation rate -1e-06 below 0, in line 125 of "},
         {"negative rate of a decaying source inside a super element",
          false,
          {{house::NO_SOURCE_ELEMENTS,
@@ -70,7 +70,7 @@ TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
            "2 null sup both\nSuper\n1\n 1\n-999\n"},
           {house::NO_SOURCES,
            "1 ! source/sinks:\n" + heading + "  1   4   2   0   0     1     0  0 0 0  0 0 0  0\n-999\n"}},
-         "error: source/sink 1, element paint (model eds): negative generation rate -2e-06"},
+         "Source/sink element paint: initial emission rate -2e-06 below 0, in line 125 of "},
         {"a reaction that consumes CO2 in proportion to VOC",
          true,
          {{"0 ! kinetic reactions:\n-999\n",
@@ -99,12 +99,12 @@ TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
         {"negative decay rate",
          false,
          {{"44.0000  0.0000e+00  0.0000e+00  0.0000e+00", "44.0000  0.0000e+00  0.0000e+00 -1.0000e-04"}},
-         "error: species CO2: negative decay rate -0.0001"},
+         "Species CO2: decay rate -0.0001 below 0, in line 52 of "},
         {"negative decay rate of a species beside one that decays",
          true,
          {{"100.0000  0.0000e+00  0.0000e+00  0.0000e+00", "100.0000  0.0000e+00  0.0000e+00 -2.5000e-06"},
           {"44.0000  0.0000e+00  0.0000e+00  0.0000e+00", "44.0000  0.0000e+00  0.0000e+00  1.0000e-04"}},
-         "error: species VOC: negative decay rate -2.5e-06"},
+         "Species VOC: decay rate -2.5e-06 below 0, in line 54 of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -616,8 +616,8 @@ TEST_F(SplitHouse, ATemperatureAControlSetsAndItsSensorAgreeAtEveryMidnight) {
     replace("1 ! day-schedules:\n", "3 ! day-schedules:\n");
     replace(
         " 24:00:00 0\n-999\n1 ! week-schedules:",
-        " 24:00:00 0\n  2    2    0    1    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n"
-        "  3    2    0    1    0 cold\nCold\n 00:00:00 283.15\n 24:00:00 283.15\n-999\n2 ! week-schedules:");
+        " 24:00:00 0\n  2    2    0    5    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n"
+        "  3    2    0    5    0 cold\nCold\n 00:00:00 283.15\n 24:00:00 283.15\n-999\n2 ! week-schedules:");
     replace(" 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
             " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 kitchen\nKitchen\n 2 3 2 2 2 2 2 2 2 2 2 2\n-999\n");
     replace(house::NO_CONTROL_NODES,
@@ -715,7 +715,7 @@ struct YearEndOffice : SplitHouse {
         // The kitchen's temperature: 290.15 K at midnight up to 297.15 K at noon.
         replace("1 ! day-schedules:\n", "2 ! day-schedules:\n");
         replace(" 24:00:00 0\n-999\n1 ! week-schedules:",
-                " 24:00:00 0\n  2    3    0    1    0 ramp\nRamp\n 00:00:00 290.15\n 12:00:00 297.15\n"
+                " 24:00:00 0\n  2    3    0    5    0 ramp\nRamp\n 00:00:00 290.15\n 12:00:00 297.15\n"
                 " 24:00:00 290.15\n-999\n2 ! week-schedules:");
         replace(" 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n",
                 " 1 1 1 1 1 1 1 1 1 1 1 1\n  2    1    0 kitchen\nKitchen\n 2 2 2 2 2 2 2 2 2 2 2 2\n-999\n");

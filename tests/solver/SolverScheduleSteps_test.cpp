@@ -381,9 +381,13 @@ TEST_F(ScheduledTracer, TheReleaseRunsOverItsScheduleAtFiveAndOneMinuteSteps) {
 }
 
 // The day schedule `burst` as a table of points; trapezoidal when `ramps`.
+// A fraction schedule (unit category 1) where its values lie within 0..1, else a temperature
+// difference's (7), whose values the files take below 0 and above 1.
 std::string burst_schedule(const std::vector<std::pair<std::string, double>>& points, bool ramps) {
+    const bool fraction = std::all_of(points.begin(), points.end(),
+                                      [](const auto& p) { return p.second >= 0 && p.second <= 1; });
     std::string s = "  1    " + std::to_string(points.size()) + "    " + (ramps ? "1" : "0") +
-                    "    1    0 burst\nHe release\n";
+                    (fraction ? "    1" : "    7") + "    0 burst\nHe release\n";
     for (const auto& p : points) {
         char b[64];
         std::snprintf(b, sizeof b, " %s %g\n", p.first.c_str(), p.second);
@@ -445,7 +449,7 @@ TEST_F(ScheduledTracer, EachRecordReleasesWhatItsScheduleGivesOverItsStep) {
         {"two values changing inside a step and at its end",
          {{"00:00:00", 0},
           {"18:01:00", 0.5},
-          {"18:03:20", 2},
+          {"18:03:20", 1},
           {"18:05:00", 0.25},
           {"18:20:00", 0},
           {"24:00:00", 0}},

@@ -268,8 +268,8 @@ TEST_F(ControlledDuct, MidnightSensorsReadWhatTheNewDaySets) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        schedule("  2    2    0    1    0 cool\nCool\n 00:00:00 293.15\n 24:00:00 293.15\n"
-                 "  3    2    0    1    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n",
+        schedule("  2    2    0    5    0 cool\nCool\n 00:00:00 293.15\n 24:00:00 293.15\n"
+                 "  3    2    0    5    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n",
                  " 2 3 3 3 3 3 3 3 3 3 3 3");
         controls(1, std::string("  1 sns   1 0 0   0   0 sensor\nzone sensor\n") + c.sensor + "\n", 1);
         for (const auto& e : c.edits) replace(e.first, e.second);
@@ -322,8 +322,8 @@ TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
         SCOPED_TRACE(c.what);
         SetUp();
         schedule(
-            "  2    2    0    1    0 cool\nCool\n 00:00:00 293.15\n 24:00:00 293.15\n"
-            "  3    2    0    1    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n",
+            "  2    2    0    5    0 cool\nCool\n 00:00:00 293.15\n 24:00:00 293.15\n"
+            "  3    2    0    5    0 warm\nWarm\n 00:00:00 303.15\n 24:00:00 303.15\n",
             " 2 3 3 3 3 3 3 3 3 3 3 3");
         controls(2,
                  std::string("  1 sch   1 0 0   0   0 setting\nScheduled value\n 2\n"

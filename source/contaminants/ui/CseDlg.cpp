@@ -10,6 +10,7 @@
 #include "shell/Startup.h"
 #include "shell/Shell.h"
 #include "contaminants/SourceSink.h"
+#include "model/ValueBounds.h"
 #include "shell/EditRules.h"
 #include "core/Error.h"
 #include "shell/Fillers.h"
@@ -29,10 +30,9 @@ constexpr UINT HELP_CONTEXT_COMMAND = 0x000F;
 constexpr int MG_PER_H = 29;  // Source Strength unit of the power law's coefficient
 
 // One value of a model dialog: category 0 has no unit; `again` values are shown again after
-// a new species.
+// a new species. Its limits are the table of bounds'.
 struct CseField {
     int category;
-    float lower;
     size_t value;  // offset of the float in the data record
     int unit;      // offset of the int16 unit, -1 none
     bool again;
@@ -51,61 +51,61 @@ const CseForm forms[] = {
      IDD_CSE_CCF,
      1420,
      2,
-     {{UNITS_SOURCE_STRENGTH, 0, F(CcfData, G), (int)F(CcfData, G_unit), true},
-      {UNITS_DEPOSITION_FLOW_RATE, 0, F(CcfData, D), (int)F(CcfData, D_unit), true}}},
+     {{UNITS_SOURCE_STRENGTH, F(CcfData, G), (int)F(CcfData, G_unit), true},
+      {UNITS_DEPOSITION_FLOW_RATE, F(CcfData, D), (int)F(CcfData, D_unit), true}}},
     {CSE_PRS,
      IDD_CSE_PRS,
      1421,
      2,
-     {{UNITS_SOURCE_STRENGTH, 0, F(PrsData, G), (int)F(PrsData, G_unit), true},
-      {0, 0, F(PrsData, n), -1, false}}},
+     {{UNITS_SOURCE_STRENGTH, F(PrsData, G), (int)F(PrsData, G_unit), true},
+      {0, F(PrsData, n), -1, false}}},
     {CSE_CUT,
      IDD_CSE_CUT,
      1422,
      2,
-     {{UNITS_SOURCE_STRENGTH, 0, F(CutData, G), (int)F(CutData, G_unit), true},
-      {UNITS_MASS_CONCENTRATION, 0, F(CutData, Ccut), (int)F(CutData, Ccut_unit), true}}},
+     {{UNITS_SOURCE_STRENGTH, F(CutData, G), (int)F(CutData, G_unit), true},
+      {UNITS_MASS_CONCENTRATION, F(CutData, Ccut), (int)F(CutData, Ccut_unit), true}}},
     {CSE_EDS,
      IDD_CSE_EDS,
      1423,
      2,
-     {{UNITS_SOURCE_STRENGTH, 0, F(EdsData, G0), (int)F(EdsData, G0_unit), true},
-      {UNITS_TIME_CONSTANT, 0, F(EdsData, k), (int)F(EdsData, k_unit), false}}},
+     {{UNITS_SOURCE_STRENGTH, F(EdsData, G0), (int)F(EdsData, G0_unit), true},
+      {UNITS_TIME_CONSTANT, F(EdsData, k), (int)F(EdsData, k_unit), false}}},
     {CSE_BLS,
      IDD_CSE_BLS,
      1424,
      4,
-     {{UNITS_SPEED, 0, F(BlsData, h), (int)F(BlsData, h_unit), false},
-      {UNITS_DENSITY, 0, F(BlsData, d), (int)F(BlsData, d_unit), false},
-      {UNITS_MASS, 0, F(BlsData, mass), (int)F(BlsData, mass_unit), false},
-      {0, 0, F(BlsData, k), -1, false}}},
-    {CSE_BRS, IDD_CSE_BRS, 1425, 1, {{UNITS_MASS, 0, F(BrsData, mass), (int)F(BrsData, mass_unit), false}}},
+     {{UNITS_SPEED, F(BlsData, h), (int)F(BlsData, h_unit), false},
+      {UNITS_DENSITY, F(BlsData, d), (int)F(BlsData, d_unit), false},
+      {UNITS_MASS, F(BlsData, mass), (int)F(BlsData, mass_unit), false},
+      {0, F(BlsData, k), -1, false}}},
+    {CSE_BRS, IDD_CSE_BRS, 1425, 1, {{UNITS_MASS, F(BrsData, mass), (int)F(BrsData, mass_unit), false}}},
     {CSE_DVS,
      IDD_CSE_DVS,
      1426,
      2,
-     {{UNITS_SPEED, 0, F(DvsData, Vd), (int)F(DvsData, Vd_unit), false},
-      {UNITS_AREA, 0, F(DvsData, As), (int)F(DvsData, As_unit), false}}},
+     {{UNITS_SPEED, F(DvsData, Vd), (int)F(DvsData, Vd_unit), false},
+      {UNITS_AREA, F(DvsData, As), (int)F(DvsData, As_unit), false}}},
     {CSE_DRS,
      IDD_CSE_DRS,
      1427,
      1,
-     {{UNITS_TIME_CONSTANT, 0, F(DrsData, Kd), (int)F(DrsData, Kd_unit), false}}},
+     {{UNITS_TIME_CONSTANT, F(DrsData, Kd), (int)F(DrsData, Kd_unit), false}}},
     {CSE_PLM,
      IDD_CSE_PLM,
      1430,
      4,
-     {{UNITS_SOURCE_STRENGTH, 0, 0, (int)F(PlmData, Ep_unit), true},  // Ep: a working value
-      {0, 0, F(PlmData, a), -1, false},                               // the coefficient, read-only
-      {0, 0, F(PlmData, b), -1, false},
-      {UNITS_TIME, 1.0f, F(PlmData, tp), (int)F(PlmData, tp_unit), false}}},
+     {{UNITS_SOURCE_STRENGTH, 0, (int)F(PlmData, Ep_unit), true},  // Ep: a working value
+      {0, F(PlmData, a), -1, false},                               // the coefficient, read-only
+      {0, F(PlmData, b), -1, false},
+      {UNITS_TIME, F(PlmData, tp), (int)F(PlmData, tp_unit), false}}},
     {CSE_PKM,
      IDD_CSE_PKM,
      1429,
      3,
-     {{UNITS_SOURCE_STRENGTH, 1e-17f, F(PkmData, a), (int)F(PkmData, a_unit), true},
-      {0, 1e-7f, F(PkmData, b), -1, false},
-      {UNITS_TIME, 1.0f, F(PkmData, tp), (int)F(PkmData, tp_unit), false}}},
+     {{UNITS_SOURCE_STRENGTH, F(PkmData, a), (int)F(PkmData, a_unit), true},
+      {0, F(PkmData, b), -1, false},
+      {UNITS_TIME, F(PkmData, tp), (int)F(PkmData, tp_unit), false}}},
 };
 #undef F
 
@@ -225,7 +225,9 @@ void value_read(HWND d, int i) {
     b.category = (int16_t)(f.category ? f.category : UNITS_DIMENSIONLESS);
     b.unit = f.category ? *unit_of(i) : 0;
     units_species = model.element->species;
-    edit_read_real(&b, f.lower, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
+    float lower = EDIT_NO_LIMIT, upper = EDIT_NO_LIMIT;
+    value_bound_limits(BOUND_SOURCE_SINK, model.form->kind, f.value, EDIT_NO_LIMIT, &lower, &upper);
+    edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
     if (model.form->kind != CSE_PLM) return;
     if (i == 0) model.E = units_convert(model.Ep, 1, UNITS_SOURCE_STRENGTH, MG_PER_H);
     plm_coefficient_update(d);

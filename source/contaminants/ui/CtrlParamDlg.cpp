@@ -12,6 +12,7 @@
 #include "contaminants/ControlNode.h"
 #include "contaminants/Species.h"
 #include "contaminants/SuperElement.h"
+#include "model/ValueBounds.h"
 #include "core/OList.h"
 #include "model/Contssw.h"
 #include "model/Zones.h"
@@ -87,7 +88,9 @@ void number_read(HWND dialog, ControlNode* node, const NumberField& f) {
     b.edit = GetDlgItem(dialog, f.id);
     b.real = reinterpret_cast<float*>(block(node, f.offset));
     b.category = UNITS_DIMENSIONLESS;
-    edit_read_real(&b, f.lower, f.upper, EDIT_NO_LIMIT);
+    float lower = f.lower, upper = f.upper;
+    value_bound_limits(BOUND_CONTROL_NODE, node->kind, f.offset, EDIT_NO_LIMIT, &lower, &upper);
+    edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
 }
 
 int32_t* time_of(ControlNode* node, const TimeField& f) {
@@ -104,7 +107,9 @@ void time_read(HWND dialog, ControlNode* node, const TimeField& f, int part) {
     EditBinding b{};
     b.edit = GetDlgItem(dialog, f.hours + part - 1);
     b.int_value = time_of(node, f);
-    edit_read_time_part(&b, f.earliest, f.latest, part);
+    float earliest = (float)f.earliest, latest = (float)f.latest;
+    value_bound_limits(BOUND_CONTROL_NODE, node->kind, f.offset, EDIT_NO_LIMIT, &earliest, &latest);
+    edit_read_time_part(&b, (int32_t)earliest, (int32_t)latest, part);
     time_show(dialog, node, f);
 }
 
@@ -193,23 +198,25 @@ INT_PTR node_dialog(const NodeForm& form, HWND dialog, UINT message, WPARAM wpar
 
 // ---- the kinds
 
-const NumberField set_numbers[] = {{IDC_CTRL_VALUE, offsetof(ControlValueData, value), 0, EDIT_NO_LIMIT}};
+// The limits of the table of bounds apply to each field besides those given here.
+const NumberField set_numbers[] = {{IDC_CTRL_VALUE, offsetof(ControlValueData, value), EDIT_NO_LIMIT, EDIT_NO_LIMIT}};
 const NumberField modify_numbers[] = {
-    {IDC_CTRL_GAIN, offsetof(ControlModifierData, gain), 1e-16f, EDIT_NO_LIMIT},
+    {IDC_CTRL_GAIN, offsetof(ControlModifierData, gain), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
     {IDC_CTRL_OFFSET, offsetof(ControlModifierData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
 };
-const NumberField hysteresis_numbers[] = {{IDC_CTRL_VALUE, offsetof(ControlHysteresisData, slack), 0.0001f, 0.5f}};
-const NumberField band_numbers[] = {{IDC_CTRL_BAND, offsetof(ControlBandData, width), 0, EDIT_NO_LIMIT}};
+const NumberField hysteresis_numbers[] = {
+    {IDC_CTRL_VALUE, offsetof(ControlHysteresisData, slack), EDIT_NO_LIMIT, EDIT_NO_LIMIT}};
+const NumberField band_numbers[] = {{IDC_CTRL_BAND, offsetof(ControlBandData, width), EDIT_NO_LIMIT, EDIT_NO_LIMIT}};
 const NumberField p_numbers[] = {{IDC_CTRL_KP, offsetof(ControlPropData, kp), EDIT_NO_LIMIT, EDIT_NO_LIMIT}};
 const NumberField pi_numbers[] = {
     {IDC_CTRL_KP, offsetof(ControlPiData, kp), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
     {IDC_CTRL_KI, offsetof(ControlPiData, ki), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
 };
 const TimeField delay_times[] = {
-    {IDC_CTRL_RISE_HOURS, offsetof(ControlDelayExpData, rising), 0, 14400},
-    {IDC_CTRL_FALL_HOURS, offsetof(ControlDelayExpData, falling), 0, 14400},
+    {IDC_CTRL_RISE_HOURS, offsetof(ControlDelayExpData, rising), 0, SCHEDULE_DAY_END},
+    {IDC_CTRL_FALL_HOURS, offsetof(ControlDelayExpData, falling), 0, SCHEDULE_DAY_END},
 };
-const TimeField average_times[] = {{IDC_CTRL_SPAN_HOURS, offsetof(ControlRunAvgData, span), 10, 86400}};
+const TimeField average_times[] = {{IDC_CTRL_SPAN_HOURS, offsetof(ControlRunAvgData, span), 0, SCHEDULE_DAY_END}};
 
 bool modify_ok(HWND, ControlNode* node) {
     const auto* d = static_cast<const ControlModifierData*>(node->data);
@@ -357,14 +364,15 @@ bool poly_command(HWND dialog, ControlNode* node, int id, int code) {
 // ---- sensors
 
 const NumberField zone_sensor_numbers[] = {
-    {IDC_CTRL_GAIN, offsetof(ControlSensorData, gain), 1e-16f, EDIT_NO_LIMIT},
+    {IDC_CTRL_GAIN, offsetof(ControlSensorData, gain), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
     {IDC_CTRL_OFFSET, offsetof(ControlSensorData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
-    {IDC_SNS_TIME_CONSTANT, offsetof(ControlSensorData, time_constant), 0, 86400},
+    {IDC_SNS_TIME_CONSTANT, offsetof(ControlSensorData, time_constant), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
 };
+// A flow or pressure sensor takes a gain of 0.0001 at least.
 const NumberField path_sensor_numbers[] = {
     {IDC_CTRL_GAIN, offsetof(ControlSensorData, gain), 0.0001f, EDIT_NO_LIMIT},
     {IDC_CTRL_OFFSET, offsetof(ControlSensorData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
-    {IDC_SNS_TIME_CONSTANT, offsetof(ControlSensorData, time_constant), 0, 86400},
+    {IDC_SNS_TIME_CONSTANT, offsetof(ControlSensorData, time_constant), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
 };
 
 ControlSensorData* sensor_of(ControlNode* node) { return static_cast<ControlSensorData*>(node->data); }
@@ -648,7 +656,7 @@ const NodeForm ramp_form{false, nullptr, 0, nullptr, 0, ramp_init, ramp_command,
 // ---- report
 
 const NumberField report_numbers[] = {
-    {IDC_RPT_GAIN, offsetof(ControlReportData, gain), 0.0001f, EDIT_NO_LIMIT},
+    {IDC_RPT_GAIN, offsetof(ControlReportData, gain), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
     {IDC_CTRL_OFFSET, offsetof(ControlReportData, offset), EDIT_NO_LIMIT, EDIT_NO_LIMIT},
 };
 ControlReportData report_default{};  // what feeds the report, for the dialog open

@@ -2,11 +2,13 @@
 
 #include "contaminants/ui/FilterDlg.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "VORODID.h"
 #include "contaminants/FilterData.h"
+#include "model/ValueBounds.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "core/Parse.h"
@@ -133,8 +135,12 @@ void element_init(HWND d, ElementState* s) {
 
 void element_value_read(HWND d, FilterElement* e, int id) {
     EditBinding b = element_binding(d, e, id);
-    const float lower = id == IDC_FE_AREA ? 0.001f : id == IDC_FE_DEPTH ? 1e-8f : 0.01f;
-    edit_read_real(&b, lower, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
+    const size_t offset = id == IDC_FE_AREA    ? offsetof(FilterElement, area)
+                          : id == IDC_FE_DEPTH ? offsetof(FilterElement, depth)
+                                               : offsetof(FilterElement, density);
+    float lower = EDIT_NO_LIMIT, upper = EDIT_NO_LIMIT;
+    value_bound_limits(BOUND_FILTER_ELEMENT, e->model, offset, EDIT_NO_LIMIT, &lower, &upper);
+    edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
     element_mass_show(d, e);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/Startup.h"
 #include "shell/Shell.h"
 #include "contaminants/Species.h"
+#include "model/ValueBounds.h"
 #include "library/SpeciesEdit.h"
 #include "shell/EditRules.h"
 #include "shell/Fillers.h"
@@ -60,7 +61,7 @@ void conc_show_again(HWND d) {
     units_field_show(d, &prop.conc, prop.sp->conc_unit);
 }
 
-// Reads a number field (lower limit 0); plain fields have no unit.
+// Reads a number field within the species' bounds; plain fields have no unit.
 void number_read(HWND d, int id) {
     Species* sp = prop.sp;
     struct Plain {
@@ -81,7 +82,10 @@ void number_read(HWND d, int id) {
         }
     if (!b.real) return;
     units_species = sp;
-    edit_read_real(&b, 0.0f, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
+    float lower = EDIT_NO_LIMIT, upper = EDIT_NO_LIMIT;
+    const size_t offset = (size_t)(reinterpret_cast<char*>(b.real) - reinterpret_cast<char*>(sp));
+    value_bound_limits(BOUND_SPECIES, 0, offset, EDIT_NO_LIMIT, &lower, &upper);
+    edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
     if (id == IDC_SP_MOLWT || id == IDC_SP_DIAM || id == IDC_SP_DENS || id == IDC_SP_DECAY)
         conc_show_again(d);
 }

@@ -2,6 +2,7 @@
 
 #include "contaminants/ui/SsDlg2.h"
 
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "model/ModelFlags.h"
 #include "model/ui/SheetKit.h"
 #include "model/Sources.h"
+#include "model/ValueBounds.h"
 #include "schedules/Schedules.h"
 
 namespace {
@@ -94,9 +96,10 @@ int apply_refused(Css* css, bool location) {
 
 // Page 2's number fields: the multiplier, the initial concentration, the six limits.
 void page2_fields(Css* css, SheetReal* f) {
-    f[0] = {IDC_CSP_MULT, 0, UNITS_DIMENSIONLESS, &css->mult, nullptr, 0.0f, EDIT_NO_LIMIT};
+    f[0] = {IDC_CSP_MULT, 0, UNITS_DIMENSIONLESS, &css->mult, nullptr,
+            value_bound_least(BOUND_SOURCE, offsetof(Css, mult), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
     f[1] = {IDC_CSP_CC0, IDC_CSP_CC0_UNITS, UNITS_MASS_CONCENTRATION, &css->CC0, &css_cc0_unit,
-            0.0f,        EDIT_NO_LIMIT};
+            value_bound_least(BOUND_SOURCE, offsetof(Css, CC0), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
     float* limits[6] = {&css->x_min, &css->y_min, &css->relHt_min, &css->x_max, &css->y_max, &css->relHt_max};
     const int ids[6] = {IDC_CSP_XMIN, IDC_CSP_YMIN, IDC_CSP_HMIN, IDC_CSP_XMAX, IDC_CSP_YMAX, IDC_CSP_HMAX};
     for (int k = 0; k < 6; k++)

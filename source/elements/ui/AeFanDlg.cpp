@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "elements/ui/AeFanDlg.h"
+#include "model/ValueBounds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,16 @@ void real_show(HWND dialog, int id, float* value, int16_t unit, int category) {
 void real_read(HWND dialog, int id, float* value, int16_t unit, int category, float minimum, float maximum) {
     EditBinding b = binding(dialog, id, value, unit, category);
     edit_read_real(&b, minimum, maximum, NONE);
+}
+
+// A value of the element's data block (at `block`), within the table's bounds of its type and
+// the dialog's own minimum.
+void bounded_read(HWND dialog, int id, const FlowElement* e, const void* block, float* value, int16_t unit,
+                  int category, float minimum) {
+    float maximum = NONE;
+    const size_t offset = (size_t)(reinterpret_cast<const char*>(value) - static_cast<const char*>(block));
+    value_bound_limits(BOUND_ELEMENT, e->type, offset, NONE, &minimum, &maximum);
+    real_read(dialog, id, value, unit, category, minimum, maximum);
 }
 
 void units_fill(HWND dialog, int id, int category, int16_t unit) {
@@ -120,7 +131,8 @@ INT_PTR flow_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, int
     switch (id) {
         case IDC_FAN_FLOW:
             if (field_left(dialog, code))
-                real_read(dialog, IDC_FAN_FLOW, &s->data->flow, s->data->unit, category, 1e-4f, NONE);
+                bounded_read(dialog, IDC_FAN_FLOW, s->param.element, s->data, &s->data->flow, s->data->unit, category,
+                             1e-4f);
             return TRUE;
         case IDC_FAN_DESC:
             if (field_left(dialog, code)) description_read(dialog, IDC_FAN_DESC, s->param.element);
@@ -313,11 +325,11 @@ INT_PTR curve_command(HWND dialog, CurveDialog* s, int id, int code) {
     switch (id) {
         case IDC_FAN_CUTOFF:
             if (field_left(dialog, code))
-                real_read(dialog, IDC_FAN_CUTOFF, &d->cutoff, 0, UNITS_DIMENSIONLESS, 0.001f, 0.95f);
+                bounded_read(dialog, IDC_FAN_CUTOFF, s->param.element, d, &d->cutoff, 0, UNITS_DIMENSIONLESS, NONE);
             return TRUE;
         case IDC_FAN_AREA:
             if (field_left(dialog, code))
-                real_read(dialog, IDC_FAN_AREA, &d->area, d->unit_area, UNITS_AREA, 1e-4f, NONE);
+                bounded_read(dialog, IDC_FAN_AREA, s->param.element, d, &d->area, d->unit_area, UNITS_AREA, 1e-4f);
             return TRUE;
         case IDC_FAN_AREA_UNITS:
             if (code == CBN_SELCHANGE) {

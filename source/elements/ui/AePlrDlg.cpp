@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "elements/ui/AePlrDlg.h"
+#include "model/ValueBounds.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -69,6 +70,9 @@ FieldNow field_now(const ModelState* s, int index) {
         if (now.value == &d->perimeter) now.minimum = plr_shaft_perimeter_min(d);
         if (now.value == &d->roughness) now.maximum = plr_shaft_roughness_max(d);
     }
+    const unsigned char* at = now.value ? reinterpret_cast<unsigned char*>(now.value)
+                                        : reinterpret_cast<unsigned char*>(now.short_value);
+    value_bound_limits(BOUND_ELEMENT, type, (size_t)(at - data), NONE, &now.minimum, &now.maximum);
     return now;
 }
 
@@ -296,7 +300,7 @@ constexpr int16_t DIMLESS = UNITS_DIMENSIONLESS;
 const AfeField ORFC_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrOrfcData, area), AT(PlrOrfcData, unit_area), 1e-6f, NONE,
      false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(PlrOrfcData, head.expt), PLAIN, 0.5f, 1.0f, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(PlrOrfcData, head.expt), PLAIN, NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrOrfcData, cd), PLAIN, 0.1f, 1.0f, false},
     {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrOrfcData, diameter), AT(PlrOrfcData, unit_diameter), 1e-5f,
      NONE, false},
@@ -307,7 +311,7 @@ const AfeField LEAK_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrLeakData, area_item), AT(PlrLeakData, unit_item), 0.0f, NONE,
      false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrLeakData, cd), PLAIN, 0.6f, 1.0f, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(PlrLeakData, head.expt), PLAIN, 0.5f, 1.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(PlrLeakData, head.expt), PLAIN, NONE, NONE, false},
     {IDC_EMD_E4, IDC_EMD_U4, UNITS_PRESSURE, AT(PlrLeakData, dp_ref), AT(PlrLeakData, unit_dp), 1.0f, NONE,
      false},
 };
@@ -318,7 +322,7 @@ const AfeField CONN_FIELDS[] = {
 };
 const AfeField POWER_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(PlrData, coef), PLAIN, 1e-5f, NONE, false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(PlrData, expt), PLAIN, 0.5f, 1.0f, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(PlrData, expt), PLAIN, NONE, NONE, false},
 };
 const AfeField TEST1_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest1Data, dp), AT(PlrTest1Data, unit_dp),
@@ -348,7 +352,7 @@ const AfeField STAIR_FIELDS[] = {
      NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrStairData, area), AT(PlrStairData, unit_area), 0.01f, NONE,
      false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(PlrStairData, density), PLAIN, 0.0f, 3.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(PlrStairData, density), PLAIN, NONE, NONE, false},
 };
 // Limits of the perimeter and roughness follow the area (field_now).
 const AfeField SHAFT_FIELDS[] = {

@@ -15,7 +15,7 @@ struct AfeDialogParam {
 
 // A numeric field: its edit, its units combo (0: shown unconverted), the offsets of its value
 // (a float, or an int16_t when whole) and of its unit (-1: none) in the data block, and its
-// limits in SI (-999: none).
+// limits in SI (-999: none) where it takes less than the table of bounds.
 struct AfeField {
     int edit;
     int combo;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "elements/ui/DctAeDlg.h"
+#include "model/ValueBounds.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -64,10 +65,10 @@ const AfeField PLR_FIELDS[] = {
 };
 const AfeField POWER_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(DuctPowerData, head.coef), -1, 1e-5f, NONE, false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(DuctPowerData, head.expt), -1, 0.5f, 1.0f, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(DuctPowerData, head.expt), -1, NONE, NONE, false},
 };
 const AfeField FAN_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(DuctFanData, fan.cutoff), -1, 0.001f, 0.95f, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(DuctFanData, fan.cutoff), -1, NONE, NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(DuctFanData, fan.area), AT(DuctFanData, fan.unit_area), 1e-4f,
      NONE, false},
 };
@@ -157,7 +158,9 @@ void model_field_left(HWND page, int index) {
     const AfeField& f = page_form().fields[index];
     EditBinding b = field_binding(page, f);
     const float before = *value_of(f);
-    edit_read_real(&b, f.minimum, f.maximum, NONE);
+    float minimum = f.minimum, maximum = f.maximum;
+    value_bound_limits(BOUND_ELEMENT, sheet.element->type, (size_t)f.offset, NONE, &minimum, &maximum);
+    edit_read_real(&b, minimum, maximum, NONE);
     if (sheet.element->type != FE_DCT_PLR || index > 1 || *value_of(f) == before) return;
     auto* d = static_cast<DuctPlrData*>(sheet.page_data);
     if (index == 0)

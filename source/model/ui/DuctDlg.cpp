@@ -2,6 +2,7 @@
 
 #include "model/ui/DuctDlg.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "VORODID.h"
@@ -16,6 +17,7 @@
 #include "elements/ui/LibDlg.h"
 #include "model/DuctSummary.h"
 #include "model/Ducts.h"
+#include "model/ValueBounds.h"
 #include "model/ModelFlags.h"
 #include "model/ui/SheetKit.h"
 #include "core/Palette.h"
@@ -151,11 +153,12 @@ INT_PTR CALLBACK DuctElementPageProc(HWND page, UINT message, WPARAM wparam, LPA
 namespace {
 
 SheetReal length_field(DuctSegment* d) {
-    return {IDC_DUCT_LENGTH, IDC_DUCT_LENGTH_UNITS, UNITS_LENGTH, &d->len, &d->unit_length, 0.0f,
-            EDIT_NO_LIMIT};
+    return {IDC_DUCT_LENGTH, IDC_DUCT_LENGTH_UNITS, UNITS_LENGTH, &d->len, &d->unit_length,
+            value_bound_least(BOUND_DUCT, offsetof(DuctSegment, len), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 SheetReal sllc_field(DuctSegment* d) {
-    return {IDC_DUCT_SLLC, 0, UNITS_DIMENSIONLESS, &d->sllc, nullptr, 0.0f, EDIT_NO_LIMIT};
+    return {IDC_DUCT_SLLC, 0, UNITS_DIMENSIONLESS, &d->sllc, nullptr,
+            value_bound_least(BOUND_DUCT, offsetof(DuctSegment, sllc), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
 void segment_summary_show(HWND page, DuctSegment* d) {

@@ -2,6 +2,7 @@
 
 #include "model/ui/OccupantDlg.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "VORODID.h"
@@ -16,6 +17,7 @@
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "model/Occupants.h"
+#include "model/ValueBounds.h"
 #include "model/ui/SheetKit.h"
 #include "schedules/Schedules.h"
 
@@ -40,10 +42,19 @@ OccupantSheet* sheet_of(HWND page, UINT message, LPARAM lparam) {
 // Occupant Data page
 
 void data_fields(OccupantExposure* o, SheetReal* f) {
-    f[0] = {IDC_OCC_WEIGHT, IDC_OCC_WEIGHT_UNITS, UNITS_MASS, &o->body_weight, &o->unit_body_weight,
-            1.0f,           EDIT_NO_LIMIT};
-    f[1] = {IDC_OCC_INHALE,      IDC_OCC_INHALE_UNITS, UNITS_MASS_FLOW_RATE,
-            &o->peak_inhalation, &o->unit_inhalation,  0.0f,
+    f[0] = {IDC_OCC_WEIGHT,
+            IDC_OCC_WEIGHT_UNITS,
+            UNITS_MASS,
+            &o->body_weight,
+            &o->unit_body_weight,
+            value_bound_least(BOUND_EXPOSURE, offsetof(OccupantExposure, body_weight), EDIT_NO_LIMIT),
+            EDIT_NO_LIMIT};
+    f[1] = {IDC_OCC_INHALE,
+            IDC_OCC_INHALE_UNITS,
+            UNITS_MASS_FLOW_RATE,
+            &o->peak_inhalation,
+            &o->unit_inhalation,
+            value_bound_least(BOUND_EXPOSURE, offsetof(OccupantExposure, peak_inhalation), EDIT_NO_LIMIT),
             EDIT_NO_LIMIT};
 }
 
@@ -155,7 +166,8 @@ OccupantGeneration* entry_of(OccupantExposure* o, const Species* species) {
 }
 
 SheetReal multiplier_field(OccupantExposure* o) {
-    return {IDC_OCC_MULT, 0, UNITS_DIMENSIONLESS, &o->mult, nullptr, 0.0f, EDIT_NO_LIMIT};
+    return {IDC_OCC_MULT, 0, UNITS_DIMENSIONLESS, &o->mult, nullptr,
+            value_bound_least(BOUND_EXPOSURE, offsetof(OccupantExposure, mult), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
 // The rate field on the selected species' entry, or on a scratch zero without one.

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "model/ModelList.h"
 #include "model/ui/PageFields.h"
 #include "model/Paths.h"
+#include "model/ValueBounds.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
 #include "schedules/Schedules.h"
@@ -613,7 +615,8 @@ void data_show(HWND page) {
     data_fields = PageFields{};
     data_fields.fields = {
         {IDC_PD_ELEVATION, &path->relHt, UNITS_LENGTH, &path->unit_relHt, none, none},
-        {IDC_PD_MULT, &path->mult, UNITS_DIMENSIONLESS, &mult_unit, 0.0f, none},
+        {IDC_PD_MULT, &path->mult, UNITS_DIMENSIONLESS, &mult_unit,
+         value_bound_least(BOUND_PATH, offsetof(FlowPath, mult), none), none},
         {IDC_PD_MAX, &path->Xmax, UNITS_PRESSURE_DIFFERENCE, &path->unit_pressure, none, none},
         {IDC_PD_MIN, &path->Xmin, UNITS_PRESSURE_DIFFERENCE, &path->unit_pressure, none, none},
         {IDC_PD_X, &path->X, UNITS_LENGTH, &path->unit_xy, none, none},

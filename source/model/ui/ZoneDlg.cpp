@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,7 @@
 #include "model/ModelList.h"
 #include "model/ui/PageFields.h"
 #include "model/Zones.h"
+#include "model/ValueBounds.h"
 #include "model/RunControl.h"
 #include "schedules/Schedules.h"
 #include "zaroredaz/Layers.h"
@@ -97,7 +99,8 @@ void data_init(HWND page) {
         {IDC_ZS_TEMPERATURE, &zone->T0, UNITS_TEMPERATURE, &zone->unit_temperature, EDIT_NO_LIMIT,
          EDIT_NO_LIMIT},
         {IDC_ZS_PRESSURE, &zone->P0, UNITS_PRESSURE, &zone->unit_pressure, EDIT_NO_LIMIT, EDIT_NO_LIMIT},
-        {IDC_ZS_VOLUME, &zone->Vol, UNITS_VOLUME, &zone->unit_volume, 0.0f, EDIT_NO_LIMIT},
+        {IDC_ZS_VOLUME, &zone->Vol, UNITS_VOLUME, &zone->unit_volume,
+         value_bound_least(BOUND_ZONE, offsetof(Zone, Vol), EDIT_NO_LIMIT), EDIT_NO_LIMIT},
         {IDC_ZS_AREA, &floor_area, UNITS_AREA, &zone->unit_volume, 0.0f, EDIT_NO_LIMIT},
     };
     SendDlgItemMessageA(page, IDC_ZS_NAME, EM_LIMITTEXT, 15, 0);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "VORODID.h"
+#include "model/ValueBounds.h"
 #include "shell/Startup.h"
 #include "shell/Shell.h"
 #include "shell/EditRules.h"
@@ -109,10 +110,9 @@ void value_read(HWND d) {
     b.real = &day.value;
     b.unit = day.work->unit;
     b.category = (int16_t)day.work->unit_category;
-    if (dimensionless())
-        edit_read_real(&b, 0.0f, 1.0f, EDIT_NO_LIMIT);
-    else
-        edit_read_real(&b, EDIT_NO_LIMIT, EDIT_NO_LIMIT, EDIT_NO_LIMIT);
+    float lower = EDIT_NO_LIMIT, upper = EDIT_NO_LIMIT;
+    value_bound_limits(BOUND_DAY_SCHEDULE, day.work->unit_category, 0, EDIT_NO_LIMIT, &lower, &upper);
+    edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
 }
 
 void on_insert(HWND d) {

@@ -1,0 +1,222 @@
+// The dialogs' bounds of the records' numeric fields.
+#include "model/ValueBounds.h"
+
+#include <cfloat>
+#include <cstring>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/Filter.h"
+#include "contaminants/SourceSink.h"
+#include "contaminants/Species.h"
+#include "core/Units.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/Ducts.h"
+#include "model/Occupants.h"
+#include "model/Paths.h"
+#include "model/Sources.h"
+#include "model/Zones.h"
+
+namespace {
+
+constexpr uint64_t bit(int t) { return 1ull << t; }
+constexpr uint64_t bits(int from, int to) { return ((~0ull) >> (63 - to)) & ~((1ull << from) - 1); }
+
+constexpr float OPEN = FLT_MAX;
+
+constexpr uint64_t POWERLAW = bits(FE_PLR_ORFC, FE_PLR_BDF) | bit(FE_DOR_DOOR) | bit(FE_DOR_PL2) |
+                              bit(FE_DCT_PLR) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+// Where the dialog takes the exponent between 0.5 and 1.
+constexpr uint64_t EXPONENT = bit(FE_PLR_ORFC) | bits(FE_PLR_LEAK1, FE_PLR_LEAK3) | bit(FE_PLR_QCN) |
+                              bit(FE_PLR_FCN) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+constexpr uint64_t FILTERS = bit(FILTER_CONSTANT_EFFICIENCY) | bit(FILTER_SIMPLE_PARTICLE) |
+                             bit(FILTER_SIMPLE_GASEOUS);
+
+#define AT(T, f) (int16_t) offsetof(T, f)
+constexpr int16_t DUCT_FLOW = AT(DuctForcedData, forced) + AT(ForcedFlowData, flow);
+constexpr int16_t DUCT_FAN = AT(DuctFanData, fan);
+
+// A float of a record bounded below; one bounded on both sides; an int32_t on both sides.
+constexpr ValueBound low(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo,
+                         const char* bound, int8_t line = -1) {
+    return {r, types, offset, false, field, lo, OPEN, bound, line};
+}
+constexpr ValueBound span(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
+                          const char* bound, int8_t line = -1) {
+    return {r, types, offset, false, field, lo, hi, bound, line};
+}
+constexpr ValueBound whole(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
+                           const char* bound) {
+    return {r, types, offset, true, field, lo, hi, bound, -1};
+}
+
+constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_SOURCE_SINK, EL = BOUND_ELEMENT,
+                      CN = BOUND_CONTROL_NODE, DS = BOUND_DAY_SCHEDULE, ZN = BOUND_ZONE, PT = BOUND_PATH,
+                      DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE;
+constexpr uint64_t ALL = BOUND_ALL_TYPES;
+
+}  // namespace
+
+// In the order a record's fields are checked: the first refused is reported.
+const ValueBound value_bounds[] = {
+    // The species dialog takes no value below 0; a mass fraction lies within 0..1.
+    low(SP, BOUND_ALL_TYPES, AT(Species, molwt), "molar mass", 0, "below 0"),
+    low(SP, BOUND_ALL_TYPES, AT(Species, mdiam), "mean diameter", 0, "below 0"),
+    low(SP, BOUND_ALL_TYPES, AT(Species, edens), "effective density", 0, "below 0"),
+    low(SP, BOUND_ALL_TYPES, AT(Species, decay), "decay rate", 0, "below 0"),
+    low(SP, BOUND_ALL_TYPES, AT(Species, Dm), "diffusion coefficient", 0, "below 0"),
+    low(SP, BOUND_ALL_TYPES, AT(Species, Cp), "specific heat", 0, "below 0"),
+    span(SP, BOUND_ALL_TYPES, AT(Species, CCdef), "default concentration", 0, 1, "kg/kg outside 0 to 1"),
+
+    // The filter element dialog's lower limits.
+    low(FL, FILTERS, AT(FilterElement, area), "area", 0.001f, "m2 below 0.001 m2"),
+    low(FL, FILTERS, AT(FilterElement, depth), "depth", 1e-8f, "m below 1e-08 m"),
+    low(FL, FILTERS, AT(FilterElement, density), "density", 0.01f, "kg/m3 below 0.01 kg/m3"),
+
+    // The source/sink model dialogs: no value below 0, the power-law and peak models' own limits.
+    low(SS, bit(CSE_CCF), AT(CcfData, G), "generation rate", 0, "below 0"),
+    low(SS, bit(CSE_CCF), AT(CcfData, D), "removal rate", 0, "below 0"),
+    low(SS, bit(CSE_PRS), AT(PrsData, G), "generation rate", 0, "below 0"),
+    low(SS, bit(CSE_PRS), AT(PrsData, n), "pressure exponent", 0, "below 0"),
+    low(SS, bit(CSE_CUT), AT(CutData, G), "generation rate", 0, "below 0"),
+    low(SS, bit(CSE_CUT), AT(CutData, Ccut), "cutoff concentration", 0, "below 0"),
+    low(SS, bit(CSE_EDS), AT(EdsData, G0), "initial emission rate", 0, "below 0"),
+    low(SS, bit(CSE_EDS), AT(EdsData, k), "decay constant", 0, "below 0"),
+    low(SS, bit(CSE_BLS), AT(BlsData, h), "film transfer coefficient", 0, "below 0"),
+    low(SS, bit(CSE_BLS), AT(BlsData, d), "film density of air", 0, "below 0"),
+    low(SS, bit(CSE_BLS), AT(BlsData, k), "partition coefficient", 0, "below 0"),
+    low(SS, bit(CSE_BLS), AT(BlsData, mass), "surface mass", 0, "below 0"),
+    low(SS, bit(CSE_BRS), AT(BrsData, mass), "mass added to the zone", 0, "below 0"),
+    low(SS, bit(CSE_DVS), AT(DvsData, Vd), "deposition velocity", 0, "below 0"),
+    low(SS, bit(CSE_DVS), AT(DvsData, As), "deposition surface area", 0, "below 0"),
+    low(SS, bit(CSE_DRS), AT(DrsData, Kd), "deposition rate", 0, "below 0"),
+    low(SS, bit(CSE_PLM), AT(PlmData, b), "exponent", 0, "below 0"),
+    low(SS, bit(CSE_PLM), AT(PlmData, tp), "model time", 1, "s below 1 s"),
+    low(SS, bit(CSE_PKM), AT(PkmData, a), "peak emission rate", 1e-17f, "kg/s below 1e-17 kg/s"),
+    low(SS, bit(CSE_PKM), AT(PkmData, b), "fitting parameter", 1e-7f, "below 1e-07"),
+    low(SS, bit(CSE_PKM), AT(PkmData, tp), "time of peak", 1, "s below 1 s"),
+
+    // The element dialogs: no negative coefficient, an exponent within 0.5..1 where the dialog
+    // takes one; no opening, crack, stair, shaft or door measures less than nothing.
+    low(EL, POWERLAW, AT(PlrData, coef), "flow coefficient", 0, "below 0"),
+    low(EL, POWERLAW, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
+    span(EL, EXPONENT, AT(PlrData, expt), "flow exponent", 0.5f, 1, "outside 0.5 to 1"),
+    low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, area), "area", 0, "m2 below 0"),
+    low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, diameter), "hydraulic diameter", 0, "m below 0"),
+    low(EL, bit(FE_PLR_LEAK1), AT(PlrLeakData, area_item), "leakage area", 0, "m2 below 0"),
+    low(EL, bit(FE_PLR_LEAK2), AT(PlrLeakData, area_length), "leakage area per length", 0, "m2/m below 0"),
+    low(EL, bit(FE_PLR_LEAK3), AT(PlrLeakData, area_area), "leakage area per area", 0, "m2/m2 below 0"),
+    low(EL, bit(FE_PLR_CONN), AT(PlrConnData, area), "area", 0, "m2 below 0"),
+    low(EL, bit(FE_PLR_CRACK), AT(PlrCrackData, length), "length", 0, "m below 0"),
+    low(EL, bit(FE_PLR_CRACK), AT(PlrCrackData, width), "width", 0, "m below 0"),
+    low(EL, bit(FE_PLR_STAIR), AT(PlrStairData, height), "height", 0, "m below 0"),
+    low(EL, bit(FE_PLR_STAIR), AT(PlrStairData, area), "area", 0, "m2 below 0"),
+    low(EL, bit(FE_PLR_SHAFT), AT(PlrShaftData, height), "height", 0, "m below 0"),
+    low(EL, bit(FE_PLR_SHAFT), AT(PlrShaftData, area), "area", 0, "m2 below 0"),
+    low(EL, bit(FE_PLR_SHAFT), AT(PlrShaftData, perimeter), "perimeter", 0, "m below 0"),
+    low(EL, bit(FE_PLR_SHAFT), AT(PlrShaftData, roughness), "roughness", 0, "m below 0"),
+    low(EL, bit(FE_QFR_CRACK), AT(QfrCrackData, length), "length", 0, "m below 0"),
+    low(EL, bit(FE_QFR_CRACK), AT(QfrCrackData, width), "width", 0, "m below 0"),
+    low(EL, bit(FE_QFR_CRACK), AT(QfrCrackData, depth), "depth", 0, "m below 0"),
+    low(EL, bit(FE_DOR_DOOR), AT(DorData, height), "height", 0, "m below 0"),
+    low(EL, bit(FE_DOR_DOOR), AT(DorData, width), "width", 0, "m below 0"),
+    low(EL, bit(FE_DOR_PL2), AT(DorPl2Data, height), "height", 0, "m below 0"),
+    low(EL, bit(FE_DOR_PL2), AT(DorPl2Data, width), "width", 0, "m below 0"),
+    low(EL, bit(FE_DCT_DWC), AT(DuctDwcData, roughness), "roughness", 0, "m below 0"),
+    // Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density.
+    low(EL, bit(FE_FAN_CMF), AT(ForcedFlowData, flow), "flow", 0, "kg/s below 0"),
+    low(EL, bit(FE_FAN_CVF), AT(ForcedFlowData, flow), "flow", 0, "m3/s below 0"),
+    low(EL, bit(FE_DCT_CMF), DUCT_FLOW, "flow", 0, "kg/s below 0"),
+    low(EL, bit(FE_DCT_CVF), DUCT_FLOW, "flow", 0, "m3/s below 0"),
+    span(EL, bit(FE_FAN_FAN), AT(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f, "outside 0.001 to 0.95", 0),
+    low(EL, bit(FE_FAN_FAN), AT(FanData, area), "fan-off area", 0, "m2 below 0", 1),
+    span(EL, bit(FE_DCT_FAN), DUCT_FAN + AT(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f,
+         "outside 0.001 to 0.95", 0),
+    low(EL, bit(FE_DCT_FAN), DUCT_FAN + AT(FanData, area), "fan-off area", 0, "m2 below 0", 1),
+    span(EL, bit(FE_PLR_STAIR), AT(PlrStairData, density), "occupant density", 0, 3,
+         "persons/m2 outside 0 to 3"),
+
+    // The node dialogs: a time constant, delay or span within its limits, a slack, gain, band
+    // or constant not below its least.
+    low(CN, bit(CTRL_SNS), AT(ControlSensorData, gain), "gain", 1e-16f, "below 1e-16"),
+    span(CN, bit(CTRL_SNS), AT(ControlSensorData, time_constant), "time constant", 0, 86400,
+         "s outside 0 to 86400 s"),
+    low(CN, bit(CTRL_SET), AT(ControlValueData, value), "value", 0, "below 0"),
+    low(CN, bit(CTRL_LOG), AT(ControlReportData, gain), "gain", 0.0001f, "below 0.0001"),
+    low(CN, bit(CTRL_MOD), AT(ControlModifierData, gain), "gain", 1e-16f, "below 1e-16"),
+    span(CN, bit(CTRL_HYS), AT(ControlHysteresisData, slack), "slack", 0.0001f, 0.5f, "outside 0.0001 to 0.5"),
+    whole(CN, bit(CTRL_DLX), AT(ControlDelayExpData, rising), "rising time constant (s)", 0, 14400,
+          "outside 0 to 14400"),
+    whole(CN, bit(CTRL_DLX), AT(ControlDelayExpData, falling), "falling time constant (s)", 0, 14400,
+          "outside 0 to 14400"),
+    whole(CN, bit(CTRL_RAV), AT(ControlRunAvgData, span), "time span (s)", 10, 86400, "outside 10 to 86400"),
+    low(CN, bit(CTRL_LBS) | bit(CTRL_UBS), AT(ControlBandData, width), "band width", 0, "below 0"),
+
+    // The day schedule dialog: a fraction within 0..1; a temperature above 0 K.
+    span(DS, bit(UNITS_DIMENSIONLESS), 0, "fraction", 0, 1, "outside 0 to 1"),
+    low(DS, bit(UNITS_TEMPERATURE), 0, "temperature", 0, "K below 0 K"),
+
+    // The building model's sheets: no volume, multiplier, length or loss coefficient below 0;
+    // an occupant weighs 1 kg at least.
+    low(ZN, ALL, AT(Zone, Vol), "volume", 0, "m3 below 0"),
+    low(PT, ALL, AT(FlowPath, mult), "multiplier", 0, "below 0"),
+    low(DC, ALL, AT(DuctSegment, len), "length", 0, "m below 0"),
+    low(DC, ALL, AT(DuctSegment, sllc), "sum of local loss coefficients", 0, "below 0"),
+    low(SO, ALL, AT(Css, mult), "multiplier", 0, "below 0"),
+    low(SO, ALL, AT(Css, CC0), "initial concentration", 0, "kg/kg below 0"),
+    low(EX, ALL, AT(OccupantExposure, mult), "multiplier", 0, "below 0"),
+    low(EX, ALL, AT(OccupantExposure, peak_inhalation), "peak inhalation rate", 0, "kg/s below 0"),
+    low(EX, ALL, AT(OccupantExposure, body_weight), "body weight", 1, "kg below 1 kg"),
+};
+#undef AT
+
+const size_t value_bounds_count = sizeof value_bounds / sizeof value_bounds[0];
+
+void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
+    constexpr int RECORDS = BOUND_EXPOSURE + 1;
+    struct Spans {
+        size_t begin[RECORDS], end[RECORDS];
+        Spans() {
+            for (int r = 0; r < RECORDS; r++) begin[r] = end[r] = 0;
+            for (size_t i = value_bounds_count; i-- > 0;) {
+                const int r = value_bounds[i].record;
+                if (end[r] == 0) end[r] = i + 1;
+                begin[r] = i;
+            }
+        }
+    };
+    static const Spans spans;
+    *first = value_bounds + spans.begin[record];
+    *last = value_bounds + spans.end[record];
+}
+
+const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset) {
+    for (size_t i = 0; i < value_bounds_count; i++)
+        if (value_bound_applies(value_bounds[i], record, type) && (size_t)value_bounds[i].offset == offset)
+            return &value_bounds[i];
+    return nullptr;
+}
+
+double value_bound_read(const ValueBound& b, const void* base) {
+    const auto* at = static_cast<const unsigned char*>(base) + b.offset;
+    if (b.whole) {
+        int32_t x;
+        std::memcpy(&x, at, sizeof x);
+        return x;
+    }
+    float x;
+    std::memcpy(&x, at, sizeof x);
+    return x;
+}
+
+float value_bound_least(BoundRecord record, size_t offset, float none) {
+    const ValueBound* b = value_bound_find(record, 0, offset);
+    return b && b->lo != -OPEN ? b->lo : none;
+}
+
+void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi) {
+    const ValueBound* b = value_bound_find(record, type, offset);
+    if (!b) return;
+    if (b->lo != -OPEN && (*lo == none || *lo < b->lo)) *lo = b->lo;
+    if (b->hi != OPEN && (*hi == none || *hi > b->hi)) *hi = b->hi;
+}

@@ -1,0 +1,60 @@
+// The bounds of the records' numeric fields that their dialogs check: one table that the
+// dialogs, the library reader and the project reader all read (the building model's records
+// among them, hence the model's floor). A row names the record, the
+// types it applies to, where its value stands, the field's name, the limits as the dialogs
+// compare them (in SI) and the words of a refusal.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum BoundRecord : int8_t {
+    BOUND_SPECIES,         // offset in Species
+    BOUND_FILTER_ELEMENT,  // offset in FilterElement; types: the filter models
+    BOUND_SOURCE_SINK,     // offset in the data block; types: the source/sink kinds
+    BOUND_ELEMENT,         // offset in the data block; types: the airflow and duct element types
+    BOUND_CONTROL_NODE,    // offset in the data block; types: the control node kinds
+    BOUND_DAY_SCHEDULE,    // a point's value; types: the day schedule's unit categories
+    BOUND_ZONE,            // offset in Zone
+    BOUND_PATH,            // offset in FlowPath
+    BOUND_DUCT,            // offset in DuctSegment
+    BOUND_SOURCE,          // offset in Css (a source/sink in a zone)
+    BOUND_EXPOSURE,        // offset in OccupantExposure
+};
+
+struct ValueBound {
+    BoundRecord record;
+    uint64_t types;  // bit t set: the row applies to type t
+    int16_t offset;
+    bool whole;  // an int32_t, else a float
+    const char* field;
+    float lo, hi;       // -FLT_MAX, FLT_MAX: open
+    const char* bound;  // "below 0", "outside 0.5 to 1" (the unit where the field has one)
+    int8_t line;        // a fan's value line (0, 1) that holds the value; -1 the record's data
+};
+
+extern const ValueBound value_bounds[];
+extern const size_t value_bounds_count;
+
+// The rows of one record, which stand together in the table: [*first, *last).
+void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last);
+
+constexpr uint64_t BOUND_ALL_TYPES = ~0ull;
+
+// True when the row applies to the record's type.
+inline bool value_bound_applies(const ValueBound& b, BoundRecord record, int type) {
+    return b.record == record && type >= 0 && type < 64 && (b.types >> type & 1) != 0;
+}
+// True when value lies within the row's limits.
+inline bool value_bound_holds(const ValueBound& b, double value) { return value >= b.lo && value <= b.hi; }
+// The row of a record's type for the value at offset; null when the table has none.
+const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
+// The value at the row's offset of a record or data block.
+double value_bound_read(const ValueBound& b, const void* base);
+
+// A dialog's limits of a field (in SI, `none` an open side): *lo and *hi, the dialog's own, are
+// narrowed to the table's row, so that a dialog never takes a value the readers refuse; a
+// dialog gives its own only where it takes less than the table (none where the table says it
+// all). Unchanged when the table holds no row.
+void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi);
+// The row's lower limit for a dialog's field of a record of one type; `none` without a row.
+float value_bound_least(BoundRecord record, size_t offset, float none);

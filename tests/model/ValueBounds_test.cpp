@@ -1,0 +1,93 @@
+// The limits a dialog takes for a field: its own narrowed to the table of bounds, so that no
+// dialog takes a value the readers refuse.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "contaminants/ControlNode.h"
+#include "contaminants/Filter.h"
+#include "contaminants/Species.h"
+#include "core/Units.h"
+#include "elements/ElementData.h"
+#include "elements/FlowElement.h"
+#include "model/ValueBounds.h"
+
+namespace {
+
+constexpr float NONE = -999.0f;
+
+TEST(ValueBounds, ADialogsLimitsAreItsOwnNarrowedToTheTable) {
+    const struct {
+        BoundRecord record;
+        int type;
+        size_t offset;
+        float lo, hi;               // the dialog's own
+        float want_lo, want_hi;     // what it takes
+    } cases[] = {
+        // The table says it all.
+        {BOUND_CONTROL_NODE, CTRL_HYS, offsetof(ControlHysteresisData, slack), NONE, NONE, 0.0001f, 0.5f},
+        {BOUND_SPECIES, 0, offsetof(Species, CCdef), NONE, NONE, 0, 1},
+        {BOUND_SPECIES, 0, offsetof(Species, molwt), NONE, NONE, 0, NONE},
+        {BOUND_FILTER_ELEMENT, FILTER_SIMPLE_PARTICLE, offsetof(FilterElement, area), NONE, NONE, 0.001f, NONE},
+        {BOUND_DAY_SCHEDULE, UNITS_DIMENSIONLESS, 0, NONE, NONE, 0, 1},
+        {BOUND_DAY_SCHEDULE, UNITS_TEMPERATURE, 0, NONE, NONE, 0, NONE},
+        {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, cutoff), NONE, NONE, 0.001f, 0.95f},
+        {BOUND_ELEMENT, FE_PLR_QCN, offsetof(PlrData, expt), NONE, NONE, 0.5f, 1},
+        // A dialog that takes less keeps its own limit; one that would take more is narrowed.
+        {BOUND_CONTROL_NODE, CTRL_SNS, offsetof(ControlSensorData, gain), 0.0001f, NONE, 0.0001f, NONE},
+        {BOUND_CONTROL_NODE, CTRL_RAV, offsetof(ControlRunAvgData, span), 0, 86400, 10, 86400},
+        {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, area), 1e-4f, NONE, 1e-4f, NONE},
+        {BOUND_ELEMENT, FE_PLR_STAIR, offsetof(PlrStairData, density), -5, 10, 0, 3},
+        // No row: the dialog's own, and nothing from another type's row at the same place.
+        {BOUND_DAY_SCHEDULE, UNITS_PRESSURE, 0, NONE, NONE, NONE, NONE},
+        {BOUND_ELEMENT, FE_PLR_BDQ, offsetof(PlrData, expt), 0.001f, 1.5f, 0.001f, 1.5f},
+        {BOUND_FILTER_ELEMENT, FILTER_SUPER, offsetof(FilterElement, area), NONE, NONE, NONE, NONE},
+        {BOUND_CONTROL_NODE, CTRL_MOD, offsetof(ControlModifierData, offset), NONE, NONE, NONE, NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "record " << (int)c.record << " type " << c.type << " at "
+                                          << c.offset);
+        float lo = c.lo, hi = c.hi;
+        value_bound_limits(c.record, c.type, c.offset, NONE, &lo, &hi);
+        EXPECT_FLOAT_EQ(lo, c.want_lo);
+        EXPECT_FLOAT_EQ(hi, c.want_hi);
+    }
+}
+
+// Every row's value reads from its place in the record; an integer row as its whole number.
+TEST(ValueBounds, ARowReadsTheValueAtItsPlace) {
+    ControlRunAvgData average{};
+    average.span = 9;
+    const ValueBound* span = value_bound_find(BOUND_CONTROL_NODE, CTRL_RAV, offsetof(ControlRunAvgData, span));
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(value_bound_read(*span, &average), 9.0);
+    EXPECT_FALSE(value_bound_holds(*span, 9));
+    EXPECT_TRUE(value_bound_holds(*span, 10));
+    Species species{};
+    species.Cp = -1;
+    const ValueBound* cp = value_bound_find(BOUND_SPECIES, 0, offsetof(Species, Cp));
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(value_bound_read(*cp, &species), -1.0);
+    EXPECT_STREQ(cp->field, "specific heat");
+}
+
+}  // namespace
+
+namespace {
+
+// A record's rows are read from its span of the table: each record's rows stand together, and
+// each span holds its record's rows only.
+TEST(ValueBounds, EachRecordsRowsStandTogether) {
+    size_t spanned = 0;
+    for (int r = BOUND_SPECIES; r <= BOUND_EXPOSURE; r++) {
+        SCOPED_TRACE(r);
+        const ValueBound *first, *last;
+        value_bounds_of((BoundRecord)r, &first, &last);
+        EXPECT_LT(first, last);
+        for (const ValueBound* b = first; b < last; b++) EXPECT_EQ(b->record, r);
+        spanned += (size_t)(last - first);
+    }
+    EXPECT_EQ(spanned, value_bounds_count);
+}
+
+}  // namespace

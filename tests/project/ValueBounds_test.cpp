@@ -1,0 +1,184 @@
+// The bounds that the dialogs put on the records' numbers hold when a project is read: a value
+// at its bound, written into the every-section project, opens and saves unchanged; one just
+// outside it and one far outside are refused by the editor's open (its message box) and by the
+// solver's run (its log and exit code 2), naming the file, the line, the field and the value.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CodedText.h"
+#include "PrjWorld.h"
+#include "core/MsgBox.h"
+#include "core/Reader.h"
+#include "solver/Solver.h"
+
+namespace {
+
+struct Value {
+    std::string written;
+    std::string said;  // as the message prints it; "" when the same as written
+};
+
+struct Row {
+    const char* anchor;  // text of a line: the field stands `after` lines below it
+    int after;
+    int token;                // the field's token in its line, from 0
+    const char* message;      // "<record> <name>: <field> {} <bound>"; {} stands for the value
+    std::vector<std::string> bound;  // values at the bound, read and kept
+    std::vector<Value> refused;      // just outside and far outside
+};
+
+const char* const SPECIES = "! # s t   molwt";  // CO2 1 line below
+const char* const DAYS = "! # npts shap utyp ucnv name";
+const char* const FILTERS = "! filter elements:";
+const char* const SOURCES = "! source/sink elements:";
+const char* const ELEMENTS = "! flow elements:";
+const char* const DUCTS = "! duct elements:";
+const char* const NODES = "! control nodes:";
+const char* const ZONES = "! Z#  f  s#";
+const char* const PATHS = "! P#    f";
+const char* const SEGMENTS = "! D#  f";
+const char* const IN_ZONES = "! #  z#  e#  s#  c#  mult";
+const char* const EXPOSURES = "! exposures:";
+
+std::vector<Row> rows() {
+    return {
+        {SPECIES, 1, 3, "Species CO2: molar mass {} below 0", {"0"}, {{"-0.001", ""}, {"-1e30", "-1e+30"}}},
+        {SPECIES, 1, 4, "Species CO2: mean diameter {} below 0", {"0"}, {{"-1e-06", ""}, {"-5", ""}}},
+        {SPECIES, 1, 5, "Species CO2: effective density {} below 0", {"0"}, {{"-1000", ""}}},
+        {SPECIES, 1, 6, "Species CO2: decay rate {} below 0", {"0"}, {{"-0.0001", ""}}},
+        {SPECIES, 1, 7, "Species CO2: diffusion coefficient {} below 0", {"0"}, {{"-2e-05", ""}}},
+        {SPECIES,
+         1,
+         8,
+         "Species CO2: default concentration {} kg/kg outside 0 to 1",
+         {"0", "1"},
+         {{"1.001", ""}, {"-0.0006", ""}, {"99", ""}}},
+        {SPECIES, 1, 9, "Species CO2: specific heat {} below 0", {"0"}, {{"-1", ""}, {"-1e+20", ""}}},
+        {DAYS, 3, 1, "Day-schedule always: fraction {} outside 0 to 1", {"0", "1"},
+         {{"1.001", ""}, {"-0.5", ""}, {"99", ""}}},
+        {DAYS, 7, 1, "Day-schedule warm: temperature {} K below 0 K", {"0"}, {{"-0.001", ""}, {"-300", ""}}},
+        {FILTERS, 5, 2, "Filter element cef1: area {} m2 below 0.001 m2", {"0.001"}, {{"0.0009", ""}, {"-1", ""}}},
+        {FILTERS, 5, 3, "Filter element cef1: depth {} m below 1e-08 m", {"1e-08"}, {{"9e-09", ""}, {"-5", ""}}},
+        {FILTERS, 5, 4, "Filter element cef1: density {} kg/m3 below 0.01 kg/m3", {"0.01"},
+         {{"0.009", ""}, {"-50", ""}}},
+        {SOURCES, 3, 0, "Source/sink element a_ccf: generation rate {} below 0", {"0"},
+         {{"-1e-06", ""}, {"-1e30", "-1e+30"}}},
+        {SOURCES, 3, 1, "Source/sink element a_ccf: removal rate {} below 0", {"0"}, {{"-2e-07", ""}}},
+        {SOURCES, 31, 1, "Source/sink element j_plm: exponent {} below 0", {"0"}, {{"-0.5", ""}}},
+        {SOURCES, 31, 2, "Source/sink element j_plm: model time {} s below 1 s", {"1"},
+         {{"0.999", ""}, {"-3600", ""}}},
+        {SOURCES, 34, 0, "Source/sink element k_pkm: peak emission rate {} kg/s below 1e-17 kg/s", {"1e-17"},
+         {{"9e-18", ""}, {"-5", ""}}},
+        {SOURCES, 34, 1, "Source/sink element k_pkm: fitting parameter {} below 1e-07", {"1e-07"},
+         {{"9e-08", ""}, {"0", ""}}},
+        {SOURCES, 34, 2, "Source/sink element k_pkm: time of peak {} s below 1 s", {"1"}, {{"0.5", ""}}},
+        {ELEMENTS, 18, 2, "Element e05qcn: flow exponent {} outside 0.5 to 1", {"0.5", "1"},
+         {{"0.49", ""}, {"1.01", ""}, {"5", ""}}},
+        {ELEMENTS, 18, 1, "Element e05qcn: flow coefficient {} below 0", {"0"}, {{"-0.001", ""}}},
+        {ELEMENTS, 33, 5, "Element e10stair: occupant density {} persons/m2 outside 0 to 3", {"0", "3"},
+         {{"3.5", ""}, {"-1", ""}}},
+        {ELEMENTS, 57, 5, "Element e18door: width {} m below 0", {}, {{"-0.9", ""}}},
+        {ELEMENTS, 63, 0, "Element e20cmf: flow {} kg/s below 0", {"0"}, {{"-0.05", ""}, {"-1e30", "-1e+30"}}},
+        {ELEMENTS, 69, 6, "Element e22fan: cut-off ratio {} outside 0.001 to 0.95", {"0.001", "0.95"},
+         {{"0.96", ""}, {"0", ""}, {"-3", ""}}},
+        {ELEMENTS, 70, 5, "Element e22fan: fan-off area {} m2 below 0", {"0"}, {{"-0.01", ""}}},
+        {DUCTS, 3, 0, "Element d28dwc: roughness {} m below 0", {"0"}, {{"-9e-05", ""}}},
+        {NODES, 4, 1, "Control node <none>: gain {} below 1e-16", {"1e-16"}, {{"0", ""}, {"-1", ""}}},
+        {NODES, 4, 2, "Control node <none>: time constant {} s outside 0 to 86400 s", {"0", "86400"},
+         {{"86401", ""}, {"-1", ""}}},
+        {NODES, 10, 0, "Control node const: value {} below 0", {"0"}, {{"-2.5", ""}}},
+        {NODES, 19, 1, "Control node report: gain {} below 0.0001", {"0.0001"}, {{"9e-05", ""}, {"-1", ""}}},
+        {NODES, 25, 1, "Control node <none>: gain {} below 1e-16", {"1e-16"}, {{"0", ""}}},
+        {NODES, 28, 0, "Control node <none>: slack {} outside 0.0001 to 0.5", {"0.0001", "0.5"},
+         {{"0.9", ""}, {"0.50001", ""}, {"0", ""}}},
+        {NODES, 40, 0, "Control node <none>: rising time constant (s) {} outside 0 to 14400", {"04:00:00"},
+         {{"04:00:01", "14401"}, {"24:00:00", "86400"}}},
+        {NODES, 40, 1, "Control node <none>: falling time constant (s) {} outside 0 to 14400", {"00:00:00"},
+         {{"04:00:01", "14401"}}},
+        {NODES, 46, 0, "Control node <none>: time span (s) {} outside 10 to 86400", {"00:00:10", "24:00:00"},
+         {{"00:00:09", "9"}, {"0", ""}}},
+        {NODES, 91, 0, "Control node <none>: band width {} below 0", {"0"}, {{"-1", ""}}},
+        {ZONES, 1, 7, "Zone office: volume {} m3 below 0", {"0"}, {{"-1", ""}, {"-1e30", "-1e+30"}}},
+        {PATHS, 1, 14, "Path 1: multiplier {} below 0", {"0"}, {{"-1", ""}}},
+        {SEGMENTS, 1, 9, "Duct 1: length {} m below 0", {"0"}, {{"-3", ""}}},
+        {SEGMENTS, 1, 12, "Duct 1: sum of local loss coefficients {} below 0", {"0"}, {{"-0.5", ""}}},
+        {IN_ZONES, 1, 5, "Source/sink 1: multiplier {} below 0", {"0"}, {{"-1", ""}}},
+        {IN_ZONES, 1, 6, "Source/sink 1: initial concentration {} kg/kg below 0", {"0"}, {{"-1e-06", ""}}},
+        {EXPOSURES, 1, 3, "Occupant 1: multiplier {} below 0", {"0"}, {{"-1", ""}}},
+        {EXPOSURES, 1, 4, "Occupant 1: peak inhalation rate {} kg/s below 0", {"0"}, {{"-0.0001", ""}}},
+        {EXPOSURES, 1, 6, "Occupant 1: body weight {} kg below 1 kg", {"1"}, {{"0.5", ""}, {"0", ""}}},
+    };
+}
+
+struct ValueBounds : ProjectWorld {
+    std::vector<std::string> every = lines_of(whole_fixture("every_section.prj"));
+
+    // The every-section project with the row's field set to value, written as `name`; the
+    // line's number (from 1) in *line.
+    std::string written(const Row& row, const std::string& value, int* line, const std::string& name) {
+        const std::string text = token_set(every, row.anchor, row.after, row.token, value, line);
+        EXPECT_FALSE(text.empty()) << row.message;
+        if (text.empty()) return "";
+        write_text_file(dir.file(name), text);
+        return dir.file(name);
+    }
+};
+
+// The field's line of the fixture holds what each row's message names: its record stands
+// there under that name (a row that lost its place would pass for the wrong reason).
+TEST_F(ValueBounds, ValuesBeyondTheirBoundsAreRefusedByTheEditorAndTheSolver) {
+    for (const Row& row : rows()) {
+        for (const Value& value : row.refused) {
+            const std::string printed = value.said.empty() ? value.written : value.said;
+            SCOPED_TRACE(filled(row.message, printed));
+            int line = 0;
+            const std::string path = written(row, value.written, &line, "bounds.prj");
+            if (path.empty()) continue;
+            const std::string said =
+                filled(row.message, printed) + ", in line " + std::to_string(line) + " of " + path;
+
+            expect_refused_by_open_and_run(path, said, dir.file("run.log"), [&](const std::string& file) {
+                int opened = 0;
+                std::vector<std::string> boxes = open_boxes(file, &opened);
+                EXPECT_NE(opened, 1);
+                return boxes;
+            });
+        }
+    }
+}
+
+TEST_F(ValueBounds, AValueAtItsBoundIsReadAndSavedUnchanged) {
+    for (const Row& row : rows()) {
+        for (const std::string& value : row.bound) {
+            SCOPED_TRACE(filled(row.message, value));
+            int line = 0;
+            const std::string path = written(row, value, &line, "bound.prj");
+            if (path.empty()) continue;
+            {
+                LogCapture opened;
+                error_report(ERR_COUNT_RESET, "", 0, "");
+                ASSERT_EQ(open_file(path), 1) << opened.text();
+                EXPECT_EQ(opened.text().find("ERROR"), std::string::npos) << opened.text();
+                EXPECT_EQ(opened.text().find("WARNING"), std::string::npos) << opened.text();
+                ASSERT_EQ(save_as("saved.prj"), 0) << opened.text();
+            }
+            const std::vector<std::string> saved = lines_of(text_of("saved.prj"));
+            const int at = line_index(saved, row.anchor, row.after);
+            ASSERT_GE(at, 0);
+            const std::string kept = token_of(saved[at], row.token);
+            if (value.find(':') == std::string::npos)
+                EXPECT_EQ(std::stod(kept), std::stod(value)) << saved[at];
+            else
+                EXPECT_EQ(kept, value) << saved[at];
+            LogCapture reopened;
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            EXPECT_EQ(open_file(dir.file("saved.prj")), 1) << reopened.text();
+            EXPECT_EQ(reopened.text().find("ERROR"), std::string::npos) << reopened.text();
+            EXPECT_EQ(reopened.text().find("WARNING"), std::string::npos) << reopened.text();
+        }
+    }
+}
+
+}  // namespace
