@@ -395,9 +395,8 @@ TEST_F(SchedSectionsTest, OccupancyDayOfTheMostPointsABlockHolds) {
         const int before = errors();
         read_occupancy_schedules(&occupancy_schedule_list, &project_pool);
         if (!c.read) {
-            EXPECT_NE(log.text().find("Invalid point count, Occ 1: " + std::to_string(c.count) + " in line 2"),
-                      std::string::npos)
-                << log.text();
+            const std::string refusal = "Invalid point count, Occ 1: " + std::to_string(c.count) + " in line 2";
+            EXPECT_NE(log.text().find(refusal), std::string::npos) << log.text();
             continue;
         }
         EXPECT_EQ(errors(), before) << log.text();
