@@ -421,6 +421,7 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         OccupancySchedule* o = section_record_new(pool, occupancy_schedule_numbers, i, "osch",
                                                   "Occpancy-schedule number mis-match: ");
         int16_t m = section_short_read(0, "point count", "Occ", i);
+        const int64_t count_mark = section_token_mark();
         o->length_unit = section_short_read(0, "unit index", "Occ", i);
         section_name_read(o->name);
         section_unit_check(&o->length_unit, UNITS_LENGTH, "Invalid unit index, Occ ", i);
@@ -430,12 +431,13 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         }
         description_read(o->description, ELMT_DESC_SIZE);
         o->count = o->capacity = m;
-        // One point more for a day that ends before 24:00:00.
-        o->times = section_array_take<int32_t>(pool, m + 1, "time");
-        o->zones = section_array_take<Zone*>(pool, m + 1, "zone");
-        o->x = section_array_take<float>(pool, m + 1, "X");
-        o->y = section_array_take<float>(pool, m + 1, "Y");
-        o->rel_heights = section_array_take<float>(pool, m + 1, "relHt");
+        // One point more, where a block holds it, for a day that ends before 24:00:00.
+        const int32_t room = m + (section_items_fit(m + 1, pool, sizeof(Zone*)) ? 1 : 0);
+        o->times = section_array_take<int32_t>(pool, room, "time");
+        o->zones = section_array_take<Zone*>(pool, room, "zone");
+        o->x = section_array_take<float>(pool, room, "X");
+        o->y = section_array_take<float>(pool, room, "Y");
+        o->rel_heights = section_array_take<float>(pool, room, "relHt");
         for (int k = 0; k < m; k++) {
             o->times[k] = read_time(1);
             int32_t number = read_int(0);
@@ -452,7 +454,9 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         }
         // A day whose last point lies before 24:00:00 ends as the dialog ends every day: with a
         // 24:00:00 point in the zone of the point before, so that the last point's move holds.
-        if (m > 0 && o->times[m - 1] < SCHEDULE_DAY_END) {
+        if (m > 0 && o->times[m - 1] < SCHEDULE_DAY_END && room == m) {
+            section_value_refuse_at(count_mark, "Invalid point count, Occ ", i, m);
+        } else if (m > 0 && o->times[m - 1] < SCHEDULE_DAY_END) {
             o->times[m] = SCHEDULE_DAY_END;
             o->zones[m] = o->zones[m - 1];
             o->count = o->capacity = m + 1;

@@ -536,6 +536,35 @@ std::string controls_prepare(Network* net, FILE* log) {
 
 namespace {
 
+// Where state c passes on a rectangular schedule's or a discrete values file's values, the instant
+// inside the network's step at which the value it holds at the step's end began, that value in
+// `last` and the one over the step's first second in `first`; the step's start where it holds one
+// value. False for any other input, and where the values change and come back inside the step.
+bool held_change(const Network& net, const ControlRun& run, int32_t c, double mean, int32_t day, int32_t time,
+                 double t, double dt, double* first, double* last, double* at) {
+    const int32_t p = c >= 0 ? run.passes[(size_t)c] : -1;
+    if (p < 0 || dt < 2 || dt != net.span) return false;
+    const NodeState& s = run.state[(size_t)p];
+    const int32_t start = time - (int32_t)dt;
+    if (s.kind == CTRL_SCH) {
+        const WeekSchedule* w = static_cast<const ControlScheduleData*>(s.data)->schedule;
+        const int32_t type = net.day_type < 1 || net.day_type > DAY_TYPE_COUNT ? 1 : net.day_type;
+        const DaySchedule* d = w ? w->days[type - 1] : nullptr;
+        if (!d || (d->flags & DAY_SHAPE_TRAPEZOIDAL) || start < 0) return false;
+        *first = week_schedule_mean(w, net.day_type, start + 1, 1);
+        *last = week_schedule_mean(w, net.day_type, time, 1);
+    } else if (!values_table_value(run.dvf, s.slot, day, start + 1, first, 1) ||
+               !values_table_value(run.dvf, s.slot, day, time, last, 1)) {
+        return false;
+    }
+    *at = t - dt;
+    if (*first == *last) return mean == *last;
+    // One change inside the step: its mean lies between the value before and the one after it.
+    if (mean != *last)
+        *at = std::max(t - dt + 1, std::min(t - 1, std::round(t - dt * (mean - *first) / (*last - *first))));
+    return true;
+}
+
 // Output of one node for the step of dt seconds ending at t; `out` its output so far.
 double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, double t, double dt, int32_t day,
                 int32_t time) {
@@ -602,23 +631,40 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                 m.since = t;
                 return x;
             }
+            // Where the input passes on a schedule's or discrete values file's steps: the value it
+            // held before the instant `at` inside the step, the one it holds from there.
+            double first = x, last = x, at = t - dt;
+            const bool held =
+                held_change(net, run, s.x_is_y ? s.y : s.x1, x, day, time, t, dt, &first, &last, &at);
             if (kind == CTRL_DLX) {
                 const auto* d = static_cast<const ControlDelayExpData*>(data);
-                const double tau = !d ? 0.0 : x > out ? d->rising : d->falling;
-                return tau <= 0 ? x : out + (x - out) * (1.0 - std::exp(-dt / tau));
+                auto toward = [d](double from, double to, double span) {
+                    const double tau = !d ? 0.0 : to > from ? d->rising : d->falling;
+                    return tau <= 0 ? to : from + (to - from) * (1.0 - std::exp(-span / tau));
+                };
+                if (!held || at == t - dt) return toward(out, held ? last : x, dt);
+                return toward(toward(out, first, at - (t - dt)), last, t - at);
             }
-            // A change counts from the start of the step it enters in.
-            if (x != m.b) {
-                m.a = out;
-                m.b = x;
-                m.since = t - dt;
-            }
-            const int32_t elapsed = (int32_t)std::min(DAY, t - m.since);
             static const WeekSchedule none{};
             const WeekSchedule& rise = s.extra >= 0 ? run.extras[s.extra].rise : none;
             const WeekSchedule& fall = s.extra >= 0 ? run.extras[s.extra].fall : none;
-            if (m.b > m.a) return m.a + (m.b - m.a) * week_schedule_value(&rise, 1, elapsed);
-            return m.b + (m.a - m.b) * week_schedule_value(&fall, 1, elapsed);
+            // The delayed signal at the instant `at` of the ramp the memory holds.
+            auto shaped = [&](double at) {
+                const int32_t elapsed = (int32_t)std::min(DAY, at - m.since);
+                if (m.b > m.a) return m.a + (m.b - m.a) * week_schedule_value(&rise, 1, elapsed);
+                return m.b + (m.a - m.b) * week_schedule_value(&fall, 1, elapsed);
+            };
+            // A change counts from the start of the step it enters in; where the input passes on a
+            // schedule's or discrete values file's steps, from the instant it changed to the value
+            // in force at the step's end.
+            const double v = held ? last : x;
+            const double start = held ? at : t - dt;
+            if (v != m.b) {
+                m.a = start == t - dt ? out : shaped(start);
+                m.b = v;
+                m.since = start;
+            }
+            return shaped(t);
         }
         case CTRL_INT:
             // The integral of input 1 over time; input 2 other than 0 starts it again.

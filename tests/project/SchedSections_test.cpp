@@ -365,6 +365,49 @@ TEST_F(SchedSectionsTest, OccupancyDayEndingBefore2400KeepsItsLastMove) {
     }
 }
 
+// The most points a block holds: a day of as many that ends before 24:00:00 has no room for its
+// end point and is refused at its count's line; one point fewer gets its end point, and a day of
+// as many that ends at 24:00:00 is read as it stands.
+TEST_F(SchedSectionsTest, OccupancyDayOfTheMostPointsABlockHolds) {
+    const int most = (PROJECT_POOL_BLOCK - POOL_HEAD) / (int)sizeof(Zone*);
+    auto day = [](int count, bool ends) {
+        std::string text = "1 ! occupancy schedules:\n1 " + std::to_string(count) + " 0 a\n\n";
+        for (int k = 0; k < count; k++) {
+            const int t = ends && k == count - 1 ? SCHEDULE_DAY_END : k * 20;
+            char line[64];
+            std::snprintf(line, sizeof line, " %02d:%02d:%02d %d 0 0 0\n", t / 3600, t / 60 % 60, t % 60,
+                          1 + k % 2);
+            text += line;
+        }
+        return text + "-999\n";
+    };
+    struct Case {
+        int count;
+        bool ends;
+        int read;  // points read, 0 refused
+    };
+    const Case cases[] = {{most, false, 0}, {most - 1, false, most}, {most, true, most}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + (c.ends ? " ending at 24:00:00" : ""));
+        clean();
+        zones_make();
+        open_text(day(c.count, c.ends));
+        const int before = errors();
+        read_occupancy_schedules(&occupancy_schedule_list, &project_pool);
+        if (!c.read) {
+            const std::string refusal = "Invalid point count, Occ 1: " + std::to_string(c.count) + " in line 2";
+            EXPECT_NE(log.text().find(refusal), std::string::npos) << log.text();
+            continue;
+        }
+        EXPECT_EQ(errors(), before) << log.text();
+        const OccupancySchedule* o = occupancy_schedule_numbers[1];
+        ASSERT_EQ(o->count, c.read);
+        EXPECT_EQ(o->times[c.read - 1], SCHEDULE_DAY_END);
+        // In the zone of the day's last move.
+        EXPECT_EQ(o->zones[c.read - 1], ZnLst[1 + (c.count - 1) % 2]);
+    }
+}
+
 TEST_F(SchedSectionsTest, OccupancyWriterRefusesAZoneOutsideTheList) {
     zones_make();
     open_text(OCCUPANCY);

@@ -656,26 +656,38 @@ std::string with_delay_shapes(const std::string& text) {
 }
 
 // A delay by schedule fed by a schedule node whose pulse rises at `on` and falls at `off`: the delay
-// counts from the start of the step the change enters in, so that the shape its report node writes
-// at each step's end is the same at the step and at 1/60 of it, and is the shape's own value there
-// (a rise over 2 hours, a fall over 1.5 hours from where the rise left it).
+// counts from the instant the schedule changed (the start of the step at a step's end, inside it
+// where the change falls there), so that the shape its report node writes at each step's end is the
+// same at the step and at 1/60 of it, and is the shape's own value there (a rise over 2 hours, a
+// fall over 1.5 hours from where the rise left it). Counted from the step's start with the step's
+// mean as its input, a change inside a step would start the shape again at the next step. A delay by
+// exponential decay (30 minutes rising, 20 falling) follows the schedule's value from its change, as
+// at 1/60 of the step, not the step's mean.
 TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
     struct Case {
         const char* step;
         const char* fine;
         const char* on;
         const char* off;
+        bool exponential;
     };
     const Case cases[] = {
-        {"00:01:00", "00:00:01", "18:10:00", "18:40:00"},
-        {"00:05:00", "00:00:05", "18:10:00", "18:40:00"},
-        {"01:00:00", "00:01:00", "18:00:00", "19:00:00"},
+        {"00:01:00", "00:00:01", "18:10:00", "18:40:00", false},
+        {"00:05:00", "00:00:05", "18:10:00", "18:40:00", false},
+        {"01:00:00", "00:01:00", "18:00:00", "19:00:00", false},
+        // Changes inside the steps: the mean over the first step is not where the input settles.
+        {"00:15:00", "00:00:15", "18:10:00", "18:40:00", false},
+        {"01:00:00", "00:01:00", "18:10:00", "19:40:00", false},
+        {"00:15:00", "00:00:15", "18:10:00", "18:40:00", true},
+        {"01:00:00", "00:01:00", "18:10:00", "19:40:00", true},
     };
-    const std::string nodes =
-        "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
-        "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n"
-        "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
-        "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
+    auto nodes = [](bool exponential) {
+        return std::string("3 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+                           "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n") +
+               (exponential ? "  2 dlx   2 0 1   1   0 delay\nDelay input by exponential\n 1800 1200\n"
+                            : "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n") +
+               "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
+    };
     auto seconds = [](const std::string& hms) {
         int hh = 0, mm = 0, ss = 0;
         std::sscanf(hms.c_str(), "%d:%d:%d", &hh, &mm, &ss);
@@ -694,10 +706,10 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
         return out;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(std::string(c.step) + (c.exponential ? " exponential" : ""));
         const std::string burst =
             burst_schedule({{"00:00:00", 0}, {c.on, 1}, {c.off, 0}, {"24:00:00", 0}}, false);
-        std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes);
+        std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes(c.exponential));
         text = with_delay_shapes(text);
         run("coarse", tracer_with(text, burst, c.step, FAN_ON));
         run("fine", tracer_with(text, burst, c.fine, FAN_ON));
@@ -706,9 +718,15 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
         const double on = seconds(c.on), off = seconds(c.off), top = std::min(1.0, (off - on) / 7200);
         for (const auto& [t, value] : coarse) {
             SCOPED_TRACE(t);
-            const double shape = t <= on    ? 0
-                                 : t <= off ? (t - on) / 7200
-                                            : top * std::max(0.0, 1 - (t - off) / 5400);
+            double shape = t <= on    ? 0
+                           : t <= off ? (t - on) / 7200
+                                      : top * std::max(0.0, 1 - (t - off) / 5400);
+            if (c.exponential) {
+                const double high = 1 - std::exp(-(off - on) / 1800);
+                shape = t <= on    ? 0
+                        : t <= off ? 1 - std::exp(-(t - on) / 1800)
+                                   : high * std::exp(-(t - off) / 1200);
+            }
             EXPECT_NEAR(value, shape, 1e-6);
             const auto same =
                 std::find_if(fine.begin(), fine.end(), [&](const auto& f) { return f.first == t; });
