@@ -269,15 +269,14 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
         for (int k = 0; k < npts; k++) {
             d->times[k] = read_time(1);
             d->values[k] = read_float(0);
-            if (!section_values_checked || refused) continue;
-            // The schedule dialog keeps the times rising and a fraction within 0..1; a temperature
-            // lies above 0 K.
+            if (refused) continue;
+            // The schedule dialog keeps the times rising, which every reader of the day relies on,
+            // and a fraction within 0..1; a temperature lies above 0 K.
             const int64_t place = reader_tell();
             const float v = d->values[k];
             refused =
-                refused ||
-                !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
-                                     "time (s)", d->times[k], "not after the point before it") ||
+                !section_value_require(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule",
+                                       d->name, "time (s)", d->times[k], "not after the point before it") ||
                 !section_value_check(d->unit_category != UNITS_DIMENSIONLESS || (v >= 0 && v <= 1), place,
                                      "Day-schedule", d->name, "fraction", v, "outside 0 to 1") ||
                 !section_value_check(d->unit_category != UNITS_TEMPERATURE || v >= 0, place, "Day-schedule",
@@ -457,8 +456,14 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         o->x = section_array_take<float>(pool, m + 1, "X");
         o->y = section_array_take<float>(pool, m + 1, "Y");
         o->rel_heights = section_array_take<float>(pool, m + 1, "relHt");
+        bool refused = false;  // the first time refused is reported, the points read to the last
         for (int k = 0; k < m; k++) {
             o->times[k] = read_time(1);
+            // The dialog keeps the times rising; the solver finds a time's point by search.
+            refused =
+                refused || !section_value_require(k == 0 || o->times[k] > o->times[k - 1], reader_tell(),
+                                                  "Occupancy-schedule", o->name, "time (s)", o->times[k],
+                                                  "not after the point before it");
             int32_t number = read_int(0);
             if (number == 0) {
                 // The end of the day stays where the day's last stay was; a schedule that

@@ -109,7 +109,7 @@ bool section_code_store(T* to, int32_t value, int32_t lo, int32_t hi, const char
     return true;
 }
 // Set while a library file is read: a value that its field's dialog refuses (a species'
-// negative molar mass, an exponent outside 0.5..1, a day schedule's times out of order) is
+// negative molar mass, an exponent outside 0.5..1, a schedule's fraction outside 0..1) is
 // refused as an ERROR naming the file, the line, the field and the value, instead of kept.
 extern int section_values_checked;
 // With the check on and `fits` false: ERROR "<record> <name>: <field> <value> <bound>, in line N
@@ -117,6 +117,9 @@ extern int section_values_checked;
 // check off.
 int section_value_check(bool fits, int64_t place, const char* record, const char* name, const char* field,
                         double value, const char* bound);
+// As section_value_check, in every file: for values no reader of the model can use.
+int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
+                          double value, const char* bound);
 
 // 1 when 0 <= number <= count; else ERROR message + referrer and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);

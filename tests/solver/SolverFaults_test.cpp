@@ -870,9 +870,9 @@ TEST(SolverLinearSolve, MatricesSideBySideSolveAsEachAlone) {
 
 namespace {
 
-// Day schedule points out of time order, or none, refuse the run; a negative value of a
-// dimensionless schedule runs, named by a WARNING line; so does a control node that feeds
-// itself (it reads its inputs of the step before).
+// Day schedule points out of time order (refused where the project is read, naming their line),
+// or none, refuse the run; a negative value of a dimensionless schedule runs, named by a WARNING
+// line; so does a control node that feeds itself (it reads its inputs of the step before).
 TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
     struct Case {
         const char* name;
@@ -888,9 +888,9 @@ TEST_F(HouseVariant, DaySchedulesAndControlLoopsAreCheckedAndNamed) {
     const Case cases[] = {
         {"in order", points, "", 0, ""},
         {"out of order", " 00:00:00 0\n 07:00:00 1\n 05:00:00 0\n 24:00:00 0\n", "", 2,
-         "error: day schedule daytime: point 3 at 05:00:00 is not after the point before it"},
+         "Day-schedule daytime: time (s) 18000 not after the point before it, in line "},
         {"two points at one time", " 00:00:00 0\n 07:00:00 1\n 07:00:00 0\n 24:00:00 0\n", "", 2,
-         "error: day schedule daytime: point 3 at 07:00:00 is not after the point before it"},
+         "Day-schedule daytime: time (s) 25200 not after the point before it, in line "},
         {"a negative value", " 00:00:00 0\n 07:00:00 -0.5\n 22:00:00 0\n 24:00:00 0\n", "", 0,
          "WARNING: day schedule daytime has the negative value -0.5 at 07:00:00: paths and ducts take it as 0"},
         {"no points", "", "", 2, "error: day schedule daytime has no points"},
