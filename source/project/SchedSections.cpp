@@ -254,11 +254,12 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
         for (int k = 0; k < npts; k++) {
             d->times[k] = read_time(1);
             d->values[k] = read_float(0);
-            if (!section_values_checked || refused) continue;
-            // The schedule dialog keeps the times rising, and its values within their bounds.
+            if (refused) continue;
+            // The schedule dialog keeps the times rising, which every reader of the day relies on,
+            // and its values within their bounds.
             const int64_t place = reader_tell();
-            refused = !section_value_check(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule",
-                                           d->name, "time (s)", d->times[k], "not after the point before it") ||
+            refused = !section_value_require(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule",
+                                             d->name, "time (s)", d->times[k], "not after the point before it") ||
                       !section_bounds_check(BOUND_DAY_SCHEDULE, d->unit_category, &d->values[k], &place,
                                             "Day-schedule", d->name);
         }
@@ -438,8 +439,14 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         o->x = section_array_take<float>(pool, room, "X");
         o->y = section_array_take<float>(pool, room, "Y");
         o->rel_heights = section_array_take<float>(pool, room, "relHt");
+        bool refused = false;  // the first time refused is reported, the points read to the last
         for (int k = 0; k < m; k++) {
             o->times[k] = read_time(1);
+            // The dialog keeps the times rising; the solver finds a time's point by search.
+            refused =
+                refused || !section_value_require(k == 0 || o->times[k] > o->times[k - 1], reader_tell(),
+                                                  "Occupancy-schedule", o->name, "time (s)", o->times[k],
+                                                  "not after the point before it");
             int32_t number = read_int(0);
             if (number == 0) {
                 // The end of the day stays where the day's last stay was; a schedule that

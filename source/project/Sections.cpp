@@ -156,7 +156,13 @@ int section_values_checked = 0;
 
 int section_value_check(bool fits, int64_t place, const char* record, const char* name, const char* field,
                         double value, const char* bound) {
-    if (fits || !section_values_checked) return 1;
+    return fits || !section_values_checked ||
+           section_value_require(false, place, record, name, field, value, bound);
+}
+
+int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
+                          double value, const char* bound) {
+    if (fits) return 1;
     char text[512];
     std::snprintf(text, sizeof text, "%s %s: %s %g %s, in line %lld of %s", record, name, field, value, bound,
                   (long long)reader_line_at(place), reader_file_path());

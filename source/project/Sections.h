@@ -133,6 +133,12 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
 // refused.
 bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
                           const char* name, int32_t number = 0);
+// As section_value_check, in every file: for values no reader of the model can use.
+int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
+                          double value, const char* bound);
+// As section_value_check, in every file: for values no reader of the model can use.
+int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
+                          double value, const char* bound);
 
 // 1 when 0 <= number <= count; else ERROR message + referrer and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);

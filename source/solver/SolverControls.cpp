@@ -353,6 +353,16 @@ double control_css_factor(const Network& net, const Css* css, double scheduled) 
                         state_at(*net.controls, net.controls->by_css, css->number, css->control));
 }
 
+const WeekSchedule* control_css_schedule(const Network& net, const Css* css) {
+    if (!css || !css->control || !net.controls || !net.controls->stepped) return nullptr;
+    const ControlRun& run = *net.controls;
+    const int32_t c = state_at(run, run.by_css, css->number, css->control);
+    const int32_t p = c >= 0 ? run.passes[(size_t)c] : -1;
+    if (p < 0) return nullptr;
+    const NodeState& s = run.state[(size_t)p];
+    return s.kind == CTRL_SCH && s.data ? static_cast<const ControlScheduleData*>(s.data)->schedule : nullptr;
+}
+
 namespace {
 
 // The nodes in sequence order, each super node moved after the nodes its output member reads,

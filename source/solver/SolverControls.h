@@ -12,6 +12,7 @@
 #include <vector>
 
 struct Css;
+struct WeekSchedule;
 struct ControlNode;
 struct Network;
 
@@ -58,6 +59,9 @@ double control_output(const Network& net, const ControlNode* node);
 // of a schedule or discrete values file it passes on taken below 0 as 0 before their mean over
 // the step) when it has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
+// The week schedule whose values a placed source/sink's control passes on unchanged (through pass
+// nodes, super nodes and phantoms from a schedule node); none for any other control or none.
+const WeekSchedule* control_css_schedule(const Network& net, const Css* css);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);

@@ -184,23 +184,36 @@ bool controlled(const SourceCall& c) {
 
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
 // time) gives over the step times the source's schedule there: the product integrated over the
-// schedule's pieces; under a control, or in a part of a step, the factor over the step times the
+// schedule's pieces. Under a control that passes a schedule on, that schedule's, each value below
+// 0 as 0; under any other control, or in a part of a step, the factor over the step times the
 // model's integral.
 template <class Model>
 double model_rate(const SourceCall& c, Model release) {
     const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
     if (b <= a) return 0;
     const Network& net = *c.net;
-    const DaySchedule* d = week_schedule_day(c.css->schedule, net.day_type);
-    if (!d || net.span <= 0 || net.span != std::lround(c.dt) || controlled(c))
-        return c.sched * release(a, b).whole / c.dt;
+    const bool by_control = controlled(c);
+    const WeekSchedule* s = by_control ? control_css_schedule(net, c.css) : c.css->schedule;
+    const DaySchedule* d = week_schedule_day(s, net.day_type);
+    if (!d || net.span <= 0 || net.span != std::lround(c.dt)) return c.sched * release(a, b).whole / c.dt;
     double sum = 0;
     const int32_t end = net.time;
-    day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
+    // The line from (p, vp) to (q, vq) times the model over it.
+    auto line = [&](double p, double vp, double q, double vq) {
         const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
         if (tb <= ta) return;
         const Release r = release(ta, tb);
         sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
+    };
+    day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
+        if (!by_control || (vp >= 0 && vq >= 0)) return line(p, vp, q, vq);
+        if (vp <= 0 && vq <= 0) return;
+        // The part above 0 of a line that crosses it at x.
+        const double x = p + -vp / (vq - vp) * (q - p);
+        if (vp > 0)
+            line(p, vp, x, 0.0);
+        else
+            line(x, 0.0, q, vq);
     });
     return sum / c.dt;
 }

@@ -736,11 +736,13 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
     }
 }
 
-// Decaying, power-law and peak sources under schedules changing inside steps and as ramps: each
-// 5-minute record releases the model's integral over its step times the schedule there (their
-// time counted from the run's start at 17:00), as the same run at 1/60 of the step does, within
-// 1e-3 of G0 dt, and the three hours within 1e-3 of their release. At each step's end rate, a
-// decaying source's record is off by up to a tenth of it.
+// Decaying, power-law and peak sources under schedules changing inside steps and as ramps, also
+// passed on by a schedule control node (its values below 0 as 0): each 5-minute record releases
+// the model's integral over its step times the schedule there (their time counted from the run's
+// start at 17:00), as the same run at 1/60 of the step does, within 1e-3 of G0 dt, and the three
+// hours within 1e-3 of their release. At each step's end rate, a decaying source's record is off
+// by up to a tenth of it; with the node's mean over the step times the model's integral, a
+// peak's records are off by more than 1e-3 of G0 dt.
 TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
     const double G0 = 1e-4;
     struct Case {
@@ -749,6 +751,14 @@ TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
         std::function<double(double)> rate;  // kg/s at t s from the run's start
         std::vector<std::pair<std::string, double>> points;
         bool ramps;
+        bool by_node = false;  // a schedule node passes the schedule on to the source's control
+    };
+    // a exp(-(ln(t / tp) / b)^2 / 2) of a = G0.
+    auto peak = [&](double b, double tp) {
+        return [=](double t) {
+            const double x = std::log(t / tp) / b;
+            return t > 0 ? G0 * std::exp(-0.5 * x * x) : 0.0;
+        };
     };
     const std::vector<Case> cases = {
         {"decaying, on and off inside steps",
@@ -763,19 +773,43 @@ TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
          true},
         {"peak, on inside a step",
          "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n",
-         [&](double t) {
-             const double x = std::log(t / 1800) / 0.5;
-             return t > 0 ? G0 * std::exp(-0.5 * x * x) : 0.0;
-         },
+         peak(0.5, 1800),
          {{"00:00:00", 0}, {"17:07:30", 1}, {"24:00:00", 1}},
          false},
+        {"a narrow peak under a schedule node, below 0 inside a step",
+         "pkm Herelease\nHe\n 0.0001 0.25 3000 0 0\n",
+         peak(0.25, 3000),
+         {{"00:00:00", 0},
+          {"17:07:30", 1},
+          {"17:42:30", 0.3},
+          {"17:51:40", -0.5},
+          {"17:57:30", 1},
+          {"24:00:00", 1}},
+         false,
+         true},
+        {"a peak under a schedule node, ramps below and above 0",
+         "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n",
+         peak(0.5, 1800),
+         {{"00:00:00", 0},
+          {"17:00:00", -1},
+          {"17:12:30", 1},
+          {"17:32:30", -0.5},
+          {"18:02:30", 1},
+          {"24:00:00", 1}},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string burst = burst_schedule(c.points, c.ramps);
         auto with = [&](const std::string& step) {
-            return replaced(tracer_with(text5, burst, step, FAN_ON),
-                            "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n", c.element);
+            std::string t = replaced(tracer_with(text5, burst, step, FAN_ON),
+                                     "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n", c.element);
+            if (!c.by_node) return t;
+            t = replaced(t, "0 ! control nodes:\n-999\n",
+                         "1 ! control nodes:\n! # typ seq f n  c1  c2 name\n  1 sch   1 0 0   0   0 sched\n"
+                         "Scheduled value\n 1\n-999\n");
+            return replaced(t, "  1   5   1   1   0     1", "  1   5   1   1   1     1");
         };
         const TracerRun coarse = run("coarse", with("00:05:00")), fine = run("fine", with("00:00:05"));
         ASSERT_EQ(coarse.records.size(), 37u);
@@ -789,12 +823,13 @@ TEST_F(ScheduledTracer, ModelSourcesReleaseTheirIntegralOverEachStep) {
                 std::sscanf(c.points[i].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
                 if (hh * 3600 + mm * 60 + ss <= x) k = i, at = hh * 3600 + mm * 60 + ss;
             }
-            if (!c.ramps || k + 1 >= c.points.size()) return c.points[k].second;
+            const double floor = c.by_node ? 0.0 : -HUGE_VAL;
+            if (!c.ramps || k + 1 >= c.points.size()) return std::max(floor, c.points[k].second);
             int hh = 0, mm = 0, ss = 0;
             std::sscanf(c.points[k + 1].first.c_str(), "%d:%d:%d", &hh, &mm, &ss);
             next = hh * 3600 + mm * 60 + ss;
-            return c.points[k].second +
-                   (c.points[k + 1].second - c.points[k].second) * (x - at) / (next - at);
+            return std::max(floor, c.points[k].second +
+                                       (c.points[k + 1].second - c.points[k].second) * (x - at) / (next - at));
         };
         // The model's release times the schedule over (a, b] s of the day, by the midpoint rule.
         auto integral = [&](int32_t a, int32_t b) {
