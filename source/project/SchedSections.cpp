@@ -1,7 +1,7 @@
 // Species, week schedule and occupancy schedule writers, and the readers of the species,
 // day schedule, week schedule, wind pressure profile and occupancy schedule sections.
-#include "core/Printf.h"
 #include "project/SchedSections.h"
+#include "core/Printf.h"
 
 #include <cstring>
 #include <string>
@@ -127,7 +127,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
             ctm_count = m;
             ctm_numbers = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * (size_t)m, "ctmnr"));
             for (int32_t j = 0; j < m; j++) {
-                ctm_numbers[j] = read_int(0);
+                ctm_numbers[j] = read_int(0, "species number");
                 // A species twice in the set would leave the set one species longer than
                 // the species marked, which no save could write.
                 for (int32_t k = 0; k < j; k++)
@@ -153,13 +153,13 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         s->number = section_record_number_read(i, "Species number mis-match: ");
         s->sim_use = (int16_t)section_code_read(0, 0, 1, "s", "species", i);
         s->nontrace = (int16_t)section_code_read(0, 0, 1, "t", "species", i);
-        s->molwt = read_float(0);
-        s->mdiam = read_float(0);
-        s->edens = read_float(0);
-        s->decay = read_float(0);
-        s->Dm = read_float(0);
-        s->CCdef = read_float(0);
-        s->Cp = read_float(0);
+        s->molwt = read_float(0, "molar mass");
+        s->mdiam = read_float(0, "mean diameter");
+        s->edens = read_float(0, "effective density");
+        s->decay = read_float(0, "decay rate");
+        s->Dm = read_float(0, "diffusion coefficient");
+        s->CCdef = read_float(0, "default concentration");
+        s->Cp = read_float(0, "specific heat");
         s->conc_unit = section_short_read(0, "concentration unit", "species", i);
         s->diam_unit = section_short_read(0, "diameter unit", "species", i);
         s->dens_unit = section_short_read(0, "density unit", "species", i);
@@ -252,8 +252,8 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
         d->values = section_array_take<float>(pool, npts, "ctvl");
         bool refused = false;  // the first value refused is reported, the points read to the last
         for (int k = 0; k < npts; k++) {
-            d->times[k] = read_time(1);
-            d->values[k] = read_float(0);
+            d->times[k] = read_time(1, "time");
+            d->values[k] = read_float(0, "value");
             if (!section_values_checked || refused) continue;
             // The schedule dialog keeps the times rising, and its values within their bounds.
             const int64_t place = reader_tell();
@@ -352,8 +352,8 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
             m = 0;
         }
         for (int k = 0; k < m; k++) {
-            p->angle[k] = read_float(1);
-            p->cp[k] = read_float(0);
+            p->angle[k] = read_float(1, "wind angle");
+            p->cp[k] = read_float(0, "pressure coefficient");
         }
         // The dialog takes angles of 0 to 360 degrees, each at least a degree past the one before.
         for (int k = 0; k < m; k++)
@@ -439,7 +439,7 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         o->y = section_array_take<float>(pool, room, "Y");
         o->rel_heights = section_array_take<float>(pool, room, "relHt");
         for (int k = 0; k < m; k++) {
-            o->times[k] = read_time(1);
+            o->times[k] = read_time(1, "time");
             int32_t number = read_int(0);
             if (number == 0) {
                 // The end of the day stays where the day's last stay was; a schedule that
@@ -448,9 +448,9 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
             } else {
                 o->zones[k] = section_zone_resolve(number, ZnLst, zone_count, "Invalid zone number, Occ ", i);
             }
-            o->x[k] = read_float(0);
-            o->y[k] = read_float(0);
-            o->rel_heights[k] = read_float(0);
+            o->x[k] = read_float(0, "x");
+            o->y[k] = read_float(0, "y");
+            o->rel_heights[k] = read_float(0, "relative height");
         }
         // A day whose last point lies before 24:00:00 ends as the dialog ends every day: with a
         // 24:00:00 point in the zone of the point before, so that the last point's move holds.

@@ -112,11 +112,11 @@ TEST_F(LibraryValues, SpeciesTakeNoValueTheirDialogRefuses) {
         {CO2_LINE, cases_to[8].c_str(), "Species CO2: default concentration 1.5 kg/kg outside 0 to 1"},
         {CO2_LINE, cases_to[9].c_str(), "Species CO2: default concentration -0.0006 kg/kg outside 0 to 1"},
         {CO2_LINE, cases_to[10].c_str(), "Species CO2: specific heat -1 below 0"},
-        // A value that is no number names its place on the line.
-        {CO2_LINE, cases_to[11].c_str(), "Bad float value: nan, value 4"},
-        {CO2_LINE, cases_to[12].c_str(), "Bad float value: inf, value 9"},
-        {CO2_LINE, cases_to[13].c_str(), "Bad float value: warm, value 10"},
-        {CO2_LINE, cases_to[14].c_str(), "Bad float value: 3.5e39, value 10"},
+        // A value that is no number names its field and its place on the line.
+        {CO2_LINE, cases_to[11].c_str(), "Bad float value: nan for molar mass, value 4"},
+        {CO2_LINE, cases_to[12].c_str(), "Bad float value: inf for default concentration, value 9"},
+        {CO2_LINE, cases_to[13].c_str(), "Bad float value: warm for specific heat, value 10"},
+        {CO2_LINE, cases_to[14].c_str(), "Bad float value: 3.5e39 for specific heat, value 10"},
     };
     run_cases("office.lb0", 0, cases, sizeof cases / sizeof *cases, [] {
         const Species* s = elmt_find_quiet(species_lib_list, "CO2");
@@ -141,7 +141,7 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
          "Element e09crack: length -2 m below 0"},
         {" 0.0005 0.6 0.5 0.01 2 0.9 ", " 0.0005 0.6 0.5 0.01 2 -0.9 ",
          "Element e18door: width -0.9 m below 0"},
-        {" 1e-05 0.001 0.65\n", " 1e-05 nan 0.65\n", "Bad float value: nan, value 2"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 nan 0.65\n", "Bad float value: nan for flow coefficient, value 2"},
     };
     run_cases("openings.lb3", 3, cases, sizeof cases / sizeof *cases, [] {
         const FlowElement* e = elmt_find_quiet(afe_lib_list, "e05qcn");
