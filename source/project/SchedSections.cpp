@@ -116,7 +116,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         ctm_release();
         if (cblock) cblock = pool_free(cblock, "cblock");
         ambient_zone.CC0 = nullptr;
-        int32_t m = read_int(1);
+        int32_t m = read_int(1, "contaminant count");
         if (m < 0 || m > CTM_MAX || !section_count_fits(m)) {
             section_invalid_report("Invalid contaminant count: ", m);
             m = 0;
@@ -318,7 +318,7 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
         section_unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
         description_read(w->description, ELMT_DESC_SIZE);
         for (int k = 0; k < DAY_TYPE_COUNT; k++) {
-            int32_t number = read_int(0);
+            int32_t number = read_int(0, "day-schedule number");
             if (number < 1 || number > days || !day_schedule_numbers[number]) {
                 ERR_REPORT(SEV_ERROR, "Bad day-schedule: ", fmt_long(number), ", week-schedule ", fmt_long(i),
                            section_token_place());
@@ -440,7 +440,7 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         o->rel_heights = section_array_take<float>(pool, room, "relHt");
         for (int k = 0; k < m; k++) {
             o->times[k] = read_time(1, "time");
-            int32_t number = read_int(0);
+            int32_t number = read_int(0, "zone number");
             if (number == 0) {
                 // The end of the day stays where the day's last stay was; a schedule that
                 // begins at 24:00:00 has no such stay and keeps none.
