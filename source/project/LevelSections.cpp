@@ -301,13 +301,13 @@ int32_t read_zones(PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         Zone* z = section_record_new(pool, ZnLst, i, "zone", "Zone number mis-match: ");
         z->flags = read_ushort(0, "flags") & 0x1f;
-        z->schedule = section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid schedule number, zone ", i);
+        z->schedule = section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                          week_schedule_numbers_count, "Invalid schedule number, zone ", i);
         if (z->schedule) z->schedule->use_count++;
         z->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, zone ", i);
-        z->reaction = section_ref_resolve(read_int(0, "reaction number"), kinetic_numbers, kinetic_numbers_count,
-                                          "Invalid reaction number, zone ", i);
+        z->reaction = section_ref_resolve(read_int(0, "reaction number"), kinetic_numbers,
+                                          kinetic_numbers_count, "Invalid reaction number, zone ", i);
         z->level = section_level_resolve(read_int(0, "level number"), "Invalid level number, zone ", i);
         z->relHt = read_float(0, "relHt");
         z->Vol = read_float(0, "volume");
@@ -459,8 +459,10 @@ int32_t read_paths(PoolBlock** pool) {
     for (int32_t i = 1; i <= n; i++) {
         FlowPath* p = section_record_new(pool, PthLst, i, "path", "Path number mis-match: ");
         p->flags = read_ushort(0, "flags") & 0x3ff;
-        p->from_zone = section_zone_resolve(read_int(0, "from zone number"), ZnLst, zone_count, "Invalid zone number, path ", i);
-        p->to_zone = section_zone_resolve(read_int(0, "to zone number"), ZnLst, zone_count, "Invalid zone number, path ", i);
+        p->from_zone = section_zone_resolve(read_int(0, "from zone number"), ZnLst, zone_count,
+                                            "Invalid zone number, path ", i);
+        p->to_zone = section_zone_resolve(read_int(0, "to zone number"), ZnLst, zone_count,
+                                          "Invalid zone number, path ", i);
         int32_t e = read_int(0, "element number");
         if (!(p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))) {
             if (e < 1)
@@ -469,10 +471,11 @@ int32_t read_paths(PoolBlock** pool) {
                 p->element = section_ref_resolve(e, flow_element_numbers, flow_element_numbers_count,
                                                  "Invalid flow element number, path ", i);
         }
-        p->filter =
-            section_ref_resolve(read_int(0, "filter number"), filter_items, filter_count, "Invalid filter number, path ", i);
-        p->wind_profile = section_ref_resolve(read_int(0, "wind profile number"), wind_profile_numbers, wind_profile_numbers_count,
-                                              "Invalid wind profile number, path ", i);
+        p->filter = section_ref_resolve(read_int(0, "filter number"), filter_items, filter_count,
+                                        "Invalid filter number, path ", i);
+        p->wind_profile =
+            section_ref_resolve(read_int(0, "wind profile number"), wind_profile_numbers,
+                                wind_profile_numbers_count, "Invalid wind profile number, path ", i);
         int32_t a = read_int(0, "air-handling system number");
         if (p->flags & PATH_AHS_POINT) {
             if (a < 1)
@@ -482,8 +485,9 @@ int32_t read_paths(PoolBlock** pool) {
         } else if (a != 0) {
             section_invalid_report("Invalid AHS number, path ", i);
         }
-        p->schedule = section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid week-schedule number, path ", i);
+        p->schedule =
+            section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                week_schedule_numbers_count, "Invalid week-schedule number, path ", i);
         if (p->schedule) p->schedule->use_count++;
         p->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, path ", i);
