@@ -34,7 +34,17 @@ const Row rows[] = {
     {"! exposures:", 1, 6, "body weight"},
 };
 
-struct NumberWords : ProjectWorld {};
+struct NumberWords : ProjectWorld {
+    // The file refused naming `said` by the editor's open and the solver's run.
+    void refused(const std::string& path, const std::string& said) {
+        expect_refused_by_open_and_run(path, said, dir.file("run.log"), [&](const std::string& file) {
+            int opened = 0;
+            std::vector<std::string> boxes = open_boxes(file, &opened);
+            EXPECT_NE(opened, 1);
+            return boxes;
+        });
+    }
+};
 
 TEST_F(NumberWords, AValueThatIsNoNumberIsRefusedNamingItsFieldAndPlace) {
     const std::vector<std::string> every = lines_of(whole_fixture("every_section.prj"));
@@ -49,12 +59,7 @@ TEST_F(NumberWords, AValueThatIsNoNumberIsRefusedNamingItsFieldAndPlace) {
             const std::string said = std::string("Bad float value: ") + value + " for " + row.field + ", value " +
                                      std::to_string(row.token + 1) + ", in line " + std::to_string(line) +
                                      " of " + path;
-            expect_refused_by_open_and_run(path, said, dir.file("run.log"), [&](const std::string& file) {
-                int opened = 0;
-                std::vector<std::string> boxes = open_boxes(file, &opened);
-                EXPECT_NE(opened, 1);
-                return boxes;
-            });
+            refused(path, said);
         }
     }
 }
@@ -81,12 +86,7 @@ TEST_F(NumberWords, RunControlValuesNameTheirField) {
         write_text_file(path, text);
         const std::string said = std::string(c.said) + ", value " + std::to_string(c.token + 1) + ", in line " +
                                  std::to_string(line) + " of " + path;
-        expect_refused_by_open_and_run(path, said, dir.file("run.log"), [&](const std::string& file) {
-            int opened = 0;
-            std::vector<std::string> boxes = open_boxes(file, &opened);
-            EXPECT_NE(opened, 1);
-            return boxes;
-        });
+        refused(path, said);
     }
 }
 
