@@ -367,11 +367,15 @@ static int token_double(const char* text, int64_t length, char* token, double* v
     return parse_double(token_text(text, length, token), value);
 }
 
-// ERROR before + token + after; in a strict read (reader_rest_refused, a library file) also the
-// value's place: ", value 4, in line 7 of <file>".
-static void token_report(const char* before, const char* token, const char* after) {
+// ERROR before + token + after; in a read that names its values (reader_values_named: a library
+// or project file) also the field and the value's place: " for <field>, value 4, in line 7 of
+// <file>".
+static void token_report(const char* before, const char* token, const char* after, const char* field) {
     std::string text = std::string(before) + token + after;
-    if (reader_rest_refused && reader_is_open()) text += ", " + reader_token_where();
+    if (reader_values_named && reader_is_open()) {
+        if (field && *field) text += std::string(" for ") + field;
+        text += ", " + reader_token_where();
+    }
     error_report(SEV_ERROR, __FILE__, __LINE__, text.c_str(), "");
 }
 
@@ -391,18 +395,18 @@ static bool token_real(int mode, double limit, double* value) {
     return true;
 }
 
-double read_double(int mode) {
+double read_double(int mode, const char* field) {
     double d;
     if (token_real(mode, DBL_MAX, &d)) return d;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
     if (!n) return 0.0;
-    if (token_double(text, n, token, &d)) token_report("", token, " is not a (valid) number");
+    if (token_double(text, n, token, &d)) token_report("", token, " is not a (valid) number", field);
     return d;
 }
 
-float read_float(int mode) {
+float read_float(int mode, const char* field) {
     double d;
     if (token_real(mode, FLOAT_LIMIT, &d)) return (float)d;
     char token[TOKEN_SIZE];
@@ -410,41 +414,41 @@ float read_float(int mode) {
     const char* text = token_get(mode, token, &n);
     if (!n) return 0.0f;
     if (token_double(text, n, token, &d)) {
-        token_report("Bad float value: ", token, "");
+        token_report("Bad float value: ", token, "", field);
         return 0.0f;
     }
     if (std::fabs(d) > FLOAT_LIMIT) {
-        token_report("Bad float value: ", token_text(text, n, token), "");
+        token_report("Bad float value: ", token_text(text, n, token), "", field);
         return d > 0 ? HUGE_VALF : -HUGE_VALF;
     }
     return (float)d;
 }
 
-int read_int(int mode) {
+int read_int(int mode, const char* field) {
     int32_t v;
     if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
     if (!n) return 0;
-    if (token_long(text, n, token, &v)) token_report("Bad integer: ", token, "");
+    if (token_long(text, n, token, &v)) token_report("Bad integer: ", token, "", field);
     return v;
 }
 
-int32_t read_long(int mode) {
+int32_t read_long(int mode, const char* field) {
     int32_t v;
     if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
     char token[TOKEN_SIZE];
     int64_t n;
     const char* text = token_get(mode, token, &n);
     if (!n) return 0;
-    if (token_long(text, n, token, &v)) token_report("Bad long integer: ", token, "");
+    if (token_long(text, n, token, &v)) token_report("Bad long integer: ", token, "", field);
     return v;
 }
 
 // The token as a 32-bit integer checked against lo..hi; a number outside is reported and
 // returned as it is (the caller cuts it), no number is reported and gives 0.
-static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message) {
+static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message, const char* field) {
     int32_t v;
     if (read_token_long(mode, lo, hi, &v)) return v;
     char token[TOKEN_SIZE];
@@ -452,49 +456,53 @@ static int32_t read_ranged(int mode, int32_t lo, int32_t hi, const char* message
     const char* text = token_get(mode, token, &n);
     if (!n) return 0;
     if (token_long(text, n, token, &v) || v < lo || v > hi)
-        token_report(message, token_text(text, n, token), "");
+        token_report(message, token_text(text, n, token), "", field);
     return v;
 }
 
-int16_t read_short(int mode) {
-    return (int16_t)(uint16_t)read_ranged(mode, -32768, 32767, "Bad short integer: ");
+int16_t read_short(int mode, const char* field) {
+    return (int16_t)(uint16_t)read_ranged(mode, -32768, 32767, "Bad short integer: ", field);
 }
 
-int32_t read_short_wide(int mode) { return read_ranged(mode, INT32_MIN, INT32_MAX, "Bad short integer: "); }
-
-uint16_t read_ushort(int mode) {
-    return (uint16_t)read_ranged(mode, 0, 65535, "Bad short unsigned integer: ");
+int32_t read_short_wide(int mode, const char* field) {
+    return read_ranged(mode, INT32_MIN, INT32_MAX, "Bad short integer: ", field);
 }
 
-uint8_t read_byte(int mode) { return (uint8_t)read_ranged(mode, 0, 255, "Bad 8-bit unsigned integer: "); }
+uint16_t read_ushort(int mode, const char* field) {
+    return (uint16_t)read_ranged(mode, 0, 65535, "Bad short unsigned integer: ", field);
+}
 
-int32_t read_time(int mode) {
+uint8_t read_byte(int mode, const char* field) {
+    return (uint8_t)read_ranged(mode, 0, 255, "Bad 8-bit unsigned integer: ", field);
+}
+
+int32_t read_time(int mode, const char* field) {
     char token[TOKEN_SIZE];
     token_take(mode, token);
     if (!token[0]) return 0;
     int32_t t;
     if (parse_time(token, TIME_SECONDS, &t)) {
-        token_report("", token, " is not a valid time");
+        token_report("", token, " is not a valid time", field);
         return 0;
     }
     return t;
 }
 
-int32_t read_date(int mode) {
+int32_t read_date(int mode, const char* field) {
     char token[TOKEN_SIZE];
     token_take(mode, token);
     int32_t day;
     if (parse_date(token, DATE_MMMDD | DATE_DAY_NUMBER, &day))
-        token_report("", token, " is not a valid date");
+        token_report("", token, " is not a valid date", field);
     return day;
 }
 
-int32_t read_date_mmdd(int mode) {
+int32_t read_date_mmdd(int mode, const char* field) {
     char token[TOKEN_SIZE];
     token_take(mode, token);
     if (!token[0]) return 0;
     int32_t day;
-    if (parse_date(token, DATE_MMDD, &day)) token_report("", token, " is not a valid mm/dd date");
+    if (parse_date(token, DATE_MMDD, &day)) token_report("", token, " is not a valid mm/dd date", field);
     return day;
 }
 

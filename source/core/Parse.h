@@ -43,22 +43,25 @@ enum : int {
 int parse_time(const char* text, int forms, int32_t* seconds);
 
 // Typed readers: take the next token with read_token (the mode given) and report a bad one as
-// ERROR with the token. The end of the data reads as an empty token: 0 without a report
-// (read_date reports it).
-double read_double(int mode);
-float read_float(int mode);
-int read_int(int mode);
-int32_t read_long(int mode);
-int16_t read_short(int mode);
+// ERROR with the token; in a read that names its values (reader_values_named) the report also
+// names the field given, the value's place on its line, the line and the file ("Bad float
+// value: nan for molar mass, value 4, in line 6 of office.lb0"). The end of the data reads as
+// an empty token: 0 without a report (read_date reports it).
+double read_double(int mode, const char* field = nullptr);
+float read_float(int mode, const char* field = nullptr);
+int read_int(int mode, const char* field = nullptr);
+int32_t read_long(int mode, const char* field = nullptr);
+int16_t read_short(int mode, const char* field = nullptr);
 // A 16-bit field's token read whole: a number outside 16 bits is given as written (within 32
 // bits) for the caller to refuse naming its field; a token that is no integer is read_short's
 // ERROR and 0.
-int32_t read_short_wide(int mode);
-uint16_t read_ushort(int mode);
-uint8_t read_byte(int mode);
-int32_t read_time(int mode);       // "h:mm:ss", "hh:mm:ss" or seconds; 0 after a report
-int32_t read_date(int mode);       // "Jan05" or 1..365
-int32_t read_date_mmdd(int mode);  // "m/d"; 0 after a report
+int32_t read_short_wide(int mode, const char* field = nullptr);
+uint16_t read_ushort(int mode, const char* field = nullptr);
+uint8_t read_byte(int mode, const char* field = nullptr);
+int32_t read_time(int mode,
+                  const char* field = nullptr);  // "h:mm:ss", "hh:mm:ss" or seconds; 0 after a report
+int32_t read_date(int mode, const char* field = nullptr);       // "Jan05" or 1..365
+int32_t read_date_mmdd(int mode, const char* field = nullptr);  // "m/d"; 0 after a report
 
 // Time helpers; a time outside 0..86400 is FATAL "invalid time: ".
 void time_split_hms(int32_t time, int16_t* hours, int16_t* minutes, int16_t* seconds);

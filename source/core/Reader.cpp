@@ -641,6 +641,7 @@ static inline char* memory_token(char* buffer, int size) {
 }
 
 int32_t reader_rest_refused = 0;
+int32_t reader_values_named = 0;
 
 // Passes over the rest of the line, as a read of the next line's first token does. With
 // reader_rest_refused set, a token standing there (not a comment) is an ERROR naming it, the
@@ -886,4 +887,5 @@ void reader_reset() {
     log_echo = 0;
     reader_stream_only = 0;
     reader_rest_refused = 0;
+    reader_values_named = 0;
 }

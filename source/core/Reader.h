@@ -28,8 +28,9 @@ extern FILE* fg_unxt;                 // the stream while streaming, else nullpt
 extern int32_t reader_at_line_start;  // 1 when the next character starts a line
 extern int32_t log_echo;              // 1: every character read is copied to log_file
 extern int32_t reader_stream_only;    // 1: never load a memory copy (low-memory path)
-extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR,
-                                      // and a typed reader's refusal names the value's place
+extern int32_t reader_rest_refused;   // 1: a token a read of the next line passes over is an ERROR
+extern int32_t reader_values_named;   // 1: a typed reader's refusal names the value's field, its
+                                      // place on its line, the line and the file
 
 // Shared file buffer of the project streams, allocated by the ZaroreDaz window's creation.
 constexpr int32_t bigbuf_size = 5120;

@@ -22,12 +22,12 @@
 #include "model/ModelList.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
 #include "project/ContamSections.h"
 #include "project/CtrlSections.h"
 #include "project/ElemSections.h"
-#include "model/RunControl.h"
 #include "project/SchedSections.h"
 #include "project/Sections.h"
 #include "project/SharedWriters.h"
@@ -275,7 +275,7 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
     for (int32_t i = 1; i <= n; i++) {
         auto* x = section_record_take<ExposureLimit>(pool, "xlm");
         numbers[i] = x;
-        x->number = read_int(1);
+        x->number = read_int(1, "number");
         if (x->number != i) {
             char text[16];
             text_printf(text, sizeof text, "%d", (int)i);
@@ -284,7 +284,7 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         char name[ELMT_NAME_SIZE];
         section_name_read(name);
         x->species = elmt_find(*species, name);
-        int16_t count = read_short(0);
+        int16_t count = read_short(0, "point count");
         section_name_read(x->name);
         if (description_read(x->description, ELMT_DESC_SIZE + 1) != 0) x->description[0] = '\0';
         if (count < 0 || !section_items_fit(count, pool, sizeof(ExposureLimitPoint))) {
@@ -294,8 +294,8 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         ExposureLimitPoint** tail = &x->points;
         for (int16_t j = 0; j < count && !section_errors(); j++) {
             auto* p = section_record_take<ExposureLimitPoint>(pool, "pvd");
-            p->time = read_time(1);
-            p->value = read_float(0);
+            p->time = read_time(1, "time");
+            p->value = read_float(0, "value");
             *tail = p;
             tail = &p->next;
             x->count++;
@@ -340,9 +340,9 @@ int library_file_read(char* path, char* description, int kind) {
     if (!errors_counted()) {
         // The values a field's dialog refuses are refused here too.
         section_values_checked = SECTION_VALUES_LIBRARY;
-        reader_rest_refused = 1;
+        reader_rest_refused = reader_values_named = 1;
         sections_read(kind);
-        section_values_checked = reader_rest_refused = 0;
+        section_values_checked = reader_rest_refused = reader_values_named = 0;
     }
     numbers_free_all();
     reader_close();

@@ -1,7 +1,7 @@
 // Readers of the kinetic reaction, filter element, filter and source/sink element sections,
 // and the writers of the last three.
-#include "core/Printf.h"
 #include "project/ContamSections.h"
+#include "core/Printf.h"
 
 #include <cstring>
 
@@ -113,7 +113,7 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
     for (int32_t i = 1; i <= n; i++) {
         KineticReaction* r =
             section_record_new(pool, kinetic_numbers, i, "knr", "Reaction number mis-match: ");
-        int32_t p = read_int(0);
+        int32_t p = read_int(0, "pair count");
         section_name_read(r->name);
         description_read(r->description, ELMT_DESC_SIZE);
         if (!count_fits(p)) {
@@ -125,7 +125,7 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
             KineticPair* pair = section_record_take<KineticPair>(pool, "pkd");
             pair->product = species_read(species, 1);
             pair->reactant = species_read(species, 0);
-            pair->coefficient = read_float(0);
+            pair->coefficient = read_float(0, "rate coefficient");
             *tail = pair;
             tail = &pair->next;
         }
@@ -215,7 +215,7 @@ void efficiencies_check(const float* efficiency, int32_t count, const FilterElem
 void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
     auto* t = section_record_take<FilterEfficiencyTable>(pool, "cef");
     e->data = t;
-    int32_t count = read_int(1);
+    int32_t count = read_int(1, "species count");
     if (!section_items_fit(count, pool, sizeof(Species*))) {
         section_invalid_report("Invalid species count, filter element ", i);
         return;
@@ -226,7 +226,7 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     t->efficiency = section_array_take<float>(pool, count, "eff");
     for (int32_t k = 0; k < count; k++) {
         t->species[k] = species_read(species, 1);
-        t->efficiency[k] = read_float(0);
+        t->efficiency[k] = read_float(0, "efficiency");
     }
     efficiencies_check(t->efficiency, count, e);
 }
@@ -245,8 +245,8 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
     c->size = section_array_take<float>(pool, count, "size");
     c->efficiency = section_array_take<float>(pool, count, "eff");
     for (int k = 0; k < count; k++) {
-        c->size[k] = read_float(1);
-        c->efficiency[k] = read_float(0);
+        c->size[k] = read_float(1, "particle size");
+        c->efficiency[k] = read_float(0, "efficiency");
     }
     efficiencies_check(c->efficiency, count, e);
 }
@@ -254,7 +254,7 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
 void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
     auto* g = section_record_take<FilterGaseousCurves>(pool, "gf0");
     e->data = g;
-    int32_t count = read_int(1);
+    int32_t count = read_int(1, "species count");
     if (!section_items_fit(count, pool, sizeof(float*))) {
         section_invalid_report("Invalid species count, filter element ", i);
         count = 0;
@@ -267,7 +267,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     for (int32_t k = 0; k < count; k++) {
         g->count = k + 1;
         g->species[k] = species_read(species, 1);
-        g->breakthrough[k] = read_float(0);
+        g->breakthrough[k] = read_float(0, "breakthrough efficiency");
         int16_t points = section_short_read(0, "point count", "filter element", i);
         const bool points_refused = !section_items_fit(points, pool, sizeof(float));
         if (points_refused) {
@@ -278,8 +278,8 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         g->loading[k] = section_array_take<float>(pool, points, "load");
         g->efficiency[k] = section_array_take<float>(pool, points, "eff");
         for (int j = 0; j < points; j++) {
-            g->loading[k][j] = read_float(1);
-            g->efficiency[k][j] = read_float(0);
+            g->loading[k][j] = read_float(1, "loading");
+            g->efficiency[k][j] = read_float(0, "efficiency");
         }
         efficiencies_check(&g->breakthrough[k], 1, e);
         efficiencies_check(g->efficiency[k], points, e);
@@ -303,9 +303,9 @@ int32_t read_filter_elements(FilterElement** head, Species* species, PoolBlock**
         char keyword[ELMT_NAME_SIZE];
         read_token(keyword, 0, ELMT_NAME_SIZE);
         e->model = (int16_t)section_keyword_index(keyword, filter_element_keywords);
-        e->area = read_float(0);
-        e->depth = read_float(0);
-        e->density = read_float(0);
+        e->area = read_float(0, "area");
+        e->depth = read_float(0, "depth");
+        e->density = read_float(0, "density");
         e->length_unit = section_short_read(0, "length unit", "filter element", i);
         e->density_unit = section_short_read(0, "density unit", "filter element", i);
         const int64_t place = section_values_checked ? reader_tell() : 0;
@@ -433,7 +433,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
         filter_items[i] = flt;
         flt->number = i;
         section_record_number_read(i, "Filter number mis-match: ");
-        int32_t element_number = read_int(0);
+        int32_t element_number = read_int(0, "filter element number");
         int16_t count = section_short_read(0, "loading count", "filter", i);
         flt->loading_count = count;
         FilterElement* e = nullptr;
@@ -452,7 +452,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
         FilterLoad** tail = &flt->loading;
         for (int32_t k = 0; k < count; k++) {
             FilterLoad* load = filter_loading_alloc();
-            load->relative_loading = read_float(1);
+            load->relative_loading = read_float(1, "relative loading");
             load->element = e ? filter_stage_element(e, count, k) : nullptr;
             int16_t values = section_short_read(0, "species count", "filter", i);
             if (!count_fits(values)) {
@@ -465,7 +465,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
                     project_record_alloc(sizeof(FilterSpeciesLoad), "flt_ild"));
                 std::memset(s, 0, sizeof *s);
                 s->species = species_read(species, 1);
-                s->loading = read_float(0);
+                s->loading = read_float(0, "loading");
                 *stail = s;
                 stail = &s->next;
             }
@@ -595,41 +595,41 @@ void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
     switch (e->kind) {
         case CSE_CCF: {
             auto* x = reinterpret_cast<CcfData*>(block);
-            x->G = read_float(1);
-            x->D = read_float(0);
+            x->G = read_float(1, "generation rate");
+            x->D = read_float(0, "removal rate");
             unit(&x->G_unit, UNITS_SOURCE_STRENGTH);
             unit(&x->D_unit, UNITS_DEPOSITION_FLOW_RATE);
             break;
         }
         case CSE_PRS: {
             auto* x = reinterpret_cast<PrsData*>(block);
-            x->G = read_float(1);
-            x->n = read_float(0);
+            x->G = read_float(1, "generation rate");
+            x->n = read_float(0, "pressure exponent");
             unit(&x->G_unit, UNITS_SOURCE_STRENGTH);
             break;
         }
         case CSE_CUT: {
             auto* x = reinterpret_cast<CutData*>(block);
-            x->G = read_float(1);
-            x->Ccut = read_float(0);
+            x->G = read_float(1, "generation rate");
+            x->Ccut = read_float(0, "cutoff concentration");
             unit(&x->G_unit, UNITS_SOURCE_STRENGTH);
             unit(&x->Ccut_unit, UNITS_MASS_CONCENTRATION);
             break;
         }
         case CSE_EDS: {
             auto* x = reinterpret_cast<EdsData*>(block);
-            x->G0 = read_float(1);
-            x->k = read_float(0);
+            x->G0 = read_float(1, "initial emission rate");
+            x->k = read_float(0, "decay constant");
             unit(&x->G0_unit, UNITS_SOURCE_STRENGTH);
             unit(&x->k_unit, UNITS_TIME_CONSTANT);
             break;
         }
         case CSE_BLS: {
             auto* x = reinterpret_cast<BlsData*>(block);
-            x->h = read_float(1);
-            x->d = read_float(0);
-            x->k = read_float(0);
-            x->mass = read_float(0);
+            x->h = read_float(1, "film transfer coefficient");
+            x->d = read_float(0, "film density of air");
+            x->k = read_float(0, "partition coefficient");
+            x->mass = read_float(0, "surface mass");
             unit(&x->h_unit, UNITS_SPEED);
             unit(&x->d_unit, UNITS_DENSITY);
             unit(&x->mass_unit, UNITS_MASS);
@@ -637,29 +637,29 @@ void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
         }
         case CSE_BRS: {
             auto* x = reinterpret_cast<BrsData*>(block);
-            x->mass = read_float(1);
+            x->mass = read_float(1, "mass added to the zone");
             unit(&x->mass_unit, UNITS_MASS);
             break;
         }
         case CSE_DVS: {
             auto* x = reinterpret_cast<DvsData*>(block);
-            x->Vd = read_float(1);
-            x->As = read_float(0);
+            x->Vd = read_float(1, "deposition velocity");
+            x->As = read_float(0, "deposition surface area");
             unit(&x->Vd_unit, UNITS_SPEED);
             unit(&x->As_unit, UNITS_AREA);
             break;
         }
         case CSE_DRS: {
             auto* x = reinterpret_cast<DrsData*>(block);
-            x->Kd = read_float(1);
+            x->Kd = read_float(1, "deposition rate");
             unit(&x->Kd_unit, UNITS_TIME_CONSTANT);
             break;
         }
         case CSE_PLM: {
             auto* x = reinterpret_cast<PlmData*>(block);
-            x->a = read_float(1);
-            x->b = read_float(0);
-            x->tp = read_float(0);
+            x->a = read_float(1, "multiplier");
+            x->b = read_float(0, "exponent");
+            x->tp = read_float(0, "model time");
             unit(&x->Ep_unit, UNITS_SOURCE_STRENGTH);
             unit(&x->tp_unit, UNITS_TIME);
             break;
@@ -667,21 +667,21 @@ void cse_data_read(SourceSinkElement* e, PoolBlock** pool, int32_t i) {
         case CSE_PKM: {
             // The line holds the rate's unit before the time's, as for the power law.
             auto* x = reinterpret_cast<PkmData*>(block);
-            x->a = read_float(1);
-            x->b = read_float(0);
-            x->tp = read_float(0);
+            x->a = read_float(1, "peak emission rate");
+            x->b = read_float(0, "fitting parameter");
+            x->tp = read_float(0, "time of peak");
             unit(&x->a_unit, UNITS_SOURCE_STRENGTH);
             unit(&x->tp_unit, UNITS_TIME);
             break;
         }
         case CSE_SXD: {
             auto* x = reinterpret_cast<SxdData*>(block);
-            for (int k = 0; k < 2; k++) x->v[k] = read_float(k == 0 ? 1 : 0);
+            for (int k = 0; k < 2; k++) x->v[k] = read_float(k == 0 ? 1 : 0, "value");
             break;
         }
         case CSE_DXD: {
             auto* x = reinterpret_cast<DxdData*>(block);
-            for (int k = 0; k < 4; k++) x->v[k] = read_float(k == 0 ? 1 : 0);
+            for (int k = 0; k < 4; k++) x->v[k] = read_float(k == 0 ? 1 : 0, "value");
             break;
         }
     }

@@ -1,6 +1,6 @@
 // Control node sections and the linking of the project's control nodes after a read.
-#include "core/Printf.h"
 #include "project/CtrlSections.h"
+#include "core/Printf.h"
 
 #include <cfloat>
 #include <cstddef>
@@ -256,23 +256,23 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
     switch (kind) {
         case CTRL_SNS: {
             auto* d = static_cast<ControlSensorData*>(block);
-            d->offset = read_float(1);
-            d->gain = read_float(0);
-            d->time_constant = read_float(0);
-            read_float(0);
-            d->object_number = read_int(0);
+            d->offset = read_float(1, "offset");
+            d->gain = read_float(0, "gain");
+            d->time_constant = read_float(0, "time constant");
+            read_float(0, "spare value");
+            d->object_number = read_int(0, "object number");
             // No sensor of another kind could be saved again.
-            const int32_t kind = read_int(0);
+            const int32_t kind = read_int(0, "sensor type");
             if (kind >= SENSED_ZONE && kind <= SENSED_TERMINAL)
                 d->object_kind = (int16_t)kind;
             else
                 section_value_refuse("Invalid sensor type, node ", i, kind);
-            const int32_t quantity = read_int(0);
+            const int32_t quantity = read_int(0, "quantity");
             if (sensor_quantity_valid(quantity, d->object_kind, i)) d->quantity = (int16_t)quantity;
-            d->x = read_float(0);
-            d->y = read_float(0);
-            d->rel_height = read_float(0);
-            const int32_t unit = read_int(0);
+            d->x = read_float(0, "x");
+            d->y = read_float(0, "y");
+            d->rel_height = read_float(0, "relative height");
+            const int32_t unit = read_int(0, "length unit");
             if (section_unit_valid(UNITS_LENGTH, unit))
                 d->length_unit = (int16_t)unit;
             else
@@ -284,7 +284,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_SCH: {
             auto* d = static_cast<ControlScheduleData*>(block);
-            int32_t schedule = read_int(1);
+            int32_t schedule = read_int(1, "schedule number");
             if (control_week_schedules_absent) {
                 if (schedule != 0) {
                     char text[16];
@@ -300,7 +300,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             break;
         }
         case CTRL_SET:
-            static_cast<ControlValueData*>(block)->value = read_float(1);
+            static_cast<ControlValueData*>(block)->value = read_float(1, "value");
             break;
         case CTRL_CVF:
         case CTRL_DVF: {
@@ -310,8 +310,8 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_LOG: {
             auto* d = static_cast<ControlReportData*>(block);
-            d->offset = read_float(1);
-            d->gain = read_float(0);
+            d->offset = read_float(1, "offset");
+            d->gain = read_float(0, "gain");
             // 0 units typed by the user, 1 the sensor's defaults, 2 not yet set.
             section_code_store(&d->units_state, read_int(0), 0, 2, "units state", "control node", i);
             read_token(d->header, 0, sizeof d->header);
@@ -320,21 +320,21 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_MOD: {
             auto* d = static_cast<ControlModifierData*>(block);
-            d->offset = read_float(1);
-            d->gain = read_float(0);
+            d->offset = read_float(1, "offset");
+            d->gain = read_float(0, "gain");
             break;
         }
         case CTRL_HYS: {
             auto* d = static_cast<ControlHysteresisData*>(block);
-            d->slack = read_float(1);
-            d->slack_factor = read_float(0);
-            d->third = read_float(0);
+            d->slack = read_float(1, "slack");
+            d->slack_factor = read_float(0, "slack factor");
+            d->third = read_float(0, "third value");
             break;
         }
         case CTRL_DLS: {
             auto* d = static_cast<ControlDelayScheduleData*>(block);
-            int32_t rising = read_int(1);
-            int32_t falling = read_int(0);
+            int32_t rising = read_int(1, "rising schedule number");
+            int32_t falling = read_int(0, "falling schedule number");
             d->rising = section_ref_resolve(rising, day_schedule_numbers, day_schedule_numbers_count,
                                             "Invalid day schedule number, node ", i);
             d->falling = section_ref_resolve(falling, day_schedule_numbers, day_schedule_numbers_count,
@@ -345,19 +345,19 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_DLX: {
             auto* d = static_cast<ControlDelayExpData*>(block);
-            d->rising = read_time(1);
-            d->falling = read_time(0);
+            d->rising = read_time(1, "rising time constant");
+            d->falling = read_time(0, "falling time constant");
             break;
         }
         case CTRL_RAV:
-            static_cast<ControlRunAvgData*>(block)->span = read_time(1);
+            static_cast<ControlRunAvgData*>(block)->span = read_time(1, "time span");
             break;
         case CTRL_SUM:
         case CTRL_AVG:
         case CTRL_MAX:
         case CTRL_MIN: {
             auto* d = static_cast<ControlInputList*>(block);
-            int32_t m = read_int(1);
+            int32_t m = read_int(1, "input count");
             // The vectors are sized by the inputs the file really holds.
             std::vector<int32_t> numbers;
             bool bad = m < 0 || !section_count_fits(m);
@@ -366,7 +366,7 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
                     bad = true;
                     break;
                 }
-                int32_t number = read_int(0);
+                int32_t number = read_int(0, "input node number");
                 numbers.push_back(
                     section_ref_valid(number, count, "Invalid control node number, node ", i) ? number : 0);
             }
@@ -384,26 +384,27 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_LBS:
         case CTRL_UBS:
-            static_cast<ControlBandData*>(block)->width = read_float(1);
+            static_cast<ControlBandData*>(block)->width = read_float(1, "band width");
             break;
         case CTRL_PC1:
-            static_cast<ControlPropData*>(block)->kp = read_float(1);
+            static_cast<ControlPropData*>(block)->kp = read_float(1, "proportional gain");
             break;
         case CTRL_PI1: {
             auto* d = static_cast<ControlPiData*>(block);
-            d->kp = read_float(1);
-            d->ki = read_float(0);
-            d->third = read_float(0);
-            d->fourth = read_float(0);
+            d->kp = read_float(1, "proportional gain");
+            d->ki = read_float(0, "integral gain");
+            d->third = read_float(0, "third value");
+            d->fourth = read_float(0, "fourth value");
             break;
         }
         case CTRL_SUP: {
             auto* d = static_cast<ControlSuperNodeData*>(block);
             d->spare = section_short_read(1, "spare", "control node", i);
-            d->element = section_ref_resolve(read_int(0), super_element_numbers, super_element_numbers_count,
-                                             "Invalid super element number, node ", i);
-            int32_t in = read_int(0);
-            int32_t out = read_int(0);
+            d->element =
+                section_ref_resolve(read_int(0, "super element number"), super_element_numbers,
+                                    super_element_numbers_count, "Invalid super element number, node ", i);
+            int32_t in = read_int(0, "input member");
+            int32_t out = read_int(0, "output member");
             if (section_ref_valid(in, count, "Invalid control node number, node ", i))
                 d->input_member_number = in;
             if (section_ref_valid(out, count, "Invalid control node number, node ", i))
@@ -429,19 +430,19 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
         }
         case CTRL_PLY: {
             auto* d = static_cast<ControlPolyData*>(block);
-            int32_t order = read_long(1);
+            int32_t order = read_long(1, "polynomial order");
             if (order < 0 || order > CONTROL_POLY_MAX_ORDER) {
                 section_invalid_report("Invalid polynomial order, node ", i);
                 break;
             }
             d->order = order;
-            for (int32_t k = 0; k <= order; k++) d->coef[k] = read_float(0);
+            for (int32_t k = 0; k <= order; k++) d->coef[k] = read_float(0, "coefficient");
             break;
         }
         case CTRL_INT:
             break;
         default:  // the reader's one-integer kinds 50 and 51
-            static_cast<ControlIntData*>(block)->value = read_int(0);
+            static_cast<ControlIntData*>(block)->value = read_int(0, "value");
             break;
     }
     const int64_t place = reader_tell();
@@ -501,9 +502,9 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
         char word[ELMT_NAME_SIZE];
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
         node->kind = (int16_t)keyword_index(word, control_type_keywords);
-        node->seq = read_int(0);
+        node->seq = read_int(0, "sequence number");
         // Bit 0 scaled, bit 1 a time constant, bit 2 a sensor reading a 1-D cell.
-        const int32_t flags = read_int(0);
+        const int32_t flags = read_int(0, "flags");
         if (section_flags_valid(flags, CTRL_FLAG_SCALED | CTRL_FLAG_TIME_CONSTANT | CTRL_FLAG_CELL, "flags",
                                 "control node", i))
             node->flags = (uint16_t)flags;
@@ -515,8 +516,8 @@ int32_t read_control_nodes(PoolBlock** pool, int32_t* capacity, Species* species
             section_value_refuse("Invalid input count, node ", i, node->n);
             node->n = 0;
         }
-        int32_t c1 = read_int(0);
-        int32_t c2 = read_int(0);
+        int32_t c1 = read_int(0, "first input");
+        int32_t c2 = read_int(0, "second input");
         if (section_ref_valid(c1, count, "Invalid control node number, node ", i)) node->c1 = c1;
         if (section_ref_valid(c2, count, "Invalid control node number, node ", i)) node->c2 = c2;
         if (!read_token(node->name, 0, sizeof node->name)) node->name[0] = '\0';

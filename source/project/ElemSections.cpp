@@ -1,6 +1,6 @@
 // Airflow, duct and control super element sections.
-#include "core/Printf.h"
 #include "project/ElemSections.h"
+#include "core/Printf.h"
 
 #include <cfloat>
 #include <cstddef>
@@ -52,24 +52,28 @@ void* pool_record(PoolBlock** pool, size_t size, const char* tag) {
 
 // ---- data lines as tables of fields ----
 
-// 'f' a real, 'u' a unit index of the category, 's' a plain 16-bit word.
+// 'f' a real, 'u' a unit index of the category, 's' a plain 16-bit word; the name a refusal
+// gives it.
 struct Field {
     char kind;
     uint16_t offset;
     int8_t category;
+    const char* name;
 };
 struct Line {
     const Field* fields;
     int count;
 };
 
-#define FF(T, m) \
-    { 'f', (uint16_t)offsetof(T, m), 0 }
-#define FU(T, m, c) \
-    { 'u', (uint16_t)offsetof(T, m), (int8_t)(c) }
-#define FS(T, m) \
-    { 's', (uint16_t)offsetof(T, m), 0 }
-#define PLR3(T) FF(T, head.laminar), FF(T, head.coef), FF(T, head.expt)
+#define FF(T, m, name) \
+    { 'f', (uint16_t)offsetof(T, m), 0, name }
+#define FU(T, m, c, name) \
+    { 'u', (uint16_t)offsetof(T, m), (int8_t)(c), name }
+#define FS(T, m, name) \
+    { 's', (uint16_t)offsetof(T, m), 0, name }
+#define PLR3(T)                                                                       \
+    FF(T, head.laminar, "laminar coefficient"), FF(T, head.coef, "flow coefficient"), \
+        FF(T, head.expt, "flow exponent")
 #define LINE(a) \
     { a, (int)(sizeof a / sizeof a[0]) }
 
@@ -77,116 +81,127 @@ constexpr int AREA = UNITS_AREA, LEN = UNITS_LENGTH, PD = UNITS_PRESSURE_DIFFERE
               MFR = UNITS_MASS_FLOW_RATE, VFR = UNITS_VOLUMETRIC_FLOW_RATE;
 
 const Field orfc[] = {PLR3(PlrOrfcData),
-                      FF(PlrOrfcData, area),
-                      FF(PlrOrfcData, diameter),
-                      FF(PlrOrfcData, cd),
-                      FF(PlrOrfcData, reynolds),
-                      FU(PlrOrfcData, unit_area, AREA),
-                      FU(PlrOrfcData, unit_diameter, LEN)};
+                      FF(PlrOrfcData, area, "area"),
+                      FF(PlrOrfcData, diameter, "hydraulic diameter"),
+                      FF(PlrOrfcData, cd, "discharge coefficient"),
+                      FF(PlrOrfcData, reynolds, "transition Reynolds number"),
+                      FU(PlrOrfcData, unit_area, AREA, "area unit"),
+                      FU(PlrOrfcData, unit_diameter, LEN, "diameter unit")};
 const Field leak[] = {PLR3(PlrLeakData),
-                      FF(PlrLeakData, cd),
-                      FF(PlrLeakData, dp_ref),
-                      FF(PlrLeakData, area_item),
-                      FF(PlrLeakData, area_length),
-                      FF(PlrLeakData, area_area),
-                      FU(PlrLeakData, unit_item, AREA),
-                      FU(PlrLeakData, unit_length, UNITS_PER_UNIT_LENGTH),
-                      FU(PlrLeakData, unit_area, UNITS_PER_UNIT_AREA),
-                      FU(PlrLeakData, unit_dp, UNITS_PRESSURE)};
-const Field conn[] = {PLR3(PlrConnData), FF(PlrConnData, area), FF(PlrConnData, cd),
-                      FU(PlrConnData, unit_area, AREA)};
+                      FF(PlrLeakData, cd, "discharge coefficient"),
+                      FF(PlrLeakData, dp_ref, "reference pressure difference"),
+                      FF(PlrLeakData, area_item, "leakage area"),
+                      FF(PlrLeakData, area_length, "leakage area per length"),
+                      FF(PlrLeakData, area_area, "leakage area per area"),
+                      FU(PlrLeakData, unit_item, AREA, "leakage area unit"),
+                      FU(PlrLeakData, unit_length, UNITS_PER_UNIT_LENGTH, "length unit"),
+                      FU(PlrLeakData, unit_area, UNITS_PER_UNIT_AREA, "area unit"),
+                      FU(PlrLeakData, unit_dp, UNITS_PRESSURE, "pressure unit")};
+const Field conn[] = {PLR3(PlrConnData), FF(PlrConnData, area, "area"),
+                      FF(PlrConnData, cd, "discharge coefficient"),
+                      FU(PlrConnData, unit_area, AREA, "area unit")};
 const Field power[] = {PLR3(PlrOrfcData)};  // the PlrData head alone
-const Field test1[] = {PLR3(PlrTest1Data), FF(PlrTest1Data, dp), FF(PlrTest1Data, flow),
-                       FU(PlrTest1Data, unit_dp, PD), FU(PlrTest1Data, unit_flow, MFR)};
+const Field test1[] = {PLR3(PlrTest1Data), FF(PlrTest1Data, dp, "pressure difference"),
+                       FF(PlrTest1Data, flow, "flow"), FU(PlrTest1Data, unit_dp, PD, "pressure unit"),
+                       FU(PlrTest1Data, unit_flow, MFR, "flow unit")};
 const Field test2[] = {PLR3(PlrTest2Data),
-                       FF(PlrTest2Data, dp1),
-                       FF(PlrTest2Data, flow1),
-                       FF(PlrTest2Data, dp2),
-                       FF(PlrTest2Data, flow2),
-                       FU(PlrTest2Data, unit_dp1, PD),
-                       FU(PlrTest2Data, unit_flow1, MFR),
-                       FU(PlrTest2Data, unit_dp2, PD),
-                       FU(PlrTest2Data, unit_flow2, MFR)};
-const Field crack[] = {PLR3(PlrCrackData), FF(PlrCrackData, length), FF(PlrCrackData, width),
-                       FU(PlrCrackData, unit_length, LEN), FU(PlrCrackData, unit_width, LEN)};
+                       FF(PlrTest2Data, dp1, "first pressure difference"),
+                       FF(PlrTest2Data, flow1, "first flow"),
+                       FF(PlrTest2Data, dp2, "second pressure difference"),
+                       FF(PlrTest2Data, flow2, "second flow"),
+                       FU(PlrTest2Data, unit_dp1, PD, "first pressure unit"),
+                       FU(PlrTest2Data, unit_flow1, MFR, "first flow unit"),
+                       FU(PlrTest2Data, unit_dp2, PD, "second pressure unit"),
+                       FU(PlrTest2Data, unit_flow2, MFR, "second flow unit")};
+const Field crack[] = {PLR3(PlrCrackData), FF(PlrCrackData, length, "length"),
+                       FF(PlrCrackData, width, "width"), FU(PlrCrackData, unit_length, LEN, "length unit"),
+                       FU(PlrCrackData, unit_width, LEN, "width unit")};
 const Field stair[] = {PLR3(PlrStairData),
-                       FF(PlrStairData, height),
-                       FF(PlrStairData, area),
-                       FF(PlrStairData, density),
-                       FS(PlrStairData, treads),
-                       FU(PlrStairData, unit_area, AREA),
-                       FU(PlrStairData, unit_height, LEN)};
+                       FF(PlrStairData, height, "height"),
+                       FF(PlrStairData, area, "area"),
+                       FF(PlrStairData, density, "occupant density"),
+                       FS(PlrStairData, treads, "treads"),
+                       FU(PlrStairData, unit_area, AREA, "area unit"),
+                       FU(PlrStairData, unit_height, LEN, "height unit")};
 const Field shaft[] = {PLR3(PlrShaftData),
-                       FF(PlrShaftData, height),
-                       FF(PlrShaftData, area),
-                       FF(PlrShaftData, perimeter),
-                       FF(PlrShaftData, roughness),
-                       FU(PlrShaftData, unit_area, AREA),
-                       FU(PlrShaftData, unit_height, LEN),
-                       FU(PlrShaftData, unit_perimeter, LEN),
-                       FU(PlrShaftData, unit_roughness, LEN)};
-const Field damper[] = {PLR3(PlrDamperData), FF(PlrDamperData, coef_neg), FF(PlrDamperData, expt_neg)};
-const Field qab[] = {FF(QfrData, a), FF(QfrData, b)};
-const Field qcrack[] = {FF(QfrCrackData, a),
-                        FF(QfrCrackData, b),
-                        FF(QfrCrackData, length),
-                        FF(QfrCrackData, width),
-                        FF(QfrCrackData, depth),
-                        FS(QfrCrackData, bends),
-                        FU(QfrCrackData, unit_length, LEN),
-                        FU(QfrCrackData, unit_width, LEN),
-                        FU(QfrCrackData, unit_depth, LEN)};
-const Field qtest2[] = {FF(QfrTest2Data, a),
-                        FF(QfrTest2Data, b),
-                        FF(QfrTest2Data, dp1),
-                        FF(QfrTest2Data, flow1),
-                        FF(QfrTest2Data, dp2),
-                        FF(QfrTest2Data, flow2),
-                        FU(QfrTest2Data, unit_dp1, PD),
-                        FU(QfrTest2Data, unit_flow1, MFR),
-                        FU(QfrTest2Data, unit_dp2, PD),
-                        FU(QfrTest2Data, unit_flow2, MFR)};
+                       FF(PlrShaftData, height, "height"),
+                       FF(PlrShaftData, area, "area"),
+                       FF(PlrShaftData, perimeter, "perimeter"),
+                       FF(PlrShaftData, roughness, "roughness"),
+                       FU(PlrShaftData, unit_area, AREA, "area unit"),
+                       FU(PlrShaftData, unit_height, LEN, "height unit"),
+                       FU(PlrShaftData, unit_perimeter, LEN, "perimeter unit"),
+                       FU(PlrShaftData, unit_roughness, LEN, "roughness unit")};
+const Field damper[] = {PLR3(PlrDamperData), FF(PlrDamperData, coef_neg, "negative flow coefficient"),
+                        FF(PlrDamperData, expt_neg, "negative flow exponent")};
+const Field qab[] = {FF(QfrData, a, "a"), FF(QfrData, b, "b")};
+const Field qcrack[] = {FF(QfrCrackData, a, "a"),
+                        FF(QfrCrackData, b, "b"),
+                        FF(QfrCrackData, length, "length"),
+                        FF(QfrCrackData, width, "width"),
+                        FF(QfrCrackData, depth, "depth"),
+                        FS(QfrCrackData, bends, "bends"),
+                        FU(QfrCrackData, unit_length, LEN, "length unit"),
+                        FU(QfrCrackData, unit_width, LEN, "width unit"),
+                        FU(QfrCrackData, unit_depth, LEN, "depth unit")};
+const Field qtest2[] = {FF(QfrTest2Data, a, "a"),
+                        FF(QfrTest2Data, b, "b"),
+                        FF(QfrTest2Data, dp1, "first pressure difference"),
+                        FF(QfrTest2Data, flow1, "first flow"),
+                        FF(QfrTest2Data, dp2, "second pressure difference"),
+                        FF(QfrTest2Data, flow2, "second flow"),
+                        FU(QfrTest2Data, unit_dp1, PD, "first pressure unit"),
+                        FU(QfrTest2Data, unit_flow1, MFR, "first flow unit"),
+                        FU(QfrTest2Data, unit_dp2, PD, "second pressure unit"),
+                        FU(QfrTest2Data, unit_flow2, MFR, "second flow unit")};
 const Field door[] = {PLR3(DorData),
-                      FF(DorData, dt_min),
-                      FF(DorData, height),
-                      FF(DorData, width),
-                      FF(DorData, cd),
-                      FU(DorData, unit_dt, UNITS_TEMPERATURE_DIFFERENCE),
-                      FU(DorData, unit_height, LEN),
-                      FU(DorData, unit_width, LEN)};
+                      FF(DorData, dt_min, "minimum temperature difference"),
+                      FF(DorData, height, "height"),
+                      FF(DorData, width, "width"),
+                      FF(DorData, cd, "discharge coefficient"),
+                      FU(DorData, unit_dt, UNITS_TEMPERATURE_DIFFERENCE, "temperature difference unit"),
+                      FU(DorData, unit_height, LEN, "height unit"),
+                      FU(DorData, unit_width, LEN, "width unit")};
 const Field pl2[] = {PLR3(DorPl2Data),
-                     FF(DorPl2Data, height2),
-                     FF(DorPl2Data, height),
-                     FF(DorPl2Data, width),
-                     FF(DorPl2Data, cd),
-                     FU(DorPl2Data, unit_height, LEN),
-                     FU(DorPl2Data, unit_width, LEN)};
-const Field cmf[] = {FF(ForcedFlowData, flow), FU(ForcedFlowData, unit, MFR)};
-const Field cvf[] = {FF(ForcedFlowData, flow), FU(ForcedFlowData, unit, VFR)};
-const Field fan1[] = {PLR3(FanData), FF(FanData, density), FF(FanData, max_flow), FF(FanData, shutoff),
-                      FF(FanData, cutoff)};
-const Field fan2[] = {FF(FanData, a[0]),  FF(FanData, a[1]), FF(FanData, a[2]),           FF(FanData, a[3]),
-                      FS(FanData, count), FF(FanData, area), FU(FanData, unit_area, AREA)};
-const Field dwc[] = {FF(DuctDwcData, roughness), FF(DuctDwcData, reserved),
-                     FU(DuctDwcData, unit_roughness, LEN)};
+                     FF(DorPl2Data, height2, "top height"),
+                     FF(DorPl2Data, height, "height"),
+                     FF(DorPl2Data, width, "width"),
+                     FF(DorPl2Data, cd, "discharge coefficient"),
+                     FU(DorPl2Data, unit_height, LEN, "height unit"),
+                     FU(DorPl2Data, unit_width, LEN, "width unit")};
+const Field cmf[] = {FF(ForcedFlowData, flow, "flow"), FU(ForcedFlowData, unit, MFR, "flow unit")};
+const Field cvf[] = {FF(ForcedFlowData, flow, "flow"), FU(ForcedFlowData, unit, VFR, "flow unit")};
+const Field fan1[] = {PLR3(FanData), FF(FanData, density, "air density"),
+                      FF(FanData, max_flow, "maximum flow"), FF(FanData, shutoff, "shut-off pressure"),
+                      FF(FanData, cutoff, "cut-off ratio")};
+const Field fan2[] = {FF(FanData, a[0], "first coefficient"),   FF(FanData, a[1], "second coefficient"),
+                      FF(FanData, a[2], "third coefficient"),   FF(FanData, a[3], "fourth coefficient"),
+                      FS(FanData, count, "point count"),        FF(FanData, area, "area"),
+                      FU(FanData, unit_area, AREA, "area unit")};
+const Field dwc[] = {FF(DuctDwcData, roughness, "roughness"), FF(DuctDwcData, reserved, "reserved value"),
+                     FU(DuctDwcData, unit_roughness, LEN, "roughness unit")};
 const Field dplr[] = {PLR3(DuctPlrData),
-                      FF(DuctPlrData, area),
-                      FF(DuctPlrData, diameter),
-                      FF(DuctPlrData, cd),
-                      FU(DuctPlrData, unit_area, AREA),
-                      FU(DuctPlrData, unit_diameter, LEN)};
-const Field shape1[] = {FF(DuctShape, hydraulic_diameter),
-                        FF(DuctShape, perimeter),
-                        FF(DuctShape, flow_area),
-                        FF(DuctShape, major),
-                        FF(DuctShape, minor),
-                        FF(DuctShape, reserved),
-                        FF(DuctShape, leakage_rate),
-                        FF(DuctShape, leakage_dp)};
-const Field shape2[] = {
-    FS(DuctShape, shape),           FU(DuctShape, unit_diameter, LEN), FU(DuctShape, unit_perimeter, LEN),
-    FU(DuctShape, unit_area, AREA), FU(DuctShape, unit_major, LEN),    FU(DuctShape, unit_minor, LEN),
-    FS(DuctShape, leakage_units),   FU(DuctShape, unit_dp, PD)};
+                      FF(DuctPlrData, area, "area"),
+                      FF(DuctPlrData, diameter, "hydraulic diameter"),
+                      FF(DuctPlrData, cd, "discharge coefficient"),
+                      FU(DuctPlrData, unit_area, AREA, "area unit"),
+                      FU(DuctPlrData, unit_diameter, LEN, "diameter unit")};
+const Field shape1[] = {FF(DuctShape, hydraulic_diameter, "hydraulic diameter"),
+                        FF(DuctShape, perimeter, "perimeter"),
+                        FF(DuctShape, flow_area, "flow area"),
+                        FF(DuctShape, major, "major dimension"),
+                        FF(DuctShape, minor, "minor dimension"),
+                        FF(DuctShape, reserved, "reserved value"),
+                        FF(DuctShape, leakage_rate, "leakage rate"),
+                        FF(DuctShape, leakage_dp, "leakage pressure difference")};
+const Field shape2[] = {FS(DuctShape, shape, "shape"),
+                        FU(DuctShape, unit_diameter, LEN, "diameter unit"),
+                        FU(DuctShape, unit_perimeter, LEN, "perimeter unit"),
+                        FU(DuctShape, unit_area, AREA, "area unit"),
+                        FU(DuctShape, unit_major, LEN, "major dimension unit"),
+                        FU(DuctShape, unit_minor, LEN, "minor dimension unit"),
+                        FS(DuctShape, leakage_units, "leakage unit"),
+                        FU(DuctShape, unit_dp, PD, "pressure unit")};
 
 // How a type's data are laid out in the file.
 enum Form : int8_t { FORM_LINE, FORM_FAN, FORM_SPLINE, FORM_SUPER };
@@ -273,10 +288,10 @@ void line_read(void* base, const Line& line, int32_t referrer) {
         const Field& fd = line.fields[k];
         int mode = k == 0 ? 1 : 0;
         if (fd.kind == 'f') {
-            field_at<float>(base, fd.offset) = read_float(mode);
+            field_at<float>(base, fd.offset) = read_float(mode, fd.name);
         } else {
-            int32_t v = fd.kind == 'u' ? read_int(mode)
-                                       : section_short_read(mode, "integer value", "element", referrer);
+            int32_t v = fd.kind == 'u' ? read_int(mode, fd.name)
+                                       : section_short_read(mode, fd.name, "element", referrer);
             if (fd.kind == 'u' && !section_unit_valid(fd.category, v)) {
                 section_value_refuse(invalid_unit, referrer, v);
                 v = 0;
@@ -314,17 +329,17 @@ void fan_read(FanData* d, int32_t i) {
         return;
     }
     auto unit = [&](int category) -> int16_t {
-        const int32_t u = read_int(0);
+        const int32_t u = read_int(0, "unit index");
         if (section_unit_valid(category, u)) return (int16_t)u;
         section_value_refuse(invalid_unit, i, u);
         return 0;
     };
     for (int k = 0; k < d->count; k++) {
-        d->flow[k] = read_float(1);
+        d->flow[k] = read_float(1, "flow");
         d->unit_flow[k] = unit(MFR);
-        d->pressure[k] = read_float(0);
+        d->pressure[k] = read_float(0, "pressure");
         d->unit_pressure[k] = unit(PD);
-        d->revised[k] = read_float(0);
+        d->revised[k] = read_float(0, "revised pressure");
         d->unit_revised[k] = unit(PD);
     }
 }
@@ -343,13 +358,13 @@ void spline_write(FILE* f, const SplineData* d) {
 }
 
 void spline_read(SplineData* d, int type, int32_t i, PoolBlock** pool) {
-    int32_t count = read_int(1);
-    const int32_t ux = read_int(0);
+    int32_t count = read_int(1, "point count");
+    const int32_t ux = read_int(0, "x unit");
     if (section_unit_valid(spline_category(type, 0), ux))
         d->unit_x = (int16_t)ux;
     else
         section_value_refuse(invalid_unit, i, ux);
-    const int32_t uy = read_int(0);
+    const int32_t uy = read_int(0, "y unit");
     if (section_unit_valid(spline_category(type, 1), uy))
         d->unit_y = (int16_t)uy;
     else
@@ -363,8 +378,8 @@ void spline_read(SplineData* d, int type, int32_t i, PoolBlock** pool) {
     d->x = static_cast<float*>(pool_record(pool, sizeof(float) * (size_t)count, "X"));
     d->y = static_cast<float*>(pool_record(pool, sizeof(float) * (size_t)count, "Y"));
     for (int32_t k = 0; k < count; k++) {
-        d->x[k] = read_float(1);
-        d->y[k] = read_float(0);
+        d->x[k] = read_float(1, "x");
+        d->y[k] = read_float(0, "y");
     }
 }
 
@@ -383,10 +398,10 @@ void super_write(FILE* f, const SuperAfeHead* head) {
 // Members keep their element numbers until the section is in; a number must name an element
 // of the section (1..count).
 void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) {
-    int32_t m = read_int(0);
-    int32_t schedulable = read_int(0);
+    int32_t m = read_int(0, "member count");
+    int32_t schedulable = read_int(0, "schedulable member");
     const int64_t schedulable_at = section_token_mark();
-    const int32_t unit = read_int(0);
+    const int32_t unit = read_int(0, "length unit");
     if (section_unit_valid(LEN, unit))
         head->unit = (int16_t)unit;
     else
@@ -398,8 +413,8 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
     SuperAfeNode** tail = &head->first;
     for (int32_t k = 0; k < m; k++) {
         auto* node = static_cast<SuperAfeNode*>(pool_record(pool, sizeof(SuperAfeNode), "afe_sll"));
-        int32_t number = read_int(1);
-        node->rel_elev = read_float(0);
+        int32_t number = read_int(1, "member element number");
+        node->rel_elev = read_float(0, "relative elevation");
         section_code_store(&node->filtered, read_int(0), 0, 1, "filtered flag", "airflow element", i);
         node->schedulable = number == schedulable ? 1 : 0;
         *tail = node;
@@ -582,7 +597,7 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         numbers[i] = e;
         section_record_number_read(i, "Element number mis-match: ");
         e->number = i;
-        const int32_t icon = read_int(0);
+        const int32_t icon = read_int(0, "icon");
         char word[ELMT_NAME_SIZE];
         if (!read_token(word, 0, sizeof word)) word[0] = '\0';
         e->type = (int16_t)keyword_index(word, flow_element_keywords);
@@ -658,11 +673,11 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         section_record_number_read(i, "Element number mis-match: ");
         e->number = i;
         // Bit 0 the element passed its check, bit 1 its drawing holds sensors.
-        const int32_t flags = read_int(0);
+        const int32_t flags = read_int(0, "flags");
         if (section_flags_valid(flags, 0x3, "flags", "control super element", i)) e->flags = (uint16_t)flags;
-        int32_t in = read_int(0);
-        int32_t out = read_int(0);
-        read_int(0);  // nn: the sub-node section has its own count
+        int32_t in = read_int(0, "input member");
+        int32_t out = read_int(0, "output member");
+        read_int(0, "sub-node count");  // nn: the sub-node section has its own count
         int32_t icons = section_short_read(0, "icon count", "control super element", i);
         if (!read_token(e->name, 0, sizeof e->name)) e->name[0] = '\0';
         description_read(e->description, (int)sizeof e->description);
@@ -686,14 +701,14 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
             LevelIcon** tail = &level->icons;
             for (int32_t k = 0; k < icons; k++) {
                 auto* icon = static_cast<LevelIcon*>(pool_record(pool, sizeof(LevelIcon), "icon"));
-                const int32_t code = read_int(1);
+                const int32_t code = read_int(1, "icon code");
                 // The drawing is of the control layer.
                 if (section_code_valid(code, CELL_LINK_H, CELL_SUBNODE_IN, "icon code",
                                        "control super element", i))
                     icon->code = (CellCode)code;
                 icon->col = section_short_read(0, "icon column", "control super element", i);
                 icon->row = section_short_read(0, "icon row", "control super element", i);
-                icon->number = read_int(0);
+                icon->number = read_int(0, "number");
                 *tail = icon;
                 tail = &icon->next;
             }

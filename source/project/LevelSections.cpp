@@ -52,7 +52,7 @@ int section_color_valid(int32_t color, const char* message, int32_t referrer) {
 }
 
 void section_unit_read(int16_t* to, int category, const char* message, int32_t referrer) {
-    const int32_t u = read_int(0);
+    const int32_t u = read_int(0, "unit index");
     if (section_unit_valid(category, u)) {
         *to = (int16_t)u;
     } else {
@@ -62,7 +62,7 @@ void section_unit_read(int16_t* to, int category, const char* message, int32_t r
 }
 
 void section_color_read(int16_t* to, const char* message, int32_t referrer) {
-    const int32_t c = read_int(0);
+    const int32_t c = read_int(0, "colour");
     *to = section_color_valid(c, message, referrer) ? (int16_t)c : -1;
 }
 
@@ -131,9 +131,9 @@ int32_t read_levels(PoolBlock** pool) {
         LevLst[i] = level;
         read = i;
         level->number = section_record_number_read(i, "Level number mis-match: ");
-        level->refHt = read_float(0);
-        level->delHt = read_float(0);
-        int32_t ni = read_int(0);
+        level->refHt = read_float(0, "reference height");
+        level->delHt = read_float(0, "delta height");
+        int32_t ni = read_int(0, "icon count");
         section_unit_read(&level->unit_refHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         section_unit_read(&level->unit_delHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         read_token(level->name, 0, (int)sizeof level->name);
@@ -146,14 +146,14 @@ int32_t read_levels(PoolBlock** pool) {
         for (int32_t k = 0; k < ni; k++) {
             tail = icon_node_alloc(tail);
             if (!level->icons) level->icons = tail;
-            const int32_t code = read_int(1);
+            const int32_t code = read_int(1, "icon code");
             if (pack_icon_code_known(code))
                 tail->code = (CellCode)code;
             else
                 section_code_refuse("icon code", "level", i, code);
             tail->col = section_short_read(0, "icon column", "level", i);
             tail->row = section_short_read(0, "icon row", "level", i);
-            tail->number = read_int(0);
+            tail->number = read_int(0, "number");
             // The levels are loaded into a grid of the file's size: an icon outside it would be
             // lost, and its record with it, by the first save.
             if (!outside && (tail->row < 0 || tail->row >= prj_grid_rows || tail->col < 0 ||
@@ -204,11 +204,11 @@ int32_t read_ahs(SimpleAhs** head, PoolBlock** pool) {
     elmt_tail_reset();
     for (int32_t i = 1; i <= n; i++) {
         SimpleAhs* a = section_record_new(pool, AhsLst, i, "ahs", "System number mis-match: ");
-        a->return_zone = read_int(0);
-        a->supply_zone = read_int(0);
-        a->recirc_path = read_int(0);
-        a->outdoor_path = read_int(0);
-        a->exhaust_path = read_int(0);
+        a->return_zone = read_int(0, "return_zone");
+        a->supply_zone = read_int(0, "supply_zone");
+        a->recirc_path = read_int(0, "recirc_path");
+        a->outdoor_path = read_int(0, "outdoor_path");
+        a->exhaust_path = read_int(0, "exhaust_path");
         read_token(a->name, 0, (int)sizeof a->name);
         description_read(a->description, (int)sizeof a->description);
         elmt_append_sorted(elmt_cast(head), elmt_cast(a));
@@ -300,43 +300,43 @@ int32_t read_zones(PoolBlock** pool) {
     zone_count = n;
     for (int32_t i = 1; i <= n; i++) {
         Zone* z = section_record_new(pool, ZnLst, i, "zone", "Zone number mis-match: ");
-        z->flags = read_ushort(0) & 0x1f;
-        z->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid schedule number, zone ", i);
+        z->flags = read_ushort(0, "flags") & 0x1f;
+        z->schedule = section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                          week_schedule_numbers_count, "Invalid schedule number, zone ", i);
         if (z->schedule) z->schedule->use_count++;
-        z->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+        z->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, zone ", i);
-        z->reaction = section_ref_resolve(read_int(0), kinetic_numbers, kinetic_numbers_count,
-                                          "Invalid reaction number, zone ", i);
-        z->level = section_level_resolve(read_int(0), "Invalid level number, zone ", i);
-        z->relHt = read_float(0);
-        z->Vol = read_float(0);
-        z->T0 = read_float(0);
-        z->P0 = read_float(0);
+        z->reaction = section_ref_resolve(read_int(0, "reaction number"), kinetic_numbers,
+                                          kinetic_numbers_count, "Invalid reaction number, zone ", i);
+        z->level = section_level_resolve(read_int(0, "level number"), "Invalid level number, zone ", i);
+        z->relHt = read_float(0, "relHt");
+        z->Vol = read_float(0, "volume");
+        z->T0 = read_float(0, "T0");
+        z->P0 = read_float(0, "P0");
         read_token(z->name, 0, (int)sizeof z->name);
         const int64_t place = reader_tell();
         section_bounds_check(BOUND_ZONE, 0, z, &place, "Zone", z->name);
         section_color_read(&z->color, "Invalid colour number, zone ", i);
         // Kept for the file, not shown: what a new zone takes, default_units (0 SI, 1 IP).
-        section_code_store(&z->unit_extra, read_int(0), 0, 1, "further unit", "zone", i);
+        section_code_store(&z->unit_extra, read_int(0, "further unit"), 0, 1, "further unit", "zone", i);
         section_unit_read(&z->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, zone ", i);
         section_unit_read(&z->unit_pressure, UNITS_PRESSURE, "Invalid unit number, zone ", i);
         section_unit_read(&z->unit_volume, UNITS_VOLUME, "Invalid unit number, zone ", i);
         // 1 to 4 the axis of a 1-D zone, -4 to -1 the same switched off, 0 none. The 1-D part is
         // there whenever the writer's axis was not 0.
-        const int32_t axis = read_int(0);
+        const int32_t axis = read_int(0, "axis");
         section_code_store(&z->axis, axis, -4, 4, "axis", "zone", i);
         if (axis != 0) {
             char label[16];
             read_token(label, 0, (int)sizeof label);
-            z->X1 = read_float(0);
-            z->Y1 = read_float(0);
-            z->Z1 = read_float(0);
-            z->X2 = read_float(0);
-            z->Y2 = read_float(0);
-            z->Z2 = read_float(0);
-            z->cell_size = read_float(0);
-            z->disp_coef = read_float(0);
+            z->X1 = read_float(0, "X1");
+            z->Y1 = read_float(0, "Y1");
+            z->Z1 = read_float(0, "Z1");
+            z->X2 = read_float(0, "X2");
+            z->Y2 = read_float(0, "Y2");
+            z->Z2 = read_float(0, "Z2");
+            z->cell_size = read_float(0, "cell_size");
+            z->disp_coef = read_float(0, "disp_coef");
             section_unit_read(&z->unit_dispersion, UNITS_MOLECULAR_DIFFUSIVITY, "Invalid unit number, zone ",
                               i);
             section_unit_read(&z->unit_length, UNITS_LENGTH, "Invalid unit number, zone ", i);
@@ -458,10 +458,12 @@ int32_t read_paths(PoolBlock** pool) {
     path_count = n;
     for (int32_t i = 1; i <= n; i++) {
         FlowPath* p = section_record_new(pool, PthLst, i, "path", "Path number mis-match: ");
-        p->flags = read_ushort(0) & 0x3ff;
-        p->from_zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, path ", i);
-        p->to_zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, path ", i);
-        int32_t e = read_int(0);
+        p->flags = read_ushort(0, "flags") & 0x3ff;
+        p->from_zone = section_zone_resolve(read_int(0, "from zone number"), ZnLst, zone_count,
+                                            "Invalid zone number, path ", i);
+        p->to_zone = section_zone_resolve(read_int(0, "to zone number"), ZnLst, zone_count,
+                                          "Invalid zone number, path ", i);
+        int32_t e = read_int(0, "element number");
         if (!(p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))) {
             if (e < 1)
                 section_invalid_report("Invalid flow element number, path ", i);
@@ -469,11 +471,12 @@ int32_t read_paths(PoolBlock** pool) {
                 p->element = section_ref_resolve(e, flow_element_numbers, flow_element_numbers_count,
                                                  "Invalid flow element number, path ", i);
         }
-        p->filter =
-            section_ref_resolve(read_int(0), filter_items, filter_count, "Invalid filter number, path ", i);
-        p->wind_profile = section_ref_resolve(read_int(0), wind_profile_numbers, wind_profile_numbers_count,
-                                              "Invalid wind profile number, path ", i);
-        int32_t a = read_int(0);
+        p->filter = section_ref_resolve(read_int(0, "filter number"), filter_items, filter_count,
+                                        "Invalid filter number, path ", i);
+        p->wind_profile =
+            section_ref_resolve(read_int(0, "wind profile number"), wind_profile_numbers,
+                                wind_profile_numbers_count, "Invalid wind profile number, path ", i);
+        int32_t a = read_int(0, "air-handling system number");
         if (p->flags & PATH_AHS_POINT) {
             if (a < 1)
                 section_invalid_report("Invalid AHS number, path ", i);
@@ -482,27 +485,28 @@ int32_t read_paths(PoolBlock** pool) {
         } else if (a != 0) {
             section_invalid_report("Invalid AHS number, path ", i);
         }
-        p->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid week-schedule number, path ", i);
+        p->schedule =
+            section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                week_schedule_numbers_count, "Invalid week-schedule number, path ", i);
         if (p->schedule) p->schedule->use_count++;
-        p->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+        p->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, path ", i);
-        p->level = section_level_resolve(read_int(0), "Invalid level number, path ", i);
-        p->X = read_float(0);
-        p->Y = read_float(0);
-        p->relHt = read_float(0);
-        p->mult = read_float(0);
-        p->wPset = read_float(0);
-        p->wPmod = read_float(0);
-        p->wazm = read_float(0);
-        p->Fahs = read_float(0);
-        p->Xmax = read_float(0);
-        p->Xmin = read_float(0);
+        p->level = section_level_resolve(read_int(0, "level number"), "Invalid level number, path ", i);
+        p->X = read_float(0, "X");
+        p->Y = read_float(0, "Y");
+        p->relHt = read_float(0, "relHt");
+        p->mult = read_float(0, "multiplier");
+        p->wPset = read_float(0, "wPset");
+        p->wPmod = read_float(0, "wPmod");
+        p->wazm = read_float(0, "wazm");
+        p->Fahs = read_float(0, "Fahs");
+        p->Xmax = read_float(0, "Xmax");
+        p->Xmin = read_float(0, "Xmin");
         const int64_t place = reader_tell();
         section_bounds_check(BOUND_PATH, 0, p, &place, "Path", nullptr, i);
         // No icon (a system's own path, a super element's member), a path icon or a supply or
         // return point.
-        const int32_t icon = read_int(0);
+        const int32_t icon = read_int(0, "icon");
         if (section_code_listed(icon,
                                 {0, CELL_PATH_SMALL, CELL_PATH_TWOWAY_SMALL, CELL_PATH_LARGE,
                                  CELL_PATH_TWOWAY_LARGE, CELL_PATH_FAN_V, CELL_PATH_FAN_V_AMBIENT,
@@ -510,7 +514,7 @@ int32_t read_paths(PoolBlock** pool) {
                                 "icon", "flow path", i))
             p->icon = (uint8_t)icon;
         // 1 to 6 as the drawing sets it; 0 for a path without icon.
-        section_code_store(&p->orientation, read_int(0), 0, 6, "direction", "flow path", i);
+        section_code_store(&p->orientation, read_int(0, "direction"), 0, 6, "direction", "flow path", i);
         section_unit_read(&p->unit_relHt, UNITS_LENGTH, "Invalid unit number, path ", i);
         section_unit_read(&p->unit_xy, UNITS_LENGTH, "Invalid unit number, path ", i);
         section_unit_read(&p->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, path ", i);

@@ -101,28 +101,31 @@ int32_t read_junctions(PoolBlock** pool) {
     junction_count = n;
     for (int32_t i = 1; i <= n; i++) {
         Junction* j = section_record_new(pool, JctLst, i, "jct", "Junction number mis-match: ");
-        j->flags = read_ushort(0);
+        j->flags = read_ushort(0, "flags");
         // The terminal part is there whenever the writer's type was not 0.
-        const int32_t type = read_int(0);
+        const int32_t type = read_int(0, "type");
         if (section_code_listed(type, {JUNCTION_TYPE_JUNCTION, JUNCTION_TYPE_TERMINAL, JUNCTION_TYPE_AMBIENT},
                                 "type", "junction", i))
             j->type = (uint16_t)type;
-        j->zone = section_zone_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, junction ", i);
-        j->dct_number = read_int(0);
-        j->reaction = section_ref_resolve(read_int(0), kinetic_numbers, kinetic_numbers_count,
-                                          "Invalid reaction number, junction ", i);
-        j->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid schedule number, junction ", i);
+        j->zone = section_zone_resolve(read_int(0, "zone number"), ZnLst, zone_count,
+                                       "Invalid zone number, junction ", i);
+        j->dct_number = read_int(0, "dct_number");
+        j->reaction = section_ref_resolve(read_int(0, "reaction number"), kinetic_numbers,
+                                          kinetic_numbers_count, "Invalid reaction number, junction ", i);
+        j->schedule =
+            section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                week_schedule_numbers_count, "Invalid schedule number, junction ", i);
         if (j->schedule) j->schedule->use_count++;
-        j->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+        j->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, junction ", i);
-        j->level = section_level_resolve(read_int(0), "Invalid level number, junction ", i);
-        j->X = read_float(0);
-        j->Y = read_float(0);
-        j->relHt = read_float(0);
-        j->T0 = read_float(0);
-        j->P0 = read_float(0);
-        section_code_store(&j->icon, read_int(0), CELL_JUNCTION, CELL_TERMINAL_DOWN, "icon", "junction", i);
+        j->level = section_level_resolve(read_int(0, "level number"), "Invalid level number, junction ", i);
+        j->X = read_float(0, "X");
+        j->Y = read_float(0, "Y");
+        j->relHt = read_float(0, "relHt");
+        j->T0 = read_float(0, "T0");
+        j->P0 = read_float(0, "P0");
+        section_code_store(&j->icon, read_int(0, "icon"), CELL_JUNCTION, CELL_TERMINAL_DOWN, "icon",
+                           "junction", i);
         section_color_read(&j->color, "Invalid colour number, junction ", i);
         section_unit_read(&j->unit_relHt, UNITS_LENGTH, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_xy, UNITS_LENGTH, "Invalid unit number, junction ", i);
@@ -131,26 +134,28 @@ int32_t read_junctions(PoolBlock** pool) {
         if (type != JUNCTION_TYPE_JUNCTION) {
             char label[16];
             read_token(label, 0, (int)sizeof label);
-            j->filter = section_ref_resolve(read_int(0), filter_items, filter_count,
+            j->filter = section_ref_resolve(read_int(0, "filter number"), filter_items, filter_count,
                                             "Invalid filter number, junction ", i);
             j->wind_profile =
-                section_ref_resolve(read_int(0), wind_profile_numbers, wind_profile_numbers_count,
-                                    "Invalid wind profile number, junction ", i);
-            j->wPset = read_float(0);
-            j->wPmod = read_float(0);
-            j->wazm = read_float(0);
-            section_code_store(&j->balance, read_int(0), 0, 1, "balance flag", "junction", i);
-            j->duct_area = read_float(0);
-            j->face_area = read_float(0);
-            j->design_flow = read_float(0);
-            j->loss_coef = read_float(0);
-            j->balance_coef = read_float(0);
-            j->balance_max = read_float(0);
+                section_ref_resolve(read_int(0, "wind profile number"), wind_profile_numbers,
+                                    wind_profile_numbers_count, "Invalid wind profile number, junction ", i);
+            j->wPset = read_float(0, "wPset");
+            j->wPmod = read_float(0, "wPmod");
+            j->wazm = read_float(0, "wazm");
+            section_code_store(&j->balance, read_int(0, "balance flag"), 0, 1, "balance flag", "junction", i);
+            j->duct_area = read_float(0, "duct_area");
+            j->face_area = read_float(0, "face_area");
+            j->design_flow = read_float(0, "design_flow");
+            j->loss_coef = read_float(0, "loss_coef");
+            j->balance_coef = read_float(0, "balance_coef");
+            j->balance_max = read_float(0, "balance_max");
             section_unit_read(&j->unit_area, UNITS_AREA, "Invalid unit number, junction ", i);
             section_unit_read(&j->unit_flow, UNITS_MASS_FLOW_RATE, "Invalid unit number, junction ", i);
             // 1 to 6 once the building check has oriented the terminal, 0 before.
-            section_code_store(&j->opposite, read_int(0), 0, 6, "opposite orientation", "junction", i);
-            section_code_store(&j->orientation, read_int(0), 0, 6, "orientation", "junction", i);
+            section_code_store(&j->opposite, read_int(0, "opposite orientation"), 0, 6,
+                               "opposite orientation", "junction", i);
+            section_code_store(&j->orientation, read_int(0, "orientation"), 0, 6, "orientation", "junction",
+                               i);
         }
         if (section_errors()) break;
     }
@@ -219,34 +224,37 @@ int32_t read_ducts(PoolBlock** pool) {
     duct_count = n;
     for (int32_t i = 1; i <= n; i++) {
         DuctSegment* d = section_record_new(pool, DctLst, i, "duct", "Duct number mis-match: ");
-        d->flags = read_ushort(0);
-        d->from =
-            section_ref_resolve(read_int(0), JctLst, junction_count, "Invalid junction number, duct ", i);
-        d->to = section_ref_resolve(read_int(0), JctLst, junction_count, "Invalid junction number, duct ", i);
-        int32_t e = read_int(0);
+        d->flags = read_ushort(0, "flags");
+        d->from = section_ref_resolve(read_int(0, "from junction number"), JctLst, junction_count,
+                                      "Invalid junction number, duct ", i);
+        d->to = section_ref_resolve(read_int(0, "to junction number"), JctLst, junction_count,
+                                    "Invalid junction number, duct ", i);
+        int32_t e = read_int(0, "element number");
         if (e < 1)
             section_invalid_report("Invalid duct element number, duct ", i);
         else
             d->element = section_ref_resolve(e, duct_element_numbers, duct_element_numbers_count,
                                              "Invalid duct element number, duct ", i);
-        d->filter =
-            section_ref_resolve(read_int(0), filter_items, filter_count, "Invalid filter number, duct ", i);
-        d->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid week-schedule number, duct ", i);
+        d->filter = section_ref_resolve(read_int(0, "filter number"), filter_items, filter_count,
+                                        "Invalid filter number, duct ", i);
+        d->schedule =
+            section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                week_schedule_numbers_count, "Invalid week-schedule number, duct ", i);
         if (d->schedule) d->schedule->use_count++;
-        d->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+        d->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, duct ", i);
-        section_code_store(&d->orientation, read_int(0), 1, 6, "direction", "duct segment", i);
-        d->len = read_float(0);
-        d->Ain = read_float(0);
-        d->Aout = read_float(0);
-        d->sllc = read_float(0);
+        section_code_store(&d->orientation, read_int(0, "direction"), 1, 6, "direction", "duct segment", i);
+        d->len = read_float(0, "length");
+        d->Ain = read_float(0, "Ain");
+        d->Aout = read_float(0, "Aout");
+        d->sllc = read_float(0, "sum of local loss coefficients");
         const int64_t place = reader_tell();
         section_bounds_check(BOUND_DUCT, 0, d, &place, "Duct", nullptr, i);
         section_color_read(&d->color, "Invalid colour number, duct ", i);
         section_unit_read(&d->unit_length, UNITS_LENGTH, "Invalid unit number, duct ", i);
         // Kept for the file, not shown: what a new segment takes, default_units (0 SI, 1 IP).
-        section_code_store(&d->unit_second, read_int(0), 0, 1, "second unit", "duct segment", i);
+        section_code_store(&d->unit_second, read_int(0, "second unit"), 0, 1, "second unit", "duct segment",
+                           i);
         if (d->element && d->element->type == FE_DCT_DWC && d->len <= 0.0f && d->sllc <= 0.0f) {
             char text[16];
             std::snprintf(text, sizeof text, "%ld", (long)i);
@@ -292,27 +300,29 @@ int32_t read_sources(PoolBlock** pool) {
     css_count = n;
     for (int32_t i = 1; i <= n; i++) {
         Css* c = section_record_new(pool, CssLst, i, "css", "S/S number mis-match");
-        c->zone = section_ref_resolve(read_int(0), ZnLst, zone_count, "Invalid zone number, source ", i);
-        int32_t e = read_int(0);
+        c->zone = section_ref_resolve(read_int(0, "zone number"), ZnLst, zone_count,
+                                      "Invalid zone number, source ", i);
+        int32_t e = read_int(0, "element number");
         if (e < 1)
             section_invalid_report("Invalid element number, source ", i);
         else
             c->element =
                 section_ref_resolve(e, cse_numbers, cse_numbers_count, "Invalid element number, source ", i);
-        c->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
-                                          "Invalid week-schedule number, source ", i);
-        c->control = section_ref_resolve(read_int(0), CtLst, control_node_count,
+        c->schedule =
+            section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                week_schedule_numbers_count, "Invalid week-schedule number, source ", i);
+        c->control = section_ref_resolve(read_int(0, "control number"), CtLst, control_node_count,
                                          "Invalid control node number, source ", i);
-        c->mult = read_float(0);
-        c->CC0 = read_float(0);
+        c->mult = read_float(0, "multiplier");
+        c->CC0 = read_float(0, "initial concentration");
         const int64_t place = reader_tell();
         section_bounds_check(BOUND_SOURCE, 0, c, &place, "Source/sink", nullptr, i);
-        c->x_min = read_float(0);
-        c->y_min = read_float(0);
-        c->relHt_min = read_float(0);
-        c->x_max = read_float(0);
-        c->y_max = read_float(0);
-        c->relHt_max = read_float(0);
+        c->x_min = read_float(0, "x_min");
+        c->y_min = read_float(0, "y_min");
+        c->relHt_min = read_float(0, "relHt_min");
+        c->x_max = read_float(0, "x_max");
+        c->y_max = read_float(0, "y_max");
+        c->relHt_max = read_float(0, "relHt_max");
         section_unit_read(&c->unit_location, UNITS_LENGTH, "Invalid unit number, source ", i);
         if (section_errors()) break;
     }
@@ -354,19 +364,19 @@ int32_t read_exposures(PoolBlock** pool) {
     exposure_count = n;
     for (int32_t i = 1; i <= n; i++) {
         OccupantExposure* o = section_record_new(pool, PxLst, i, "pexp", "Exposure number mis-match: ");
-        section_code_store(&o->generate, read_int(0), 0, 1, "generate flag", "exposure", i);
-        int32_t g = read_int(0);
+        section_code_store(&o->generate, read_int(0, "generate flag"), 0, 1, "generate flag", "exposure", i);
+        int32_t g = read_int(0, "generation count");
         if (g < 0 || !section_count_fits(g)) {
             section_invalid_report("Invalid generation count, exposure ", i);
             g = 0;
         }
-        o->mult = read_float(0);
-        o->peak_inhalation = read_float(0);
+        o->mult = read_float(0, "multiplier");
+        o->peak_inhalation = read_float(0, "peak inhalation rate");
         o->inhalation_schedule =
-            section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
-                                "Invalid week-schedule number, exposure ", i);
+            section_ref_resolve(read_int(0, "inhalation schedule number"), week_schedule_numbers,
+                                week_schedule_numbers_count, "Invalid week-schedule number, exposure ", i);
         if (o->inhalation_schedule) o->inhalation_schedule->use_count++;
-        o->body_weight = read_float(0);
+        o->body_weight = read_float(0, "body weight");
         const int64_t place = reader_tell();
         section_bounds_check(BOUND_EXPOSURE, 0, o, &place, "Occupant", nullptr, i);
         section_unit_read(&o->unit_inhalation, UNITS_MASS_FLOW_RATE, "Invalid unit number, exposure ", i);
@@ -378,9 +388,9 @@ int32_t read_exposures(PoolBlock** pool) {
         }
         description_read(o->description, (int)sizeof o->description);
         for (int d = 0; d < DAY_TYPE_COUNT; d++)
-            o->occupancy[d] = section_ref_resolve(read_int(d == 0 ? 1 : 0), occupancy_schedule_numbers,
-                                                  occupancy_schedule_numbers_count,
-                                                  "Invalid occupancy-schedule number, exposure ", i);
+            o->occupancy[d] = section_ref_resolve(
+                read_int(d == 0 ? 1 : 0, "occupancy schedule number"), occupancy_schedule_numbers,
+                occupancy_schedule_numbers_count, "Invalid occupancy-schedule number, exposure ", i);
         if (ctm_count > 0) {
             o->expos = cblock_floats("expos");
             o->pdose = cblock_floats("pdose");
@@ -399,11 +409,12 @@ int32_t read_exposures(PoolBlock** pool) {
                 p->species = elmt_find(species_list, name);
                 if (!p->species) error_report(SEV_ERROR, __FILE__, __LINE__, "Species not found: ", name, "");
             }
-            p->schedule = section_ref_resolve(read_int(0), week_schedule_numbers, week_schedule_numbers_count,
+            p->schedule = section_ref_resolve(read_int(0, "schedule number"), week_schedule_numbers,
+                                              week_schedule_numbers_count,
                                               "Invalid week-schedule number, exposure ", i);
             if (p->schedule) p->schedule->use_count++;
-            p->rate = read_float(0);
-            const int32_t unit = read_int(0);
+            p->rate = read_float(0, "rate");
+            const int32_t unit = read_int(0, "unit index");
             if (section_unit_valid(UNITS_SOURCE_STRENGTH, unit))
                 p->unit = (int16_t)unit;
             else

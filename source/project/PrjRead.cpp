@@ -20,12 +20,13 @@
 #include "core/Reader.h"
 #include "core/Utils.h"
 #include "elements/FlowElement.h"
-#include "model/Contssw.h"
 #include "model/Control.h"
+#include "model/Contssw.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "model/Paths.h"
+#include "model/Prjpack.h"
 #include "model/System.h"
 #include "model/ValuesFile.h"
 #include "model/Zones.h"
@@ -35,7 +36,6 @@
 #include "project/LevelSections.h"
 #include "project/ObjSections.h"
 #include "project/ProjectName.h"
-#include "model/Prjpack.h"
 #include "project/RunControlFile.h"
 #include "project/SchedSections.h"
 #include "project/Sections.h"
@@ -324,8 +324,9 @@ int project_file_read(const char* path) {
     if (!errors_counted()) {
         // The values a field's dialog refuses are refused here too, as in a library.
         section_values_checked = SECTION_VALUES_PROJECT;
+        reader_values_named = 1;
         sections_read();
-        section_values_checked = 0;
+        section_values_checked = reader_values_named = 0;
     }
     reader_close();
 

@@ -1,6 +1,6 @@
 // Run-control block of the project file: writer and reader.
-#include "core/Printf.h"
 #include "project/RunControlFile.h"
+#include "core/Printf.h"
 
 #include <cmath>
 #include <cstdio>
@@ -171,11 +171,11 @@ static void unit_read(int16_t* to, int category, const char* what) {
 }
 
 static void weather_line_read(AmbientWeather* w, const char* what) {
-    w->Ta = read_float(1);
-    w->Pb = read_float(0);
-    w->Ws = read_float(0);
-    w->Wd = read_float(0);
-    w->rh = read_float(0);
+    w->Ta = read_float(1, "Ta");
+    w->Pb = read_float(0, "Pb");
+    w->Ws = read_float(0, "Ws");
+    w->Wd = read_float(0, "Wd");
+    w->rh = read_float(0, "rh");
     char label[64];
     std::snprintf(label, sizeof label, "%s day type", what);
     index_store(&w->day_type, read_short_wide(0), 1, DAY_TYPE_COUNT, label);
@@ -223,10 +223,10 @@ static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* wha
     code_read(&s->rs, 0, 0, 1, field);
     std::snprintf(field, sizeof field, "%s maxi", name);
     s->maxi = section_short_read(0, field, "run control", 0);
-    s->relcnvg = read_float(0);
-    s->abscnvg = read_float(0);
-    s->relax = read_float(0);
-    s->gamma = read_float(0);
+    s->relcnvg = read_float(0, "relcnvg");
+    s->abscnvg = read_float(0, "abscnvg");
+    s->relax = read_float(0, "relax");
+    s->gamma = read_float(0, "gamma");
     unit_read(ucc, 0, what);
 }
 
@@ -245,7 +245,7 @@ static void rvals_read() {
         } else {
             rvals_new(count);
             for (int32_t i = 0; i < count; i++) {
-                rc.rvals[i] = read_float(0);
+                rc.rvals[i] = read_float(0, "rvals");
                 if (error_report(ERR_COUNT_READ, __FILE__, __LINE__, "") != errors) break;
             }
         }
@@ -273,7 +273,7 @@ void read_run_control() {
     }
     index_store(&default_units, read_short_wide(0), 0, 1, "unit system");
     unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");
-    float temperature = read_float(0);
+    float temperature = read_float(0, "temperature");
     if (temperature >= default_temperature_min && temperature <= default_temperature_max) {
         default_temperature = temperature;
     } else {
@@ -282,11 +282,11 @@ void read_run_control() {
         error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid default temperature, run control: ", text, "");
     }
     unit_read(&temperature_unit, UNITS_TEMPERATURE, "temperature unit");
-    wind_north = read_float(0);
-    wind_ref_height = read_float(0);
+    wind_north = read_float(0, "wind_north");
+    wind_ref_height = read_float(0, "wind_ref_height");
     unit_read(&wind_ref_height_unit, UNITS_LENGTH, "wall height unit");
-    wind_terrain_constant = read_float(0);
-    wind_profile_exponent = read_float(0);
+    wind_terrain_constant = read_float(0, "wind_terrain_constant");
+    wind_profile_exponent = read_float(0, "wind_profile_exponent");
     wind_modifier_update();
 
     weather_line_read(&steady_weather, "steady weather");
@@ -300,50 +300,50 @@ void read_run_control() {
     path_line_read(wpc_settings.ewc_path, sizeof wpc_settings.ewc_path);
     description_read(wpc_settings.description, (int)sizeof wpc_settings.description);
 
-    wpc_settings.Xref = read_float(1);
-    wpc_settings.Yref = read_float(0);
-    wpc_settings.Zref = read_float(0);
-    wpc_settings.angle = read_float(0);
+    wpc_settings.Xref = read_float(1, "Xref");
+    wpc_settings.Yref = read_float(0, "Yref");
+    wpc_settings.Zref = read_float(0, "Zref");
+    wpc_settings.angle = read_float(0, "angle");
     unit_read(&wpc_settings.unit, UNITS_LENGTH, "WPC length unit");
-    wpc_settings.epsP = read_float(1);
-    wpc_settings.epsS = read_float(0);
-    wpc_settings.time_shift = read_time(0);
-    wpc_settings.day_start = read_date_mmdd(0);
-    wpc_settings.day_end = read_date_mmdd(0);
+    wpc_settings.epsP = read_float(1, "epsP");
+    wpc_settings.epsS = read_float(0, "epsS");
+    wpc_settings.time_shift = read_time(0, "time_shift");
+    wpc_settings.day_start = read_date_mmdd(0, "day_start");
+    wpc_settings.day_end = read_date_mmdd(0, "day_end");
     code_read(&wpc_use_pressures, 0, 0, 1, "wp");
     code_read(&wpc_use_contaminants, 0, 0, 1, "mf");
     wpc_in_use = (wpc_use_pressures || wpc_use_contaminants) ? 1 : 0;
 
-    site_latitude_set(read_float(1));
-    site_location.longtd = read_float(0);
-    site_location.tznr = read_float(0);
-    site_location.altd = read_float(0);
-    site_location.Tgrnd = read_float(0);
+    site_latitude_set(read_float(1, "latitude"));
+    site_location.longtd = read_float(0, "longtd");
+    site_location.tznr = read_float(0, "tznr");
+    site_location.altd = read_float(0, "altd");
+    site_location.Tgrnd = read_float(0, "Tgrnd");
     unit_read(&site_location.unit_Tgrnd, UNITS_TEMPERATURE, "ground temperature unit");
     unit_read(&site_location.unit_altd, UNITS_LENGTH, "altitude unit");
 
     code_read(&rc.sim_af, 1, 0, 4, "sim_af");
     code_read(&rc.afcalc, 0, 0, 1, "afcalc");
     rc.afmaxi = section_short_read(0, "afmaxi", "run control", 0);
-    rc.afrcnvg = read_float(0);
-    rc.afacnvg = read_float(0);
-    rc.afrelax = read_float(0);
+    rc.afrcnvg = read_float(0, "afrcnvg");
+    rc.afacnvg = read_float(0, "afacnvg");
+    rc.afrelax = read_float(0, "afrelax");
     // The sheet shows afacnvg as a time constant and Pbldg as a pressure.
     unit_read(&rc.uac, UNITS_TIME_CONSTANT, "uac unit");
-    rc.Pbldg = read_float(0);
+    rc.Pbldg = read_float(0, "Pbldg");
     unit_read(&rc.uPb, UNITS_PRESSURE, "uPb unit");
     code_read(&rc.afslae, 1, 0, 1, "afslae");
     code_read(&rc.afrseq, 0, 0, 1, "afrseq");
     rc.aflmaxi = section_short_read(0, "aflmaxi", "run control", 0);
-    rc.aflcnvg = read_float(0);
+    rc.aflcnvg = read_float(0, "aflcnvg");
     code_read(&rc.aflinit, 0, 0, 1, "aflinit");
     code_read(&rc.Tadj, 0, 0, 1, "Tadj");
 
     code_read(&rc.sim_mf, 1, 0, 3, "sim_mf");
     rc.cyclic_maxi = section_short_read(0, "cyclic maxi", "run control", 0);
-    rc.cyclic_relcnvg = read_float(0);
-    rc.cyclic_abscnvg = read_float(0);
-    rc.cyclic_relax = read_float(0);
+    rc.cyclic_relcnvg = read_float(0, "cyclic_relcnvg");
+    rc.cyclic_abscnvg = read_float(0, "cyclic_abscnvg");
+    rc.cyclic_relax = read_float(0, "cyclic_relax");
     unit_read(&rc.cyclic_ucc, 0, "cyclic ucc unit");
     solver_line_read(&rc.nontrace, &rc.nontrace_ucc, "non-trace ucc unit", "non-trace");
     solver_line_read(&rc.trace, &rc.trace_ucc, "trace ucc unit", "trace");
@@ -351,27 +351,27 @@ void read_run_control() {
     code_read(&rc.sim_sts, 1, 0, 1, "sim_sts");
     code_read(&rc.sim_1dz, 0, 0, 1, "sim_1dz");
     code_read(&rc.sim_1dd, 0, 0, 1, "sim_1dd");
-    rc.celldx = read_float(0);
+    rc.celldx = read_float(0, "celldx");
     code_read(&rc.sim_vjt, 0, 0, 1, "sim_vjt");
     unit_read(&rc.udx, UNITS_LENGTH, "udx unit");
     code_read(&rc.tsdens, 1, 0, 1, "tsdens");
-    rc.tsrelax = read_float(0);
+    rc.tsrelax = read_float(0, "tsrelax");
     rc.tsmaxi = section_short_read(0, "tsmaxi", "run control", 0);
     if (rc.tsmaxi < 2) rc.tsmaxi = 2;
 
-    rc.date_st = read_date(1);
-    rc.time_st = read_time(0);
-    rc.date_0 = read_date(0);
-    rc.time_0 = read_time(0);
-    rc.date_1 = read_date(0);
-    rc.time_1 = read_time(0);
-    rc.t_step = read_time(0);
-    rc.t_list = read_time(0);
-    rc.t_scrn = read_time(0);
+    rc.date_st = read_date(1, "date_st");
+    rc.time_st = read_time(0, "time_st");
+    rc.date_0 = read_date(0, "date_0");
+    rc.time_0 = read_time(0, "time_0");
+    rc.date_1 = read_date(0, "date_1");
+    rc.time_1 = read_time(0, "time_1");
+    rc.t_step = read_time(0, "t_step");
+    rc.t_list = read_time(0, "t_list");
+    rc.t_scrn = read_time(0, "t_scrn");
     if (rc.t_step < 1) ERR_REPORT(SEV_WARNING, "Calculation time step below 1 s: ", fmt_long(rc.t_step));
     code_read(&rc.restart, 1, 0, 1, "restart");
-    rc.rstdate = read_date(0);
-    rc.rsttime = read_time(0);
+    rc.rstdate = read_date(0, "rstdate");
+    rc.rsttime = read_time(0, "rsttime");
 
     code_read(&rc.list, 1, 0, 3, "list");
     code_read(&solver_display_mode, 0, 0, 1, "doDlg");
@@ -383,7 +383,7 @@ void read_run_control() {
             std::snprintf(field, sizeof field, "%s", flag_names[i]);
         else
             std::snprintf(field, sizeof field, "output flag %d", i);
-        section_code_store(&rc.flags[i], read_int(0), 0, 1, field, "run control", 0);
+        section_code_store(&rc.flags[i], read_int(0, field), 0, 1, field, "run control", 0);
     }
     // Files saved before revision b did not write these four flags with the density option.
     if ((unsigned char)file_revision < (unsigned char)'b' && rc.tsdens != 0)

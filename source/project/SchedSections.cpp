@@ -1,7 +1,7 @@
 // Species, week schedule and occupancy schedule writers, and the readers of the species,
 // day schedule, week schedule, wind pressure profile and occupancy schedule sections.
-#include "core/Printf.h"
 #include "project/SchedSections.h"
+#include "core/Printf.h"
 
 #include <cstring>
 #include <string>
@@ -116,7 +116,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         ctm_release();
         if (cblock) cblock = pool_free(cblock, "cblock");
         ambient_zone.CC0 = nullptr;
-        int32_t m = read_int(1);
+        int32_t m = read_int(1, "contaminant count");
         if (m < 0 || m > CTM_MAX || !section_count_fits(m)) {
             section_invalid_report("Invalid contaminant count: ", m);
             m = 0;
@@ -127,7 +127,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
             ctm_count = m;
             ctm_numbers = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * (size_t)m, "ctmnr"));
             for (int32_t j = 0; j < m; j++) {
-                ctm_numbers[j] = read_int(0);
+                ctm_numbers[j] = read_int(0, "species number");
                 // A species twice in the set would leave the set one species longer than
                 // the species marked, which no save could write.
                 for (int32_t k = 0; k < j; k++)
@@ -153,13 +153,13 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         s->number = section_record_number_read(i, "Species number mis-match: ");
         s->sim_use = (int16_t)section_code_read(0, 0, 1, "s", "species", i);
         s->nontrace = (int16_t)section_code_read(0, 0, 1, "t", "species", i);
-        s->molwt = read_float(0);
-        s->mdiam = read_float(0);
-        s->edens = read_float(0);
-        s->decay = read_float(0);
-        s->Dm = read_float(0);
-        s->CCdef = read_float(0);
-        s->Cp = read_float(0);
+        s->molwt = read_float(0, "molar mass");
+        s->mdiam = read_float(0, "mean diameter");
+        s->edens = read_float(0, "effective density");
+        s->decay = read_float(0, "decay rate");
+        s->Dm = read_float(0, "diffusion coefficient");
+        s->CCdef = read_float(0, "default concentration");
+        s->Cp = read_float(0, "specific heat");
         s->conc_unit = section_short_read(0, "concentration unit", "species", i);
         s->diam_unit = section_short_read(0, "diameter unit", "species", i);
         s->dens_unit = section_short_read(0, "density unit", "species", i);
@@ -252,8 +252,8 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
         d->values = section_array_take<float>(pool, npts, "ctvl");
         bool refused = false;  // the first value refused is reported, the points read to the last
         for (int k = 0; k < npts; k++) {
-            d->times[k] = read_time(1);
-            d->values[k] = read_float(0);
+            d->times[k] = read_time(1, "time");
+            d->values[k] = read_float(0, "value");
             if (refused) continue;
             // The schedule dialog keeps the times rising, which every reader of the day relies on,
             // and its values within their bounds.
@@ -319,7 +319,7 @@ int32_t read_week_schedules(WeekSchedule** head, int32_t day_count, PoolBlock** 
         section_unit_check(&w->unit, w->unit_category, "Invalid unit index, week-schedule ", i);
         description_read(w->description, ELMT_DESC_SIZE);
         for (int k = 0; k < DAY_TYPE_COUNT; k++) {
-            int32_t number = read_int(0);
+            int32_t number = read_int(0, "day-schedule number");
             if (number < 1 || number > days || !day_schedule_numbers[number]) {
                 ERR_REPORT(SEV_ERROR, "Bad day-schedule: ", fmt_long(number), ", week-schedule ", fmt_long(i),
                            section_token_place());
@@ -353,8 +353,8 @@ int32_t read_wind_profiles(WindProfile** head, PoolBlock** pool) {
             m = 0;
         }
         for (int k = 0; k < m; k++) {
-            p->angle[k] = read_float(1);
-            p->cp[k] = read_float(0);
+            p->angle[k] = read_float(1, "wind angle");
+            p->cp[k] = read_float(0, "pressure coefficient");
         }
         // The dialog takes angles of 0 to 360 degrees, each at least a degree past the one before.
         for (int k = 0; k < m; k++)
@@ -441,13 +441,13 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
         o->rel_heights = section_array_take<float>(pool, room, "relHt");
         bool refused = false;  // the first time refused is reported, the points read to the last
         for (int k = 0; k < m; k++) {
-            o->times[k] = read_time(1);
+            o->times[k] = read_time(1, "time");
             // The dialog keeps the times rising; the solver finds a time's point by search.
             refused =
                 refused || !section_value_require(k == 0 || o->times[k] > o->times[k - 1], reader_tell(),
                                                   "Occupancy-schedule", o->name, "time (s)", o->times[k],
                                                   "not after the point before it");
-            int32_t number = read_int(0);
+            int32_t number = read_int(0, "zone number");
             if (number == 0) {
                 // The end of the day stays where the day's last stay was; a schedule that
                 // begins at 24:00:00 has no such stay and keeps none.
@@ -455,9 +455,9 @@ int32_t read_occupancy_schedules(OccupancySchedule** head, PoolBlock** pool) {
             } else {
                 o->zones[k] = section_zone_resolve(number, ZnLst, zone_count, "Invalid zone number, Occ ", i);
             }
-            o->x[k] = read_float(0);
-            o->y[k] = read_float(0);
-            o->rel_heights[k] = read_float(0);
+            o->x[k] = read_float(0, "x");
+            o->y[k] = read_float(0, "y");
+            o->rel_heights[k] = read_float(0, "relative height");
         }
         // A day whose last point lies before 24:00:00 ends as the dialog ends every day: with a
         // 24:00:00 point in the zone of the point before, so that the last point's move holds.

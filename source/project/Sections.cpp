@@ -1,6 +1,6 @@
 // Shared grammar of the project and library file sections.
-#include "core/Printf.h"
 #include "project/Sections.h"
+#include "core/Printf.h"
 
 #include <cstdio>
 #include <cstring>
@@ -112,12 +112,12 @@ bool section_flags_valid(int32_t value, uint32_t mask, const char* field, const 
 
 int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, const char* record,
                           int32_t number) {
-    const int32_t value = read_int(mode);
+    const int32_t value = read_int(mode, field);
     return section_code_valid(value, lo, hi, field, record, number) ? value : lo;
 }
 
 int16_t section_short_read(int mode, const char* field, const char* record, int32_t number) {
-    const int32_t value = read_short_wide(mode);
+    const int32_t value = read_short_wide(mode, field);
     return section_code_valid(value, INT16_MIN, INT16_MAX, field, record, number) ? (int16_t)value : 0;
 }
 
@@ -126,7 +126,7 @@ void section_range_warn(const char* message, const char* name) {
 }
 
 int32_t section_count_read(const char* invalid_message) {
-    int32_t n = read_int(1);
+    int32_t n = read_int(1, "count");
     if (n < 0 || !section_count_fits(n)) {
         section_invalid_report(invalid_message, n);
         return 0;
@@ -135,7 +135,7 @@ int32_t section_count_read(const char* invalid_message) {
 }
 
 int32_t section_record_number_read(int32_t i, const char* mismatch_message) {
-    int32_t number = read_int(1);
+    int32_t number = read_int(1, "number");
     if (number != i) section_invalid_report(mismatch_message, i);
     return number;
 }

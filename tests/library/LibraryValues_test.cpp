@@ -112,11 +112,11 @@ TEST_F(LibraryValues, SpeciesTakeNoValueTheirDialogRefuses) {
         {CO2_LINE, cases_to[8].c_str(), "Species CO2: default concentration 1.5 kg/kg outside 0 to 1"},
         {CO2_LINE, cases_to[9].c_str(), "Species CO2: default concentration -0.0006 kg/kg outside 0 to 1"},
         {CO2_LINE, cases_to[10].c_str(), "Species CO2: specific heat -1 below 0"},
-        // A value that is no number names its place on the line.
-        {CO2_LINE, cases_to[11].c_str(), "Bad float value: nan, value 4"},
-        {CO2_LINE, cases_to[12].c_str(), "Bad float value: inf, value 9"},
-        {CO2_LINE, cases_to[13].c_str(), "Bad float value: warm, value 10"},
-        {CO2_LINE, cases_to[14].c_str(), "Bad float value: 3.5e39, value 10"},
+        // A value that is no number names its field and its place on the line.
+        {CO2_LINE, cases_to[11].c_str(), "Bad float value: nan for molar mass, value 4"},
+        {CO2_LINE, cases_to[12].c_str(), "Bad float value: inf for default concentration, value 9"},
+        {CO2_LINE, cases_to[13].c_str(), "Bad float value: warm for specific heat, value 10"},
+        {CO2_LINE, cases_to[14].c_str(), "Bad float value: 3.5e39 for specific heat, value 10"},
     };
     run_cases("office.lb0", 0, cases, sizeof cases / sizeof *cases, [] {
         const Species* s = elmt_find_quiet(species_lib_list, "CO2");
@@ -141,7 +141,7 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
          "Element e09crack: length -2 m below 0"},
         {" 0.0005 0.6 0.5 0.01 2 0.9 ", " 0.0005 0.6 0.5 0.01 2 -0.9 ",
          "Element e18door: width -0.9 m below 0"},
-        {" 1e-05 0.001 0.65\n", " 1e-05 nan 0.65\n", "Bad float value: nan, value 2"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 nan 0.65\n", "Bad float value: nan for flow coefficient, value 2"},
     };
     run_cases("openings.lb3", 3, cases, sizeof cases / sizeof *cases, [] {
         const FlowElement* e = elmt_find_quiet(afe_lib_list, "e05qcn");
@@ -368,3 +368,40 @@ TEST_F(LibraryValues, ANumberAfterALinesLastFieldIsRefused) {
 }
 
 }  // namespace
+
+// A value that is no number is refused in every kind of library naming its field, its place on
+// its line, the line and the file.
+TEST_F(LibraryValues, AValueThatIsNoNumberNamesItsField) {
+    struct Row {
+        const char* fixture;
+        int kind;
+        const char* from;
+        const char* to;    // {} stands for the value
+        const char* said;  // {} stands for the value
+        int lines;         // the refusal's line below the replacement's first line
+    };
+    const std::string hysteresis = "  1 hys   1 0 " + std::to_string(control_type_inputs[CTRL_HYS]) +
+                                   "   0   0 on\nScheduled value\n 0.5 {} 0\n";
+    const Row rows[] = {
+        {"office.lb0", 0, " 1e-06 2e-07 3 4\n", " 1e-06 {} 3 4\n",
+         "Bad float value: {} for removal rate, value 2", 0},
+        {"office.lb0", 0, "2 cef 0.5 0.05 50 1 2 cef1", "2 cef 0.5 {} 50 1 2 cef1",
+         "Bad float value: {} for depth, value 4", 0},
+        {"office.lb0", 0, " 5 2 3600 1 2\n", " 5 2 {} 1 2\n", "Bad float value: {} for time of peak, value 3",
+         0},
+        {"office.lb1", 1, " 08:30:00 295.15\n", " 08:30:00 {}\n", "Bad float value: {} for value, value 2",
+         0},
+        {"openings.lb3", 3, " 1e-05 0.001 0.65\n", " 1e-05 0.001 {}\n",
+         "Bad float value: {} for flow exponent, value 3", 0},
+        {"office.lb5", 5, "  1 sch   1 0 0   0   0 on\nScheduled value\n 2\n", hysteresis.c_str(),
+         "Bad float value: {} for slack factor, value 2", 2},
+    };
+    auto filled = [](std::string text, const char* value) { return text.replace(text.find("{}"), 2, value); };
+    for (const Row& row : rows)
+        for (const char* value : {"warm", "nan", "-inf", "3.5e39"}) {
+            const std::string to = filled(row.to, value), said = filled(row.said, value);
+            const ValueCase c[] = {{row.from, to.c_str(), said.c_str()}};
+            run_cases(
+                row.fixture, row.kind, c, 1, [] { return 0.0f; }, row.lines);
+        }
+}

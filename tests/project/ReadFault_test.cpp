@@ -35,8 +35,13 @@ TEST_F(ReadFault, EachSectionEndsTheReadAtItsFirstFault) {
         std::vector<std::string> said;  // the section's messages before the driver's; @ the file
     };
     const Case cases[] = {
-        {"run control", "     0   0.75    20\n", "     0   zero    20\n", {"Bad float value: zero"}},
-        {"species", "1000.000 0 0 0 0 0 CO2", "1000.000 99 0 0 0 0 CO2",
+        {"run control",
+         "     0   0.75    20\n",
+         "     0   zero    20\n",
+         {"Bad float value: zero for tsrelax, value 2, in line 32 of @"}},
+        {"species",
+         "1000.000 0 0 0 0 0 CO2",
+         "1000.000 99 0 0 0 0 CO2",
          {"Invalid unit index, species 1: 99 in line 52 of @", END}},
         {"levels", "  1   0.000   3.000 69 0 0 ground", "  1   0.000   3.000 69 9 0 ground",
          {"Invalid unit number, level 1: 9 in line 63 of @", END}},
