@@ -14,6 +14,7 @@
 #include "model/Ducts.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
 
@@ -35,6 +36,7 @@ constexpr uint64_t FILTERS = bit(FILTER_CONSTANT_EFFICIENCY) | bit(FILTER_SIMPLE
 #define AT(T, f) (int16_t) offsetof(T, f)
 constexpr int16_t DUCT_FLOW = AT(DuctForcedData, forced) + AT(ForcedFlowData, flow);
 constexpr int16_t DUCT_FAN = AT(DuctFanData, fan);
+constexpr int16_t TRACE = AT(RunControl, trace), NONTRACE = AT(RunControl, nontrace);
 
 // A float of a record bounded below; one bounded on both sides; an int32_t on both sides.
 constexpr ValueBound low(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo,
@@ -46,13 +48,14 @@ constexpr ValueBound span(BoundRecord r, uint64_t types, int16_t offset, const c
     return {r, types, offset, false, field, lo, hi, bound, line};
 }
 constexpr ValueBound whole(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
-                           const char* bound) {
-    return {r, types, offset, true, field, lo, hi, bound, -1};
+                           const char* bound, int8_t line = -1) {
+    return {r, types, offset, true, field, lo, hi, bound, line};
 }
 
 constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_SOURCE_SINK, EL = BOUND_ELEMENT,
                       CN = BOUND_CONTROL_NODE, DS = BOUND_DAY_SCHEDULE, ZN = BOUND_ZONE, PT = BOUND_PATH,
-                      DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE;
+                      DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE,
+                      RC = BOUND_RUN_CONTROL;
 constexpr uint64_t ALL = BOUND_ALL_TYPES;
 
 }  // namespace
@@ -167,13 +170,38 @@ const ValueBound value_bounds[] = {
     low(EX, ALL, AT(OccupantExposure, mult), "multiplier", 0, "below 0"),
     low(EX, ALL, AT(OccupantExposure, peak_inhalation), "peak inhalation rate", 0, "kg/s below 0"),
     low(EX, ALL, AT(OccupantExposure, body_weight), "body weight", 1, "kg below 1 kg"),
+
+    // The run control sheet's numerics pages: an iteration limit of 1 at least, no tolerance,
+    // factor or cell size below 0, the relaxation factors within their spans. Types: afcalc.
+    whole(RC, ALL, AT(RunControl, afmaxi), "afmaxi", 1, OPEN, "below 1", 0),
+    low(RC, ALL, AT(RunControl, afrcnvg), "afrcnvg", 0, "below 0", 0),
+    low(RC, ALL, AT(RunControl, afacnvg), "afacnvg", 0, "below 0", 0),
+    span(RC, bit(0), AT(RunControl, afrelax), "afrelax", 0.5f, 1, "outside 0.5 to 1", 0),  // SUR's own
+    whole(RC, ALL, AT(RunControl, aflmaxi), "aflmaxi", 1, OPEN, "below 1", 1),
+    low(RC, ALL, AT(RunControl, aflcnvg), "aflcnvg", 0, "below 0", 1),
+    whole(RC, ALL, AT(RunControl, cyclic_maxi), "cyclic maxi", 1, OPEN, "below 1", 2),
+    low(RC, ALL, AT(RunControl, cyclic_relcnvg), "cyclic relcnvg", 0, "below 0", 2),
+    low(RC, ALL, AT(RunControl, cyclic_abscnvg), "cyclic abscnvg", 0, "below 0", 2),
+    span(RC, ALL, AT(RunControl, cyclic_relax), "cyclic relax", 1, 2, "outside 1 to 2", 2),
+    whole(RC, ALL, NONTRACE + AT(ContaminantSolver, maxi), "non-trace maxi", 1, OPEN, "below 1", 3),
+    low(RC, ALL, NONTRACE + AT(ContaminantSolver, relcnvg), "non-trace relcnvg", 0, "below 0", 3),
+    low(RC, ALL, NONTRACE + AT(ContaminantSolver, abscnvg), "non-trace abscnvg", 0, "below 0", 3),
+    span(RC, ALL, NONTRACE + AT(ContaminantSolver, relax), "non-trace relax", 1, 2, "outside 1 to 2", 3),
+    low(RC, ALL, NONTRACE + AT(ContaminantSolver, gamma), "non-trace gamma", 0, "below 0", 3),
+    whole(RC, ALL, TRACE + AT(ContaminantSolver, maxi), "trace maxi", 1, OPEN, "below 1", 4),
+    low(RC, ALL, TRACE + AT(ContaminantSolver, relcnvg), "trace relcnvg", 0, "below 0", 4),
+    low(RC, ALL, TRACE + AT(ContaminantSolver, abscnvg), "trace abscnvg", 0, "below 0", 4),
+    span(RC, ALL, TRACE + AT(ContaminantSolver, relax), "trace relax", 1, 2, "outside 1 to 2", 4),
+    low(RC, ALL, TRACE + AT(ContaminantSolver, gamma), "trace gamma", 0, "below 0", 4),
+    low(RC, ALL, AT(RunControl, celldx), "celldx", 0, "m below 0", 5),
+    whole(RC, ALL, AT(RunControl, tsmaxi), "tsmaxi", 1, OPEN, "below 1", 6),
 };
 #undef AT
 
 const size_t value_bounds_count = sizeof value_bounds / sizeof value_bounds[0];
 
 void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
-    constexpr int RECORDS = BOUND_EXPOSURE + 1;
+    constexpr int RECORDS = BOUND_RUN_CONTROL + 1;
     struct Spans {
         size_t begin[RECORDS], end[RECORDS];
         Spans() {

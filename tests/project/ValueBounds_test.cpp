@@ -27,6 +27,8 @@ struct Row {
     const char* message;      // "<record> <name>: <field> {} <bound>"; {} stands for the value
     std::vector<std::string> bound;  // values at the bound, read and kept
     std::vector<Value> refused;      // just outside and far outside
+    int with_token = -1;             // another token of the line set first, to with_value
+    const char* with_value = "";
 };
 
 const char* const SPECIES = "! # s t   molwt";  // CO2 1 line below
@@ -41,6 +43,11 @@ const char* const PATHS = "! P#    f";
 const char* const SEGMENTS = "! D#  f";
 const char* const IN_ZONES = "! #  z#  e#  s#  c#  mult";
 const char* const EXPOSURES = "! exposures:";
+const char* const AIRFLOW = "!sim_af afcalc afmaxi";
+const char* const LINEAR = "!   slae rs aflmaxi";
+const char* const CONTAMINANT = "!sim_mf slae rs maxi";  // cyclic, non-trace and trace 1 to 3 below
+const char* const CELLS = "!sim_sts sim_1dz sim_1dd celldx";
+const char* const DENSITY = "!tsdens relax tsmaxi";
 
 std::vector<Row> rows() {
     return {
@@ -109,6 +116,35 @@ std::vector<Row> rows() {
         {EXPOSURES, 1, 3, "Occupant 1: multiplier {} below 0", {"0"}, {{"-1", ""}}},
         {EXPOSURES, 1, 4, "Occupant 1: peak inhalation rate {} kg/s below 0", {"0"}, {{"-0.0001", ""}}},
         {EXPOSURES, 1, 6, "Occupant 1: body weight {} kg below 1 kg", {"1"}, {{"0.5", ""}, {"0", ""}}},
+        {AIRFLOW, 1, 2, "Run control: afmaxi {} below 1", {"1"}, {{"0", ""}, {"-30", ""}}},
+        {AIRFLOW, 1, 3, "Run control: afrcnvg {} below 0", {"0"}, {{"-1e-05", ""}, {"-1e30", "-1e+30"}}},
+        {AIRFLOW, 1, 4, "Run control: afacnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        // Under-relaxed steps (afcalc 0) take afrelax; the trust region does not.
+        {AIRFLOW, 1, 5, "Run control: afrelax {} outside 0.5 to 1", {"0.5", "1"},
+         {{"0.49", ""}, {"1.01", ""}, {"-5", ""}}, 1, "0"},
+        {AIRFLOW, 1, 5, "Run control: afrelax {} (trust region)", {"0.4", "7"}, {}},
+        {LINEAR, 1, 2, "Run control: aflmaxi {} below 1", {"1"}, {{"0", ""}, {"-100", ""}}},
+        {LINEAR, 1, 3, "Run control: aflcnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        {CONTAMINANT, 1, 1, "Run control: cyclic maxi {} below 1", {"1"}, {{"0", ""}}},
+        {CONTAMINANT, 1, 2, "Run control: cyclic relcnvg {} below 0", {"0"}, {{"-0.0001", ""}}},
+        {CONTAMINANT, 1, 3, "Run control: cyclic abscnvg {} below 0", {"0"}, {{"-1e-15", ""}}},
+        {CONTAMINANT, 1, 4, "Run control: cyclic relax {} outside 1 to 2", {"1", "2"},
+         {{"0.99", ""}, {"2.01", ""}, {"50", ""}}},
+        {CONTAMINANT, 2, 2, "Run control: non-trace maxi {} below 1", {"1"}, {{"0", ""}, {"-5", ""}}},
+        {CONTAMINANT, 2, 3, "Run control: non-trace relcnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        {CONTAMINANT, 2, 4, "Run control: non-trace abscnvg {} below 0", {"0"}, {{"-1e-15", ""}}},
+        {CONTAMINANT, 2, 5, "Run control: non-trace relax {} outside 1 to 2", {"1", "2"},
+         {{"0.5", ""}, {"2.5", ""}}},
+        {CONTAMINANT, 2, 6, "Run control: non-trace gamma {} below 0", {"0"}, {{"-1", ""}}},
+        {CONTAMINANT, 3, 2, "Run control: trace maxi {} below 1", {"1"}, {{"0", ""}}},
+        {CONTAMINANT, 3, 3, "Run control: trace relcnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        {CONTAMINANT, 3, 4, "Run control: trace abscnvg {} below 0", {"0"}, {{"-1e-15", ""}}},
+        {CONTAMINANT, 3, 5, "Run control: trace relax {} outside 1 to 2", {"1", "2"},
+         {{"2.001", ""}, {"-1.1", ""}}},
+        {CONTAMINANT, 3, 6, "Run control: trace gamma {} below 0", {"0"}, {{"-0.5", ""}}},
+        {CELLS, 1, 3, "Run control: celldx {} m below 0", {"0"}, {{"-0.1", ""}, {"-1e30", "-1e+30"}}},
+        // At its bound of 1 the limit is read as 2, the least the solver takes.
+        {DENSITY, 1, 2, "Run control: tsmaxi {} below 1", {"2"}, {{"0", ""}, {"-20", ""}}},
     };
 }
 
@@ -118,7 +154,9 @@ struct ValueBounds : ProjectWorld {
     // The every-section project with the row's field set to value, written as `name`; the
     // line's number (from 1) in *line.
     std::string written(const Row& row, const std::string& value, int* line, const std::string& name) {
-        const std::string text = token_set(every, row.anchor, row.after, row.token, value, line);
+        std::vector<std::string> lines = every;
+        if (row.with_token >= 0) lines = lines_of(token_set(lines, row.anchor, row.after, row.with_token, row.with_value, line));
+        const std::string text = token_set(lines, row.anchor, row.after, row.token, value, line);
         EXPECT_FALSE(text.empty()) << row.message;
         if (text.empty()) return "";
         write_text_file(dir.file(name), text);
