@@ -12,6 +12,7 @@
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
 #include "model/RunControl.h"
@@ -55,7 +56,7 @@ constexpr ValueBound whole(BoundRecord r, uint64_t types, int16_t offset, const 
 constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_SOURCE_SINK, EL = BOUND_ELEMENT,
                       CN = BOUND_CONTROL_NODE, DS = BOUND_DAY_SCHEDULE, ZN = BOUND_ZONE, PT = BOUND_PATH,
                       DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE,
-                      RC = BOUND_RUN_CONTROL;
+                      TM = BOUND_TERMINAL, RC = BOUND_RUN_CONTROL;
 constexpr uint64_t ALL = BOUND_ALL_TYPES;
 
 }  // namespace
@@ -170,6 +171,12 @@ const ValueBound value_bounds[] = {
     low(EX, ALL, AT(OccupantExposure, mult), "multiplier", 0, "below 0"),
     low(EX, ALL, AT(OccupantExposure, peak_inhalation), "peak inhalation rate", 0, "kg/s below 0"),
     low(EX, ALL, AT(OccupantExposure, body_weight), "body weight", 1, "kg below 1 kg"),
+
+    // The terminal's data page: a terminal loss coefficient, free face area and balance loss
+    // coefficient not below its least.
+    low(TM, ALL, AT(Junction, face_area), "free face area", 0.0001f, "m2 below 0.0001 m2"),
+    low(TM, ALL, AT(Junction, loss_coef), "terminal loss coefficient", 0.001f, "below 0.001"),
+    low(TM, ALL, AT(Junction, balance_coef), "balance loss coefficient", 0, "below 0"),
 
     // The run control sheet's numerics pages: an iteration limit of 1 at least, no tolerance,
     // factor or cell size below 0, the relaxation factors within their spans. Types: afcalc.

@@ -19,6 +19,7 @@ enum BoundRecord : int8_t {
     BOUND_DUCT,            // offset in DuctSegment
     BOUND_SOURCE,          // offset in Css (a source/sink in a zone)
     BOUND_EXPOSURE,        // offset in OccupantExposure
+    BOUND_TERMINAL,        // offset in Junction: a terminal's data
     BOUND_RUN_CONTROL,     // offset in RunControl; types: afcalc; line: the value line of the run control section
 };
 

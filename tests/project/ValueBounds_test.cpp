@@ -43,6 +43,7 @@ const char* const PATHS = "! P#    f";
 const char* const SEGMENTS = "! D#  f";
 const char* const IN_ZONES = "! #  z#  e#  s#  c#  mult";
 const char* const EXPOSURES = "! exposures:";
+const char* const JUNCTIONS = "! J#  f t  z#  dct";  // terminals 2 and 4 (at ambient) 2 and 4 lines below
 const char* const AIRFLOW = "!sim_af afcalc afmaxi";
 const char* const LINEAR = "!   slae rs aflmaxi";
 const char* const CONTAMINANT = "!sim_mf slae rs maxi";  // cyclic, non-trace and trace 1 to 3 below
@@ -116,6 +117,12 @@ std::vector<Row> rows() {
         {EXPOSURES, 1, 3, "Occupant 1: multiplier {} below 0", {"0"}, {{"-1", ""}}},
         {EXPOSURES, 1, 4, "Occupant 1: peak inhalation rate {} kg/s below 0", {"0"}, {{"-0.0001", ""}}},
         {EXPOSURES, 1, 6, "Occupant 1: body weight {} kg below 1 kg", {"1"}, {{"0.5", ""}, {"0", ""}}},
+        {JUNCTIONS, 2, 28, "Junction 2: free face area {} m2 below 0.0001 m2", {"0.0001"},
+         {{"9e-05", ""}, {"-1", ""}}},
+        {JUNCTIONS, 2, 30, "Junction 2: terminal loss coefficient {} below 0.001", {"0.001"},
+         {{"0.0009", ""}, {"0", ""}, {"-5", ""}}},
+        {JUNCTIONS, 2, 31, "Junction 2: balance loss coefficient {} below 0", {"0"}, {{"-0.001", ""}}},
+        {JUNCTIONS, 4, 28, "Junction 4: free face area {} m2 below 0.0001 m2", {}, {{"0", ""}}},
         {AIRFLOW, 1, 2, "Run control: afmaxi {} below 1", {"1"}, {{"0", ""}, {"-30", ""}}},
         {AIRFLOW, 1, 3, "Run control: afrcnvg {} below 0", {"0"}, {{"-1e-05", ""}, {"-1e30", "-1e+30"}}},
         {AIRFLOW, 1, 4, "Run control: afacnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
