@@ -30,7 +30,8 @@ constexpr uint64_t POWERLAW = bits(FE_PLR_ORFC, FE_PLR_BDF) | bit(FE_DOR_DOOR) |
                               bit(FE_DCT_PLR) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
 // Where the dialog takes the exponent between 0.5 and 1.
 constexpr uint64_t EXPONENT = bit(FE_PLR_ORFC) | bits(FE_PLR_LEAK1, FE_PLR_LEAK3) | bit(FE_PLR_QCN) |
-                              bit(FE_PLR_FCN) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+                              bit(FE_PLR_FCN) | bit(FE_PLR_TEST1) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+constexpr uint64_t DAMPERS = bit(FE_PLR_BDQ) | bit(FE_PLR_BDF);
 constexpr uint64_t FILTERS = bit(FILTER_CONSTANT_EFFICIENCY) | bit(FILTER_SIMPLE_PARTICLE) |
                              bit(FILTER_SIMPLE_GASEOUS);
 
@@ -105,6 +106,16 @@ const ValueBound value_bounds[] = {
     low(EL, POWERLAW, AT(PlrData, coef), "flow coefficient", 0, "below 0"),
     low(EL, POWERLAW, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
     span(EL, EXPONENT, AT(PlrData, expt), "flow exponent", 0.5f, 1, "outside 0.5 to 1"),
+    span(EL, DAMPERS, AT(PlrData, expt), "flow exponent", 0.001f, 1.5f, "outside 0.001 to 1.5"),
+    span(EL, DAMPERS, AT(PlrDamperData, expt_neg), "flow exponent for dP < 0", 0.001f, 1.5f,
+         "outside 0.001 to 1.5"),
+    // The discharge coefficients.
+    span(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, cd), "discharge coefficient", 0.1f, 1, "outside 0.1 to 1"),
+    span(EL, bits(FE_PLR_LEAK1, FE_PLR_LEAK3), AT(PlrLeakData, cd), "discharge coefficient", 0.6f, 1,
+         "outside 0.6 to 1"),
+    span(EL, bit(FE_PLR_CONN), AT(PlrConnData, cd), "discharge coefficient", 0.1f, 1, "outside 0.1 to 1"),
+    span(EL, bit(FE_DOR_DOOR), AT(DorData, cd), "discharge coefficient", 0.001f, 1, "outside 0.001 to 1"),
+    span(EL, bit(FE_DOR_PL2), AT(DorPl2Data, cd), "discharge coefficient", 0.001f, 1, "outside 0.001 to 1"),
     low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, area), "area", 0, "m2 below 0"),
     low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, diameter), "hydraulic diameter", 0, "m below 0"),
     low(EL, bit(FE_PLR_LEAK1), AT(PlrLeakData, area_item), "leakage area", 0, "m2 below 0"),
