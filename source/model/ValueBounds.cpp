@@ -31,7 +31,8 @@ constexpr uint64_t POWERLAW = bits(FE_PLR_ORFC, FE_PLR_BDF) | bit(FE_DOR_DOOR) |
 // Where the dialog takes the exponent between 0.5 and 1.
 constexpr uint64_t EXPONENT = bit(FE_PLR_ORFC) | bits(FE_PLR_LEAK1, FE_PLR_LEAK3) | bit(FE_PLR_QCN) |
                               bit(FE_PLR_FCN) | bit(FE_PLR_TEST1) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
-constexpr uint64_t DAMPERS = bit(FE_PLR_BDQ) | bit(FE_PLR_BDF);
+// The duct dampers' data begin with the path dampers'.
+constexpr uint64_t DAMPERS = bit(FE_PLR_BDQ) | bit(FE_PLR_BDF) | bit(FE_DCT_BDQ) | bit(FE_DCT_BDF);
 constexpr uint64_t FILTERS = bit(FILTER_CONSTANT_EFFICIENCY) | bit(FILTER_SIMPLE_PARTICLE) |
                              bit(FILTER_SIMPLE_GASEOUS);
 
