@@ -184,10 +184,10 @@ const ValueBound value_bounds[] = {
     low(EX, ALL, AT(OccupantExposure, peak_inhalation), "peak inhalation rate", 0, "kg/s below 0"),
     low(EX, ALL, AT(OccupantExposure, body_weight), "body weight", 1, "kg below 1 kg"),
 
-    // The terminal's data page: a terminal loss coefficient, free face area and balance loss
-    // coefficient not below its least.
+    // The terminal's data page: a free face area and balance loss coefficient not below its least;
+    // a loss coefficient not below 0 (a junction made a terminal keeps 0, the page takes 0.001).
     low(TM, ALL, AT(Junction, face_area), "free face area", 0.0001f, "m2 below 0.0001 m2"),
-    low(TM, ALL, AT(Junction, loss_coef), "terminal loss coefficient", 0.001f, "below 0.001"),
+    low(TM, ALL, AT(Junction, loss_coef), "terminal loss coefficient", 0, "below 0"),
     low(TM, ALL, AT(Junction, balance_coef), "balance loss coefficient", 0, "below 0"),
 
     // The run control sheet's numerics pages: an iteration limit of 1 at least, no tolerance,

@@ -403,8 +403,7 @@ float terminal_duct_area(JctSheet* s) {
 
 void data_fields(Junction* j, SheetReal* f) {
     auto least = [](size_t offset) { return value_bound_least(BOUND_TERMINAL, offset, EDIT_NO_LIMIT); };
-    f[0] = {IDC_JCT_LOSS, 0, UNITS_DIMENSIONLESS, &j->loss_coef, nullptr, least(offsetof(Junction, loss_coef)),
-            EDIT_NO_LIMIT};
+    f[0] = {IDC_JCT_LOSS, 0, UNITS_DIMENSIONLESS, &j->loss_coef, nullptr, 0.001f, EDIT_NO_LIMIT};
     f[1] = {IDC_JCT_FACE_AREA, IDC_JCT_AREA_UNITS, UNITS_AREA, &j->face_area, &j->unit_area,
             least(offsetof(Junction, face_area)), EDIT_NO_LIMIT};
     f[2] = {IDC_JCT_FLOW,  IDC_JCT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, &j->design_flow,

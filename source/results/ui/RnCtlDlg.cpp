@@ -612,7 +612,7 @@ int airflow_numbers(NumberField* out) {
     RunControl& rc = *st.rc;
     const NumberField fields[] = {
         {IDC_AN_MAXI, false, &rc.afmaxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr},
-        {IDC_AN_RELAX, true, &rc.afrelax, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr},
+        {IDC_AN_RELAX, true, &rc.afrelax, 0.5f, 1.0f, UNITS_DIMENSIONLESS, nullptr},
         {IDC_AN_RCNVG, true, &rc.afrcnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr},
         {IDC_AN_ACNVG, true, &rc.afacnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_TIME_CONSTANT, &rc.uac},
         {IDC_AN_LMAXI, false, &rc.aflmaxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr},
