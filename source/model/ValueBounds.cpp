@@ -12,8 +12,10 @@
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Ducts.h"
+#include "model/Jctns.h"
 #include "model/Occupants.h"
 #include "model/Paths.h"
+#include "model/RunControl.h"
 #include "model/Sources.h"
 #include "model/Zones.h"
 
@@ -28,13 +30,16 @@ constexpr uint64_t POWERLAW = bits(FE_PLR_ORFC, FE_PLR_BDF) | bit(FE_DOR_DOOR) |
                               bit(FE_DCT_PLR) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
 // Where the dialog takes the exponent between 0.5 and 1.
 constexpr uint64_t EXPONENT = bit(FE_PLR_ORFC) | bits(FE_PLR_LEAK1, FE_PLR_LEAK3) | bit(FE_PLR_QCN) |
-                              bit(FE_PLR_FCN) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+                              bit(FE_PLR_FCN) | bit(FE_PLR_TEST1) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+// The duct dampers' data begin with the path dampers'.
+constexpr uint64_t DAMPERS = bit(FE_PLR_BDQ) | bit(FE_PLR_BDF) | bit(FE_DCT_BDQ) | bit(FE_DCT_BDF);
 constexpr uint64_t FILTERS = bit(FILTER_CONSTANT_EFFICIENCY) | bit(FILTER_SIMPLE_PARTICLE) |
                              bit(FILTER_SIMPLE_GASEOUS);
 
 #define AT(T, f) (int16_t) offsetof(T, f)
 constexpr int16_t DUCT_FLOW = AT(DuctForcedData, forced) + AT(ForcedFlowData, flow);
 constexpr int16_t DUCT_FAN = AT(DuctFanData, fan);
+constexpr int16_t TRACE = AT(RunControl, trace), NONTRACE = AT(RunControl, nontrace);
 
 // A float of a record bounded below; one bounded on both sides; an int32_t on both sides.
 constexpr ValueBound low(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo,
@@ -46,13 +51,14 @@ constexpr ValueBound span(BoundRecord r, uint64_t types, int16_t offset, const c
     return {r, types, offset, false, field, lo, hi, bound, line};
 }
 constexpr ValueBound whole(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
-                           const char* bound) {
-    return {r, types, offset, true, field, lo, hi, bound, -1};
+                           const char* bound, int8_t line = -1) {
+    return {r, types, offset, true, field, lo, hi, bound, line};
 }
 
 constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_SOURCE_SINK, EL = BOUND_ELEMENT,
                       CN = BOUND_CONTROL_NODE, DS = BOUND_DAY_SCHEDULE, ZN = BOUND_ZONE, PT = BOUND_PATH,
-                      DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE;
+                      DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE,
+                      TM = BOUND_TERMINAL, RC = BOUND_RUN_CONTROL;
 constexpr uint64_t ALL = BOUND_ALL_TYPES;
 
 }  // namespace
@@ -101,6 +107,16 @@ const ValueBound value_bounds[] = {
     low(EL, POWERLAW, AT(PlrData, coef), "flow coefficient", 0, "below 0"),
     low(EL, POWERLAW, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
     span(EL, EXPONENT, AT(PlrData, expt), "flow exponent", 0.5f, 1, "outside 0.5 to 1"),
+    span(EL, DAMPERS, AT(PlrData, expt), "flow exponent", 0.001f, 1.5f, "outside 0.001 to 1.5"),
+    span(EL, DAMPERS, AT(PlrDamperData, expt_neg), "flow exponent for dP < 0", 0.001f, 1.5f,
+         "outside 0.001 to 1.5"),
+    // The discharge coefficients.
+    span(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, cd), "discharge coefficient", 0.1f, 1, "outside 0.1 to 1"),
+    span(EL, bits(FE_PLR_LEAK1, FE_PLR_LEAK3), AT(PlrLeakData, cd), "discharge coefficient", 0.6f, 1,
+         "outside 0.6 to 1"),
+    span(EL, bit(FE_PLR_CONN), AT(PlrConnData, cd), "discharge coefficient", 0.1f, 1, "outside 0.1 to 1"),
+    span(EL, bit(FE_DOR_DOOR), AT(DorData, cd), "discharge coefficient", 0.001f, 1, "outside 0.001 to 1"),
+    span(EL, bit(FE_DOR_PL2), AT(DorPl2Data, cd), "discharge coefficient", 0.001f, 1, "outside 0.001 to 1"),
     low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, area), "area", 0, "m2 below 0"),
     low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, diameter), "hydraulic diameter", 0, "m below 0"),
     low(EL, bit(FE_PLR_LEAK1), AT(PlrLeakData, area_item), "leakage area", 0, "m2 below 0"),
@@ -167,13 +183,44 @@ const ValueBound value_bounds[] = {
     low(EX, ALL, AT(OccupantExposure, mult), "multiplier", 0, "below 0"),
     low(EX, ALL, AT(OccupantExposure, peak_inhalation), "peak inhalation rate", 0, "kg/s below 0"),
     low(EX, ALL, AT(OccupantExposure, body_weight), "body weight", 1, "kg below 1 kg"),
+
+    // The terminal's data page: a free face area and balance loss coefficient not below its least;
+    // a loss coefficient not below 0 (a junction made a terminal keeps 0, the page takes 0.001).
+    low(TM, ALL, AT(Junction, face_area), "free face area", 0.0001f, "m2 below 0.0001 m2"),
+    low(TM, ALL, AT(Junction, loss_coef), "terminal loss coefficient", 0, "below 0"),
+    low(TM, ALL, AT(Junction, balance_coef), "balance loss coefficient", 0, "below 0"),
+
+    // The run control sheet's numerics pages: an iteration limit of 1 at least, no tolerance,
+    // factor or cell size below 0, the relaxation factors within their spans. Types: afcalc.
+    whole(RC, ALL, AT(RunControl, afmaxi), "afmaxi", 1, OPEN, "below 1", 0),
+    low(RC, ALL, AT(RunControl, afrcnvg), "afrcnvg", 0, "below 0", 0),
+    low(RC, ALL, AT(RunControl, afacnvg), "afacnvg", 0, "below 0", 0),
+    span(RC, bit(0), AT(RunControl, afrelax), "afrelax", 0.5f, 1, "outside 0.5 to 1", 0),  // SUR's own
+    whole(RC, ALL, AT(RunControl, aflmaxi), "aflmaxi", 1, OPEN, "below 1", 1),
+    low(RC, ALL, AT(RunControl, aflcnvg), "aflcnvg", 0, "below 0", 1),
+    whole(RC, ALL, AT(RunControl, cyclic_maxi), "cyclic maxi", 1, OPEN, "below 1", 2),
+    low(RC, ALL, AT(RunControl, cyclic_relcnvg), "cyclic relcnvg", 0, "below 0", 2),
+    low(RC, ALL, AT(RunControl, cyclic_abscnvg), "cyclic abscnvg", 0, "below 0", 2),
+    span(RC, ALL, AT(RunControl, cyclic_relax), "cyclic relax", 1, 2, "outside 1 to 2", 2),
+    whole(RC, ALL, NONTRACE + AT(ContaminantSolver, maxi), "non-trace maxi", 1, OPEN, "below 1", 3),
+    low(RC, ALL, NONTRACE + AT(ContaminantSolver, relcnvg), "non-trace relcnvg", 0, "below 0", 3),
+    low(RC, ALL, NONTRACE + AT(ContaminantSolver, abscnvg), "non-trace abscnvg", 0, "below 0", 3),
+    span(RC, ALL, NONTRACE + AT(ContaminantSolver, relax), "non-trace relax", 1, 2, "outside 1 to 2", 3),
+    low(RC, ALL, NONTRACE + AT(ContaminantSolver, gamma), "non-trace gamma", 0, "below 0", 3),
+    whole(RC, ALL, TRACE + AT(ContaminantSolver, maxi), "trace maxi", 1, OPEN, "below 1", 4),
+    low(RC, ALL, TRACE + AT(ContaminantSolver, relcnvg), "trace relcnvg", 0, "below 0", 4),
+    low(RC, ALL, TRACE + AT(ContaminantSolver, abscnvg), "trace abscnvg", 0, "below 0", 4),
+    span(RC, ALL, TRACE + AT(ContaminantSolver, relax), "trace relax", 1, 2, "outside 1 to 2", 4),
+    low(RC, ALL, TRACE + AT(ContaminantSolver, gamma), "trace gamma", 0, "below 0", 4),
+    low(RC, ALL, AT(RunControl, celldx), "celldx", 0, "m below 0", 5),
+    whole(RC, ALL, AT(RunControl, tsmaxi), "tsmaxi", 1, OPEN, "below 1", 6),
 };
 #undef AT
 
 const size_t value_bounds_count = sizeof value_bounds / sizeof value_bounds[0];
 
 void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
-    constexpr int RECORDS = BOUND_EXPOSURE + 1;
+    constexpr int RECORDS = BOUND_RUN_CONTROL + 1;
     struct Spans {
         size_t begin[RECORDS], end[RECORDS];
         Spans() {

@@ -19,6 +19,8 @@ enum BoundRecord : int8_t {
     BOUND_DUCT,            // offset in DuctSegment
     BOUND_SOURCE,          // offset in Css (a source/sink in a zone)
     BOUND_EXPOSURE,        // offset in OccupantExposure
+    BOUND_TERMINAL,        // offset in Junction: a terminal's data
+    BOUND_RUN_CONTROL,     // offset in RunControl; types: afcalc; line: the value line of the run control section
 };
 
 struct ValueBound {
@@ -29,7 +31,7 @@ struct ValueBound {
     const char* field;
     float lo, hi;       // -FLT_MAX, FLT_MAX: open
     const char* bound;  // "below 0", "outside 0.5 to 1" (the unit where the field has one)
-    int8_t line;        // a fan's value line (0, 1) that holds the value; -1 the record's data
+    int8_t line;        // a fan's or the run control's value line (from 0) that holds the value; -1 the record's data
 };
 
 extern const ValueBound value_bounds[];

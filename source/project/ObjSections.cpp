@@ -156,6 +156,8 @@ int32_t read_junctions(PoolBlock** pool) {
                                "opposite orientation", "junction", i);
             section_code_store(&j->orientation, read_int(0, "orientation"), 0, 6, "orientation", "junction",
                                i);
+            const int64_t place = reader_tell();
+            if (!section_errors()) section_bounds_check(BOUND_TERMINAL, 0, j, &place, "Junction", nullptr, i);
         }
         if (section_errors()) break;
     }

@@ -215,7 +215,8 @@ static void path_line_read(char* to, size_t size) {
     text_set(to, size, line);
 }
 
-static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* what, const char* name) {
+static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* what, const char* name,
+                             int64_t* place) {
     char field[32];
     std::snprintf(field, sizeof field, "%s slae", name);
     code_read(&s->slae, 1, 0, 3, field);  // skyline, BCG, SOR, LU
@@ -227,6 +228,7 @@ static void solver_line_read(ContaminantSolver* s, int16_t* ucc, const char* wha
     s->abscnvg = read_float(0, "abscnvg");
     s->relax = read_float(0, "relax");
     s->gamma = read_float(0, "gamma");
+    *place = reader_tell();
     unit_read(ucc, 0, what);
 }
 
@@ -322,12 +324,16 @@ void read_run_control() {
     unit_read(&site_location.unit_Tgrnd, UNITS_TEMPERATURE, "ground temperature unit");
     unit_read(&site_location.unit_altd, UNITS_LENGTH, "altitude unit");
 
+    // Where each checked value line stands: places[1 + k] for line k of the table's rows.
+    int64_t places[8] = {};
+    const int32_t mark = section_error_mark();
     code_read(&rc.sim_af, 1, 0, 4, "sim_af");
     code_read(&rc.afcalc, 0, 0, 1, "afcalc");
     rc.afmaxi = section_short_read(0, "afmaxi", "run control", 0);
     rc.afrcnvg = read_float(0, "afrcnvg");
     rc.afacnvg = read_float(0, "afacnvg");
     rc.afrelax = read_float(0, "afrelax");
+    places[1] = reader_tell();
     // The sheet shows afacnvg as a time constant and Pbldg as a pressure.
     unit_read(&rc.uac, UNITS_TIME_CONSTANT, "uac unit");
     rc.Pbldg = read_float(0, "Pbldg");
@@ -336,6 +342,7 @@ void read_run_control() {
     code_read(&rc.afrseq, 0, 0, 1, "afrseq");
     rc.aflmaxi = section_short_read(0, "aflmaxi", "run control", 0);
     rc.aflcnvg = read_float(0, "aflcnvg");
+    places[2] = reader_tell();
     code_read(&rc.aflinit, 0, 0, 1, "aflinit");
     code_read(&rc.Tadj, 0, 0, 1, "Tadj");
 
@@ -344,19 +351,24 @@ void read_run_control() {
     rc.cyclic_relcnvg = read_float(0, "cyclic_relcnvg");
     rc.cyclic_abscnvg = read_float(0, "cyclic_abscnvg");
     rc.cyclic_relax = read_float(0, "cyclic_relax");
+    places[3] = reader_tell();
     unit_read(&rc.cyclic_ucc, 0, "cyclic ucc unit");
-    solver_line_read(&rc.nontrace, &rc.nontrace_ucc, "non-trace ucc unit", "non-trace");
-    solver_line_read(&rc.trace, &rc.trace_ucc, "trace ucc unit", "trace");
+    solver_line_read(&rc.nontrace, &rc.nontrace_ucc, "non-trace ucc unit", "non-trace", &places[4]);
+    solver_line_read(&rc.trace, &rc.trace_ucc, "trace ucc unit", "trace", &places[5]);
 
     code_read(&rc.sim_sts, 1, 0, 1, "sim_sts");
     code_read(&rc.sim_1dz, 0, 0, 1, "sim_1dz");
     code_read(&rc.sim_1dd, 0, 0, 1, "sim_1dd");
     rc.celldx = read_float(0, "celldx");
+    places[6] = reader_tell();
     code_read(&rc.sim_vjt, 0, 0, 1, "sim_vjt");
     unit_read(&rc.udx, UNITS_LENGTH, "udx unit");
     code_read(&rc.tsdens, 1, 0, 1, "tsdens");
     rc.tsrelax = read_float(0, "tsrelax");
     rc.tsmaxi = section_short_read(0, "tsmaxi", "run control", 0);
+    places[7] = reader_tell();
+    // Values after a fault in the read, or past the file's end, are not what the file holds.
+    if (!section_errors_since(mark) && !reader_at_end()) section_bounds_check(BOUND_RUN_CONTROL, rc.afcalc, &rc, places, "Run control", "");
     if (rc.tsmaxi < 2) rc.tsmaxi = 2;
 
     rc.date_st = read_date(1, "date_st");

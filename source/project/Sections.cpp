@@ -164,8 +164,8 @@ int section_value_require(bool fits, int64_t place, const char* record, const ch
                           double value, const char* bound) {
     if (fits) return 1;
     char text[512];
-    std::snprintf(text, sizeof text, "%s %s: %s %g %s, in line %lld of %s", record, name, field, value, bound,
-                  (long long)reader_line_at(place), reader_file_path());
+    std::snprintf(text, sizeof text, "%s%s%s: %s %g %s, in line %lld of %s", record, *name ? " " : "", name, field,
+                  value, bound, (long long)reader_line_at(place), reader_file_path());
     error_report(SEV_ERROR, __FILE__, __LINE__, text, "");
     return 0;
 }

@@ -128,9 +128,9 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
                         double value, const char* bound);
 // The record's values (at `base`: the record, or its data block) against the table's rows of
 // its type, in their order; the first beyond its bound is refused (section_value_check) as
-// "<word> <name>: ..." (a record of no name: "<word> <number>: ..."). places[0] is the place of
-// the record's data, places[1 + k] that of a fan's value line k. Returns false when one was
-// refused.
+// "<word> <name>: ..." (a record of no name: "<word> <number>: ...", of an empty name "<word>:
+// ..."). places[0] is the place of the record's data, places[1 + k] that of its value line k (a
+// fan's, the run control's). Returns false when one was refused.
 bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
                           const char* name, int32_t number = 0);
 // As section_value_check, in every file: for values no reader of the model can use.

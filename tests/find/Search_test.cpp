@@ -376,7 +376,9 @@ TEST_F(SearchWorld, ValueListsOfferTheLibraries) {
     EXPECT_EQ(replace_target_offset(RK_SOURCE), 3);
     EXPECT_EQ(replace_search_offset(RK_TERMINAL), 6);
     EXPECT_EQ(replace_target_numeric(RK_TERMINAL, 3).category, 10);  // Free Face Area
-    EXPECT_EQ(replace_target_numeric(RK_TERMINAL, 3).minimum, REPLACE_NO_LIMIT);
+    // The least the project reader takes.
+    EXPECT_EQ(replace_target_numeric(RK_TERMINAL, 3).minimum, 0.0001f);
+    EXPECT_EQ(replace_target_numeric(RK_TERMINAL, 1).minimum, 0.0f);  // Balance Loss Coef
     EXPECT_EQ(replace_search_numeric(RK_OCCUPANT, 0).minimum, 1.0f);
 }
 

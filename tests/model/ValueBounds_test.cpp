@@ -10,6 +10,7 @@
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/RunControl.h"
 #include "model/ValueBounds.h"
 
 namespace {
@@ -33,6 +34,10 @@ TEST(ValueBounds, ADialogsLimitsAreItsOwnNarrowedToTheTable) {
         {BOUND_DAY_SCHEDULE, UNITS_TEMPERATURE, 0, NONE, NONE, 0, NONE},
         {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, cutoff), NONE, NONE, 0.001f, 0.95f},
         {BOUND_ELEMENT, FE_PLR_QCN, offsetof(PlrData, expt), NONE, NONE, 0.5f, 1},
+        {BOUND_RUN_CONTROL, 0, offsetof(RunControl, afrelax), NONE, NONE, 0.5f, 1},
+        {BOUND_RUN_CONTROL, 1, offsetof(RunControl, afrelax), NONE, NONE, NONE, NONE},
+        {BOUND_RUN_CONTROL, 0, offsetof(RunControl, trace) + offsetof(ContaminantSolver, relax), NONE, NONE, 1, 2},
+        {BOUND_RUN_CONTROL, 0, offsetof(RunControl, celldx), NONE, NONE, 0, NONE},
         // A dialog that takes less keeps its own limit; one that would take more is narrowed.
         {BOUND_CONTROL_NODE, CTRL_SNS, offsetof(ControlSensorData, gain), 0.0001f, NONE, 0.0001f, NONE},
         {BOUND_CONTROL_NODE, CTRL_RAV, offsetof(ControlRunAvgData, span), 0, 86400, 10, 86400},
@@ -79,7 +84,7 @@ namespace {
 // each span holds its record's rows only.
 TEST(ValueBounds, EachRecordsRowsStandTogether) {
     size_t spanned = 0;
-    for (int r = BOUND_SPECIES; r <= BOUND_EXPOSURE; r++) {
+    for (int r = BOUND_SPECIES; r <= BOUND_RUN_CONTROL; r++) {
         SCOPED_TRACE(r);
         const ValueBound *first, *last;
         value_bounds_of((BoundRecord)r, &first, &last);

@@ -27,6 +27,8 @@ struct Row {
     const char* message;      // "<record> <name>: <field> {} <bound>"; {} stands for the value
     std::vector<std::string> bound;  // values at the bound, read and kept
     std::vector<Value> refused;      // just outside and far outside
+    int with_token = -1;             // another token of the line set first, to with_value
+    const char* with_value = "";
 };
 
 const char* const SPECIES = "! # s t   molwt";  // CO2 1 line below
@@ -41,6 +43,12 @@ const char* const PATHS = "! P#    f";
 const char* const SEGMENTS = "! D#  f";
 const char* const IN_ZONES = "! #  z#  e#  s#  c#  mult";
 const char* const EXPOSURES = "! exposures:";
+const char* const JUNCTIONS = "! J#  f t  z#  dct";  // terminals 2 and 4 (at ambient) 2 and 4 lines below
+const char* const AIRFLOW = "!sim_af afcalc afmaxi";
+const char* const LINEAR = "!   slae rs aflmaxi";
+const char* const CONTAMINANT = "!sim_mf slae rs maxi";  // cyclic, non-trace and trace 1 to 3 below
+const char* const CELLS = "!sim_sts sim_1dz sim_1dd celldx";
+const char* const DENSITY = "!tsdens relax tsmaxi";
 
 std::vector<Row> rows() {
     return {
@@ -77,6 +85,23 @@ std::vector<Row> rows() {
         {ELEMENTS, 18, 2, "Element e05qcn: flow exponent {} outside 0.5 to 1", {"0.5", "1"},
          {{"0.49", ""}, {"1.01", ""}, {"5", ""}}},
         {ELEMENTS, 18, 1, "Element e05qcn: flow coefficient {} below 0", {"0"}, {{"-0.001", ""}}},
+        {ELEMENTS, 24, 2, "Element e07test1: flow exponent {} outside 0.5 to 1", {"0.5", "1"},
+         {{"0.499", ""}, {"1.001", ""}, {"-2", ""}}},
+        {ELEMENTS, 39, 2, "Element e12bdq: flow exponent {} outside 0.001 to 1.5", {"0.001", "1.5"},
+         {{"0.0009", ""}, {"1.51", ""}, {"-1", ""}}},
+        {ELEMENTS, 42, 4, "Element e13bdf: flow exponent for dP < 0 {} outside 0.001 to 1.5", {"0.001", "1.5"},
+         {{"1.6", ""}, {"0", ""}}},
+        {ELEMENTS, 3, 5, "Element e00orfc: discharge coefficient {} outside 0.1 to 1", {"0.1", "1"},
+         {{"0.09", ""}, {"1.01", ""}, {"-3", ""}}},
+        {ELEMENTS, 6, 3, "Element e01leak1: discharge coefficient {} outside 0.6 to 1", {"0.6", "1"},
+         {{"0.59", ""}, {"1.1", ""}, {"0", ""}}},
+        {ELEMENTS, 12, 3, "Element e03leak3: discharge coefficient {} outside 0.6 to 1", {}, {{"2", ""}}},
+        {ELEMENTS, 15, 4, "Element e04conn: discharge coefficient {} outside 0.1 to 1", {"0.1", "1"},
+         {{"0.05", ""}, {"10", ""}}},
+        {ELEMENTS, 57, 6, "Element e18door: discharge coefficient {} outside 0.001 to 1", {"0.001", "1"},
+         {{"0.0009", ""}, {"1.01", ""}, {"-0.6", ""}}},
+        {ELEMENTS, 60, 6, "Element e19pl2: discharge coefficient {} outside 0.001 to 1", {"0.001", "1"},
+         {{"0", ""}, {"5", ""}}},
         {ELEMENTS, 33, 5, "Element e10stair: occupant density {} persons/m2 outside 0 to 3", {"0", "3"},
          {{"3.5", ""}, {"-1", ""}}},
         {ELEMENTS, 57, 5, "Element e18door: width {} m below 0", {}, {{"-0.9", ""}}},
@@ -85,6 +110,10 @@ std::vector<Row> rows() {
          {{"0.96", ""}, {"0", ""}, {"-3", ""}}},
         {ELEMENTS, 70, 5, "Element e22fan: fan-off area {} m2 below 0", {"0"}, {{"-0.01", ""}}},
         {DUCTS, 3, 0, "Element d28dwc: roughness {} m below 0", {"0"}, {{"-9e-05", ""}}},
+        {DUCTS, 43, 2, "Element d35bdq: flow exponent {} outside 0.001 to 1.5", {"0.001", "1.5"},
+         {{"1.501", ""}, {"-0.5", ""}}},
+        {DUCTS, 48, 4, "Element d36bdf: flow exponent for dP < 0 {} outside 0.001 to 1.5", {"1.5"},
+         {{"0.0001", ""}, {"20", ""}}},
         {NODES, 4, 1, "Control node <none>: gain {} below 1e-16", {"1e-16"}, {{"0", ""}, {"-1", ""}}},
         {NODES, 4, 2, "Control node <none>: time constant {} s outside 0 to 86400 s", {"0", "86400"},
          {{"86401", ""}, {"-1", ""}}},
@@ -109,6 +138,41 @@ std::vector<Row> rows() {
         {EXPOSURES, 1, 3, "Occupant 1: multiplier {} below 0", {"0"}, {{"-1", ""}}},
         {EXPOSURES, 1, 4, "Occupant 1: peak inhalation rate {} kg/s below 0", {"0"}, {{"-0.0001", ""}}},
         {EXPOSURES, 1, 6, "Occupant 1: body weight {} kg below 1 kg", {"1"}, {{"0.5", ""}, {"0", ""}}},
+        {JUNCTIONS, 2, 28, "Junction 2: free face area {} m2 below 0.0001 m2", {"0.0001"},
+         {{"9e-05", ""}, {"-1", ""}}},
+        {JUNCTIONS, 2, 30, "Junction 2: terminal loss coefficient {} below 0", {"0"},
+         {{"-0.001", ""}, {"-5", ""}}},
+        {JUNCTIONS, 2, 31, "Junction 2: balance loss coefficient {} below 0", {"0"}, {{"-0.001", ""}}},
+        {JUNCTIONS, 4, 28, "Junction 4: free face area {} m2 below 0.0001 m2", {}, {{"0", ""}}},
+        {AIRFLOW, 1, 2, "Run control: afmaxi {} below 1", {"1"}, {{"0", ""}, {"-30", ""}}},
+        {AIRFLOW, 1, 3, "Run control: afrcnvg {} below 0", {"0"}, {{"-1e-05", ""}, {"-1e30", "-1e+30"}}},
+        {AIRFLOW, 1, 4, "Run control: afacnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        // Under-relaxed steps (afcalc 0) take afrelax; the trust region does not.
+        {AIRFLOW, 1, 5, "Run control: afrelax {} outside 0.5 to 1", {"0.5", "1"},
+         {{"0.49", ""}, {"1.01", ""}, {"-5", ""}}, 1, "0"},
+        {AIRFLOW, 1, 5, "Run control: afrelax {} (trust region)", {"0.4", "7"}, {}},
+        {LINEAR, 1, 2, "Run control: aflmaxi {} below 1", {"1"}, {{"0", ""}, {"-100", ""}}},
+        {LINEAR, 1, 3, "Run control: aflcnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        {CONTAMINANT, 1, 1, "Run control: cyclic maxi {} below 1", {"1"}, {{"0", ""}}},
+        {CONTAMINANT, 1, 2, "Run control: cyclic relcnvg {} below 0", {"0"}, {{"-0.0001", ""}}},
+        {CONTAMINANT, 1, 3, "Run control: cyclic abscnvg {} below 0", {"0"}, {{"-1e-15", ""}}},
+        {CONTAMINANT, 1, 4, "Run control: cyclic relax {} outside 1 to 2", {"1", "2"},
+         {{"0.99", ""}, {"2.01", ""}, {"50", ""}}},
+        {CONTAMINANT, 2, 2, "Run control: non-trace maxi {} below 1", {"1"}, {{"0", ""}, {"-5", ""}}},
+        {CONTAMINANT, 2, 3, "Run control: non-trace relcnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        {CONTAMINANT, 2, 4, "Run control: non-trace abscnvg {} below 0", {"0"}, {{"-1e-15", ""}}},
+        {CONTAMINANT, 2, 5, "Run control: non-trace relax {} outside 1 to 2", {"1", "2"},
+         {{"0.5", ""}, {"2.5", ""}}},
+        {CONTAMINANT, 2, 6, "Run control: non-trace gamma {} below 0", {"0"}, {{"-1", ""}}},
+        {CONTAMINANT, 3, 2, "Run control: trace maxi {} below 1", {"1"}, {{"0", ""}}},
+        {CONTAMINANT, 3, 3, "Run control: trace relcnvg {} below 0", {"0"}, {{"-1e-06", ""}}},
+        {CONTAMINANT, 3, 4, "Run control: trace abscnvg {} below 0", {"0"}, {{"-1e-15", ""}}},
+        {CONTAMINANT, 3, 5, "Run control: trace relax {} outside 1 to 2", {"1", "2"},
+         {{"2.001", ""}, {"-1.1", ""}}},
+        {CONTAMINANT, 3, 6, "Run control: trace gamma {} below 0", {"0"}, {{"-0.5", ""}}},
+        {CELLS, 1, 3, "Run control: celldx {} m below 0", {"0"}, {{"-0.1", ""}, {"-1e30", "-1e+30"}}},
+        // At its bound of 1 the limit is read as 2, the least the solver takes.
+        {DENSITY, 1, 2, "Run control: tsmaxi {} below 1", {"2"}, {{"0", ""}, {"-20", ""}}},
     };
 }
 
@@ -118,7 +182,9 @@ struct ValueBounds : ProjectWorld {
     // The every-section project with the row's field set to value, written as `name`; the
     // line's number (from 1) in *line.
     std::string written(const Row& row, const std::string& value, int* line, const std::string& name) {
-        const std::string text = token_set(every, row.anchor, row.after, row.token, value, line);
+        std::vector<std::string> lines = every;
+        if (row.with_token >= 0) lines = lines_of(token_set(lines, row.anchor, row.after, row.with_token, row.with_value, line));
+        const std::string text = token_set(lines, row.anchor, row.after, row.token, value, line);
         EXPECT_FALSE(text.empty()) << row.message;
         if (text.empty()) return "";
         write_text_file(dir.file(name), text);

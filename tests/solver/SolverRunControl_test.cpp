@@ -352,19 +352,19 @@ TEST_F(RunControlHouse, AirflowIterationLimitAndLinearMethodsAreFollowed) {
             EXPECT_NEAR(flows[r], reference[r], 1e-7)
                 << c.afcalc << " " << c.relax << " " << c.slae << " " << c.aflinit << " " << r;
     }
-    // SUR's relaxation coefficient outside the dialog's range is refused; with the line
-    // search it is not used.
+    // SUR's relaxation coefficient outside the dialog's range is refused when the project is
+    // read; with the line search it is not used.
     set([](RunControl& rc) {
-        rc.afcalc = 0;
+        rc.afcalc = 1;
         rc.afrelax = 0.4f;
     });
+    EXPECT_EQ(run(), 0) << run_log();
+    set([](RunControl& rc) { rc.afcalc = 0; });
     const std::string earlier = read_text_file(dir.file("house.sim"));
     EXPECT_EQ(run(), 2);
-    EXPECT_NE(run_log().find("error: airflow relaxation coefficient 0.4 outside 0.5..1"), std::string::npos)
+    EXPECT_NE(run_log().find("Run control: afrelax 0.4 outside 0.5 to 1, in line "), std::string::npos)
         << run_log();
     EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
-    set([](RunControl& rc) { rc.afcalc = 1; });
-    EXPECT_EQ(run(), 0) << run_log();
 }
 
 TEST_F(RunControlHouse, RestartContinuesFromTheDayItHolds) {

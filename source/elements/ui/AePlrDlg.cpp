@@ -301,7 +301,7 @@ const AfeField ORFC_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrOrfcData, area), AT(PlrOrfcData, unit_area), 1e-6f, NONE,
      false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrOrfcData, head.expt), PLAIN, NONE, NONE, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(PlrOrfcData, cd), PLAIN, 0.1f, 1.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(PlrOrfcData, cd), PLAIN, NONE, NONE, false},
     {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrOrfcData, diameter), AT(PlrOrfcData, unit_diameter), 1e-5f,
      NONE, false},
     {IDC_EMD_E5, 0, DIMLESS, AT(PlrOrfcData, reynolds), PLAIN, 1.0f, NONE, false},
@@ -310,13 +310,13 @@ const AfeField ORFC_FIELDS[] = {
 const AfeField LEAK_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrLeakData, area_item), AT(PlrLeakData, unit_item), 0.0f, NONE,
      false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(PlrLeakData, cd), PLAIN, 0.6f, 1.0f, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(PlrLeakData, cd), PLAIN, NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrLeakData, head.expt), PLAIN, NONE, NONE, false},
     {IDC_EMD_E4, IDC_EMD_U4, UNITS_PRESSURE, AT(PlrLeakData, dp_ref), AT(PlrLeakData, unit_dp), 1.0f, NONE,
      false},
 };
 const AfeField CONN_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(PlrConnData, cd), PLAIN, 0.1f, 1.0f, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(PlrConnData, cd), PLAIN, NONE, NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrConnData, area), AT(PlrConnData, unit_area), 1e-8f, NONE,
      false},
 };
@@ -329,7 +329,7 @@ const AfeField TEST1_FIELDS[] = {
      1e-4f, NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest1Data, flow), AT(PlrTest1Data, unit_flow), 1e-5f,
      NONE, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(PlrTest1Data, head.expt), PLAIN, 0.5f, 1.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(PlrTest1Data, head.expt), PLAIN, NONE, NONE, false},
 };
 const AfeField TEST2_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp1), AT(PlrTest2Data, unit_dp1),
@@ -367,15 +367,15 @@ const AfeField SHAFT_FIELDS[] = {
 };
 const AfeField DAMPER_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(PlrDamperData, head.coef), PLAIN, 1e-10f, NONE, false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(PlrDamperData, head.expt), PLAIN, 0.001f, 1.5f, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(PlrDamperData, head.expt), PLAIN, NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrDamperData, coef_neg), PLAIN, 1e-10f, NONE, false},
-    {IDC_EMD_E4, 0, DIMLESS, AT(PlrDamperData, expt_neg), PLAIN, 0.001f, 1.5f, false},
+    {IDC_EMD_E4, 0, DIMLESS, AT(PlrDamperData, expt_neg), PLAIN, NONE, NONE, false},
 };
 const AfeField DOOR_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorData, height), AT(DorData, unit_height), 0.001f, NONE,
      false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorData, width), AT(DorData, unit_width), 0.001f, NONE, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(DorData, cd), PLAIN, 0.001f, 1.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(DorData, cd), PLAIN, NONE, NONE, false},
     {IDC_EMD_E4, IDC_EMD_U4, UNITS_TEMPERATURE_DIFFERENCE, AT(DorData, dt_min), AT(DorData, unit_dt), 0.001f,
      NONE, false},
 };
@@ -384,7 +384,7 @@ const AfeField PL2_FIELDS[] = {
      false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorPl2Data, width), AT(DorPl2Data, unit_width), 0.001f, NONE,
      false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(DorPl2Data, cd), PLAIN, 0.001f, 1.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(DorPl2Data, cd), PLAIN, NONE, NONE, false},
 };
 
 #define N(a) (int)(sizeof a / sizeof a[0])

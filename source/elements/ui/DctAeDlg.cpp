@@ -82,9 +82,9 @@ const AfeField CVF_FIELDS[] = {
 };
 const AfeField DAMPER_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(DuctDamperData, damper.head.coef), -1, 1e-10f, NONE, false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(DuctDamperData, damper.head.expt), -1, 0.001f, 1.5f, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(DuctDamperData, damper.head.expt), -1, NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(DuctDamperData, damper.coef_neg), -1, 1e-10f, NONE, false},
-    {IDC_EMD_E4, 0, DIMLESS, AT(DuctDamperData, damper.expt_neg), -1, 0.001f, 1.5f, false},
+    {IDC_EMD_E4, 0, DIMLESS, AT(DuctDamperData, damper.expt_neg), -1, NONE, NONE, false},
 };
 
 struct PageForm {

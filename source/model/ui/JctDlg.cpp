@@ -2,6 +2,7 @@
 
 #include "model/ui/JctDlg.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "VORODID.h"
@@ -24,6 +25,7 @@
 #include "model/ModelFlags.h"
 #include "model/ui/SheetKit.h"
 #include "model/RunControl.h"
+#include "model/ValueBounds.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "core/Palette.h"
@@ -400,14 +402,16 @@ float terminal_duct_area(JctSheet* s) {
 }
 
 void data_fields(Junction* j, SheetReal* f) {
+    auto least = [](size_t offset) { return value_bound_least(BOUND_TERMINAL, offset, EDIT_NO_LIMIT); };
     f[0] = {IDC_JCT_LOSS, 0, UNITS_DIMENSIONLESS, &j->loss_coef, nullptr, 0.001f, EDIT_NO_LIMIT};
     f[1] = {IDC_JCT_FACE_AREA, IDC_JCT_AREA_UNITS, UNITS_AREA, &j->face_area, &j->unit_area,
-            0.0001f,           EDIT_NO_LIMIT};
+            least(offsetof(Junction, face_area)), EDIT_NO_LIMIT};
     f[2] = {IDC_JCT_FLOW,  IDC_JCT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, &j->design_flow,
             &j->unit_flow, EDIT_NO_LIMIT,      EDIT_NO_LIMIT};
     f[3] = {IDC_JCT_BALANCE_MAX, 0, UNITS_DIMENSIONLESS, &j->balance_max, nullptr, EDIT_NO_LIMIT,
             EDIT_NO_LIMIT};
-    f[4] = {IDC_JCT_BALANCE_COEF, 0, UNITS_DIMENSIONLESS, &j->balance_coef, nullptr, 0.0f, EDIT_NO_LIMIT};
+    f[4] = {IDC_JCT_BALANCE_COEF, 0, UNITS_DIMENSIONLESS, &j->balance_coef, nullptr,
+            least(offsetof(Junction, balance_coef)), EDIT_NO_LIMIT};
 }
 
 void duct_area_show(HWND page, JctSheet* s) {

@@ -22,6 +22,7 @@
 #include "shell/Wutils.h"
 #include "model/ModelFlags.h"
 #include "model/Occupants.h"
+#include "model/ValueBounds.h"
 #include "model/ui/SheetKit.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
@@ -101,12 +102,16 @@ void number_show(HWND page, const NumberField& f) {
         edit_show_int(&b, b.int_value);
 }
 
+// A field of the run control takes the table's limits.
 void number_read(HWND page, const NumberField& f) {
     EditBinding b = binding_of(page, f);
+    float lo = f.minimum, hi = f.maximum;
+    const size_t offset = (size_t)(static_cast<const char*>(f.value) - reinterpret_cast<const char*>(st.rc));
+    value_bound_limits(BOUND_RUN_CONTROL, st.rc->afcalc, offset, EDIT_NO_LIMIT, &lo, &hi);
     if (f.real)
-        edit_read_real(&b, f.minimum, f.maximum, EDIT_NO_LIMIT);
+        edit_read_real(&b, lo, hi, EDIT_NO_LIMIT);
     else
-        edit_read_int(&b, (int32_t)f.minimum, (int32_t)f.maximum, (int32_t)EDIT_NO_LIMIT);
+        edit_read_int(&b, (int32_t)lo, (int32_t)hi, (int32_t)EDIT_NO_LIMIT);
 }
 
 template <size_t N>
@@ -606,13 +611,13 @@ void output_command(HWND page, int id, int code) {
 int airflow_numbers(NumberField* out) {
     RunControl& rc = *st.rc;
     const NumberField fields[] = {
-        {IDC_AN_MAXI, false, &rc.afmaxi, 1, EDIT_NO_LIMIT, 0, nullptr},
+        {IDC_AN_MAXI, false, &rc.afmaxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr},
         {IDC_AN_RELAX, true, &rc.afrelax, 0.5f, 1.0f, UNITS_DIMENSIONLESS, nullptr},
-        {IDC_AN_RCNVG, true, &rc.afrcnvg, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr},
-        {IDC_AN_ACNVG, true, &rc.afacnvg, 0, EDIT_NO_LIMIT, UNITS_TIME_CONSTANT, &rc.uac},
-        {IDC_AN_LMAXI, false, &rc.aflmaxi, 1, EDIT_NO_LIMIT, 0, nullptr},
-        {IDC_AN_LRCNVG, true, &rc.aflcnvg, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr},
-        {IDC_AN_TSMAXI, false, &rc.tsmaxi, 1, EDIT_NO_LIMIT, 0, nullptr},
+        {IDC_AN_RCNVG, true, &rc.afrcnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr},
+        {IDC_AN_ACNVG, true, &rc.afacnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_TIME_CONSTANT, &rc.uac},
+        {IDC_AN_LMAXI, false, &rc.aflmaxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr},
+        {IDC_AN_LRCNVG, true, &rc.aflcnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr},
+        {IDC_AN_TSMAXI, false, &rc.tsmaxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr},
     };
     std::memcpy(out, fields, sizeof fields);
     return (int)(sizeof fields / sizeof fields[0]);
@@ -696,17 +701,17 @@ int contaminant_numbers(NumberField* out) {
     for (int which = 0; which < 2; which++) {
         ContaminantSolver& c = which == 0 ? rc.trace : rc.nontrace;
         const int base = which == 0 ? IDC_CN_TRACE : IDC_CN_NONTRACE;
-        out[n++] = NumberField{base + IDC_CN_MAXI, false, &c.maxi, 1, EDIT_NO_LIMIT, 0, nullptr};
-        out[n++] = NumberField{base + IDC_CN_RELAX, true, &c.relax, 1.0f, 2.0f, UNITS_DIMENSIONLESS, nullptr};
-        out[n++] = NumberField{base + IDC_CN_RCNVG, true, &c.relcnvg, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
-        out[n++] = NumberField{base + IDC_CN_ACNVG, true, &c.abscnvg, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
-        out[n++] = NumberField{base + IDC_CN_GAMMA, true, &c.gamma, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+        out[n++] = NumberField{base + IDC_CN_MAXI, false, &c.maxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr};
+        out[n++] = NumberField{base + IDC_CN_RELAX, true, &c.relax, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+        out[n++] = NumberField{base + IDC_CN_RCNVG, true, &c.relcnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+        out[n++] = NumberField{base + IDC_CN_ACNVG, true, &c.abscnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+        out[n++] = NumberField{base + IDC_CN_GAMMA, true, &c.gamma, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
     }
-    out[n++] = NumberField{IDC_CN_CYC_MAXI, false, &rc.cyclic_maxi, 1, EDIT_NO_LIMIT, 0, nullptr};
-    out[n++] = NumberField{IDC_CN_CYC_RELAX, true, &rc.cyclic_relax, 1.0f, 2.0f, UNITS_DIMENSIONLESS, nullptr};
-    out[n++] = NumberField{IDC_CN_CYC_RCNVG, true, &rc.cyclic_relcnvg, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
-    out[n++] = NumberField{IDC_CN_CYC_ACNVG, true, &rc.cyclic_abscnvg, 0, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
-    out[n++] = NumberField{IDC_CN_CELLDX, true, &rc.celldx, 0, EDIT_NO_LIMIT, UNITS_LENGTH, &rc.udx};
+    out[n++] = NumberField{IDC_CN_CYC_MAXI, false, &rc.cyclic_maxi, EDIT_NO_LIMIT, EDIT_NO_LIMIT, 0, nullptr};
+    out[n++] = NumberField{IDC_CN_CYC_RELAX, true, &rc.cyclic_relax, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+    out[n++] = NumberField{IDC_CN_CYC_RCNVG, true, &rc.cyclic_relcnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+    out[n++] = NumberField{IDC_CN_CYC_ACNVG, true, &rc.cyclic_abscnvg, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_DIMENSIONLESS, nullptr};
+    out[n++] = NumberField{IDC_CN_CELLDX, true, &rc.celldx, EDIT_NO_LIMIT, EDIT_NO_LIMIT, UNITS_LENGTH, &rc.udx};
     return n;
 }
 
