@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -212,6 +213,28 @@ TEST_F(SimSheet, FieldsReadTheirValuesWithinTheirLimits) {
     EXPECT_EQ(run_control.t_step, 600);
     EXPECT_EQ(run_control.sim_mf, 2);
     EXPECT_EQ(project_modified, 1);
+}
+
+// A relaxation factor a file held for the trust region (which takes any) comes within the
+// under-relaxed steps' limits when they are chosen, so that the sheet's OK saves a file the
+// readers take.
+TEST_F(SimSheet, UnderRelaxedStepsBringTheRelaxationFactorWithinItsLimits) {
+    const struct {
+        float held, taken;
+    } cases[] = {{0.4f, 0.5f}, {7.0f, 1.0f}, {0.8f, 0.8f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        run_control.afcalc = 1;
+        run_control.afrelax = c.held;
+        open();
+        s.turn(AIRFLOW);
+        s.click(IDC_AN_SUR);
+        EXPECT_FLOAT_EQ(w().afrelax, c.taken);
+        EXPECT_FLOAT_EQ(std::strtof(s.text(IDC_AN_RELAX).c_str(), nullptr), c.taken);
+        ASSERT_TRUE(ok());
+        EXPECT_EQ(run_control.afcalc, 0);
+        EXPECT_FLOAT_EQ(run_control.afrelax, c.taken);
+    }
 }
 
 TEST_F(SimSheet, NumericsChoicesEnableTheirFields) {

@@ -672,6 +672,14 @@ void airflow_command(HWND page, int id, int code) {
     if (id == IDC_AN_SUR || id == IDC_AN_STR) {
         rc.afcalc = id == IDC_AN_SUR ? 0 : 1;
         CheckRadioButton(page, IDC_AN_SUR, IDC_AN_STR, id);
+        // The trust region takes any relaxation factor; under-relaxed steps take it within the
+        // field's limits, so a factor a file held for the trust region is brought into them.
+        for (int i = 0; i < n; i++)
+            if (fields[i].id == IDC_AN_RELAX && rc.afcalc == 0 &&
+                !(rc.afrelax >= fields[i].minimum && rc.afrelax <= fields[i].maximum)) {
+                rc.afrelax = rc.afrelax < fields[i].minimum ? fields[i].minimum : fields[i].maximum;
+                number_show(page, fields[i]);
+            }
         airflow_enable(page);
     } else if (id == IDC_AN_SKYLINE || id == IDC_AN_PCG) {
         rc.afslae = id == IDC_AN_PCG ? 1 : 0;
