@@ -1,5 +1,6 @@
 // The solver's control network: values files, node kinds, sensors and actuators.
 #include "solver/SolverControls.h"
+#include "solver/SolverSchedules.h"
 
 #include <algorithm>
 #include <array>
@@ -558,8 +559,7 @@ bool held_change(const Network& net, const ControlRun& run, int32_t c, double me
     const int32_t start = time - (int32_t)dt;
     if (s.kind == CTRL_SCH) {
         const WeekSchedule* w = static_cast<const ControlScheduleData*>(s.data)->schedule;
-        const int32_t type = net.day_type < 1 || net.day_type > DAY_TYPE_COUNT ? 1 : net.day_type;
-        const DaySchedule* d = w ? w->days[type - 1] : nullptr;
+        const DaySchedule* d = week_schedule_day(w, net.day_type);
         if (!d || (d->flags & DAY_SHAPE_TRAPEZOIDAL) || start < 0) return false;
         *first = week_schedule_mean(w, net.day_type, start + 1, 1);
         *last = week_schedule_mean(w, net.day_type, time, 1);
