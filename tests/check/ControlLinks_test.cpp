@@ -70,6 +70,65 @@ TEST_F(ControlLinks, ANodeLinkedToAPathKeepsItsControlThroughCheckSaveAndOpen) {
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
+// A written file whose node stands right below the arrow into path 5, no link cell between (a
+// link Draw Links would refuse as too short): the open draws it linked and takes the path's
+// control from the file; Run Simulation's check traces the same link from the node and keeps the
+// control, with no problem and no message; the save after it writes the control.
+TEST_F(ControlLinks, ANodeRightBesideItsArrowKeepsThePathsControlThroughTheCheck) {
+    ASSERT_EQ(lay(9, 33, 9, 33), 0);
+    define_node(9, 33, CTRL_SET);
+    ASSERT_EQ(lay(9, 33, 5, 33), 0) << log.text();
+    ASSERT_EQ(save_as("linked.prj"), 0) << log.text();
+    std::string text = text_of("linked.prj");
+    const std::string node_line = "\n 185  33   9   1\n";
+    const size_t at = text.find(node_line);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, node_line.size(), "\n 185  33   7   1\n");
+    write_text_file(dir.file("beside.prj"), text);
+
+    ASSERT_EQ(open_file(dir.file("beside.prj")), 1) << log.text();
+    EXPECT_EQ(link_layer[7][33], CELL_CONTROL_NODE);
+    EXPECT_EQ(link_layer[6][33], CELL_ACTUATOR_UP);
+    EXPECT_EQ(link_data_layer[6][33], 1);
+    ASSERT_NE(PthLst[5]->control, nullptr);
+    EXPECT_EQ(PthLst[5]->control->number, 1);
+    EXPECT_EQ(errors(), 0) << log.text();
+
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    ASSERT_NE(PthLst[5]->control, nullptr);
+    EXPECT_EQ(PthLst[5]->control->number, 1);
+    ASSERT_EQ(save_as("checked.prj"), 0) << log.text();
+    EXPECT_NE(text_of("checked.prj").find("   5    0  -1   3   5   0   0   0   1   1"), std::string::npos)
+        << text_of("checked.prj");
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// The same with a node right beside the arrow into another node: its input survives the check.
+TEST_F(ControlLinks, ANodeRightBesideItsArrowIntoANodeStaysItsInput) {
+    ASSERT_EQ(lay(12, 36, 12, 36), 0);
+    const int32_t source = define_node(12, 36, CTRL_SET);
+    ASSERT_EQ(lay(18, 36, 18, 36), 0);
+    const int32_t target = define_node(18, 36, CTRL_PAS);
+    ASSERT_EQ(lay(12, 36, 18, 36), 0) << log.text();
+    ASSERT_EQ(save_as("fed.prj"), 0) << log.text();
+    std::string text = text_of("fed.prj");
+    const std::string node_line = "\n 185  36  12   " + std::to_string(source) + "\n";
+    const size_t at = text.find(node_line);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, node_line.size(), "\n 185  36  16   " + std::to_string(source) + "\n");
+    write_text_file(dir.file("beside.prj"), text);
+
+    ASSERT_EQ(open_file(dir.file("beside.prj")), 1) << log.text();
+    EXPECT_EQ(link_layer[17][36], CELL_ACTUATOR_DOWN);
+    ASSERT_NE(CtLst[target]->input1, nullptr);
+    EXPECT_EQ(CtLst[target]->input1, CtLst[source]);
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    EXPECT_EQ(CtLst[target]->input1, CtLst[source]);
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
 TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
     ASSERT_EQ(lay(12, 36, 12, 36), 0);
     const int32_t source = define_node(12, 36, CTRL_SET);
