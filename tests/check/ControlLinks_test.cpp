@@ -6,6 +6,8 @@
 #include "ControlDrawing.h"
 #include "HouseCheck.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,20 @@ struct ControlLinks : HouseCheck {
         HouseCheck::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(level_current, level_lowest);
+    }
+    // The drawing saved, then written by hand into "beside.prj" with node `number`'s key line
+    // moved from `row` to `to_row` in its column `col`, and opened.
+    void open_with_node_moved(int32_t number, int32_t col, int32_t row, int32_t to_row) {
+        ASSERT_EQ(save_as("drawn.prj"), 0) << log.text();
+        std::string text = text_of("drawn.prj");
+        char from[40], to[40];
+        std::snprintf(from, sizeof from, "\n 185 %3d %3d %3d\n", (int)col, (int)row, (int)number);
+        std::snprintf(to, sizeof to, "\n 185 %3d %3d %3d\n", (int)col, (int)to_row, (int)number);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::strlen(from), to);
+        write_text_file(dir.file("beside.prj"), text);
+        ASSERT_EQ(open_file(dir.file("beside.prj")), 1) << log.text();
     }
 };
 
@@ -78,15 +94,8 @@ TEST_F(ControlLinks, ANodeRightBesideItsArrowKeepsThePathsControlThroughTheCheck
     ASSERT_EQ(lay(9, 33, 9, 33), 0);
     define_node(9, 33, CTRL_SET);
     ASSERT_EQ(lay(9, 33, 5, 33), 0) << log.text();
-    ASSERT_EQ(save_as("linked.prj"), 0) << log.text();
-    std::string text = text_of("linked.prj");
-    const std::string node_line = "\n 185  33   9   1\n";
-    const size_t at = text.find(node_line);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, node_line.size(), "\n 185  33   7   1\n");
-    write_text_file(dir.file("beside.prj"), text);
-
-    ASSERT_EQ(open_file(dir.file("beside.prj")), 1) << log.text();
+    open_with_node_moved(1, 33, 9, 7);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(link_layer[7][33], CELL_CONTROL_NODE);
     EXPECT_EQ(link_layer[6][33], CELL_ACTUATOR_UP);
     EXPECT_EQ(link_data_layer[6][33], 1);
@@ -111,15 +120,8 @@ TEST_F(ControlLinks, ANodeRightBesideItsArrowIntoANodeStaysItsInput) {
     ASSERT_EQ(lay(18, 36, 18, 36), 0);
     const int32_t target = define_node(18, 36, CTRL_PAS);
     ASSERT_EQ(lay(12, 36, 18, 36), 0) << log.text();
-    ASSERT_EQ(save_as("fed.prj"), 0) << log.text();
-    std::string text = text_of("fed.prj");
-    const std::string node_line = "\n 185  36  12   " + std::to_string(source) + "\n";
-    const size_t at = text.find(node_line);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, node_line.size(), "\n 185  36  16   " + std::to_string(source) + "\n");
-    write_text_file(dir.file("beside.prj"), text);
-
-    ASSERT_EQ(open_file(dir.file("beside.prj")), 1) << log.text();
+    open_with_node_moved(source, 36, 12, 16);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(link_layer[17][36], CELL_ACTUATOR_DOWN);
     ASSERT_NE(CtLst[target]->input1, nullptr);
     EXPECT_EQ(CtLst[target]->input1, CtLst[source]);
