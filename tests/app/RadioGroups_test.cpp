@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "DialogKeys.h"
 #include "WindowSupport.h"
-#include "shell/RadioGroups.h"
 
 namespace {
 
@@ -51,33 +51,9 @@ LPCSTR resource_name(const std::string& name) {
     return name[0] == '#' ? MAKEINTRESOURCEA(std::stoi(name.substr(1))) : name.c_str();
 }
 
-struct Walk {
-    HWND dialog;
-    void pump() {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            if (!IsDialogMessageA(dialog, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-    }
-    void press(UINT key, bool shift) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        const LPARAM scan = (LPARAM)MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16;
-        PostMessageA(GetFocus(), WM_KEYDOWN, key, 1 | scan);
-        PostMessageA(GetFocus(), WM_KEYUP, key, (LPARAM)0xC0000001 | scan);
-        pump();
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-    }
-};
-
 TEST(RadioGroups, FocusTabNeverChoosesAndTheArrowsChooseWithinTheGroupInEveryDialog) {
     classes_register();
-    radio_groups_watch(true);
+    DialogKeys walk;
     // The window a property page stands in, as a sheet.
     HWND host = CreateWindowExA(WS_EX_CONTROLPARENT, WC_DIALOG, "host", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0,
                                 0, 600, 500, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -117,7 +93,7 @@ TEST(RadioGroups, FocusTabNeverChoosesAndTheArrowsChooseWithinTheGroupInEveryDia
         int stops = 0;
         for (HWND w = GetWindow(d, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
             if (GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) stops++;
-        Walk walk{d};
+        walk.dialog = d;
         SendMessageA(d, WM_NEXTDLGCTL, (WPARAM)radios[1 % radios.size()], TRUE);
         walk.pump();
         ASSERT_EQ(GetFocus(), radios[1 % radios.size()]) << (GetFocus() ? class_of(GetFocus()) : "nothing");
@@ -139,7 +115,6 @@ TEST(RadioGroups, FocusTabNeverChoosesAndTheArrowsChooseWithinTheGroupInEveryDia
         DestroyWindow(d);
     }
     DestroyWindow(host);
-    radio_groups_watch(false);
     EXPECT_GT(dialogs_with_radios, 40);
 }
 

@@ -13,12 +13,12 @@
 // After TestSupport.h: windows.h declares a FatalExit of its own.
 #include <windows.h>
 
+#include "DialogKeys.h"
 #include "DialogTimer.h"
 #include "WindowSupport.h"
 #include "VORODID.h"
 #include "shell/AppState.h"
 #include "shell/FileDialog.h"
-#include "shell/RadioGroups.h"
 #include "app/ResultCmds.h"
 #include "model/Levelw.h"
 #include "results/ui/ExportDlg.h"
@@ -70,6 +70,13 @@ struct DialogWorld : ExportWorld {
     void open_export() {
         dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr, ExportDataDlgProc, 0);
         ASSERT_TRUE(dialog);
+    }
+    // The dialog shown with the focus, driven by `keys`.
+    void open_shown(DialogKeys& keys) {
+        open_export();
+        keys.dialog = dialog;
+        ShowWindow(dialog, SW_SHOW);
+        SetForegroundWindow(dialog);
     }
     // The dialog run modally, as the editor runs it.
     static void open_modal() {
@@ -516,44 +523,6 @@ constexpr int export_radios[] = {IDC_EXPORT_LEVEL_REPORT, IDC_EXPORT_FLOW_MATRIX
                                  IDC_EXPORT_FLOW_AVERAGE, IDC_EXPORT_CONC_REPORT_AT, IDC_EXPORT_CONC_REPORT,
                                  IDC_EXPORT_CONC_ALL,     IDC_EXPORT_CONC_ZONE};
 
-// The dialog's keys as the program's message loop hands them over: a key posted to the focus
-// (Shift held for `shift`), taken by IsDialogMessage.
-struct DialogKeys {
-    HWND dialog;
-    DialogKeys(HWND d) : dialog(d) { radio_groups_watch(true); }
-    ~DialogKeys() { radio_groups_watch(false); }
-    void pump() {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            if (!IsDialogMessageA(dialog, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-    }
-    void press(UINT key, bool shift = false) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key,
-                     (LPARAM)(1 | (MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16)));
-        PostMessageA(GetFocus(), WM_KEYUP, (WPARAM)key,
-                     (LPARAM)(0xC0000001 | (MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16)));
-        pump();
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-    }
-    void type(const char* text) {
-        for (const char* k = text; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
-        pump();
-    }
-    // The focus put into the control as the dialog keys put it.
-    void enter(HWND control) {
-        SendMessageA(dialog, WM_NEXTDLGCTL, (WPARAM)control, TRUE);
-        pump();
-    }
-};
-
 // The control that has the focus (a combo box when its edit has it).
 HWND focus_control() {
     HWND focus = GetFocus();
@@ -570,11 +539,8 @@ HWND focus_control() {
 TEST_F(DialogWorld, FocusTabAndShiftTabKeepTheChoiceAndItsExport) {
     place_house(house_with_co2);
     solve_and_open();
-    DialogKeys keys(nullptr);
-    open_export();
-    keys.dialog = dialog;
-    ShowWindow(dialog, SW_SHOW);
-    SetForegroundWindow(dialog);
+    DialogKeys keys;
+    open_shown(keys);
     std::vector<HWND> fields;
     for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         char kind[16] = "";
@@ -638,11 +604,8 @@ TEST_F(DialogWorld, FocusTabAndShiftTabKeepTheChoiceAndItsExport) {
 TEST_F(DialogWorld, FocusAPathNumberLeftByTabIsExported) {
     place_house(house_with_co2);
     solve_and_open();
-    DialogKeys keys(nullptr);
-    open_export();
-    keys.dialog = dialog;
-    ShowWindow(dialog, SW_SHOW);
-    SetForegroundWindow(dialog);
+    DialogKeys keys;
+    open_shown(keys);
     // The file of path 8 chosen without Tab.
     click(IDC_EXPORT_PATH_FLOW);
     SetDlgItemTextA(dialog, IDC_EXPORT_PATH_NUMBER, "8");

@@ -3,6 +3,7 @@
 // criteria, Replace All, the controls offered per kind, and a listed zone deleted meanwhile.
 #include "TestSupport.h"
 // After the test support: windows.h declares a FatalExit of its own.
+#include "DialogKeys.h"
 #include "FieldKeys.h"
 
 #include <windows.h>
@@ -17,7 +18,6 @@
 #include "VORODID.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
-#include "shell/RadioGroups.h"
 #include "shell/Wutils.h"
 #include "model/ui/SrchDlg.h"
 #include "zaroredaz/Glyphs.h"
@@ -163,48 +163,33 @@ TEST_F(SearchWindows, FocusARefusedNumberGivesOneBoxAndNoSearch) {
 TEST_F(SearchWindows, FocusTabThroughTheFieldsKeepsTheSearchsChoice) {
     UnhookWindowsHookEx(no_activation.hook);  // the window takes the focus as the program's does
     no_activation.hook = nullptr;
-    radio_groups_watch(true);
+    DialogKeys keys;
     find_window_open(nullptr);
     HWND w = find_window;
     ASSERT_TRUE(w);
+    keys.dialog = w;
     SetForegroundWindow(w);
     choose(w, IDC_FIND_KIND, FIND_ZONE);
     ASSERT_EQ(find_mode, FIND_MODE_NAME);
-    auto press = [w](UINT key, bool shift) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            if (!IsDialogMessageA(w, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-    };
-    SendMessageA(w, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(w, IDC_FIND_KIND), TRUE);
+    keys.enter(GetDlgItem(w, IDC_FIND_KIND));
     for (bool shift : {false, true})
         for (int i = 0; i < 6; i++) {
-            press(VK_TAB, shift);
+            keys.press(VK_TAB, shift);
             SCOPED_TRACE(std::to_string(i) + (shift ? " Shift+Tab" : " Tab"));
             EXPECT_EQ(find_mode, FIND_MODE_NAME);
             EXPECT_TRUE(ticked(w, IDC_FIND_BY_NAME));
             EXPECT_FALSE(ticked(w, IDC_FIND_BY_NUMBER));
             EXPECT_NE(GetFocus(), GetDlgItem(w, IDC_FIND_BY_NUMBER));
         }
-    SendMessageA(w, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(w, IDC_FIND_NUMBER), TRUE);
+    keys.enter(GetDlgItem(w, IDC_FIND_NUMBER));
     EXPECT_EQ(find_mode, FIND_MODE_NAME);
     SendDlgItemMessageA(w, IDC_FIND_NUMBER, EM_SETSEL, 0, -1);
-    PostMessageA(GetFocus(), WM_CHAR, '2', 1);
-    press(VK_TAB, false);
+    keys.type("2");
+    keys.press(VK_TAB);
     EXPECT_EQ(find_mode, FIND_MODE_NUMBER);
     EXPECT_TRUE(ticked(w, IDC_FIND_BY_NUMBER));
     EXPECT_FALSE(ticked(w, IDC_FIND_BY_NAME));
     EXPECT_EQ(find_number, 2);
-    radio_groups_watch(false);
 }
 
 TEST_F(SearchWindows, FindWithoutItemsOfTheKindRefusesToSearch) {
