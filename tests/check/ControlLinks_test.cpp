@@ -113,24 +113,6 @@ TEST_F(ControlLinks, ANodeRightBesideItsArrowKeepsThePathsControlThroughTheCheck
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
-// The same with a node right beside the arrow into another node: its input survives the check.
-TEST_F(ControlLinks, ANodeRightBesideItsArrowIntoANodeStaysItsInput) {
-    ASSERT_EQ(lay(12, 36, 12, 36), 0);
-    const int32_t source = define_node(12, 36, CTRL_SET);
-    ASSERT_EQ(lay(18, 36, 18, 36), 0);
-    const int32_t target = define_node(18, 36, CTRL_PAS);
-    ASSERT_EQ(lay(12, 36, 18, 36), 0) << log.text();
-    open_with_node_moved(source, 36, 12, 16);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(link_layer[17][36], CELL_ACTUATOR_DOWN);
-    ASSERT_NE(CtLst[target]->input1, nullptr);
-    EXPECT_EQ(CtLst[target]->input1, CtLst[source]);
-    EXPECT_EQ(check_building(1), 0) << log.text();
-    EXPECT_TRUE(problems().empty());
-    EXPECT_EQ(CtLst[target]->input1, CtLst[source]);
-    EXPECT_EQ(errors(), 0) << log.text();
-}
-
 TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
     ASSERT_EQ(lay(12, 36, 12, 36), 0);
     const int32_t source = define_node(12, 36, CTRL_SET);
@@ -146,6 +128,16 @@ TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
     EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
     EXPECT_EQ(check_building(1), 0) << log.text();
     EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+
+    // Written by hand with the feeding node right beside the arrow: the input survives the check.
+    open_with_node_moved(1, 36, 12, 16);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(link_layer[17][36], CELL_ACTUATOR_DOWN);
+    EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+    EXPECT_EQ(errors(), 0) << log.text();
 }
 
 TEST_F(ControlLinks, NodeNamesAreUniqueAndReadBackFromTheFile) {
