@@ -189,10 +189,16 @@ struct SourceCall {
     double mass, dt, t;
     std::vector<double>* G;
     std::vector<double>* R;
-    PeakEnd* peak_end;       // the source's kept peak part, null none
+    std::vector<PeakEnd>* peak_ends;  // the sources' kept peak parts, by number
     double sched_value = 0;  // the schedule's factor over the step, once asked
     bool sched_known = false;
 };
+
+// The source's kept peak part; null none.
+PeakEnd* peak_end(const SourceCall& c) {
+    const int32_t n = c.css->number;
+    return n >= 0 && (size_t)n < c.peak_ends->size() ? &(*c.peak_ends)[(size_t)n] : nullptr;
+}
 
 // The factor of the source's schedule over the step (its control's where it has one), worked out
 // on the first call: a model source integrated over its schedule's pieces needs none.
@@ -349,7 +355,7 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PkmData*>(e->data);
             if (c.dt > 0) {
                 G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                            return peak_release(d, a, b, m, c.peak_end);
+                            return peak_release(d, a, b, m, peak_end(c));
                         });
                 break;
             }
@@ -544,12 +550,9 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
     SourceIndex& index = source_index(*net);
-    std::vector<PeakEnd>& ends = index.peak_ends;
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
-        PeakEnd* end =
-            css->number >= 0 && (size_t)css->number < ends.size() ? &ends[(size_t)css->number] : nullptr;
-        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, end};
+        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends};
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.
