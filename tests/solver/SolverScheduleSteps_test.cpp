@@ -1050,10 +1050,11 @@ TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
 // the second day as the whole run does, byte for byte: with the source under its schedule, with
 // the source and the fan set by a schedule node passing on values below 0, with the source set by
-// a delay mid-ramp at midnight and the fan by a discrete values file changing inside steps, and
-// with a decaying and a power-law source, whose time goes on from the run the split run continues.
+// a delay mid-ramp at midnight and the fan by a discrete values file changing inside steps, with a
+// peak source and the fan set by that file, and with a decaying and a power-law source, whose time
+// goes on from the run the split run continues.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
-    enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE };
+    enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE, BY_FILE };
     const char* constant = "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n";
     const struct {
         const char* element;
@@ -1061,6 +1062,7 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
     } cases[] = {{constant, BY_SCHEDULE},
                  {constant, BY_NODE},
                  {constant, BY_DELAY_AND_FILE},
+                 {"pkm Herelease\nHe\n 0.0001 2 7200 0 0\n", BY_FILE},
                  {"eds Herelease\nHe\n 0.0001 1e-05 0 0\n", BY_SCHEDULE},
                  {"plm Herelease\nHe\n 0.0001 0.5 600 0 0\n", BY_SCHEDULE}};
     for (const auto& c : cases) {
@@ -1088,13 +1090,14 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
             text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   1   2");
             text = replaced(text, source, "  1   5   1   1   1     1");
         }
-        if (drive == BY_DELAY_AND_FILE) {
+        if (drive == BY_DELAY_AND_FILE || drive == BY_FILE) {
             text = replaced(with_delay_shapes(text), "0 ! control nodes:\n-999\n",
                             "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node +
                                 "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
                                 "  3 dvf   3 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n-999\n");
             text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   3   2");
-            text = replaced(text, source, "  1   5   1   1   2     1");
+            text = replaced(text, source,
+                            drive == BY_FILE ? "  1   5   1   1   3     1" : "  1   5   1   1   2     1");
             text = replaced(text, "null ! no discrete values file", "split.dvf ! discrete values file");
             write_text_file(dir.file("split.dvf"),
                             "DiscreteValuesFile VorodiD 2.1\nfan\n01/01 01/02\n1\nFan\n01/01 00:00:00 0.5\n"
