@@ -21,6 +21,26 @@ enum BoundRecord : int8_t {
     BOUND_EXPOSURE,        // offset in OccupantExposure
     BOUND_TERMINAL,        // offset in Junction: a terminal's data
     BOUND_RUN_CONTROL,     // offset in RunControl; types: afcalc; line: the value line of the run control section
+    BOUND_LEVEL,           // offset in Level
+    BOUND_CONCENTRATION,   // a zone's or junction's initial mass fraction of one species
+    BOUND_GENERATION,      // offset in OccupantGeneration
+    BOUND_WPC,             // offset in WpcSettings; line: the value line of the WPC settings
+    BOUND_DUCT_SHAPE,      // offset in DuctShape; types: the shapes
+    BOUND_FILTER_POINT,    // offset in FilterCurvePoint; types: the filter models
+    BOUND_WEATHER,         // offset in AmbientWeather; types: 0 steady, 1 the wind pressure test
+    BOUND_SITE,            // offset in SiteLocation
+    BOUND_WIND,            // offset in WindSettings
+    BOUND_RECORD_COUNT
+};
+
+// One point of a filter element's curve, as its bounds see it: the particle size (pf0) or the
+// relative loading (gf0), and the efficiency there.
+struct FilterCurvePoint {
+    float x, efficiency;
+};
+// The wind page's values, as their bounds see them (the run control section's first line).
+struct WindSettings {
+    float north, height, terrain, exponent;
 };
 
 struct ValueBound {

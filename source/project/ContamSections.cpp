@@ -212,6 +212,14 @@ void efficiencies_check(const float* efficiency, int32_t count, const FilterElem
         }
 }
 
+// A curve's point against its rows (the place: after its line). False when refused.
+bool filter_point_check(const FilterElement* e, float x, float efficiency) {
+    if (!section_values_checked) return true;
+    const FilterCurvePoint point{x, efficiency};
+    const int64_t place = reader_tell();
+    return section_bounds_check(BOUND_FILTER_POINT, e->model, &point, &place, "Filter element", e->name);
+}
+
 void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
     auto* t = section_record_take<FilterEfficiencyTable>(pool, "cef");
     e->data = t;
@@ -247,6 +255,7 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
     for (int k = 0; k < count; k++) {
         c->size[k] = read_float(1, "particle size");
         c->efficiency[k] = read_float(0, "efficiency");
+        if (!filter_point_check(e, c->size[k], c->efficiency[k])) break;
     }
     efficiencies_check(c->efficiency, count, e);
 }
@@ -280,6 +289,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         for (int j = 0; j < points; j++) {
             g->loading[k][j] = read_float(1, "loading");
             g->efficiency[k][j] = read_float(0, "efficiency");
+            if (!filter_point_check(e, g->loading[k][j], g->efficiency[k][j])) break;
         }
         efficiencies_check(&g->breakthrough[k], 1, e);
         efficiencies_check(g->efficiency[k], points, e);

@@ -163,8 +163,8 @@ int32_t read_junctions(PoolBlock** pool) {
     }
     section_end_read();
     if (section_errors()) return n;
-    section_concentrations_read(JctLst, n,
-                                "Junctions*contaminant count mis-match: ", "Junction number mis-match: ");
+    section_concentrations_read(JctLst, n, "Junctions*contaminant count mis-match: ",
+                                "Junction number mis-match: ", "Junction");
     return n;
 }
 
@@ -416,6 +416,10 @@ int32_t read_exposures(PoolBlock** pool) {
                                               "Invalid week-schedule number, exposure ", i);
             if (p->schedule) p->schedule->use_count++;
             p->rate = read_float(0, "rate");
+            if (section_values_checked) {
+                const int64_t place = reader_tell();
+                section_bounds_check(BOUND_GENERATION, 0, p, &place, "Occupant", nullptr, i);
+            }
             const int32_t unit = read_int(0, "unit index");
             if (section_unit_valid(UNITS_SOURCE_STRENGTH, unit))
                 p->unit = (int16_t)unit;

@@ -84,7 +84,7 @@ namespace {
 // each span holds its record's rows only.
 TEST(ValueBounds, EachRecordsRowsStandTogether) {
     size_t spanned = 0;
-    for (int r = BOUND_SPECIES; r <= BOUND_RUN_CONTROL; r++) {
+    for (int r = BOUND_SPECIES; r < BOUND_RECORD_COUNT; r++) {
         SCOPED_TRACE(r);
         const ValueBound *first, *last;
         value_bounds_of((BoundRecord)r, &first, &last);
@@ -93,6 +93,73 @@ TEST(ValueBounds, EachRecordsRowsStandTogether) {
         spanned += (size_t)(last - first);
     }
     EXPECT_EQ(spanned, value_bounds_count);
+}
+
+}  // namespace
+
+#include <string>
+#include <vector>
+
+#include "core/Units.h"
+#include "elements/DctElmt.h"
+#include "model/Azimuth.h"
+#include "model/Level.h"
+#include "model/Occupants.h"
+#include "model/Zones.h"
+
+namespace {
+
+// The fields of a record (at base) that its rows of that type refuse.
+std::vector<std::string> refused(BoundRecord record, int type, const void* base) {
+    std::vector<std::string> out;
+    const ValueBound *first, *last;
+    value_bounds_of(record, &first, &last);
+    for (const ValueBound* b = first; b < last; b++)
+        if (value_bound_applies(*b, record, type) && !value_bound_holds(*b, value_bound_read(*b, base)))
+            out.push_back(std::string(b->field) + " " + std::to_string(value_bound_read(*b, base)));
+    return out;
+}
+
+// What the editor makes a new record with, in SI and in IP units alike, passes every row of
+// its record: a new record saved as made reopens.
+TEST(ValueBounds, NewRecordsOfTheEditorsDefaultsPassTheirRows) {
+    const int16_t units_before = default_units;
+    for (int16_t units : {0, 1}) {
+        default_units = units;
+        SCOPED_TRACE(units ? "IP" : "SI");
+        for (int type = 0; type < FE_TYPE_COUNT; type++) {
+            if (type == FE_SUP_AFE) continue;
+            SCOPED_TRACE(flow_element_keywords[type]);
+            std::vector<unsigned char> block((size_t)flow_element_sizes[type] + 64, 0);
+            FlowElement e{};
+            e.type = (int16_t)type;
+            e.data = block.data();
+            flow_element_defaults(type, block.data(), nullptr);
+            EXPECT_EQ(refused(BOUND_ELEMENT, type, block.data()), std::vector<std::string>{});
+            if (const DuctShape* shape = duct_shape_of(&e))
+                EXPECT_EQ(refused(BOUND_DUCT_SHAPE, shape->shape, shape), std::vector<std::string>{});
+        }
+        Zone zone{};
+        zone_init(&zone);
+        EXPECT_EQ(refused(BOUND_ZONE, 1, &zone), std::vector<std::string>{});
+        OccupantExposure occupant{};
+        exposure_init(&occupant);
+        EXPECT_EQ(refused(BOUND_EXPOSURE, 0, &occupant), std::vector<std::string>{});
+        FilterElement filter{};
+        filter_element_set_defaults(&filter);
+        for (int model = 0; model < FILTER_MODEL_COUNT; model++)
+            EXPECT_EQ(refused(BOUND_FILTER_ELEMENT, model, &filter), std::vector<std::string>{});
+        run_control_reset();
+        EXPECT_EQ(refused(BOUND_RUN_CONTROL, run_control.afcalc, &run_control), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_WEATHER, 0, &steady_weather), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_WEATHER, 1, &wind_display_weather), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_SITE, 0, &site_location), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_WPC, 0, &wpc_settings), std::vector<std::string>{});
+        const WindSettings wind{wind_north, wind_ref_height, wind_terrain_constant, wind_profile_exponent};
+        EXPECT_EQ(refused(BOUND_WIND, 0, &wind), std::vector<std::string>{});
+    }
+    default_units = units_before;
+    run_control_reset();
 }
 
 }  // namespace
