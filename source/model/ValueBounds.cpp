@@ -172,11 +172,13 @@ const ValueBound value_bounds[] = {
     low(EL, bit(FE_DOR_PL2), AT(DorPl2Data, height), "height", 0.001f, "m below 0.001 m"),
     low(EL, bit(FE_DOR_PL2), AT(DorPl2Data, width), "width", 0.001f, "m below 0.001 m"),
     low(EL, bit(FE_DCT_DWC), AT(DuctDwcData, roughness), "roughness", 0, "m below 0"),
-    // Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density.
-    low(EL, bit(FE_FAN_CMF), AT(ForcedFlowData, flow), "flow", 1e-4f, "kg/s below 0.0001 kg/s"),
-    low(EL, bit(FE_FAN_CVF), AT(ForcedFlowData, flow), "flow", 1e-4f, "m3/s below 0.0001 m3/s"),
-    low(EL, bit(FE_DCT_CMF), DUCT_FLOW, "flow", 1e-4f, "kg/s below 0.0001 kg/s"),
-    low(EL, bit(FE_DCT_CVF), DUCT_FLOW, "flow", 1e-4f, "m3/s below 0.0001 m3/s"),
+    // Fans' flows and fan-off areas, a fan's cut-off ratio and a stair's occupant density. A
+    // constant-flow fan of no flow is read (the duct balance names it, status 5): its dialog's
+    // least of 1e-4 is not a row.
+    low(EL, bit(FE_FAN_CMF), AT(ForcedFlowData, flow), "flow", 0, "kg/s below 0"),
+    low(EL, bit(FE_FAN_CVF), AT(ForcedFlowData, flow), "flow", 0, "m3/s below 0"),
+    low(EL, bit(FE_DCT_CMF), DUCT_FLOW, "flow", 0, "kg/s below 0"),
+    low(EL, bit(FE_DCT_CVF), DUCT_FLOW, "flow", 0, "m3/s below 0"),
     span(EL, bit(FE_FAN_FAN), AT(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f, "outside 0.001 to 0.95", 0),
     low(EL, bit(FE_FAN_FAN), AT(FanData, area), "fan-off area", 1e-4f, "m2 below 0.0001 m2", 1),
     span(EL, bit(FE_DCT_FAN), DUCT_FAN + AT(FanData, cutoff), "cut-off ratio", 0.001f, 0.95f,
