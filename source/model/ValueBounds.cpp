@@ -274,10 +274,14 @@ const ValueBound value_bounds[] = {
     low(SH, ALL, AT(DuctShape, leakage_rate), "leakage rate", 0, "below 0"),
     low(SH, ALL, AT(DuctShape, leakage_dp), "leakage pressure difference", 0, "Pa below 0"),
 
-    // The filter curves: a particle size within 1e-11 .. 0.01 m, no loading below 0.
+    // The filter dialogs: a particle size within 1e-11 .. 0.01 m, no loading below 0, every
+    // efficiency within 0..1.
     span(FP, bit(FILTER_SIMPLE_PARTICLE), AT(FilterCurvePoint, x), "particle size", 9.9999e-12f, 0.0100001f,
          "m outside 1e-11 to 0.01 m"),
     low(FP, bit(FILTER_SIMPLE_GASEOUS), AT(FilterCurvePoint, x), "loading", 0, "below 0"),
+    span(FP, FILTERS, AT(FilterCurvePoint, efficiency), "efficiency", 0, 1, "outside 0 to 1"),
+    span(FP, bit(FILTER_SIMPLE_GASEOUS), AT(FilterCurvePoint, breakthrough), "breakthrough efficiency", 0, 1,
+         "outside 0 to 1"),
 
     // The weather sheet: the outdoor conditions of a steady run and of the wind pressure test.
     span(WE, bit(0), AT(AmbientWeather, Ta), "Ta", 213.15f, 333.15f, "K outside 213.15 to 333.15 K"),

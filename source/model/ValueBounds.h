@@ -33,10 +33,11 @@ enum BoundRecord : int8_t {
     BOUND_RECORD_COUNT
 };
 
-// One point of a filter element's curve, as its bounds see it: the particle size (pf0) or the
-// relative loading (gf0), and the efficiency there.
+// One value of a filter element's data, as its bounds see it: a curve's point (the particle
+// size of pf0 or the relative loading of gf0, and the efficiency there), a species' efficiency
+// (cef) or a gaseous species' breakthrough efficiency (gf0); the others 0.
 struct FilterCurvePoint {
-    float x, efficiency;
+    float x, efficiency, breakthrough;
 };
 // The wind page's values, as their bounds see them (the run control section's first line).
 struct WindSettings {

@@ -203,19 +203,11 @@ void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
     *unit = 0;
 }
 
-// Efficiencies outside 0..1, which the filter dialogs refuse: WARNING naming the element.
-void efficiencies_check(const float* efficiency, int32_t count, const FilterElement* e) {
-    for (int32_t k = 0; k < count; k++)
-        if (!(efficiency[k] >= 0 && efficiency[k] <= 1)) {
-            section_range_warn("Filter efficiency outside 0 to 1, filter element ", e->name);
-            return;
-        }
-}
-
-// A curve's point against its rows (the place: after its line). False when refused.
-bool filter_point_check(const FilterElement* e, float x, float efficiency) {
+// A value of the element's data against its rows (the place: after its line). False when
+// refused.
+bool filter_point_check(const FilterElement* e, float x, float efficiency, float breakthrough = 0) {
     if (!section_values_checked) return true;
-    const FilterCurvePoint point{x, efficiency};
+    const FilterCurvePoint point{x, efficiency, breakthrough};
     const int64_t place = reader_tell();
     return section_bounds_check(BOUND_FILTER_POINT, e->model, &point, &place, "Filter element", e->name);
 }
@@ -235,8 +227,8 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     for (int32_t k = 0; k < count; k++) {
         t->species[k] = species_read(species, 1);
         t->efficiency[k] = read_float(0, "efficiency");
+        if (!filter_point_check(e, 0, t->efficiency[k])) break;
     }
-    efficiencies_check(t->efficiency, count, e);
 }
 
 void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
@@ -257,7 +249,6 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
         c->efficiency[k] = read_float(0, "efficiency");
         if (!filter_point_check(e, c->size[k], c->efficiency[k])) break;
     }
-    efficiencies_check(c->efficiency, count, e);
 }
 
 void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
@@ -278,6 +269,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         g->species[k] = species_read(species, 1);
         g->breakthrough[k] = read_float(0, "breakthrough efficiency");
         int16_t points = section_short_read(0, "point count", "filter element", i);
+        if (!filter_point_check(e, 0, 0, g->breakthrough[k])) break;
         const bool points_refused = !section_items_fit(points, pool, sizeof(float));
         if (points_refused) {
             section_invalid_report("Invalid point count, filter element ", i);
@@ -291,8 +283,6 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
             g->efficiency[k][j] = read_float(0, "efficiency");
             if (!filter_point_check(e, g->loading[k][j], g->efficiency[k][j])) break;
         }
-        efficiencies_check(&g->breakthrough[k], 1, e);
-        efficiencies_check(g->efficiency[k], points, e);
         // Points of a refused count cannot be told from the next species; any other fault
         // leaves the element's lines in step to its end.
         if (points_refused) break;
