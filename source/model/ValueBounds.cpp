@@ -64,7 +64,7 @@ constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_
                       DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE,
                       TM = BOUND_TERMINAL, RC = BOUND_RUN_CONTROL, LV = BOUND_LEVEL, CC = BOUND_CONCENTRATION,
                       GN = BOUND_GENERATION, WP = BOUND_WPC, SH = BOUND_DUCT_SHAPE, FP = BOUND_FILTER_POINT,
-                      WE = BOUND_WEATHER, ST = BOUND_SITE, WI = BOUND_WIND;
+                      WE = BOUND_WEATHER, ST = BOUND_SITE, WI = BOUND_WIND, FD = BOUND_FILTER_LOAD;
 constexpr uint64_t ALL = BOUND_ALL_TYPES;
 
 }  // namespace
@@ -283,6 +283,9 @@ const ValueBound value_bounds[] = {
     span(FP, bit(FILTER_SIMPLE_GASEOUS), AT(FilterCurvePoint, breakthrough), "breakthrough efficiency", 0, 1,
          "outside 0 to 1"),
 
+    // The filter dialog: a stage's relative loading within 0..1.
+    span(FD, ALL, AT(FilterLoad, relative_loading), "relative loading", 0, 1, "outside 0 to 1"),
+
     // The weather sheet: the outdoor conditions of a steady run and of the wind pressure test.
     span(WE, bit(0), AT(AmbientWeather, Ta), "Ta", 213.15f, 333.15f, "K outside 213.15 to 333.15 K"),
     span(WE, bit(1), AT(AmbientWeather, Ta), "Ta", 212.15f, 313.15f, "K outside 212.15 to 313.15 K"),
@@ -344,6 +347,12 @@ double value_bound_read(const ValueBound& b, const void* base) {
 float value_bound_least(BoundRecord record, size_t offset, float none) {
     const ValueBound* b = value_bound_find(record, 0, offset);
     return b && b->lo != -OPEN ? b->lo : none;
+}
+
+float value_bound_edge(BoundRecord record, int type, size_t offset, bool upper, float none) {
+    float lo = none, hi = none;
+    value_bound_limits(record, type, offset, none, &lo, &hi);
+    return upper ? hi : lo;
 }
 
 void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi) {

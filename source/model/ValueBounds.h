@@ -30,6 +30,7 @@ enum BoundRecord : int8_t {
     BOUND_WEATHER,         // offset in AmbientWeather; types: 0 steady, 1 the wind pressure test
     BOUND_SITE,            // offset in SiteLocation
     BOUND_WIND,            // offset in WindSettings
+    BOUND_FILTER_LOAD,     // offset in FilterLoad (a filter's stage)
     BOUND_RECORD_COUNT
 };
 
@@ -81,3 +82,6 @@ double value_bound_read(const ValueBound& b, const void* base);
 void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi);
 // The row's lower limit for a dialog's field of a record of one type; `none` without a row.
 float value_bound_least(BoundRecord record, size_t offset, float none);
+// The row's lower limit (upper: its upper limit) of a field of a record of that type; `none`
+// without a row or where the row leaves that side open.
+float value_bound_edge(BoundRecord record, int type, size_t offset, bool upper, float none);

@@ -455,6 +455,10 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
             load->relative_loading = read_float(1, "relative loading");
             load->element = e ? filter_stage_element(e, count, k) : nullptr;
             int16_t values = section_short_read(0, "species count", "filter", i);
+            if (section_values_checked) {
+                const int64_t place = reader_tell();
+                section_bounds_check(BOUND_FILTER_LOAD, 0, load, &place, "Filter", nullptr, i);
+            }
             if (!count_fits(values)) {
                 section_invalid_report("Invalid species count, filter ", i);
                 values = 0;

@@ -166,6 +166,7 @@ std::vector<Row> rows() {
         {FILTERS, 13, 1, "Filter element gas1: breakthrough efficiency {} outside 0 to 1", {"0", "1"},
          {{"-0.05", ""}, {"2", ""}}},
         {FILTERS, 21, 1, "Filter element part1: efficiency {} outside 0 to 1", {"0"}, {{"-0.1", ""}}},
+        {"! filters:", 2, 0, "Filter 1: relative loading {} outside 0 to 1", {"0", "1"}, {{"1.5", ""}, {"-0.1", ""}}},
         {FILTERS, 9, 1, "Filter element cef1: efficiency {} outside 0 to 1", {"0", "1"}, {{"2", ""}, {"-0.5", ""}}},
         {WPC, 1, 3, "Run control: angle {} outside -360 to 360", {"-360", "360"}, {{"400", ""}, {"-361", ""}}},
         {WPC_EPS, 1, 0, "Run control: epsP {} below 0", {"0"}, {{"-0.01", ""}}},

@@ -2,6 +2,7 @@
 
 #include "model/ui/SystemDlg.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "VORODID.h"
@@ -14,6 +15,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
+#include "model/ValueBounds.h"
 #include "elements/ui/LibDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
@@ -126,7 +128,7 @@ Species* selected_species(HWND page, int* index) {
 
 SheetReal volume_field(Zone* z) {
     return {IDC_AHS_VOLUME, IDC_AHS_VOLUME_UNITS, UNITS_VOLUME, &z->Vol, &z->unit_volume,
-            0.0f,           EDIT_NO_LIMIT};
+            value_bound_least(BOUND_ZONE, offsetof(Zone, Vol), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
 // The concentration field on the selected species (null value without one).
@@ -136,8 +138,8 @@ SheetReal conc_field(HWND page, AhsSheet* s, int which, Zone* z) {
     units_species = sp;
     float* value = sp && z->CC0 ? &z->CC0[index] : nullptr;
     return {
-        IDC_ZONE_CONC_EDIT, IDC_AHS_CONC_UNITS, UNITS_MASS_CONCENTRATION, value, &s->conc_unit[which], 0.0f,
-        EDIT_NO_LIMIT};
+        IDC_ZONE_CONC_EDIT, IDC_AHS_CONC_UNITS, UNITS_MASS_CONCENTRATION, value, &s->conc_unit[which],
+        value_bound_least(BOUND_CONCENTRATION, 0, EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
 void sum_show(HWND page, Zone* z) {
