@@ -64,7 +64,8 @@ constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_
                       DC = BOUND_DUCT, SO = BOUND_SOURCE, EX = BOUND_EXPOSURE,
                       TM = BOUND_TERMINAL, RC = BOUND_RUN_CONTROL, LV = BOUND_LEVEL, CC = BOUND_CONCENTRATION,
                       GN = BOUND_GENERATION, WP = BOUND_WPC, SH = BOUND_DUCT_SHAPE, FP = BOUND_FILTER_POINT,
-                      WE = BOUND_WEATHER, ST = BOUND_SITE, WI = BOUND_WIND, FD = BOUND_FILTER_LOAD;
+                      WE = BOUND_WEATHER, ST = BOUND_SITE, WI = BOUND_WIND, FD = BOUND_FILTER_LOAD,
+                      JN = BOUND_JUNCTION;
 constexpr uint64_t ALL = BOUND_ALL_TYPES;
 
 }  // namespace
@@ -209,9 +210,13 @@ const ValueBound value_bounds[] = {
 
     // The building model's sheets: no volume, multiplier, length or loss coefficient below 0;
     // an occupant weighs 1 kg at least.
+    // No temperature at or below 0 K (the least Find & Replace takes for a terminal's).
+    low(ZN, ALL, AT(Zone, T0), "temperature", 0.0001f, "K below 0.0001 K"),
     low(ZN, ALL, AT(Zone, Vol), "volume", 0, "m3 below 0"),
     low(ZN, bit(1), AT(Zone, cell_size), "cell size", 0.0001f, "m below 0.0001 m"),  // a 1-D zone's
     low(PT, ALL, AT(FlowPath, mult), "multiplier", 0, "below 0"),
+    low(PT, ALL, AT(FlowPath, Fahs), "system flow", 0, "kg/s below 0"),  // a system's supply or return
+    low(JN, ALL, AT(Junction, T0), "temperature", 0.0001f, "K below 0.0001 K"),
     low(DC, ALL, AT(DuctSegment, len), "length", 0, "m below 0"),
     low(DC, ALL, AT(DuctSegment, sllc), "sum of local loss coefficients", 0, "below 0"),
     low(SO, ALL, AT(Css, mult), "multiplier", 0, "below 0"),

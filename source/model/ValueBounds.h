@@ -31,6 +31,7 @@ enum BoundRecord : int8_t {
     BOUND_SITE,            // offset in SiteLocation
     BOUND_WIND,            // offset in WindSettings
     BOUND_FILTER_LOAD,     // offset in FilterLoad (a filter's stage)
+    BOUND_JUNCTION,        // offset in Junction: any junction's or terminal's own data
     BOUND_RECORD_COUNT
 };
 

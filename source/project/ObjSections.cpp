@@ -131,6 +131,10 @@ int32_t read_junctions(PoolBlock** pool) {
         section_unit_read(&j->unit_xy, UNITS_LENGTH, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, junction ", i);
+        if (section_values_checked && !section_errors()) {
+            const int64_t place = reader_tell();
+            section_bounds_check(BOUND_JUNCTION, 0, j, &place, "Junction", nullptr, i);
+        }
         if (type != JUNCTION_TYPE_JUNCTION) {
             char label[16];
             read_token(label, 0, (int)sizeof label);

@@ -10,8 +10,11 @@
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/Level.h"
+#include "model/Occupants.h"
 #include "model/RunControl.h"
 #include "model/ValueBounds.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -38,10 +41,39 @@ TEST(ValueBounds, ADialogsLimitsAreItsOwnNarrowedToTheTable) {
         {BOUND_RUN_CONTROL, 1, offsetof(RunControl, afrelax), NONE, NONE, NONE, NONE},
         {BOUND_RUN_CONTROL, 0, offsetof(RunControl, trace) + offsetof(ContaminantSolver, relax), NONE, NONE, 1, 2},
         {BOUND_RUN_CONTROL, 0, offsetof(RunControl, celldx), NONE, NONE, 0, NONE},
+        // The level sheet, the zone sheet's concentration and 1-D cell, an occupant's generation,
+        // the WPC, weather, wind and location pages, the duct shape page, the filter dialogs.
+        {BOUND_LEVEL, 0, offsetof(Level, delHt), NONE, NONE, 0.1f, NONE},
+        {BOUND_LEVEL, 0, offsetof(Level, refHt), NONE, NONE, -998, NONE},
+        {BOUND_CONCENTRATION, 0, 0, NONE, NONE, 0, NONE},
+        {BOUND_ZONE, 1, offsetof(Zone, cell_size), NONE, NONE, 0.0001f, NONE},
+        {BOUND_ZONE, 0, offsetof(Zone, cell_size), NONE, NONE, NONE, NONE},
+        {BOUND_ZONE, 0, offsetof(Zone, T0), NONE, NONE, 0.0001f, NONE},
+        {BOUND_GENERATION, 0, offsetof(OccupantGeneration, rate), NONE, NONE, 0, NONE},
+        {BOUND_WPC, 0, offsetof(WpcSettings, angle), NONE, NONE, -360, 360},
+        {BOUND_WPC, 0, offsetof(WpcSettings, epsS), NONE, NONE, 0, NONE},
+        {BOUND_WEATHER, 0, offsetof(AmbientWeather, Ta), NONE, NONE, 213.15f, 333.15f},
+        {BOUND_WEATHER, 1, offsetof(AmbientWeather, Ta), NONE, NONE, 212.15f, 313.15f},
+        {BOUND_WEATHER, 1, offsetof(AmbientWeather, rh), NONE, NONE, NONE, NONE},
+        {BOUND_WEATHER, 0, offsetof(AmbientWeather, Pb), NONE, NONE, 10000, 120000},
+        {BOUND_SITE, 0, offsetof(SiteLocation, altd), NONE, NONE, -1525, 11000},
+        {BOUND_WIND, 0, offsetof(WindSettings, terrain), NONE, NONE, 0.2f, 1},
+        {BOUND_DUCT_SHAPE, 0, offsetof(DuctShape, hydraulic_diameter), NONE, NONE, 1e-4f, NONE},
+        {BOUND_DUCT_SHAPE, 1, offsetof(DuctShape, hydraulic_diameter), NONE, NONE, NONE, NONE},
+        {BOUND_DUCT_SHAPE, 3, offsetof(DuctShape, flow_area), NONE, NONE, 1e-4f, NONE},
+        {BOUND_FILTER_POINT, FILTER_SIMPLE_PARTICLE, offsetof(FilterCurvePoint, x), NONE, NONE, 9.9999e-12f,
+         0.0100001f},
+        {BOUND_FILTER_POINT, FILTER_CONSTANT_EFFICIENCY, offsetof(FilterCurvePoint, efficiency), NONE, NONE, 0, 1},
+        {BOUND_FILTER_LOAD, 0, offsetof(FilterLoad, relative_loading), NONE, NONE, 0, 1},
+        {BOUND_ELEMENT, FE_DOR_DOOR, offsetof(DorData, height), NONE, NONE, 0.001f, NONE},
+        {BOUND_ELEMENT, FE_PLR_ORFC, offsetof(PlrOrfcData, diameter), NONE, NONE, 1e-5f, NONE},
+        {BOUND_ELEMENT, FE_DCT_FAN, offsetof(DuctFanData, fan) + offsetof(FanData, area), NONE, NONE, 1e-4f, NONE},
         // A dialog that takes less keeps its own limit; one that would take more is narrowed.
         {BOUND_CONTROL_NODE, CTRL_SNS, offsetof(ControlSensorData, gain), 0.0001f, NONE, 0.0001f, NONE},
         {BOUND_CONTROL_NODE, CTRL_RAV, offsetof(ControlRunAvgData, span), 0, 86400, 10, 86400},
         {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, area), 1e-4f, NONE, 1e-4f, NONE},
+        {BOUND_ELEMENT, FE_PLR_ORFC, offsetof(PlrOrfcData, area), 1e-6f, NONE, 1e-6f, NONE},
+        {BOUND_ELEMENT, FE_FAN_CMF, offsetof(ForcedFlowData, flow), 1e-4f, NONE, 1e-4f, NONE},
         {BOUND_ELEMENT, FE_PLR_STAIR, offsetof(PlrStairData, density), -5, 10, 0, 3},
         // No row: the dialog's own, and nothing from another type's row at the same place.
         {BOUND_DAY_SCHEDULE, UNITS_PRESSURE, 0, NONE, NONE, NONE, NONE},

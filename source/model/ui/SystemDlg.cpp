@@ -47,7 +47,7 @@ AhsSheet* sheet_of(HWND page, UINT message, LPARAM lparam) {
 
 void ahs_fields(AhsSheet* s, SheetReal* f) {
     f[0] = {IDC_AHS_MIN_OA,   IDC_AHS_MIN_OA_UNITS,  UNITS_MASS_FLOW_RATE,
-            &s->recirc->Fahs, &s->recirc->unit_flow, 0.0f,
+            &s->recirc->Fahs, &s->recirc->unit_flow, value_bound_least(BOUND_PATH, offsetof(FlowPath, Fahs), EDIT_NO_LIMIT),
             EDIT_NO_LIMIT};
     f[1] = {IDC_AHS_X,     IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &s->outdoor->X, &s->outdoor->unit_xy,
             EDIT_NO_LIMIT, EDIT_NO_LIMIT};
@@ -325,8 +325,8 @@ PointSheet* point_of(HWND page, UINT message, LPARAM lparam) {
 }
 
 void point_fields(FlowPath* p, SheetReal* f) {
-    f[0] = {IDC_AHS_POINT_FLOW, IDC_AHS_POINT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, &p->Fahs, &p->unit_flow, 0.0f,
-            EDIT_NO_LIMIT};
+    f[0] = {IDC_AHS_POINT_FLOW, IDC_AHS_POINT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, &p->Fahs, &p->unit_flow,
+            value_bound_least(BOUND_PATH, offsetof(FlowPath, Fahs), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
     f[1] = {IDC_AHS_X, IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &p->X, &p->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};
     f[2] = {IDC_AHS_Y, IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &p->Y, &p->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};
     f[3] = {IDC_AHS_Z, IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &p->relHt, &p->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};

@@ -96,8 +96,8 @@ void data_init(HWND page) {
     page_sheet_place(page);
     data_fields = PageFields{};
     data_fields.fields = {
-        {IDC_ZS_TEMPERATURE, &zone->T0, UNITS_TEMPERATURE, &zone->unit_temperature, EDIT_NO_LIMIT,
-         EDIT_NO_LIMIT},
+        {IDC_ZS_TEMPERATURE, &zone->T0, UNITS_TEMPERATURE, &zone->unit_temperature,
+         value_bound_least(BOUND_ZONE, offsetof(Zone, T0), EDIT_NO_LIMIT), EDIT_NO_LIMIT},
         {IDC_ZS_PRESSURE, &zone->P0, UNITS_PRESSURE, &zone->unit_pressure, EDIT_NO_LIMIT, EDIT_NO_LIMIT},
         {IDC_ZS_VOLUME, &zone->Vol, UNITS_VOLUME, &zone->unit_volume,
          value_bound_least(BOUND_ZONE, offsetof(Zone, Vol), EDIT_NO_LIMIT), EDIT_NO_LIMIT},
