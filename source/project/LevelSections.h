@@ -73,6 +73,10 @@ void section_concentrations_write(FILE* f, T* const* list, int32_t n, const char
 // count_message + count); when it is above 0, each of the n rows gives record i (a different
 // number is ERROR mismatch + i, and the rows stop after it) a CC0 array of ctm_count values
 // from cblock. Ends with the end line.
+// A record's name in a refusal: a zone's own, a junction's none (its number).
+inline const char* section_record_name(const Zone* z) { return z->name; }
+inline const char* section_record_name(const void*) { return nullptr; }
+
 template <class T>
 void section_concentrations_read(T** list, int32_t n, const char* count_message, const char* mismatch,
                                  const char* word) {
@@ -88,7 +92,9 @@ void section_concentrations_read(T** list, int32_t n, const char* count_message,
         if (section_values_checked && ctm_count > 0 && !section_errors_since(mark)) {
             const int64_t place = reader_tell();
             for (int32_t j = 0; j < ctm_count; j++)
-                if (!section_bounds_check(BOUND_CONCENTRATION, 0, &rec->CC0[j], &place, word, nullptr, i)) break;
+                if (!section_bounds_check(BOUND_CONCENTRATION, 0, &rec->CC0[j], &place, word,
+                                          section_record_name(rec), i))
+                    break;
         }
         if (section_errors_since(mark)) break;
     }

@@ -155,7 +155,7 @@ std::vector<Row> rows() {
          {{"0.0001", ""}, {"20", ""}}},
         {LEVELS, 1, 1, "Level ground: elevation {} m below -998 m", {"-998"}, {{"-999", ""}, {"-1e+06", ""}}},
         {LEVELS, 1, 2, "Level ground: height {} m below 0.1 m", {"0.1"}, {{"0.09", ""}, {"0", ""}, {"-3", ""}}},
-        {ZONE_CC, 1, 2, "Zone 1: initial concentration {} kg/kg below 0", {"0"}, {{"-0.5", ""}, {"-1e-09", ""}}},
+        {ZONE_CC, 1, 2, "Zone office: initial concentration {} kg/kg below 0", {"0"}, {{"-0.5", ""}, {"-1e-09", ""}}},
         {JUNCTION_CC, 2, 1, "Junction 1: initial concentration {} kg/kg below 0", {"0"}, {{"-0.5", ""}}},
         {ZONES, 4, 24, "Zone hall: cell size {} m below 0.0001 m", {"0.0001"}, {{"0", ""}, {"-1", ""}}},
         {EXPOSURES, 4, 2, "Occupant 1: generation rate {} kg/s below 0", {"0"}, {{"-1e-06", ""}}},

@@ -95,7 +95,7 @@ TEST_F(InputHouse, IllPosedContaminantInputIsRefusedNamingItsRecord) {
         {"negative initial concentration",
          false,
          {{"   3  6.080e-04\n", "   3 -1.000e-04\n"}},
-         "Zone 3: initial concentration -0.0001 kg/kg below 0, in line "},
+         "Zone Kitchen: initial concentration -0.0001 kg/kg below 0, in line "},
         {"negative decay rate",
          false,
          {{"44.0000  0.0000e+00  0.0000e+00  0.0000e+00", "44.0000  0.0000e+00  0.0000e+00 -1.0000e-04"}},
