@@ -206,9 +206,9 @@ void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
 // A value of the element's data against its rows (the place: after its line). False when
 // refused.
 bool filter_point_check(const FilterElement* e, float x, float efficiency, float breakthrough = 0) {
-    if (!section_values_checked) return true;
+    int64_t place;
+    if (!section_values_place(&place)) return true;
     const FilterCurvePoint point{x, efficiency, breakthrough};
-    const int64_t place = reader_tell();
     return section_bounds_check(BOUND_FILTER_POINT, e->model, &point, &place, "Filter element", e->name);
 }
 
@@ -455,8 +455,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
             load->relative_loading = read_float(1, "relative loading");
             load->element = e ? filter_stage_element(e, count, k) : nullptr;
             int16_t values = section_short_read(0, "species count", "filter", i);
-            if (section_values_checked) {
-                const int64_t place = reader_tell();
+            if (int64_t place; section_values_place(&place)) {
                 section_bounds_check(BOUND_FILTER_LOAD, 0, load, &place, "Filter", nullptr, i);
             }
             if (!count_fits(values)) {

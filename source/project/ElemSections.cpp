@@ -521,7 +521,7 @@ static int64_t shape_line_place = 0;
 int read_duct_shape(DuctShape* shape, int32_t element) {
     int before = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
     line_read(shape, shape_line1, element);
-    if (section_values_checked) shape_line_place = reader_tell();
+    section_values_place(&shape_line_place);
     line_read(shape, shape_line2, element);
     // 0 circle, 1 rectangle, 2 oval, 3 other.
     if (!section_code_valid(shape->shape, 0, 3, "shape", "duct element", element)) shape->shape = 0;

@@ -137,8 +137,7 @@ int32_t read_levels(PoolBlock** pool) {
         section_unit_read(&level->unit_refHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         section_unit_read(&level->unit_delHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         read_token(level->name, 0, (int)sizeof level->name);
-        if (section_values_checked) {
-            const int64_t place = reader_tell();
+        if (int64_t place; section_values_place(&place)) {
             section_bounds_check(BOUND_LEVEL, 0, level, &place, "Level", level->name);
         }
         if (ni < 0 || !section_count_fits(ni)) {
@@ -344,8 +343,8 @@ int32_t read_zones(PoolBlock** pool) {
             section_unit_read(&z->unit_length, UNITS_LENGTH, "Invalid unit number, zone ", i);
         }
         // The zone's values stand on its one line; a 1-D zone's (axis on or off) take its rows too.
-        const int64_t place = section_values_checked ? reader_tell() : 0;
-        section_bounds_check(BOUND_ZONE, z->axis != 0, z, &place, "Zone", z->name);
+        if (int64_t place; section_values_place(&place))
+            section_bounds_check(BOUND_ZONE, z->axis != 0, z, &place, "Zone", z->name);
         if (section_errors()) break;
     }
     section_end_read();

@@ -9,7 +9,6 @@
 #include "core/Heap.h"
 #include "core/Parse.h"
 #include "core/Printf.h"
-#include "core/Reader.h"
 #include "model/Zones.h"
 #include "project/Sections.h"
 
@@ -89,8 +88,8 @@ void section_concentrations_read(T** list, int32_t n, const char* count_message,
         T* rec = list[i];
         if (ctm_count > 0) rec->CC0 = cblock_floats("CC0");
         for (int32_t j = 0; j < ctm_count; j++) rec->CC0[j] = read_float(0);
-        if (section_values_checked && ctm_count > 0 && !section_errors_since(mark)) {
-            const int64_t place = reader_tell();
+        int64_t place;
+        if (ctm_count > 0 && !section_errors_since(mark) && section_values_place(&place)) {
             for (int32_t j = 0; j < ctm_count; j++)
                 if (!section_bounds_check(BOUND_CONCENTRATION, 0, &rec->CC0[j], &place, word,
                                           section_record_name(rec), i))

@@ -131,8 +131,7 @@ int32_t read_junctions(PoolBlock** pool) {
         section_unit_read(&j->unit_xy, UNITS_LENGTH, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, junction ", i);
-        if (section_values_checked && !section_errors()) {
-            const int64_t place = reader_tell();
+        if (int64_t place; !section_errors() && section_values_place(&place)) {
             section_bounds_check(BOUND_JUNCTION, 0, j, &place, "Junction", nullptr, i);
         }
         if (type != JUNCTION_TYPE_JUNCTION) {
@@ -420,8 +419,7 @@ int32_t read_exposures(PoolBlock** pool) {
                                               "Invalid week-schedule number, exposure ", i);
             if (p->schedule) p->schedule->use_count++;
             p->rate = read_float(0, "rate");
-            if (section_values_checked) {
-                const int64_t place = reader_tell();
+            if (int64_t place; section_values_place(&place)) {
                 section_bounds_check(BOUND_GENERATION, 0, p, &place, "Occupant", nullptr, i);
             }
             const int32_t unit = read_int(0, "unit index");

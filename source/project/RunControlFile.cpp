@@ -192,8 +192,8 @@ static void weather_line_read(AmbientWeather* w, const char* what) {
 // section's read since `mark` went well.
 static void run_control_values_check(BoundRecord record, int type, const void* base, const int64_t* places,
                                      const char* what, int32_t mark) {
-    if (!section_values_checked || section_errors_since(mark)) return;
-    int64_t here[2] = {reader_tell(), 0};
+    int64_t here[2] = {0, 0};
+    if (section_errors_since(mark) || !section_values_place(&here[0])) return;
     section_bounds_check(record, type, base, places ? places : here, "Run control", what);
 }
 
@@ -320,11 +320,12 @@ void read_run_control() {
     wpc_settings.Yref = read_float(0, "Yref");
     wpc_settings.Zref = read_float(0, "Zref");
     wpc_settings.angle = read_float(0, "angle");
-    int64_t wpc_places[3] = {0, reader_tell(), 0};
+    int64_t wpc_places[3] = {0, 0, 0};
+    section_values_place(&wpc_places[1]);
     unit_read(&wpc_settings.unit, UNITS_LENGTH, "WPC length unit");
     wpc_settings.epsP = read_float(1, "epsP");
     wpc_settings.epsS = read_float(0, "epsS");
-    wpc_places[2] = reader_tell();
+    section_values_place(&wpc_places[2]);
     run_control_values_check(BOUND_WPC, 0, &wpc_settings, wpc_places, "", first);
     wpc_settings.time_shift = read_time(0, "time_shift");
     wpc_settings.day_start = read_date_mmdd(0, "day_start");
