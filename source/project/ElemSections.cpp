@@ -625,7 +625,15 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         else {
             element_data_read(e, i, n, pool);
             const int64_t places[] = {element_data_place, fan_line_place[0], fan_line_place[1]};
-            if (section_bounds_check(BOUND_ELEMENT, e->type, e->data, places, "Element", e->name) && duct)
+            const bool held = section_bounds_check(BOUND_ELEMENT, e->type, e->data, places, "Element", e->name);
+            // Two openings lie inside the door: each at most half its height from the middle.
+            if (held && e->type == FE_DOR_PL2) {
+                const auto* d = static_cast<const DorPl2Data*>(e->data);
+                section_value_check(d->height2 >= 0 && d->height2 <= 0.5f * d->height, element_data_place, "Element",
+                                    e->name, "distance of the openings from the middle", d->height2,
+                                    "m outside 0 to half the height");
+            }
+            if (held && duct)
                 if (const DuctShape* shape = duct_shape_of(e))
                     section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line_place, "Element",
                                          e->name);
