@@ -3,6 +3,9 @@
 // line, the field and the value.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "LibraryFixtures.h"
@@ -15,6 +18,7 @@
 #include "core/Utils.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/ValueBounds.h"
 #include "schedules/Schedules.h"
 
 namespace {
@@ -122,6 +126,35 @@ TEST_F(LibraryValues, SpeciesTakeNoValueTheirDialogRefuses) {
         const Species* s = elmt_find_quiet(species_lib_list, "CO2");
         return s ? s->CCdef : -99.0f;
     });
+}
+
+// Every library we store (of every kind, older versions converted) reads with no value refused
+// for its field's bounds.
+TEST_F(LibraryValues, EveryStoredLibraryReadsWithNoValueRefused) {
+    const std::string root = std::string(VORODID_FIXTURES) + "/library";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext.size() != 4 || ext.compare(0, 3, ".lb") != 0 || !std::isdigit((unsigned char)ext[3])) continue;
+        SCOPED_TRACE(entry.path().string());
+        const size_t mark = log.text().size();
+        std::snprintf(path, sizeof path, "%s", entry.path().string().c_str());
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        library_file_read(path, description, ext[3] - '0');
+        read++;
+        const std::string said = log.text().substr(mark);
+        for (size_t i = 0; i < value_bounds_count; i++) {
+            const ValueBound& b = value_bounds[i];
+            const std::string refusal = std::string(" ") + b.bound + ", in line ";
+            for (size_t at = said.find(refusal); at != std::string::npos; at = said.find(refusal, at + 1)) {
+                const size_t begin = said.rfind('\n', at) + 1;
+                const std::string line = said.substr(begin, said.find('\n', at) - begin);
+                if (line.find(std::string(": ") + b.field + " ") != std::string::npos) ADD_FAILURE() << line;
+            }
+        }
+    }
+    EXPECT_GT(read, 5);
 }
 
 TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
