@@ -216,6 +216,8 @@ const ValueBound value_bounds[] = {
     low(ZN, bit(1), AT(Zone, cell_size), "cell size", 0.0001f, "m below 0.0001 m"),  // a 1-D zone's
     low(PT, ALL, AT(FlowPath, mult), "multiplier", 0, "below 0"),
     low(PT, ALL, AT(FlowPath, Fahs), "system flow", 0, "kg/s below 0"),  // a system's supply or return
+    // The wind pages take an azimuth of 0 to 360; -1 stands for none chosen yet.
+    span(PT, ALL, AT(FlowPath, wazm), "azimuth", -1, 360, "outside -1 to 360"),
     low(JN, ALL, AT(Junction, T0), "temperature", 0.0001f, "K below 0.0001 K"),
     low(DC, ALL, AT(DuctSegment, len), "length", 0, "m below 0"),
     low(DC, ALL, AT(DuctSegment, sllc), "sum of local loss coefficients", 0, "below 0"),
@@ -228,6 +230,7 @@ const ValueBound value_bounds[] = {
     // The terminal's data page: a free face area and balance loss coefficient not below its least;
     // a loss coefficient not below 0 (a junction made a terminal keeps 0, the page takes 0.001).
     low(TM, ALL, AT(Junction, face_area), "free face area", 0.0001f, "m2 below 0.0001 m2"),
+    span(TM, ALL, AT(Junction, wazm), "azimuth", -1, 360, "outside -1 to 360"),
     low(TM, ALL, AT(Junction, loss_coef), "terminal loss coefficient", 0, "below 0"),
     low(TM, ALL, AT(Junction, balance_coef), "balance loss coefficient", 0, "below 0"),
 
