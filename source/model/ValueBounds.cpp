@@ -204,9 +204,10 @@ const ValueBound value_bounds[] = {
     whole(CN, bit(CTRL_RAV), AT(ControlRunAvgData, span), "time span (s)", 10, 86400, "outside 10 to 86400"),
     low(CN, bit(CTRL_LBS) | bit(CTRL_UBS), AT(ControlBandData, width), "band width", 0, "below 0"),
 
-    // The day schedule dialog: a fraction within 0..1; a temperature above 0 K.
+    // The day schedule dialog: a fraction within 0..1; a temperature above 0 K (0.0001 K at least, as
+    // a zone's).
     span(DS, bit(UNITS_DIMENSIONLESS), 0, "fraction", 0, 1, "outside 0 to 1"),
-    low(DS, bit(UNITS_TEMPERATURE), 0, "temperature", 0, "K below 0 K"),
+    low(DS, bit(UNITS_TEMPERATURE), 0, "temperature", 0.0001f, "K below 0.0001 K"),
 
     // The building model's sheets: no volume, multiplier, length or loss coefficient below 0;
     // an occupant weighs 1 kg at least.

@@ -242,9 +242,10 @@ TEST_F(LibraryValues, DuctElementsTakeNoNegativeRoughness) {
 
 TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
     const ValueCase cases[] = {
-        {" 08:30:00 295.15\n", " 08:30:00 0\n", nullptr, 0},
-        {" 08:30:00 295.15\n", " 08:30:00 -300\n", "Day-schedule warm: temperature -300 K below 0 K"},
-        {" 08:30:00 295.15\n", " 08:30:00 -1e-3\n", "Day-schedule warm: temperature -0.001 K below 0 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 0.0001\n", nullptr, 0.0001f},
+        {" 08:30:00 295.15\n", " 08:30:00 0\n", "Day-schedule warm: temperature 0 K below 0.0001 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 -300\n", "Day-schedule warm: temperature -300 K below 0.0001 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 -1e-3\n", "Day-schedule warm: temperature -0.001 K below 0.0001 K"},
         {" 17:00:15 291.5\n", " 08:00:00 291.5\n",
          "Day-schedule warm: time (s) 28800 not after the point before it"},
         {" 08:30:00 295.15\n", " 00:00:00 295.15\n",

@@ -34,7 +34,7 @@ TEST(ValueBounds, ADialogsLimitsAreItsOwnNarrowedToTheTable) {
         {BOUND_SPECIES, 0, offsetof(Species, molwt), NONE, NONE, 0, NONE},
         {BOUND_FILTER_ELEMENT, FILTER_SIMPLE_PARTICLE, offsetof(FilterElement, area), NONE, NONE, 0.001f, NONE},
         {BOUND_DAY_SCHEDULE, UNITS_DIMENSIONLESS, 0, NONE, NONE, 0, 1},
-        {BOUND_DAY_SCHEDULE, UNITS_TEMPERATURE, 0, NONE, NONE, 0, NONE},
+        {BOUND_DAY_SCHEDULE, UNITS_TEMPERATURE, 0, NONE, NONE, 0.0001f, NONE},
         {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, cutoff), NONE, NONE, 0.001f, 0.95f},
         {BOUND_ELEMENT, FE_PLR_QCN, offsetof(PlrData, expt), NONE, NONE, 0.5f, 1},
         {BOUND_RUN_CONTROL, 0, offsetof(RunControl, afrelax), NONE, NONE, 0.5f, 1},

@@ -403,10 +403,8 @@ TEST_F(HouseVariant, TemperatureSchedulesAtOrBelowZeroKelvinAreRefused) {
     };
     const Case cases[] = {
         {"above 0 K", "288.15", 0, ""},
-        {"at 0 K", "0", 2,
-         "error: zone Kitchen: temperature schedule heating: temperature 0 K at or below 0 K (day schedule "
-         "heat)"},
-        {"below 0 K", "-20", 2, "Day-schedule heat: temperature -20 K below 0 K, in line 109 of "},
+        {"at 0 K", "0", 2, "Day-schedule heat: temperature 0 K below 0.0001 K, in line 109 of "},
+        {"below 0 K", "-20", 2, "Day-schedule heat: temperature -20 K below 0.0001 K, in line 109 of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
