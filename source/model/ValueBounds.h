@@ -21,6 +21,29 @@ enum BoundRecord : int8_t {
     BOUND_EXPOSURE,        // offset in OccupantExposure
     BOUND_TERMINAL,        // offset in Junction: a terminal's data
     BOUND_RUN_CONTROL,     // offset in RunControl; types: afcalc; line: the value line of the run control section
+    BOUND_LEVEL,           // offset in Level
+    BOUND_CONCENTRATION,   // a zone's or junction's initial mass fraction of one species
+    BOUND_GENERATION,      // offset in OccupantGeneration
+    BOUND_WPC,             // offset in WpcSettings; line: the value line of the WPC settings
+    BOUND_DUCT_SHAPE,      // offset in DuctShape; types: the shapes
+    BOUND_FILTER_POINT,    // offset in FilterCurvePoint; types: the filter models
+    BOUND_WEATHER,         // offset in AmbientWeather; types: 0 steady, 1 the wind pressure test
+    BOUND_SITE,            // offset in SiteLocation
+    BOUND_WIND,            // offset in WindSettings
+    BOUND_FILTER_LOAD,     // offset in FilterLoad (a filter's stage)
+    BOUND_JUNCTION,        // offset in Junction: any junction's or terminal's own data
+    BOUND_RECORD_COUNT
+};
+
+// One value of a filter element's data, as its bounds see it: a curve's point (the particle
+// size of pf0 or the relative loading of gf0, and the efficiency there), a species' efficiency
+// (cef) or a gaseous species' breakthrough efficiency (gf0); the others 0.
+struct FilterCurvePoint {
+    float x, efficiency, breakthrough;
+};
+// The wind page's values, as their bounds see them (the run control section's first line).
+struct WindSettings {
+    float north, height, terrain, exponent;
 };
 
 struct ValueBound {
@@ -60,3 +83,6 @@ double value_bound_read(const ValueBound& b, const void* base);
 void value_bound_limits(BoundRecord record, int type, size_t offset, float none, float* lo, float* hi);
 // The row's lower limit for a dialog's field of a record of one type; `none` without a row.
 float value_bound_least(BoundRecord record, size_t offset, float none);
+// The row's lower limit (upper: its upper limit) of a field of a record of that type; `none`
+// without a row or where the row leaves that side open.
+float value_bound_edge(BoundRecord record, int type, size_t offset, bool upper, float none);

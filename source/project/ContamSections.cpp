@@ -203,13 +203,13 @@ void unit_pair_check(int16_t* unit, int category1, int category2, int32_t i) {
     *unit = 0;
 }
 
-// Efficiencies outside 0..1, which the filter dialogs refuse: WARNING naming the element.
-void efficiencies_check(const float* efficiency, int32_t count, const FilterElement* e) {
-    for (int32_t k = 0; k < count; k++)
-        if (!(efficiency[k] >= 0 && efficiency[k] <= 1)) {
-            section_range_warn("Filter efficiency outside 0 to 1, filter element ", e->name);
-            return;
-        }
+// A value of the element's data against its rows (the place: after its line). False when
+// refused.
+bool filter_point_check(const FilterElement* e, float x, float efficiency, float breakthrough = 0) {
+    int64_t place;
+    if (!section_values_place(&place)) return true;
+    const FilterCurvePoint point{x, efficiency, breakthrough};
+    return section_bounds_check(BOUND_FILTER_POINT, e->model, &point, &place, "Filter element", e->name);
 }
 
 void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
@@ -227,8 +227,8 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     for (int32_t k = 0; k < count; k++) {
         t->species[k] = species_read(species, 1);
         t->efficiency[k] = read_float(0, "efficiency");
+        if (!filter_point_check(e, 0, t->efficiency[k])) break;
     }
-    efficiencies_check(t->efficiency, count, e);
 }
 
 void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
@@ -247,8 +247,8 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
     for (int k = 0; k < count; k++) {
         c->size[k] = read_float(1, "particle size");
         c->efficiency[k] = read_float(0, "efficiency");
+        if (!filter_point_check(e, c->size[k], c->efficiency[k])) break;
     }
-    efficiencies_check(c->efficiency, count, e);
 }
 
 void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32_t i) {
@@ -269,6 +269,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         g->species[k] = species_read(species, 1);
         g->breakthrough[k] = read_float(0, "breakthrough efficiency");
         int16_t points = section_short_read(0, "point count", "filter element", i);
+        if (!filter_point_check(e, 0, 0, g->breakthrough[k])) break;
         const bool points_refused = !section_items_fit(points, pool, sizeof(float));
         if (points_refused) {
             section_invalid_report("Invalid point count, filter element ", i);
@@ -280,9 +281,8 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         for (int j = 0; j < points; j++) {
             g->loading[k][j] = read_float(1, "loading");
             g->efficiency[k][j] = read_float(0, "efficiency");
+            if (!filter_point_check(e, g->loading[k][j], g->efficiency[k][j])) break;
         }
-        efficiencies_check(&g->breakthrough[k], 1, e);
-        efficiencies_check(g->efficiency[k], points, e);
         // Points of a refused count cannot be told from the next species; any other fault
         // leaves the element's lines in step to its end.
         if (points_refused) break;
@@ -455,6 +455,9 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
             load->relative_loading = read_float(1, "relative loading");
             load->element = e ? filter_stage_element(e, count, k) : nullptr;
             int16_t values = section_short_read(0, "species count", "filter", i);
+            if (int64_t place; section_values_place(&place)) {
+                section_bounds_check(BOUND_FILTER_LOAD, 0, load, &place, "Filter", nullptr, i);
+            }
             if (!count_fits(values)) {
                 section_invalid_report("Invalid species count, filter ", i);
                 values = 0;

@@ -16,6 +16,7 @@
 #include "core/Units.h"
 #include "core/Utils.h"
 #include "elements/AfeModels.h"
+#include "elements/DctElmt.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Levelw.h"
@@ -514,9 +515,13 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
 
 }  // namespace
 
+// Where a duct element's shape measures stand (a reader_tell() after their line).
+static int64_t shape_line_place = 0;
+
 int read_duct_shape(DuctShape* shape, int32_t element) {
     int before = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
     line_read(shape, shape_line1, element);
+    section_values_place(&shape_line_place);
     line_read(shape, shape_line2, element);
     // 0 circle, 1 rectangle, 2 oval, 3 other.
     if (!section_code_valid(shape->shape, 0, 3, "shape", "duct element", element)) shape->shape = 0;
@@ -620,7 +625,18 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
         else {
             element_data_read(e, i, n, pool);
             const int64_t places[] = {element_data_place, fan_line_place[0], fan_line_place[1]};
-            section_bounds_check(BOUND_ELEMENT, e->type, e->data, places, "Element", e->name);
+            const bool held = section_bounds_check(BOUND_ELEMENT, e->type, e->data, places, "Element", e->name);
+            // Two openings lie inside the door: each at most half its height from the middle.
+            if (held && e->type == FE_DOR_PL2) {
+                const auto* d = static_cast<const DorPl2Data*>(e->data);
+                section_value_check(d->height2 >= 0 && d->height2 <= 0.5f * d->height, element_data_place, "Element",
+                                    e->name, "distance of the openings from the middle", d->height2,
+                                    "m outside 0 to half the height");
+            }
+            if (held && duct)
+                if (const DuctShape* shape = duct_shape_of(e))
+                    section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line_place, "Element",
+                                         e->name);
         }
         elmt_append_sorted(head, e);
         if (section_errors()) break;

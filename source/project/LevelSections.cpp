@@ -137,6 +137,9 @@ int32_t read_levels(PoolBlock** pool) {
         section_unit_read(&level->unit_refHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         section_unit_read(&level->unit_delHt, UNITS_LENGTH, "Invalid unit number, level ", i);
         read_token(level->name, 0, (int)sizeof level->name);
+        if (int64_t place; section_values_place(&place)) {
+            section_bounds_check(BOUND_LEVEL, 0, level, &place, "Level", level->name);
+        }
         if (ni < 0 || !section_count_fits(ni)) {
             section_invalid_report("Invalid icon count, level ", i);
             ni = 0;
@@ -314,8 +317,6 @@ int32_t read_zones(PoolBlock** pool) {
         z->T0 = read_float(0, "T0");
         z->P0 = read_float(0, "P0");
         read_token(z->name, 0, (int)sizeof z->name);
-        const int64_t place = reader_tell();
-        section_bounds_check(BOUND_ZONE, 0, z, &place, "Zone", z->name);
         section_color_read(&z->color, "Invalid colour number, zone ", i);
         // Kept for the file, not shown: what a new zone takes, default_units (0 SI, 1 IP).
         section_code_store(&z->unit_extra, read_int(0, "further unit"), 0, 1, "further unit", "zone", i);
@@ -341,11 +342,15 @@ int32_t read_zones(PoolBlock** pool) {
                               i);
             section_unit_read(&z->unit_length, UNITS_LENGTH, "Invalid unit number, zone ", i);
         }
+        // The zone's values stand on its one line; a 1-D zone's (axis on or off) take its rows too.
+        if (int64_t place; section_values_place(&place))
+            section_bounds_check(BOUND_ZONE, z->axis != 0, z, &place, "Zone", z->name);
         if (section_errors()) break;
     }
     section_end_read();
     if (section_errors()) return n;
-    section_concentrations_read(ZnLst, n, "Zones*contaminant count mis-match: ", "Zone number mis-match: ");
+    section_concentrations_read(ZnLst, n, "Zones*contaminant count mis-match: ", "Zone number mis-match: ",
+                                "Zone");
     if (!section_errors()) ahs_zones_test();
     return n;
 }

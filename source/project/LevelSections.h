@@ -72,8 +72,13 @@ void section_concentrations_write(FILE* f, T* const* list, int32_t n, const char
 // count_message + count); when it is above 0, each of the n rows gives record i (a different
 // number is ERROR mismatch + i, and the rows stop after it) a CC0 array of ctm_count values
 // from cblock. Ends with the end line.
+// A record's name in a refusal: a zone's own, a junction's none (its number).
+inline const char* section_record_name(const Zone* z) { return z->name; }
+inline const char* section_record_name(const void*) { return nullptr; }
+
 template <class T>
-void section_concentrations_read(T** list, int32_t n, const char* count_message, const char* mismatch) {
+void section_concentrations_read(T** list, int32_t n, const char* count_message, const char* mismatch,
+                                 const char* word) {
     int32_t m = read_long(1);
     if ((int64_t)m != (int64_t)n * ctm_count) section_invalid_report(count_message, m);
     // The rows are those of the records and contaminants read, whatever the count says.
@@ -83,6 +88,13 @@ void section_concentrations_read(T** list, int32_t n, const char* count_message,
         T* rec = list[i];
         if (ctm_count > 0) rec->CC0 = cblock_floats("CC0");
         for (int32_t j = 0; j < ctm_count; j++) rec->CC0[j] = read_float(0);
+        int64_t place;
+        if (ctm_count > 0 && !section_errors_since(mark) && section_values_place(&place)) {
+            for (int32_t j = 0; j < ctm_count; j++)
+                if (!section_bounds_check(BOUND_CONCENTRATION, 0, &rec->CC0[j], &place, word,
+                                          section_record_name(rec), i))
+                    break;
+        }
         if (section_errors_since(mark)) break;
     }
     section_end_read();

@@ -131,6 +131,9 @@ int32_t read_junctions(PoolBlock** pool) {
         section_unit_read(&j->unit_xy, UNITS_LENGTH, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_temperature, UNITS_TEMPERATURE, "Invalid unit number, junction ", i);
         section_unit_read(&j->unit_pressure, UNITS_PRESSURE_DIFFERENCE, "Invalid unit number, junction ", i);
+        if (int64_t place; !section_errors() && section_values_place(&place)) {
+            section_bounds_check(BOUND_JUNCTION, 0, j, &place, "Junction", nullptr, i);
+        }
         if (type != JUNCTION_TYPE_JUNCTION) {
             char label[16];
             read_token(label, 0, (int)sizeof label);
@@ -163,8 +166,8 @@ int32_t read_junctions(PoolBlock** pool) {
     }
     section_end_read();
     if (section_errors()) return n;
-    section_concentrations_read(JctLst, n,
-                                "Junctions*contaminant count mis-match: ", "Junction number mis-match: ");
+    section_concentrations_read(JctLst, n, "Junctions*contaminant count mis-match: ",
+                                "Junction number mis-match: ", "Junction");
     return n;
 }
 
@@ -416,6 +419,9 @@ int32_t read_exposures(PoolBlock** pool) {
                                               "Invalid week-schedule number, exposure ", i);
             if (p->schedule) p->schedule->use_count++;
             p->rate = read_float(0, "rate");
+            if (int64_t place; section_values_place(&place)) {
+                section_bounds_check(BOUND_GENERATION, 0, p, &place, "Occupant", nullptr, i);
+            }
             const int32_t unit = read_int(0, "unit index");
             if (section_unit_valid(UNITS_SOURCE_STRENGTH, unit))
                 p->unit = (int16_t)unit;

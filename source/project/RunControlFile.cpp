@@ -188,6 +188,15 @@ static void weather_line_read(AmbientWeather* w, const char* what) {
     }
 }
 
+// The values of a record of the section read just now (base), against their rows, when the
+// section's read since `mark` went well.
+static void run_control_values_check(BoundRecord record, int type, const void* base, const int64_t* places,
+                                     const char* what, int32_t mark) {
+    int64_t here[2] = {0, 0};
+    if (section_errors_since(mark) || !section_values_place(&here[0])) return;
+    section_bounds_check(record, type, base, places ? places : here, "Run control", what);
+}
+
 // Cuts a path line at the "!" that begins its comment, a "!" at the start of the line or
 // after a separator (a "!" inside a name belongs to the name), and drops the blanks before.
 static void path_comment_cut(char* line) {
@@ -262,6 +271,7 @@ static void rvals_read() {
 
 void read_run_control() {
     RunControl& rc = run_control;
+    const int32_t first = section_error_mark();
 
     int16_t rows = section_short_read(1, "grid rows", "run control", 0);
     int16_t cols = section_short_read(0, "grid columns", "run control", 0);
@@ -290,9 +300,13 @@ void read_run_control() {
     wind_terrain_constant = read_float(0, "wind_terrain_constant");
     wind_profile_exponent = read_float(0, "wind_profile_exponent");
     wind_modifier_update();
+    const WindSettings wind{wind_north, wind_ref_height, wind_terrain_constant, wind_profile_exponent};
+    run_control_values_check(BOUND_WIND, 0, &wind, nullptr, "", first);
 
     weather_line_read(&steady_weather, "steady weather");
+    run_control_values_check(BOUND_WEATHER, 0, &steady_weather, nullptr, "steady weather", first);
     weather_line_read(&wind_display_weather, "wind pressure test");
+    run_control_values_check(BOUND_WEATHER, 1, &wind_display_weather, nullptr, "wind pressure test", first);
 
     path_line_read(weather_file, sizeof weather_file);
     path_line_read(contaminant_file, sizeof contaminant_file);
@@ -306,9 +320,13 @@ void read_run_control() {
     wpc_settings.Yref = read_float(0, "Yref");
     wpc_settings.Zref = read_float(0, "Zref");
     wpc_settings.angle = read_float(0, "angle");
+    int64_t wpc_places[3] = {0, 0, 0};
+    section_values_place(&wpc_places[1]);
     unit_read(&wpc_settings.unit, UNITS_LENGTH, "WPC length unit");
     wpc_settings.epsP = read_float(1, "epsP");
     wpc_settings.epsS = read_float(0, "epsS");
+    section_values_place(&wpc_places[2]);
+    run_control_values_check(BOUND_WPC, 0, &wpc_settings, wpc_places, "", first);
     wpc_settings.time_shift = read_time(0, "time_shift");
     wpc_settings.day_start = read_date_mmdd(0, "day_start");
     wpc_settings.day_end = read_date_mmdd(0, "day_end");
@@ -320,6 +338,7 @@ void read_run_control() {
     site_location.longtd = read_float(0, "longtd");
     site_location.tznr = read_float(0, "tznr");
     site_location.altd = read_float(0, "altd");
+    run_control_values_check(BOUND_SITE, 0, &site_location, nullptr, "", first);
     site_location.Tgrnd = read_float(0, "Tgrnd");
     unit_read(&site_location.unit_Tgrnd, UNITS_TEMPERATURE, "ground temperature unit");
     unit_read(&site_location.unit_altd, UNITS_LENGTH, "altitude unit");

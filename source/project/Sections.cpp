@@ -160,6 +160,12 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
            section_value_require(false, place, record, name, field, value, bound);
 }
 
+bool section_values_place(int64_t* place) {
+    if (!section_values_checked || !reader_is_open()) return false;
+    *place = reader_tell();
+    return true;
+}
+
 int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
                           double value, const char* bound) {
     if (fits) return 1;

@@ -133,6 +133,9 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
 // fan's, the run control's). Returns false when one was refused.
 bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
                           const char* name, int32_t number = 0);
+// With the check on and the reader still holding the file: true, and the place after the token
+// read last (a reader_tell()) in *place; else false (nothing read to check).
+bool section_values_place(int64_t* place);
 // As section_value_check, in every file: for values no reader of the model can use.
 int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
                           double value, const char* bound);

@@ -223,6 +223,37 @@ TEST_F(FilterDlg, ElementShowsItsMassInTheDensityUnitAndNeedsData) {
     EXPECT_EQ(e->data, t);
 }
 
+// The particle curve's fields take what the readers take (the table of bounds): a size of 1 m
+// (1e6 um) and an efficiency above 1 are refused, the size at 0.01 m taken.
+TEST_F(FilterDlg, ParticleFieldsTakeTheReadersBounds) {
+    then(chooser(FILTER_SIMPLE_PARTICLE));
+    then([this](HWND d) {
+        then([this](HWND e) {
+            // What the log says from here on.
+            size_t mark = log.text().size();
+            auto said = [&](const char* t) {
+                const bool found = log.text().find(t, mark) != std::string::npos;
+                mark = log.text().size();
+                return found;
+            };
+            type(e, IDC_PFD_SIZE, "1e+06");
+            EXPECT_TRUE(said("Value must not be greater than"));
+            EXPECT_NE(value(e, IDC_PFD_SIZE), "1e+06");
+            type(e, IDC_PFD_SIZE, "10000");
+            EXPECT_FALSE(said("Value must not be"));
+            EXPECT_EQ(value(e, IDC_PFD_SIZE), "10000");
+            type(e, IDC_PFD_EFF, "1.5");
+            EXPECT_TRUE(said("Value must not be greater than 1"));
+            type(e, IDC_PFD_EFF, "-0.1");
+            EXPECT_TRUE(said("Value must not be less than 0"));
+            cancel(e);
+        });
+        click(d, IDC_FE_DATA);
+        cancel(d);
+    });
+    filter_element_new(nullptr);
+}
+
 TEST_F(FilterDlg, ParticleCurveIsPlottedAndRefusedUntilItFits) {
     then(chooser(FILTER_SIMPLE_PARTICLE));
     then([this](HWND d) {

@@ -3,6 +3,9 @@
 // line, the field and the value.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "LibraryFixtures.h"
@@ -15,6 +18,7 @@
 #include "core/Utils.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/ValueBounds.h"
 #include "schedules/Schedules.h"
 
 namespace {
@@ -124,6 +128,35 @@ TEST_F(LibraryValues, SpeciesTakeNoValueTheirDialogRefuses) {
     });
 }
 
+// Every library we store (of every kind, older versions converted) reads with no value refused
+// for its field's bounds.
+TEST_F(LibraryValues, EveryStoredLibraryReadsWithNoValueRefused) {
+    const std::string root = std::string(VORODID_FIXTURES) + "/library";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext.size() != 4 || ext.compare(0, 3, ".lb") != 0 || !std::isdigit((unsigned char)ext[3])) continue;
+        SCOPED_TRACE(entry.path().string());
+        const size_t mark = log.text().size();
+        std::snprintf(path, sizeof path, "%s", entry.path().string().c_str());
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        library_file_read(path, description, ext[3] - '0');
+        read++;
+        const std::string said = log.text().substr(mark);
+        for (size_t i = 0; i < value_bounds_count; i++) {
+            const ValueBound& b = value_bounds[i];
+            const std::string refusal = std::string(" ") + b.bound + ", in line ";
+            for (size_t at = said.find(refusal); at != std::string::npos; at = said.find(refusal, at + 1)) {
+                const size_t begin = said.rfind('\n', at) + 1;
+                const std::string line = said.substr(begin, said.find('\n', at) - begin);
+                if (line.find(std::string(": ") + b.field + " ") != std::string::npos) ADD_FAILURE() << line;
+            }
+        }
+    }
+    EXPECT_GT(read, 5);
+}
+
 TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
     const ValueCase cases[] = {
         {" 1e-05 0.001 0.65\n", " 1e-05 0.001 0.5\n", nullptr, 0.5f},
@@ -132,15 +165,16 @@ TEST_F(LibraryValues, ElementsTakeNoExponentOrCoefficientTheirDialogRefuses) {
         {" 1e-05 0.001 0.65\n", " 1e-05 0.001 2\n", "Element e05qcn: flow exponent 2 outside 0.5 to 1"},
         {" 1e-05 0.001 0.65\n", " 1e-05 0.001 3\n", "Element e05qcn: flow exponent 3 outside 0.5 to 1"},
         {" 1e-05 0.001 0.65\n", " 1e-05 0.001 5\n", "Element e05qcn: flow exponent 5 outside 0.5 to 1"},
-        {" 1e-05 0.001 0.65\n", " 1e-05 -0.001 0.65\n", "Element e05qcn: flow coefficient -0.001 below 0"},
+        {" 1e-05 0.001 0.65\n", " 1e-05 -0.001 0.65\n", "Element e05qcn: flow coefficient -0.001 below 1e-05"},
         {" 0.05 3.1 0.5 3 6 10 0.1 ", " 0.05 3.1 0.5 3 6 10 -0.1 ",
          "Element e11shaft: roughness -0.1 m below 0"},
         {" 0.00848528 0.5 0.01 0.112838 ", " 0.00848528 0.5 -0.01 0.112838 ",
-         "Element e00orfc: area -0.01 m2 below 0"},
+         "Element e00orfc: area -0.01 m2 below 7.8e-11 m2"},
         {" 3e-06 0.0026 0.6 2 0.002 ", " 3e-06 0.0026 0.6 -2 0.002 ",
-         "Element e09crack: length -2 m below 0"},
+         "Element e09crack: length -2 m below 1e-05 m"},
         {" 0.0005 0.6 0.5 0.01 2 0.9 ", " 0.0005 0.6 0.5 0.01 2 -0.9 ",
-         "Element e18door: width -0.9 m below 0"},
+         "Element e18door: width -0.9 m below 0.001 m"},
+        {" 0.0005 0.6 0.5 0.01 2 0.9 ", " 0.0005 0.6 0.5 0.01 0 0.9 ", "Element e18door: height 0 m below 0.001 m"},
         {" 1e-05 0.001 0.65\n", " 1e-05 nan 0.65\n", "Bad float value: nan for flow coefficient, value 2"},
     };
     run_cases("openings.lb3", 3, cases, sizeof cases / sizeof *cases, [] {
@@ -162,7 +196,9 @@ TEST_F(LibraryValues, FansAndStairsTakeOnlyWhatTheirDialogsTake) {
          "Element e22fan: cut-off ratio 0.96 outside 0.001 to 0.95"},
         {" 1.2041 0.75 120 0.1\n", " 1.2041 0.75 120 0\n",
          "Element e22fan: cut-off ratio 0 outside 0.001 to 0.95"},
-        {" -50 3 0.01 1\n", " -50 3 -0.01 1\n", "Element e22fan: fan-off area -0.01 m2 below 0"},
+        {" -50 3 0.01 1\n", " -50 3 -0.01 1\n", "Element e22fan: fan-off area -0.01 m2 below 0.0001 m2"},
+        {" -50 3 0.01 1\n", " -50 3 0.0001 1\n", nullptr, 0.1f},
+        {" -50 3 0.01 1\n", " -50 3 9e-05 1\n", "Element e22fan: fan-off area 9e-05 m2 below 0.0001 m2"},
         {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 3 1 ", nullptr, 3},
         {" 0.02 2.3 0.5 3 12.5 0.1 1 ", " 0.02 2.3 0.5 3 12.5 3.5 1 ",
          "Element e10stair: occupant density 3.5 persons/m2 outside 0 to 3"},
@@ -206,9 +242,10 @@ TEST_F(LibraryValues, DuctElementsTakeNoNegativeRoughness) {
 
 TEST_F(LibraryValues, DaySchedulesKeepTheirTimesInOrderAndTemperaturesAbove0K) {
     const ValueCase cases[] = {
-        {" 08:30:00 295.15\n", " 08:30:00 0\n", nullptr, 0},
-        {" 08:30:00 295.15\n", " 08:30:00 -300\n", "Day-schedule warm: temperature -300 K below 0 K"},
-        {" 08:30:00 295.15\n", " 08:30:00 -1e-3\n", "Day-schedule warm: temperature -0.001 K below 0 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 0.0001\n", nullptr, 0.0001f},
+        {" 08:30:00 295.15\n", " 08:30:00 0\n", "Day-schedule warm: temperature 0 K below 0.0001 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 -300\n", "Day-schedule warm: temperature -300 K below 0.0001 K"},
+        {" 08:30:00 295.15\n", " 08:30:00 -1e-3\n", "Day-schedule warm: temperature -0.001 K below 0.0001 K"},
         {" 17:00:15 291.5\n", " 08:00:00 291.5\n",
          "Day-schedule warm: time (s) 28800 not after the point before it"},
         {" 08:30:00 295.15\n", " 00:00:00 295.15\n",

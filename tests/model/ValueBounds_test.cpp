@@ -10,8 +10,11 @@
 #include "core/Units.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
+#include "model/Level.h"
+#include "model/Occupants.h"
 #include "model/RunControl.h"
 #include "model/ValueBounds.h"
+#include "model/Zones.h"
 
 namespace {
 
@@ -31,17 +34,46 @@ TEST(ValueBounds, ADialogsLimitsAreItsOwnNarrowedToTheTable) {
         {BOUND_SPECIES, 0, offsetof(Species, molwt), NONE, NONE, 0, NONE},
         {BOUND_FILTER_ELEMENT, FILTER_SIMPLE_PARTICLE, offsetof(FilterElement, area), NONE, NONE, 0.001f, NONE},
         {BOUND_DAY_SCHEDULE, UNITS_DIMENSIONLESS, 0, NONE, NONE, 0, 1},
-        {BOUND_DAY_SCHEDULE, UNITS_TEMPERATURE, 0, NONE, NONE, 0, NONE},
+        {BOUND_DAY_SCHEDULE, UNITS_TEMPERATURE, 0, NONE, NONE, 0.0001f, NONE},
         {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, cutoff), NONE, NONE, 0.001f, 0.95f},
         {BOUND_ELEMENT, FE_PLR_QCN, offsetof(PlrData, expt), NONE, NONE, 0.5f, 1},
         {BOUND_RUN_CONTROL, 0, offsetof(RunControl, afrelax), NONE, NONE, 0.5f, 1},
         {BOUND_RUN_CONTROL, 1, offsetof(RunControl, afrelax), NONE, NONE, NONE, NONE},
         {BOUND_RUN_CONTROL, 0, offsetof(RunControl, trace) + offsetof(ContaminantSolver, relax), NONE, NONE, 1, 2},
         {BOUND_RUN_CONTROL, 0, offsetof(RunControl, celldx), NONE, NONE, 0, NONE},
+        // The level sheet, the zone sheet's concentration and 1-D cell, an occupant's generation,
+        // the WPC, weather, wind and location pages, the duct shape page, the filter dialogs.
+        {BOUND_LEVEL, 0, offsetof(Level, delHt), NONE, NONE, 0.1f, NONE},
+        {BOUND_LEVEL, 0, offsetof(Level, refHt), NONE, NONE, -998, NONE},
+        {BOUND_CONCENTRATION, 0, 0, NONE, NONE, 0, NONE},
+        {BOUND_ZONE, 1, offsetof(Zone, cell_size), NONE, NONE, 0.0001f, NONE},
+        {BOUND_ZONE, 0, offsetof(Zone, cell_size), NONE, NONE, NONE, NONE},
+        {BOUND_ZONE, 0, offsetof(Zone, T0), NONE, NONE, 0.0001f, NONE},
+        {BOUND_GENERATION, 0, offsetof(OccupantGeneration, rate), NONE, NONE, 0, NONE},
+        {BOUND_WPC, 0, offsetof(WpcSettings, angle), NONE, NONE, -360, 360},
+        {BOUND_WPC, 0, offsetof(WpcSettings, epsS), NONE, NONE, 0, NONE},
+        {BOUND_WEATHER, 0, offsetof(AmbientWeather, Ta), NONE, NONE, 213.15f, 333.15f},
+        {BOUND_WEATHER, 1, offsetof(AmbientWeather, Ta), NONE, NONE, 212.15f, 313.15f},
+        {BOUND_WEATHER, 1, offsetof(AmbientWeather, rh), NONE, NONE, NONE, NONE},
+        {BOUND_WEATHER, 0, offsetof(AmbientWeather, Pb), NONE, NONE, 10000, 120000},
+        {BOUND_SITE, 0, offsetof(SiteLocation, altd), NONE, NONE, -1525, 11000},
+        {BOUND_WIND, 0, offsetof(WindSettings, terrain), NONE, NONE, 0.2f, 1},
+        {BOUND_DUCT_SHAPE, 0, offsetof(DuctShape, hydraulic_diameter), NONE, NONE, 1e-4f, NONE},
+        {BOUND_DUCT_SHAPE, 1, offsetof(DuctShape, hydraulic_diameter), NONE, NONE, NONE, NONE},
+        {BOUND_DUCT_SHAPE, 3, offsetof(DuctShape, flow_area), NONE, NONE, 1e-4f, NONE},
+        {BOUND_FILTER_POINT, FILTER_SIMPLE_PARTICLE, offsetof(FilterCurvePoint, x), NONE, NONE, 9.9999e-12f,
+         0.0100001f},
+        {BOUND_FILTER_POINT, FILTER_CONSTANT_EFFICIENCY, offsetof(FilterCurvePoint, efficiency), NONE, NONE, 0, 1},
+        {BOUND_FILTER_LOAD, 0, offsetof(FilterLoad, relative_loading), NONE, NONE, 0, 1},
+        {BOUND_ELEMENT, FE_DOR_DOOR, offsetof(DorData, height), NONE, NONE, 0.001f, NONE},
+        {BOUND_ELEMENT, FE_PLR_ORFC, offsetof(PlrOrfcData, diameter), NONE, NONE, 1e-5f, NONE},
+        {BOUND_ELEMENT, FE_DCT_FAN, offsetof(DuctFanData, fan) + offsetof(FanData, area), NONE, NONE, 1e-4f, NONE},
         // A dialog that takes less keeps its own limit; one that would take more is narrowed.
         {BOUND_CONTROL_NODE, CTRL_SNS, offsetof(ControlSensorData, gain), 0.0001f, NONE, 0.0001f, NONE},
         {BOUND_CONTROL_NODE, CTRL_RAV, offsetof(ControlRunAvgData, span), 0, 86400, 10, 86400},
         {BOUND_ELEMENT, FE_FAN_FAN, offsetof(FanData, area), 1e-4f, NONE, 1e-4f, NONE},
+        {BOUND_ELEMENT, FE_PLR_ORFC, offsetof(PlrOrfcData, area), 1e-6f, NONE, 1e-6f, NONE},
+        {BOUND_ELEMENT, FE_FAN_CMF, offsetof(ForcedFlowData, flow), 1e-4f, NONE, 1e-4f, NONE},
         {BOUND_ELEMENT, FE_PLR_STAIR, offsetof(PlrStairData, density), -5, 10, 0, 3},
         // No row: the dialog's own, and nothing from another type's row at the same place.
         {BOUND_DAY_SCHEDULE, UNITS_PRESSURE, 0, NONE, NONE, NONE, NONE},
@@ -84,7 +116,7 @@ namespace {
 // each span holds its record's rows only.
 TEST(ValueBounds, EachRecordsRowsStandTogether) {
     size_t spanned = 0;
-    for (int r = BOUND_SPECIES; r <= BOUND_RUN_CONTROL; r++) {
+    for (int r = BOUND_SPECIES; r < BOUND_RECORD_COUNT; r++) {
         SCOPED_TRACE(r);
         const ValueBound *first, *last;
         value_bounds_of((BoundRecord)r, &first, &last);
@@ -93,6 +125,73 @@ TEST(ValueBounds, EachRecordsRowsStandTogether) {
         spanned += (size_t)(last - first);
     }
     EXPECT_EQ(spanned, value_bounds_count);
+}
+
+}  // namespace
+
+#include <string>
+#include <vector>
+
+#include "core/Units.h"
+#include "elements/DctElmt.h"
+#include "model/Azimuth.h"
+#include "model/Level.h"
+#include "model/Occupants.h"
+#include "model/Zones.h"
+
+namespace {
+
+// The fields of a record (at base) that its rows of that type refuse.
+std::vector<std::string> refused(BoundRecord record, int type, const void* base) {
+    std::vector<std::string> out;
+    const ValueBound *first, *last;
+    value_bounds_of(record, &first, &last);
+    for (const ValueBound* b = first; b < last; b++)
+        if (value_bound_applies(*b, record, type) && !value_bound_holds(*b, value_bound_read(*b, base)))
+            out.push_back(std::string(b->field) + " " + std::to_string(value_bound_read(*b, base)));
+    return out;
+}
+
+// What the editor makes a new record with, in SI and in IP units alike, passes every row of
+// its record: a new record saved as made reopens.
+TEST(ValueBounds, NewRecordsOfTheEditorsDefaultsPassTheirRows) {
+    const int16_t units_before = default_units;
+    for (int16_t units : {0, 1}) {
+        default_units = units;
+        SCOPED_TRACE(units ? "IP" : "SI");
+        for (int type = 0; type < FE_TYPE_COUNT; type++) {
+            if (type == FE_SUP_AFE) continue;
+            SCOPED_TRACE(flow_element_keywords[type]);
+            std::vector<unsigned char> block((size_t)flow_element_sizes[type] + 64, 0);
+            FlowElement e{};
+            e.type = (int16_t)type;
+            e.data = block.data();
+            flow_element_defaults(type, block.data(), nullptr);
+            EXPECT_EQ(refused(BOUND_ELEMENT, type, block.data()), std::vector<std::string>{});
+            if (const DuctShape* shape = duct_shape_of(&e))
+                EXPECT_EQ(refused(BOUND_DUCT_SHAPE, shape->shape, shape), std::vector<std::string>{});
+        }
+        Zone zone{};
+        zone_init(&zone);
+        EXPECT_EQ(refused(BOUND_ZONE, 1, &zone), std::vector<std::string>{});
+        OccupantExposure occupant{};
+        exposure_init(&occupant);
+        EXPECT_EQ(refused(BOUND_EXPOSURE, 0, &occupant), std::vector<std::string>{});
+        FilterElement filter{};
+        filter_element_set_defaults(&filter);
+        for (int model = 0; model < FILTER_MODEL_COUNT; model++)
+            EXPECT_EQ(refused(BOUND_FILTER_ELEMENT, model, &filter), std::vector<std::string>{});
+        run_control_reset();
+        EXPECT_EQ(refused(BOUND_RUN_CONTROL, run_control.afcalc, &run_control), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_WEATHER, 0, &steady_weather), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_WEATHER, 1, &wind_display_weather), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_SITE, 0, &site_location), std::vector<std::string>{});
+        EXPECT_EQ(refused(BOUND_WPC, 0, &wpc_settings), std::vector<std::string>{});
+        const WindSettings wind{wind_north, wind_ref_height, wind_terrain_constant, wind_profile_exponent};
+        EXPECT_EQ(refused(BOUND_WIND, 0, &wind), std::vector<std::string>{});
+    }
+    default_units = units_before;
+    run_control_reset();
 }
 
 }  // namespace

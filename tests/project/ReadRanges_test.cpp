@@ -38,8 +38,6 @@ TEST_F(ReadRanges, ValuesOutsideTheDialogsRangesAreKeptWithAWarning) {
     } cases[] = {
         {"the house", house, nullptr},
         {"filter efficiency 0.9", filter_with("0.9"), nullptr},
-        {"filter efficiency 2", filter_with("2"), "Filter efficiency outside 0 to 1, filter element cef1"},
-        {"filter efficiency -0.5", filter_with("-0.5"), "Filter efficiency outside 0 to 1, filter element cef1"},
         {"profile angle 180", profile_with("180.0"), nullptr},
         {"profile angle 400", profile_with("400.0"),
          "Wind profile angles outside 0 to 360 or out of order, wind profile wall"},

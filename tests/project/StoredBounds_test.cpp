@@ -34,7 +34,9 @@ std::vector<std::string> stored_projects() {
 std::vector<std::string> bound_lines(const std::string& log) {
     std::vector<std::string> said;
     std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        // The one rule of an element's values read beside the table's rows.
+        if (line.find(": distance of the openings from the middle ") != std::string::npos) said.push_back(line);
         for (size_t i = 0; i < value_bounds_count; i++) {
             const ValueBound& b = value_bounds[i];
             if (line.find(std::string(": ") + b.field + " ") != std::string::npos &&
@@ -43,6 +45,7 @@ std::vector<std::string> bound_lines(const std::string& log) {
                 break;
             }
         }
+    }
     return said;
 }
 

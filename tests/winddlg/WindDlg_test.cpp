@@ -320,6 +320,62 @@ TEST_F(WindDialogs, FocusARefusedAngleOfANewProfileGivesOneBox) {
     elemdlg::scripted_dialogs_begin();
 }
 
+// The weather sheet's and Create WPC File's fields take the bounds the project reader takes
+// (the table of bounds): the bound stored, just beyond it refused and the value kept.
+TEST_F(WindDialogs, WeatherAndWpcFieldsTakeTheReadersBounds) {
+    sheet_kit_modeless = sheet_kit_hidden = true;
+    weather_wind_sheet_show(nullptr);
+    HWND sheet = std::exchange(sheet_kit_window, nullptr);
+    sheet_kit_modeless = sheet_kit_hidden = false;
+    ASSERT_TRUE(sheet);
+    elemdlg::pump();
+    const float rh = steady_weather.rh;
+    HWND p = page(sheet);
+    type(p, IDC_AW_RH, "1.5");
+    EXPECT_TRUE(reported("Value must not be greater than 1"));
+    type(p, IDC_AW_WD, "360");
+    sheet_page(sheet, 1);
+    p = page(sheet);
+    type(p, IDC_WN_TERRAIN, "0.1");
+    EXPECT_TRUE(reported("Value must not be less than 0.2"));
+    type(p, IDC_WN_EXPONENT, "0.5");
+    sheet_page(sheet, 2);
+    p = page(sheet);
+    type(p, IDC_LC_LATITUDE, "91");
+    EXPECT_TRUE(reported("Value must not be greater than 90"));
+    type(p, IDC_LC_LONGITUDE, "-180");
+    sheet_page(sheet, 0);
+    message_box_script({ANSWER_NO, ANSWER_NO});
+    sheet_ok(sheet);
+    EXPECT_FLOAT_EQ(steady_weather.rh, rh);
+    EXPECT_FLOAT_EQ(steady_weather.Wd, 360);
+    EXPECT_FLOAT_EQ(wind_terrain_constant, 0.6f);
+    EXPECT_FLOAT_EQ(wind_profile_exponent, 0.5f);
+    EXPECT_FLOAT_EQ(site_location.longtd, -180);
+    EXPECT_NE(site_location.latd, 91);
+
+    wpc_settings.angle = 30;
+    wpc_settings.epsP = wpc_settings.epsS = 0.01f;
+    then([&, this](HWND d) {
+        type(d, IDC_CW_ANGLE, "400");
+        EXPECT_TRUE(reported("Value must not be greater than 360"));
+        type(d, IDC_CW_EPS_P, "-0.01");
+        EXPECT_TRUE(reported("Value must not be less than 0"));
+        type(d, IDC_CW_EPS_S, "0");
+        ok(d);
+    });
+    EXPECT_EQ(create_wpc_file_dialog(nullptr), 1);
+    EXPECT_FLOAT_EQ(wpc_settings.angle, 30);
+    EXPECT_FLOAT_EQ(wpc_settings.epsP, 0.01f);
+    EXPECT_FLOAT_EQ(wpc_settings.epsS, 0);
+    then([&, this](HWND d) {
+        type(d, IDC_CW_ANGLE, "-360");
+        ok(d);
+    });
+    EXPECT_EQ(create_wpc_file_dialog(nullptr), 1);
+    EXPECT_FLOAT_EQ(wpc_settings.angle, -360);
+}
+
 // Create WPC File keeps a refused angle, or a start day typed after the end day (Jan10), the same
 // way: one box at Enter, Tab and a click on OK, the dialog stays with the field selected, the next
 // OK closes, and the angle or day typed after the refusal is the one kept.

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "elements/ui/ElementDlgRun.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
+#include "model/ValueBounds.h"
 #include "shell/DialogState.h"
 #include "shell/EditRules.h"
 #include "shell/GdiGuard.h"
@@ -52,6 +54,15 @@ void value_read(HWND d, int id, float* value, float lower, float upper, int cate
     b.category = (int16_t)category;
     b.unit = unit;
     edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
+}
+
+// A filter dialog's limit of a value of a model's data: its row's in the table of bounds.
+float edge(int model, size_t offset, bool upper) {
+    return value_bound_edge(BOUND_FILTER_POINT, model, offset, upper, EDIT_NO_LIMIT);
+}
+// Reads an efficiency of the model's data (at `offset` of FilterCurvePoint) within its row.
+void efficiency_read(HWND d, int id, float* value, int model, size_t offset = offsetof(FilterCurvePoint, efficiency)) {
+    value_read(d, id, value, edge(model, offset, false), edge(model, offset, true));
 }
 
 void value_show(HWND d, int id, double value) { SetDlgItemTextA(d, id, fmt_real(value, 6)); }
@@ -164,24 +175,24 @@ INT_PTR cef_command(HWND d, CefState* s, int id, int code) {
             return TRUE;
         case IDC_CEF_SPECIES:
             if (code == CBN_SELCHANGE) {
-                value_read(d, IDC_CEF_EFF, &s->efficiency, 0.0f, 1.0f);
+                efficiency_read(d, IDC_CEF_EFF, &s->efficiency, FILTER_CONSTANT_EFFICIENCY);
                 cef_buttons(d, s);
             }
             return TRUE;
         case IDC_CEF_EFF:
-            if (field_left(d, code)) value_read(d, IDC_CEF_EFF, &s->efficiency, 0.0f, 1.0f);
+            if (field_left(d, code)) efficiency_read(d, IDC_CEF_EFF, &s->efficiency, FILTER_CONSTANT_EFFICIENCY);
             return TRUE;
         case IDC_CEF_ADD: {
             Species* sp = cef_combo_species(d, s);
             if (!sp || filtered_species_find(w, sp) >= 0) return TRUE;
-            value_read(d, IDC_CEF_EFF, &s->efficiency, 0.0f, 1.0f);
+            efficiency_read(d, IDC_CEF_EFF, &s->efficiency, FILTER_CONSTANT_EFFICIENCY);
             cef_list_fill(d, s, filtered_species_insert(&w, sp, s->efficiency));
             return TRUE;
         }
         case IDC_CEF_REPLACE:
             if (sel < 0 || sel >= (int)w.entries.size() || w.entries[(size_t)sel].species != cef_combo_species(d, s))
                 return TRUE;
-            value_read(d, IDC_CEF_EFF, &s->efficiency, 0.0f, 1.0f);
+            efficiency_read(d, IDC_CEF_EFF, &s->efficiency, FILTER_CONSTANT_EFFICIENCY);
             w.entries[(size_t)sel].efficiency = s->efficiency;
             cef_list_fill(d, s, sel);
             return TRUE;
@@ -277,10 +288,13 @@ INT_PTR particle_command(HWND d, ParticleState* s, int id, int code) {
             }
             return TRUE;
         case IDC_PFD_SIZE:
-            if (field_left(d, code)) value_read(d, id, &s->size, 9.9999e-12f, 0.0100001f, UNITS_LENGTH, w.size_unit);
+            if (field_left(d, code))
+                value_read(d, id, &s->size, edge(FILTER_SIMPLE_PARTICLE, offsetof(FilterCurvePoint, x), false),
+                           edge(FILTER_SIMPLE_PARTICLE, offsetof(FilterCurvePoint, x), true), UNITS_LENGTH,
+                           w.size_unit);
             return TRUE;
         case IDC_PFD_EFF:
-            if (field_left(d, code)) value_read(d, id, &s->efficiency, -1e-10f, 1.0f);
+            if (field_left(d, code)) efficiency_read(d, id, &s->efficiency, FILTER_SIMPLE_PARTICLE);
             return TRUE;
         case IDC_PFD_SIZE_U:
             if (code == CBN_SELCHANGE) {
@@ -406,14 +420,17 @@ INT_PTR gaseous_command(HWND d, GaseousState* s, int id, int code) {
             }
             return TRUE;
         case IDC_GF_LOAD:
-            if (field_left(d, code)) value_read(d, id, &s->loading, -1e-6f, EDIT_NO_LIMIT);
+            if (field_left(d, code))
+                value_read(d, id, &s->loading, edge(FILTER_SIMPLE_GASEOUS, offsetof(FilterCurvePoint, x), false),
+                           edge(FILTER_SIMPLE_GASEOUS, offsetof(FilterCurvePoint, x), true));
             return TRUE;
         case IDC_GF_EFF:
-            if (field_left(d, code)) value_read(d, id, &s->efficiency, -1e-10f, 1.0f);
+            if (field_left(d, code)) efficiency_read(d, id, &s->efficiency, FILTER_SIMPLE_GASEOUS);
             return TRUE;
         case IDC_GF_BREAK:
             if (field_left(d, code))
-                value_read(d, id, row >= 0 ? &w.rows[(size_t)row].breakthrough : &s->breakthrough, -1e-10f, 1.0f);
+                efficiency_read(d, id, row >= 0 ? &w.rows[(size_t)row].breakthrough : &s->breakthrough,
+                                FILTER_SIMPLE_GASEOUS, offsetof(FilterCurvePoint, breakthrough));
             return TRUE;
         case IDC_GF_ADD: {
             Species* sp = elmt_find_quiet(s->p.species, combo_choice(d, IDC_GF_SPECIES).c_str());

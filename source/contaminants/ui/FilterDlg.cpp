@@ -494,7 +494,10 @@ INT_PTR properties_command(HWND d, PropertiesState* s, int id, int code) {
                 b.edit = item(d, IDC_FP_LOAD);
                 b.real = &s->load;
                 b.category = UNITS_DIMENSIONLESS;
-                edit_read_real(&b, 0.0f, 1.0f, EDIT_NO_LIMIT);
+                float lower = EDIT_NO_LIMIT, upper = EDIT_NO_LIMIT;
+                value_bound_limits(BOUND_FILTER_LOAD, 0, offsetof(FilterLoad, relative_loading), EDIT_NO_LIMIT,
+                                   &lower, &upper);
+                edit_read_real(&b, lower, upper, EDIT_NO_LIMIT);
             }
             return TRUE;
         case IDC_FP_REPLACE: {

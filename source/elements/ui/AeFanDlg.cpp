@@ -329,7 +329,7 @@ INT_PTR curve_command(HWND dialog, CurveDialog* s, int id, int code) {
             return TRUE;
         case IDC_FAN_AREA:
             if (field_left(dialog, code))
-                bounded_read(dialog, IDC_FAN_AREA, s->param.element, d, &d->area, d->unit_area, UNITS_AREA, 1e-4f);
+                bounded_read(dialog, IDC_FAN_AREA, s->param.element, d, &d->area, d->unit_area, UNITS_AREA, NONE);
             return TRUE;
         case IDC_FAN_AREA_UNITS:
             if (code == CBN_SELCHANGE) {

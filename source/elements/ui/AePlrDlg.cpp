@@ -302,63 +302,63 @@ const AfeField ORFC_FIELDS[] = {
      false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrOrfcData, head.expt), PLAIN, NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrOrfcData, cd), PLAIN, NONE, NONE, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrOrfcData, diameter), AT(PlrOrfcData, unit_diameter), 1e-5f,
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_LENGTH, AT(PlrOrfcData, diameter), AT(PlrOrfcData, unit_diameter), NONE,
      NONE, false},
-    {IDC_EMD_E5, 0, DIMLESS, AT(PlrOrfcData, reynolds), PLAIN, 1.0f, NONE, false},
+    {IDC_EMD_E5, 0, DIMLESS, AT(PlrOrfcData, reynolds), PLAIN, NONE, NONE, false},
 };
 // Field 0 follows the kind (field_now).
 const AfeField LEAK_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrLeakData, area_item), AT(PlrLeakData, unit_item), 0.0f, NONE,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(PlrLeakData, area_item), AT(PlrLeakData, unit_item), NONE, NONE,
      false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrLeakData, cd), PLAIN, NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrLeakData, head.expt), PLAIN, NONE, NONE, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_PRESSURE, AT(PlrLeakData, dp_ref), AT(PlrLeakData, unit_dp), 1.0f, NONE,
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_PRESSURE, AT(PlrLeakData, dp_ref), AT(PlrLeakData, unit_dp), NONE, NONE,
      false},
 };
 const AfeField CONN_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(PlrConnData, cd), PLAIN, NONE, NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrConnData, area), AT(PlrConnData, unit_area), 1e-8f, NONE,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrConnData, area), AT(PlrConnData, unit_area), NONE, NONE,
      false},
 };
 const AfeField POWER_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(PlrData, coef), PLAIN, 1e-5f, NONE, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(PlrData, coef), PLAIN, NONE, NONE, false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrData, expt), PLAIN, NONE, NONE, false},
 };
 const AfeField TEST1_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest1Data, dp), AT(PlrTest1Data, unit_dp),
-     1e-4f, NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest1Data, flow), AT(PlrTest1Data, unit_flow), 1e-5f,
+     NONE, NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest1Data, flow), AT(PlrTest1Data, unit_flow), NONE,
      NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrTest1Data, head.expt), PLAIN, NONE, NONE, false},
 };
 const AfeField TEST2_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp1), AT(PlrTest2Data, unit_dp1),
-     1e-4f, NONE, false},
+     NONE, NONE, false},
     {IDC_EMD_E2, IDC_EMD_U2, UNITS_MASS_FLOW_RATE, AT(PlrTest2Data, flow1), AT(PlrTest2Data, unit_flow1),
-     1e-5f, NONE, false},
+     NONE, NONE, false},
     {IDC_EMD_E3, IDC_EMD_U3, UNITS_PRESSURE_DIFFERENCE, AT(PlrTest2Data, dp2), AT(PlrTest2Data, unit_dp2),
-     1e-4f, NONE, false},
+     NONE, NONE, false},
     {IDC_EMD_E4, IDC_EMD_U4, UNITS_MASS_FLOW_RATE, AT(PlrTest2Data, flow2), AT(PlrTest2Data, unit_flow2),
-     1e-5f, NONE, false},
+     NONE, NONE, false},
 };
 const AfeField CRACK_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrCrackData, length), AT(PlrCrackData, unit_length), 1e-5f,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrCrackData, length), AT(PlrCrackData, unit_length), NONE,
      NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(PlrCrackData, width), AT(PlrCrackData, unit_width), 1e-5f, NONE,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(PlrCrackData, width), AT(PlrCrackData, unit_width), NONE, NONE,
      false},
 };
 const AfeField STAIR_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrStairData, height), AT(PlrStairData, unit_height), 0.01f,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrStairData, height), AT(PlrStairData, unit_height), NONE,
      NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrStairData, area), AT(PlrStairData, unit_area), 0.01f, NONE,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrStairData, area), AT(PlrStairData, unit_area), NONE, NONE,
      false},
     {IDC_EMD_E3, 0, DIMLESS, AT(PlrStairData, density), PLAIN, NONE, NONE, false},
 };
 // Limits of the perimeter and roughness follow the area (field_now).
 const AfeField SHAFT_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrShaftData, height), AT(PlrShaftData, unit_height), 0.01f,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(PlrShaftData, height), AT(PlrShaftData, unit_height), NONE,
      NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrShaftData, area), AT(PlrShaftData, unit_area), 0.01f, NONE,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(PlrShaftData, area), AT(PlrShaftData, unit_area), NONE, NONE,
      false},
     {IDC_EMD_E3, IDC_EMD_U3, UNITS_LENGTH, AT(PlrShaftData, perimeter), AT(PlrShaftData, unit_perimeter),
      0.0f, NONE, false},
@@ -366,23 +366,23 @@ const AfeField SHAFT_FIELDS[] = {
      0.0f, NONE, false},
 };
 const AfeField DAMPER_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(PlrDamperData, head.coef), PLAIN, 1e-10f, NONE, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(PlrDamperData, head.coef), PLAIN, NONE, NONE, false},
     {IDC_EMD_E2, 0, DIMLESS, AT(PlrDamperData, head.expt), PLAIN, NONE, NONE, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(PlrDamperData, coef_neg), PLAIN, 1e-10f, NONE, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(PlrDamperData, coef_neg), PLAIN, NONE, NONE, false},
     {IDC_EMD_E4, 0, DIMLESS, AT(PlrDamperData, expt_neg), PLAIN, NONE, NONE, false},
 };
 const AfeField DOOR_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorData, height), AT(DorData, unit_height), 0.001f, NONE,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorData, height), AT(DorData, unit_height), NONE, NONE,
      false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorData, width), AT(DorData, unit_width), 0.001f, NONE, false},
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorData, width), AT(DorData, unit_width), NONE, NONE, false},
     {IDC_EMD_E3, 0, DIMLESS, AT(DorData, cd), PLAIN, NONE, NONE, false},
-    {IDC_EMD_E4, IDC_EMD_U4, UNITS_TEMPERATURE_DIFFERENCE, AT(DorData, dt_min), AT(DorData, unit_dt), 0.001f,
+    {IDC_EMD_E4, IDC_EMD_U4, UNITS_TEMPERATURE_DIFFERENCE, AT(DorData, dt_min), AT(DorData, unit_dt), NONE,
      NONE, false},
 };
 const AfeField PL2_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorPl2Data, height), AT(DorPl2Data, unit_height), 0.001f, NONE,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(DorPl2Data, height), AT(DorPl2Data, unit_height), NONE, NONE,
      false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorPl2Data, width), AT(DorPl2Data, unit_width), 0.001f, NONE,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DorPl2Data, width), AT(DorPl2Data, unit_width), NONE, NONE,
      false},
     {IDC_EMD_E3, 0, DIMLESS, AT(DorPl2Data, cd), PLAIN, NONE, NONE, false},
 };

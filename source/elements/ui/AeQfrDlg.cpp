@@ -21,11 +21,11 @@ const AfeField AB_FIELDS[] = {
     {IDC_EMD_E2, 0, DIMLESS, AT(QfrData, b), -1, 1e-5f, NONE, false},
 };
 const AfeField CRACK_FIELDS[] = {
-    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(QfrCrackData, length), AT(QfrCrackData, unit_length), 1e-5f,
+    {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(QfrCrackData, length), AT(QfrCrackData, unit_length), NONE,
      NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(QfrCrackData, width), AT(QfrCrackData, unit_width), 1e-5f, NONE,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(QfrCrackData, width), AT(QfrCrackData, unit_width), NONE, NONE,
      false},
-    {IDC_EMD_E3, IDC_EMD_U3, UNITS_LENGTH, AT(QfrCrackData, depth), AT(QfrCrackData, unit_depth), 1e-5f, NONE,
+    {IDC_EMD_E3, IDC_EMD_U3, UNITS_LENGTH, AT(QfrCrackData, depth), AT(QfrCrackData, unit_depth), NONE, NONE,
      false},
     {IDC_EMD_E4, 0, DIMLESS, AT(QfrCrackData, bends), -1, 0.0f, NONE, true},
 };

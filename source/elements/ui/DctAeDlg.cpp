@@ -58,18 +58,18 @@ const AfeField DWC_FIELDS[] = {
 const AfeField PLR_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_AREA, AT(DuctPlrData, area), AT(DuctPlrData, unit_area), 1e-5f, NONE,
      false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DuctPlrData, diameter), AT(DuctPlrData, unit_diameter), 1e-5f,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_LENGTH, AT(DuctPlrData, diameter), AT(DuctPlrData, unit_diameter), NONE,
      NONE, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(DuctPlrData, cd), -1, 0.1f, 1.0f, false},
-    {IDC_EMD_E4, 0, DIMLESS, AT(DuctPlrData, head.expt), -1, 0.5f, 1.0f, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(DuctPlrData, cd), -1, NONE, NONE, false},
+    {IDC_EMD_E4, 0, DIMLESS, AT(DuctPlrData, head.expt), -1, NONE, NONE, false},
 };
 const AfeField POWER_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(DuctPowerData, head.coef), -1, 1e-5f, NONE, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(DuctPowerData, head.coef), -1, NONE, NONE, false},
     {IDC_EMD_E2, 0, DIMLESS, AT(DuctPowerData, head.expt), -1, NONE, NONE, false},
 };
 const AfeField FAN_FIELDS[] = {
     {IDC_EMD_E1, 0, DIMLESS, AT(DuctFanData, fan.cutoff), -1, NONE, NONE, false},
-    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(DuctFanData, fan.area), AT(DuctFanData, fan.unit_area), 1e-4f,
+    {IDC_EMD_E2, IDC_EMD_U2, UNITS_AREA, AT(DuctFanData, fan.area), AT(DuctFanData, fan.unit_area), NONE,
      NONE, false},
 };
 const AfeField CMF_FIELDS[] = {
@@ -81,9 +81,9 @@ const AfeField CVF_FIELDS[] = {
      AT(DuctForcedData, forced.unit), 1e-4f, NONE, false},
 };
 const AfeField DAMPER_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(DuctDamperData, damper.head.coef), -1, 1e-10f, NONE, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(DuctDamperData, damper.head.coef), -1, NONE, NONE, false},
     {IDC_EMD_E2, 0, DIMLESS, AT(DuctDamperData, damper.head.expt), -1, NONE, NONE, false},
-    {IDC_EMD_E3, 0, DIMLESS, AT(DuctDamperData, damper.coef_neg), -1, 1e-10f, NONE, false},
+    {IDC_EMD_E3, 0, DIMLESS, AT(DuctDamperData, damper.coef_neg), -1, NONE, NONE, false},
     {IDC_EMD_E4, 0, DIMLESS, AT(DuctDamperData, damper.expt_neg), -1, NONE, NONE, false},
 };
 
@@ -347,7 +347,8 @@ void shape_row_left(HWND page, int row) {
     b.real = &value;
     b.unit = *r.unit;
     b.category = (int16_t)r.category;
-    edit_read_real(&b, 1e-4f, NONE, NONE);
+    const size_t offset = (size_t)(reinterpret_cast<char*>(r.value) - reinterpret_cast<char*>(sheet.shape));
+    edit_read_real(&b, value_bound_edge(BOUND_DUCT_SHAPE, sheet.shape->shape, offset, false, NONE), NONE, NONE);
     if (value != *r.value) duct_dimension_set(sheet.shape, row, value);
     rows_show(page);
 }
@@ -364,7 +365,8 @@ void shape_leak_left(HWND page, int id) {
     DuctShape* s = sheet.shape;
     if (id == IDC_SHP_RATE) {
         EditBinding b = leak_binding(page, id, &s->leakage_rate, s->leakage_units, UNITS_DUCT_LEAKAGE_RATE);
-        edit_read_real(&b, 0.0f, NONE, NONE);
+        edit_read_real(&b, value_bound_edge(BOUND_DUCT_SHAPE, s->shape, offsetof(DuctShape, leakage_rate), false, NONE),
+                       NONE, NONE);
     } else if (id == IDC_SHP_DP) {
         EditBinding b = leak_binding(page, id, &s->leakage_dp, s->unit_dp, UNITS_PRESSURE_DIFFERENCE);
         edit_read_real(&b, 1.0f, NONE, NONE);

@@ -118,7 +118,7 @@ void junction_fields(Junction* j, SheetReal* f) {
     f[2] = {IDC_JCT_Y, IDC_JCT_XY_UNITS, UNITS_LENGTH, &j->Y, &j->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};
     f[3] = {IDC_JCT_TEMPERATURE,  IDC_JCT_TEMPERATURE_UNITS,
             UNITS_TEMPERATURE,    &j->T0,
-            &j->unit_temperature, EDIT_NO_LIMIT,
+            &j->unit_temperature, value_bound_least(BOUND_JUNCTION, offsetof(Junction, T0), EDIT_NO_LIMIT),
             EDIT_NO_LIMIT};
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/ui/LevelDlg.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,10 @@
 #include "core/OList.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
+#include "model/Level.h"
 #include "model/Levelw.h"
+#include "model/ValueBounds.h"
+#include "shell/EditRules.h"
 #include "model/ModelFlags.h"
 #include "model/ModelList.h"
 #include "shell/GdiGuard.h"
@@ -263,7 +267,9 @@ INT_PTR CALLBACK LevelDataDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                         const bool elevation = id == IDC_LEVEL_ELEVATION;
                         EditBinding b =
                             binding_of(dialog, id, elevation ? &values.elevation : &values.height);
-                        edit_read_real(&b, elevation ? -998.0f : 0.1f, -999.0f, -999.0f);
+                        const size_t at = elevation ? offsetof(Level, refHt) : offsetof(Level, delHt);
+                        edit_read_real(&b, value_bound_least(BOUND_LEVEL, at, EDIT_NO_LIMIT), EDIT_NO_LIMIT,
+                                       EDIT_NO_LIMIT);
                     }
                     return TRUE;
                 case IDC_LEVEL_UNITS:

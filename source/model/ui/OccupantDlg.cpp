@@ -175,12 +175,12 @@ SheetReal multiplier_field(OccupantExposure* o) {
 SheetReal rate_field(OccupantSheet* s, float* scratch) {
     units_species = s->species;
     OccupantGeneration* g = entry_of(s->occupant, s->species);
+    const float least = value_bound_least(BOUND_GENERATION, offsetof(OccupantGeneration, rate), EDIT_NO_LIMIT);
     if (g)
-        return {IDC_OCC_RATE, IDC_OCC_RATE_UNITS, UNITS_SOURCE_STRENGTH, &g->rate, &g->unit,
-                0.0f,         EDIT_NO_LIMIT};
+        return {IDC_OCC_RATE, IDC_OCC_RATE_UNITS, UNITS_SOURCE_STRENGTH, &g->rate, &g->unit, least, EDIT_NO_LIMIT};
     *scratch = 0.0f;
     return {IDC_OCC_RATE, IDC_OCC_RATE_UNITS, UNITS_SOURCE_STRENGTH, scratch, &s->new_entry_unit,
-            0.0f,         EDIT_NO_LIMIT};
+            least,        EDIT_NO_LIMIT};
 }
 
 void generation_show(HWND page, OccupantSheet* s) {

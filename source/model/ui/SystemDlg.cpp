@@ -2,6 +2,7 @@
 
 #include "model/ui/SystemDlg.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "VORODID.h"
@@ -14,6 +15,7 @@
 #include "core/Parse.h"
 #include "core/Units.h"
 #include "shell/Wutils.h"
+#include "model/ValueBounds.h"
 #include "elements/ui/LibDlg.h"
 #include "model/Contssw.h"
 #include "model/ModelFlags.h"
@@ -45,7 +47,7 @@ AhsSheet* sheet_of(HWND page, UINT message, LPARAM lparam) {
 
 void ahs_fields(AhsSheet* s, SheetReal* f) {
     f[0] = {IDC_AHS_MIN_OA,   IDC_AHS_MIN_OA_UNITS,  UNITS_MASS_FLOW_RATE,
-            &s->recirc->Fahs, &s->recirc->unit_flow, 0.0f,
+            &s->recirc->Fahs, &s->recirc->unit_flow, value_bound_least(BOUND_PATH, offsetof(FlowPath, Fahs), EDIT_NO_LIMIT),
             EDIT_NO_LIMIT};
     f[1] = {IDC_AHS_X,     IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &s->outdoor->X, &s->outdoor->unit_xy,
             EDIT_NO_LIMIT, EDIT_NO_LIMIT};
@@ -126,7 +128,7 @@ Species* selected_species(HWND page, int* index) {
 
 SheetReal volume_field(Zone* z) {
     return {IDC_AHS_VOLUME, IDC_AHS_VOLUME_UNITS, UNITS_VOLUME, &z->Vol, &z->unit_volume,
-            0.0f,           EDIT_NO_LIMIT};
+            value_bound_least(BOUND_ZONE, offsetof(Zone, Vol), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
 // The concentration field on the selected species (null value without one).
@@ -136,8 +138,8 @@ SheetReal conc_field(HWND page, AhsSheet* s, int which, Zone* z) {
     units_species = sp;
     float* value = sp && z->CC0 ? &z->CC0[index] : nullptr;
     return {
-        IDC_ZONE_CONC_EDIT, IDC_AHS_CONC_UNITS, UNITS_MASS_CONCENTRATION, value, &s->conc_unit[which], 0.0f,
-        EDIT_NO_LIMIT};
+        IDC_ZONE_CONC_EDIT, IDC_AHS_CONC_UNITS, UNITS_MASS_CONCENTRATION, value, &s->conc_unit[which],
+        value_bound_least(BOUND_CONCENTRATION, 0, EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
 void sum_show(HWND page, Zone* z) {
@@ -323,8 +325,8 @@ PointSheet* point_of(HWND page, UINT message, LPARAM lparam) {
 }
 
 void point_fields(FlowPath* p, SheetReal* f) {
-    f[0] = {IDC_AHS_POINT_FLOW, IDC_AHS_POINT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, &p->Fahs, &p->unit_flow, 0.0f,
-            EDIT_NO_LIMIT};
+    f[0] = {IDC_AHS_POINT_FLOW, IDC_AHS_POINT_FLOW_UNITS, UNITS_MASS_FLOW_RATE, &p->Fahs, &p->unit_flow,
+            value_bound_least(BOUND_PATH, offsetof(FlowPath, Fahs), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
     f[1] = {IDC_AHS_X, IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &p->X, &p->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};
     f[2] = {IDC_AHS_Y, IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &p->Y, &p->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};
     f[3] = {IDC_AHS_Z, IDC_AHS_XYZ_UNITS, UNITS_LENGTH, &p->relHt, &p->unit_xy, EDIT_NO_LIMIT, EDIT_NO_LIMIT};

@@ -96,8 +96,8 @@ void data_init(HWND page) {
     page_sheet_place(page);
     data_fields = PageFields{};
     data_fields.fields = {
-        {IDC_ZS_TEMPERATURE, &zone->T0, UNITS_TEMPERATURE, &zone->unit_temperature, EDIT_NO_LIMIT,
-         EDIT_NO_LIMIT},
+        {IDC_ZS_TEMPERATURE, &zone->T0, UNITS_TEMPERATURE, &zone->unit_temperature,
+         value_bound_least(BOUND_ZONE, offsetof(Zone, T0), EDIT_NO_LIMIT), EDIT_NO_LIMIT},
         {IDC_ZS_PRESSURE, &zone->P0, UNITS_PRESSURE, &zone->unit_pressure, EDIT_NO_LIMIT, EDIT_NO_LIMIT},
         {IDC_ZS_VOLUME, &zone->Vol, UNITS_VOLUME, &zone->unit_volume,
          value_bound_least(BOUND_ZONE, offsetof(Zone, Vol), EDIT_NO_LIMIT), EDIT_NO_LIMIT},
@@ -295,7 +295,8 @@ void species_select(HWND page) {
     species_shown = (int16_t)sel;
     Species* species = Ctm[sel];
     conc_fields.fields = {
-        {IDC_ZC_CONC, &zone->CC0[sel], UNITS_MASS_CONCENTRATION, &species->conc_unit, 0.0f, EDIT_NO_LIMIT}};
+        {IDC_ZC_CONC, &zone->CC0[sel], UNITS_MASS_CONCENTRATION, &species->conc_unit,
+         value_bound_least(BOUND_CONCENTRATION, 0, EDIT_NO_LIMIT), EDIT_NO_LIMIT}};
     units_species = species;
     zone_conc_show(page, zone);
     page_units_combo(page, IDC_ZC_CONC_UNITS, UNITS_MASS_CONCENTRATION, species->conc_unit);
@@ -422,7 +423,8 @@ void axis_init(HWND page) {
         {IDC_Z1_X2, &zone->X2, UNITS_LENGTH, length, none, none},
         {IDC_Z1_Y2, &zone->Y2, UNITS_LENGTH, length, none, none},
         {IDC_Z1_Z2, &zone->Z2, UNITS_LENGTH, length, none, none},
-        {IDC_Z1_CELL, &zone->cell_size, UNITS_LENGTH, length, 0.0001f, none},
+        {IDC_Z1_CELL, &zone->cell_size, UNITS_LENGTH, length,
+         value_bound_edge(BOUND_ZONE, 1, offsetof(Zone, cell_size), false, none), none},
         {IDC_Z1_DISPERSION, &zone->disp_coef, UNITS_MOLECULAR_DIFFUSIVITY, &zone->unit_dispersion, none,
          none},
     };

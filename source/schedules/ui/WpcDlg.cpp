@@ -2,6 +2,7 @@
 
 #include "schedules/ui/WpcDlg.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@
 #include "model/Paths.h"
 #include "model/Prjpack.h"
 #include "model/RunControl.h"
+#include "model/ValueBounds.h"
 #include "project/ProjectName.h"
 #include "results/WpcCheck.h"
 #include "schedules/WindPressure.h"
@@ -29,6 +31,7 @@
 #include "shell/Shell.h"
 #include "shell/Startup.h"
 #include "shell/Wutils.h"
+#include "model/ValueBounds.h"
 #include "core/Utils.h"
 
 namespace {
@@ -81,11 +84,13 @@ void real_read(HWND d, int id) {
         case IDC_CW_X: b.real = &wd.s->Xref; b.category = UNITS_LENGTH; b.unit = wd.s->unit; break;
         case IDC_CW_Y: b.real = &wd.s->Yref; b.category = UNITS_LENGTH; b.unit = wd.s->unit; break;
         case IDC_CW_Z: b.real = &wd.s->Zref; b.category = UNITS_LENGTH; b.unit = wd.s->unit; break;
-        case IDC_CW_ANGLE: b.real = &wd.s->angle; lo = -360; hi = 360; break;
-        case IDC_CW_EPS_S: b.real = &wd.s->epsS; lo = 0; break;
-        case IDC_CW_EPS_P: b.real = &wd.s->epsP; lo = 0; break;
+        case IDC_CW_ANGLE: b.real = &wd.s->angle; break;
+        case IDC_CW_EPS_S: b.real = &wd.s->epsS; break;
+        case IDC_CW_EPS_P: b.real = &wd.s->epsP; break;
         default: return;
     }
+    const size_t at = (size_t)(reinterpret_cast<const char*>(b.real) - reinterpret_cast<const char*>(wd.s));
+    value_bound_limits(BOUND_WPC, 0, at, EDIT_NO_LIMIT, &lo, &hi);
     edit_read_real(&b, lo, hi, EDIT_NO_LIMIT);
 }
 

@@ -3,6 +3,7 @@
 #include "schedules/ui/WthDlg.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "model/Azimuth.h"
 #include "model/ModelFlags.h"
 #include "model/RunControl.h"
+#include "model/ValueBounds.h"
 #include "model/Zones.h"
 #include "model/ui/SheetKit.h"
 #include "results/WpcCheck.h"
@@ -40,6 +42,23 @@ WeatherSheet ws;
 
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
 
+// A field's limits: its row's in the table of bounds (the record's struct and kind from the row's
+// record: WE weather, WI wind, ST site).
+struct WE_ {
+    using T = AmbientWeather;
+    static constexpr BoundRecord record = BOUND_WEATHER;
+};
+struct WI_ {
+    using T = WindSettings;
+    static constexpr BoundRecord record = BOUND_WIND;
+};
+struct ST_ {
+    using T = SiteLocation;
+    static constexpr BoundRecord record = BOUND_SITE;
+};
+#define LO(R, type, f) value_bound_edge(R##_::record, type, offsetof(R##_::T, f), false, EDIT_NO_LIMIT)
+#define HI(R, type, f) value_bound_edge(R##_::record, type, offsetof(R##_::T, f), true, EDIT_NO_LIMIT)
+
 void text_set(HWND page, int id, double value, int digits) {
     SetDlgItemTextA(page, id, fmt_real(value, digits));
 }
@@ -48,11 +67,11 @@ void text_set(HWND page, int id, double value, int digits) {
 // Weather
 
 const SheetReal ambient_fields[] = {
-    {IDC_AW_TA, IDC_AW_TA_UNITS, UNITS_TEMPERATURE, &ws.ambient.Ta, &ws.ambient.unit_Ta, 213.15f, 333.15f},
-    {IDC_AW_PB, IDC_AW_PB_UNITS, UNITS_PRESSURE, &ws.ambient.Pb, &ws.ambient.unit_Pb, 10000.0f, 120000.0f},
-    {IDC_AW_WS, IDC_AW_WS_UNITS, UNITS_SPEED, &ws.ambient.Ws, &ws.ambient.unit_Ws, 0.0f, EDIT_NO_LIMIT},
-    {IDC_AW_WD, 0, UNITS_DIMENSIONLESS, &ws.ambient.Wd, nullptr, 0.0f, 360.0f},
-    {IDC_AW_RH, 0, UNITS_DIMENSIONLESS, &ws.ambient.rh, nullptr, 0.0f, 1.0f},
+    {IDC_AW_TA, IDC_AW_TA_UNITS, UNITS_TEMPERATURE, &ws.ambient.Ta, &ws.ambient.unit_Ta, LO(WE, 0, Ta), HI(WE, 0, Ta)},
+    {IDC_AW_PB, IDC_AW_PB_UNITS, UNITS_PRESSURE, &ws.ambient.Pb, &ws.ambient.unit_Pb, LO(WE, 0, Pb), HI(WE, 0, Pb)},
+    {IDC_AW_WS, IDC_AW_WS_UNITS, UNITS_SPEED, &ws.ambient.Ws, &ws.ambient.unit_Ws, LO(WE, 0, Ws), HI(WE, 0, Ws)},
+    {IDC_AW_WD, 0, UNITS_DIMENSIONLESS, &ws.ambient.Wd, nullptr, LO(WE, 0, Wd), HI(WE, 0, Wd)},
+    {IDC_AW_RH, 0, UNITS_DIMENSIONLESS, &ws.ambient.rh, nullptr, LO(WE, 0, rh), HI(WE, 0, rh)},
 };
 constexpr int AMBIENT_COUNT = sizeof ambient_fields / sizeof ambient_fields[0];
 
@@ -89,10 +108,11 @@ void ambient_apply(HWND) {
 // Wind
 
 const SheetReal wind_fields[] = {
-    {IDC_WN_NORTH, 0, UNITS_DIMENSIONLESS, &ws.north, nullptr, -180.0f, 180.0f},
-    {IDC_WN_HEIGHT, IDC_WN_HEIGHT_UNITS, UNITS_LENGTH, &ws.height, &ws.height_unit, 0.0f, EDIT_NO_LIMIT},
-    {IDC_WN_TERRAIN, 0, UNITS_DIMENSIONLESS, &ws.terrain, nullptr, 0.2f, 1.0f},
-    {IDC_WN_EXPONENT, 0, UNITS_DIMENSIONLESS, &ws.exponent, nullptr, 0.1f, 0.5f},
+    {IDC_WN_NORTH, 0, UNITS_DIMENSIONLESS, &ws.north, nullptr, LO(WI, 0, north), HI(WI, 0, north)},
+    {IDC_WN_HEIGHT, IDC_WN_HEIGHT_UNITS, UNITS_LENGTH, &ws.height, &ws.height_unit, LO(WI, 0, height),
+     HI(WI, 0, height)},
+    {IDC_WN_TERRAIN, 0, UNITS_DIMENSIONLESS, &ws.terrain, nullptr, LO(WI, 0, terrain), HI(WI, 0, terrain)},
+    {IDC_WN_EXPONENT, 0, UNITS_DIMENSIONLESS, &ws.exponent, nullptr, LO(WI, 0, exponent), HI(WI, 0, exponent)},
 };
 constexpr int WIND_COUNT = sizeof wind_fields / sizeof wind_fields[0];
 
@@ -125,10 +145,11 @@ void wind_apply(HWND) {
 // Location
 
 const SheetReal location_fields[] = {
-    {IDC_LC_LATITUDE, 0, UNITS_DIMENSIONLESS, &ws.site.latd, nullptr, -90.0f, 90.0f},
-    {IDC_LC_LONGITUDE, 0, UNITS_DIMENSIONLESS, &ws.site.longtd, nullptr, -180.0f, 180.0f},
-    {IDC_LC_TIME_ZONE, 0, UNITS_DIMENSIONLESS, &ws.site.tznr, nullptr, -12.0f, 12.0f},
-    {IDC_LC_ALTITUDE, IDC_LC_ALTITUDE_UNITS, UNITS_LENGTH, &ws.site.altd, &ws.site.unit_altd, -1525.0f, 11000.0f},
+    {IDC_LC_LATITUDE, 0, UNITS_DIMENSIONLESS, &ws.site.latd, nullptr, LO(ST, 0, latd), HI(ST, 0, latd)},
+    {IDC_LC_LONGITUDE, 0, UNITS_DIMENSIONLESS, &ws.site.longtd, nullptr, LO(ST, 0, longtd), HI(ST, 0, longtd)},
+    {IDC_LC_TIME_ZONE, 0, UNITS_DIMENSIONLESS, &ws.site.tznr, nullptr, LO(ST, 0, tznr), HI(ST, 0, tznr)},
+    {IDC_LC_ALTITUDE, IDC_LC_ALTITUDE_UNITS, UNITS_LENGTH, &ws.site.altd, &ws.site.unit_altd, LO(ST, 0, altd),
+     HI(ST, 0, altd)},
 };
 constexpr int LOCATION_COUNT = sizeof location_fields / sizeof location_fields[0];
 
@@ -137,10 +158,10 @@ constexpr int LOCATION_COUNT = sizeof location_fields / sizeof location_fields[0
 // Wind Pressure Display
 
 const SheetReal display_fields[] = {
-    {IDC_WD_TA, IDC_WD_TA_UNITS, UNITS_TEMPERATURE, &ws.display.Ta, &ws.display.unit_Ta, 212.15f, 313.15f},
-    {IDC_WD_PB, IDC_WD_PB_UNITS, UNITS_PRESSURE, &ws.display.Pb, &ws.display.unit_Pb, 10000.0f, 120000.0f},
-    {IDC_WD_WS, IDC_WD_WS_UNITS, UNITS_SPEED, &ws.display.Ws, &ws.display.unit_Ws, 0.0f, EDIT_NO_LIMIT},
-    {IDC_WD_WD, 0, UNITS_DIMENSIONLESS, &ws.display.Wd, nullptr, 0.0f, 360.0f},
+    {IDC_WD_TA, IDC_WD_TA_UNITS, UNITS_TEMPERATURE, &ws.display.Ta, &ws.display.unit_Ta, LO(WE, 1, Ta), HI(WE, 1, Ta)},
+    {IDC_WD_PB, IDC_WD_PB_UNITS, UNITS_PRESSURE, &ws.display.Pb, &ws.display.unit_Pb, LO(WE, 1, Pb), HI(WE, 1, Pb)},
+    {IDC_WD_WS, IDC_WD_WS_UNITS, UNITS_SPEED, &ws.display.Ws, &ws.display.unit_Ws, LO(WE, 1, Ws), HI(WE, 1, Ws)},
+    {IDC_WD_WD, 0, UNITS_DIMENSIONLESS, &ws.display.Wd, nullptr, LO(WE, 1, Wd), HI(WE, 1, Wd)},
 };
 constexpr int DISPLAY_COUNT = sizeof display_fields / sizeof display_fields[0];
 
