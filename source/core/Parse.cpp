@@ -424,7 +424,7 @@ float read_float(int mode, const char* field) {
     return (float)d;
 }
 
-int read_int(int mode, const char* field) {
+int read_int_other(int mode, const char* field) {
     int32_t v;
     if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
     char token[TOKEN_SIZE];

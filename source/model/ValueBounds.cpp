@@ -64,7 +64,7 @@ constexpr uint64_t ALL = BOUND_ALL_TYPES;
 }  // namespace
 
 // In the order a record's fields are checked: the first refused is reported.
-const ValueBound value_bounds[] = {
+constexpr ValueBound value_bounds[] = {
     // The species dialog takes no value below 0; a mass fraction lies within 0..1.
     low(SP, BOUND_ALL_TYPES, AT(Species, molwt), "molar mass", 0, "below 0"),
     low(SP, BOUND_ALL_TYPES, AT(Species, mdiam), "mean diameter", 0, "below 0"),
@@ -219,41 +219,105 @@ const ValueBound value_bounds[] = {
 
 const size_t value_bounds_count = sizeof value_bounds / sizeof value_bounds[0];
 
-void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
-    constexpr int RECORDS = BOUND_RUN_CONTROL + 1;
-    struct Spans {
-        size_t begin[RECORDS], end[RECORDS];
-        Spans() {
-            for (int r = 0; r < RECORDS; r++) begin[r] = end[r] = 0;
-            for (size_t i = value_bounds_count; i-- > 0;) {
-                const int r = value_bounds[i].record;
-                if (end[r] == 0) end[r] = i + 1;
-                begin[r] = i;
-            }
+namespace {
+
+constexpr int RECORDS = BOUND_RUN_CONTROL + 1;
+
+// Where each record's rows begin and end in the table, found as the table compiles.
+struct Spans {
+    uint16_t begin[RECORDS], end[RECORDS];
+};
+constexpr Spans spans_find() {
+    Spans s{};
+    for (size_t i = sizeof value_bounds / sizeof value_bounds[0]; i-- > 0;) {
+        const int r = value_bounds[i].record;
+        if (s.end[r] == 0) s.end[r] = (uint16_t)(i + 1);
+        s.begin[r] = (uint16_t)i;
+    }
+    return s;
+}
+constexpr Spans spans = spans_find();
+
+// True when every record's rows stand together.
+constexpr bool rows_together() {
+    for (size_t i = 0; i < sizeof value_bounds / sizeof value_bounds[0]; i++) {
+        const int r = value_bounds[i].record;
+        if (i < spans.begin[r] || i >= spans.end[r]) return false;
+    }
+    for (int r = 0; r < RECORDS; r++)
+        for (size_t i = spans.begin[r]; i < spans.end[r]; i++)
+            if (value_bounds[i].record != r) return false;
+    return true;
+}
+static_assert(rows_together(), "a record's rows stand together in the table");
+
+constexpr int TYPES = 64;
+constexpr size_t ROWS = sizeof value_bounds / sizeof value_bounds[0];
+
+// How many (record, type, row) there are: the entries of the rows of each record's type.
+constexpr size_t typed_count() {
+    size_t n = 0;
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++) n += value_bounds[i].types >> type & 1;
+    return n;
+}
+constexpr size_t TYPED = typed_count();
+
+// The rows of each record's type in the table's order: those of type t of record r are
+// row[start[r * TYPES + t]] to row[start[r * TYPES + t + 1] - 1].
+struct TypedRows {
+    uint16_t start[RECORDS * TYPES + 1];
+    uint16_t row[TYPED];
+};
+constexpr TypedRows typed_rows_find() {
+    TypedRows s{};
+    size_t n = 0;
+    for (int r = 0; r < RECORDS; r++)
+        for (int type = 0; type < TYPES; type++) {
+            s.start[r * TYPES + type] = (uint16_t)n;
+            for (size_t i = spans.begin[r]; i < spans.end[r]; i++)
+                if (value_bounds[i].types >> type & 1) s.row[n++] = (uint16_t)i;
         }
-    };
-    static const Spans spans;
+    s.start[RECORDS * TYPES] = (uint16_t)n;
+    return s;
+}
+static_assert(TYPED < 65536, "the rows of the records' types are counted in 16 bits");
+constexpr TypedRows typed_rows = typed_rows_find();
+
+}  // namespace
+
+void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
     *first = value_bounds + spans.begin[record];
     *last = value_bounds + spans.end[record];
 }
 
-const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset) {
-    for (size_t i = 0; i < value_bounds_count; i++)
-        if (value_bound_applies(value_bounds[i], record, type) && (size_t)value_bounds[i].offset == offset)
-            return &value_bounds[i];
+const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base) {
+    if (type < 0 || type >= TYPES) return nullptr;
+    const uint16_t* const end = typed_rows.row + typed_rows.start[record * TYPES + type + 1];
+    for (const uint16_t* at = typed_rows.row + typed_rows.start[record * TYPES + type]; at < end; at++) {
+        const ValueBound& b = value_bounds[*at];
+        if (!value_bound_holds(b, value_bound_read(b, base))) return &b;
+    }
     return nullptr;
 }
 
-double value_bound_read(const ValueBound& b, const void* base) {
-    const auto* at = static_cast<const unsigned char*>(base) + b.offset;
-    if (b.whole) {
-        int32_t x;
-        std::memcpy(&x, at, sizeof x);
-        return x;
+void value_bounds_span(BoundRecord record, int type, float* lo, float* hi) {
+    *lo = -OPEN;
+    *hi = OPEN;
+    if (type < 0 || type >= TYPES) return;
+    const uint16_t* const end = typed_rows.row + typed_rows.start[record * TYPES + type + 1];
+    for (const uint16_t* at = typed_rows.row + typed_rows.start[record * TYPES + type]; at < end; at++) {
+        const ValueBound& b = value_bounds[*at];
+        if (b.lo > *lo) *lo = b.lo;
+        if (b.hi < *hi) *hi = b.hi;
     }
-    float x;
-    std::memcpy(&x, at, sizeof x);
-    return x;
+}
+
+const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset) {
+    for (size_t i = spans.begin[record]; i < spans.end[record]; i++)
+        if (value_bound_applies(value_bounds[i], record, type) && (size_t)value_bounds[i].offset == offset)
+            return &value_bounds[i];
+    return nullptr;
 }
 
 float value_bound_least(BoundRecord record, size_t offset, float none) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 enum BoundRecord : int8_t {
     BOUND_SPECIES,         // offset in Species
@@ -51,7 +52,23 @@ inline bool value_bound_holds(const ValueBound& b, double value) { return value 
 // The row of a record's type for the value at offset; null when the table has none.
 const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
 // The value at the row's offset of a record or data block.
-double value_bound_read(const ValueBound& b, const void* base);
+inline double value_bound_read(const ValueBound& b, const void* base) {
+    const auto* at = static_cast<const unsigned char*>(base) + b.offset;
+    if (b.whole) {
+        int32_t x;
+        std::memcpy(&x, at, sizeof x);
+        return x;
+    }
+    float x;
+    std::memcpy(&x, at, sizeof x);
+    return x;
+}
+// The first row of a record's type, in the table's order, whose value at `base` (the record or
+// its data block) lies beyond it; null when every value holds. Costs the rows of that type alone.
+const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base);
+// The narrowest limits of the rows of a record's type, for a record of one value (a day
+// schedule's point): a value within *lo..*hi passes every row (-FLT_MAX, FLT_MAX without a row).
+void value_bounds_span(BoundRecord record, int type, float* lo, float* hi);
 
 // A dialog's limits of a field (in SI, `none` an open side): *lo and *hi, the dialog's own, are
 // narrowed to the table's row, so that a dialog never takes a value the readers refuse; a

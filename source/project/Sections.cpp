@@ -173,19 +173,13 @@ int section_value_require(bool fits, int64_t place, const char* record, const ch
 bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
                           const char* name, int32_t number) {
     if (!section_values_checked || !base) return true;
-    const ValueBound *first, *last;
-    value_bounds_of(record, &first, &last);
-    for (const ValueBound* row = first; row < last; row++) {
-        const ValueBound& b = *row;
-        if (!value_bound_applies(b, record, type)) continue;
-        const double v = value_bound_read(b, base);
-        if (value_bound_holds(b, v)) continue;
-        char who[16];
-        if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
-        section_value_check(false, places[b.line + 1], word, name ? name : who, b.field, v, b.bound);
-        return false;
-    }
-    return true;
+    const ValueBound* const b = value_bounds_refused(record, type, base);
+    if (!b) return true;
+    char who[16];
+    if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
+    section_value_check(false, places[b->line + 1], word, name ? name : who, b->field,
+                        value_bound_read(*b, base), b->bound);
+    return false;
 }
 
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {
