@@ -219,105 +219,41 @@ constexpr ValueBound value_bounds[] = {
 
 const size_t value_bounds_count = sizeof value_bounds / sizeof value_bounds[0];
 
-namespace {
-
-constexpr int RECORDS = BOUND_RUN_CONTROL + 1;
-
-// Where each record's rows begin and end in the table, found as the table compiles.
-struct Spans {
-    uint16_t begin[RECORDS], end[RECORDS];
-};
-constexpr Spans spans_find() {
-    Spans s{};
-    for (size_t i = sizeof value_bounds / sizeof value_bounds[0]; i-- > 0;) {
-        const int r = value_bounds[i].record;
-        if (s.end[r] == 0) s.end[r] = (uint16_t)(i + 1);
-        s.begin[r] = (uint16_t)i;
-    }
-    return s;
-}
-constexpr Spans spans = spans_find();
-
-// True when every record's rows stand together.
-constexpr bool rows_together() {
-    for (size_t i = 0; i < sizeof value_bounds / sizeof value_bounds[0]; i++) {
-        const int r = value_bounds[i].record;
-        if (i < spans.begin[r] || i >= spans.end[r]) return false;
-    }
-    for (int r = 0; r < RECORDS; r++)
-        for (size_t i = spans.begin[r]; i < spans.end[r]; i++)
-            if (value_bounds[i].record != r) return false;
-    return true;
-}
-static_assert(rows_together(), "a record's rows stand together in the table");
-
-constexpr int TYPES = 64;
-constexpr size_t ROWS = sizeof value_bounds / sizeof value_bounds[0];
-
-// How many (record, type, row) there are: the entries of the rows of each record's type.
-constexpr size_t typed_count() {
-    size_t n = 0;
-    for (size_t i = 0; i < ROWS; i++)
-        for (int type = 0; type < TYPES; type++) n += value_bounds[i].types >> type & 1;
-    return n;
-}
-constexpr size_t TYPED = typed_count();
-
-// The rows of each record's type in the table's order: those of type t of record r are
-// row[start[r * TYPES + t]] to row[start[r * TYPES + t + 1] - 1].
-struct TypedRows {
-    uint16_t start[RECORDS * TYPES + 1];
-    uint16_t row[TYPED];
-};
-constexpr TypedRows typed_rows_find() {
-    TypedRows s{};
-    size_t n = 0;
-    for (int r = 0; r < RECORDS; r++)
-        for (int type = 0; type < TYPES; type++) {
-            s.start[r * TYPES + type] = (uint16_t)n;
-            for (size_t i = spans.begin[r]; i < spans.end[r]; i++)
-                if (value_bounds[i].types >> type & 1) s.row[n++] = (uint16_t)i;
-        }
-    s.start[RECORDS * TYPES] = (uint16_t)n;
-    return s;
-}
-static_assert(TYPED < 65536, "the rows of the records' types are counted in 16 bits");
-constexpr TypedRows typed_rows = typed_rows_find();
-
-}  // namespace
-
 void value_bounds_of(BoundRecord record, const ValueBound** first, const ValueBound** last) {
+    constexpr int RECORDS = BOUND_RUN_CONTROL + 1;
+    struct Spans {
+        size_t begin[RECORDS], end[RECORDS];
+        Spans() {
+            for (int r = 0; r < RECORDS; r++) begin[r] = end[r] = 0;
+            for (size_t i = value_bounds_count; i-- > 0;) {
+                const int r = value_bounds[i].record;
+                if (end[r] == 0) end[r] = i + 1;
+                begin[r] = i;
+            }
+        }
+    };
+    static const Spans spans;
     *first = value_bounds + spans.begin[record];
     *last = value_bounds + spans.end[record];
 }
 
-const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base) {
-    if (type < 0 || type >= TYPES) return nullptr;
-    const uint16_t* const end = typed_rows.row + typed_rows.start[record * TYPES + type + 1];
-    for (const uint16_t* at = typed_rows.row + typed_rows.start[record * TYPES + type]; at < end; at++) {
-        const ValueBound& b = value_bounds[*at];
-        if (!value_bound_holds(b, value_bound_read(b, base))) return &b;
-    }
-    return nullptr;
-}
-
-void value_bounds_span(BoundRecord record, int type, float* lo, float* hi) {
-    *lo = -OPEN;
-    *hi = OPEN;
-    if (type < 0 || type >= TYPES) return;
-    const uint16_t* const end = typed_rows.row + typed_rows.start[record * TYPES + type + 1];
-    for (const uint16_t* at = typed_rows.row + typed_rows.start[record * TYPES + type]; at < end; at++) {
-        const ValueBound& b = value_bounds[*at];
-        if (b.lo > *lo) *lo = b.lo;
-        if (b.hi < *hi) *hi = b.hi;
-    }
-}
-
 const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset) {
-    for (size_t i = spans.begin[record]; i < spans.end[record]; i++)
+    for (size_t i = 0; i < value_bounds_count; i++)
         if (value_bound_applies(value_bounds[i], record, type) && (size_t)value_bounds[i].offset == offset)
             return &value_bounds[i];
     return nullptr;
+}
+
+double value_bound_read(const ValueBound& b, const void* base) {
+    const auto* at = static_cast<const unsigned char*>(base) + b.offset;
+    if (b.whole) {
+        int32_t x;
+        std::memcpy(&x, at, sizeof x);
+        return x;
+    }
+    float x;
+    std::memcpy(&x, at, sizeof x);
+    return x;
 }
 
 float value_bound_least(BoundRecord record, size_t offset, float none) {
@@ -330,4 +266,97 @@ void value_bound_limits(BoundRecord record, int type, size_t offset, float none,
     if (!b) return;
     if (b->lo != -OPEN && (*lo == none || *lo < b->lo)) *lo = b->lo;
     if (b->hi != OPEN && (*hi == none || *hi > b->hi)) *hi = b->hi;
+}
+
+namespace {
+
+constexpr size_t ROWS = sizeof value_bounds / sizeof value_bounds[0];
+constexpr int TYPES = 64;
+
+// The records that have rows: 0 to the last one in the table.
+constexpr int records_count() {
+    int n = 0;
+    for (size_t i = 0; i < ROWS; i++)
+        if (value_bounds[i].record >= n) n = value_bounds[i].record + 1;
+    return n;
+}
+constexpr int RECORDS = records_count();
+
+// How many rows there are of all the records' types together.
+constexpr size_t typed_count() {
+    size_t n = 0;
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++) n += value_bounds[i].types >> type & 1;
+    return n;
+}
+constexpr size_t TYPED = typed_count();
+static_assert(TYPED < 65536, "the rows of the records' types are counted in 16 bits");
+
+// The rows of each record's type in the table's order, found as the table compiles: those of type
+// t of record r are row[start[r * TYPES + t]] up to row[start[r * TYPES + t + 1]].
+struct TypedRows {
+    uint16_t start[RECORDS * TYPES + 1];
+    uint16_t row[TYPED];
+};
+constexpr TypedRows typed_rows_find() {
+    TypedRows s{};
+    // How many rows each (record, type) has, then where its rows begin, then the rows.
+    uint16_t fill[RECORDS * TYPES + 1] = {};
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++)
+            if (value_bounds[i].types >> type & 1) fill[value_bounds[i].record * TYPES + type + 1]++;
+    for (int k = 0; k < RECORDS * TYPES; k++) fill[k + 1] += fill[k];
+    for (int k = 0; k <= RECORDS * TYPES; k++) s.start[k] = fill[k];
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++)
+            if (value_bounds[i].types >> type & 1) {
+                uint16_t& next = fill[value_bounds[i].record * TYPES + type];
+                s.row[next++] = (uint16_t)i;
+            }
+    return s;
+}
+constexpr TypedRows typed_rows = typed_rows_find();
+
+// The rows of a record's type: [*first, *last) of typed_rows.row; none for a type or record
+// without rows.
+void typed_rows_of(BoundRecord record, int type, const uint16_t** first, const uint16_t** last) {
+    if (record < 0 || record >= RECORDS || type < 0 || type >= TYPES) {
+        *first = *last = typed_rows.row;
+        return;
+    }
+    *first = typed_rows.row + typed_rows.start[record * TYPES + type];
+    *last = typed_rows.row + typed_rows.start[record * TYPES + type + 1];
+}
+
+}  // namespace
+
+const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base) {
+    const uint16_t *at, *last;
+    for (typed_rows_of(record, type, &at, &last); at < last; at++) {
+        const ValueBound& b = value_bounds[*at];
+        const auto* p = static_cast<const unsigned char*>(base) + b.offset;
+        double v;
+        if (b.whole) {
+            int32_t x;
+            std::memcpy(&x, p, sizeof x);
+            v = x;
+        } else {
+            float x;
+            std::memcpy(&x, p, sizeof x);
+            v = x;
+        }
+        if (!value_bound_holds(b, v)) return &b;
+    }
+    return nullptr;
+}
+
+void value_bounds_span(BoundRecord record, int type, float* lo, float* hi) {
+    *lo = -OPEN;
+    *hi = OPEN;
+    const uint16_t *at, *last;
+    for (typed_rows_of(record, type, &at, &last); at < last; at++) {
+        const ValueBound& b = value_bounds[*at];
+        if (b.lo > *lo) *lo = b.lo;
+        if (b.hi < *hi) *hi = b.hi;
+    }
 }

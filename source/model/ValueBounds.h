@@ -6,7 +6,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 enum BoundRecord : int8_t {
     BOUND_SPECIES,         // offset in Species
@@ -52,17 +51,7 @@ inline bool value_bound_holds(const ValueBound& b, double value) { return value 
 // The row of a record's type for the value at offset; null when the table has none.
 const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
 // The value at the row's offset of a record or data block.
-inline double value_bound_read(const ValueBound& b, const void* base) {
-    const auto* at = static_cast<const unsigned char*>(base) + b.offset;
-    if (b.whole) {
-        int32_t x;
-        std::memcpy(&x, at, sizeof x);
-        return x;
-    }
-    float x;
-    std::memcpy(&x, at, sizeof x);
-    return x;
-}
+double value_bound_read(const ValueBound& b, const void* base);
 // The first row of a record's type, in the table's order, whose value at `base` (the record or
 // its data block) lies beyond it; null when every value holds. Costs the rows of that type alone.
 const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base);
