@@ -7,9 +7,10 @@
 //
 // It builds against the sources of any tree (old commits included) with the calls they all have;
 // it prints "ok" and the peak memory in kB, or "failed" and ends with 1.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/Error.h"
@@ -42,15 +43,10 @@ int mode_library(int kind, const char* path) {
     return library_file_read(file, description, kind) == 1 && error_report(ERR_COUNT_READ, "", 0, "") == 0;
 }
 
+// The process's peak resident memory in kB.
 long peak_kb() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
-    std::fclose(f);
-    return kb;
+    struct rusage ru;
+    return getrusage(RUSAGE_SELF, &ru) == 0 ? ru.ru_maxrss : 0;
 }
 
 }  // namespace

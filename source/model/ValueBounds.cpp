@@ -317,6 +317,23 @@ constexpr TypedRows typed_rows_find() {
 }
 constexpr TypedRows typed_rows = typed_rows_find();
 
+// What a check reads of each row, packed.
+struct Check {
+    int16_t offset;
+    bool whole;
+    float lo, hi;
+};
+struct Checks {
+    Check row[ROWS];
+};
+constexpr Checks checks_find() {
+    Checks s{};
+    for (size_t i = 0; i < ROWS; i++)
+        s.row[i] = {value_bounds[i].offset, value_bounds[i].whole, value_bounds[i].lo, value_bounds[i].hi};
+    return s;
+}
+constexpr Checks checks = checks_find();
+
 // The rows of a record's type: [*first, *last) of typed_rows.row; none for a type or record
 // without rows.
 void typed_rows_of(BoundRecord record, int type, const uint16_t** first, const uint16_t** last) {
@@ -333,19 +350,20 @@ void typed_rows_of(BoundRecord record, int type, const uint16_t** first, const u
 const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base) {
     const uint16_t *at, *last;
     for (typed_rows_of(record, type, &at, &last); at < last; at++) {
-        const ValueBound& b = value_bounds[*at];
-        const auto* p = static_cast<const unsigned char*>(base) + b.offset;
-        double v;
-        if (b.whole) {
+        // As value_bound_holds(b, value_bound_read(b, base)): a float compares alike as a float.
+        const Check& c = checks.row[*at];
+        const auto* p = static_cast<const unsigned char*>(base) + c.offset;
+        bool holds;
+        if (c.whole) {
             int32_t x;
             std::memcpy(&x, p, sizeof x);
-            v = x;
+            holds = x >= (double)c.lo && x <= (double)c.hi;
         } else {
             float x;
             std::memcpy(&x, p, sizeof x);
-            v = x;
+            holds = x >= c.lo && x <= c.hi;
         }
-        if (!value_bound_holds(b, v)) return &b;
+        if (!holds) return &value_bounds[*at];
     }
     return nullptr;
 }

@@ -221,9 +221,10 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
 
 // ---------------------------------------------------------------- day schedules
 
+namespace {
+
 // The checks of a day schedule's point k just read: a time not after the point before it, a
 // value beyond its row of the table; true when refused.
-namespace {
 bool day_point_refused(const DaySchedule* d, int k) {
     const int64_t place = reader_tell();
     return !section_value_require(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
@@ -231,6 +232,7 @@ bool day_point_refused(const DaySchedule* d, int k) {
            !section_bounds_check(BOUND_DAY_SCHEDULE, d->unit_category, &d->values[k], &place, "Day-schedule",
                                  d->name);
 }
+
 }  // namespace
 
 int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {

@@ -170,15 +170,12 @@ int section_value_require(bool fits, int64_t place, const char* record, const ch
     return 0;
 }
 
-bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
-                          const char* name, int32_t number) {
-    if (!section_values_checked || !base) return true;
-    const ValueBound* const b = value_bounds_refused(record, type, base);
-    if (!b) return true;
+bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t* places, const char* word,
+                           const char* name, int32_t number) {
     char who[16];
     if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
-    section_value_check(false, places[b->line + 1], word, name ? name : who, b->field,
-                        value_bound_read(*b, base), b->bound);
+    section_value_check(false, places[b.line + 1], word, name ? name : who, b.field, value_bound_read(b, base),
+                        b.bound);
     return false;
 }
 

@@ -131,8 +131,16 @@ int section_value_check(bool fits, int64_t place, const char* record, const char
 // "<word> <name>: ..." (a record of no name: "<word> <number>: ...", of an empty name "<word>:
 // ..."). places[0] is the place of the record's data, places[1 + k] that of its value line k (a
 // fan's, the run control's). Returns false when one was refused.
-bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
-                          const char* name, int32_t number = 0);
+// Good values cost a test of the rows of the record's type, in the caller; the refusal is
+// section_bounds_refuse's (of row b, false).
+bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t* places, const char* word,
+                           const char* name, int32_t number);
+inline bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places,
+                                 const char* word, const char* name, int32_t number = 0) {
+    if (!section_values_checked || !base) return true;
+    const ValueBound* b = value_bounds_refused(record, type, base);
+    return !b || section_bounds_refuse(*b, base, places, word, name, number);
+}
 // As section_value_check, in every file: for values no reader of the model can use.
 int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
                           double value, const char* bound);
