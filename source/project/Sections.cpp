@@ -174,8 +174,8 @@ bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t*
                            const char* name, int32_t number) {
     char who[16];
     if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
-    section_value_check(false, places[b.line + 1], word, name ? name : who, b.field, value_bound_read(b, base),
-                        b.bound);
+    section_value_check(false, places[b.line + 1], word, name ? name : who, b.field,
+                        value_bound_read(b, base), b.bound);
     return false;
 }
 

@@ -19,7 +19,8 @@ namespace {
 const ValueBound* walked_refusal(BoundRecord record, int type, const void* base) {
     for (size_t i = 0; i < value_bounds_count; i++) {
         const ValueBound& b = value_bounds[i];
-        if (value_bound_applies(b, record, type) && !value_bound_holds(b, value_bound_read(b, base))) return &b;
+        if (value_bound_applies(b, record, type) && !value_bound_holds(b, value_bound_read(b, base)))
+            return &b;
     }
     return nullptr;
 }
@@ -29,8 +30,7 @@ constexpr int RECORDS = 32;  // beyond every record with rows
 // The size of a record image that holds every row's value.
 size_t image_size() {
     size_t size = 0;
-    for (size_t i = 0; i < value_bounds_count; i++)
-        size = std::max(size, (size_t)value_bounds[i].offset + 4);
+    for (size_t i = 0; i < value_bounds_count; i++) size = std::max(size, (size_t)value_bounds[i].offset + 4);
     return size;
 }
 
@@ -47,7 +47,8 @@ std::vector<std::vector<unsigned char>> record_images(int record) {
         }
         images.push_back(image);
     };
-    for (float v : {0.0f, 0.5f, 1.0f, -1.0f, 1e-6f, 2.0f, 1e30f, -FLT_MAX, FLT_MAX}) filled([v] { return v; });
+    for (float v : {0.0f, 0.5f, 1.0f, -1.0f, 1e-6f, 2.0f, 1e30f, -FLT_MAX, FLT_MAX})
+        filled([v] { return v; });
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-0.2f, 2.2f);
     for (int k = 0; k < 40; k++) filled([&] { return spread(random); });
