@@ -116,7 +116,7 @@ int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, c
     return section_code_valid(value, lo, hi, field, record, number) ? value : lo;
 }
 
-int16_t section_short_read(int mode, const char* field, const char* record, int32_t number) {
+int16_t section_short_read_other(int mode, const char* field, const char* record, int32_t number) {
     const int32_t value = read_short_wide(mode, field);
     return section_code_valid(value, INT16_MIN, INT16_MAX, field, record, number) ? (int16_t)value : 0;
 }
