@@ -16,8 +16,10 @@
 // 1434 x 1434 and 2028 x 2028 grids; a small building sits on a grid that fits it and on a
 // 4000 x 4000 grid. A case opens a large results file and loads its steps. The last cases read
 // data files and a project whose cost must not grow faster than their records: a WPC file of a
-// day at a record every 2 s and every 1 s, a weather file of a year at 5 and 2.5 minutes, and the
-// 10 MB project with 100 and 200 source/sink elements.
+// day at a record every 2 s and every 1 s, a weather file of a year at 5 and 2.5 minutes, the
+// 10 MB project as it is and with 100 and 200 source/sink elements, a project of 400 and 800 day
+// schedules of 1,441 points (read as the solver reads it and opened by the editor), and libraries
+// of 5,000 and 10,000 airflow elements and of 400 and 800 such day schedules.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,6 +38,7 @@
 #include "core/Error.h"
 #include "core/MsgBox.h"
 #include "elements/FlowElement.h"
+#include "library/Library.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
 #include "model/Levelw.h"
@@ -43,6 +46,7 @@
 #include "model/Paths.h"
 #include "model/Prjpack.h"
 #include "model/Zones.h"
+#include "project/PrjRead.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
 #include "project/ProjectName.h"
@@ -393,6 +397,15 @@ double read_seconds(F fn) {
     return best;
 }
 
+bool text_read(const std::string& path, std::string* text) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text->append(chunk, n);
+    std::fclose(f);
+    return true;
+}
+
 bool text_write(const std::string& path, const std::string& text) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -401,7 +414,9 @@ bool text_write(const std::string& path, const std::string& text) {
 }
 
 // The file-reading cases, each also at twice its size: a day of WPC records for three openings,
-// a year of weather records, and the 10 MB project with many source/sink elements.
+// a year of weather records, the 10 MB project (as it is and with many source/sink elements),
+// a small project with many day schedules of many points, and libraries of many airflow elements
+// and of many day schedules.
 bool files_measure(const std::string& dir, bool keep) {
     std::printf("\n%-26s %9s %9s %9s\n", "file read", "file MB", "records", "read s");
     std::vector<std::string> made;
@@ -445,17 +460,24 @@ bool files_measure(const std::string& dir, bool keep) {
     });
     if (status != 0) return false;
     const double per_room = (double)file_bytes(calib) / (levels * 100.0);
+    std::string small;
+    if (!text_read(calib, &small)) return false;
     std::remove(calib.c_str());
     status = 1;
     in_child(&status, [&] { return generate(shape_for(10, per_room, levels), dir, plain); });
     if (status != 0) return false;
-    FILE* f = std::fopen(plain.c_str(), "rb");
-    if (!f) return false;
     std::string text;
-    char chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
-    std::fclose(f);
-    std::remove(plain.c_str());
+    if (!text_read(plain, &text)) return false;
+    // The editor's open of a project.
+    const auto open = [](const std::string& path) {
+        return [path] {
+            sketch_arrays_alloc();
+            project_new_model();
+            std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
+            return project_open_model() == 1 && error_report(ERR_COUNT_READ, "", 0, "") == 0;
+        };
+    };
+    if (!report("10 MB project", plain, 0, read_seconds(open(plain)))) return false;
     const std::string empty = "0 ! source/sink elements:\n-999\n";
     const size_t at = text.find(empty);
     if (at == std::string::npos) return false;
@@ -464,14 +486,52 @@ bool files_measure(const std::string& dir, bool keep) {
         if (!text_write(path, text.substr(0, at) + bench_source_sink_section(n, "CO2") +
                                   text.substr(at + empty.size())))
             return false;
-        const double s = read_seconds([&] {
-            sketch_arrays_alloc();
-            project_new_model();
-            std::snprintf(project_path, sizeof project_path, "%s", path.c_str());
-            return project_open_model() == 1 && error_report(ERR_COUNT_READ, "", 0, "") == 0;
-        });
         const std::string name = "10 MB project, " + std::to_string(n) + " S/S el.";
-        if (!report(name.c_str(), path, n, s)) return false;
+        if (!report(name.c_str(), path, n, read_seconds(open(path)))) return false;
+    }
+    // A project of 400 and 800 day schedules of 1,441 points each (the records: the points), read
+    // as the solver reads it and opened by the editor.
+    const std::string none = "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n";
+    const size_t schedules_at = small.find(none);
+    if (schedules_at == std::string::npos) return false;
+    for (int n : {400, 800}) {
+        const std::string path = dir + "/bench_sched" + std::to_string(n) + ".prj";
+        if (!text_write(path, small.substr(0, schedules_at) + schedule_sections(n, 1441, 0) +
+                                  small.substr(schedules_at + none.size())))
+            return false;
+        const double s = read_seconds([&] {
+            project_new_model();
+            return project_read(path.c_str(), nullptr) == 0 && error_report(ERR_COUNT_READ, "", 0, "") == 0;
+        });
+        const std::string name = std::to_string(n) + " day sch., ";
+        if (!report((name + "read").c_str(), path, n * 1441L, s) ||
+            !report((name + "open").c_str(), path, n * 1441L, read_seconds(open(path))))
+            return false;
+    }
+    // Libraries: of 5,000 and 10,000 airflow elements, and of 400 and 800 day schedules of 1,441
+    // points.
+    const auto library = [](const std::string& path, int kind) {
+        return [path, kind] {
+            library_lists_start();
+            char file[LIBRARY_PATH_SIZE], description[LIBRARY_DESC_SIZE];
+            std::snprintf(file, sizeof file, "%s", path.c_str());
+            return library_file_read(file, description, kind) == 1 &&
+                   error_report(ERR_COUNT_READ, "", 0, "") == 0;
+        };
+    };
+    for (int n : {5000, 10000}) {
+        const std::string path = dir + "/bench_afe" + std::to_string(n) + ".lb3";
+        if (!text_write(path, bench_airflow_library(n))) return false;
+        const std::string name = "library, " + std::to_string(n) + " airflow el.";
+        if (!report(name.c_str(), path, n, read_seconds(library(path, 3)))) return false;
+    }
+    for (int n : {400, 800}) {
+        const std::string path = dir + "/bench_sched" + std::to_string(n) + ".lb1";
+        if (!text_write(path,
+                        "ScheduleLibrary VorodiD 2.4c\nDay schedules\n" + schedule_sections(n, 1441, 0)))
+            return false;
+        const std::string name = "library, " + std::to_string(n) + " day sch.";
+        if (!report(name.c_str(), path, n * 1441L, read_seconds(library(path, 1)))) return false;
     }
     if (!keep)
         for (const std::string& p : made) std::remove(p.c_str());

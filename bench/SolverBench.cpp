@@ -118,6 +118,7 @@
 #include "solver/SolverContaminants.h"
 
 #include "BenchBuilding.h"
+#include "BenchFiles.h"
 #include "SolverBenchArgs.h"
 
 namespace {
@@ -1236,33 +1237,6 @@ bool text_replace(std::string* text, const std::string& from, const std::string&
     if (at == std::string::npos) return false;
     text->replace(at, from.size(), to);
     return true;
-}
-
-// `count` day schedules of `points` points each (every 86400 / (points - 1) s, rectangular), of
-// fractions that differ from point to point and from schedule to schedule, numbered from 1, and a
-// week schedule for each (every day type its day schedule).
-std::string schedule_sections(int count, int points, double low) {
-    std::string t = std::to_string(count) + " ! day-schedules:\n! # npts shap utyp ucnv name\n";
-    char line[128];
-    const int32_t every = 86400 / (points - 1);
-    for (int k = 1; k <= count; k++) {
-        std::snprintf(line, sizeof line, "%d %d 0 1 0 d%d\n\n", k, points, k);
-        t += line;
-        for (int i = 0; i < points; i++) {
-            const int32_t at = i * every;
-            const double v = low + (1 - low) * ((i * 7 + k * 13) % 11) / 10.0;
-            std::snprintf(line, sizeof line, " %02d:%02d:%02d %.3f\n", at / 3600, at / 60 % 60, at % 60, v);
-            t += line;
-        }
-    }
-    t += "-999\n" + std::to_string(count) + " ! week-schedules:\n! # utyp ucnv name\n";
-    for (int k = 1; k <= count; k++) {
-        std::snprintf(line, sizeof line, "%d 1 0 w%d\n\n", k, k);
-        t += line;
-        for (int d = 0; d < 12; d++) t += " " + std::to_string(k);
-        t += "\n";
-    }
-    return t + "-999\n";
 }
 
 // The rows of a section from the line after its heading to its "-999", each passed to `edit`

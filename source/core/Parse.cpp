@@ -424,7 +424,7 @@ float read_float(int mode, const char* field) {
     return (float)d;
 }
 
-int read_int(int mode, const char* field) {
+int read_int_other(int mode, const char* field) {
     int32_t v;
     if (read_token_long(mode, INT32_MIN, INT32_MAX, &v)) return v;
     char token[TOKEN_SIZE];
@@ -478,8 +478,10 @@ uint8_t read_byte(int mode, const char* field) {
 
 int32_t read_time(int mode, const char* field) {
     char token[TOKEN_SIZE];
-    token_take(mode, token);
-    if (!token[0]) return 0;
+    int64_t n;
+    const char* text = token_get(mode, token, &n);
+    if (!n) return 0;
+    token_text(text, n, token);
     int32_t t;
     if (parse_time(token, TIME_SECONDS, &t)) {
         token_report("", token, " is not a valid time", field);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Reader.h"
+
 extern const char* const month_names[12];    // "Jan" .. "Dec"
 extern const int16_t month_days[12];         // 31, 28, 31, ...
 extern const int16_t month_days_before[12];  // 0, 31, 59, ...
@@ -49,7 +51,13 @@ int parse_time(const char* text, int forms, int32_t* seconds);
 // an empty token: 0 without a report (read_date reports it).
 double read_double(int mode, const char* field = nullptr);
 float read_float(int mode, const char* field = nullptr);
-int read_int(int mode, const char* field = nullptr);
+// read_int's token when it is not a plain decimal integer (read_token_long), or none is left.
+int read_int_other(int mode, const char* field);
+// A plain decimal integer is read in the caller, the field's name left to a refusal.
+inline int read_int(int mode, const char* field = nullptr) {
+    int32_t v;
+    return read_token_long(mode, INT32_MIN, INT32_MAX, &v) ? v : read_int_other(mode, field);
+}
 int32_t read_long(int mode, const char* field = nullptr);
 int16_t read_short(int mode, const char* field = nullptr);
 // A 16-bit field's token read whole: a number outside 16 bits is given as written (within 32

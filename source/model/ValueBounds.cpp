@@ -71,7 +71,7 @@ constexpr uint64_t ALL = BOUND_ALL_TYPES;
 }  // namespace
 
 // In the order a record's fields are checked: the first refused is reported.
-const ValueBound value_bounds[] = {
+constexpr ValueBound value_bounds[] = {
     // The species dialog takes no value below 0; a mass fraction lies within 0..1.
     low(SP, BOUND_ALL_TYPES, AT(Species, molwt), "molar mass", 0, "below 0"),
     low(SP, BOUND_ALL_TYPES, AT(Species, mdiam), "mean diameter", 0, "below 0"),
@@ -369,4 +369,115 @@ void value_bound_limits(BoundRecord record, int type, size_t offset, float none,
     if (!b) return;
     if (b->lo != -OPEN && (*lo == none || *lo < b->lo)) *lo = b->lo;
     if (b->hi != OPEN && (*hi == none || *hi > b->hi)) *hi = b->hi;
+}
+
+namespace {
+
+constexpr size_t ROWS = sizeof value_bounds / sizeof value_bounds[0];
+constexpr int TYPES = 64;
+
+// The records that have rows: 0 to the last one in the table.
+constexpr int records_count() {
+    int n = 0;
+    for (size_t i = 0; i < ROWS; i++)
+        if (value_bounds[i].record >= n) n = value_bounds[i].record + 1;
+    return n;
+}
+constexpr int RECORDS = records_count();
+
+// How many rows there are of all the records' types together.
+constexpr size_t typed_count() {
+    size_t n = 0;
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++) n += value_bounds[i].types >> type & 1;
+    return n;
+}
+constexpr size_t TYPED = typed_count();
+static_assert(TYPED < 65536, "the rows of the records' types are counted in 16 bits");
+
+// The rows of each record's type in the table's order, found as the table compiles: those of type
+// t of record r are row[start[r * TYPES + t]] up to row[start[r * TYPES + t + 1]].
+struct TypedRows {
+    uint16_t start[RECORDS * TYPES + 1];
+    uint16_t row[TYPED];
+};
+constexpr TypedRows typed_rows_find() {
+    TypedRows s{};
+    // How many rows each (record, type) has, then where its rows begin, then the rows.
+    uint16_t fill[RECORDS * TYPES + 1] = {};
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++)
+            if (value_bounds[i].types >> type & 1) fill[value_bounds[i].record * TYPES + type + 1]++;
+    for (int k = 0; k < RECORDS * TYPES; k++) fill[k + 1] += fill[k];
+    for (int k = 0; k <= RECORDS * TYPES; k++) s.start[k] = fill[k];
+    for (size_t i = 0; i < ROWS; i++)
+        for (int type = 0; type < TYPES; type++)
+            if (value_bounds[i].types >> type & 1) {
+                uint16_t& next = fill[value_bounds[i].record * TYPES + type];
+                s.row[next++] = (uint16_t)i;
+            }
+    return s;
+}
+constexpr TypedRows typed_rows = typed_rows_find();
+
+// What a check reads of each row, packed.
+struct Check {
+    int16_t offset;
+    bool whole;
+    float lo, hi;
+};
+struct Checks {
+    Check row[ROWS];
+};
+constexpr Checks checks_find() {
+    Checks s{};
+    for (size_t i = 0; i < ROWS; i++)
+        s.row[i] = {value_bounds[i].offset, value_bounds[i].whole, value_bounds[i].lo, value_bounds[i].hi};
+    return s;
+}
+constexpr Checks checks = checks_find();
+
+// The rows of a record's type: [*first, *last) of typed_rows.row; none for a type or record
+// without rows.
+void typed_rows_of(BoundRecord record, int type, const uint16_t** first, const uint16_t** last) {
+    if (record < 0 || record >= RECORDS || type < 0 || type >= TYPES) {
+        *first = *last = typed_rows.row;
+        return;
+    }
+    *first = typed_rows.row + typed_rows.start[record * TYPES + type];
+    *last = typed_rows.row + typed_rows.start[record * TYPES + type + 1];
+}
+
+}  // namespace
+
+const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base) {
+    const uint16_t *at, *last;
+    for (typed_rows_of(record, type, &at, &last); at < last; at++) {
+        // As value_bound_holds(b, value_bound_read(b, base)): a float compares alike as a float.
+        const Check& c = checks.row[*at];
+        const auto* p = static_cast<const unsigned char*>(base) + c.offset;
+        bool holds;
+        if (c.whole) {
+            int32_t x;
+            std::memcpy(&x, p, sizeof x);
+            holds = x >= (double)c.lo && x <= (double)c.hi;
+        } else {
+            float x;
+            std::memcpy(&x, p, sizeof x);
+            holds = x >= c.lo && x <= c.hi;
+        }
+        if (!holds) return &value_bounds[*at];
+    }
+    return nullptr;
+}
+
+void value_bounds_span(BoundRecord record, int type, float* lo, float* hi) {
+    *lo = -OPEN;
+    *hi = OPEN;
+    const uint16_t *at, *last;
+    for (typed_rows_of(record, type, &at, &last); at < last; at++) {
+        const ValueBound& b = value_bounds[*at];
+        if (b.lo > *lo) *lo = b.lo;
+        if (b.hi < *hi) *hi = b.hi;
+    }
 }

@@ -75,6 +75,12 @@ inline bool value_bound_holds(const ValueBound& b, double value) { return value 
 const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
 // The value at the row's offset of a record or data block.
 double value_bound_read(const ValueBound& b, const void* base);
+// The first row of a record's type, in the table's order, whose value at `base` (the record or
+// its data block) lies beyond it; null when every value holds. Costs the rows of that type alone.
+const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base);
+// The narrowest limits of the rows of a record's type, for a record of one value (a day
+// schedule's point): a value within *lo..*hi passes every row (-FLT_MAX, FLT_MAX without a row).
+void value_bounds_span(BoundRecord record, int type, float* lo, float* hi);
 
 // A dialog's limits of a field (in SI, `none` an open side): *lo and *hi, the dialog's own, are
 // narrowed to the table's row, so that a dialog never takes a value the readers refuse; a

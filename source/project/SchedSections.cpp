@@ -3,6 +3,7 @@
 #include "project/SchedSections.h"
 #include "core/Printf.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -220,6 +221,20 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
 
 // ---------------------------------------------------------------- day schedules
 
+namespace {
+
+// The checks of a day schedule's point k just read: a time not after the point before it, a
+// value beyond its row of the table; true when refused.
+bool day_point_refused(const DaySchedule* d, int k) {
+    const int64_t place = reader_tell();
+    return !section_value_require(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule", d->name,
+                                  "time (s)", d->times[k], "not after the point before it") ||
+           !section_bounds_check(BOUND_DAY_SCHEDULE, d->unit_category, &d->values[k], &place, "Day-schedule",
+                                 d->name);
+}
+
+}  // namespace
+
 int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
     elmt_tail_reset();
     section_pool_ready(pool);
@@ -250,18 +265,27 @@ int32_t read_day_schedules(DaySchedule** head, PoolBlock** pool) {
         d->count = d->capacity = npts;
         d->times = section_array_take<int32_t>(pool, npts, "time");
         d->values = section_array_take<float>(pool, npts, "ctvl");
-        bool refused = false;  // the first value refused is reported, the points read to the last
-        for (int k = 0; k < npts; k++) {
-            d->times[k] = read_time(1, "time");
-            d->values[k] = read_float(0, "value");
-            if (refused) continue;
-            // The schedule dialog keeps the times rising, which every reader of the day relies on,
-            // and its values within their bounds.
-            const int64_t place = reader_tell();
-            refused = !section_value_require(k == 0 || d->times[k] > d->times[k - 1], place, "Day-schedule",
-                                             d->name, "time (s)", d->times[k], "not after the point before it") ||
-                      !section_bounds_check(BOUND_DAY_SCHEDULE, d->unit_category, &d->values[k], &place,
-                                            "Day-schedule", d->name);
+        // The schedule dialog keeps the times rising, which every reader of the day relies on,
+        // and its values within their bounds: a point costs two compares, and only one beyond
+        // them is looked at again by the checks that refuse it. The first refused is reported,
+        // the points read to the last all the same.
+        float lo = -HUGE_VALF, hi = HUGE_VALF;
+        if (section_values_checked) value_bounds_span(BOUND_DAY_SCHEDULE, d->unit_category, &lo, &hi);
+        int32_t* const times = d->times;
+        float* const values = d->values;
+        int k = 0;
+        for (int32_t before = INT32_MIN; k < npts; k++) {
+            const int32_t t = times[k] = read_time(1, "time");
+            const float v = values[k] = read_float(0, "value");
+            if ((t <= before || !(v >= lo && v <= hi)) && day_point_refused(d, k)) {
+                k++;
+                break;
+            }
+            before = t;
+        }
+        for (; k < npts; k++) {
+            times[k] = read_time(1, "time");
+            values[k] = read_float(0, "value");
         }
         for (const DaySchedule* o = *head; o; o = o->next)
             if (std::strcmp(o->name, d->name) == 0) {

@@ -116,7 +116,7 @@ int32_t section_code_read(int mode, int32_t lo, int32_t hi, const char* field, c
     return section_code_valid(value, lo, hi, field, record, number) ? value : lo;
 }
 
-int16_t section_short_read(int mode, const char* field, const char* record, int32_t number) {
+int16_t section_short_read_other(int mode, const char* field, const char* record, int32_t number) {
     const int32_t value = read_short_wide(mode, field);
     return section_code_valid(value, INT16_MIN, INT16_MAX, field, record, number) ? (int16_t)value : 0;
 }
@@ -176,22 +176,13 @@ int section_value_require(bool fits, int64_t place, const char* record, const ch
     return 0;
 }
 
-bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places, const char* word,
-                          const char* name, int32_t number) {
-    if (!section_values_checked || !base) return true;
-    const ValueBound *first, *last;
-    value_bounds_of(record, &first, &last);
-    for (const ValueBound* row = first; row < last; row++) {
-        const ValueBound& b = *row;
-        if (!value_bound_applies(b, record, type)) continue;
-        const double v = value_bound_read(b, base);
-        if (value_bound_holds(b, v)) continue;
-        char who[16];
-        if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
-        section_value_check(false, places[b.line + 1], word, name ? name : who, b.field, v, b.bound);
-        return false;
-    }
-    return true;
+bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t* places, const char* word,
+                           const char* name, int32_t number) {
+    char who[16];
+    if (!name) std::snprintf(who, sizeof who, "%ld", (long)number);
+    section_value_check(false, places[b.line + 1], word, name ? name : who, b.field,
+                        value_bound_read(b, base), b.bound);
+    return false;
 }
 
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer) {

@@ -18,6 +18,7 @@
 
 #include "model/ValueBounds.h"
 #include "core/Heap.h"
+#include "core/Reader.h"
 #include "model/ModelList.h"
 
 struct Zone;
@@ -142,6 +143,24 @@ int section_value_require(bool fits, int64_t place, const char* record, const ch
 // As section_value_check, in every file: for values no reader of the model can use.
 int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
                           double value, const char* bound);
+
+// Good values cost the reader's tests alone, in the caller; what else there is to do is done
+// out of line: section_bounds_check's refusal of row b (false), and section_short_read's of a
+// token that is not a plain number within 16 bits.
+bool section_bounds_refuse(const ValueBound& b, const void* base, const int64_t* places, const char* word,
+                           const char* name, int32_t number);
+inline bool section_bounds_check(BoundRecord record, int type, const void* base, const int64_t* places,
+                                 const char* word, const char* name, int32_t number) {
+    if (!section_values_checked || !base) return true;
+    const ValueBound* b = value_bounds_refused(record, type, base);
+    return !b || section_bounds_refuse(*b, base, places, word, name, number);
+}
+int16_t section_short_read_other(int mode, const char* field, const char* record, int32_t number);
+inline int16_t section_short_read(int mode, const char* field, const char* record, int32_t number) {
+    int32_t v;
+    return read_token_long(mode, INT16_MIN, INT16_MAX, &v) ? (int16_t)v
+                                                            : section_short_read_other(mode, field, record, number);
+}
 
 // 1 when 0 <= number <= count; else ERROR message + referrer and 0.
 int section_ref_valid(int32_t number, int32_t count, const char* message, int32_t referrer);

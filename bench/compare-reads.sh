@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Counts the instructions of the file reads of the benchmark's file cases in several trees side by
+# side (callgrind, the read alone) and their peak memory, and prints the table with each tree's
+# counts against the first tree's.
+#
+#   bench/compare-reads.sh [--dir DIR] [--jobs N] NEW_TREE OLD_TREE ...
+#
+# A tree is a checkout of the sources (an old commit's too, e.g. a `git worktree add` of it). Each
+# is built in TREE/build/bench (Release, VORODID_BENCH, no sanitizers: configured when it has no
+# such folder yet) and bench/ReadCount.cpp of this checkout is built against it. The first tree's
+# vorodid_bench writes the inputs (--files-only --keep) into DIR (default /tmp/vorodid-reads).
+# Where an old tree is 22cf526 or 1406d85 the lines of the targets follow the table. Ends with 0
+# when every read succeeded and every target was met.
+set -uo pipefail
+dir=/tmp/vorodid-reads
+jobs=4
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --dir) dir=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
+if [ $# -lt 2 ]; then
+    echo "usage: $0 [--dir DIR] [--jobs N] NEW_TREE OLD_TREE ..." >&2
+    exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$dir"
+dir=$(realpath "$dir")
+
+trees=()
+names=()
+for t in "$@"; do
+    t=$(realpath "$t")
+    trees+=("$t")
+    names+=("$(git -C "$t" rev-parse --short=7 HEAD)$(git -C "$t" diff --quiet HEAD -- source 2>/dev/null || echo +)")
+done
+
+build() {
+    local t=$1 b=$1/build/bench
+    if [ ! -f "$b/build.ninja" ]; then
+        cmake -S "$t" -B "$b" -G Ninja -DVORODID_TREE=native -DCMAKE_BUILD_TYPE=Release -DVORODID_BENCH=ON \
+            -DVORODID_TESTS=OFF > "$dir/cmake.log" 2>&1 || { echo "configuring $t failed" >&2; return 1; }
+    fi
+    ninja -C "$b" -j "$jobs" "${@:2}" > "$dir/ninja.log" 2>&1 || { echo "building $t failed, see $dir/ninja.log" >&2; return 1; }
+}
+
+for k in "${!trees[@]}"; do
+    t=${trees[$k]}
+    if [ "$k" -eq 0 ]; then build "$t" vorodid_core vorodid_bench || exit 1; else build "$t" vorodid_core || exit 1; fi
+    g++ -O2 -std=c++17 -I"$t/source" -I"$t/resources" "$here/ReadCount.cpp" "$t/build/bench/libvorodid_core.a" \
+        -lpthread -o "$dir/read-count-$k" || { echo "building the driver against $t failed" >&2; exit 1; }
+done
+
+echo "the inputs, written by ${names[0]}'s vorodid_bench:"
+"${trees[0]}/build/bench/bench/vorodid_bench" --dir "$dir" --files-only --keep || exit 1
+echo
+
+# case name | driver arguments | the tree the target is set against | the target
+cases=(
+    "400 day sch., read|read bench_sched400.prj|22cf526|1.05"
+    "400 day sch., open|open bench_sched400.prj|22cf526|1.05"
+    "800 day sch., read|read bench_sched800.prj|22cf526|1.05"
+    "800 day sch., open|open bench_sched800.prj|22cf526|1.05"
+    "10 MB project, open|open bench_files.prj|1406d85|1.02"
+    "10 MB, 100 S/S el., open|open bench_ss100.prj||"
+    "10 MB, 200 S/S el., open|open bench_ss200.prj||"
+    "lib. 5000 airflow el.|library 3 bench_afe5000.lb3|22cf526|1.05"
+    "lib. 10000 airflow el.|library 3 bench_afe10000.lb3|22cf526|1.05"
+    "lib. 400 day sch.|library 1 bench_sched400.lb1|22cf526|1.05"
+    "lib. 800 day sch.|library 1 bench_sched800.lb1|22cf526|1.05"
+)
+
+# One count: the instructions of counted_read, and the peak memory in kB of a run outside
+# valgrind. Writes "<count> <kB>" to the file given, "failed" when the read fails. Every driver runs
+# in DIR with an empty environment and arguments of the same lengths: the string functions' cost
+# depends on where their strings lie (near a page's end or not), which the environment and the
+# paths move.
+count() {
+    local out=$1 driver=$2
+    shift 2
+    local cg ir kb valgrind
+    valgrind=$(command -v valgrind)
+    cg=$(cd "$(dirname "$out")" && env -i "$valgrind" --tool=callgrind --toggle-collect=counted_read \
+        --callgrind-out-file=/dev/null "./$(basename "$driver")" "$@" 2>&1)
+    ir=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' <<< "$cg")
+    kb=$(cd "$(dirname "$out")" && env -i "./$(basename "$driver")" "$@" | sed -n 's/^ok //p')
+    if [ -n "$ir" ] && [ -n "$kb" ] && grep -q '^ok ' <<< "$cg"; then echo "$ir $kb" > "$out"; else echo failed > "$out"; fi
+}
+export -f count
+
+list=()
+for c in "${!cases[@]}"; do
+    IFS='|' read -r _ args _ _ <<< "${cases[$c]}"
+    for k in "${!trees[@]}"; do list+=("$dir/count-$c-$k $dir/read-count-$k $args"); done
+done
+printf '%s\n' "${list[@]}" | xargs -P "$jobs" -I{} bash -c 'count {}'
+
+printf '%-26s' "instructions (M)"
+for n in "${names[@]}"; do printf ' %11s' "$n"; done
+for n in "${names[@]:1}"; do printf ' %9s' "/$n"; done
+printf ' %9s\n' "peak MB+-"
+status=0
+targets=()
+for c in "${!cases[@]}"; do
+    IFS='|' read -r name _ against limit <<< "${cases[$c]}"
+    ir=()
+    kb=()
+    for k in "${!trees[@]}"; do
+        read -r a b < "$dir/count-$c-$k"
+        [ "$a" = failed ] && status=1
+        ir+=("$a")
+        kb+=("${b:-0}")
+    done
+    printf '%-26s' "$name"
+    for a in "${ir[@]}"; do
+        if [ "$a" = failed ]; then printf ' %11s' failed; else printf ' %11.2f' "$(bc -l <<< "$a / 1000000")"; fi
+    done
+    # The largest difference of peak memory from the first tree's.
+    worst=0
+    for k in "${!trees[@]}"; do
+        [ "$k" -eq 0 ] && continue
+        if [ "${ir[0]}" = failed ] || [ "${ir[$k]}" = failed ]; then printf ' %9s' -; continue; fi
+        r=$(bc -l <<< "${ir[0]} / ${ir[$k]}")
+        printf ' %9.3f' "$r"
+        d=$(( (kb[0] - kb[k]) ))
+        [ "${d#-}" -gt "${worst#-}" ] && worst=$d
+        if [ -n "$limit" ] && [ "${names[$k]:0:7}" = "$against" ]; then
+            verdict=met
+            [ "$(bc -l <<< "$r <= $limit")" = 1 ] || { verdict="NOT MET"; status=1; }
+            targets+=("$(printf '%-26s %s / %s %.3f <= %s %s' "$name" "${names[0]}" "$against" "$r" "$limit" "$verdict")")
+        fi
+    done
+    printf ' %+9.2f\n' "$(bc -l <<< "$worst / 1024")"
+done
+echo
+for t in "${targets[@]}"; do echo "$t"; done
+exit $status
