@@ -106,8 +106,9 @@ inline std::string schedule_sections(int count, int points, double low) {
 }
 
 // An airflow element library of n elements: orifices, leakage areas, flow coefficients, one-point
-// tests, cracks, quadratic elements and doors in turn, each of a name of its own.
-inline std::string bench_airflow_library(int n) {
+// tests, cracks, quadratic elements and doors in turn, each of a name of its own, in name order
+// (a00001, a00002, ...) or, unpadded, out of it (a1, a2, ... a10, as a hand-written file has them).
+inline std::string bench_airflow_library(int n, bool in_name_order = true) {
     static const char* const kinds[][3] = {
         {"23 plr_orfc", "Orifice", "2.70811e-05 0.00848528 0.5 0.01 0.112838 0.6 30 1 1"},
         {"23 plr_leak1", "Leakage area per item", "0 0.000173 0.65 0.6 10 0.0002 0 0 2 2 2 0"},
@@ -124,7 +125,8 @@ inline std::string bench_airflow_library(int n) {
     std::string s = line;
     for (int i = 1; i <= n; i++) {
         const char* const* k = kinds[i % KINDS];
-        std::snprintf(line, sizeof line, "%d %s a%05d\n%s\n %s\n", i, k[0], i, k[1], k[2]);
+        std::snprintf(line, sizeof line, in_name_order ? "%d %s a%05d\n%s\n %s\n" : "%d %s a%d\n%s\n %s\n", i,
+                      k[0], i, k[1], k[2]);
         s += line;
     }
     return s + "-999\n";

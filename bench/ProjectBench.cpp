@@ -19,7 +19,8 @@
 // day at a record every 2 s and every 1 s, a weather file of a year at 5 and 2.5 minutes, the
 // 10 MB project as it is and with 100 and 200 source/sink elements, a project of 400 and 800 day
 // schedules of 1,441 points (read as the solver reads it and opened by the editor), and libraries
-// of 5,000 and 10,000 airflow elements and of 400 and 800 such day schedules.
+// of 5,000 and 10,000 airflow elements (named in order and out of it) and of 400 and 800 such day
+// schedules.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -519,12 +520,14 @@ bool files_measure(const std::string& dir, bool keep) {
                    error_report(ERR_COUNT_READ, "", 0, "") == 0;
         };
     };
-    for (int n : {5000, 10000}) {
-        const std::string path = dir + "/bench_afe" + std::to_string(n) + ".lb3";
-        if (!text_write(path, bench_airflow_library(n))) return false;
-        const std::string name = "library, " + std::to_string(n) + " airflow el.";
-        if (!report(name.c_str(), path, n, read_seconds(library(path, 3)))) return false;
-    }
+    for (bool in_order : {true, false})
+        for (int n : {5000, 10000}) {
+            const std::string path = dir + "/bench_afe" + std::to_string(n) + (in_order ? "" : "u") + ".lb3";
+            if (!text_write(path, bench_airflow_library(n, in_order))) return false;
+            const std::string name =
+                "library, " + std::to_string(n) + " airflow el." + (in_order ? "" : ", out of order");
+            if (!report(name.c_str(), path, n, read_seconds(library(path, 3)))) return false;
+        }
     for (int n : {400, 800}) {
         const std::string path = dir + "/bench_sched" + std::to_string(n) + ".lb1";
         if (!text_write(path,

@@ -68,6 +68,8 @@ cases=(
     "10 MB, 200 S/S el., open|open bench_ss200.prj||"
     "lib. 5000 airflow el.|library 3 bench_afe5000.lb3|22cf526|1.05"
     "lib. 10000 airflow el.|library 3 bench_afe10000.lb3|22cf526|1.05"
+    "lib. 5000 el., unsorted|library 3 bench_afe5000u.lb3||"
+    "lib. 10000 el., unsorted|library 3 bench_afe10000u.lb3||"
     "lib. 400 day sch.|library 1 bench_sched400.lb1|22cf526|1.05"
     "lib. 800 day sch.|library 1 bench_sched800.lb1|22cf526|1.05"
 )

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "core/Error.h"
@@ -10,7 +12,25 @@
 void (*elmt_changed_hook)() = nullptr;
 Elmt* elmt_tail = nullptr;
 
-void elmt_tail_reset() { elmt_tail = nullptr; }
+namespace {
+struct NameLess {
+    bool operator()(const Elmt* a, const Elmt* b) const { return std::strcmp(a->name, b->name) < 0; }
+};
+// The entries of the list a reader fills, by name, made when an entry first comes out of name
+// order: the rest of an unsorted file then finds each place without walking the list.
+Elmt** name_index_head = nullptr;
+std::multiset<Elmt*, NameLess> name_index;
+
+void name_index_drop() {
+    name_index.clear();
+    name_index_head = nullptr;
+}
+}  // namespace
+
+void elmt_tail_reset() {
+    elmt_tail = nullptr;
+    name_index_drop();
+}
 
 Elmt* elmt_find_quiet(Elmt* first, const char* name) {
     for (Elmt* e = first; e; e = e->next)
@@ -40,6 +60,7 @@ Elmt* elmt_insert(Elmt** head, Elmt** free_chain, const void* tmpl, size_t size,
     else
         rec = static_cast<Elmt*>(pool_alloc(pool, size, "elmt"));
     if (rec != tmpl) std::memcpy(rec, tmpl, size);
+    name_index_drop();
     elmt_link_sorted(head, rec);
     if (elmt_changed_hook) elmt_changed_hook();
     return rec;
@@ -66,6 +87,7 @@ void elmt_remove(Elmt** head, Elmt** free_chain, Elmt* entry) {
     Elmt** link = head;
     while (*link && *link != entry) link = &(*link)->next;
     if (!*link) ERR_REPORT(SEV_FATAL, "Failed to delete ", entry->name);
+    name_index_drop();
     *link = entry->next;
     entry->next = *free_chain;
     *free_chain = entry;
@@ -73,6 +95,7 @@ void elmt_remove(Elmt** head, Elmt** free_chain, Elmt* entry) {
 
 void elmt_append_sorted(Elmt** head, Elmt* entry) {
     if (!*head) {
+        name_index_drop();
         entry->next = nullptr;
         *head = entry;
         elmt_tail = entry;
@@ -80,8 +103,20 @@ void elmt_append_sorted(Elmt** head, Elmt* entry) {
         entry->next = elmt_tail->next;
         elmt_tail->next = entry;
         elmt_tail = entry;
+        if (name_index_head == head) name_index.emplace_hint(name_index.end(), entry);
     } else {
-        elmt_link_sorted(head, entry);
+        if (name_index_head != head) {
+            name_index_drop();
+            for (Elmt* e = *head; e; e = e->next) name_index.emplace_hint(name_index.end(), e);
+            name_index_head = head;
+        }
+        const auto after = name_index.upper_bound(entry);
+        Elmt** link = after == name_index.begin() ? head : &(*std::prev(after))->next;
+        while (*link && std::strcmp((*link)->name, entry->name) <= 0) link = &(*link)->next;
+        entry->next = *link;
+        *link = entry;
+        name_index.emplace_hint(after, entry);
+        if (!entry->next) elmt_tail = entry;
     }
 }
 

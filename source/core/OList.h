@@ -42,7 +42,9 @@ int elmt_replace(Elmt** head, Elmt** free_chain, Elmt* entry, const void* tmpl, 
                  PoolBlock** pool);
 // Unlinks the entry onto the free chain; FATAL "Failed to delete " when it is not listed.
 void elmt_remove(Elmt** head, Elmt** free_chain, Elmt* entry);
-// Links a record that a file reader has filled, fast when entries come in name order.
+// Links a record that a file reader has filled after every entry whose name sorts lower or equal:
+// at the tail when entries come in name order, else through an index of the list by name, made at
+// the first entry out of order, so that an unsorted file reads in n log n.
 void elmt_append_sorted(Elmt** head, Elmt* entry);
 
 // Name rules for a buffer of `size` bytes: 1 refused (reported as ERROR), 0 accepted.

@@ -2,7 +2,9 @@
 // and the ordered list of plot items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,75 @@ TEST_F(AppendTest, NonEmptyListWithoutTailInsertsInOrder) {
     elmt_append_sorted(&list, record("d"));
     elmt_append_sorted(&list, record("b"));
     EXPECT_EQ(names(list), "a,b,c,d");
+}
+
+// A reader's unsorted file: each entry lands after every one whose name sorts lower or equal,
+// in file order among equal names, also where the list had entries before the read, where an
+// entry comes in below the tail's name or equal to it, and where the editor inserts and removes
+// between reads.
+TEST_F(AppendTest, UnsortedEntriesLandWhereASortedInsertPutsThem) {
+    struct Case {
+        const char* before;  // entries appended, then the tail forgotten
+        const char* order;   // then appended as a file gives them
+    };
+    const Case cases[] = {
+        {"", "a10 a2 a1 a20 a3 a11"}, {"", "d d c d a e d"},   {"", "e d c b a"},
+        {"b m", "c a m n m b z"},     {"", "b c c c a c d c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + c.order);
+        Entry* list = nullptr;
+        std::vector<std::string> want;
+        const auto append = [&](const std::string& name) {
+            Entry* e = record(name.c_str());
+            e->number = (int32_t)want.size();
+            elmt_append_sorted(&list, e);
+            want.push_back(name + "#" + std::to_string(e->number));
+        };
+        const auto append_all = [&](const char* words) {
+            std::istringstream in(words);
+            for (std::string w; in >> w;) append(w);
+        };
+        append_all(c.before);
+        elmt_tail_reset();
+        append_all(c.order);
+        std::stable_sort(want.begin(), want.end(), [](const std::string& a, const std::string& b) {
+            return a.substr(0, a.find('#')) < b.substr(0, b.find('#'));
+        });
+        std::vector<std::string> have;
+        const Entry* last = nullptr;
+        for (const Entry* e = list; e; e = e->next) {
+            have.push_back(std::string(e->name) + "#" + std::to_string(e->number));
+            last = e;
+        }
+        EXPECT_EQ(have, want);
+        // The next entry in name order goes on at the true end.
+        EXPECT_EQ(static_cast<const void*>(elmt_tail), static_cast<const void*>(last));
+    }
+
+    // Many entries in a random order, with an insert and a removal between the reader's appends.
+    Entry* list = nullptr;
+    Entry* free_chain = nullptr;
+    std::vector<std::string> all;
+    unsigned seed = 7;
+    for (int i = 0; i < 3000; i++) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string name = "n" + std::to_string(seed >> 16 & 1023);
+        all.push_back(name);
+        elmt_append_sorted(&list, record(name.c_str()));
+        if (i == 1500) {
+            Entry tmpl = make_entry("n5000");
+            elmt_insert(&list, &free_chain, &tmpl, sizeof tmpl, &pool);
+            all.push_back("n5000");
+            Entry* gone = list->next;
+            all.erase(std::find(all.begin(), all.end(), std::string(gone->name)));
+            elmt_remove(&list, &free_chain, gone);
+        }
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> have;
+    for (const Entry* e = list; e; e = e->next) have.push_back(e->name);
+    EXPECT_EQ(have, all);
 }
 
 std::string keys(const OListNode* n) {
