@@ -42,7 +42,7 @@ struct LinePlace {
     char text[48] = "";
     const char* file = "";
     explicit LinePlace(int64_t at) {
-        if (at <= 0 || !reader_is_open()) return;
+        if (at <= 0 || !reader_has_place()) return;
         std::snprintf(text, sizeof text, " in line %lld of ", (long long)at);
         file = reader_file_path();
     }
@@ -50,7 +50,7 @@ struct LinePlace {
 
 }  // namespace
 
-int64_t section_token_mark() { return reader_is_open() ? reader_tell() : -1; }
+int64_t section_token_mark() { return reader_has_place() ? reader_tell() : -1; }
 
 const char* section_token_place() {
     static std::string place;
@@ -72,7 +72,7 @@ void section_code_refuse(const char* field, const char* record, int32_t number, 
 void section_value_refuse_at(int64_t mark, const char* message, int32_t referrer, int32_t value) {
     char text[40];
     std::snprintf(text, sizeof text, "%ld: %ld", (long)referrer, (long)value);
-    const LinePlace place(mark >= 0 && reader_is_open() ? reader_line_at(mark) : 0);
+    const LinePlace place(mark >= 0 && reader_has_place() ? reader_line_at(mark) : 0);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
 }
 
