@@ -367,9 +367,10 @@ void read_run_control() {
     rc.tsrelax = read_float(0, "tsrelax");
     rc.tsmaxi = section_short_read(0, "tsmaxi", "run control", 0);
     places[7] = reader_tell();
+    // A limit below 2 (0 and 1 among them) reads as the 2 iterations the density step takes at least.
+    if (rc.tsmaxi < 2) rc.tsmaxi = 2;
     // Values after a fault in the read, or past the file's end, are not what the file holds.
     if (!section_errors_since(mark) && !reader_at_end()) section_bounds_check(BOUND_RUN_CONTROL, rc.afcalc, &rc, places, "Run control", "");
-    if (rc.tsmaxi < 2) rc.tsmaxi = 2;
 
     rc.date_st = read_date(1, "date_st");
     rc.time_st = read_time(0, "time_st");
