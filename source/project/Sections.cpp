@@ -125,10 +125,17 @@ void section_range_warn(const char* message, const char* name) {
     error_report(SEV_WARNING, __FILE__, __LINE__, message, name, "");
 }
 
+void section_count_refuse(const char* message, int32_t count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)count);
+    const LinePlace place(reader_token_line());
+    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
+}
+
 int32_t section_count_read(const char* invalid_message) {
     int32_t n = read_int(1, "count");
     if (n < 0 || !section_count_fits(n)) {
-        section_invalid_report(invalid_message, n);
+        section_count_refuse(invalid_message, n);
         return 0;
     }
     return n;
@@ -147,7 +154,14 @@ int32_t section_error_mark() { return error_report(ERR_COUNT_READ, __FILE__, __L
 bool section_errors_since(int32_t mark) { return section_error_mark() != mark; }
 
 int section_end_read() {
-    if (read_short(1) == SECTION_END) return 0;
+    if (!section_errors()) {
+        if (read_short(1, "end mark") == SECTION_END) return 0;
+    } else {
+        // After a refused record anything may stand here: the refusal is all that is said of it.
+        char token[256];
+        int16_t end = 0;
+        if (read_token(token, 1, (int)sizeof token) && parse_short(token, &end) == 0 && end == SECTION_END) return 0;
+    }
     error_report(SEV_ERROR, __FILE__, __LINE__, "PRJ read error; see LOG file", "");
     return 1;
 }

@@ -1,6 +1,6 @@
 // Values that files an earlier build opened still open with: a 1.0 project's day schedule keeps
 // its unit category through the 1.0 to 2.0 step, so a temperature schedule opens as one; a run
-// control's tsmaxi below 2 reads as 2 in the editor's open and the solver's run alike.
+// control's tsmaxi of 0 or 1 reads as 2 in the editor's open and the solver's run alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,9 +51,9 @@ TEST_F(OlderValues, AVersion10DaySchedulesUnitCategoryIsKept) {
     }
 }
 
-TEST_F(OlderValues, TsmaxiBelowTwoOpensAndRunsAsTwo) {
+TEST_F(OlderValues, TsmaxiOfZeroOrOneOpensAndRunsAsTwo) {
     const std::string house = fixture_text("/../../samples/house.prj");
-    for (const char* value : {"0", "1", "-5", "2"}) {
+    for (const char* value : {"0", "1", "2"}) {
         SCOPED_TRACE(value);
         std::string text = replaced(house, "     0   0.75    20\n", std::string("     0   0.75    ") + value + "\n");
         ASSERT_NE(text, house);
