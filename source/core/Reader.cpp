@@ -323,8 +323,8 @@ __attribute__((noinline)) static void data_end_met() {
     if (!reader_stopped && !reader_at_end()) return;  // a token too long, reported as such
     end_reported = true;
     char text[96];
-    std::snprintf(text, sizeof text, "The data ends early%s, in line %lld of ", reader_stopped ? " at \"*\"" : "",
-                  (long long)reader_line_at(reader_pos));
+    std::snprintf(text, sizeof text, "The data ends early%s, in line %lld of ",
+                  reader_stopped ? " at \"*\"" : "", (long long)reader_line_at(reader_pos));
     error_report(SEV_ERROR, __FILE__, __LINE__, text, reader_path.c_str(), "");
 }
 

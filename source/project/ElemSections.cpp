@@ -415,7 +415,8 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
         auto* node = static_cast<SuperAfeNode*>(pool_record(pool, sizeof(SuperAfeNode), "afe_sll"));
         int32_t number = read_int(1, "member element number");
         node->rel_elev = read_float(0, "relative elevation");
-        section_code_store(&node->filtered, read_int(0, "filtered flag"), 0, 1, "filtered flag", "airflow element", i);
+        section_code_store(&node->filtered, read_int(0, "filtered flag"), 0, 1, "filtered flag",
+                           "airflow element", i);
         node->schedulable = number == schedulable ? 1 : 0;
         *tail = node;
         tail = &node->next;
@@ -509,16 +510,16 @@ bool derived_values_usable(const FlowElement* e, int64_t values_place) {
         }
         case FE_DCT_DWC: {
             const float dh = static_cast<const DuctDwcData*>(e->data)->shape.hydraulic_diameter;
-            return section_value_require(dh > 0, shape_line1_place, "Element", e->name, "hydraulic diameter", dh,
-                                         "m not above 0");
+            return section_value_require(dh > 0, shape_line1_place, "Element", e->name, "hydraulic diameter",
+                                         dh, "m not above 0");
         }
         default:
             return true;
     }
-    return section_value_require(head->coef > 0, values_place, "Element", e->name, "flow coefficient", head->coef,
-                                 "not above 0") &&
-           section_value_require(head->expt > 0, values_place, "Element", e->name, "flow exponent", head->expt,
-                                 "not above 0") &&
+    return section_value_require(head->coef > 0, values_place, "Element", e->name, "flow coefficient",
+                                 head->coef, "not above 0") &&
+           section_value_require(head->expt > 0, values_place, "Element", e->name, "flow exponent",
+                                 head->expt, "not above 0") &&
            section_value_require(area > 0, values_place, "Element", e->name, "area", area, "m2 not above 0");
 }
 
@@ -550,7 +551,8 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (section_values_checked) element_data_place = values_place;
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
-    if ((type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) && derived_values_usable(e, values_place))
+    if ((type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) &&
+        derived_values_usable(e, values_place))
         flow_element_read_derive(e);
 }
 

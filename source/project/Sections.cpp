@@ -160,7 +160,8 @@ int section_end_read() {
         // After a refused record anything may stand here: the refusal is all that is said of it.
         char token[256];
         int16_t end = 0;
-        if (read_token(token, 1, (int)sizeof token) && parse_short(token, &end) == 0 && end == SECTION_END) return 0;
+        if (read_token(token, 1, (int)sizeof token) && parse_short(token, &end) == 0 && end == SECTION_END)
+            return 0;
     }
     error_report(SEV_ERROR, __FILE__, __LINE__, "PRJ read error; see LOG file", "");
     return 1;

@@ -19,8 +19,8 @@ TEST_F(LibraryEndMark, AStarBeforeALinesFirstNumberIsRefusedNamingItsLine) {
         const char* fixture;
         int kind;
     };
-    const Kind kinds[] = {{"office.lb0", 0}, {"office.lb1", 1}, {"walls.lb2", 2},
-                          {"openings.lb3", 3}, {"ducts.lb4", 4}, {"office.lb5", 5}};
+    const Kind kinds[] = {{"office.lb0", 0},   {"office.lb1", 1}, {"walls.lb2", 2},
+                          {"openings.lb3", 3}, {"ducts.lb4", 4},  {"office.lb5", 5}};
     FatalGuard guard;
     int refused = 0;
     for (const Kind& k : kinds) {
@@ -29,7 +29,8 @@ TEST_F(LibraryEndMark, AStarBeforeALinesFirstNumberIsRefusedNamingItsLine) {
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         for (size_t i = 2; i < lines.size(); i++) {
             const size_t at = lines[i].find_first_not_of(' ');
-            if (at == std::string::npos || !(std::isdigit((unsigned char)lines[i][at]) || lines[i][at] == '-'))
+            if (at == std::string::npos ||
+                !(std::isdigit((unsigned char)lines[i][at]) || lines[i][at] == '-'))
                 continue;
             SCOPED_TRACE(std::string(k.fixture) + " line " + std::to_string(i + 1) + ": " + lines[i]);
             std::string text;
@@ -45,8 +46,9 @@ TEST_F(LibraryEndMark, AStarBeforeALinesFirstNumberIsRefusedNamingItsLine) {
             ASSERT_NO_THROW(r = library_file_read(path, description, k.kind));
             const std::string said = log.text().substr(mark);
             EXPECT_EQ(r, 0) << said;
-            EXPECT_NE(said.find("The data ends early at \"*\", in line " + std::to_string(i + 1) + " of " + file),
-                      std::string::npos)
+            EXPECT_NE(
+                said.find("The data ends early at \"*\", in line " + std::to_string(i + 1) + " of " + file),
+                std::string::npos)
                 << said;
             EXPECT_EQ(said.find("FATAL"), std::string::npos) << said;
             refused++;

@@ -69,7 +69,8 @@ TEST_F(EndMark, AStarBeforeARecordsFirstNumberIsRefusedNamingItsLine) {
         ASSERT_GE(at, 0);
         const std::string path = dir.file("starred.prj");
         write_text_file(path, starred(every, (size_t)at));
-        const std::string said = "The data ends early at \"*\", in line " + std::to_string(at + 1) + " of " + path;
+        const std::string said =
+            "The data ends early at \"*\", in line " + std::to_string(at + 1) + " of " + path;
         FatalGuard guard;
         expect_refused_by_open_and_run(path, said, dir.file("run.log"), [&](const std::string& file) {
             std::vector<std::string> boxes;
@@ -98,7 +99,8 @@ TEST_F(EndMark, AStarAtAnyLinesStartEndsNoOpenWithAFatal) {
             EXPECT_FALSE(any_holds(boxes, "The data ends early"));
             continue;
         }
-        const std::string said = "The data ends early at \"*\", in line " + std::to_string(i + 1) + " of " + path;
+        const std::string said =
+            "The data ends early at \"*\", in line " + std::to_string(i + 1) + " of " + path;
         // The header's lines are refused as no project before its sections are read.
         if (i >= 2) {
             EXPECT_TRUE(any_holds(boxes, said)) << (boxes.empty() ? "no box" : boxes[0]);

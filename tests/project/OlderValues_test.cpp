@@ -15,7 +15,9 @@ namespace {
 
 struct OlderValues : ConvertWorld {};
 
-std::string fixture_text(const std::string& name) { return read_text_file(std::string(VORODID_FIXTURES) + name); }
+std::string fixture_text(const std::string& name) {
+    return read_text_file(std::string(VORODID_FIXTURES) + name);
+}
 
 TEST_F(OlderValues, AVersion10DaySchedulesUnitCategoryIsKept) {
     struct Case {
@@ -34,8 +36,9 @@ TEST_F(OlderValues, AVersion10DaySchedulesUnitCategoryIsKept) {
     const std::string house = fixture_text("/project/convert/house_10.prj");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::string text = replaced(house, "1 2 0 1 0 day\nweekday\n 0 1\n 43200 0.5\n",
-                                    std::string(c.line) + "\nweekday\n" + c.values[0] + "\n" + c.values[1] + "\n");
+        std::string text =
+            replaced(house, "1 2 0 1 0 day\nweekday\n 0 1\n 43200 0.5\n",
+                     std::string(c.line) + "\nweekday\n" + c.values[0] + "\n" + c.values[1] + "\n");
         write_text_file(dir.file("house.prj"), text);
         error_report(ERR_COUNT_RESET, "", 0, "");
         message_box_reset();
@@ -55,7 +58,8 @@ TEST_F(OlderValues, TsmaxiOfZeroOrOneOpensAndRunsAsTwo) {
     const std::string house = fixture_text("/../../samples/house.prj");
     for (const char* value : {"0", "1", "2"}) {
         SCOPED_TRACE(value);
-        std::string text = replaced(house, "     0   0.75    20\n", std::string("     0   0.75    ") + value + "\n");
+        std::string text =
+            replaced(house, "     0   0.75    20\n", std::string("     0   0.75    ") + value + "\n");
         ASSERT_NE(text, house);
         const std::string path = dir.file("house.prj");
         write_text_file(path, text);

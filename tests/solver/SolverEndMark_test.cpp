@@ -13,12 +13,6 @@
 
 namespace {
 
-bool file_there(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
-
 TEST(SolverEndMark, AStarBeforeARecordsFirstNumberEndsTheRunWithItsRefusal) {
     struct Case {
         const char* fixture;  // below the fixtures' folder
@@ -26,7 +20,7 @@ TEST(SolverEndMark, AStarBeforeARecordsFirstNumberEndsTheRunWithItsRefusal) {
     };
     const Case cases[] = {
         {"/../../samples/house.prj", "   4    0   2   5   2   0   0   0   0   0   2"},  // a path
-        {"/../../samples/house.prj", "   1  0   1   2   1   0"},                         // a duct segment
+        {"/../../samples/house.prj", "   1  0   1   2   1   0"},                        // a duct segment
         {"/project/whole/every_section.prj", "   1  3   1   3   1   2"},                // a zone
         {"/project/whole/every_section.prj", "  1 1 0  44.0000"},                       // a species
         {"/project/whole/every_section.prj", "  1 sns"},                                // a control node
