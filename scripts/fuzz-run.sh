@@ -3,7 +3,7 @@
 # inputs over its seed corpora (tests/fixtures/fuzz), `$2` targets at a time (default 2). Each run starts from a fresh
 # working corpus, so the same tree gives the same inputs. A crash, a leak or a timeout fails the
 # run: its input is kept as build/fuzz/crashes/<target>-crash-<hash>, to be added to the target's
-# corpus folder, which the ordinary tests replay on every run.
+# corpus folder, which the ordinary tests replay on every run (each run empties the folder).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/fuzz}
@@ -25,7 +25,7 @@ weather_read_fuzz|weather||4096|16000
 
 work="$tree/fuzz-work"
 crashes="$tree/crashes"
-rm -rf "$work"
+rm -rf "$work" "$crashes"
 mkdir -p "$work" "$crashes"
 
 # Runs one row of TARGETS; its output goes to $work/<target>.log.
