@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz tree (`$1`, default build/fuzz) for a fixed, seeded number of
-# inputs over its seed corpora (tests/fixtures/fuzz), `$2` targets at a time (default 2). Each run starts from a fresh
-# working corpus, so the same tree gives the same inputs. A crash, a leak or a timeout fails the
-# run: its input is kept as build/fuzz/crashes/<target>-crash-<hash>, to be added to the target's
-# corpus folder, which the ordinary tests replay on every run (each run empties the folder).
+# inputs over its seed corpora (tests/fixtures/fuzz), `$2` targets at a time (default 2). Each run
+# starts from an empty working corpus, so the same tree gives the same inputs. A crash, a leak or a
+# timeout fails the run; its input is kept as build/fuzz/crashes/<target>-crash-<hash> (each run
+# empties that folder), to be added to the target's corpus folder, which the ordinary tests replay.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/fuzz}
