@@ -26,6 +26,7 @@ fi
 export WINEPREFIX="$PWD/$EDITOR_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 managed_windows
 # The checkout's own sample stays as it is: the editor saves the copy.
-project="$PWD/$(sample_project_prepare)"
+copy=$(sample_project_prepare) || exit 1
+project="$PWD/$copy"
 # The editor takes a Windows path; Wine maps the Linux root to drive Z:.
 exec wine build/win64/VOZORAR2.exe "$(winepath -w "$project" 2>/dev/null || echo "Z:$project")"

@@ -4,8 +4,8 @@
 //
 //   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
 //
-// Mode words (floors, four, contaminants, whole, doors, memory, schedules) combine: each runs its mode; none
-// runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
+// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models) combine: each runs its
+// mode; none runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
 // (exit code 2). The last line says whether every target of the modes run was met.
 //
 // Each building has levels of rooms on a square grid joined by door gaps, windows and cracks to
@@ -70,6 +70,16 @@
 // many occupants as rooms, each moving between rooms hourly inside a step and emitting under a
 // 289-point schedule. It prints the run's processor seconds and those of the steps' schedules and
 // sources through the day's first and last hour. Target: the last hour at most 1.3x the first.
+//
+//   vorodid_solver_bench models [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 2000)
+//
+// Model sources: the whole run of the floors above with one model source per room, steps of 5
+// minutes over a day, for decaying, power-law and peak sources; and a mixed restart-heavy run: the
+// three models and a constant source in turn, each under a schedule that changes inside steps,
+// four days run as four runs of a day, each restarted from the day before. It
+// prints each run's processor seconds (the least of 3). With --keep the projects stay
+// (models_KIND_ROOMS.prj, and models_mixed_ROOMS_dayN.prj, which run in turn as
+// models_mixed_ROOMS.prj), for another build's solver to run them side by side.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1421,6 +1431,112 @@ bool schedule_runs(const std::vector<int>& sizes, const std::string& dir, bool k
     return met;
 }
 
+// ---- Model sources: a source of a model per room ----
+
+// The source/sink elements of a model case: one model, or (mixed) the three and a constant source.
+const char* const model_kinds[] = {"decaying", "power-law", "peak", "mixed"};
+std::string model_elements(int kind) {
+    const char* const models[] = {"1 CO2 eds decay\nDecaying\n 1e-06 1e-05 0 0\n",
+                                  "1 CO2 plm power\nPower law\n 1e-06 0.5 600 0 0\n",
+                                  "1 CO2 pkm peak\nPeak\n 1e-06 0.8 7200 0 0\n"};
+    if (kind < 3) return std::string("1 ! source/sink elements:\n") + models[kind] + "-999\n";
+    std::string t = "4 ! source/sink elements:\n";
+    for (int k = 0; k < 3; k++) t += std::to_string(k + 1) + std::string(models[k]).substr(1);
+    return t + "4 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 0 0\n-999\n";
+}
+
+// The project of a model case at `path`: a day in 5-minute steps of one model (kind 0 to 2), or
+// (kind 3) day `day` of the mixed run, restarted from the day before after the first. 0 written.
+int models_project(int rooms, int kind, int day, const std::string& dir, const std::string& path) {
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, path); }) ||
+        status != 0)
+        return 1;
+    std::string text;
+    if (!file_text(path, &text)) return 2;
+    const std::string ccf =
+        "1 ! source/sink elements:\n1 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 3 4\n-999\n";
+    if (!text_replace(&text, ccf, model_elements(kind))) return 3;
+    if (kind < 3) return bench_text_write(path, text);
+    // Each source under the schedule, the models in turn.
+    if (!text_replace(
+            &text, "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n",
+            "1 ! day-schedules:\n! # npts shap utyp ucnv name\n1 5 0 1 0 day\n\n 00:00:00 0.2\n"
+            " 07:30:00 1\n 12:10:00 0.5\n 18:45:00 0.2\n 24:00:00 0.2\n-999\n"
+            "1 ! week-schedules:\n! # utyp ucnv name\n1 1 0 week\n\n 1 1 1 1 1 1 1 1 1 1 1 1\n-999\n"))
+        return 4;
+    if (!rows_edit(&text, " ! source/sinks:\n", [&](int n, const std::string& row) {
+            int number = 0, zone = 0, element = 0, schedule = 0, used = 0;
+            if (std::sscanf(row.c_str(), "%d %d %d %d%n", &number, &zone, &element, &schedule, &used) != 4)
+                return row;
+            char b[64];
+            std::snprintf(b, sizeof b, "%3d %3d %3d %3d", number, zone, (n - 1) % 4 + 1, 1);
+            return std::string(b) + row.substr((size_t)used);
+        }))
+        return 5;
+    char dates[128], restart[64];
+    std::snprintf(dates, sizeof dates,
+                  "  Jan01 00:00:00  Jan%02d 00:00:00  Jan%02d 24:00:00  00:05:00 00:05:00 00:05:00\n", day,
+                  day);
+    if (!text_replace(&text, "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 00:05:00 00:05:00\n",
+                      dates))
+        return 6;
+    std::snprintf(restart, sizeof restart, "      %d  Jan%02d 24:00:00\n", day > 1 ? 1 : 0,
+                  day > 1 ? day - 1 : 1);
+    if (day > 1 && !text_replace(&text, "      0  Jan01 00:00:00\n", restart)) return 7;
+    return bench_text_write(path, text);
+}
+
+// The model cases: the solver's run of each model's day and of the mixed restart-heavy run (its four
+// runs in turn), processor seconds, the least of `runs`. True when every run ended with 0.
+bool model_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\nmodel sources: the solver on floors of 1,000 rooms, a model source per room: a day of 5-minute\n"
+        "steps of each model; the mixed restart-heavy run (four runs of a day, each restarted from\n"
+        "the day before); processor seconds (least of %d)\n",
+        runs);
+    std::printf("%-30s %6s %10s %s\n", "case", "rooms", "run s", "good");
+    bool good_all = true;
+    constexpr int DAYS = 4;
+    for (int rooms : sizes)
+        for (int kind = 0; kind < 4; kind++) {
+            const std::string name = dir + "/models_" + model_kinds[kind] + "_" + std::to_string(rooms);
+            std::vector<std::string> made;
+            bool good = true;
+            if (kind < 3) {
+                made.push_back(name + ".prj");
+                good = models_project(rooms, kind, 1, dir, made.back()) == 0;
+            }
+            for (int day = 1; kind == 3 && day <= DAYS && good; day++) {
+                made.push_back(name + "_day" + std::to_string(day) + ".prj");
+                good = models_project(rooms, kind, day, dir, made.back()) == 0;
+            }
+            double best = 1e30;
+            for (int r = 0; good && r < runs; r++) {
+                double seconds = 0;
+                for (const std::string& prj : made) {
+                    std::string text;
+                    const std::string at = kind < 3 ? prj : name + ".prj";
+                    good = good && (kind < 3 || (file_text(prj, &text) && bench_text_write(at, text) == 0));
+                    Timed t;
+                    good = good && in_child(&t, [&] { return whole_solve(at); }) && t.status == 0;
+                    seconds += t.seconds;
+                }
+                best = std::min(best, seconds);
+            }
+            std::printf("%-30s %6d %10.3f %s\n", kind < 3 ? model_kinds[kind] : "mixed, four restarted days",
+                        rooms, best, good ? "yes" : "NO");
+            std::fflush(stdout);
+            good_all = good_all && good;
+            if (keep) continue;
+            if (kind == 3) made.push_back(name + ".prj");
+            for (const std::string& p : made)
+                for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                    std::remove((p.substr(0, p.size() - 4) + ext).c_str());
+        }
+    return good_all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1452,6 +1568,8 @@ int main(int argc, char** argv) {
     if (args.doors) met = door_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep, 5) && met;
     if (args.memory) met = memory_runs(sizes.empty() ? std::vector<int>{1000} : sizes, dir, keep) && met;
     if (args.schedules) met = schedule_runs(sizes.empty() ? std::vector<int>{400} : sizes, dir, keep, 3) && met;
+    if (args.models)
+        met = model_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
     std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

@@ -11,7 +11,7 @@
 struct SolverBenchArgs {
     // The modes to run; no mode word: every one.
     bool floors = false, four = false, contaminants = false, whole = false, doors = false, memory = false,
-         schedules = false;
+         schedules = false, models = false;
     std::vector<int> sizes;  // room counts; empty: each mode's own
     std::string dir = "bench-out";
     bool keep = false;
@@ -24,10 +24,14 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
     const struct {
         const char* word;
         bool SolverBenchArgs::*mode;
-    } modes[] = {{"floors", &SolverBenchArgs::floors}, {"four", &SolverBenchArgs::four},
-                 {"contaminants", &SolverBenchArgs::contaminants}, {"whole", &SolverBenchArgs::whole},
-                 {"doors", &SolverBenchArgs::doors}, {"memory", &SolverBenchArgs::memory},
-                 {"schedules", &SolverBenchArgs::schedules}};
+    } modes[] = {{"floors", &SolverBenchArgs::floors},
+                 {"four", &SolverBenchArgs::four},
+                 {"contaminants", &SolverBenchArgs::contaminants},
+                 {"whole", &SolverBenchArgs::whole},
+                 {"doors", &SolverBenchArgs::doors},
+                 {"memory", &SolverBenchArgs::memory},
+                 {"schedules", &SolverBenchArgs::schedules},
+                 {"models", &SolverBenchArgs::models}};
     bool any = false;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
@@ -55,9 +59,12 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
             continue;
         }
         return std::string("unknown word \"") + w +
-               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules), room counts, --dir DIR "
+               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models), room "
+               "counts, --dir DIR "
                "or --keep";
     }
-    if (!any) a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = a->schedules = true;
+    if (!any)
+        a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = a->schedules = a->models =
+            true;
     return "";
 }

@@ -51,11 +51,20 @@ jobs_setting() {
 PROJECT_FOLDER=projects
 # Makes PROJECT_FOLDER and in it a copy of samples/house.prj where nothing stands at the copy's
 # name yet, and prints the copy's path: a copy made by an earlier run stays, with the user's
-# changes.
+# changes. What stands at the name and is no project file to open (a link that leads nowhere, a
+# folder) is left as it is and refused, saying why on stderr; nothing is written through a link.
 sample_project_prepare() {
     local copy="$PROJECT_FOLDER/house.prj"
     mkdir -p "$PROJECT_FOLDER" || return 1
-    if [ ! -e "$copy" ] && [ ! -L "$copy" ]; then
+    if [ -L "$copy" ] && [ ! -e "$copy" ]; then
+        echo "$copy is a link to $(readlink "$copy"), which does not exist: remove the link to have a new copy of samples/house.prj made there, or point it at a project" >&2
+        return 1
+    fi
+    if [ -e "$copy" ] && [ ! -f "$copy" ]; then
+        echo "$copy is not a file: move it away to have a new copy of samples/house.prj made there" >&2
+        return 1
+    fi
+    if [ ! -e "$copy" ]; then
         cp samples/house.prj "$copy" || return 1
     fi
     echo "$copy"

@@ -22,6 +22,7 @@
 #include "contaminants/SuperElement.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
+#include "shell/RadioGroups.h"
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/ModelFlags.h"
@@ -224,6 +225,7 @@ static void main_on_create(HWND window) {
     if (HMENU menu = GetMenu(window)) menu_shortcut_gaps(menu);
     dialog_leave_watch(true);
     combo_list_watch(true);
+    radio_groups_watch(true);
     toolbar = toolbar_create(window);
     status_bar = status_bar_create(window);
     project_status_text_hook = project_status_text;
@@ -325,6 +327,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         case WM_DESTROY:
             dialog_leave_watch(false);
             combo_list_watch(false);
+            radio_groups_watch(false);
             if (log_file) std::fclose(log_file);
             log_file = nullptr;
             toolbar = nullptr;

@@ -484,6 +484,12 @@ void edit_show_real(EditBinding* binding, const float* value) {
 }
 
 int units_field_show(HWND dialog, UnitsField* field, int16_t unit) {
+    // A unit of a species with no species to take its properties from is refused, not converted.
+    if (unit >= units_count_plain(field->category) && !units_species) {
+        ERR_REPORT(SEV_ERROR, "Units [", units_name_plain(field->category, unit), "] require a species");
+        SendDlgItemMessageA(dialog, field->combo_id, CB_SETCURSEL, (WPARAM)*field->unit, 0);
+        return 0;
+    }
     float shown = units_convert(*field->value, 1, field->category, unit);
     if (units_error) {
         SendDlgItemMessageA(dialog, field->combo_id, CB_SETCURSEL, (WPARAM)*field->unit, 0);

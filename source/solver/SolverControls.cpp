@@ -118,6 +118,7 @@ public:
     std::vector<int32_t> passes;
     std::vector<double> acting;
     std::vector<int32_t> acting_passed;
+    int32_t applied_day = 0;  // the day of year the actuators took their values for last
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -354,14 +355,21 @@ double control_css_factor(const Network& net, const Css* css, double scheduled) 
                         state_at(*net.controls, net.controls->by_css, css->number, css->control));
 }
 
-const WeekSchedule* control_css_schedule(const Network& net, const Css* css) {
-    if (!css || !css->control || !net.controls || !net.controls->stepped) return nullptr;
+PassedValues control_css_passed(const Network& net, const Css* css) {
+    PassedValues v;
+    if (!css || !css->control || !net.controls || !net.controls->stepped) return v;
     const ControlRun& run = *net.controls;
     const int32_t c = state_at(run, run.by_css, css->number, css->control);
     const int32_t p = c >= 0 ? run.passes[(size_t)c] : -1;
-    if (p < 0) return nullptr;
+    if (p < 0) return v;
     const NodeState& s = run.state[(size_t)p];
-    return s.kind == CTRL_SCH && s.data ? static_cast<const ControlScheduleData*>(s.data)->schedule : nullptr;
+    if (s.kind == CTRL_SCH && s.data) v.schedule = static_cast<const ControlScheduleData*>(s.data)->schedule;
+    if (s.kind == CTRL_DVF) {
+        v.table = &run.dvf;
+        v.column = s.slot;
+        v.day = run.applied_day;
+    }
+    return v;
 }
 
 namespace {
@@ -547,32 +555,33 @@ std::string controls_prepare(Network* net, FILE* log) {
 
 namespace {
 
-// Where state c passes on a rectangular schedule's or a discrete values file's values, the instant
-// inside the network's step at which the value it holds at the step's end began, that value in
-// `last` and the one over the step's first second in `first`; the step's start where it holds one
-// value. False for any other input, and where the values change and come back inside the step.
-bool held_change(const Network& net, const ControlRun& run, int32_t c, double mean, int32_t day, int32_t time,
-                 double t, double dt, double* first, double* last, double* at) {
+// Calls piece(p, v, q) for each piece, from p to q s of the day, of the values that state c passes on
+// from a rectangular schedule or a discrete values file over the network's step of dt s ending at
+// `time` of the day of year `day`, in turn, where their mean is the input x the node reads. False,
+// with no call, for any other input (a ramp, a node that computes, one read as the step before left
+// it) or a step other than the network's.
+template <class Piece>
+bool passed_pieces(const Network& net, const ControlRun& run, int32_t c, double x, int32_t day, int32_t time,
+                   double dt, Piece piece) {
     const int32_t p = c >= 0 ? run.passes[(size_t)c] : -1;
-    if (p < 0 || dt < 2 || dt != net.span) return false;
+    if (p < 0 || dt <= 0 || dt != net.span || time < net.span) return false;
     const NodeState& s = run.state[(size_t)p];
-    const int32_t start = time - (int32_t)dt;
-    if (s.kind == CTRL_SCH) {
-        const WeekSchedule* w = static_cast<const ControlScheduleData*>(s.data)->schedule;
-        const DaySchedule* d = week_schedule_day(w, net.day_type);
-        if (!d || (d->flags & DAY_SHAPE_TRAPEZOIDAL) || start < 0) return false;
-        *first = week_schedule_mean(w, net.day_type, start + 1, 1);
-        *last = week_schedule_mean(w, net.day_type, time, 1);
-    } else if (!values_table_value(run.dvf, s.slot, day, start + 1, first, 1) ||
-               !values_table_value(run.dvf, s.slot, day, time, last, 1)) {
+    const DaySchedule* d =
+        s.kind == CTRL_SCH
+            ? week_schedule_day(static_cast<const ControlScheduleData*>(s.data)->schedule, net.day_type)
+            : nullptr;
+    if (s.kind == CTRL_SCH && (!d || (d->flags & DAY_SHAPE_TRAPEZOIDAL))) return false;
+    auto walk = [&](auto each) {
+        if (s.kind == CTRL_DVF) return values_table_pieces(run.dvf, s.slot, day, time, net.span, each);
+        day_schedule_pieces(d, time - net.span, time,
+                            [&](double a, double v, double b, double) { each(a, v, b); });
+        return true;
+    };
+    double sum = 0;
+    if (!walk([&](double a, double v, double b) { sum += v * (b - a); }) ||
+        !(std::fabs(sum / net.span - x) <= 1e-9 * (1 + std::fabs(x))))
         return false;
-    }
-    *at = t - dt;
-    if (*first == *last) return mean == *last;
-    // One change inside the step: its mean lies between the value before and the one after it.
-    if (mean != *last)
-        *at = std::max(t - dt + 1, std::min(t - 1, std::round(t - dt * (mean - *first) / (*last - *first))));
-    return true;
+    return walk(piece);
 }
 
 // Output of one node for the step of dt seconds ending at t; `out` its output so far.
@@ -641,19 +650,21 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                 m.since = t;
                 return x;
             }
-            // Where the input passes on a schedule's or discrete values file's steps: the value it
-            // held before the instant `at` inside the step, the one it holds from there.
-            double first = x, last = x, at = t - dt;
-            const bool held =
-                held_change(net, run, s.x_is_y ? s.y : s.x1, x, day, time, t, dt, &first, &last, &at);
+            // Where the input passes on a schedule's or discrete values file's steps, each change
+            // inside the step counts from the instant it happens; else the step's input from its start.
+            const int32_t in = s.x_is_y ? s.y : s.x1;
+            const double start = t - dt;
             if (kind == CTRL_DLX) {
                 const auto* d = static_cast<const ControlDelayExpData*>(data);
                 auto toward = [d](double from, double to, double span) {
                     const double tau = !d ? 0.0 : to > from ? d->rising : d->falling;
                     return tau <= 0 ? to : from + (to - from) * (1.0 - std::exp(-span / tau));
                 };
-                if (!held || at == t - dt) return toward(out, held ? last : x, dt);
-                return toward(toward(out, first, at - (t - dt)), last, t - at);
+                double v = out;
+                if (passed_pieces(net, run, in, x, day, time, dt,
+                                  [&](double p, double to, double q) { v = toward(v, to, q - p); }))
+                    return v;
+                return toward(out, x, dt);
             }
             static const WeekSchedule none{};
             const WeekSchedule& rise = s.extra >= 0 ? run.extras[s.extra].rise : none;
@@ -664,16 +675,16 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                 if (m.b > m.a) return m.a + (m.b - m.a) * week_schedule_value(&rise, 1, elapsed);
                 return m.b + (m.a - m.b) * week_schedule_value(&fall, 1, elapsed);
             };
-            // A change counts from the start of the step it enters in; where the input passes on a
-            // schedule's or discrete values file's steps, from the instant it changed to the value
-            // in force at the step's end.
-            const double v = held ? last : x;
-            const double start = held ? at : t - dt;
-            if (v != m.b) {
-                m.a = start == t - dt ? out : shaped(start);
+            // A change at `at` starts the shape again from where it stood then.
+            auto change = [&](double at, double v) {
+                if (v == m.b) return;
+                m.a = at == start ? out : shaped(at);
                 m.b = v;
-                m.since = start;
-            }
+                m.since = at;
+            };
+            if (!passed_pieces(net, run, in, x, day, time, dt,
+                               [&](double p, double v, double) { change(t - (time - p), v); }))
+                change(start, x);
             return shaped(t);
         }
         case CTRL_INT:
@@ -932,6 +943,7 @@ void controls_outputs_apply(Network* net, int32_t day) {
     if (!net->controls) return;
     ControlRun& run = *net->controls;
     acting_find(*net, run);
+    run.applied_day = day;
     acting_values_set(*net, run, day);
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));

@@ -4,6 +4,7 @@
 // temperatures, path and duct flow factors, source/sink rates). Continuous and discrete
 // values files supply the signals of the "cvf" and "dvf" nodes.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,27 @@ std::string values_table_read(const std::string& path, bool discrete, ValuesTabl
 // continuous file's value stays that of the instant.
 bool values_table_value(const ValuesTable& table, int32_t column, int32_t day, int32_t time, double* value,
                         int32_t span = 0, double floor = -HUGE_VAL);
+// Calls piece(p, v, q) for each piece of a discrete file's column over the `span` > 0 seconds ending
+// at `time` of the day of year `day`, in turn: the records inside cut it, each piece holding from p to
+// q s of that day the value of its start (a record at its end belongs to the next span). False, with
+// no call, where the file does not cover the span.
+template <class Piece>
+bool values_table_pieces(const ValuesTable& table, int32_t column, int32_t day, int32_t time, int32_t span,
+                         Piece piece) {
+    if (table.keys.empty() || span <= 0 || column < 0 || column >= (int32_t)table.names.size()) return false;
+    double key = (day - 1) * 86400.0 + time;
+    if (key < table.keys.front()) key += 365 * 86400.0;
+    const double a = key - span;
+    if (a < table.keys.front() || key > table.keys.back()) return false;
+    size_t i = (size_t)(std::upper_bound(table.keys.begin(), table.keys.end(), a) - table.keys.begin()) - 1;
+    double p = a;
+    for (; i + 1 < table.keys.size() && table.keys[i + 1] < key; i++) {
+        piece(time - (key - p), table.rows[i][(size_t)column], time - (key - table.keys[i + 1]));
+        p = table.keys[i + 1];
+    }
+    piece(time - (key - p), table.rows[i][(size_t)column], (double)time);
+    return true;
+}
 
 // The values file the network's "dvf" (discrete) or "cvf" nodes read; null when none does.
 const ValuesTable* controls_values_table(const Network& net, bool discrete);
@@ -59,9 +81,15 @@ double control_output(const Network& net, const ControlNode* node);
 // of a schedule or discrete values file it passes on taken below 0 as 0 before their mean over
 // the step) when it has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
-// The week schedule whose values a placed source/sink's control passes on unchanged (through pass
-// nodes, super nodes and phantoms from a schedule node); none for any other control or none.
-const WeekSchedule* control_css_schedule(const Network& net, const Css* css);
+// What a placed source/sink's control passes on unchanged (through pass nodes, super nodes and
+// phantoms): a schedule node's week schedule, or a discrete values node's file and column with the
+// day of year the actuators last took their values for; all none for any other control or none.
+struct PassedValues {
+    const WeekSchedule* schedule = nullptr;
+    const ValuesTable* table = nullptr;
+    int32_t column = -1, day = 0;
+};
+PassedValues control_css_passed(const Network& net, const Css* css);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);

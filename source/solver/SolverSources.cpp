@@ -63,7 +63,8 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
 
 // What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
 // integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
-// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment.
+// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment. The moment is worked out
+// only where a line asks for it (else 0).
 struct Release {
     double whole = 0, moment = 0;
 };
@@ -81,9 +82,9 @@ double decay_moment(double x) {
 }
 
 // G0 e^(-k t).
-Release decaying_release(const EdsData* d, double a, double b) {
+Release decaying_release(const EdsData* d, double a, double b, bool moment) {
     const double k = std::max(0.0f, d->k), h = b - a, at = d->G0 * std::exp(-k * a);
-    return {at * h * decay_mean(k * h), at * h * h * decay_moment(k * h)};
+    return {at * h * decay_mean(k * h), moment ? at * h * h * decay_moment(k * h) : 0.0};
 }
 
 // The integrals over w from 1 to 1 + s of w^(c-1) and of (w - 1) w^(c-1).
@@ -101,20 +102,20 @@ double power_moment(double c, double s) {
 }
 
 // a (t / 1 h)^-b from the model time tp on, its value at tp before.
-Release power_law_release(const PlmData* d, double a, double b) {
+Release power_law_release(const PlmData* d, double a, double b, bool moment) {
     const double tp = std::max(1.0f, d->tp), expo = d->b;
     Release r;
     if (a < tp) {
         const double flat = d->a * std::pow(tp / 3600.0, -expo), h = std::min(b, tp) - a;
         r.whole += flat * h;
-        r.moment += flat * h * h / 2;
+        if (moment) r.moment += flat * h * h / 2;
     }
     const double p = std::max(a, tp);
     if (b > p) {
         const double s = (b - p) / p, at = d->a * std::pow(p / 3600.0, -expo) * p;
         const double whole = at * power_whole(1 - expo, s);
         r.whole += whole;
-        r.moment += at * p * power_moment(1 - expo, s) + (p - a) * whole;
+        if (moment) r.moment += at * p * power_moment(1 - expo, s) + (p - a) * whole;
     }
     return r;
 }
@@ -138,16 +139,28 @@ double erfc_scaled(double x) {
 // value over b sqrt(pi / 2), e^(c^2 b^2 / 2) erfc(|z|)), and whether z > 0. Over u the peak
 // model's rate is a tp e^(u - ...), and t times it a tp^2 e^(2 u - ...).
 struct PeakPart {
-    double value;
-    bool past;
+    double value = 0;
+    bool past = false;
 };
 PeakPart peak_part(double t, double tp, double b, double c) {
     if (t <= 0) return {0.0, false};
     const double u = std::log(t / tp), z = (u - c * b * b) / (b * std::sqrt(2.0));
     return {std::exp(c * u - u * u / (2 * b * b)) * erfc_scaled(std::fabs(z)), z > 0};
 }
-double peak_integral(double a, double b, double tp, double w, double c) {
-    const PeakPart pa = peak_part(a, tp, w, c), pb = peak_part(b, tp, w, c);
+// The part at the end of a source's last span of model time (its next span's start), kept with
+// the element and the time it was taken at.
+struct PeakEnd {
+    const void* element = nullptr;
+    double t = -1;
+    PeakPart part;
+};
+
+// With `end`, the part at a is taken from it where it holds a's, and the part at b is kept there.
+double peak_integral(double a, double b, double tp, double w, double c, PeakEnd* end = nullptr,
+                     const void* element = nullptr) {
+    const bool kept = end && end->element == element && end->t == a;
+    const PeakPart pa = kept ? end->part : peak_part(a, tp, w, c), pb = peak_part(b, tp, w, c);
+    if (end) *end = {element, b, pb};
     double d;
     if (pa.past)
         d = pa.value - pb.value;
@@ -158,11 +171,12 @@ double peak_integral(double a, double b, double tp, double w, double c) {
     return w * std::sqrt(PI / 2) * d;
 }
 
-// a exp(-(ln(t / tp) / b)^2 / 2).
-Release peak_release(const PkmData* d, double a, double b) {
+// a exp(-(ln(t / tp) / b)^2 / 2); `end` keeps the part of its whole at the span's end for the next.
+Release peak_release(const PkmData* d, double a, double b, bool moment, PeakEnd* end) {
     if (d->b <= 0 || d->tp <= 0) return {};
     const double tp = d->tp, w = d->b;
-    const double whole = d->a * tp * peak_integral(a, b, tp, w, 1);
+    const double whole = d->a * tp * peak_integral(a, b, tp, w, 1, end, d);
+    if (!moment) return {whole, 0.0};
     const double first = d->a * tp * tp * peak_integral(a, b, tp, w, 2);  // of t times the rate
     return {whole, first - a * whole};
 }
@@ -172,10 +186,30 @@ struct SourceCall {
     SourceState* state;  // null: the state is read, not changed
     const SolverNode* node;
     const Css* css;
-    double mass, dt, t, sched;
+    double mass, dt, t;
     std::vector<double>* G;
     std::vector<double>* R;
+    std::vector<PeakEnd>* peak_ends;  // the sources' kept peak parts, by number
+    double sched_value = 0;  // the schedule's factor over the step, once asked
+    bool sched_known = false;
 };
+
+// The source's kept peak part; null none.
+PeakEnd* peak_end(const SourceCall& c) {
+    const int32_t n = c.css->number;
+    return n >= 0 && (size_t)n < c.peak_ends->size() ? &(*c.peak_ends)[(size_t)n] : nullptr;
+}
+
+// The factor of the source's schedule over the step (its control's where it has one), worked out
+// on the first call: a model source integrated over its schedule's pieces needs none.
+double sched(SourceCall& c) {
+    if (!c.sched_known) {
+        c.sched_value = control_css_factor(
+            *c.net, c.css, c.css->schedule ? network_schedule_value(*c.net, c.css->schedule) : 1.0);
+        c.sched_known = true;
+    }
+    return c.sched_value;
+}
 
 // Whether a control sets the source's factor in place of its schedule.
 bool controlled(const SourceCall& c) {
@@ -184,27 +218,34 @@ bool controlled(const SourceCall& c) {
 
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
 // time) gives over the step times the source's schedule there: the product integrated over the
-// schedule's pieces. Under a control that passes a schedule on, that schedule's, each value below
-// 0 as 0; under any other control, or in a part of a step, the factor over the step times the
-// model's integral.
+// schedule's pieces. Under a control that passes a schedule or a discrete values file on, their
+// pieces, each value below 0 as 0; under any other control, or in a part of a step, the factor over
+// the step times the model's integral.
 template <class Model>
-double model_rate(const SourceCall& c, Model release) {
+double model_rate(SourceCall& c, Model release) {
     const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
     if (b <= a) return 0;
     const Network& net = *c.net;
     const bool by_control = controlled(c);
-    const WeekSchedule* s = by_control ? control_css_schedule(net, c.css) : c.css->schedule;
+    const PassedValues passed = by_control ? control_css_passed(net, c.css) : PassedValues{};
+    const WeekSchedule* s = by_control ? passed.schedule : c.css->schedule;
     const DaySchedule* d = week_schedule_day(s, net.day_type);
-    if (!d || net.span <= 0 || net.span != std::lround(c.dt)) return c.sched * release(a, b).whole / c.dt;
+    const bool whole_step = net.span > 0 && net.span == std::lround(c.dt);
     double sum = 0;
     const int32_t end = net.time;
     // The line from (p, vp) to (q, vq) times the model over it.
     auto line = [&](double p, double vp, double q, double vq) {
         const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
         if (tb <= ta) return;
-        const Release r = release(ta, tb);
+        const Release r = release(ta, tb, vq != vp);
         sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
     };
+    if (!d && whole_step && passed.table &&
+        values_table_pieces(
+            *passed.table, passed.column, passed.day, end, net.span,
+            [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); }))
+        return sum / c.dt;
+    if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
     day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
         if (!by_control || (vp >= 0 && vq >= 0)) return line(p, vp, q, vq);
         if (vp <= 0 && vq <= 0) return;
@@ -227,7 +268,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
     }
     const int k = species_at(e->species);
     if (k < 0 || !e->data) return;
-    const double mult = c.css->mult, s = mult * c.sched;
+    const double mult = c.css->mult;
+    auto s = [&c, mult] { return mult * sched(c); };
     const double C = c.node->C[k], rho = c.node->rho;
     std::vector<double>& G = *c.G;
     std::vector<double>& R = *c.R;
@@ -236,8 +278,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
     switch (e->kind) {
         case CSE_CCF: {
             auto* d = static_cast<const CcfData*>(e->data);
-            G[k] += s * d->G;
-            R[k] += s * d->D;
+            G[k] += s() * d->G;
+            R[k] += s() * d->D;
             break;
         }
         case CSE_PRS: {
@@ -245,22 +287,24 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PrsData*>(e->data);
             const SolverNode& amb = c.net->nodes.back();
             double dP = -amb.rho * SOLVER_G * c.node->z - c.node->P;
-            if (dP > 0) G[k] += s * d->G * std::pow(dP, (double)d->n);
+            if (dP > 0) G[k] += s() * d->G * std::pow(dP, (double)d->n);
             break;
         }
         case CSE_CUT: {
             auto* d = static_cast<const CutData*>(e->data);
             if (d->Ccut <= 0) break;
-            G[k] += s * d->G;
-            R[k] += s * d->G / d->Ccut;
+            G[k] += s() * d->G;
+            R[k] += s() * d->G / d->Ccut;
             break;
         }
         case CSE_EDS: {
             auto* d = static_cast<const EdsData*>(e->data);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [d](double a, double b) { return decaying_release(d, a, b); });
+                G[k] += mult * model_rate(c, [d](double a, double b, bool m) {
+                            return decaying_release(d, a, b, m);
+                        });
             else
-                G[k] += s * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
+                G[k] += s() * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
             break;
         }
         case CSE_BLS: {
@@ -270,7 +314,7 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             if (c.dt <= 0 || d->k <= 0 || d->mass <= 0) break;
             auto it = c.net->sources.surface.find(key);
             const double Cs = it != c.net->sources.surface.end() ? it->second : c.css->CC0;
-            const double a = c.sched * d->h * d->d, Mdt = d->mass / c.dt;
+            const double a = sched(c) * d->h * d->d, Mdt = d->mass / c.dt;
             const double den = d->k * Mdt + a;
             if (den <= 0) break;
             G[k] += mult * a * Mdt * Cs / den;
@@ -289,31 +333,35 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         }
         case CSE_DVS: {
             auto* d = static_cast<const DvsData*>(e->data);
-            R[k] += s * d->Vd * d->As * rho;
+            R[k] += s() * d->Vd * d->As * rho;
             break;
         }
         case CSE_DRS:
-            R[k] += s * static_cast<const DrsData*>(e->data)->Kd * c.mass;
+            R[k] += s() * static_cast<const DrsData*>(e->data)->Kd * c.mass;
             break;
         case CSE_PLM: {
             // E(t) = a (t / 1 h)^-b from the model time tp on, Ep before it.
             auto* d = static_cast<const PlmData*>(e->data);
             const double tp = std::max(1.0f, d->tp);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [d](double a, double b) { return power_law_release(d, a, b); });
+                G[k] += mult * model_rate(c, [d](double a, double b, bool m) {
+                            return power_law_release(d, a, b, m);
+                        });
             else
-                G[k] += s * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
+                G[k] += s() * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
             break;
         }
         case CSE_PKM: {
             auto* d = static_cast<const PkmData*>(e->data);
             if (c.dt > 0) {
-                G[k] += mult * model_rate(c, [d](double a, double b) { return peak_release(d, a, b); });
+                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
+                            return peak_release(d, a, b, m, peak_end(c));
+                        });
                 break;
             }
             if (age <= 0 || d->b <= 0 || d->tp <= 0) break;
             const double x = std::log(age / d->tp) / d->b;
-            G[k] += s * d->a * std::exp(-0.5 * x * x);
+            G[k] += s() * d->a * std::exp(-0.5 * x * x);
             break;
         }
         default:
@@ -416,6 +464,7 @@ struct SourceIndex {
     std::unordered_map<const Zone*, std::vector<EmitterStay>> occupants;
     int32_t day_type = -1, time = -1, span = -1;
     bool surfaces = false;  // a boundary-layer element among the sources
+    std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -446,6 +495,7 @@ SourceIndex& source_index(const Network& net) {
             if (css && css->zone) index->sources[css->zone].push_back(css);
             if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
         }
+        index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (o && o->generate && o->generation) index->emitters = true;
@@ -462,8 +512,7 @@ const std::vector<const Css*>& sources_of_zone(const SourceIndex& index, const Z
 }
 
 // The sources of a zone node, remembered per node of the network while its zone stays.
-const std::vector<const Css*>& sources_in(const Network& net, const SolverNode& node) {
-    SourceIndex& index = source_index(net);
+const std::vector<const Css*>& sources_in(const Network& net, SourceIndex& index, const SolverNode& node) {
     const uintptr_t at = (uintptr_t)&node, first = (uintptr_t)net.nodes.data();
     if (at < first || at >= first + net.nodes.size() * sizeof(SolverNode)) return sources_of_zone(index, node.zone);
     const size_t i = (at - first) / sizeof(SolverNode);
@@ -500,11 +549,10 @@ const std::vector<EmitterStay>& occupants_in(const Network& net, const Zone* zon
 void source_terms_of(const Network* net, SourceState* state, const SolverNode& node, double mass, double dt,
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
-    for (const Css* css : sources_in(*net, node)) {
+    SourceIndex& index = source_index(*net);
+    for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
-        SourceCall c{net, state, &node, css, mass, dt, t, 1.0, &G, &R};
-        c.sched =
-            control_css_factor(*net, css, css->schedule ? network_schedule_value(*net, css->schedule) : 1.0);
+        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends};
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.
@@ -537,10 +585,11 @@ void network_source_terms_peek(const Network& net, const SolverNode& node, doubl
 }
 
 void network_sources_advance(Network* net, double dt) {
-    if (dt <= 0 || !source_index(*net).surfaces) return;
+    SourceIndex& index = source_index(*net);
+    if (dt <= 0 || !index.surfaces) return;
     for (const SolverNode& n : net->nodes) {
         if (n.kind != NODE_ZONE || !n.zone) continue;
-        for (const Css* css : sources_in(*net, n)) element_advance(net, css, n, css->element, dt, 0);
+        for (const Css* css : sources_in(*net, index, n)) element_advance(net, css, n, css->element, dt, 0);
     }
 }
 

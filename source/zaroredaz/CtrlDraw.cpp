@@ -136,10 +136,13 @@ void ctrl_node_trace_links(int32_t row, int32_t col, int32_t node) {
         return;
     }
     if (!is_node(code)) return;
-    if (link_at(row - 1, col) == CELL_LINK_V) ctrl_link_trace(DIR_UP, row, col, node);
-    if (link_at(row, col + 1) == CELL_LINK_H_KEY) ctrl_link_trace(DIR_RIGHT, row, col, node);
-    if (link_at(row + 1, col) == CELL_LINK_V_KEY) ctrl_link_trace(DIR_DOWN, row, col, node);
-    if (link_at(row, col - 1) == CELL_LINK_H) ctrl_link_trace(DIR_LEFT, row, col, node);
+    // A link leaves by its first cell, or (in a written file) by its arrow right beside the node.
+    const CellCode up = link_at(row - 1, col), right = link_at(row, col + 1), down = link_at(row + 1, col),
+                   left = link_at(row, col - 1);
+    if (up == CELL_LINK_V || up == CELL_ACTUATOR_UP) ctrl_link_trace(DIR_UP, row, col, node);
+    if (right == CELL_LINK_H_KEY || right == CELL_ACTUATOR_RIGHT) ctrl_link_trace(DIR_RIGHT, row, col, node);
+    if (down == CELL_LINK_V_KEY || down == CELL_ACTUATOR_DOWN) ctrl_link_trace(DIR_DOWN, row, col, node);
+    if (left == CELL_LINK_H || left == CELL_ACTUATOR_LEFT) ctrl_link_trace(DIR_LEFT, row, col, node);
 }
 
 void ctrl_links_retrace() {
@@ -161,10 +164,11 @@ int ctrl_node_link_count(int32_t row, int32_t col) {
     int count = 0;
     const CellCode up = link_at(row - 1, col), right = link_at(row, col + 1), down = link_at(row + 1, col),
                    left = link_at(row, col - 1);
-    if (up == CELL_LINK_V || up == CELL_ACTUATOR_DOWN) count++;
-    if (right == CELL_LINK_H_KEY || right == CELL_ACTUATOR_LEFT) count++;
-    if (down == CELL_LINK_V_KEY || down == CELL_ACTUATOR_UP) count++;
-    if (left == CELL_LINK_H || left == CELL_ACTUATOR_RIGHT) count++;
+    // Links leaving (as ctrl_node_trace_links follows them) and arrows arriving.
+    if (up == CELL_LINK_V || up == CELL_ACTUATOR_UP || up == CELL_ACTUATOR_DOWN) count++;
+    if (right == CELL_LINK_H_KEY || right == CELL_ACTUATOR_RIGHT || right == CELL_ACTUATOR_LEFT) count++;
+    if (down == CELL_LINK_V_KEY || down == CELL_ACTUATOR_DOWN || down == CELL_ACTUATOR_UP) count++;
+    if (left == CELL_LINK_H || left == CELL_ACTUATOR_LEFT || left == CELL_ACTUATOR_RIGHT) count++;
     return count;
 }
 

@@ -6,6 +6,8 @@
 #include "ControlDrawing.h"
 #include "HouseCheck.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,20 @@ struct ControlLinks : HouseCheck {
         HouseCheck::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(level_current, level_lowest);
+    }
+    // The drawing saved, then written by hand into "beside.prj" with node `number`'s key line
+    // moved from `row` to `to_row` in its column `col`, and opened.
+    void open_with_node_moved(int32_t number, int32_t col, int32_t row, int32_t to_row) {
+        ASSERT_EQ(save_as("drawn.prj"), 0) << log.text();
+        std::string text = text_of("drawn.prj");
+        char from[40], to[40];
+        std::snprintf(from, sizeof from, "\n 185 %3d %3d %3d\n", (int)col, (int)row, (int)number);
+        std::snprintf(to, sizeof to, "\n 185 %3d %3d %3d\n", (int)col, (int)to_row, (int)number);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::strlen(from), to);
+        write_text_file(dir.file("beside.prj"), text);
+        ASSERT_EQ(open_file(dir.file("beside.prj")), 1) << log.text();
     }
 };
 
@@ -70,6 +86,33 @@ TEST_F(ControlLinks, ANodeLinkedToAPathKeepsItsControlThroughCheckSaveAndOpen) {
     EXPECT_EQ(errors(), 0) << log.text();
 }
 
+// A written file whose node stands right below the arrow into path 5, no link cell between (a
+// link Draw Links would refuse as too short): the open draws it linked and takes the path's
+// control from the file; Run Simulation's check traces the same link from the node and keeps the
+// control, with no problem and no message; the save after it writes the control.
+TEST_F(ControlLinks, ANodeRightBesideItsArrowKeepsThePathsControlThroughTheCheck) {
+    ASSERT_EQ(lay(9, 33, 9, 33), 0);
+    define_node(9, 33, CTRL_SET);
+    ASSERT_EQ(lay(9, 33, 5, 33), 0) << log.text();
+    open_with_node_moved(1, 33, 9, 7);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(link_layer[7][33], CELL_CONTROL_NODE);
+    EXPECT_EQ(link_layer[6][33], CELL_ACTUATOR_UP);
+    EXPECT_EQ(link_data_layer[6][33], 1);
+    ASSERT_NE(PthLst[5]->control, nullptr);
+    EXPECT_EQ(PthLst[5]->control->number, 1);
+    EXPECT_EQ(errors(), 0) << log.text();
+
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    ASSERT_NE(PthLst[5]->control, nullptr);
+    EXPECT_EQ(PthLst[5]->control->number, 1);
+    ASSERT_EQ(save_as("checked.prj"), 0) << log.text();
+    EXPECT_NE(text_of("checked.prj").find("   5    0  -1   3   5   0   0   0   1   1"), std::string::npos)
+        << text_of("checked.prj");
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
 TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
     ASSERT_EQ(lay(12, 36, 12, 36), 0);
     const int32_t source = define_node(12, 36, CTRL_SET);
@@ -85,6 +128,16 @@ TEST_F(ControlLinks, ALinkIntoANodeBecomesItsInputAndSurvivesTheCheck) {
     EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
     EXPECT_EQ(check_building(1), 0) << log.text();
     EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+
+    // Written by hand with the feeding node right beside the arrow: the input survives the check.
+    open_with_node_moved(1, 36, 12, 16);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(link_layer[17][36], CELL_ACTUATOR_DOWN);
+    EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+    EXPECT_EQ(check_building(1), 0) << log.text();
+    EXPECT_TRUE(problems().empty());
+    EXPECT_EQ(CtLst[2]->input1, CtLst[1]);
+    EXPECT_EQ(errors(), 0) << log.text();
 }
 
 TEST_F(ControlLinks, NodeNamesAreUniqueAndReadBackFromTheFile) {

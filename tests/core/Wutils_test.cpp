@@ -270,7 +270,7 @@ TEST_F(EditFields, NotApplicableMarkers) {
     EXPECT_TRUE(IsWindowEnabled(a));
 }
 
-TEST_F(EditFields, UnitsFieldKeepsItsUnitWhenASpeciesPropertyIsMissing) {
+TEST_F(EditFields, UnitsFieldKeepsItsUnitWhenASpeciesOrItsPropertyIsMissing) {
     HWND units = combo(301), value = edit(302);
     float x = 100;
     int16_t unit = 0;
@@ -296,6 +296,16 @@ TEST_F(EditFields, UnitsFieldKeepsItsUnitWhenASpeciesPropertyIsMissing) {
     EXPECT_EQ(combo_selection(units), 0);
     EXPECT_EQ(text_of(value), "1e-05");
     EXPECT_EQ(reports.messages().back(), "Units [ppm] require a molecular weight");
+
+    // With no species at all (a field of no species' record) the pick is refused the same way,
+    // and the editor goes on.
+    units_reset();
+    SendMessageA(units, CB_SETCURSEL, 1, 0);
+    units_field_show(parent, &cf, 1);
+    EXPECT_EQ(cu, 0);
+    EXPECT_EQ(combo_selection(units), 0);
+    EXPECT_EQ(text_of(value), "1e-05");
+    EXPECT_EQ(reports.messages().back(), "Units [ppm] require a species");
     units_reset();
 }
 

@@ -143,6 +143,10 @@ TEST_F(CseDlg, PowerLawDerivesItsCoefficient) {
     SourceSinkElement* e = make(CSE_PLM, "pl", [](HWND d) {
         EXPECT_EQ(text(d, IDC_CSM_V1 + 1), "3.6e+09");
         EXPECT_FALSE(enabled(d, IDC_CSM_V1 + 1));
+        // The coefficient in its one unit, mg/h.
+        EXPECT_EQ(combo_text(d, IDC_CSM_U1 + 1), "mg/h");
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(d, IDC_CSM_U1 + 1), GWL_STYLE) & WS_VISIBLE);
+        EXPECT_FALSE(enabled(d, IDC_CSM_U1 + 1));
         EXPECT_EQ(text(d, IDC_CSM_V1 + 3), "0.000277778");
         EXPECT_EQ(text(d, IDC_CSM_V1), "1.296e+13");
         EXPECT_EQ(combo_text(d, IDC_CSM_U1), "mg/h");

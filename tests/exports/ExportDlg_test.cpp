@@ -4,6 +4,7 @@
 // the menu commands that start them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <regex>
 
@@ -12,6 +13,8 @@
 // After TestSupport.h: windows.h declares a FatalExit of its own.
 #include <windows.h>
 
+#include "DialogKeys.h"
+#include "DialogTimer.h"
 #include "WindowSupport.h"
 #include "VORODID.h"
 #include "shell/AppState.h"
@@ -67,6 +70,13 @@ struct DialogWorld : ExportWorld {
     void open_export() {
         dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_EXPORT_DATA), nullptr, ExportDataDlgProc, 0);
         ASSERT_TRUE(dialog);
+    }
+    // The dialog shown with the focus, driven by `keys`.
+    void open_shown(DialogKeys& keys) {
+        open_export();
+        keys.dialog = dialog;
+        ShowWindow(dialog, SW_SHOW);
+        SetForegroundWindow(dialog);
     }
     // The dialog run modally, as the editor runs it.
     static void open_modal() {
@@ -506,6 +516,128 @@ TEST_F(DialogWorld, FocusADayOutsideTheResultsKeepsItsField) {
         {"period's first day", open_modal, nullptr, IDC_EXPORT_FROM_DAY, "5", outside},
         {"level report day", open_modal, nullptr, IDC_EXPORT_LR_DAY, "9", outside},
     });
+}
+
+// The export choices, in the dialog's order.
+constexpr int export_radios[] = {IDC_EXPORT_LEVEL_REPORT, IDC_EXPORT_FLOW_MATRIX,    IDC_EXPORT_PATH_FLOW,
+                                 IDC_EXPORT_FLOW_AVERAGE, IDC_EXPORT_CONC_REPORT_AT, IDC_EXPORT_CONC_REPORT,
+                                 IDC_EXPORT_CONC_ALL,     IDC_EXPORT_CONC_ZONE};
+
+// The control that has the focus (a combo box when its edit has it).
+HWND focus_control() {
+    HWND focus = GetFocus();
+    char kind[16] = "";
+    HWND parent = focus ? GetParent(focus) : nullptr;
+    if (parent && GetClassNameA(parent, kind, sizeof kind) && lstrcmpiA(kind, "ComboBox") == 0) return parent;
+    return focus;
+}
+
+// Tab and Shift+Tab from every field of the dialog, with each export chosen: the focus passes
+// over the radio buttons that are not chosen and through the fields of other exports, the choice
+// stays, only its radio button is checked, and "Save As..." writes the same file as before. The
+// radio buttons are one tab stop, the chosen one; the arrows move the choice past the fields.
+TEST_F(DialogWorld, FocusTabAndShiftTabKeepTheChoiceAndItsExport) {
+    place_house(house_with_co2);
+    solve_and_open();
+    DialogKeys keys;
+    open_shown(keys);
+    std::vector<HWND> fields;
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char kind[16] = "";
+        GetClassNameA(w, kind, sizeof kind);
+        if ((lstrcmpiA(kind, "Edit") == 0 || lstrcmpiA(kind, "ComboBox") == 0) && IsWindowEnabled(w) &&
+            (GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP))
+            fields.push_back(w);
+    }
+    ASSERT_GE(fields.size(), 18u);
+
+    auto only_checked = [&](int radio) {
+        for (int r : export_radios)
+            if (checked(r) != (r == radio)) return false;
+        return export_dialog_request().choice == radio;
+    };
+    for (int radio : export_radios) {
+        SCOPED_TRACE(radio);
+        click(radio);
+        ASSERT_TRUE(only_checked(radio));
+        const std::string name = "choice" + std::to_string(radio);
+        const std::string before = save_as(name + "_before.txt");
+        ASSERT_FALSE(before.empty());
+        // One tab stop for the radio buttons: the chosen one.
+        for (int r : export_radios)
+            EXPECT_EQ((GetWindowLongA(GetDlgItem(dialog, r), GWL_STYLE) & WS_TABSTOP) != 0, r == radio) << r;
+        for (HWND field : fields)
+            for (bool shift : {false, true}) {
+                SCOPED_TRACE(std::to_string(GetDlgCtrlID(field)) + (shift ? " Shift+Tab" : " Tab"));
+                keys.enter(field);
+                ASSERT_EQ(focus_control(), field);
+                keys.press(VK_TAB, shift);
+                HWND now = focus_control();
+                EXPECT_NE(now, field);
+                const int id = GetDlgCtrlID(now);
+                if (std::find(std::begin(export_radios), std::end(export_radios), id) !=
+                    std::end(export_radios))
+                    EXPECT_EQ(id, radio);
+                EXPECT_TRUE(only_checked(radio));
+            }
+        EXPECT_EQ(save_as(name + "_after.txt"), before);
+    }
+    // The arrows on the chosen radio button choose the next export that can be chosen, past the
+    // fields between, and back.
+    click(IDC_EXPORT_FLOW_MATRIX);
+    keys.enter(GetDlgItem(dialog, IDC_EXPORT_FLOW_MATRIX));
+    keys.press(VK_DOWN);
+    EXPECT_EQ(focus_control(), GetDlgItem(dialog, IDC_EXPORT_PATH_FLOW));
+    EXPECT_TRUE(only_checked(IDC_EXPORT_PATH_FLOW));
+    keys.press(VK_UP);
+    EXPECT_TRUE(only_checked(IDC_EXPORT_FLOW_MATRIX));
+    keys.press(VK_UP);
+    EXPECT_TRUE(only_checked(IDC_EXPORT_LEVEL_REPORT));
+    keys.press(VK_UP);  // round to the last
+    EXPECT_TRUE(only_checked(IDC_EXPORT_CONC_ZONE));
+    EXPECT_EQ(errors(), 0) << log.text();
+}
+
+// Path 8 typed into the number field entered by a click, then Tab, as one leaves a field: the
+// path's flows are still the choice, and "Save As..." writes them, as a click on it straight
+// after typing does. A value typed into another export's field, entered by Tab, chooses that export.
+TEST_F(DialogWorld, FocusAPathNumberLeftByTabIsExported) {
+    place_house(house_with_co2);
+    solve_and_open();
+    DialogKeys keys;
+    open_shown(keys);
+    // The file of path 8 chosen without Tab.
+    click(IDC_EXPORT_PATH_FLOW);
+    SetDlgItemTextA(dialog, IDC_EXPORT_PATH_NUMBER, "8");
+    notify(IDC_EXPORT_PATH_NUMBER, EN_KILLFOCUS);
+    const std::string path8 = save_as("path8.txt");
+    SetDlgItemTextA(dialog, IDC_EXPORT_PATH_NUMBER, "1");
+    notify(IDC_EXPORT_PATH_NUMBER, EN_KILLFOCUS);
+    click(IDC_EXPORT_LEVEL_REPORT);
+
+    HWND number = GetDlgItem(dialog, IDC_EXPORT_PATH_NUMBER);
+    mouse_click(number);
+    keys.pump();
+    ASSERT_EQ(GetFocus(), number);
+    EXPECT_EQ(export_dialog_request().choice, IDC_EXPORT_PATH_FLOW);
+    SendMessageA(number, EM_SETSEL, 0, -1);
+    keys.type("8");
+    keys.press(VK_TAB);
+    EXPECT_NE(GetFocus(), number);
+    EXPECT_EQ(export_dialog_request().choice, IDC_EXPORT_PATH_FLOW);
+    EXPECT_TRUE(checked(IDC_EXPORT_PATH_FLOW));
+    EXPECT_FALSE(checked(IDC_EXPORT_CONC_REPORT_AT));
+    EXPECT_EQ(save_as("path8_tab.txt"), path8);
+
+    // Entered by Tab, the concentration report's hour takes the choice once an hour is typed.
+    keys.enter(GetDlgItem(dialog, IDC_EXPORT_CR_HOUR));
+    EXPECT_EQ(export_dialog_request().choice, IDC_EXPORT_PATH_FLOW);
+    SendDlgItemMessageA(dialog, IDC_EXPORT_CR_HOUR, EM_SETSEL, 0, -1);
+    keys.type("1");
+    EXPECT_EQ(export_dialog_request().choice, IDC_EXPORT_CONC_REPORT_AT);
+    EXPECT_TRUE(checked(IDC_EXPORT_CONC_REPORT_AT));
+    EXPECT_FALSE(checked(IDC_EXPORT_PATH_FLOW));
+    EXPECT_EQ(errors(), 0) << log.text();
 }
 
 }  // namespace

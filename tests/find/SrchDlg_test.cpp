@@ -3,6 +3,7 @@
 // criteria, Replace All, the controls offered per kind, and a listed zone deleted meanwhile.
 #include "TestSupport.h"
 // After the test support: windows.h declares a FatalExit of its own.
+#include "DialogKeys.h"
 #include "FieldKeys.h"
 
 #include <windows.h>
@@ -154,6 +155,41 @@ TEST_F(SearchWindows, FocusARefusedNumberGivesOneBoxAndNoSearch) {
         return made;
     };
     field_keys::expect_one_box_each({number});
+}
+
+// Tab and Shift+Tab through the number field and the name list leave the search by name as it
+// was, and land on no radio button that is not chosen; a number typed into the field entered by
+// Tab makes the search one by number, shown and used alike.
+TEST_F(SearchWindows, FocusTabThroughTheFieldsKeepsTheSearchsChoice) {
+    UnhookWindowsHookEx(no_activation.hook);  // the window takes the focus as the program's does
+    no_activation.hook = nullptr;
+    DialogKeys keys;
+    find_window_open(nullptr);
+    HWND w = find_window;
+    ASSERT_TRUE(w);
+    keys.dialog = w;
+    SetForegroundWindow(w);
+    choose(w, IDC_FIND_KIND, FIND_ZONE);
+    ASSERT_EQ(find_mode, FIND_MODE_NAME);
+    keys.enter(GetDlgItem(w, IDC_FIND_KIND));
+    for (bool shift : {false, true})
+        for (int i = 0; i < 6; i++) {
+            keys.press(VK_TAB, shift);
+            SCOPED_TRACE(std::to_string(i) + (shift ? " Shift+Tab" : " Tab"));
+            EXPECT_EQ(find_mode, FIND_MODE_NAME);
+            EXPECT_TRUE(ticked(w, IDC_FIND_BY_NAME));
+            EXPECT_FALSE(ticked(w, IDC_FIND_BY_NUMBER));
+            EXPECT_NE(GetFocus(), GetDlgItem(w, IDC_FIND_BY_NUMBER));
+        }
+    keys.enter(GetDlgItem(w, IDC_FIND_NUMBER));
+    EXPECT_EQ(find_mode, FIND_MODE_NAME);
+    SendDlgItemMessageA(w, IDC_FIND_NUMBER, EM_SETSEL, 0, -1);
+    keys.type("2");
+    keys.press(VK_TAB);
+    EXPECT_EQ(find_mode, FIND_MODE_NUMBER);
+    EXPECT_TRUE(ticked(w, IDC_FIND_BY_NUMBER));
+    EXPECT_FALSE(ticked(w, IDC_FIND_BY_NAME));
+    EXPECT_EQ(find_number, 2);
 }
 
 TEST_F(SearchWindows, FindWithoutItemsOfTheKindRefusesToSearch) {

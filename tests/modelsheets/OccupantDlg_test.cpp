@@ -8,10 +8,12 @@
 
 #include <utility>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "VORODID.h"
 #include "contaminants/Species.h"
+#include "core/Units.h"
 #include "model/Contssw.h"
 #include "model/ModelWorld.h"
 #include "model/ui/OccupantDlg.h"
@@ -158,6 +160,81 @@ TEST_F(OccupantSheetTest, GenerationRatesMakeAndRemoveEntries) {
     CheckDlgButton(s.page(), IDC_OCC_GENERATE, BST_CHECKED);
     s.click(IDC_OCC_GENERATE);
     EXPECT_EQ(o.generate, 1);
+    EXPECT_TRUE(s.ok());
+}
+
+// Every unit of every list of the sheet, picked in turn: the field shows its value in that unit,
+// converted with the selected species' properties for the generation rate; a unit the species
+// lacks a property for is refused with a message, the list shows the unit before and the entry
+// keeps it. No pick ends the editor.
+TEST_F(OccupantSheetTest, EveryUnitOfEveryListConvertsOrIsRefused) {
+    co2.molwt = 44.0f;
+    co2.mdiam = 1e-6f;
+    co2.edens = 1000.0f;
+    co2.decay = 1e-4f;  // VOC has none of these
+    OccupantGeneration voc_rate{nullptr, &voc, nullptr, 3e-6f, 0};
+    OccupantGeneration co2_rate{&voc_rate, &co2, nullptr, 2e-6f, 0};
+    o.generation = &co2_rate;
+    o.peak_inhalation = 0.0005f;
+    all_days();
+    open();
+    struct List {
+        int page, species_row, combo, edit, category;
+        const Species* species;
+    } lists[] = {
+        {0, -1, IDC_OCC_WEIGHT_UNITS, IDC_OCC_WEIGHT, UNITS_MASS, nullptr},
+        {0, -1, IDC_OCC_INHALE_UNITS, IDC_OCC_INHALE, UNITS_MASS_FLOW_RATE, nullptr},
+        {1, 0, IDC_OCC_RATE_UNITS, IDC_OCC_RATE, UNITS_SOURCE_STRENGTH, &co2},
+        {1, 1, IDC_OCC_RATE_UNITS, IDC_OCC_RATE, UNITS_SOURCE_STRENGTH, &voc},
+    };
+    int refused = 0;
+    for (const List& l : lists) {
+        s.turn(l.page);
+        if (l.species_row >= 0) {
+            SendDlgItemMessageA(s.page(), IDC_OCC_SPECIES, LB_SETCURSEL, l.species_row, 0);
+            SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(IDC_OCC_SPECIES, LBN_SELCHANGE), 0);
+        }
+        // The sheet works on copies of the generation entries.
+        OccupantGeneration* entry = o.generation;
+        while (entry && entry->species != l.species) entry = entry->next;
+        ASSERT_TRUE(entry || !l.species);
+        const int16_t* unit = l.category == UNITS_MASS             ? &o.unit_body_weight
+                              : l.category == UNITS_MASS_FLOW_RATE ? &o.unit_inhalation
+                                                                   : &entry->unit;
+        const float value = l.category == UNITS_MASS             ? o.body_weight
+                            : l.category == UNITS_MASS_FLOW_RATE ? o.peak_inhalation
+                                                                 : entry->rate;
+        const int count = s.combo_count(l.combo);
+        ASSERT_GT(count, 0);
+        errors();
+        for (int i = 0; i < count; i++) {
+            const int16_t before = *unit;
+            const std::string shown_before = s.combo(l.combo);
+            s.choose(l.combo, nullptr, i);
+            const std::string said = errors();
+            SCOPED_TRACE(std::string(units_name(l.category, i)) + (l.species ? " of " : "") +
+                         (l.species ? l.species->name : ""));
+            units_species = l.species;
+            const float expected = units_convert(value, 1, l.category, i);
+            const bool converts = units_error == UNITS_OK;
+            units_species = nullptr;  // the sheet sets its own
+            errors();
+            if (converts) {
+                EXPECT_EQ(said, "");
+                EXPECT_EQ(*unit, i);
+                EXPECT_EQ(s.combo(l.combo), units_name(l.category, i));
+                const double typed = std::atof(s.text(l.edit).c_str());
+                EXPECT_NEAR(typed, expected, 1e-5 * std::abs(expected));
+            } else {
+                refused++;
+                EXPECT_NE(said.find("require"), std::string::npos) << said;
+                EXPECT_EQ(*unit, before);
+                EXPECT_EQ(s.combo(l.combo), shown_before);
+            }
+        }
+    }
+    // The molar, activity and particle units of VOC: refused, each with its message.
+    EXPECT_GT(refused, 0);
     EXPECT_TRUE(s.ok());
 }
 

@@ -117,6 +117,7 @@ void export_choice(StepDialogs& w, int radio) {
         SendDlgItemMessageA(w.dialog, combo, CB_SETCURSEL, 3, 0);  // the 4th
         w.notify(combo, CBN_SELCHANGE);
     }
+    w.click(radio);  // a day picked in a row takes that row's choice
     if (export_choice_at_instant(radio)) EXPECT_EQ(export_dialog_request().day, 4);
     EXPECT_EQ(export_dialog_request().choice, radio);
     w.click(IDC_EXPORT_SAVE_AS);

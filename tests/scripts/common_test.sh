@@ -24,12 +24,15 @@ check_verdict() {
 }
 
 # run.sh's copy: made where none is, left where one is (the user's changes), never written
-# through what stands at its name; the sample itself untouched, the folder ignored by git.
+# through what stands at its name; what stands there and cannot be opened (a link that leads
+# nowhere, a folder) is refused with a line on stderr and left as it is. The sample itself
+# untouched, the folder ignored by git.
 checkout="$work/checkout"
 mkdir -p "$checkout/samples"
 cp "$root/samples/house.prj" "$checkout/samples/house.prj"
 cd "$checkout" || exit 1
-# what | what stands in the folder before | the copy's text after ("sample": the sample's)
+# what | what stands in the folder before | the copy's text after ("sample": the sample's,
+# "refused": refused, the link or folder left)
 while IFS='|' read -r what before after; do
     rm -rf projects "$work/outside"
     case $before in
@@ -37,21 +40,68 @@ while IFS='|' read -r what before after; do
     folder) mkdir projects ;;
     changed) mkdir projects && echo "the user's house" >projects/house.prj ;;
     link) mkdir projects && ln -s "$work/outside" projects/house.prj ;;
+    link-to-file) mkdir projects && echo "the user's other house" >"$work/outside" && ln -s "$work/outside" projects/house.prj ;;
+    folder-at-name) mkdir -p projects/house.prj ;;
     esac
-    printed=$(sample_project_prepare) || fail "$what: refused"
-    [ "$printed" = projects/house.prj ] || fail "$what: printed '$printed'"
-    case $after in
-    sample) cmp -s projects/house.prj samples/house.prj || fail "$what: the copy is not the sample" ;;
-    link) [ -L projects/house.prj ] && [ ! -e "$work/outside" ] || fail "$what: written through the link" ;;
-    *) [ "$(cat projects/house.prj)" = "$after" ] || fail "$what: the copy holds '$(cat projects/house.prj)'" ;;
-    esac
+    said="$work/said"
+    if [ "$after" = refused ]; then
+        if printed=$(sample_project_prepare 2>"$said"); then
+            fail "$what: accepted, printed '$printed'"
+        fi
+        grep -q "projects/house.prj" "$said" || fail "$what: said '$(cat "$said")'"
+        case $before in
+        link) [ -L projects/house.prj ] && [ ! -e "$work/outside" ] || fail "$what: written through the link" ;;
+        folder-at-name) [ -d projects/house.prj ] || fail "$what: the folder is gone" ;;
+        esac
+    else
+        printed=$(sample_project_prepare 2>"$said") || fail "$what: refused ($(cat "$said"))"
+        [ "$printed" = projects/house.prj ] || fail "$what: printed '$printed'"
+        [ ! -s "$said" ] || fail "$what: said '$(cat "$said")'"
+        case $after in
+        sample) cmp -s projects/house.prj samples/house.prj || fail "$what: the copy is not the sample" ;;
+        *) [ "$(cat projects/house.prj)" = "$after" ] || fail "$what: the copy holds '$(cat projects/house.prj)'" ;;
+        esac
+    fi
     cmp -s samples/house.prj "$root/samples/house.prj" || fail "$what: the sample changed"
 done <<'CASES'
 first run|none|sample
 a folder without the copy|folder|sample
 a copy the user changed|changed|the user's house
-a link at the copy's name|link|link
+a link at the copy's name that leads nowhere|link|refused
+a link at the copy's name to a project|link-to-file|the user's other house
+a folder at the copy's name|folder-at-name|refused
 CASES
+# run.sh itself, its build and Wine stood in for: with a link at the copy's name that leads
+# nowhere it says why in the terminal and starts no editor; with the copy there it starts the
+# editor on it.
+stubs="$work/stubs"
+mkdir -p "$stubs" scripts build/win64
+cp "$root/run.sh" run.sh
+cp "$root/scripts/common.sh" scripts/common.sh
+: >build/win64/VOZORAR2.exe
+for tool in cmake ninja wineserver; do printf '#!/bin/sh\nexit 0\n' >"$stubs/$tool"; done
+printf '#!/bin/sh\necho "Z:$2"\n' >"$stubs/winepath"
+printf '#!/bin/sh\necho "install ok installed"\n' >"$stubs/dpkg-query"
+printf '#!/bin/sh\necho "$@" >"%s/editor-started"\n' "$work" >"$stubs/wine"
+chmod +x "$stubs"/*
+for case in dangling copy; do
+    rm -rf projects "$work/outside" "$work/editor-started"
+    mkdir projects
+    [ "$case" = dangling ] && ln -s "$work/outside" projects/house.prj
+    rc=0
+    said=$(PATH="$stubs:$PATH" DISPLAY=:99 ./run.sh 2>&1) || rc=$?
+    if [ "$case" = dangling ]; then
+        [ "$rc" -ne 0 ] || fail "run.sh, a link that leads nowhere: exit 0"
+        [ ! -e "$work/editor-started" ] || fail "run.sh, a link that leads nowhere: the editor started"
+        grep -q "projects/house.prj is a link to $work/outside, which does not exist" <<<"$said" ||
+            fail "run.sh, a link that leads nowhere: said '$said'"
+        [ -L projects/house.prj ] && [ ! -e "$work/outside" ] || fail "run.sh: written through the link"
+    else
+        [ "$rc" -eq 0 ] && grep -q "projects/house.prj" "$work/editor-started" 2>/dev/null ||
+            fail "run.sh with its copy: the editor did not start on it ($said)"
+        cmp -s projects/house.prj samples/house.prj || fail "run.sh: the copy is not the sample"
+    fi
+done
 if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
     git -C "$root" check-ignore -q "$PROJECT_FOLDER/house.prj" || fail "git does not ignore $PROJECT_FOLDER/house.prj"
 fi

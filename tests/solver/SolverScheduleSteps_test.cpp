@@ -279,6 +279,9 @@ struct TracerRun {
 
 constexpr double RATE = 0.00016667;  // kg/s of the source while its schedule is 1
 constexpr int HE = 1;                // helium's index among the species
+// The worst record of a decaying or peak source set by a multiplier of a values file's values
+// against the run at 1/60 of the step, in G0 dt (as the README gives it).
+constexpr double MULTIPLIED_BOUND = 0.14;
 
 struct ScheduledTracer : ProjectWorld {
     std::string text5, text1;
@@ -646,6 +649,26 @@ TEST_F(ScheduledTracer, ActuatorsTakeTheValuesPassedOnOverTheStep) {
     }
 }
 
+// s of the day of "hh:mm:ss".
+int32_t hms_seconds(const std::string& hms) {
+    int hh = 0, mm = 0, ss = 0;
+    std::sscanf(hms.c_str(), "%d:%d:%d", &hh, &mm, &ss);
+    return hh * 3600 + mm * 60 + ss;
+}
+
+// A run's report node's values by time of day, from its report file.
+std::vector<std::pair<int32_t, double>> report_values(const std::string& rpt) {
+    std::vector<std::pair<int32_t, double>> out;
+    std::istringstream in(read_text_file(rpt));
+    std::string line;
+    for (int n = 0; std::getline(in, line); n++) {
+        if (n < 2) continue;
+        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        out.push_back({hms_seconds(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))});
+    }
+    return out;
+}
+
 // The fixture's text with day schedules 3 and 4 for a delay's shapes: a rise over 2 hours, a fall
 // over 1.5 hours.
 std::string with_delay_shapes(const std::string& text) {
@@ -688,23 +711,8 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
                             : "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n") +
                "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
     };
-    auto seconds = [](const std::string& hms) {
-        int hh = 0, mm = 0, ss = 0;
-        std::sscanf(hms.c_str(), "%d:%d:%d", &hh, &mm, &ss);
-        return hh * 3600 + mm * 60 + ss;
-    };
-    // The report's values by time of day.
-    auto reported = [&](const std::string& name) {
-        std::vector<std::pair<int32_t, double>> out;
-        std::istringstream in(read_text_file(dir.file(name + ".rpt")));
-        std::string line;
-        for (int n = 0; std::getline(in, line); n++) {
-            if (n < 2) continue;
-            const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-            out.push_back({seconds(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))});
-        }
-        return out;
-    };
+    auto seconds = hms_seconds;
+    auto reported = [&](const std::string& name) { return report_values(dir.file(name + ".rpt")); };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.step) + (c.exponential ? " exponential" : ""));
         const std::string burst =
@@ -733,6 +741,79 @@ TEST_F(ScheduledTracer, ADelayCountsFromTheStepItsInputChangesIn) {
             ASSERT_NE(same, fine.end());
             EXPECT_NEAR(value, same->second, 1e-6);
         }
+    }
+}
+
+// A delay fed by a schedule node or a discrete values node whose input rises at a step's start and
+// changes again inside that step (back to where it was, or on to another value), or three times in
+// an hour: each change counts from the instant it happens, so that the delay its report node writes
+// at each step's end is what the run at 1/60 of the step writes there. Taking only the value in
+// force at the step's end from the last change, a delay by schedule loses the rise when the input
+// comes back inside the step.
+TEST_F(ScheduledTracer, ADelayFollowsEveryChangeOfItsInputInsideAStep) {
+    const std::vector<std::pair<std::string, double>> back = {
+        {"00:00:00", 0.2}, {"18:00:00", 1}, {"18:02:27", 0.2}, {"24:00:00", 0.2}};
+    const std::vector<std::pair<std::string, double>> on = {
+        {"00:00:00", 0.2}, {"18:00:00", 1}, {"18:02:27", 0.6}, {"24:00:00", 0.6}};
+    const std::vector<std::pair<std::string, double>> thrice = {{"00:00:00", 0.2}, {"18:00:00", 1},
+                                                                {"18:02:27", 0.6}, {"18:40:10", 0},
+                                                                {"18:51:00", 0.9}, {"24:00:00", 0.9}};
+    struct Case {
+        const char* what;
+        const std::vector<std::pair<std::string, double>>* signal;
+        const char* step;
+        const char* fine;
+        bool exponential;
+        bool values_file;  // else a schedule node
+    };
+    std::vector<Case> cases;
+    for (bool exponential : {false, true})
+        for (const auto& [step, fine] : {std::pair<const char*, const char*>{"00:05:00", "00:00:05"},
+                                         {"00:15:00", "00:00:15"},
+                                         {"01:00:00", "00:01:00"}}) {
+            cases.push_back({"back", &back, step, fine, exponential, false});
+            cases.push_back({"on", &on, step, fine, exponential, false});
+        }
+    for (bool exponential : {false, true}) {
+        cases.push_back({"back, a values file", &back, "00:15:00", "00:00:15", exponential, true});
+        cases.push_back(
+            {"three changes in an hour, a values file", &thrice, "01:00:00", "00:01:00", exponential, true});
+        cases.push_back({"three changes in an hour", &thrice, "01:00:00", "00:01:00", exponential, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + c.step +
+                     (c.exponential ? ", exponential" : ", by schedule"));
+        const std::string input = c.values_file
+                                      ? "  1 dvf   1 0 0   0   0 pulse\nDiscrete (DVF) value\n Fan\n"
+                                      : "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n";
+        const std::string nodes =
+            "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + input +
+            (c.exponential ? "  2 dlx   2 0 1   1   0 delay\nDelay input by exponential\n 1800 1200\n"
+                           : "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n") +
+            "  3 log   3 0 1   2   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
+        std::string text = with_delay_shapes(replaced(text5, "0 ! control nodes:\n-999\n", nodes));
+        std::string burst = burst_schedule(*c.signal, false);
+        if (c.values_file) {
+            std::string dvf = "DiscreteValuesFile VorodiD 2.1\ndelay input\n01/01 01/01\n1\nFan\n";
+            for (const auto& p : *c.signal) dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
+            write_text_file(dir.file("steps.dvf"), dvf);
+            text = replaced(text, "null ! no discrete values file", "steps.dvf ! discrete values file");
+            burst = burst_schedule({{"00:00:00", 0}, {"24:00:00", 0}}, false);
+        }
+        run("coarse", tracer_with(text, burst, c.step, FAN_ON));
+        run("fine", tracer_with(text, burst, c.fine, FAN_ON));
+        const auto coarse = report_values(dir.file("coarse.rpt")), fine = report_values(dir.file("fine.rpt"));
+        ASSERT_EQ(coarse.size(), 1u + 3 * 3600 / (size_t)hms_seconds(c.step));
+        bool moved = false;  // the delay left 0.2
+        for (const auto& [t, value] : coarse) {
+            SCOPED_TRACE(t);
+            const auto same =
+                std::find_if(fine.begin(), fine.end(), [&](const auto& f) { return f.first == t; });
+            ASSERT_NE(same, fine.end());
+            EXPECT_NEAR(value, same->second, 1e-6);
+            moved = moved || std::fabs(value - 0.2) > 1e-3;
+        }
+        EXPECT_TRUE(moved);
     }
 }
 
@@ -893,13 +974,87 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
     EXPECT_EQ(r.records[288].time, SIM_DAY_SECONDS);
 }
 
+// Decaying and peak sources set by a discrete values node, directly or through two pass nodes, whose
+// values change inside hourly steps (below 0 too): each record releases the model's integral times
+// the file's values there, each below 0 as 0 (the model's time counted from the run's start at
+// 17:00), as the run at 1/60 of the step does, within 1e-3 of G0 dt. Through a multiplier, which
+// works on the values' mean over the step, the records stay within the bound the README gives.
+TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
+    const double G0 = 1e-4, dt = 3600;
+    const Signal values{{{"00:00:00", 0},
+                         {"17:20:00", 1},
+                         {"17:45:00", 0.4},
+                         {"18:30:00", -0.5},
+                         {"18:50:00", 1},
+                         {"19:10:00", 0.3},
+                         {"24:00:00", 0.3}}};
+    const std::string file_node = "  1 dvf   1 0 0   0   0 srcvalue\nDiscrete (DVF) value\n Fan\n";
+    const std::string two_passes =
+        "  2 pas   2 0 1   1   0 pass\nSplit (or pass) input\n\n"
+        "  3 pas   3 0 1   2   0 again\nSplit (or pass) input\n\n";
+    const std::string times_one =
+        "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
+        "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
+    auto decaying = [&](double t) { return G0 * std::exp(-1e-3 * t); };
+    auto peak = [&](double t) {
+        const double x = std::log(t / 1800) / 0.5;
+        return t > 0 ? G0 * std::exp(-0.5 * x * x) : 0.0;
+    };
+    struct Case {
+        const char* what;
+        const char* element;
+        std::function<double(double)> rate;  // kg/s at t s from the run's start
+        int count;
+        std::string nodes;
+        double bound;  // of a record against the run at 1/60 of the step, in G0 dt
+    };
+    const char* eds = "eds Herelease\nHe\n 0.0001 0.001 0 0\n";
+    const char* pkm = "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n";
+    const std::vector<Case> cases = {
+        {"decaying, the file's node", eds, decaying, 1, file_node, 1e-3},
+        {"peak, the file's node", pkm, peak, 1, file_node, 1e-3},
+        {"decaying, two pass nodes", eds, decaying, 3, file_node + two_passes, 1e-3},
+        {"peak, two pass nodes", pkm, peak, 3, file_node + two_passes, 1e-3},
+        {"decaying, a multiplier", eds, decaying, 3, file_node + times_one, MULTIPLIED_BOUND},
+        {"peak, a multiplier", pkm, peak, 3, file_node + times_one, MULTIPLIED_BOUND},
+    };
+    std::string dvf = "DiscreteValuesFile VorodiD 2.1\nsource\n01/01 01/01\n1\nFan\n";
+    for (const auto& p : values.points) dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
+    write_text_file(dir.file("steps.dvf"), dvf);
+    const std::string off = burst_schedule({{"00:00:00", 0}, {"24:00:00", 0}}, false);
+    const char* constant = "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto with = [&](const char* step) {
+            return replaced(tracer_controlled(text5, off, step, c.count, c.nodes, c.count, "steps.dvf"),
+                            constant, c.element);
+        };
+        const TracerRun coarse = run("coarse", with("01:00:00")), fine = run("fine", with("00:01:00"));
+        ASSERT_EQ(coarse.records.size(), 4u);
+        ASSERT_EQ(fine.records.size(), 181u);
+        for (size_t k = 1; k < coarse.records.size(); k++) {
+            const int32_t t = coarse.records[k].time;
+            SCOPED_TRACE("record at " + std::to_string(t) + " s");
+            const double given = fine.between(t - (int32_t)dt, t);
+            EXPECT_NEAR(coarse.released[k], given, c.bound * G0 * dt);
+            if (c.bound > 1e-3) continue;
+            // The model's release times the file's values, by the midpoint rule over 1/4 s.
+            double exact = 0;
+            for (double x = t - dt + 0.125; x < t; x += 0.25)
+                exact += 0.25 * c.rate(x - 17 * 3600) * std::max(0.0, values.at(x));
+            EXPECT_NEAR(coarse.released[k], exact, 1e-3 * G0 * dt);
+        }
+    }
+}
+
 // A schedule that changes at midnight, on days of different types: a run split at midnight writes
 // the second day as the whole run does, byte for byte: with the source under its schedule, with
 // the source and the fan set by a schedule node passing on values below 0, with the source set by
-// a delay mid-ramp at midnight and the fan by a discrete values file changing inside steps, and
-// with a decaying and a power-law source, whose time goes on from the run the split run continues.
+// a delay mid-ramp at midnight and the fan by a discrete values file changing inside steps, with a
+// peak source and the fan set by that file, and with a decaying and a power-law source, whose time
+// goes on from the run the split run continues.
 TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
-    enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE };
+    enum Drive { BY_SCHEDULE, BY_NODE, BY_DELAY_AND_FILE, BY_FILE };
     const char* constant = "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n";
     const struct {
         const char* element;
@@ -907,6 +1062,7 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
     } cases[] = {{constant, BY_SCHEDULE},
                  {constant, BY_NODE},
                  {constant, BY_DELAY_AND_FILE},
+                 {"pkm Herelease\nHe\n 0.0001 2 7200 0 0\n", BY_FILE},
                  {"eds Herelease\nHe\n 0.0001 1e-05 0 0\n", BY_SCHEDULE},
                  {"plm Herelease\nHe\n 0.0001 0.5 600 0 0\n", BY_SCHEDULE}};
     for (const auto& c : cases) {
@@ -934,13 +1090,14 @@ TEST_F(ScheduledTracer, ARunSplitAtMidnightWritesTheWholeRunsSecondDay) {
             text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   1   2");
             text = replaced(text, source, "  1   5   1   1   1     1");
         }
-        if (drive == BY_DELAY_AND_FILE) {
+        if (drive == BY_DELAY_AND_FILE || drive == BY_FILE) {
             text = replaced(with_delay_shapes(text), "0 ! control nodes:\n-999\n",
                             "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + schedule_node +
                                 "  2 dls   2 0 1   1   0 delay\nDelay input by schedule\n 3 4\n"
                                 "  3 dvf   3 0 0   0   0 fanvalue\nDiscrete (DVF) value\n Fan\n-999\n");
             text = replaced(text, fan, "   5    0   3  -1   1   0   0   0   0   3   2");
-            text = replaced(text, source, "  1   5   1   1   2     1");
+            text = replaced(text, source,
+                            drive == BY_FILE ? "  1   5   1   1   3     1" : "  1   5   1   1   2     1");
             text = replaced(text, "null ! no discrete values file", "split.dvf ! discrete values file");
             write_text_file(dir.file("split.dvf"),
                             "DiscreteValuesFile VorodiD 2.1\nfan\n01/01 01/02\n1\nFan\n01/01 00:00:00 0.5\n"

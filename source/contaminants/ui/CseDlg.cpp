@@ -212,6 +212,13 @@ void model_init(HWND d, const CseDialogParam* p) {
     }
     if (model.form->kind == CSE_PLM) {
         EnableWindow(item(d, IDC_CSM_V1 + 1), FALSE);
+        // The coefficient's one unit, shown beside it.
+        HWND unit = item(d, IDC_CSM_U1 + 1);
+        SendMessageA(unit, CB_RESETCONTENT, 0, 0);
+        SendMessageA(unit, CB_ADDSTRING, 0, (LPARAM)units_name(UNITS_SOURCE_STRENGTH, MG_PER_H));
+        SendMessageA(unit, CB_SETCURSEL, 0, 0);
+        EnableWindow(unit, FALSE);
+        ShowWindow(unit, SW_SHOW);
         plm_coefficient_show(d);
     }
 }

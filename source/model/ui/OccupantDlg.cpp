@@ -170,8 +170,10 @@ SheetReal multiplier_field(OccupantExposure* o) {
             value_bound_least(BOUND_EXPOSURE, offsetof(OccupantExposure, mult), EDIT_NO_LIMIT), EDIT_NO_LIMIT};
 }
 
-// The rate field on the selected species' entry, or on a scratch zero without one.
+// The rate field on the selected species' entry, or on a scratch zero without one. Its units
+// convert with the selected species' properties (units_species).
 SheetReal rate_field(OccupantSheet* s, float* scratch) {
+    units_species = s->species;
     OccupantGeneration* g = entry_of(s->occupant, s->species);
     if (g)
         return {IDC_OCC_RATE, IDC_OCC_RATE_UNITS, UNITS_SOURCE_STRENGTH, &g->rate, &g->unit,

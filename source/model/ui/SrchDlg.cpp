@@ -14,6 +14,7 @@
 #include "shell/Fillers.h"
 #include "core/MsgBox.h"
 #include "core/Units.h"
+#include "shell/RadioGroups.h"
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
 #include "model/Search.h"
@@ -216,20 +217,30 @@ INT_PTR CALLBACK FindDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
                     }
                     return TRUE;
                 case IDC_FIND_NUMBER:
-                    if (code == EN_SETFOCUS) find_mode_check(dialog, FIND_MODE_NUMBER);
+                    // Entered by a click or typed in, the number is the search's; passed
+                    // through by Tab, it changes nothing.
+                    if ((code == EN_SETFOCUS && !focus_moving_by_keys()) ||
+                        (code == EN_CHANGE && GetFocus() == item(dialog, id) &&
+                         SendDlgItemMessageA(dialog, id, EM_GETMODIFY, 0, 0))) {
+                        find_mode = FIND_MODE_NUMBER;
+                        find_restart = 1;
+                        find_mode_check(dialog, find_mode);
+                    }
                     if (field_left(dialog, code)) {
                         EditBinding binding{item(dialog, IDC_FIND_NUMBER)};
                         binding.int_value = &find_number;
                         edit_read_int(&binding, 1, find_kind_count, -999);
                         find_restart = 1;
-                        find_mode = FIND_MODE_NUMBER;
                         find_mode_check(dialog, find_mode);
                     }
                     return TRUE;
                 case IDC_FIND_NAME:
                     find_restart = 1;
-                    find_mode = FIND_MODE_NAME;
-                    find_mode_check(dialog, find_mode);
+                    if ((code == CBN_SETFOCUS && !focus_moving_by_keys()) || code == CBN_SELCHANGE ||
+                        code == CBN_EDITCHANGE || code == CBN_DROPDOWN) {
+                        find_mode = FIND_MODE_NAME;
+                        find_mode_check(dialog, find_mode);
+                    }
                     return TRUE;
                 case IDC_FIND_GO:
                     if (code == BN_CLICKED) find_press(dialog);

@@ -10,6 +10,7 @@
 
 #include "VORODID.h"
 #include "shell/FileDialog.h"
+#include "shell/RadioGroups.h"
 #include "core/Parse.h"
 #include "shell/Wutils.h"
 #include "model/Levelw.h"
@@ -264,6 +265,15 @@ void save_as(HWND d) {
     SetCursor(previous);
 }
 
+// A field of a row takes its row's choice when the focus enters it other than by the dialog
+// keys (a click), and when the user changes its value; Tab and Shift+Tab pass through it.
+bool row_taken(HWND d, int id, int code) {
+    if (code == EN_SETFOCUS || code == CBN_SETFOCUS) return !focus_moving_by_keys();
+    if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) return true;
+    HWND field = item(d, id);
+    return code == EN_CHANGE && GetFocus() == field && SendMessageA(field, EM_GETMODIFY, 0, 0);
+}
+
 BOOL command(HWND d, int id, int code) {
     if (id == IDCANCEL) {
         EndDialog(d, 0);
@@ -280,7 +290,7 @@ BOOL command(HWND d, int id, int code) {
     const int row = instant_row_of(id);
     if (row >= 0) {
         const InstantRow& ir = instant_rows[row];
-        if (code == EN_SETFOCUS || code == CBN_SETFOCUS) choose(d, ir.radio);
+        if (row_taken(d, id, code)) choose(d, ir.radio);
         if (id >= ir.hour && field_left(d, code)) instant_time_read(d, row, id - ir.hour + 1);
         if ((id == ir.month || id == ir.day) && code == CBN_SELCHANGE) instant_date_read(d, row);
         if (id == ir.day && code == CBN_KILLFOCUS && !dialog_leaving(d))
@@ -289,7 +299,7 @@ BOOL command(HWND d, int id, int code) {
     }
     switch (id) {
         case IDC_EXPORT_PATH_NUMBER:
-            if (code == EN_SETFOCUS) choose(d, EXPORT_PATH_FLOW);
+            if (row_taken(d, id, code)) choose(d, EXPORT_PATH_FLOW);
             if (field_left(d, code)) edit_read_int(&st.path_edit, 1, path_count, -999);
             return TRUE;
         case IDC_EXPORT_FROM_MONTH:
@@ -315,7 +325,7 @@ BOOL command(HWND d, int id, int code) {
             if (field_left(d, code)) last_time_read(d, id - IDC_EXPORT_TO_HOUR + 1);
             return TRUE;
         case IDC_EXPORT_LEVEL:
-            if (code == CBN_SETFOCUS) choose(d, EXPORT_CONC_ZONE);
+            if (row_taken(d, id, code)) choose(d, EXPORT_CONC_ZONE);
             if (code == CBN_SELCHANGE) {
                 char name[32] = "";
                 GetDlgItemTextA(d, IDC_EXPORT_LEVEL, name, sizeof name);
@@ -324,7 +334,7 @@ BOOL command(HWND d, int id, int code) {
             }
             return TRUE;
         case IDC_EXPORT_ZONE:
-            if (code == CBN_SETFOCUS) choose(d, EXPORT_CONC_ZONE);
+            if (row_taken(d, id, code)) choose(d, EXPORT_CONC_ZONE);
             if (code == CBN_SELCHANGE) {
                 GetDlgItemTextA(d, IDC_EXPORT_ZONE, st.zone_name, sizeof st.zone_name);
                 zone_choose(d);
