@@ -59,7 +59,7 @@ bool section_errors_since(int32_t mark);
 // Reads the end line: its first token as a short integer must be -999, else ERROR
 // "PRJ read error; see LOG file". 0 when it is, 1 when not. A section that stopped after a
 // faulty record reads it all the same; the record was read to its last field, so what stands
-// there is the next record and gives that one message.
+// there is the next record and gives that one message (its token is not refused as a number).
 int section_end_read();
 
 // Reports ERROR message + number (for example "Invalid level number, path " and the path).
