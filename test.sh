@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the three trees and runs every test of the native and
-# win64 trees (the win64 ones under Wine on a private Xvfb display).
+# Installs what is missing, builds the four trees and runs every test of the native and
+# win64 trees (the win64 ones under Wine on a private Xvfb display) and every fuzz target of the
+# fuzz tree for a fixed, seeded number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -18,9 +19,13 @@ stage "build win64" ninja -C build/win64 -j"$jobs"
 stage "configure win32" cmake -S . -B build/win32 -G Ninja -DVORODID_TREE=win32 -DVORODID_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
 stage "build win32" ninja -C build/win32 -j"$jobs"
+stage "configure fuzz" cmake -S . -B build/fuzz -G Ninja -DVORODID_TREE=native -DVORODID_FUZZ=ON -DVORODID_TESTS=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+stage "build fuzz" ninja -C build/fuzz -j"$jobs" fuzz_targets
 
 status=0
 stage "test native" ctest --test-dir build/native -j"$jobs" --output-on-failure || status=1
+stage "fuzz" scripts/fuzz-run.sh build/fuzz "$((jobs < 2 ? 1 : 2))" || status=1
 
 start_display
 # The editor's prefix (run.sh) is not the tests'; an older test.sh marked its windows unmanaged.

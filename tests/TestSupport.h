@@ -39,6 +39,13 @@ inline std::string read_text_file(const std::string& path) {
     return out;
 }
 
+// Whether a file can be opened for reading at the path.
+inline bool file_there(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
 inline void write_text_file(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;

@@ -48,7 +48,8 @@ int parse_time(const char* text, int forms, int32_t* seconds);
 // ERROR with the token; in a read that names its values (reader_values_named) the report also
 // names the field given, the value's place on its line, the line and the file ("Bad float
 // value: nan for molar mass, value 4, in line 6 of office.lb0"). The end of the data reads as
-// an empty token: 0 without a report (read_date reports it).
+// an empty token: 0 without a report of their own (read_date reports it; in a read that names its
+// values the token reader reports the data's early end once).
 double read_double(int mode, const char* field = nullptr);
 float read_float(int mode, const char* field = nullptr);
 // read_int's token when it is not a plain decimal integer (read_token_long), or none is left.

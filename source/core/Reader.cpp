@@ -27,6 +27,10 @@ static bool reader_active = false;  // a data file is open
 static int last_char = '\n';        // the character before reader_pos
 static std::string reader_path;     // the open file, for the report of a NUL character
 static int64_t nul_at = -1;         // offset of the NUL character the data ends at, or -1
+// A "*" at the start of a token ended the data: the file is closed, every read gives none, and
+// reader_pos stays just past the "*" so that the file's place can still be named.
+static bool reader_stopped = false;
+static bool end_reported = false;  // the data's early end has been reported for this file
 
 // The window: nxtreadbuf[0] is the character at win_base, reader_size the offset just past
 // its last one; raw_next is the file offset of the next read (the characters before it are
@@ -143,10 +147,12 @@ static void nul_character_reached() {
 
 int64_t reader_nul_line() { return nul_line; }
 
-const char* reader_file_path() { return reader_active ? reader_path.c_str() : ""; }
+const char* reader_file_path() { return reader_active || reader_stopped ? reader_path.c_str() : ""; }
+
+int reader_has_place() { return reader_active || reader_stopped ? 1 : 0; }
 
 int64_t reader_token_line() {
-    if (!reader_active) return 0;
+    if (!reader_has_place()) return 0;
     // The character before the next one ends the token read last (or is its last character).
     return reader_line_at(reader_pos);
 }
@@ -246,6 +252,7 @@ int reader_open(const char* path, int mode, const char* source, int line) {
     reader_close();  // drops a memory copy that was read without closing
 
     reader_path = path;
+    end_reported = false;
     nul_at = -1;
     nul_reported = false;
     nul_line = 0;
@@ -275,6 +282,7 @@ int reader_open(const char* path, int mode, const char* source, int line) {
 }
 
 void reader_close() {
+    reader_stopped = false;
     if (nxtreadbuf) nxtreadbuf = static_cast<char*>(mem_free(nxtreadbuf, copy_bytes, "nxtreadbuf"));
     copy_bytes = 0;
     reader_size = 0;
@@ -299,6 +307,27 @@ void reader_close() {
 
 int reader_is_open() { return reader_active ? 1 : 0; }
 
+// The "*" just passed ends the data.
+static void reader_stop() {
+    const int64_t at = reader_pos;
+    reader_close();
+    reader_stopped = true;
+    reader_pos = at;
+}
+
+// A token or line that a read of a library or project wants is not there: the data ended early,
+// by a "*" or at the file's end. Reported once per file, naming the line the data ends on; a
+// NUL character's own report stands for it.
+__attribute__((noinline)) static void data_end_met() {
+    if (end_reported || nul_reported || !reader_has_place()) return;
+    if (!reader_stopped && !reader_at_end()) return;  // a token too long, reported as such
+    end_reported = true;
+    char text[96];
+    std::snprintf(text, sizeof text, "The data ends early%s, in line %lld of ",
+                  reader_stopped ? " at \"*\"" : "", (long long)reader_line_at(reader_pos));
+    error_report(SEV_ERROR, __FILE__, __LINE__, text, reader_path.c_str(), "");
+}
+
 int reader_at_end() {
     if (!reader_active) return 1;
     if (reader_in_memory) return reader_pos >= reader_size && !window_more(reader_pos) ? 1 : 0;
@@ -317,6 +346,7 @@ int reader_at_end() {
 }
 
 int reader_getc() {
+    if (reader_stopped) return -1;
     require_open();
     int c;
     if (reader_in_memory) {
@@ -339,6 +369,7 @@ int reader_getc() {
 }
 
 void reader_rewind() {
+    if (reader_stopped) return;  // the data stays ended
     require_open();
     if (!reader_in_memory) {
         std::fseek(fg_unxt, 0, SEEK_SET);
@@ -352,6 +383,7 @@ void reader_rewind() {
 }
 
 int64_t reader_tell() {
+    if (reader_stopped) return reader_pos;
     require_open();
     return reader_pos;
 }
@@ -359,7 +391,7 @@ int64_t reader_tell() {
 int64_t reader_line_at(int64_t offset) { return file_line_at(reader_path, offset > 0 ? offset - 1 : 0); }
 
 std::string reader_token_where() {
-    if (!reader_active) return "";
+    if (!reader_has_place()) return "";
     int value = 0;
     const int64_t line = file_line_at(reader_path, reader_pos > 0 ? reader_pos - 1 : 0, &value);
     return "value " + std::to_string(value) + ", in line " + std::to_string((long long)line) + " of " +
@@ -376,6 +408,7 @@ static bool stream_goto(int64_t target) {
 }
 
 int reader_seek(int64_t offset, int origin) {
+    if (reader_stopped) return -1;
     require_open();
     int64_t base = 0;
     const int64_t here = reader_pos;
@@ -573,7 +606,7 @@ __attribute__((noinline)) static char* memory_token_full(char* buffer, int size)
         }
         if (c == '*') {
             memory_advance(reader_pos + 1);
-            reader_close();
+            reader_stop();
             return nullptr;
         }
         break;
@@ -722,7 +755,7 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
             continue;
         }
         if (c == '*') {
-            reader_close();
+            reader_stop();
             return nullptr;
         }
         break;
@@ -756,9 +789,15 @@ __attribute__((noinline)) static char* read_token_other(char* buffer, int mode, 
 }
 
 char* read_token(char* buffer, int mode, int size) {
-    if (mode != 0 || !reader_in_memory) return read_token_other(buffer, mode, size);
-    if (size > 0) buffer[0] = '\0';  // a memory copy is always active
-    return memory_token(buffer, size);
+    char* token;
+    if (mode != 0 || !reader_in_memory) {
+        token = read_token_other(buffer, mode, size);
+    } else {
+        if (size > 0) buffer[0] = '\0';  // a memory copy is always active
+        token = memory_token(buffer, size);
+    }
+    if (!token && reader_values_named && mode >= 0 && mode != 2) data_end_met();
+    return token;
 }
 
 // Modes 0 and 1 of read_token up to the token on the window without echo; false otherwise.

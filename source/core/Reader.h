@@ -50,11 +50,18 @@ int reader_open(const char* path, int mode, const char* source, int line);
 void reader_close();
 // 1 while a data file is open.
 int reader_is_open();
+// 1 while a data file is open or a "*" has ended its data: its path, its place (reader_tell)
+// and its lines can still be asked for, though every read gives none.
+int reader_has_place();
 // 1 when no file is open or no character is left to read.
 int reader_at_end();
-// Next character, or -1 at the end of the data. FATAL when no file is open.
+// Next character, or -1 at the end of the data (also once a "*" has ended it). FATAL when no
+// file is open.
 int reader_getc();
+// Nothing once a "*" has ended the data; FATAL when no file is open.
 void reader_rewind();
+// Offset of the next character (once a "*" has ended the data, the offset just past it); FATAL
+// when no file is open.
 int64_t reader_tell();
 // Line (from 1) of the token that ends before offset (a reader_tell() taken after it) in the
 // file open or last opened; the file is counted again, so it serves a report, not a loop.
@@ -66,7 +73,7 @@ std::string reader_token_where();
 // the program started: a file read whole without a refusal counts none.
 int64_t reader_line_lookups();
 // Origin 0 from the start, 1 from the current place, 2 from the end. Returns 0, or -1 for an
-// offset outside the data (the position is then unchanged).
+// offset outside the data or once a "*" has ended it (the position is then unchanged).
 int reader_seek(int64_t offset, int origin);
 // 1 when at least n characters are left to read (a stream counts its CRs too), else 0.
 int reader_holds(int64_t n);
@@ -78,7 +85,10 @@ char* read_line(char* buffer, int size);
 // the current line; 3 next line not beginning with "!"; above 3 next line. Returns the buffer,
 // or nullptr at the end of the data (in every mode: no line is left to give), after "*", with
 // no file open, or after an ERROR
-// "Buffer overflow: " (token longer than size - 1; the buffer is then empty).
+// "Buffer overflow: " (token longer than size - 1; the buffer is then empty). In a read that
+// names its values (reader_values_named), a token or line (modes 0, 1, 3 and above) not given
+// because the data has ended, by a "*" or at the file's end, is ERROR "The data ends early at
+// \"*\", in line N of <file>" (or "The data ends early, in line ..."), once per file.
 char* read_token(char* buffer, int mode, int size);
 // Mode 0 or 1 of read_token in place in the window, for a plain token: no echo, no comment or
 // end mark before it, no character that read_token drops, at most max characters. Moves past it

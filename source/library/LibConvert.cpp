@@ -95,11 +95,12 @@ int32_t day_schedules_10(FILE* out) {
         if (number != i) number_mismatch("Day-schedule number mis-match: ", i);
         int points = read_int(0);
         int shape = read_int(0);
-        read_int(0);  // unit type, not kept
+        int category = read_int(0);
         int conversion = read_int(0);
         char name[16] = "";
         if (!read_token(name, 0, 13)) name[0] = '\0';
-        file_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape, 1, conversion, name);
+        file_printf(out, "%3d %4d %4d %4d %4d %s\n", (int)i, points, shape,
+                    day_unit_category_10(category, conversion), conversion, name);
         description_copy(out);
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t time = read_time(1);

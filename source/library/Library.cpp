@@ -285,10 +285,11 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         section_name_read(name);
         x->species = elmt_find(*species, name);
         int16_t count = read_short(0, "point count");
+        const int64_t count_at = section_token_mark();
         section_name_read(x->name);
         if (description_read(x->description, ELMT_DESC_SIZE + 1) != 0) x->description[0] = '\0';
         if (count < 0 || !section_items_fit(count, pool, sizeof(ExposureLimitPoint))) {
-            section_invalid_report("Invalid point count, exposure limit ", i);
+            section_value_refuse_at(count_at, "Invalid point count, exposure limit ", i, count);
             count = 0;
         }
         ExposureLimitPoint** tail = &x->points;
@@ -304,7 +305,7 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         if (section_errors()) break;
     }
     section_numbers_free(numbers, n, LIMIT_TAG);
-    if (read_int(1) != SECTION_END) ERR_REPORT(SEV_ERROR, "PRJ read error; call Dravik");
+    if (read_int(1, "end mark") != SECTION_END) ERR_REPORT(SEV_ERROR, "PRJ read error; call Dravik");
     return n;
 }
 

@@ -114,10 +114,11 @@ int32_t read_kinetic_reactions(KineticReaction** head, Species* species, PoolBlo
         KineticReaction* r =
             section_record_new(pool, kinetic_numbers, i, "knr", "Reaction number mis-match: ");
         int32_t p = read_int(0, "pair count");
+        const int64_t p_at = section_token_mark();
         section_name_read(r->name);
         description_read(r->description, ELMT_DESC_SIZE);
         if (!count_fits(p)) {
-            section_invalid_report("Invalid pair count, reaction ", i);
+            section_value_refuse_at(p_at, "Invalid pair count, reaction ", i, p);
             p = 0;
         }
         KineticPair** tail = &r->pairs;
@@ -217,7 +218,7 @@ void filter_cef_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     e->data = t;
     int32_t count = read_int(1, "species count");
     if (!section_items_fit(count, pool, sizeof(Species*))) {
-        section_invalid_report("Invalid species count, filter element ", i);
+        section_value_refuse("Invalid species count, filter element ", i, count);
         return;
     }
     t->count = count;
@@ -238,7 +239,7 @@ void filter_pf0_read(FilterElement* e, PoolBlock** pool, int32_t i) {
     c->size_unit = section_short_read(0, "size unit", "filter element", i);
     section_unit_check(&c->size_unit, UNITS_LENGTH, "Invalid unit index, filter element ", i);
     if (!section_items_fit(count, pool, sizeof(float))) {
-        section_invalid_report("Invalid point count, filter element ", i);
+        section_value_refuse("Invalid point count, filter element ", i, count);
         count = 0;
     }
     c->count = count;
@@ -256,7 +257,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
     e->data = g;
     int32_t count = read_int(1, "species count");
     if (!section_items_fit(count, pool, sizeof(float*))) {
-        section_invalid_report("Invalid species count, filter element ", i);
+        section_value_refuse("Invalid species count, filter element ", i, count);
         count = 0;
     }
     g->species = section_array_take<Species*>(pool, count, "spcs");
@@ -272,7 +273,7 @@ void filter_gf0_read(FilterElement* e, Species* species, PoolBlock** pool, int32
         if (!filter_point_check(e, 0, 0, g->breakthrough[k])) break;
         const bool points_refused = !section_items_fit(points, pool, sizeof(float));
         if (points_refused) {
-            section_invalid_report("Invalid point count, filter element ", i);
+            section_value_refuse("Invalid point count, filter element ", i, points);
             points = 0;
         }
         g->point_count[k] = points;
@@ -446,7 +447,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
         // Each entry applies to the element, or to the super element's member at its place.
         int32_t expected = e ? (e->model == FILTER_SUPER ? super_filter_members(e) : 1) : count;
         if (!count_fits(count) || count != expected) {
-            section_invalid_report("Invalid loading count, filter ", i);
+            section_value_refuse("Invalid loading count, filter ", i, count);
             count = 0;
         }
         FilterLoad** tail = &flt->loading;
@@ -459,7 +460,7 @@ int32_t read_filters(Species* species, PoolBlock** pool) {
                 section_bounds_check(BOUND_FILTER_LOAD, 0, load, &place, "Filter", nullptr, i);
             }
             if (!count_fits(values)) {
-                section_invalid_report("Invalid species count, filter ", i);
+                section_value_refuse("Invalid species count, filter ", i, values);
                 values = 0;
             }
             FilterSpeciesLoad** stail = &load->species_loads;

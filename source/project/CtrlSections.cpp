@@ -313,7 +313,8 @@ void data_line_read(ControlNode* node, PoolBlock** pool, Species* species, int32
             d->offset = read_float(1, "offset");
             d->gain = read_float(0, "gain");
             // 0 units typed by the user, 1 the sensor's defaults, 2 not yet set.
-            section_code_store(&d->units_state, read_int(0), 0, 2, "units state", "control node", i);
+            section_code_store(&d->units_state, read_int(0, "units state"), 0, 2, "units state",
+                               "control node", i);
             read_token(d->header, 0, sizeof d->header);
             read_token(d->units, 0, sizeof d->units);
             break;

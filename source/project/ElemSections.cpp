@@ -325,7 +325,7 @@ void fan_read(FanData* d, int32_t i) {
     line_read(d, LINE(fan2), i);
     if (section_values_checked) fan_line_place[1] = reader_tell();
     if (d->count < 0 || d->count > FAN_POINTS) {
-        section_invalid_report("Invalid point count, element ", i);
+        section_value_refuse("Invalid point count, element ", i, d->count);
         d->count = 0;
         return;
     }
@@ -371,7 +371,7 @@ void spline_read(SplineData* d, int type, int32_t i, PoolBlock** pool) {
     else
         section_value_refuse(invalid_unit, i, uy);
     if (count < 0 || count > SPLINE_POINTS_MAX || !section_items_fit(count, pool, sizeof(float))) {
-        section_invalid_report("Invalid point count, element ", i);
+        section_value_refuse("Invalid point count, element ", i, count);
         return;
     }
     d->count = count;
@@ -408,7 +408,7 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
     else
         section_value_refuse(invalid_unit, i, unit);
     if (m < 0 || !section_count_fits(m)) {
-        section_invalid_report("Invalid member count, element ", i);
+        section_value_refuse("Invalid member count, element ", i, m);
         return;
     }
     SuperAfeNode** tail = &head->first;
@@ -416,7 +416,8 @@ void super_read(SuperAfeHead* head, int32_t i, int32_t count, PoolBlock** pool) 
         auto* node = static_cast<SuperAfeNode*>(pool_record(pool, sizeof(SuperAfeNode), "afe_sll"));
         int32_t number = read_int(1, "member element number");
         node->rel_elev = read_float(0, "relative elevation");
-        section_code_store(&node->filtered, read_int(0), 0, 1, "filtered flag", "airflow element", i);
+        section_code_store(&node->filtered, read_int(0, "filtered flag"), 0, 1, "filtered flag",
+                           "airflow element", i);
         node->schedulable = number == schedulable ? 1 : 0;
         *tail = node;
         tail = &node->next;
@@ -483,6 +484,46 @@ void element_data_write(FILE* f, const FlowElement* e) {
 // Where the model's own values end, before the duct shape's lines (a reader_tell()).
 int64_t element_data_place = 0;
 
+// Where the first line of the duct shape read last ends (a reader_tell()).
+int64_t shape_line1_place = 0;
+
+// The values an orifice's laminar coefficient or a duct's relative roughness is derived from at
+// read: one no model can use is refused naming the element, the field, the value, the line
+// (values_place ends the model's values) and the file. True when they are usable.
+bool derived_values_usable(const FlowElement* e, int64_t values_place) {
+    const PlrData* head = nullptr;
+    float area = 0;
+    switch (e->type) {
+        case FE_PLR_ORFC: {
+            const auto* d = static_cast<const PlrOrfcData*>(e->data);
+            if (!section_value_require(d->reynolds >= 0, values_place, "Element", e->name, "Reynolds number",
+                                       d->reynolds, "below 0"))
+                return false;
+            head = &d->head;
+            area = d->area;
+            break;
+        }
+        case FE_DCT_PLR: {
+            const auto* d = static_cast<const DuctPlrData*>(e->data);
+            head = &d->head;
+            area = d->area;
+            break;
+        }
+        case FE_DCT_DWC: {
+            const float dh = static_cast<const DuctDwcData*>(e->data)->shape.hydraulic_diameter;
+            return section_value_require(dh > 0, shape_line1_place, "Element", e->name, "hydraulic diameter",
+                                         dh, "m not above 0");
+        }
+        default:
+            return true;
+    }
+    return section_value_require(head->coef > 0, values_place, "Element", e->name, "flow coefficient",
+                                 head->coef, "not above 0") &&
+           section_value_require(head->expt > 0, values_place, "Element", e->name, "flow exponent",
+                                 head->expt, "not above 0") &&
+           section_value_require(area > 0, values_place, "Element", e->name, "area", area, "m2 not above 0");
+}
+
 void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** pool) {
     const int type = e->type;
     const TypeForm& form = type_forms[type];
@@ -507,21 +548,21 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (type == FE_PLR_STAIR &&
         !section_code_valid(static_cast<PlrStairData*>(d)->treads, 0, 1, "treads", "airflow element", i))
         static_cast<PlrStairData*>(d)->treads = 0;
-    if (section_values_checked) element_data_place = reader_tell();
+    const int64_t values_place = reader_tell();
+    if (section_values_checked) element_data_place = values_place;
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
-    if (type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) flow_element_read_derive(e);
+    if ((type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) &&
+        derived_values_usable(e, values_place))
+        flow_element_read_derive(e);
 }
 
 }  // namespace
 
-// Where a duct element's shape measures stand (a reader_tell() after their line).
-static int64_t shape_line_place = 0;
-
 int read_duct_shape(DuctShape* shape, int32_t element) {
     int before = error_report(ERR_COUNT_READ, __FILE__, __LINE__, "");
     line_read(shape, shape_line1, element);
-    section_values_place(&shape_line_place);
+    shape_line1_place = reader_tell();
     line_read(shape, shape_line2, element);
     // 0 circle, 1 rectangle, 2 oval, 3 other.
     if (!section_code_valid(shape->shape, 0, 3, "shape", "duct element", element)) shape->shape = 0;
@@ -635,7 +676,7 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
             }
             if (held && duct)
                 if (const DuctShape* shape = duct_shape_of(e))
-                    section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line_place, "Element",
+                    section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line1_place, "Element",
                                          e->name);
         }
         elmt_append_sorted(head, e);
@@ -695,6 +736,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         int32_t out = read_int(0, "output member");
         read_int(0, "sub-node count");  // nn: the sub-node section has its own count
         int32_t icons = section_short_read(0, "icon count", "control super element", i);
+        const int64_t icons_at = section_token_mark();
         if (!read_token(e->name, 0, sizeof e->name)) e->name[0] = '\0';
         description_read(e->description, (int)sizeof e->description);
 
@@ -704,7 +746,7 @@ int32_t read_super_elements(SuperElement** head, Species* species, PoolBlock** p
         e->n_inputs = e->input ? 1 : 0;
 
         if (icons < 0 || !section_items_fit(icons, pool, sizeof(LevelIcon))) {
-            section_invalid_report("Invalid icon count, super element ", i);
+            section_value_refuse_at(icons_at, "Invalid icon count, super element ", i, icons);
             icons = 0;
         }
         // Sub-nodes that stopped at a faulty one leave the reader inside them: the icon lines

@@ -109,10 +109,11 @@ int32_t write_levels(FILE* f) {
 
 int32_t read_levels(PoolBlock** pool) {
     level_numbers_free();
+    const int32_t mark = section_error_mark();
     int32_t n = section_count_read("Invalid level count: ");
     if (n == 0) {
         // A project has at least one level; the first one read becomes the lowest.
-        section_invalid_report("Invalid level count: ", 0);
+        if (!section_errors_since(mark)) section_count_refuse("Invalid level count: ", 0);
         section_end_read();
         return 0;
     }
@@ -141,7 +142,7 @@ int32_t read_levels(PoolBlock** pool) {
             section_bounds_check(BOUND_LEVEL, 0, level, &place, "Level", level->name);
         }
         if (ni < 0 || !section_count_fits(ni)) {
-            section_invalid_report("Invalid icon count, level ", i);
+            section_value_refuse("Invalid icon count, level ", i, ni);
             ni = 0;
         }
         LevelIcon* tail = nullptr;

@@ -372,7 +372,7 @@ int32_t read_exposures(PoolBlock** pool) {
         section_code_store(&o->generate, read_int(0, "generate flag"), 0, 1, "generate flag", "exposure", i);
         int32_t g = read_int(0, "generation count");
         if (g < 0 || !section_count_fits(g)) {
-            section_invalid_report("Invalid generation count, exposure ", i);
+            section_value_refuse("Invalid generation count, exposure ", i, g);
             g = 0;
         }
         o->mult = read_float(0, "multiplier");

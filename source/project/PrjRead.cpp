@@ -319,15 +319,16 @@ int project_file_read(const char* path) {
         ERR_REPORT(SEV_WARNING, text);
     }
     error_report(ERR_COUNT_RESET, __FILE__, __LINE__, "");
-    section_code_store(&log_echo, read_short_wide(0), 0, 1, "echo flag", "header", 0);
+    reader_values_named = 1;
+    section_code_store(&log_echo, read_short_wide(0, "echo flag"), 0, 1, "echo flag", "header", 0);
     if (description_read(project_description, PROJECT_DESCRIPTION_SIZE) != 0) project_description[0] = '\0';
     if (!errors_counted()) {
         // The values a field's dialog refuses are refused here too, as in a library.
         section_values_checked = SECTION_VALUES_PROJECT;
-        reader_values_named = 1;
         sections_read();
-        section_values_checked = reader_values_named = 0;
+        section_values_checked = 0;
     }
+    reader_values_named = 0;
     reader_close();
 
     if (errors_counted()) {

@@ -161,12 +161,12 @@ static void index_store(int16_t* to, int32_t value, int lo, int hi, const char* 
 // its line, and the setting keeps its value.
 template <class T>
 static void code_read(T* to, int mode, int lo, int hi, const char* field) {
-    section_code_store(to, read_short_wide(mode), lo, hi, field, "run control", 0);
+    section_code_store(to, read_short_wide(mode, field), lo, hi, field, "run control", 0);
 }
 
 // Reads a unit index of the category (mode 0); 0 as category: only the lower limit is known.
 static void unit_read(int16_t* to, int category, const char* what) {
-    const int32_t value = read_short_wide(0);
+    const int32_t value = read_short_wide(0, what);
     index_store(to, value, 0, category > 0 ? units_count(category) - 1 : -1, what);
 }
 
@@ -178,7 +178,7 @@ static void weather_line_read(AmbientWeather* w, const char* what) {
     w->rh = read_float(0, "rh");
     char label[64];
     std::snprintf(label, sizeof label, "%s day type", what);
-    index_store(&w->day_type, read_short_wide(0), 1, DAY_TYPE_COUNT, label);
+    index_store(&w->day_type, read_short_wide(0, label), 1, DAY_TYPE_COUNT, label);
     static const int categories[4] = {UNITS_TEMPERATURE, UNITS_PRESSURE, UNITS_SPEED, UNITS_ANGLE};
     int16_t* units[4] = {&w->unit_Ta, &w->unit_Pb, &w->unit_Ws, &w->unit_Wd};
     static const char* const names[4] = {"Ta unit", "Pb unit", "Ws unit", "Wd unit"};
@@ -283,7 +283,7 @@ void read_run_control() {
         std::snprintf(text, sizeof text, "%d x %d", (int)rows, (int)cols);
         error_report(SEV_ERROR, __FILE__, __LINE__, "Invalid grid size, run control: ", text, "");
     }
-    index_store(&default_units, read_short_wide(0), 0, 1, "unit system");
+    index_store(&default_units, read_short_wide(0, "unit system"), 0, 1, "unit system");
     unit_read(&default_flow_units, UNITS_MASS_FLOW_RATE, "flow unit");
     float temperature = read_float(0, "temperature");
     if (temperature >= default_temperature_min && temperature <= default_temperature_max) {
@@ -386,6 +386,8 @@ void read_run_control() {
     rc.tsrelax = read_float(0, "tsrelax");
     rc.tsmaxi = section_short_read(0, "tsmaxi", "run control", 0);
     places[7] = reader_tell();
+    // A limit of 0 or 1 reads as the 2 iterations the density step takes at least.
+    if (rc.tsmaxi == 0 || rc.tsmaxi == 1) rc.tsmaxi = 2;
     // Values after a fault in the read, or past the file's end, are not what the file holds.
     if (!section_errors_since(mark) && !reader_at_end()) section_bounds_check(BOUND_RUN_CONTROL, rc.afcalc, &rc, places, "Run control", "");
     if (rc.tsmaxi < 2) rc.tsmaxi = 2;

@@ -119,7 +119,7 @@ int32_t read_species(Species** head, PoolBlock** pool, int project) {
         ambient_zone.CC0 = nullptr;
         int32_t m = read_int(1, "contaminant count");
         if (m < 0 || m > CTM_MAX || !section_count_fits(m)) {
-            section_invalid_report("Invalid contaminant count: ", m);
+            section_count_refuse("Invalid contaminant count: ", m);
             m = 0;
         }
         if (m > 0) {

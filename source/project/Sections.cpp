@@ -42,7 +42,7 @@ struct LinePlace {
     char text[48] = "";
     const char* file = "";
     explicit LinePlace(int64_t at) {
-        if (at <= 0 || !reader_is_open()) return;
+        if (at <= 0 || !reader_has_place()) return;
         std::snprintf(text, sizeof text, " in line %lld of ", (long long)at);
         file = reader_file_path();
     }
@@ -50,7 +50,7 @@ struct LinePlace {
 
 }  // namespace
 
-int64_t section_token_mark() { return reader_is_open() ? reader_tell() : -1; }
+int64_t section_token_mark() { return reader_has_place() ? reader_tell() : -1; }
 
 const char* section_token_place() {
     static std::string place;
@@ -72,7 +72,7 @@ void section_code_refuse(const char* field, const char* record, int32_t number, 
 void section_value_refuse_at(int64_t mark, const char* message, int32_t referrer, int32_t value) {
     char text[40];
     std::snprintf(text, sizeof text, "%ld: %ld", (long)referrer, (long)value);
-    const LinePlace place(mark >= 0 && reader_is_open() ? reader_line_at(mark) : 0);
+    const LinePlace place(mark >= 0 && reader_has_place() ? reader_line_at(mark) : 0);
     error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
 }
 
@@ -125,10 +125,17 @@ void section_range_warn(const char* message, const char* name) {
     error_report(SEV_WARNING, __FILE__, __LINE__, message, name, "");
 }
 
+void section_count_refuse(const char* message, int32_t count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", (long)count);
+    const LinePlace place(reader_token_line());
+    error_report(SEV_ERROR, __FILE__, __LINE__, message, text, place.text, place.file, "");
+}
+
 int32_t section_count_read(const char* invalid_message) {
     int32_t n = read_int(1, "count");
     if (n < 0 || !section_count_fits(n)) {
-        section_invalid_report(invalid_message, n);
+        section_count_refuse(invalid_message, n);
         return 0;
     }
     return n;
@@ -147,7 +154,15 @@ int32_t section_error_mark() { return error_report(ERR_COUNT_READ, __FILE__, __L
 bool section_errors_since(int32_t mark) { return section_error_mark() != mark; }
 
 int section_end_read() {
-    if (read_short(1) == SECTION_END) return 0;
+    if (!section_errors()) {
+        if (read_short(1, "end mark") == SECTION_END) return 0;
+    } else {
+        // After a refused record anything may stand here: the refusal is all that is said of it.
+        char token[256];
+        int16_t end = 0;
+        if (read_token(token, 1, (int)sizeof token) && parse_short(token, &end) == 0 && end == SECTION_END)
+            return 0;
+    }
     error_report(SEV_ERROR, __FILE__, __LINE__, "PRJ read error; see LOG file", "");
     return 1;
 }

@@ -38,8 +38,11 @@ bool section_data_any();
 // takes at least its number and a separator.
 bool section_count_fits(int64_t n);
 
+// ERROR message + count + " in line <L> of <file>" for a count just read (the line of the token
+// read last; no place when no file is open).
+void section_count_refuse(const char* message, int32_t count);
 // Reads a count: the first token of the next line (read_int, mode 1). A count below 0 or
-// one that does not fit (section_count_fits) is ERROR `invalid_message` + count and reads as 0.
+// one that does not fit (section_count_fits) is refused (section_count_refuse) and reads as 0.
 int32_t section_count_read(const char* invalid_message);
 
 // Reads a record's number (read_int, mode 1) and compares it with i; a difference is ERROR
@@ -57,7 +60,7 @@ bool section_errors_since(int32_t mark);
 // Reads the end line: its first token as a short integer must be -999, else ERROR
 // "PRJ read error; see LOG file". 0 when it is, 1 when not. A section that stopped after a
 // faulty record reads it all the same; the record was read to its last field, so what stands
-// there is the next record and gives that one message.
+// there is the next record and gives that one message (its token is not refused as a number).
 int section_end_read();
 
 // Reports ERROR message + number (for example "Invalid level number, path " and the path).

@@ -227,11 +227,11 @@ void day_schedules(Conv* c) {
         int number = read_short(1);
         record_number_check(number, i, "Day-schedule number mis-match: ");
         int points = read_short(0), shape = read_short(0);
-        read_short(0);
+        int utyp = read_short(0);
         int ucnv = read_short(0);
         std::string name = name_read(), text = text_read();
-        std::fprintf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape, 1, ucnv, name.c_str(),
-                     text.c_str());
+        std::fprintf(out, "%3d %4d %4d %4d %4d %s\n%s\n", number, points, shape,
+                     day_unit_category_10(utyp, ucnv), ucnv, name.c_str(), text.c_str());
         for (int k = 0; k < points && records_go_on("day schedules"); k++) {
             int32_t t = read_time(1);
             double v = read_float(0);

@@ -9,9 +9,11 @@
 #include "core/FileReplace.h"
 #include "core/Parse.h"
 #include "core/Reader.h"
+#include "core/Units.h"
 #include "core/Utils.h"
 #include "project/ProjectName.h"
 #include "project/Sections.h"
+#include "project/SharedWriters.h"
 
 const char* convert_scratch_path = nullptr;
 bool convert_room_quiet = false;
@@ -203,6 +205,10 @@ void species_values_copy(FILE* out, int count, const char* indent) {
         double value = read_float(0);
         std::fprintf(out, "%s%s %g\n", indent, species, value);
     }
+}
+
+int day_unit_category_10(int category, int unit) {
+    return category >= 1 && section_unit_valid(category, unit) ? category : UNITS_DIMENSIONLESS;
 }
 
 void record_number_check(int read, int expected, const char* message, const char* suffix) {

@@ -61,6 +61,10 @@ void token_read(char* buffer, int mode, int size);
 // count lines of a species name and a value, each written after indent.
 void species_values_copy(FILE* out, int count, const char* indent);
 
+// The unit category a 1.0 day schedule is written with: its own when the current version takes it
+// with its unit index (so a temperature schedule stays one), else 1 (no dimension).
+int day_unit_category_10(int category, int unit);
+
 // Record-number test of the conversions: ERROR message + expected when they differ.
 void record_number_check(int read, int expected, const char* message, const char* suffix = "");
 

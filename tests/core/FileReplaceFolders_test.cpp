@@ -26,12 +26,6 @@ int replace(const std::string& path, const std::string& text) {
     return file_replace_close(&r);
 }
 
-bool file_there(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
-
 TEST(FileReplaceFolders, FilesAreWrittenInFoldersNamedOutsideAscii) {
     ReporterReset reporter;
     LogCapture log;

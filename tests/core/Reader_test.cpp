@@ -546,3 +546,68 @@ TEST_F(ReaderTest, MemoryAndStreamReadAlike) {
             ASSERT_EQ(results[run], results[runs - 1]) << "round " << round << ", window " << windows[run];
     }
 }
+
+// A "*" that ends the data keeps the file's place: the reader still gives the path, the offset
+// just past the "*" and its line, while every read gives none and no seek or rewind brings the
+// data back. In a read that names its values the early end is one ERROR naming the line.
+TEST_F(ReaderTest, TheEndMarkKeepsTheFilesPlace) {
+    const std::string text = "1 2\n3\n  *4 5\n6\n";
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        for (int named : {0, 1}) {
+            FatalGuard guard;
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            const size_t mark = log.text().size();
+            open_text(text, stream);
+            reader_values_named = named;
+            EXPECT_EQ(take(0), "1");
+            EXPECT_EQ(take(1), "3");
+            EXPECT_EQ(take(1), "<none>");  // the "*" of line 3
+            EXPECT_EQ(reader_is_open(), 0);
+            EXPECT_EQ(reader_has_place(), 1);
+            EXPECT_STRNE(reader_file_path(), "");
+            EXPECT_EQ(reader_tell(), 9);
+            EXPECT_EQ(reader_token_line(), 3);
+            EXPECT_EQ(reader_getc(), -1);
+            EXPECT_EQ(reader_seek(0, 0), -1);
+            reader_rewind();
+            EXPECT_EQ(take(0), "<none>");
+            EXPECT_EQ(take(3), "<none>");
+            reader_values_named = 0;
+            const std::string said = log.text().substr(mark);
+            const std::string early = "The data ends early at \"*\", in line 3 of ";
+            if (named) {
+                EXPECT_NE(said.find(early), std::string::npos) << said;
+                EXPECT_EQ(said.find(early), said.rfind(early)) << said;
+                EXPECT_EQ(error_count, 1);
+            } else {
+                EXPECT_EQ(said, "");
+            }
+            reader_close();
+            EXPECT_EQ(reader_has_place(), 0);
+        }
+    }
+}
+
+// At the file's own end, a named read that wants a token or a line is refused naming the last
+// line; a file that holds all that is read says nothing.
+TEST_F(ReaderTest, ANamedReadPastTheDataEndIsRefusedOnce) {
+    for (bool stream : kStreams) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        const size_t mark = log.text().size();
+        open_text("1 2\n3\n", stream);
+        reader_values_named = 1;
+        EXPECT_EQ(take(0), "1");
+        EXPECT_EQ(take(0), "2");
+        EXPECT_EQ(take(0), "3");
+        EXPECT_EQ(log.text().substr(mark), "");
+        EXPECT_EQ(take(1), "<none>");
+        EXPECT_EQ(take(3), "<none>");
+        reader_values_named = 0;
+        reader_close();
+        const std::string said = log.text().substr(mark);
+        EXPECT_NE(said.find("The data ends early, in line 2 of "), std::string::npos) << said;
+        EXPECT_EQ(error_count, 1);
+    }
+}

@@ -14,6 +14,7 @@
 #include "contaminants/Species.h"
 #include "core/Disk.h"
 #include "core/Reader.h"
+#include "core/Units.h"
 #include "elements/FlowElement.h"
 #include "library/LibConvert.h"
 #include "library/Library.h"
@@ -54,6 +55,41 @@ TEST_F(LibConvertTest, ScheduleLibraryWithoutHeaderIsConvertedAndRead) {
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->days[0], elmt_find_quiet(day_schedule_lib_list, "always"));
     EXPECT_EQ(plain->days[11], elmt_find_quiet(day_schedule_lib_list, "night"));
+}
+
+// A schedule library of the form without a header keeps each day schedule's unit category where
+// the current version takes it with its unit: a temperature schedule reads as one.
+TEST_F(LibConvertTest, OldScheduleLibraryKeepsItsTemperatureSchedules) {
+    struct Case {
+        const char* line;  // number, points, shape, unit category, unit, name
+        const char* value;
+        int category;
+    };
+    const Case cases[] = {
+        {"2 3 1 5 0 night", "293.15", UNITS_TEMPERATURE},
+        {"2 3 1 5 1 night", "20", UNITS_TEMPERATURE},
+        {"2 3 1 1 0 night", "0.5", UNITS_DIMENSIONLESS},
+        {"2 3 1 0 0 night", "0.5", UNITS_DIMENSIONLESS},
+    };
+    const std::string old = read_text_file(fixture_path("old_office.lb1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text = old;
+        const std::string from = "2 3 1 1 0 night\nNight only\n00:00:00 1\n";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(),
+                     std::string(c.line) + "\nNight only\n00:00:00 " + c.value + "\n");
+        const std::string file = dir.file("old.lb1");
+        write_text_file(file, text);
+        std::snprintf(path, sizeof path, "%s", file.c_str());
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        ASSERT_EQ(library_file_read(path, description, 1), 1) << log.text();
+        const DaySchedule* night = elmt_find_quiet(day_schedule_lib_list, "night");
+        ASSERT_NE(night, nullptr);
+        EXPECT_EQ(night->unit_category, c.category);
+        EXPECT_FLOAT_EQ(night->values[0], std::stof(c.value));
+    }
 }
 
 TEST_F(LibConvertTest, ProfileAndElementLibrariesWithoutHeaderAreConvertedAndRead) {

@@ -323,7 +323,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
          "Invalid polynomial order, node 1"},
         {"delay time", nodes_section(1, "  1 dlx   1 0 1   0   0 a\nd\n 25:00:00 0\n"),
          "25:00:00 is not a valid time"},
-        {"count beyond the file", "70 ! control nodes:\n-999\n", "Invalid control node count: 70"},
+        {"count beyond the file", "70 ! control nodes:\n-999\n", "Invalid control node count: 70 in line 1"},
         {"end line", "1 ! control nodes:\n" + std::string(HEADING) + set1 + "0\n",
          "PRJ read error; see LOG file"},
         {"name too long", nodes_section(1, "  1 set   1 0 0   0   0 abcdefghijklmnopq\nd\n 1\n"),
@@ -403,8 +403,9 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
         {"phantom icon", head + "  1   0   0   0   2   1 SE\nd\n" + nodes + " 186   3   3   3\n-999\n",
          "Invalid sub-node number, super element 1"},
         {"icon count", head + "  1   0   0   0   2  -1 SE\nd\n" + nodes + "-999\n",
-         "Invalid icon count, super element 1"},
-        {"count beyond the file", "50 ! control super elements:\n-999\n", "Invalid super element count: 50"},
+         "Invalid icon count, super element 1: -1 in line 3"},
+        {"count beyond the file", "50 ! control super elements:\n-999\n",
+         "Invalid super element count: 50 in line 1"},
         {"sub-node",
          head + "  1   0   0   0   1   0 SE\nd\n1 ! sub-nodes:\n" + HEADING +
              "  1 pas   1 0 1   2   0 a\nd\n\n-999\n",
@@ -418,7 +419,11 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
         open_text(c.text);
         read_super_elements(&super_element_list, &co2, &project_pool);
         EXPECT_GT(errors(), 0);
-        EXPECT_EQ(first_error(), c.message) << log.text();
+        const std::string want = c.message;
+        if (want.find(" in line ") == std::string::npos)
+            EXPECT_EQ(first_error(), want) << log.text();
+        else
+            EXPECT_EQ(first_error().rfind(want + " of ", 0), 0u) << first_error();
     }
 }
 

@@ -254,8 +254,8 @@ std::vector<Row> rows() {
          {{"2.001", ""}, {"-1.1", ""}}},
         {CONTAMINANT, 3, 6, "Run control: trace gamma {} below 0", {"0"}, {{"-0.5", ""}}},
         {CELLS, 1, 3, "Run control: celldx {} m below 0", {"0"}, {{"-0.1", ""}, {"-1e30", "-1e+30"}}},
-        // At its bound of 1 the limit is read as 2, the least the solver takes.
-        {DENSITY, 1, 2, "Run control: tsmaxi {} below 1", {"2"}, {{"0", ""}, {"-20", ""}}},
+        // 0 and 1 read as 2, the least the solver takes.
+        {DENSITY, 1, 2, "Run control: tsmaxi {} below 1", {"2"}, {{"-1", ""}, {"-20", ""}}},
     };
 }
 

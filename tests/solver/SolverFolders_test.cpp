@@ -12,12 +12,6 @@
 
 namespace {
 
-bool file_there(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
-
 TEST(SolverFolders, TheProgramRunsInFoldersNamedOutsideAscii) {
     CodePageFolders folders;
     ASSERT_EQ(folders.paths.size(), 3u) << "the folders could not be made in the system code page";
