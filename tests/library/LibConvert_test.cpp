@@ -75,10 +75,12 @@ TEST_F(LibConvertTest, OldScheduleLibraryKeepsItsTemperatureSchedules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string text = old;
-        const std::string from = "2 3 1 1 0 night\nNight only\n00:00:00 1\n";
+        const std::string from = "2 3 1 1 0 night\nNight only\n00:00:00 1\n06:00:00 0\n24:00:00 0\n";
         ASSERT_NE(text.find(from), std::string::npos);
+        const std::string v = c.value;
         text.replace(text.find(from), from.size(),
-                     std::string(c.line) + "\nNight only\n00:00:00 " + c.value + "\n");
+                     std::string(c.line) + "\nNight only\n00:00:00 " + v + "\n06:00:00 " + v + "\n24:00:00 " +
+                         v + "\n");
         const std::string file = dir.file("old.lb1");
         write_text_file(file, text);
         std::snprintf(path, sizeof path, "%s", file.c_str());
