@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, stop_handler);
     error_init(0);
     error_mode = 0;
+    solver_fatal_exit_install();
     std::string base = project;
     size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.erase(dot);

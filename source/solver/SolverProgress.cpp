@@ -5,10 +5,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include "core/Error.h"
 #include "core/Parse.h"
 #include "solver/Solver.h"
 
@@ -288,6 +290,22 @@ void solver_console_progress_start(const std::string& project, FILE* out) {
         }
     });
 }
+
+namespace {
+
+void fatal_exit(int) {
+    // On the console's own thread the run's locks may be held: nothing more is said there.
+    if (console.thread.get_id() != std::this_thread::get_id()) {
+        solver_run_end(2);
+        solver_console_progress_end();
+    }
+    std::fflush(nullptr);
+    std::_Exit(2);
+}
+
+}  // namespace
+
+void solver_fatal_exit_install() { program_exit_set_hook(fatal_exit); }
 
 void solver_console_progress_end() {
     if (!console.thread.joinable()) return;

@@ -66,3 +66,10 @@ std::string solver_run_outcome();
 // which writes the last lines and then "<project>: <outcome>" when the run has an outcome.
 void solver_console_progress_start(const std::string& project, FILE* out);
 void solver_console_progress_end();
+
+// Makes a FATAL report end the solver program with code 2, a fault (its own code, 1, would say the
+// user stopped the run): the run ends with the report as its reason, the console writes its last
+// lines, and the process ends without the destructors of the threads that still follow the run
+// (a thread's that is still joinable would end it with a terminate). What the run left is mended
+// at the next run, as after a kill.
+void solver_fatal_exit_install();

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "YearHouse.h"
+#include "core/Error.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
 
@@ -272,6 +273,48 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
 // The program with "-w" on a year of the sample house: a progress line at most every second
 // while it runs, each naming the project, an instant that does not go back and the share done;
 // Ctrl+C (SIGINT) stops it with exit code 1 and no results or scratch file.
+// A FATAL report inside a run ends the program with code 2, a fault, its report the run's
+// reason on the console, while the console's thread still follows the run (whose destructor
+// would end the program with a terminate).
+TEST(SolverProgram, AFatalReportEndsTheRunWithAFaultNotAnAbort) {
+    TempDir dir;
+    const std::string log_path = dir.file("house.log");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        solver_progress_reset();
+        error_init(0);
+        error_mode = 0;
+        FILE* log = std::fopen(log_path.c_str(), "w");
+        if (!log) _exit(127);
+        log_file = log;
+        solver_log_follow(log, log_path);
+        solver_fatal_exit_install();
+        solver_console_progress_start("house", stdout);
+        error_report(SEV_FATAL, __FILE__, __LINE__, "Insufficient memory to allocate: ", "ZnLst", "");
+        _exit(126);
+    }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    ASSERT_NE(lines, nullptr);
+    std::vector<std::string> seen;
+    char line[256];
+    while (std::fgets(line, sizeof line, lines)) seen.push_back(line);
+    std::fclose(lines);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "house: failed: Insufficient memory to allocate: ZnLst\n");
+}
+
 TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");
