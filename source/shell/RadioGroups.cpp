@@ -11,8 +11,8 @@
 namespace {
 
 const UINT_PTR RADIO_SUBCLASS_ID = 0x5244;
-HHOOK radio_create_hook = nullptr, keys_call_hook = nullptr, keys_return_hook = nullptr;
-// WM_NEXTDLGCTL being handled (nested).
+HHOOK radio_create_hook = nullptr;
+// WM_NEXTDLGCTL being handled by a dialog of radio buttons, or an arrow's move (nested).
 int dialog_moves_running = 0;
 
 bool is_radio(HWND w) {
@@ -58,6 +58,14 @@ void tab_stop_set(HWND w, bool on) {
 
 bool checked(HWND w) { return SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+// The group's tab stop on its checked button (its first while none is checked); empties radios.
+void group_tab_stops(std::vector<HWND>& radios) {
+    bool any = false;
+    for (HWND w : radios) any = any || checked(w);
+    for (size_t k = 0; k < radios.size(); k++) tab_stop_set(radios[k], any ? checked(radios[k]) : k == 0);
+    radios.clear();
+}
+
 bool arrow_key(WPARAM key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
 
 // The arrow on a radio button: the focus to the group's next (or previous) radio button that can
@@ -102,8 +110,14 @@ LRESULT CALLBACK radio_proc(HWND radio, UINT message, WPARAM wparam, LPARAM lpar
             }
             break;
         case BM_SETCHECK: {
+            // A group's click checks one button and unchecks the others one by one: the group is
+            // looked at again only when the check changes the tab stop (the checked button's,
+            // or the one that held it).
+            const bool was = checked(radio);
             const LRESULT result = DefSubclassProc(radio, message, wparam, lparam);
-            radio_group_tab_stops(radio);
+            const bool now = checked(radio);
+            if (now != was && (now || (GetWindowLongA(radio, GWL_STYLE) & WS_TABSTOP)))
+                radio_group_tab_stops(radio);
             return result;
         }
         case WM_NCDESTROY:
@@ -116,13 +130,25 @@ LRESULT CALLBACK radio_proc(HWND radio, UINT message, WPARAM wparam, LPARAM lpar
 }
 
 // The dialog of watched radio buttons: once its procedure has set its checks at WM_INITDIALOG,
-// every group has its tab stop, also a group with no button checked.
+// every group has its tab stop, also a group with no button checked; while it moves the focus for
+// Tab or Shift+Tab (WM_NEXTDLGCTL), a field that takes the focus knows it came by the keys.
 LRESULT CALLBACK radio_parent_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                    DWORD_PTR) {
+    if (message == WM_NEXTDLGCTL) {
+        dialog_moves_running++;
+        const LRESULT result = DefSubclassProc(dialog, message, wparam, lparam);
+        dialog_moves_running--;
+        return result;
+    }
     if (message == WM_INITDIALOG) {
         const LRESULT result = DefSubclassProc(dialog, message, wparam, lparam);
-        for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-            if (is_radio(w)) radio_group_tab_stops(w);
+        // Each group once, in one walk of the dialog's controls.
+        std::vector<HWND> radios;
+        for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (group_start(w)) group_tab_stops(radios);
+            if (is_radio(w)) radios.push_back(w);
+        }
+        group_tab_stops(radios);
         return result;
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, radio_parent_proc, id);
@@ -143,40 +169,21 @@ LRESULT CALLBACK radio_create(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-LRESULT CALLBACK keys_call(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lparam)->message == WM_NEXTDLGCTL)
-        dialog_moves_running++;
-    return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
-LRESULT CALLBACK keys_return(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HC_ACTION && reinterpret_cast<const CWPRETSTRUCT*>(lparam)->message == WM_NEXTDLGCTL &&
-        dialog_moves_running > 0)
-        dialog_moves_running--;
-    return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
 }  // namespace
 
 void radio_group_tab_stops(HWND radio) {
     if (!is_radio(radio)) return;
-    const std::vector<HWND> radios = group_of(radio);
-    bool any = false;
-    for (HWND w : radios) any = any || checked(w);
-    for (size_t k = 0; k < radios.size(); k++) tab_stop_set(radios[k], any ? checked(radios[k]) : k == 0);
+    std::vector<HWND> radios = group_of(radio);
+    group_tab_stops(radios);
 }
 
 void radio_groups_watch(bool on) {
     const DWORD thread = GetCurrentThreadId();
     if (on && !radio_create_hook) {
         radio_create_hook = SetWindowsHookExA(WH_CBT, radio_create, nullptr, thread);
-        keys_call_hook = SetWindowsHookExA(WH_CALLWNDPROC, keys_call, nullptr, thread);
-        keys_return_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, keys_return, nullptr, thread);
     } else if (!on && radio_create_hook) {
         UnhookWindowsHookEx(radio_create_hook);
-        UnhookWindowsHookEx(keys_call_hook);
-        UnhookWindowsHookEx(keys_return_hook);
-        radio_create_hook = keys_call_hook = keys_return_hook = nullptr;
+        radio_create_hook = nullptr;
         dialog_moves_running = 0;
     }
 }
