@@ -143,9 +143,6 @@ bool section_values_place(int64_t* place);
 // As section_value_check, in every file: for values no reader of the model can use.
 int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
                           double value, const char* bound);
-// As section_value_check, in every file: for values no reader of the model can use.
-int section_value_require(bool fits, int64_t place, const char* record, const char* name, const char* field,
-                          double value, const char* bound);
 
 // Good values cost the reader's tests alone, in the caller; what else there is to do is done
 // out of line: section_bounds_check's refusal of row b (false), and section_short_read's of a

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -273,21 +274,33 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
 // The program with "-w" on a year of the sample house: a progress line at most every second
 // while it runs, each naming the project, an instant that does not go back and the share done;
 // Ctrl+C (SIGINT) stops it with exit code 1 and no results or scratch file.
+// Forks a child that runs `run` (then ends with 126) and returns a stream of its standard
+// output, or nullptr when the pipe or the fork fails.
+FILE* forked_output(pid_t* child, const std::function<void()>& run) {
+    int out[2];
+    if (pipe(out) != 0) return nullptr;
+    std::fflush(nullptr);
+    *child = fork();
+    if (*child < 0) return nullptr;
+    if (*child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        run();
+        _exit(126);
+    }
+    close(out[1]);
+    return fdopen(out[0], "r");
+}
+
 // A FATAL report inside a run ends the program with code 2, a fault, its report the run's
 // reason on the console, while the console's thread still follows the run (whose destructor
 // would end the program with a terminate).
 TEST(SolverProgram, AFatalReportEndsTheRunWithAFaultNotAnAbort) {
     TempDir dir;
     const std::string log_path = dir.file("house.log");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
+    pid_t child = -1;
+    FILE* lines = forked_output(&child, [&] {
         solver_progress_reset();
         error_init(0);
         error_mode = 0;
@@ -298,10 +311,7 @@ TEST(SolverProgram, AFatalReportEndsTheRunWithAFaultNotAnAbort) {
         solver_fatal_exit_install();
         solver_console_progress_start("house", stdout);
         error_report(SEV_FATAL, __FILE__, __LINE__, "Insufficient memory to allocate: ", "ZnLst", "");
-        _exit(126);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
+    });
     ASSERT_NE(lines, nullptr);
     std::vector<std::string> seen;
     char line[256];
@@ -320,20 +330,12 @@ TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     const std::string prj = dir.file("house.prj");
     // Output every minute, steps of 30 s; two settings to warn of.
     ASSERT_TRUE(house_year_write(prj, true, {HOUSE_TEMPERATURE_ADJUSTMENT, HOUSE_LOG_DUMPS}));
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
     const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
+    pid_t child = -1;
+    FILE* lines = forked_output(&child, [&] {
         execl(VORODID_SOLVER_EXE, "DEDUVAV2", prj.c_str(), "-w", (char*)nullptr);
         _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
+    });
     ASSERT_NE(lines, nullptr);
     const std::regex form(R"(house: (\w{3}\d\d \d\d:\d\d:\d\d), (\d+)% done, \d+:\d\d:\d\d elapsed)");
     std::vector<std::string> seen;
