@@ -5,13 +5,18 @@
 // The tests check after each that the combo box shows what its window stored. They move the
 // focus and the pointer: the cases that use this run in the focus lanes.
 #pragma once
+#include "SystemBox.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/Error.h"
+#include "core/MsgBox.h"
 #include "shell/Wutils.h"
 
 namespace list_close {
@@ -115,6 +120,54 @@ inline bool close_after_move(HWND combo, int item, Close how) {
     pump_for(50, nullptr, combo);
     EXPECT_FALSE(list_down(combo)) << "the list stayed open";
     return true;
+}
+
+// Picks `item` of the combo box's list as a click does: the list opened, the pointer onto the
+// item, the button pressed and let go there; then what that posted is handled. The list sends
+// its window CBN_SELENDOK and CBN_CLOSEUP before CBN_SELCHANGE, whose handling may show a box.
+inline void pick_by_click(HWND combo, int item) {
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = list_of(combo);
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(list, WM_MOUSEMOVE, 0, at);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+    pump_for(50, nullptr, combo);
+    if (list_down(combo)) SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// Every entry of the combo box's list picked in turn by a click, the window's reports shown in the
+// system's boxes as the program shows them: a pick the window refuses (`refused[i]`) gives one
+// box, its text holding `word`, and the list shows the entry it had; another gives none and
+// stays shown. The combo boxes must be watched (ListWatch) from before the window was made.
+inline void expect_one_box_per_refused_pick(HWND combo, const std::vector<bool>& refused, const char* word) {
+    const int n = (int)SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    ASSERT_EQ((size_t)n, refused.size());
+    struct ReportsInBoxes {
+        int32_t kept = error_mode;
+        ReportsInBoxes() { error_mode = 2; }
+        ~ReportsInBoxes() { error_mode = kept; }
+    } in_boxes;
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        const LRESULT before = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        message_box_history().clear();
+        {
+            const SystemBoxes shown;
+            pick_by_click(combo, i);
+        }
+        const std::vector<ShownBox> boxes = message_box_history();
+        if (refused[(size_t)i]) {
+            ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_NE(boxes[0].text.find(word), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), before);
+        } else {
+            EXPECT_EQ(boxes.size(), 0u) << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), i);
+        }
+    }
 }
 
 // Watches the combo boxes of this thread for the life of the object, as the main window does.

@@ -155,11 +155,13 @@ HHOOK combo_create_hook = nullptr;
 
 // A watched combo box: the focus loss it holds back, the entry its window last heard of
 // (its selection when the list opened, or after the last CBN_SELCHANGE the window handled),
-// and whether the list's last closing was a pick (CBN_SELENDOK) rather than a cancel.
+// whether the list's last closing was a pick (CBN_SELENDOK) rather than a cancel, and how deep
+// the window is in handling a CBN_SELCHANGE of it.
 struct ComboWatch {
     ComboHeld held = COMBO_HOLDS_NOTHING;
     LRESULT heard = CB_ERR;
     bool picked = false;
+    int hearing = 0;
 };
 
 UINT combo_settle_message() {
@@ -218,8 +220,11 @@ void combo_cancel_settle(HWND combo, const ComboWatch& w) {
 }
 
 // A list closed by a pick that sent no CBN_SELCHANGE (Enter): the window hears of the entry
-// shown, as after a click.
+// shown, as after a click. A click's CBN_SELCHANGE comes after the list closed; while the window
+// handles it (a box it shows runs a message loop that takes this settling) the pick is heard
+// already, whatever the combo box shows until the window has chosen again.
 void combo_pick_settle(HWND combo, const ComboWatch& w) {
+    if (w.hearing) return;
     const LRESULT shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
     if (shown == w.heard || shown == CB_ERR || SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
     SendMessageA(combo, CB_SETCURSEL, (WPARAM)shown, 0);
@@ -287,8 +292,10 @@ LRESULT CALLBACK combo_parent_proc(HWND window, UINT message, WPARAM wparam, LPA
             case CBN_DROPDOWN:
             case CBN_SELCHANGE: {
                 // After the window's own handling, which may fill the list or choose again.
+                w->hearing++;
                 const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
                 if ((w = combo_watch_of(combo)) != nullptr) {
+                    w->hearing--;
                     w->heard = SendMessageA(combo, CB_GETCURSEL, 0, 0);
                     if (HIWORD(wparam) == CBN_DROPDOWN) w->picked = false;
                 }

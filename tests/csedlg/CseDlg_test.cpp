@@ -4,11 +4,13 @@
 #include "TestSupport.h"
 #include "SheetCancel.h"
 #include "FieldKeys.h"
+#include "ListClose.h"
 #include "WindowShot.h"
 
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 #include <cstring>
 
@@ -385,6 +387,38 @@ TEST_F(CseDlg, FocusOneActionGivesOneBox) {
     field_keys::expect_refusal_answered({rate});
     EXPECT_FLOAT_EQ(data<CcfData>(ccf)->G, 7.0f);
     elemdlg::scripted_dialogs_begin();
+}
+
+// The model dialog's units picked by a click in the list, as a user picks them: for a species
+// without a molar mass, a generation rate or removal unit that needs one is refused with one
+// box; CO2, which has one, takes every unit without a box.
+TEST_F(CseDlg, FocusARefusedUnitPickByAClickGivesOneBox) {
+    const list_close::ListWatch watch;
+    int refusals = 0;
+    for (int species : {0, 1}) {
+        Species* sp = species == 0 ? &co2 : &voc;
+        SCOPED_TRACE(sp->name);
+        SourceSinkElement* e = make(CSE_CCF, species == 0 ? "co2" : "voc", [&](HWND d) {
+            units(d, IDC_CSM_SPECIES, species);
+            for (int field : {0, 1}) {
+                const int category = field == 0 ? UNITS_SOURCE_STRENGTH : UNITS_DEPOSITION_FLOW_RATE;
+                std::vector<bool> refused;
+                units_species = sp;
+                for (int i = 0; i < units_count(category); i++) {
+                    units_convert(1.0f, 1, category, i);
+                    refused.push_back(units_error != UNITS_OK);
+                    refusals += units_error != UNITS_OK;
+                }
+                units_species = nullptr;
+                list_close::expect_one_box_per_refused_pick(GetDlgItem(d, IDC_CSM_U1 + field), refused,
+                                                            "require");
+            }
+            message_box_history().clear();
+        });
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->species, sp);
+    }
+    EXPECT_GT(refusals, 0);
 }
 
 }  // namespace

@@ -436,6 +436,41 @@ TEST_F(ZoneSheet, TheConcentrationUnitIsTheSpecies) {
     EXPECT_EQ(errors(), 0);
 }
 
+// The concentration's units picked by a click in the list, as a user picks them: a species
+// without a molar mass refuses the units that need one, each with one box; the other units, and
+// every unit of a species with a molar mass, convert without a box.
+TEST_F(ZoneSheet, FocusARefusedUnitPickByAClickGivesOneBox) {
+    UnhookWindowsHookEx(no_activation.hook);  // the boxes take the focus as the program's do
+    no_activation.hook = nullptr;
+    species_setup({{"N2", 1}, {"CO2", 0}, {"DUST", 0}});
+    ctm[2]->molwt = 0.0f;
+    zone_init(&zone);
+    std::strcpy(zone.name, "Office");
+    zone.CC0[0] = 1.0f;
+    zone.CC0[1] = zone.CC0[2] = 0.001f;
+    const list_close::ListWatch watch;
+    show();
+    ASSERT_TRUE(go(1));
+    int refusals = 0;
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(ctm[row]->name);
+        SendDlgItemMessageA(page(), IDC_ZC_SPECIES, LB_SETCURSEL, row, 0);
+        command(IDC_ZC_SPECIES, LBN_SELCHANGE);
+        std::vector<bool> refused;
+        units_species = ctm[row];
+        for (int i = 0; i < units_count(UNITS_MASS_CONCENTRATION); i++) {
+            units_convert(1.0f, 1, UNITS_MASS_CONCENTRATION, i);
+            refused.push_back(units_error != UNITS_OK);
+            refusals += units_error != UNITS_OK;
+        }
+        units_species = nullptr;
+        list_close::expect_one_box_per_refused_pick(GetDlgItem(page(), IDC_ZC_CONC_UNITS), refused, "require");
+    }
+    EXPECT_GT(refusals, 0);
+    message_box_history().clear();
+    EXPECT_TRUE(press_ok());
+}
+
 TEST_F(ZoneSheet, NoContaminantsLeaveTheConcentrationDisabled) {
     show();
     ASSERT_TRUE(go(1));

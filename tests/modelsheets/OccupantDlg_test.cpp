@@ -2,11 +2,13 @@
 // limits of every number, the inhalation schedule that follows the rate, the occupancy
 // schedules OK needs, and the generation entries made, removed and restored by Cancel.
 #include "SheetDriver.h"
+#include "ListClose.h"
 #include "SheetCancel.h"
 
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 #include <cstdlib>
 #include <cstring>
@@ -235,6 +237,45 @@ TEST_F(OccupantSheetTest, EveryUnitOfEveryListConvertsOrIsRefused) {
     }
     // The molar, activity and particle units of VOC: refused, each with its message.
     EXPECT_GT(refused, 0);
+    EXPECT_TRUE(s.ok());
+}
+
+// The generation rate's units picked by a click in the list, as a user picks them: a unit the
+// selected species lacks a property for ("Units [Bq/s] require a radiation decay constant")
+// gives its box once, every other converts without one. CO2 has every property, VOC none.
+TEST_F(OccupantSheetTest, FocusARefusedUnitPickByAClickGivesOneBox) {
+    co2.molwt = 44.0f;
+    co2.mdiam = 1e-6f;
+    co2.edens = 1000.0f;
+    co2.decay = 1e-4f;
+    OccupantGeneration voc_rate{nullptr, &voc, nullptr, 3e-6f, 0};
+    OccupantGeneration co2_rate{&voc_rate, &co2, nullptr, 2e-6f, 0};
+    o.generation = &co2_rate;
+    all_days();
+    const list_close::ListWatch watch;
+    open();
+    s.turn(1);
+    int refusals = 0;
+    for (Species* species : {&co2, &voc}) {
+        SCOPED_TRACE(species->name);
+        SendDlgItemMessageA(s.page(), IDC_OCC_SPECIES, LB_SETCURSEL, species == &co2 ? 0 : 1, 0);
+        SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(IDC_OCC_SPECIES, LBN_SELCHANGE), 0);
+        HWND combo = GetDlgItem(s.page(), IDC_OCC_RATE_UNITS);
+        std::vector<bool> refused;
+        units_species = species;
+        for (int i = 0; i < units_count(UNITS_SOURCE_STRENGTH); i++) {
+            units_convert(1.0f, 1, UNITS_SOURCE_STRENGTH, i);
+            refused.push_back(units_error != UNITS_OK);
+        }
+        units_species = nullptr;
+        for (bool r : refused) refusals += r;
+        // Back on the sheet's own unit, so that each refused pick is measured from a unit it takes.
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        SendMessageA(s.page(), WM_COMMAND, MAKEWPARAM(IDC_OCC_RATE_UNITS, CBN_SELCHANGE), (LPARAM)combo);
+        list_close::expect_one_box_per_refused_pick(combo, refused, "require");
+    }
+    EXPECT_GT(refusals, 0);
+    message_box_history().clear();
     EXPECT_TRUE(s.ok());
 }
 
