@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <prsht.h>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -253,6 +255,32 @@ inline AfterSeen run_after(const std::function<void()>& open, const Step& prepar
     });
     seen.boxes = boxes_of(open);
     return seen;
+}
+
+// Steps, put first in `steps`, that enter the first tab stop of the dialog the timer meets (of
+// the page a sheet shows) and press Tab once for each of its tab stops, round to the first, one a
+// tick, as the user leaves field after field untouched: the control that has the focus before
+// each Tab and after the last is added to `reached` (its id).
+inline void tab_round(std::deque<Step>& steps, std::vector<int>* reached) {
+    steps.push_front([&steps, reached](HWND d) {
+        SetForegroundWindow(d);
+        HWND page = PropSheet_GetCurrentPageHwnd(d);
+        HWND first = GetNextDlgTabItem(page ? page : d, nullptr, FALSE);
+        if (!first) return;
+        int stops = 0;
+        HWND w = first;
+        do {
+            ++stops;
+            w = GetNextDlgTabItem(d, w, FALSE);
+        } while (w && w != first && stops < 200);
+        SetFocus(first);
+        steps.push_front([reached](HWND) { reached->push_back(focus_control_id()); });
+        for (int i = 0; i < stops; ++i)
+            steps.push_front([reached](HWND) {
+                reached->push_back(focus_control_id());
+                key_post(VK_TAB);
+            });
+    });
 }
 
 // The field's text as the dialog shows it when opened again (and cancelled).

@@ -309,9 +309,18 @@ int dor_pl2_derive(DorPl2Data* d) {
     return 1;
 }
 
+int qfr_direct_check(const QfrData* d) {
+    if (d->a > 0 || d->b > 0) return 1;
+    ERR_REPORT(SEV_ERROR, "Coefficients a and b must not both be 0: enter a value above 0 for a or b.");
+    return 0;
+}
+
 int afe_model_derive(FlowElement* e) {
     void* data = e->data;
     switch (e->type) {
+        case FE_QFR_QAB:
+        case FE_QFR_FAB:
+            return qfr_direct_check(static_cast<const QfrData*>(data));
         case FE_PLR_ORFC:
             return plr_orfc_derive(static_cast<PlrOrfcData*>(data));
         case FE_PLR_LEAK1:
@@ -547,8 +556,9 @@ namespace {
 
 // Cubic fit of the revised pressure rises (SI) without contraflecture; 1 fitted.
 int fan_fit_monotonic(const FanData* f, double* coef) {
-    if (f->count <= 3 || f->count > FAN_POINTS) return 0;
-    if (fan_curve_fit(coef, f->flow, f->revised, f->count, 3)) return 0;
+    if (f->count <= 3 || f->count > FAN_POINTS) return refuse("Minimum of 4 points required.");
+    if (fan_curve_fit(coef, f->flow, f->revised, f->count, 3))
+        return refuse("The fan curve cannot be fitted to these points.");
     for (int i = 0; i < 4; i++)
         if (!std::isfinite((float)coef[i])) return refuse("The fan curve cannot be fitted to these points.");
     return !fan_curve_contraflecture(coef);
@@ -585,6 +595,9 @@ int fan_off_derive(FanData* f) {
 
 int fan_curve_accept(FanData* f) {
     double c[4];
+    // A new fan has no points yet: its dialog says where they are entered.
+    if (f->count <= 3)
+        return refuse("Minimum of 4 points required: enter the fan's curve with Edit Fan Performance Data.");
     if (!fan_fit_monotonic(f, c)) return 0;
     return fan_off_derive(f);
 }

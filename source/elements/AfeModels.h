@@ -62,6 +62,10 @@ int plr_stair_derive(PlrStairData* d);
 int plr_shaft_derive(PlrShaftData* d);
 // Both damper dialogs use the volume-flow basis for the laminar coefficient.
 int plr_damper_derive(PlrDamperData* d);
+// The direct forms (a, b entered): each may be 0 (a pure quadratic or a linear law), not both,
+// which passes no flow: ERROR "Coefficients a and b must not both be 0: enter a value above 0
+// for a or b.".
+int qfr_direct_check(const QfrData* d);
 int qfr_crack_derive(QfrCrackData* d);
 // "The pressures must be different", "The flows must be different", "The flows must not be 0";
 // coefficients beyond float: "The test data give no finite coefficients.".
@@ -117,15 +121,17 @@ int fan_point_delete(FanData* fan, int index);
 void fan_points_units_set(FanData* fan, int16_t unit_flow, int16_t unit_pressure);
 // OK of "Fan Performance": the fit of the revised pressure rises (SI), the contraflecture
 // test, then a0..a3, the free-delivery flow from the largest flow and the shut-off
-// pressure. Returns 1 stored; 0 refused (too few points or a singular fit give no message;
-// coefficients beyond float are ERROR "The fan curve cannot be fitted to these points."; a
-// root search that fails is ERROR "The fitted fan curve gives no free-delivery flow.").
+// pressure. Returns 1 stored; 0 refused: ERROR "Minimum of 4 points required." with fewer
+// than 4 points, "The fan curve cannot be fitted to these points." for a singular fit or
+// coefficients beyond float, "The fitted fan curve gives no free-delivery flow." for a root
+// search that fails.
 int fan_performance_accept(FanData* fan);
 // Fan-off orifice of the equivalent orifice area (transition Reynolds number 100) and the
 // reference density. 0 with ERROR when the area is not above 0.
 int fan_off_derive(FanData* fan);
-// OK of the fan model dialog: more than 3 points, a fit, no contraflecture, then the
-// fan-off orifice. a0..a3 stay those of the last accepted "Fan Performance".
+// OK of the fan model dialog: more than 3 points (a new fan's none: ERROR "Minimum of 4 points
+// required: enter the fan's curve with Edit Fan Performance Data."), a fit, no contraflecture,
+// then the fan-off orifice. a0..a3 stay those of the last accepted "Fan Performance".
 int fan_curve_accept(FanData* fan);
 // Chart data of "Fan Performance": 501 x values from min(0, least flow) to the largest flow,
 // widened by an eighth of the width at both ends; series1 the polynomial, series0 each

@@ -284,6 +284,14 @@ int duct_element_derive(FlowElement* e) {
             return plr_power_derive(&static_cast<DuctDamperData*>(data)->damper.head, PLR_BASIS_VOLUME);
         case FE_DCT_BDF:
             return plr_power_derive(&static_cast<DuctDamperData*>(data)->damper.head, PLR_BASIS_MASS);
+        case FE_DCT_FSP:
+        case FE_DCT_QSP:
+        case FE_DCT_PSF:
+        case FE_DCT_PSQ:
+            // A new element has no points until its curve dialog gives them.
+            if (static_cast<DuctSplineData*>(data)->spline.count >= 4) return 1;
+            ERR_REPORT(SEV_ERROR, "Minimum of 4 points required: enter the curve with Edit Curve Data.");
+            return 0;
         default:
             return 1;
     }

@@ -56,8 +56,9 @@ int dfe_default_handle(FlowElement* element, int notice);
 
 // Values derived when the duct sheet closes with OK (orifice, powerlaw, damper: the
 // laminar coefficient; Darcy-Colebrook: the copies of diameter and area and the relative
-// roughness; fan: the fan-off orifice). Returns 1, or 0 after an ERROR when the data give
-// no values (the data are then unchanged).
+// roughness; fan: the fan-off orifice; spline: 4 points at least, ERROR "Minimum of 4 points
+// required: enter the curve with Edit Curve Data."). Returns 1, or 0 after an ERROR when the data
+// give no values (the data are then unchanged).
 int duct_element_derive(FlowElement* element);
 // Darcy-Colebrook: the copies from the shape and the relative roughness. 0 with ERROR
 // when the shape's hydraulic diameter is not above 0.

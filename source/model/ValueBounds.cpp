@@ -156,7 +156,7 @@ constexpr ValueBound value_bounds[] = {
     // The perimeter's least and the roughness's most follow from the area.
     low(EL, bit(FE_PLR_SHAFT), AT(PlrShaftData, perimeter), "perimeter", 0, "m below 0"),
     low(EL, bit(FE_PLR_SHAFT), AT(PlrShaftData, roughness), "roughness", 0, "m below 0"),
-    // A new element's a and b are 0, which its dialog keeps untouched.
+    // A quadratic element's a and b, each not below 0; its dialog wants one of them above 0.
     low(EL, bit(FE_QFR_QAB) | bit(FE_QFR_FAB), AT(QfrData, a), "coefficient a", 0, "below 0"),
     low(EL, bit(FE_QFR_QAB) | bit(FE_QFR_FAB), AT(QfrData, b), "coefficient b", 0, "below 0"),
     low(EL, bit(FE_QFR_CRACK), AT(QfrCrackData, length), "length", 1e-5f, "m below 1e-05 m"),

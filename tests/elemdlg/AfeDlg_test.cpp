@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "../elements/ElementWorld.h"
 #include "ElemDlgWorld.h"
@@ -129,6 +131,82 @@ TEST_F(AfeDlg, EveryModelOpensWithItsDefaults) {
     EXPECT_EQ(project_pool, nullptr);  // a cancelled dialog allocates nothing
 }
 
+// The dialog of every model opened from the chooser on a new element, run modally as the program
+// runs it with the system's boxes: Tab leaves every field with its default untouched, round
+// to the first again, without a box; OK then takes the element, or says once what to change
+// where the defaults make none (the dialog stays open).
+TEST_F(AfeDlg, FocusEveryNewElementsDefaultsLetTabThroughAndOkSaysWhatToChange) {
+    sketch_arrays_alloc();
+    cursor_row = cursor_col = 5;
+    struct Case {
+        int type;
+        const char* ok_refusal;  // the box OK gives on the defaults, or none
+    };
+    const Case cases[] = {
+        {FE_PLR_ORFC, nullptr},
+        {FE_PLR_LEAK1, "Leakage area must be greater than 0."},
+        {FE_PLR_CONN, nullptr},
+        {FE_PLR_QCN, nullptr},
+        {FE_PLR_FCN, nullptr},
+        {FE_PLR_TEST1, nullptr},
+        {FE_PLR_TEST2, nullptr},
+        {FE_PLR_CRACK, nullptr},
+        {FE_PLR_STAIR, nullptr},
+        {FE_PLR_SHAFT, nullptr},
+        {FE_PLR_BDQ, nullptr},
+        {FE_PLR_BDF, nullptr},
+        {FE_QFR_QAB, "Coefficients a and b must not both be 0: enter a value above 0 for a or b."},
+        {FE_QFR_FAB, "Coefficients a and b must not both be 0: enter a value above 0 for a or b."},
+        {FE_QFR_CRACK, nullptr},
+        {FE_QFR_TEST2, nullptr},
+        {FE_DOR_DOOR, nullptr},
+        {FE_DOR_PL2, nullptr},
+        {FE_FAN_CMF, nullptr},
+        {FE_FAN_CVF, nullptr},
+        {FE_FAN_FAN, "Minimum of 4 points required: enter the fan's curve with Edit Fan Performance Data."},
+        {FE_CSF_FSP, "Minimum of 4 points required."},
+        {FE_CSF_QSP, "Minimum of 4 points required."},
+        {FE_CSF_PSF, "Minimum of 4 points required."},
+        {FE_CSF_PSQ, "Minimum of 4 points required."},
+    };
+    elemdlg::scripted_dialogs_end();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const bool door = c.type == FE_DOR_DOOR || c.type == FE_DOR_PL2;
+        wall_layer[5][5] = door ? CELL_WALL_H : 0;
+        std::vector<int> reached;
+        size_t boxes_tabbing = 0;
+        bool stayed = false;
+        std::deque<DialogAction>& steps = dialog_actions();
+        steps.clear();
+        steps.push_back([&](HWND d) {
+            boxes_tabbing = message_box_history().size();
+            for (int name : {IDC_EMD_NAME, IDC_FAN_NAME, IDC_CSF_NAME})
+                if (GetDlgItem(d, name)) SetDlgItemTextA(d, name, ("e" + std::to_string(c.type)).c_str());
+            input_click(GetDlgItem(d, IDOK));
+        });
+        steps.push_back([&](HWND d) {
+            stayed = true;
+            cancel(d);
+        });
+        field_keys::tab_round(steps, &reached);
+        steps.push_front(chooser(c.type));
+        const std::vector<std::string> boxes = field_keys::boxes_of([] { afe_new(nullptr); });
+        EXPECT_EQ(boxes_tabbing, 0u) << (boxes.empty() ? "" : boxes[0]);
+        ASSERT_GT(reached.size(), 2u);
+        for (size_t i = 1; i < reached.size(); ++i) EXPECT_NE(reached[i], reached[i - 1]) << "Tab " << i;
+        EXPECT_EQ(reached.front(), reached.back()) << "round to the first field";
+        if (c.ok_refusal) {
+            EXPECT_EQ(boxes, std::vector<std::string>{c.ok_refusal});
+            EXPECT_TRUE(stayed);
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{});
+            EXPECT_FALSE(stayed);
+        }
+    }
+    elemdlg::scripted_dialogs_begin();
+}
+
 // The model dialog run modally with the system's boxes: a word in the area gives one box at
 // Enter, Tab and a click on OK (none at Esc or Cancel), and the dialog stays with the field's
 // earlier text selected; the next OK closes, and an area typed after the refusal is the one
@@ -235,7 +313,8 @@ TEST_F(AfeDlg, FieldLimitsAreInclusiveAndARefusedValueIsShownAgain) {
         {FE_PLR_SHAFT, IDC_EMD_E4, "1.3", "0.1", "Value must not be greater than 1.22"},  // sqrt(6) / 2
         {FE_PLR_SHAFT, IDC_EMD_E4, "0", "0", nullptr},
         {FE_PLR_LEAK1, IDC_EMD_E2, "0.5", "0.6", "Value must not be less than 0.6"},
-        {FE_QFR_QAB, IDC_EMD_E1, "0", "0", "Value must not be less than 1e-05"},
+        {FE_QFR_QAB, IDC_EMD_E1, "0", "0", nullptr},
+        {FE_QFR_FAB, IDC_EMD_E2, "-1e-6", "0", "Value must not be less than 0"},
         {FE_PLR_TEST1, IDC_EMD_E3, "abc", "0.5", "Not a valid number: "},
         {FE_DOR_DOOR, IDC_EMD_E1, "0", "2", "Value must not be less than 0.001"},
         {FE_DOR_DOOR, IDC_EMD_E4, "-1", "0.01", "Value must not be less than 0.001"},
@@ -515,11 +594,36 @@ TEST_F(AfeDlg, QuadraticCrackAndDirectForms) {
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(near6(data<QfrCrackData>(c)->a, 565.6455));
     EXPECT_TRUE(near6(data<QfrCrackData>(c)->b, 90835.48));
-    // A direct form is accepted with a = b = 0 when nothing valid was entered.
-    FlowElement* ab = make(FE_QFR_QAB, "ab");
-    ASSERT_NE(ab, nullptr);
-    EXPECT_EQ(data<QfrData>(ab)->a, 0.0f);
-    EXPECT_EQ(data<QfrData>(ab)->b, 0.0f);
+    // A direct form takes a = 0 or b = 0 (a pure quadratic, a linear law), not both: OK says so
+    // once and the dialog stays until one is above 0.
+    struct Direct {
+        int type;
+        const char *a, *b;
+        float stored_a, stored_b;
+    };
+    const Direct forms[] = {
+        {FE_QFR_QAB, "0", "250", 0.0f, 250.0f},
+        {FE_QFR_FAB, "3.5", "0", 3.5f, 0.0f},
+        {FE_QFR_QAB, "1e-07", "0", 1e-7f, 0.0f},
+    };
+    int made = 0;
+    for (const Direct& f : forms) {
+        SCOPED_TRACE(f.type);
+        const int before = errors();
+        const std::string name = "ab" + std::to_string(made++);
+        FlowElement* ab = make(f.type, name.c_str(), [&f, before](HWND d) {
+            ok(d);  // a = b = 0 as created
+            EXPECT_EQ(errors(), before + 1);
+            EXPECT_EQ(element_dialog_result(d), -2);  // still open
+            type(d, IDC_EMD_E1, f.a);
+            type(d, IDC_EMD_E2, f.b);
+        });
+        ASSERT_NE(ab, nullptr);
+        EXPECT_EQ(errors(), before + 1);
+        EXPECT_TRUE(logged("Coefficients a and b must not both be 0: enter a value above 0 for a or b."));
+        EXPECT_EQ(data<QfrData>(ab)->a, f.stored_a);
+        EXPECT_EQ(data<QfrData>(ab)->b, f.stored_b);
+    }
 }
 
 TEST_F(AfeDlg, UnitChangesShowTheSameValue) {

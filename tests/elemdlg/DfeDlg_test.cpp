@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "ElemDlgWorld.h"
 #include "elements/AfeModels.h"
@@ -187,6 +190,70 @@ TEST_F(DfeDlg, OrificePageAreaDiameterAndLimits) {
     EXPECT_GT(d->head.laminar, 0.0f);
     EXPECT_EQ(d->unit_area, 1);
     EXPECT_EQ(d->unit_diameter, 1);
+}
+
+// The sheet of every duct model opened from the chooser on a new element, run modally as the
+// program runs it with the system's boxes: Tab leaves every field of both pages with its default
+// untouched, round to the first again, without a box; OK then takes the element, or says once
+// what to change where the defaults make none (the sheet stays open): a spline's points, a fan's
+// curve (whose page is not left without one either).
+TEST_F(DfeDlg, FocusEveryNewElementsDefaultsLetTabThroughAndOkSaysWhatToChange) {
+    const char* const no_curve = "Minimum of 4 points required: enter the curve with Edit Curve Data.";
+    const char* const no_fan = "Valid fan data and curve fit are required.";
+    struct Case {
+        int type;
+        const char* refusal;  // the box OK gives on the defaults (and leaving the page, for a fan)
+    };
+    const Case cases[] = {
+        {FE_DCT_DWC, nullptr},  {FE_DCT_PLR, nullptr},  {FE_DCT_FCN, nullptr},  {FE_DCT_QCN, nullptr},
+        {FE_DCT_FAN, no_fan},   {FE_DCT_CMF, nullptr},  {FE_DCT_CVF, nullptr},  {FE_DCT_BDQ, nullptr},
+        {FE_DCT_BDF, nullptr},  {FE_DCT_FSP, no_curve}, {FE_DCT_QSP, no_curve}, {FE_DCT_PSF, no_curve},
+        {FE_DCT_PSQ, no_curve},
+    };
+    elemdlg::scripted_dialogs_end();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // A fan's page is not left without its curve: both rounds go over the model page then.
+        const bool stays = c.type == FE_DCT_FAN;
+        std::vector<int> first_page, second_page;
+        size_t boxes_first = 0, boxes_left = 0, boxes_second = 0;
+        bool stayed = false;
+        std::deque<DialogAction>& steps = dialog_actions();
+        steps.clear();
+        steps.push_back([&](HWND sheet) {
+            boxes_second = message_box_history().size();
+            input_click(GetDlgItem(sheet, IDOK));
+        });
+        steps.push_back([&](HWND sheet) {
+            stayed = true;
+            PropSheet_PressButton(sheet, PSBTN_CANCEL);
+        });
+        field_keys::tab_round(steps, &second_page);
+        steps.push_front([&](HWND sheet) { boxes_left = message_box_history().size(); });
+        steps.push_front([&c, &boxes_first](HWND sheet) {
+            boxes_first = message_box_history().size();
+            SetDlgItemTextA(page(sheet), IDC_EMD_NAME, ("d" + std::to_string(c.type)).c_str());
+            PropSheet_SetCurSel(sheet, nullptr, 1);
+        });
+        field_keys::tab_round(steps, &first_page);
+        steps.push_front(duct_chooser(c.type));
+        const std::vector<std::string> boxes = field_keys::boxes_of([] { dfe_new(nullptr); });
+        EXPECT_EQ(boxes_first, 0u);
+        EXPECT_EQ(boxes_left, stays ? 1u : 0u);
+        EXPECT_EQ(boxes_second, boxes_left);
+        for (const std::vector<int>* reached : {&first_page, &second_page}) {
+            ASSERT_GT(reached->size(), 2u);
+            for (size_t i = 1; i < reached->size(); ++i)
+                EXPECT_NE((*reached)[i], (*reached)[i - 1]) << "Tab " << i;
+            EXPECT_EQ(reached->front(), reached->back()) << "round to the first field";
+        }
+        std::vector<std::string> expected;
+        if (stays) expected.push_back(c.refusal);
+        if (c.refusal) expected.push_back(c.refusal);
+        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(stayed, c.refusal != nullptr);
+    }
+    elemdlg::scripted_dialogs_begin();
 }
 
 // The element's sheet run modally with the system's boxes: a word in the area gives one box at

@@ -15,7 +15,7 @@ struct SuperAfeDlg : ElemDlgWorld {
     void SetUp() override {
         ElemDlgWorld::SetUp();
         a = make(FE_PLR_QCN, "a");
-        b = make(FE_QFR_FAB, "b");
+        b = make(FE_QFR_FAB, "b", [](HWND d) { type(d, IDC_EMD_E2, "2"); });
         ASSERT_TRUE(a && b);
     }
     static void avail(HWND d, int index) {

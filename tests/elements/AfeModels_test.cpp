@@ -418,11 +418,13 @@ TEST_F(ModelTest, FanCurvesThatTurnOrHaveTooFewPointsAreRefused) {
     EXPECT_EQ(humps.a[0], a0);
     EXPECT_EQ(fan_curve_accept(&humps), 0);
     EXPECT_EQ(errors(), 2);
-    // Three points: no fit, no message.
+    // Three points: no fit, and each OK says so once.
     FanData three = fan_on({0, 1, 2}, falling);
     EXPECT_EQ(fan_performance_accept(&three), 0);
+    EXPECT_TRUE(logged("Minimum of 4 points required."));
     EXPECT_EQ(fan_curve_accept(&three), 0);
-    EXPECT_EQ(errors(), 2);
+    EXPECT_TRUE(logged("Minimum of 4 points required: enter the fan's curve with Edit Fan Performance Data."));
+    EXPECT_EQ(errors(), 4);
 }
 
 TEST_F(ModelTest, NewtonRootIsBounded) {

@@ -16,9 +16,10 @@ constexpr int16_t DIMLESS = UNITS_DIMENSIONLESS;
 #define AT(T, f) (int16_t) offsetof(T, f)
 #define N(a) (int)(sizeof a / sizeof a[0])
 
+// Each coefficient takes 0 (a new element's, which Tab leaves as it is); OK wants one above 0.
 const AfeField AB_FIELDS[] = {
-    {IDC_EMD_E1, 0, DIMLESS, AT(QfrData, a), -1, 1e-5f, NONE, false},
-    {IDC_EMD_E2, 0, DIMLESS, AT(QfrData, b), -1, 1e-5f, NONE, false},
+    {IDC_EMD_E1, 0, DIMLESS, AT(QfrData, a), -1, NONE, NONE, false},
+    {IDC_EMD_E2, 0, DIMLESS, AT(QfrData, b), -1, NONE, NONE, false},
 };
 const AfeField CRACK_FIELDS[] = {
     {IDC_EMD_E1, IDC_EMD_U1, UNITS_LENGTH, AT(QfrCrackData, length), AT(QfrCrackData, unit_length), NONE,
