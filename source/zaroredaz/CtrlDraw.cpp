@@ -61,6 +61,18 @@ void box_redraw() {
     if (wall_box_redraw_hook) wall_box_redraw_hook();
 }
 
+// The cells a step of the drawn path changed: where it was and where the cursor is now. A step
+// draws these two, not the whole box the path has grown to (a long path redrawn at every step of
+// a wide move kept the window from answering for seconds).
+void step_redraw(int32_t prev_row, int32_t prev_col) {
+    if (!wall_cell_redraw_hook) {
+        box_redraw();
+        return;
+    }
+    wall_cell_redraw_hook(prev_row, prev_col);
+    if (prev_row != cursor_row || prev_col != cursor_col) wall_cell_redraw_hook(cursor_row, cursor_col);
+}
+
 // The number links leaving the node cell carry: a super node's links carry its output sub-node.
 int32_t leaving_number(CellCode code, int32_t n) {
     if (code != CELL_SUPER_NODE || n <= 0 || super_node_mode != 0) return n;
@@ -234,16 +246,17 @@ void ctrl_link_track_mouse(int32_t prev_col, int32_t prev_row) {
         const bool touches = marked(ar, ac) || marked(ar + dc, ac + dr) || marked(ar - dc, ac - dr);
         if (touches) {
             message_beep();
-            box_redraw();
+            const int32_t refused_row = cursor_row, refused_col = cursor_col;
             cursor_row = prev_row;
             cursor_col = prev_col;
+            step_redraw(refused_row, refused_col);
             return;
         }
         paint(cursor_row, cursor_col, color_draw_line);
     } else {
         paint(prev_row, prev_col, color_background);
     }
-    box_redraw();
+    step_redraw(prev_row, prev_col);
 }
 
 namespace {
@@ -270,8 +283,10 @@ bool actuated_icon(CellCode i) {
            i == CELL_SOURCE;
 }
 
+// The offending cell shown in the error colour while the refusal's box is up.
 int refuse_at(int32_t r, int32_t c, const char* text) {
     paint(r, c, color_errors);
+    box_redraw();
     error_report(SEV_ERROR, __FILE__, __LINE__, text, "");
     return 1;
 }
@@ -379,6 +394,7 @@ int ctrl_link_lay(int32_t start_row, int32_t start_col, int32_t end_row, int32_t
         end_ok = in_range(ed, CELL_SEGMENT_UP, CELL_TERMINAL_DOWN) && one_input_allowed[mask];
         if (end_ok && in_range(ed, CELL_SEGMENT_UP, CELL_SEGMENT_LEFT) && dwc_duct(end_row, end_col)) {
             paint(end_row, end_col, color_errors);
+            box_redraw();
             ERR_REPORT(SEV_ERROR, " DWC duct may not be controlled");
             return 1;
         }
@@ -462,6 +478,7 @@ int ctrl_link_lay(int32_t start_row, int32_t start_col, int32_t end_row, int32_t
             }
         if (pass == 0 && invalid) {
             message_beep();
+            box_redraw();
             ERR_REPORT(SEV_ERROR, "Invalid control position(s)");
             return 1;
         }

@@ -9,6 +9,7 @@
 #include "zaroredaz/Walls.h"
 
 void (*wall_box_redraw_hook)() = nullptr;
+void (*wall_cell_redraw_hook)(int32_t row, int32_t col) = nullptr;
 
 namespace {
 

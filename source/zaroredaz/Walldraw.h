@@ -35,3 +35,5 @@ void sketch_box_add(int32_t r, int32_t c);
 void sketch_marks_reset();
 // Installed by the window: redraws the changed-cells box (null: nothing drawn).
 extern void (*wall_box_redraw_hook)();
+// Installed by the window: redraws one cell (null: the changed-cells box is redrawn instead).
+extern void (*wall_cell_redraw_hook)(int32_t row, int32_t col);

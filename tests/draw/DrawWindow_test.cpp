@@ -467,13 +467,15 @@ TEST_F(DrawWindow, ControlLinksDrawnDefinedAndDeleted) {
     EXPECT_EQ(link_layer[20][23], CELL_LINK_H);
     EXPECT_EQ(link_layer[20][25], CELL_ACTUATOR_RIGHT);
     EXPECT_EQ(link_layer[20][26], CELL_CONTROL_NODE);
-    // Too short: refused, the drag stays open until a right click.
+    // Too short: refused, which ends the drag too (its box said what was wrong); a right click
+    // then leaves the tool.
     click(24, 20);
     steps(CURSOR_RIGHT, 2);
     click(0, 0);
-    EXPECT_EQ(sketch_dragging, 1);
+    EXPECT_EQ(sketch_dragging, 0);
     EXPECT_NE(log.text().find("Need longer link to show link icons"), std::string::npos);
-    right_click();
+    EXPECT_EQ(link_layer[24][20], 0);
+    EXPECT_EQ(color_layer[24][21], (uint8_t)color_background);
     right_click();
     EXPECT_EQ(mode_draw_links, 0);
 

@@ -85,6 +85,41 @@ void drag_end(HWND window) {
 
 void box_redraw() { sketch_redraw_box(1); }
 
+// One cell drawn again where the view shows it; the cursor's inverted while a drag is on.
+void cell_redraw(int32_t row, int32_t col) {
+    if (!sketch_dc) return;
+    if (row == cursor_row && col == cursor_col) {
+        sketch_cursor_draw(sketch_dragging ? 1 : 0);
+        return;
+    }
+    draw_sketch_cell(sketch_dc, (col - view_col) * cell_size, (row - view_row) * cell_size, cell_size, view_col,
+                     view_row, view_cols, view_rows);
+}
+
+// A tool's check that may bring up a box is running: the ZaroreDaz takes no input until it
+// returns, so that nothing the box's loop hands on starts, steps or finishes a drag under it.
+int checks_running = 0;
+
+// Runs a tool's check that may report in a box: the drag's hold let go first (the pointer shown
+// and free, the mouse released), so that the box is answered as any other.
+template <class Check>
+int drag_check(Check check) {
+    drag_release();
+    checks_running++;
+    const int refused = check();
+    checks_running--;
+    return refused;
+}
+
+// The hold of a drag a refused check kept open taken again (captured, the pointer hidden and
+// confined) while the main window has the focus; otherwise its focus coming back takes it.
+void drag_hold(HWND window) {
+    if (!sketch_dragging || !main_has_focus) return;
+    pointer_show(false);
+    SetCapture(window);
+    sketch_clip_cursor(1);
+}
+
 // The box redrawn with the cursor cell plain, so that an error colour there shows.
 void box_redraw_plain() {
     sketch_redraw_box(1);
@@ -93,9 +128,12 @@ void box_redraw_plain() {
 
 }  // namespace
 
+bool sketch_tool_checking() { return checks_running > 0; }
+
 int sketch_tool_click(HWND window) {
     if (!color_layer) return 0;
     wall_box_redraw_hook = box_redraw;
+    wall_cell_redraw_hook = cell_redraw;
     if (mode_draw_walls || mode_draw_boxes) {
         if (!sketch_dragging) {
             sketch_cursor_draw(0);
@@ -154,13 +192,23 @@ int sketch_tool_click(HWND window) {
             link_start_col = cursor_col;
             box_min_row = box_max_row = cursor_row;
             box_min_col = box_max_col = cursor_col;
-        } else if (ctrl_link_lay(link_start_row, link_start_col, cursor_row, cursor_col) == 0) {
-            drag_end(window);
+            return 1;
+        }
+        // A refused link ends the drag too, once its box has been answered over the offending
+        // cells (the cursor cell drawn plain): one box for one refused link.
+        const int refused = drag_check([] {
+            sketch_dragging = 0;
+            sketch_cursor_draw(0);
+            wall_box_redraw_hook = box_redraw_plain;
+            const int result = ctrl_link_lay(link_start_row, link_start_col, cursor_row, cursor_col);
+            wall_box_redraw_hook = box_redraw;
+            return result;
+        });
+        drag_end(window);
+        if (!refused) {
             // The layers again from the level's key cells, as the next load shows them.
             sketch_layers_store(sketch_level_shown());
             sketch_level_load(sketch_level_shown(), 0);
-        } else {
-            InvalidateRect(window, nullptr, FALSE);
         }
         return 1;
     }
@@ -171,10 +219,11 @@ int sketch_tool_click(HWND window) {
             InvalidateRect(window, nullptr, FALSE);
             drag_begin(window, 1);
             region_outline_start();
-        } else if (region_validate_outline() == 0) {
+        } else if (drag_check(region_validate_outline) == 0) {
             drag_end(window);
         } else {
             InvalidateRect(window, nullptr, FALSE);
+            drag_hold(window);
         }
         return 1;
     }
@@ -184,6 +233,7 @@ int sketch_tool_click(HWND window) {
 void sketch_tool_step(HWND window, int32_t prev_row, int32_t prev_col) {
     if (!sketch_dragging || !color_layer) return;
     wall_box_redraw_hook = box_redraw;
+    wall_cell_redraw_hook = cell_redraw;
     if (mode_draw_boxes || mode_delete_box) {
         wall_draw_box(drag_start_col, drag_start_row);
         return;

@@ -616,7 +616,30 @@ void sketch_on_key(int32_t key) {
     }
 }
 
+namespace {
+
+// The mouse, the keys and the cursor steps they make.
+bool input_message(UINT message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+        case WM_KEYDOWN:
+        case SKETCH_CURSOR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK ZaroreDazWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    // While a tool's check has its box up, what the box's loop hands on here is left alone.
+    if (sketch_tool_checking() && input_message(message)) return 0;
     switch (message) {
         case WM_CREATE:
             sketch_on_create(window);
