@@ -3,11 +3,13 @@
 // and refusals, the super filter's parts, "Filter Properties" with a loading per stage, the
 // reaction's pair order, and new elements in library mode.
 #include "TestSupport.h"
+#include "FieldKeys.h"
 #include "WindowShot.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,40 @@ TEST_F(FilterDlg, ChooserOffersWhatTheSpeciesAllow) {
         EXPECT_EQ(filter_element_new(nullptr), nullptr);
     }
     EXPECT_EQ(project_modified, 0);
+}
+
+// Every filter model's element dialog opened from the chooser on a new element, run modally as
+// the program runs it with the system's boxes: Tab leaves every field with its default untouched,
+// round to the first again, without a box; OK, with no data yet, says once what to add.
+TEST_F(FilterDlg, FocusEveryNewElementsDefaultsLetTabThroughAndOkSaysWhatToChange) {
+    elemdlg::scripted_dialogs_end();
+    for (int model : {FILTER_CONSTANT_EFFICIENCY, FILTER_SIMPLE_PARTICLE, FILTER_SIMPLE_GASEOUS}) {
+        SCOPED_TRACE(model);
+        std::vector<int> reached;
+        size_t boxes_tabbing = 0;
+        bool stayed = false;
+        std::deque<DialogAction>& steps = dialog_actions();
+        steps.clear();
+        steps.push_back([&](HWND d) {
+            boxes_tabbing = message_box_history().size();
+            SetDlgItemTextA(d, IDC_FE_NAME, ("f" + std::to_string(model)).c_str());
+            input_click(GetDlgItem(d, IDOK));
+        });
+        steps.push_back([&](HWND d) {
+            stayed = true;
+            cancel(d);
+        });
+        field_keys::tab_round(steps, &reached);
+        steps.push_front(chooser(model));
+        const std::vector<std::string> boxes = field_keys::boxes_of([] { filter_element_new(nullptr); });
+        EXPECT_EQ(boxes_tabbing, 0u) << (boxes.empty() ? "" : boxes[0]);
+        ASSERT_GT(reached.size(), 2u);
+        for (size_t i = 1; i < reached.size(); ++i) EXPECT_NE(reached[i], reached[i - 1]) << "Tab " << i;
+        EXPECT_EQ(reached.front(), reached.back()) << "round to the first field";
+        EXPECT_EQ(boxes, std::vector<std::string>{"Filter element must have data defined."});
+        EXPECT_TRUE(stayed);
+    }
+    elemdlg::scripted_dialogs_begin();
 }
 
 TEST_F(FilterDlg, ElementShowsItsMassInTheDensityUnitAndNeedsData) {
