@@ -1,5 +1,6 @@
-// DEDUVAV2: the solver program. Command line: the project file, then -d (own window) or -w
-// (console). Writes its log next to the project as <project>.log; exit code 0 results
+// DEDUVAV2: the solver program. Command line: the project file, "<folder>/<project>.prj", and -d
+// (own window) or -w (console); anything else is refused on the console with exit code 2 before
+// any file is made. Writes its log next to the project as <project>.log; exit code 0 results
 // written, 1 stopped by the user, 2 and up a fault (another run on the project among them).
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "core/CodePage.h"
 #include "core/Error.h"
+#include "results/SimRun.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgram.h"
 #include "solver/SolverProgress.h"
@@ -37,26 +39,23 @@ void say(const std::string& line) {
 int main(int argc, char** argv) {
     std::string refused;
     const std::vector<std::string> args = code_page_program_arguments(argc, argv, &refused);
-    const char* project = nullptr;
-    bool window = false;
-    for (const std::string& a : args)
-        if (a[0] != '-' || a.size() != 2)
-            project = a.c_str();
-        else if (a == "-d")
-            window = true;
-    if (!project) {
-        std::fprintf(stderr, "usage: DEDUVAV2 \"project.prj\" [-d|-w]\n");
+    // A command line that is not whole is refused before anything is made or written.
+    SolverArguments run;
+    if (refused.empty()) refused = solver_arguments_read(args, &run);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "error: %s\n%s\n", refused.c_str(), SOLVER_USAGE);
         return 2;
     }
+    const char* project = run.project.c_str();
+    const bool window = run.window;
     solver_progress_reset();
     std::signal(SIGINT, stop_handler);
     std::signal(SIGTERM, stop_handler);
     error_init(0);
     error_mode = 0;
     solver_fatal_exit_install();
-    std::string base = project;
-    size_t dot = base.find_last_of('.'), sep = base.find_last_of("/\\");
-    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.erase(dot);
+    const std::string base = run_project_base(run.project);
+    const size_t sep = base.find_last_of("/\\");
     const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
     bool shown = false;
 #ifdef _WIN32
@@ -67,11 +66,7 @@ int main(int argc, char** argv) {
 #endif
     window_shown = shown;
     if (!shown) solver_console_progress_start(name, stdout);
-    int code = 2;
-    if (!refused.empty())
-        say("error: " + refused);
-    else
-        code = solver_program_run(project, say);
+    const int code = solver_program_run(project, say);
     solver_run_end(code);  // a run refused before its log still ends with its reason
 #ifdef _WIN32
     // A run with something to say keeps its window until the user closes it.

@@ -2,7 +2,9 @@
 #include "solver/SolverProgram.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -12,6 +14,54 @@
 #include "results/SimRun.h"
 #include "solver/Solver.h"
 #include "solver/SolverProgress.h"
+
+const char* const SOLVER_USAGE = "usage: DEDUVAV2 \"<folder>/<project>.prj\" [-d|-w]";
+
+namespace {
+
+bool named_prj(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return end == ".prj";
+}
+
+}  // namespace
+
+std::string solver_arguments_read(const std::vector<std::string>& args, SolverArguments* out) {
+    *out = SolverArguments();
+    std::vector<std::string> names, switches;
+    for (const std::string& a : args) {
+        if (a.empty() || a[0] != '-')
+            names.push_back(a);
+        else if (a == "-d" || a == "-w")
+            switches.push_back(a);
+        else
+            return "unknown switch " + a + " (the switches are -d and -w)";
+    }
+    if (switches.size() > 1) return "more than one switch: " + switches[0] + " and " + switches[1];
+    if (names.empty()) return "no project file named";
+    if (names.size() > 1) return "more than one project file named: " + names[0] + " and " + names[1];
+    const std::string& project = names[0];
+    if (project.empty()) return "the project file's name is empty";
+    if (!named_prj(project)) return "the project file's name does not end in .prj: " + project;
+    // A device's name first: the system would open the device for the file.
+    const std::string refused = run_project_name_refusal(project);
+    if (!refused.empty()) return refused;
+    // Never opened when it is no plain file: a FIFO would keep the program waiting.
+    if (disk_not_plain_file(project.c_str())) {
+        const DiskKind kind = disk_kind(project.c_str());
+        return "the project file " + project + " is " +
+               (kind == DISK_NONE || kind == DISK_FILE ? "no plain file" : disk_kind_said(kind));
+    }
+    FILE* f = std::fopen(project.c_str(), "rb");
+    if (!f) return "cannot open the project file " + project + ": " + std::strerror(errno);
+    std::fclose(f);
+    out->project = project;
+    out->window = !switches.empty() && switches[0] == "-d";
+    return "";
+}
 
 int solver_program_run(const std::string& project, SolverSay say) {
     // The lock, the log and the results would take the project's own place.

@@ -3,6 +3,7 @@
 // <project>.log, written through its scratch like the results and put in place at the end.
 #pragma once
 #include <string>
+#include <vector>
 
 // Shows a line that cannot go in the log: the run window or the console.
 using SolverSay = void (*)(const std::string& line);
@@ -16,3 +17,19 @@ using SolverSay = void (*)(const std::string& line);
 // in place alone. The reason of a failed run whose line the watchers did not get is told
 // through `say` last.
 int solver_program_run(const std::string& project, SolverSay say);
+
+// The program's command line: the one project file, "<folder>/<project>.prj", and at most one
+// switch, -d (the run window) or -w (the console, also where there is no window).
+struct SolverArguments {
+    std::string project;
+    bool window = false;
+};
+// Reads the command line's arguments (after the program's name) into *out: "" when they are
+// whole, else why they are refused: an unknown switch, a second switch, no project file or a
+// second one, a name not ending in .prj (the case ignored), a name no run may take
+// (run_project_name_refusal: a device's name among them), or something the program cannot open
+// for reading as a plain file there (nothing, a folder, a FIFO, a device). Nothing is made,
+// written or waited on.
+std::string solver_arguments_read(const std::vector<std::string>& args, SolverArguments* out);
+// How the command line is written, for a refusal of its form.
+extern const char* const SOLVER_USAGE;

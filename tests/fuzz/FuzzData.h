@@ -11,11 +11,17 @@
 #include "shell/Startup.h"
 #include "core/Error.h"
 
-// Makes a folder of this process below /tmp the data folder (reports go to the log only, and
+// The name of this process's scratch file or folder `name`: below the folder for temporary files
+// (TMPDIR, else /tmp), where scripts/fuzz-run.sh names a folder in memory when it can.
+inline std::string fuzz_scratch(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string((long)getpid()))).string();
+}
+
+// Makes a scratch folder of this process the data folder (reports go to the log only, and
 // there is no log).
 inline void fuzz_data_folder_use(const char* target) {
     static const std::string folder = [target] {
-        std::string f = std::string("/tmp/") + target + "_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch(target) + "/";
         std::filesystem::create_directories(f);
         return f;
     }();

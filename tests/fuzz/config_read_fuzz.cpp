@@ -6,7 +6,7 @@
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_config && cp tests/fixtures/fuzz/config/* build/fuzz/corpus_config/
 //   build/fuzz/tests/fuzz/config_read_fuzz -max_total_time=300 -max_len=8192 -timeout=10 \
-//         -dict=tests/fuzz/config.dict build/fuzz/corpus_config
+//         -len_control=0 -dict=tests/fuzz/config.dict build/fuzz/corpus_config
 // Add a crash input to tests/fixtures/fuzz/config/, which ConfigCorpus_test reads on every run.
 #include <unistd.h>
 
@@ -25,6 +25,7 @@
 #include "model/ModelList.h"
 #include "zaroredaz/Glyphs.h"
 #include "core/Palette.h"
+#include "FuzzSweep.h"
 
 namespace {
 

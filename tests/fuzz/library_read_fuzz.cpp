@@ -6,7 +6,7 @@
 //   ninja -C build/fuzz library_read_fuzz
 //   mkdir -p build/fuzz/corpus-library && cp tests/fixtures/fuzz/library/* build/fuzz/corpus-library/
 //   build/fuzz/tests/fuzz/library_read_fuzz -max_total_time=300 -max_len=8192 -timeout=10 \
-//         build/fuzz/corpus-library
+//         -len_control=0 -dict=tests/fuzz/library.dict build/fuzz/corpus-library
 // A crash leaves crash-<hash>; add it to tests/fixtures/fuzz/library/ so that LibraryCorpus_test
 // replays it on every run.
 #include <unistd.h>
@@ -14,10 +14,12 @@
 #include <filesystem>
 
 #include "fuzz/LibraryInput.h"
+#include "FuzzSweep.h"
+#include "FuzzData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        std::string f = "/tmp/library_read_fuzz_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch("library_read_fuzz") + "/";
         std::filesystem::create_directories(f);
         error_mode = 0;  // reports go to the log only, and there is no log
         return f;

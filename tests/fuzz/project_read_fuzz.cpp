@@ -12,7 +12,7 @@
 // Run, with the seed corpus copied into a working corpus folder that the fuzzer may grow:
 //   mkdir -p build/fuzz/corpus && cp tests/fixtures/fuzz/project/* build/fuzz/corpus/
 //   build/fuzz/tests/fuzz/project_read_fuzz -max_total_time=300 -max_len=65536 -timeout=10 \
-//         -dict=tests/fuzz/project.dict build/fuzz/corpus
+//         -len_control=0 -dict=tests/fuzz/project.dict build/fuzz/corpus
 // A crash leaves its input as crash-<hash> in the current folder; add it to
 // tests/fixtures/fuzz/project/ so that FuzzCorpus_test reads it on every test run.
 #include <unistd.h>
@@ -28,11 +28,13 @@
 #include "core/Reader.h"
 #include "project/PrjSave.h"
 #include "project/Prjinout.h"
+#include "FuzzSweep.h"
+#include "FuzzData.h"
 
 namespace {
 
 std::string scratch(const char* what) {
-    return "/tmp/project_read_fuzz_" + std::to_string((long)getpid()) + what;
+    return fuzz_scratch("project_read_fuzz") + what;
 }
 
 // Stops the run, after showing why and the boxes shown since the last open.

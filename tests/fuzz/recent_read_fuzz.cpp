@@ -6,7 +6,7 @@
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_recent && cp tests/fixtures/fuzz/recent/* build/fuzz/corpus_recent/
 //   build/fuzz/tests/fuzz/recent_read_fuzz -max_total_time=300 -max_len=8192 -timeout=10 \
-//         build/fuzz/corpus_recent
+//         -len_control=0 -dict=tests/fuzz/recent.dict build/fuzz/corpus_recent
 // Add a crash input to tests/fixtures/fuzz/recent/, which ConfigCorpus_test reads on every run.
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include "shell/Startup.h"
 #include "core/Error.h"
 #include "core/Reader.h"
+#include "FuzzSweep.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_data_folder_use("recent_read_fuzz");

@@ -9,7 +9,7 @@
 //   ninja -C build/fuzz results_read_fuzz
 //   mkdir -p build/fuzz/corpus-sim && cp tests/fixtures/fuzz/sim/* build/fuzz/corpus-sim/
 //   build/fuzz/tests/fuzz/results_read_fuzz -max_total_time=300 -max_len=65536 -timeout=10 \
-//         build/fuzz/corpus-sim
+//         -dict=tests/fuzz/sim.dict build/fuzz/corpus-sim
 // The seeds are files our solver wrote for that project over a few periods and saved kinds.
 // A crash leaves crash-<hash>; add it to tests/fixtures/fuzz/sim/ so that the results tests
 // read it on every run.
@@ -19,10 +19,11 @@
 #include <filesystem>
 
 #include "fuzz/ResultsInput.h"
+#include "FuzzData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        std::string f = "/tmp/results_read_fuzz_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch("results_read_fuzz") + "/";
         std::filesystem::create_directories(f);
         std::filesystem::copy_file(VORODID_FUZZ_FIXTURES "/results.prj", f + "house.prj",
                                    std::filesystem::copy_options::overwrite_existing);

@@ -7,7 +7,7 @@
 //   ninja -C build/fuzz search_replace_fuzz
 //   mkdir -p build/fuzz/corpus-search && cp tests/fixtures/fuzz/search/* build/fuzz/corpus-search/
 //   build/fuzz/tests/fuzz/search_replace_fuzz -max_total_time=300 -max_len=512 -timeout=10 \
-//         build/fuzz/corpus-search
+//         -dict=tests/fuzz/search.dict build/fuzz/corpus-search
 // A crash leaves crash-<hash>; add it to tests/fixtures/fuzz/search/ so that the model tests
 // replay it on every run.
 #include <unistd.h>
@@ -15,10 +15,11 @@
 #include <filesystem>
 
 #include "fuzz/SearchInput.h"
+#include "FuzzData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        std::string f = "/tmp/search_replace_fuzz_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch("search_replace_fuzz") + "/";
         std::filesystem::create_directories(f);
         std::filesystem::copy_file(VORODID_FUZZ_FIXTURES "/../property/start.prj", f + "start.prj",
                                    std::filesystem::copy_options::overwrite_existing);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "fuzz/SolverInput.h"
+#include "FuzzData.h"
 
 namespace {
 long inputs = 0, runs = 0;
@@ -23,7 +24,7 @@ long inputs = 0, runs = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        std::string f = "/tmp/solver_run_fuzz_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch("solver_run_fuzz") + "/";
         std::filesystem::create_directories(f);
         std::atexit([] {
             std::fprintf(stderr, "solver_run_fuzz: the solver ran %ld of %ld inputs\n", runs, inputs);

@@ -7,7 +7,7 @@
 //   ninja -C build/fuzz solver_values_fuzz
 //   mkdir -p build/fuzz/corpus-values && cp tests/fixtures/fuzz/solver_values/* build/fuzz/corpus-values/
 //   build/fuzz/tests/fuzz/solver_values_fuzz -max_total_time=300 -max_len=256 -timeout=30 \
-//         build/fuzz/corpus-values
+//         -dict=tests/fuzz/solver_values.dict build/fuzz/corpus-values
 // A crash leaves crash-<hash>; add it to tests/fixtures/fuzz/solver_values/ so that the solver
 // tests replay it on every run.
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "fuzz/SolverInput.h"
+#include "FuzzData.h"
 
 namespace {
 long inputs = 0, runs = 0;
@@ -22,7 +23,7 @@ long inputs = 0, runs = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        std::string f = "/tmp/solver_values_fuzz_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch("solver_values_fuzz") + "/";
         std::filesystem::create_directories(f);
         std::atexit([] {
             std::fprintf(stderr, "solver_values_fuzz: the solver ran %ld of %ld inputs\n", runs, inputs);

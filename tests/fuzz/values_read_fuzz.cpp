@@ -9,7 +9,7 @@
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_values && cp tests/fixtures/fuzz/values/* build/fuzz/corpus_values/
 //   build/fuzz/tests/fuzz/values_read_fuzz -max_total_time=300 -max_len=4096 -timeout=10 \
-//         build/fuzz/corpus_values
+//         -len_control=0 -dict=tests/fuzz/values.dict build/fuzz/corpus_values
 // Add a crash input to tests/fixtures/fuzz/values/, which ValuesCorpus_test reads on every run.
 #include <unistd.h>
 
@@ -22,9 +22,11 @@
 #include "core/Reader.h"
 #include "core/ValuesData.h"
 #include "model/ValuesFile.h"
+#include "FuzzSweep.h"
+#include "FuzzData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string input = "/tmp/values_read_fuzz_" + std::to_string((long)getpid()) + ".cvf";
+    static const std::string input = fuzz_scratch("values_read_fuzz") + ".cvf";
     error_mode = 0;  // reports go to the log only, and there is no log
     FILE* f = std::fopen(input.c_str(), "wb");
     if (!f) return 0;

@@ -4,7 +4,7 @@
 // Build as the project reader's target (see project_read_fuzz.cpp), then run:
 //   mkdir -p build/fuzz/corpus_weather && cp tests/fixtures/fuzz/weather/* build/fuzz/corpus_weather/
 //   build/fuzz/tests/fuzz/weather_read_fuzz -max_total_time=600 -max_len=4096 -timeout=10 \
-//         build/fuzz/corpus_weather
+//         -len_control=0 -dict=tests/fuzz/weather.dict build/fuzz/corpus_weather
 // Add a crash input to tests/fixtures/fuzz/weather/, which WeatherCorpus_test reads on every run.
 #include <unistd.h>
 
@@ -13,10 +13,12 @@
 #include <string>
 
 #include "fuzz/WeatherInput.h"
+#include "FuzzSweep.h"
+#include "FuzzData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        std::string f = "/tmp/weather_read_fuzz_" + std::to_string((long)getpid()) + "/";
+        std::string f = fuzz_scratch("weather_read_fuzz") + "/";
         std::filesystem::create_directories(f);
         return f;
     }();

@@ -6,11 +6,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "YearHouse.h"
 #include "core/Error.h"
@@ -228,18 +228,12 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
          2,
          {house_warnings()[0], house_warnings()[1], not_converged},
          std::string("failed: ") + HOUSE_NOT_CONVERGED + "..."},
-        {"no project file",
-         {},
-         2,
-         {"error: Could not open file: ...", "error: cannot read the project file ..."},
-         "failed: cannot read the project file ..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const std::string prj = dir.file("house.prj");
-        if (std::string(c.what) != "no project file")
-            ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
+        ASSERT_TRUE(house_edited_write(prj, c.edits)) << "the sample has moved";
         const std::string out = dir.file("out.txt");
         const std::string command =
             "\"" + std::string(VORODID_SOLVER_EXE) + "\" \"" + prj + "\" -w > \"" + out + "\"";
@@ -269,28 +263,6 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
                 EXPECT_TRUE(std::regex_match(l, std::regex(R"(house: .*% done, .* elapsed)"))) << l;
         }
     }
-}
-
-// The program with "-w" on a year of the sample house: a progress line at most every second
-// while it runs, each naming the project, an instant that does not go back and the share done;
-// Ctrl+C (SIGINT) stops it with exit code 1 and no results or scratch file.
-// Forks a child that runs `run` (then ends with 126) and returns a stream of its standard
-// output, or nullptr when the pipe or the fork fails.
-FILE* forked_output(pid_t* child, const std::function<void()>& run) {
-    int out[2];
-    if (pipe(out) != 0) return nullptr;
-    std::fflush(nullptr);
-    *child = fork();
-    if (*child < 0) return nullptr;
-    if (*child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        run();
-        _exit(126);
-    }
-    close(out[1]);
-    return fdopen(out[0], "r");
 }
 
 // A FATAL report inside a run ends the program with code 2, a fault, its report the run's
@@ -325,6 +297,9 @@ TEST(SolverProgram, AFatalReportEndsTheRunWithAFaultNotAnAbort) {
     EXPECT_EQ(seen.back(), "house: failed: Insufficient memory to allocate: ZnLst\n");
 }
 
+// The program with "-w" on a year of the sample house: a progress line at most every second
+// while it runs, each naming the project, an instant that does not go back and the share done;
+// Ctrl+C (SIGINT) stops it with exit code 1 and no results or scratch file.
 TEST(SolverProgram, ConsoleLinesAtMostEverySecondAndCtrlCStops) {
     TempDir dir;
     const std::string prj = dir.file("house.prj");

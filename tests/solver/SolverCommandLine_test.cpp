@@ -1,0 +1,149 @@
+// The solver program's command line: one project file ending in .prj that opens, and at most one
+// of -d and -w. Anything else is refused on the console with its reason and exit code 2 before
+// any file is made: a finished run's log and results, and everything else in the folder, stay
+// as they were.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "TestSupport.h"
+#include "YearHouse.h"
+
+#ifdef _WIN32
+#include "WideNameFolders.h"
+#else
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// The program's exit code with the arguments, what it said on its console in *said.
+int solver_said(const std::vector<std::string>& args, std::string* said) {
+#ifdef _WIN32
+    std::vector<std::wstring> wide;
+    for (const std::string& a : args) wide.emplace_back(a.begin(), a.end());
+    return wide_program_run(VORODID_SOLVER_EXE, wide, said);
+#else
+    return program_said(VORODID_SOLVER_EXE, args, said);
+#endif
+}
+
+// Every entry below the folder: its kind and, for a file, its text; for a link where it leads.
+std::map<std::string, std::string> folder_state(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(e.path(), folder).generic_string();
+        if (e.is_symlink())
+            state[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            state[name] = read_text_file(e.path().string());
+        else
+            state[name] = e.is_directory() ? "folder" : "special";
+    }
+    return state;
+}
+
+// Runs with the folder as the working folder, so a name given without one is looked for there.
+struct InFolder {
+    std::filesystem::path saved = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~InFolder() { std::filesystem::current_path(saved); }
+};
+
+struct SolverCommandLine : ::testing::Test {
+    TempDir dir;
+    std::string prj = dir.file("house.prj");
+    void SetUp() override {
+        // A finished run: its log and results beside the project.
+        ASSERT_TRUE(house_edited_write(prj, {HOUSE_LOG_DUMPS}));
+        ASSERT_EQ(program_run(VORODID_SOLVER_EXE, {prj, "-w"}), 0);
+        ASSERT_TRUE(file_there(dir.file("house.sim")));
+        ASSERT_NE(read_text_file(dir.file("house.log")).find("exit code 0"), std::string::npos);
+        write_text_file(dir.file("other.prj"), read_text_file(prj));
+        std::filesystem::create_directories(dir.path / "folder.prj");
+        write_text_file(dir.file("folder.prj/inside.txt"), "inside\n");
+    }
+};
+
+TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNoFile) {
+    const std::string folder = dir.path.string();
+    const std::string sep = folder.find('\\') != std::string::npos ? "\\" : "/";
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;  // the refusal's text after "error: "
+    };
+    std::vector<Case> cases = {
+        {{"house", "-w"}, "the project file's name does not end in .prj: house"},
+        {{"house", "-d"}, "the project file's name does not end in .prj: house"},
+        {{folder + sep + "house", "-w"},
+         "the project file's name does not end in .prj: " + folder + sep + "house"},
+        {{"house.prj.", "-w"}, "the project file's name does not end in .prj: house.prj."},
+        {{"house.sim", "-w"}, "the project file's name does not end in .prj: house.sim"},
+        {{"house.prj", "other.prj", "-w"}, "more than one project file named: house.prj and other.prj"},
+        {{"other.prj", "-w", "house.prj"}, "more than one project file named: other.prj and house.prj"},
+        {{"house.prj", "-x"}, "unknown switch -x (the switches are -d and -w)"},
+        {{"-W", "house.prj"}, "unknown switch -W (the switches are -d and -w)"},
+        {{"house.prj", "--"}, "unknown switch -- (the switches are -d and -w)"},
+        {{"house.prj", "-d", "-w"}, "more than one switch: -d and -w"},
+        {{}, "no project file named"},
+        {{"", "-w"}, "the project file's name is empty"},
+        {{"folder.prj", "-d"}, "the project file folder.prj is a folder"},
+        {{"missing.prj", "-w"}, "cannot open the project file missing.prj: "},
+        {{"NUL.prj", "-w"}, "the project file NUL.prj has the name of the device NUL"},
+        {{"con.prj", "-d"}, "the project file con.prj has the name of the device CON"},
+        {{"COM1.prj"}, "the project file COM1.prj has the name of the device COM1"},
+        {{folder + sep + "lpt1.PRJ", "-w"},
+         "the project file " + folder + sep + "lpt1.PRJ has the name of the device LPT1"},
+    };
+#ifdef _WIN32
+    cases.push_back({{"NUL", "-w"}, "the project file's name does not end in .prj: NUL"});
+    cases.push_back({{"CON"}, "the project file's name does not end in .prj: CON"});
+#else
+    // A device, by its own name and through a link with a project's name; a FIFO is never waited on.
+    ASSERT_EQ(symlink("/dev/null", dir.file("device.prj").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe.prj").c_str(), 0600), 0);
+    cases.push_back({{"/dev/null", "-w"}, "the project file's name does not end in .prj: /dev/null"});
+    cases.push_back({{"device.prj", "-w"}, "the project file device.prj is a device or other special file"});
+    cases.push_back({{"pipe.prj", "-d"}, "the project file pipe.prj is a FIFO"});
+    const bool dev_log_before = std::filesystem::exists("/dev/null.log");
+#endif
+    const std::map<std::string, std::string> before = folder_state(dir.path);
+    InFolder in(dir.path);
+    for (const Case& c : cases) {
+        std::string trace = "DEDUVAV2";
+        for (const std::string& a : c.args) trace += " \"" + a + "\"";
+        SCOPED_TRACE(trace);
+        std::string said;
+        EXPECT_EQ(solver_said(c.args, &said), 2);
+        EXPECT_NE(said.find("error: " + c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("usage: DEDUVAV2 \"<folder>/<project>.prj\" [-d|-w]"), std::string::npos) << said;
+        // Nothing of a run: no progress, no outcome.
+        EXPECT_EQ(said.find("house:"), std::string::npos) << said;
+        EXPECT_TRUE(folder_state(dir.path) == before);
+    }
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::exists("/dev/null.log"), dev_log_before);
+#endif
+}
+
+// The one project and its switch, in either order, still run; so does the project alone.
+TEST_F(SolverCommandLine, TheProjectWithItsSwitchInEitherOrderRuns) {
+    InFolder in(dir.path);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-w", "house.prj"}, {"house.prj"}, {"other.prj", "-w"}}) {
+        SCOPED_TRACE(args.front());
+        std::remove(dir.file("house.log").c_str());
+        std::remove(dir.file("other.log").c_str());
+        std::string said;
+        EXPECT_EQ(solver_said(args, &said), 0) << said;
+        const std::string log = read_text_file(dir.file(args.back() == "-w" ? "other.log" : "house.log"));
+        EXPECT_NE(log.find("exit code 0"), std::string::npos) << log;
+    }
+}
+
+}  // namespace
