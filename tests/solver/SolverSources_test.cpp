@@ -196,6 +196,17 @@ TEST(SolverSources, EveryModelAgainstItsHandCalculation) {
     }
 }
 
+// A rectangular schedule and one of ramps, both changing inside steps of 5 minutes and longer.
+struct StepSchedules {
+    int32_t rect_times[5] = {0, 29070, 43650, 64800, 86400};
+    float rect_values[5] = {0.5f, 1, 0.25f, 0, 0};
+    int32_t ramp_times[5] = {0, 21600, 32400, 61350, 86400};
+    float ramp_values[5] = {0, 0, 1, 0.3f, 0.3f};
+    SameEveryDay rect{5, rect_times, rect_values}, ramp{5, ramp_times, ramp_values};
+    StepSchedules() { ramp.day.flags = DAY_SHAPE_TRAPEZOIDAL; }
+    StepSchedules(const StepSchedules&) = delete;
+};
+
 // Decaying, power-law and peak models release over each step of a day their rate's integral over
 // the step's model time times the schedule (rectangular pieces or ramps changing inside steps) and
 // the multiplier, at 5-minute, 15-minute and hourly steps: against the integral found by
@@ -243,12 +254,7 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
          },
          0},
     };
-    int32_t rect_times[5] = {0, 29070, 43650, 64800, 86400};
-    float rect_values[5] = {0.5f, 1, 0.25f, 0, 0};
-    int32_t ramp_times[5] = {0, 21600, 32400, 61350, 86400};
-    float ramp_values[5] = {0, 0, 1, 0.3f, 0.3f};
-    SameEveryDay rect(5, rect_times, rect_values), ramp(5, ramp_times, ramp_values);
-    ramp.day.flags = DAY_SHAPE_TRAPEZOIDAL;
+    StepSchedules changing;
     const struct {
         const char* name;
         WeekSchedule* week;
@@ -256,8 +262,8 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
         const float* values;
         bool lines;
     } schedules[] = {{"no schedule", nullptr, nullptr, nullptr, false},
-                     {"rectangular", &rect.week, rect_times, rect_values, false},
-                     {"ramps", &ramp.week, ramp_times, ramp_values, true}};
+                     {"rectangular", &changing.rect.week, changing.rect_times, changing.rect_values, false},
+                     {"ramps", &changing.ramp.week, changing.ramp_times, changing.ramp_values, true}};
     for (const Model& m : models)
         for (const auto& sc : schedules) {
             // The schedule's value at x s of the day.
@@ -334,13 +340,8 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
         elements[i].species = &gas;
         elements[i].data = i < SHARED ? made[i].data : &own[i - SHARED];
     }
-    int32_t rect_times[5] = {0, 29070, 43650, 64800, 86400};
-    float rect_values[5] = {0.5f, 1, 0.25f, 0, 0};
-    int32_t ramp_times[5] = {0, 21600, 32400, 61350, 86400};
-    float ramp_values[5] = {0, 0, 1, 0.3f, 0.3f};
-    SameEveryDay rect(5, rect_times, rect_values), ramp(5, ramp_times, ramp_values);
-    ramp.day.flags = DAY_SHAPE_TRAPEZOIDAL;
-    WeekSchedule* schedules[3] = {nullptr, &rect.week, &ramp.week};
+    StepSchedules changing;
+    WeekSchedule* schedules[3] = {nullptr, &changing.rect.week, &changing.ramp.week};
     std::vector<Zone> zones(SOURCES);
     std::vector<Css> css(SOURCES);
     // The first peak element the most often, in turn with the others and in runs of its own; then
@@ -403,8 +404,9 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
                     ADD_FAILURE() << "source " << i + 1 << " among " << together.first.size()
                                   << ", the step to " << (s + 1) * 300 << " s: " << G[n][s] << ", alone "
                                   << alone[s];
-            if (i >= 18 || together.second == 288)  // (not under the ramps, 0 before 6:00)
+            if (i >= 18 || together.second == 288) {  // (not under the ramps, 0 before 6:00)
                 EXPECT_GT(alone[alone.size() / 2], 0.0) << "source " << i + 1;
+            }
         }
     }
     Ctm = nullptr;
