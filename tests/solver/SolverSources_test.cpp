@@ -311,10 +311,10 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
 }
 
 // Decaying, power-law and peak sources, many of them sharing an element with others in other zones,
-// the rest (more than two thousand) each of a peak element of its own, under no schedule, a
-// rectangular one and ramps that change inside the steps (the rest under the first two), each
-// release over every 5-minute step bit for bit what its source releases when it is the only one of
-// the run: a source's release never takes another element's, another span's or another schedule's.
+// and more than two thousand peak elements placed twice each, under no schedule, a rectangular one
+// and ramps that change inside the steps (those placed twice under the first two), each release
+// over every 5-minute step bit for bit what its source releases when it is the only one of the
+// run: a source's release never takes another element's, another span's or another schedule's.
 TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
     static EdsData eds{1e-5f, 1e-4f, 0, 0}, eds_same{1e-5f, 1e-4f, 0, 0};
     static PlmData plm{1e-5f, 0.5f, 600, 0, 0};
@@ -329,7 +329,7 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
         void* data;
     } made[] = {{CSE_EDS, &eds}, {CSE_EDS, &eds_same}, {CSE_PLM, &plm},
                 {CSE_PKM, &pkm}, {CSE_PKM, &pkm_same}, {CSE_PKM, &pkm_late}};
-    constexpr int SHARED = 6, OWN = 2100, ELEMENTS = SHARED + OWN, SOURCES = 18 + OWN;
+    constexpr int SHARED = 6, OWN = 2100, ELEMENTS = SHARED + OWN, SOURCES = 18 + 2 * OWN;
     static PkmData own[OWN];
     std::vector<SourceSinkElement> elements(ELEMENTS);
     for (int i = 0; i < ELEMENTS; i++) {
@@ -345,11 +345,11 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
     std::vector<Zone> zones(SOURCES);
     std::vector<Css> css(SOURCES);
     // The first peak element the most often, in turn with the others and in runs of its own; then
-    // the elements of one source each.
+    // the other peak elements in turn, twice.
     const int shared_of[18] = {3, 3, 0, 4, 3, 2, 5, 3, 3, 0, 1, 3, 2, 4, 3, 5, 1, 3};
     for (int i = 0; i < SOURCES; i++) {
         css[i].zone = &zones[i];
-        css[i].element = &elements[i < 18 ? shared_of[i] : SHARED + i - 18];
+        css[i].element = &elements[i < 18 ? shared_of[i] : SHARED + (i - 18) % OWN];
         css[i].mult = 1.0f + (float)(i % 4);
         css[i].schedule = schedules[i < 18 ? (i / 2) % 3 : i % 2];
     }
@@ -389,7 +389,7 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
         return G;
     };
     // The shared elements' sources by themselves over the day, and every source over its first
-    // two hours, the others' more than the table of kept releases holds.
+    // two hours, more elements than the table of kept releases holds.
     std::vector<int> shared, all;
     for (int i = 0; i < SOURCES; i++) (i < 18 ? shared : all).push_back(i);
     all.insert(all.begin(), shared.begin(), shared.end());
