@@ -74,12 +74,13 @@
 //   vorodid_solver_bench models [ROOMS ...] [--dir DIR] [--keep]   (default: 1000 2000)
 //
 // Model sources: the whole run of the floors above with one model source per room, steps of 5
-// minutes over a day, for decaying, power-law and peak sources; and a mixed restart-heavy run: the
+// minutes over a day, for decaying, power-law and peak sources, each under a constant factor and
+// under a schedule that changes inside steps; and a mixed restart-heavy run: the
 // three models and a constant source in turn, each under a schedule that changes inside steps,
 // four days run as four runs of a day, each restarted from the day before. It
 // prints each run's processor seconds (the least of 3). With --keep the projects stay
-// (models_KIND_ROOMS.prj, and models_mixed_ROOMS_dayN.prj, which run in turn as
-// models_mixed_ROOMS.prj), for another build's solver to run them side by side.
+// (models_KIND_ROOMS.prj, KIND such as peak or peak-scheduled, and models_mixed_ROOMS_dayN.prj,
+// which run in turn as models_mixed_ROOMS.prj), for another build's solver to run them side by side.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1408,7 +1409,10 @@ bool schedule_runs(const std::vector<int>& sizes, const std::string& dir, bool k
 // ---- Model sources: a source of a model per room ----
 
 // The source/sink elements of a model case: one model, or (mixed) the three and a constant source.
-const char* const model_kinds[] = {"decaying", "power-law", "peak", "mixed"};
+// Kinds 0 to 2 the models under a constant factor, 3 to 5 under the schedule, 6 the mixed run.
+const char* const model_kinds[] = {
+    "decaying", "power-law", "peak", "decaying-scheduled", "power-law-scheduled", "peak-scheduled", "mixed"};
+constexpr int MODEL_MIXED = 6;
 std::string model_elements(int kind) {
     const char* const models[] = {"1 CO2 eds decay\nDecaying\n 1e-06 1e-05 0 0\n",
                                   "1 CO2 plm power\nPower law\n 1e-06 0.5 600 0 0\n",
@@ -1419,9 +1423,11 @@ std::string model_elements(int kind) {
     return t + "4 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 0 0\n-999\n";
 }
 
-// The project of a model case at `path`: a day in 5-minute steps of one model (kind 0 to 2), or
-// (kind 3) day `day` of the mixed run, restarted from the day before after the first. 0 written.
+// The project of a model case at `path`: a day in 5-minute steps of one model (kind 0 to 2; 3 to 5
+// each source under the schedule), or day `day` of the mixed run, restarted from the day before
+// after the first. 0 written.
 int models_project(int rooms, int kind, int day, const std::string& dir, const std::string& path) {
+    const int model = kind < MODEL_MIXED ? kind % 3 : 3;
     int status = 1;
     if (!in_child(&status, [&] { return generate(whole_shape(rooms, true, 86400), dir, path); }) ||
         status != 0)
@@ -1430,9 +1436,9 @@ int models_project(int rooms, int kind, int day, const std::string& dir, const s
     if (!file_text(path, &text)) return 2;
     const std::string ccf =
         "1 ! source/sink elements:\n1 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 3 4\n-999\n";
-    if (!text_replace(&text, ccf, model_elements(kind))) return 3;
+    if (!text_replace(&text, ccf, model_elements(model))) return 3;
     if (kind < 3) return bench_text_write(path, text);
-    // Each source under the schedule, the models in turn.
+    // Each source under the schedule, of its model or of the models in turn.
     if (!text_replace(
             &text, "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n",
             "1 ! day-schedules:\n! # npts shap utyp ucnv name\n1 5 0 1 0 day\n\n 00:00:00 0.2\n"
@@ -1444,10 +1450,11 @@ int models_project(int rooms, int kind, int day, const std::string& dir, const s
             if (std::sscanf(row.c_str(), "%d %d %d %d%n", &number, &zone, &element, &schedule, &used) != 4)
                 return row;
             char b[64];
-            std::snprintf(b, sizeof b, "%3d %3d %3d %3d", number, zone, (n - 1) % 4 + 1, 1);
+            std::snprintf(b, sizeof b, "%3d %3d %3d %3d", number, zone, model < 3 ? 1 : (n - 1) % 4 + 1, 1);
             return std::string(b) + row.substr((size_t)used);
         }))
         return 5;
+    if (kind < MODEL_MIXED) return bench_text_write(path, text);
     char dates[128], restart[64];
     std::snprintf(dates, sizeof dates,
                   "  Jan01 00:00:00  Jan%02d 00:00:00  Jan%02d 24:00:00  00:05:00 00:05:00 00:05:00\n", day,
@@ -1466,22 +1473,22 @@ int models_project(int rooms, int kind, int day, const std::string& dir, const s
 bool model_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
     std::printf(
         "\nmodel sources: the solver on floors of 1,000 rooms, a model source per room: a day of 5-minute\n"
-        "steps of each model; the mixed restart-heavy run (four runs of a day, each restarted from\n"
-        "the day before); processor seconds (least of %d)\n",
+        "steps of each model (scheduled: under a schedule changing inside steps); the mixed restart-heavy\n"
+        "run (four runs of a day, each restarted from the day before); processor seconds (least of %d)\n",
         runs);
     std::printf("%-30s %6s %10s %s\n", "case", "rooms", "run s", "good");
     bool good_all = true;
     constexpr int DAYS = 4;
     for (int rooms : sizes)
-        for (int kind = 0; kind < 4; kind++) {
+        for (int kind = 0; kind <= MODEL_MIXED; kind++) {
             const std::string name = dir + "/models_" + model_kinds[kind] + "_" + std::to_string(rooms);
             std::vector<std::string> made;
             bool good = true;
-            if (kind < 3) {
+            if (kind < MODEL_MIXED) {
                 made.push_back(name + ".prj");
                 good = models_project(rooms, kind, 1, dir, made.back()) == 0;
             }
-            for (int day = 1; kind == 3 && day <= DAYS && good; day++) {
+            for (int day = 1; kind == MODEL_MIXED && day <= DAYS && good; day++) {
                 made.push_back(name + "_day" + std::to_string(day) + ".prj");
                 good = models_project(rooms, kind, day, dir, made.back()) == 0;
             }
@@ -1490,20 +1497,22 @@ bool model_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
                 double seconds = 0;
                 for (const std::string& prj : made) {
                     std::string text;
-                    const std::string at = kind < 3 ? prj : name + ".prj";
-                    good = good && (kind < 3 || (file_text(prj, &text) && bench_text_write(at, text) == 0));
+                    const std::string at = kind < MODEL_MIXED ? prj : name + ".prj";
+                    good = good &&
+                           (kind < MODEL_MIXED || (file_text(prj, &text) && bench_text_write(at, text) == 0));
                     Timed t;
                     good = good && in_child(&t, [&] { return whole_solve(at); }) && t.status == 0;
                     seconds += t.seconds;
                 }
                 best = std::min(best, seconds);
             }
-            std::printf("%-30s %6d %10.3f %s\n", kind < 3 ? model_kinds[kind] : "mixed, four restarted days",
-                        rooms, best, good ? "yes" : "NO");
+            std::printf("%-30s %6d %10.3f %s\n",
+                        kind < MODEL_MIXED ? model_kinds[kind] : "mixed, four restarted days", rooms, best,
+                        good ? "yes" : "NO");
             std::fflush(stdout);
             good_all = good_all && good;
             if (keep) continue;
-            if (kind == 3) made.push_back(name + ".prj");
+            if (kind == MODEL_MIXED) made.push_back(name + ".prj");
             for (const std::string& p : made)
                 for (const char* ext : {".prj", ".sim", ".rpt", ".rst", ".ebw", ".log"})
                     std::remove((p.substr(0, p.size() - 4) + ext).c_str());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "contaminants/SourceSink.h"
@@ -181,6 +182,43 @@ Release peak_release(const PkmData* d, double a, double b, bool moment, PeakEnd*
     return {whole, first - a * whole};
 }
 
+// What a model releases over a span of model time, kept by the model's element and the span: the
+// sources of one element placed in many zones release the same over a step, worked out by the
+// first of them. A span hashes to a pair of slots, which hold the last two spans hashed there; the
+// table is made at the first model source, about eight pairs per model element.
+class ReleaseMemo {
+public:
+    template <class Work>
+    Release get(const void* element, double a, double b, bool moment, Work work) {
+        if (slots_.empty()) slots_.resize(size_);
+        uint64_t bits;
+        std::memcpy(&bits, &a, sizeof bits);
+        const uint64_t h = ((uint64_t)(uintptr_t)element ^ bits) * 0x9E3779B97F4A7C15ull;
+        Slot* pair = &slots_[(size_t)(h >> 32) & (slots_.size() - 2)];
+        for (int i = 0; i < 2; i++)
+            if (pair[i].element == element && pair[i].a == a && pair[i].b == b && pair[i].moment == moment)
+                return pair[i].release;
+        pair[1] = pair[0];
+        pair[0] = {element, a, b, moment, work()};
+        return pair[0].release;
+    }
+    // The table's slots for `elements` model elements, made at the first use.
+    void size_for(size_t elements) {
+        size_ = 256;
+        while (size_ < elements * 16 && size_ < 4096) size_ *= 2;
+    }
+
+private:
+    struct Slot {
+        const void* element = nullptr;  // null: empty
+        double a = 0, b = 0;
+        bool moment = false;
+        Release release;
+    };
+    std::vector<Slot> slots_;
+    size_t size_ = 256;
+};
+
 struct SourceCall {
     const Network* net;
     SourceState* state;  // null: the state is read, not changed
@@ -190,6 +228,7 @@ struct SourceCall {
     std::vector<double>* G;
     std::vector<double>* R;
     std::vector<PeakEnd>* peak_ends;  // the sources' kept peak parts, by number
+    ReleaseMemo* memo;                // the models' releases over the step's spans
     double sched_value = 0;  // the schedule's factor over the step, once asked
     bool sched_known = false;
 };
@@ -300,8 +339,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         case CSE_EDS: {
             auto* d = static_cast<const EdsData*>(e->data);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [d](double a, double b, bool m) {
-                            return decaying_release(d, a, b, m);
+                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
+                            return c.memo->get(d, a, b, m, [=] { return decaying_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
@@ -344,8 +383,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PlmData*>(e->data);
             const double tp = std::max(1.0f, d->tp);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [d](double a, double b, bool m) {
-                            return power_law_release(d, a, b, m);
+                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
+                            return c.memo->get(d, a, b, m, [=] { return power_law_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
@@ -354,9 +393,10 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         case CSE_PKM: {
             auto* d = static_cast<const PkmData*>(e->data);
             if (c.dt > 0) {
-                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                            return peak_release(d, a, b, m, peak_end(c));
-                        });
+                G[k] +=
+                    mult * model_rate(c, [&c, d](double a, double b, bool m) {
+                        return c.memo->get(d, a, b, m, [&] { return peak_release(d, a, b, m, peak_end(c)); });
+                    });
                 break;
             }
             if (age <= 0 || d->b <= 0 || d->tp <= 0) break;
@@ -465,6 +505,7 @@ struct SourceIndex {
     int32_t day_type = -1, time = -1, span = -1;
     bool surfaces = false;  // a boundary-layer element among the sources
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
+    ReleaseMemo memo;
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -478,6 +519,15 @@ namespace {
 const std::vector<const Css*> no_sources;
 const std::vector<EmitterStay> no_occupants;
 
+// Adds the decaying, power-law and peak elements among e and its parts to `models`.
+void models_of(const SourceSinkElement* e, int depth, std::unordered_set<const void*>* models) {
+    if (!e || depth > 8) return;
+    if (e->kind == CSE_EDS || e->kind == CSE_PLM || e->kind == CSE_PKM) models->insert(e->data);
+    if (e->kind == CSE_SUP)
+        for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
+            models_of(p->element, depth + 1, models);
+}
+
 bool has_surface(const SourceSinkElement* e, int depth) {
     if (!e || depth > 8) return false;
     if (e->kind == CSE_BLS) return true;
@@ -490,12 +540,15 @@ bool has_surface(const SourceSinkElement* e, int depth) {
 SourceIndex& source_index(const Network& net) {
     if (!net.source_index) {
         auto index = std::make_shared<SourceIndex>();
+        std::unordered_set<const void*> models;
         for (int32_t i = 1; i <= css_count; i++) {
             const Css* css = CssLst ? CssLst[i] : nullptr;
             if (css && css->zone) index->sources[css->zone].push_back(css);
             if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
+            if (css && css->zone) models_of(css->element, 0, &models);
         }
         index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
+        index->memo.size_for(models.size());
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (o && o->generate && o->generation) index->emitters = true;
@@ -552,7 +605,7 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
     SourceIndex& index = source_index(*net);
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
-        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends};
+        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo};
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.

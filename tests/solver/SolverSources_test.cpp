@@ -196,6 +196,17 @@ TEST(SolverSources, EveryModelAgainstItsHandCalculation) {
     }
 }
 
+// A rectangular schedule and one of ramps, both changing inside steps of 5 minutes and longer.
+struct StepSchedules {
+    int32_t rect_times[5] = {0, 29070, 43650, 64800, 86400};
+    float rect_values[5] = {0.5f, 1, 0.25f, 0, 0};
+    int32_t ramp_times[5] = {0, 21600, 32400, 61350, 86400};
+    float ramp_values[5] = {0, 0, 1, 0.3f, 0.3f};
+    SameEveryDay rect{5, rect_times, rect_values}, ramp{5, ramp_times, ramp_values};
+    StepSchedules() { ramp.day.flags = DAY_SHAPE_TRAPEZOIDAL; }
+    StepSchedules(const StepSchedules&) = delete;
+};
+
 // Decaying, power-law and peak models release over each step of a day their rate's integral over
 // the step's model time times the schedule (rectangular pieces or ramps changing inside steps) and
 // the multiplier, at 5-minute, 15-minute and hourly steps: against the integral found by
@@ -243,12 +254,7 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
          },
          0},
     };
-    int32_t rect_times[5] = {0, 29070, 43650, 64800, 86400};
-    float rect_values[5] = {0.5f, 1, 0.25f, 0, 0};
-    int32_t ramp_times[5] = {0, 21600, 32400, 61350, 86400};
-    float ramp_values[5] = {0, 0, 1, 0.3f, 0.3f};
-    SameEveryDay rect(5, rect_times, rect_values), ramp(5, ramp_times, ramp_values);
-    ramp.day.flags = DAY_SHAPE_TRAPEZOIDAL;
+    StepSchedules changing;
     const struct {
         const char* name;
         WeekSchedule* week;
@@ -256,8 +262,8 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
         const float* values;
         bool lines;
     } schedules[] = {{"no schedule", nullptr, nullptr, nullptr, false},
-                     {"rectangular", &rect.week, rect_times, rect_values, false},
-                     {"ramps", &ramp.week, ramp_times, ramp_values, true}};
+                     {"rectangular", &changing.rect.week, changing.rect_times, changing.rect_values, false},
+                     {"ramps", &changing.ramp.week, changing.ramp_times, changing.ramp_values, true}};
     for (const Model& m : models)
         for (const auto& sc : schedules) {
             // The schedule's value at x s of the day.
@@ -302,6 +308,109 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
                 if (!sc.week && m.day > 0) EXPECT_NEAR(day, 2 * m.day, 1e-9 * 2 * m.day);
             }
         }
+}
+
+// Decaying, power-law and peak sources, many of them sharing an element with others in other zones,
+// and more than two thousand peak elements placed twice each, under no schedule, a rectangular one
+// and ramps that change inside the steps (those placed twice under the first two), each release
+// over every 5-minute step bit for bit what its source releases when it is the only one of the
+// run: a source's release never takes another element's, another span's or another schedule's.
+TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
+    static EdsData eds{1e-5f, 1e-4f, 0, 0}, eds_same{1e-5f, 1e-4f, 0, 0};
+    static PlmData plm{1e-5f, 0.5f, 600, 0, 0};
+    static PkmData pkm{1e-5f, 0.8f, 7200, 0, 0}, pkm_same{1e-5f, 0.8f, 7200, 0, 0},
+        pkm_late{2e-5f, 0.3f, 30000, 0, 0};
+    Species gas{};
+    Species* ctm[1] = {&gas};
+    Ctm = ctm;
+    ctm_count = 1;
+    struct Made {
+        int kind;
+        void* data;
+    } made[] = {{CSE_EDS, &eds}, {CSE_EDS, &eds_same}, {CSE_PLM, &plm},
+                {CSE_PKM, &pkm}, {CSE_PKM, &pkm_same}, {CSE_PKM, &pkm_late}};
+    constexpr int SHARED = 6, OWN = 2100, ELEMENTS = SHARED + OWN, SOURCES = 18 + 2 * OWN;
+    static PkmData own[OWN];
+    std::vector<SourceSinkElement> elements(ELEMENTS);
+    for (int i = 0; i < ELEMENTS; i++) {
+        if (i >= SHARED)
+            own[i - SHARED] = {1e-5f, 0.5f + 0.001f * (float)(i - SHARED),
+                               3600.0f + 20.0f * (float)(i - SHARED), 0, 0};
+        elements[i].kind = (int16_t)(i < SHARED ? made[i].kind : CSE_PKM);
+        elements[i].species = &gas;
+        elements[i].data = i < SHARED ? made[i].data : &own[i - SHARED];
+    }
+    StepSchedules changing;
+    WeekSchedule* schedules[3] = {nullptr, &changing.rect.week, &changing.ramp.week};
+    std::vector<Zone> zones(SOURCES);
+    std::vector<Css> css(SOURCES);
+    // The first peak element the most often, in turn with the others and in runs of its own; then
+    // the other peak elements in turn, twice.
+    const int shared_of[18] = {3, 3, 0, 4, 3, 2, 5, 3, 3, 0, 1, 3, 2, 4, 3, 5, 1, 3};
+    for (int i = 0; i < SOURCES; i++) {
+        css[i].zone = &zones[i];
+        css[i].element = &elements[i < 18 ? shared_of[i] : SHARED + (i - 18) % OWN];
+        css[i].mult = 1.0f + (float)(i % 4);
+        css[i].schedule = schedules[i < 18 ? (i / 2) % 3 : i % 2];
+    }
+    // G of each source's zone over each step of the day's first `steps`, with the sources listed.
+    auto run = [&](const std::vector<int>& listed, int32_t steps) {
+        Network net;
+        net.species = 1;
+        std::vector<Css*> slots(1, nullptr);
+        for (int i : listed) {
+            SolverNode n{};
+            n.kind = NODE_ZONE;
+            n.zone = &zones[i];
+            n.C = {0.0};
+            net.nodes.push_back(n);
+            slots.push_back(&css[i]);
+            css[i].number = (int32_t)slots.size() - 1;
+        }
+        SolverNode a{};
+        a.kind = NODE_AMBIENT;
+        a.C = {0.0};
+        net.nodes.push_back(a);
+        CssLst = slots.data();
+        css_count = (int32_t)listed.size();
+        std::vector<std::vector<double>> G(listed.size());
+        for (int32_t t = 300; t <= 300 * steps; t += 300) {
+            net.day_type = 1;
+            net.time = t;
+            net.span = 300;
+            for (size_t i = 0; i < listed.size(); i++) {
+                std::vector<double> g(1, 0.0), r(1, 0.0);
+                network_source_terms(&net, net.nodes[i], 1.0, 300, t, g, r);
+                G[i].push_back(g[0]);
+            }
+        }
+        CssLst = nullptr;
+        css_count = 0;
+        return G;
+    };
+    // The shared elements' sources by themselves over the day, and every source over its first
+    // two hours, more elements than the table of kept releases holds.
+    std::vector<int> shared, all;
+    for (int i = 0; i < SOURCES; i++) (i < 18 ? shared : all).push_back(i);
+    all.insert(all.begin(), shared.begin(), shared.end());
+    for (const auto& together : {std::make_pair(shared, 288), std::make_pair(all, 24)}) {
+        const std::vector<std::vector<double>> G = run(together.first, together.second);
+        for (size_t n = 0; n < together.first.size(); n++) {
+            const int i = together.first[n];
+            const std::vector<double> alone = run({i}, together.second)[0];
+            int differ = 0;
+            for (size_t s = 0; s < alone.size(); s++)
+                if (G[n][s] != alone[s] && differ++ < 3)
+                    ADD_FAILURE() << "source " << i + 1 << " among " << together.first.size()
+                                  << ", the step to " << (s + 1) * 300 << " s: " << G[n][s] << ", alone "
+                                  << alone[s];
+            if (i >= 18 || together.second == 288) {  // (not under the ramps, 0 before 6:00)
+                EXPECT_GT(alone[alone.size() / 2], 0.0) << "source " << i + 1;
+            }
+        }
+    }
+    Ctm = nullptr;
+    ctm_count = 0;
 }
 
 TEST(SolverSources, MultiplierScheduleAndSuperParts) {
