@@ -108,6 +108,7 @@ public:
     // The nodes and links a control acts on with the state of the control, found on the
     // first step.
     std::vector<std::pair<size_t, int32_t>> acting_nodes, acting_links;
+    std::vector<int32_t> system_controls;  // states of the air-handling systems' controls
     size_t acting_for = SIZE_MAX;  // nodes and links of the network they were found in
     // Occupants per zone number over the step being evaluated, counted once per step.
     std::unordered_map<int32_t, double> occupancy;
@@ -353,6 +354,12 @@ double control_css_factor(const Network& net, const Css* css, double scheduled) 
     if (!css || !css->control || !net.controls || !net.controls->stepped) return scheduled;
     return acting_value(*net.controls,
                         state_at(*net.controls, net.controls->by_css, css->number, css->control));
+}
+
+double control_path_factor(const Network& net, const FlowPath* path, double scheduled) {
+    if (!path || !path->control || !net.controls || !net.controls->stepped) return scheduled;
+    return acting_value(*net.controls, state_at(*net.controls, net.controls->by_number, path->control->number,
+                                                path->control));
 }
 
 PassedValues control_css_passed(const Network& net, const Css* css) {
@@ -825,6 +832,7 @@ void acting_find(const Network& net, ControlRun& run) {
     };
     run.acting_nodes.clear();
     run.acting_links.clear();
+    run.system_controls.clear();
     for (size_t i = 0; i < net.nodes.size(); i++) {
         const SolverNode& n = net.nodes[i];
         const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
@@ -836,13 +844,21 @@ void acting_find(const Network& net, ControlRun& run) {
     for (size_t i = 0; i < net.links.size(); i++) {
         const SolverLink& l = net.links[i];
         const ControlNode* c = nullptr;
-        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
+        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number]) {
             c = PthLst[l.number]->control;
-        else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
+            // A system's control gives its outdoor air's share (network_systems_flows), not a factor.
+            if (c && (PthLst[l.number]->flags & (PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))) {
+                run.system_controls.push_back(state_of(c));
+                continue;
+            }
+        } else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number]) {
             c = DctLst[l.number]->control;
+        }
         if (c) run.acting_links.emplace_back(i, state_of(c));
     }
     std::set<int32_t> passed;
+    for (int32_t c : run.system_controls)
+        if (c >= 0 && run.passes[(size_t)c] >= 0) passed.insert(c);
     for (const auto& [i, c] : run.acting_links)
         if (c >= 0 && run.passes[(size_t)c] >= 0) passed.insert(c);
     for (const auto& [css, c] : run.by_css)
@@ -948,6 +964,8 @@ void controls_outputs_apply(Network* net, int32_t day) {
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
     for (const auto& [i, c] : run.acting_links) net->links[i].factor = acting_value(run, c);
+    // The points' factors set, the systems' own flows follow.
+    if (!net->plan.systems.empty()) network_systems_flows(net);
 }
 
 void controls_state_save(const Network& net, std::vector<double>* out) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct Css;
+struct FlowPath;
 struct WeekSchedule;
 struct ControlNode;
 struct Network;
@@ -81,6 +82,11 @@ double control_output(const Network& net, const ControlNode* node);
 // of a schedule or discrete values file it passes on taken below 0 as 0 before their mean over
 // the step) when it has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
+// The factor a path's control gives where it has one and the network evaluates controls (its
+// output, not below 0; the values of a schedule or discrete values file it passes on taken below
+// 0 as 0 before their mean over the step), else `scheduled`. A simple air-handling system's
+// control is its recirculation path's: it gives the outdoor air's share of the supply.
+double control_path_factor(const Network& net, const FlowPath* path, double scheduled);
 // What a placed source/sink's control passes on unchanged (through pass nodes, super nodes and
 // phantoms): a schedule node's week schedule, or a discrete values node's file and column with the
 // day of year the actuators last took their values for; all none for any other control or none.
