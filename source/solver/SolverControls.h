@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,14 @@ struct PassedValues {
     int32_t column = -1, day = 0;
 };
 PassedValues control_css_passed(const Network& net, const Css* css);
+// Calls piece(p, v, q) for each piece, from p to q s of the day, of the output of a placed
+// source/sink's control over the network's step, in turn, where the control computes without
+// memory (a multiplier, a sum, any such nodes between) from rectangular schedules and discrete
+// values files, constants and sensors without a time constant: the control network between them
+// evaluated for each piece over which they hold their values. False, with no call, where they
+// are not known so (then control_css_factor), or where the control passes a schedule or values
+// file on unchanged (control_css_passed).
+bool control_css_pieces(const Network& net, const Css* css, const std::function<void(double, double, double)>& piece);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);

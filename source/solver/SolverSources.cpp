@@ -219,7 +219,8 @@ bool controlled(const SourceCall& c) {
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
 // time) gives over the step times the source's schedule there: the product integrated over the
 // schedule's pieces. Under a control that passes a schedule or a discrete values file on, their
-// pieces, each value below 0 as 0; under any other control, or in a part of a step, the factor over
+// pieces, each value below 0 as 0; under one that computes from them (control_css_pieces), its
+// output's pieces, below 0 as 0; under any other control, or in a part of a step, the factor over
 // the step times the model's integral.
 template <class Model>
 double model_rate(SourceCall& c, Model release) {
@@ -240,10 +241,12 @@ double model_rate(SourceCall& c, Model release) {
         const Release r = release(ta, tb, vq != vp);
         sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
     };
+    auto held = [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); };
     if (!d && whole_step && passed.table &&
-        values_table_pieces(
-            *passed.table, passed.column, passed.day, end, net.span,
-            [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); }))
+        values_table_pieces(*passed.table, passed.column, passed.day, end, net.span, held))
+        return sum / c.dt;
+    // A control that computes from schedules and values files: its output over their pieces.
+    if (by_control && !s && !passed.table && whole_step && control_css_pieces(net, c.css, held))
         return sum / c.dt;
     if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
     day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
