@@ -754,8 +754,10 @@ bool cone_pieces(const Network& net, ControlRun& run, int32_t c, int32_t day, in
 template <class Piece>
 bool input_pieces(const Network& net, ControlRun& run, int32_t in, int32_t reader, double x, int32_t day,
                   int32_t time, double dt, Piece piece) {
+    // An input evaluated after its reader (unsequenced) is its output of the step before.
+    if (in < 0 || in >= reader) return false;
     if (passed_pieces(net, run, in, x, day, time, dt, piece)) return true;
-    if (in < 0 || in >= reader || run.passes[(size_t)in] >= 0 || dt <= 0 || dt != net.span) return false;
+    if (run.passes[(size_t)in] >= 0 || dt <= 0 || dt != net.span) return false;
     return cone_pieces(net, run, in, day, time, piece);
 }
 
