@@ -1,6 +1,7 @@
 // The solver's checks of the model, of the network of a step and of its contaminants.
 #include "solver/SolverChecks.h"
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <set>
@@ -345,7 +346,8 @@ std::string network_pose_check(const Network& net) {
     }
     for (size_t r = 0; r < nn; r++) {
         if (groups.root((int32_t)r) != (int32_t)r || known[r]) continue;
-        if (std::fabs(inflow[r]) <= 1e-12 + 1e-9 * moved[r]) continue;
+        // Design flows and rates are stored in single precision: 0.05 + 0.034 against 0.084 balances.
+        if (std::fabs(inflow[r]) <= 1e-12 + FLT_EPSILON * moved[r]) continue;
         std::vector<int32_t> members;
         for (size_t i = 0; i < nn; i++)
             if (groups.root((int32_t)i) == (int32_t)r) members.push_back((int32_t)i);
