@@ -740,7 +740,8 @@ static void systems_plan_make(Network* net) {
     }
 }
 
-void network_systems_flows(Network* net) {
+// Kept out of line: network_conditions' loops over the links stay as they are without systems.
+[[gnu::noinline]] void network_systems_flows(Network* net) {
     ConditionsPlan& plan = net->plan;
     for (int32_t i : plan.unowned) net->links[(size_t)i].factor = 0;
     for (ConditionsPlan::System& s : plan.systems) {
