@@ -818,8 +818,8 @@ TEST_F(ScheduledTracer, ADelayFollowsEveryChangeOfItsInputInsideAStep) {
 // values and a discrete values file's, which change at other instants; a sum with a constant 0)
 // follows each change of their output inside a step: its report node writes at each step's end
 // what the run at 1/60 of the step writes there, within 1e-3. Taken from the step's start toward
-// the output of the step's means, a record is off by up to 0.34 at 5-minute steps and 0.49 at
-// hourly ones.
+// the output of the step's means, a record was off by up to 0.40 (a delay of 60 s at 15-minute
+// steps).
 TEST_F(ScheduledTracer, ADelayThroughComputingNodesFollowsTheirPiecesInsideAStep) {
     const std::vector<std::pair<std::string, double>> pulse = {{"00:00:00", 0.2}, {"18:00:00", 1},
                                                                {"18:02:27", 0.6}, {"18:40:10", 0},
@@ -1063,8 +1063,8 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 // 17:00), as the run at 1/60 of the step does, within 1e-3 of G0 dt. So do they through a
 // multiplier by a constant 1 and through a sum of the file's values and a schedule node's, whose
 // values change at other instants (the nodes between evaluated for each piece of the two): taken as
-// the product of the nodes' output over the step's means and the model's integral, a record is off
-// by 0.12 of G0 dt.
+// the product of the nodes' output over the step's means and the model's integral, a record was
+// off by up to 0.14 of G0 dt.
 TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
     const double G0 = 1e-4, dt = 3600;
     const Signal values{{{"00:00:00", 0},
