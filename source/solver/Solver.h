@@ -76,7 +76,9 @@ struct alignas(64) SolverLink {
     double loss;                   // terminal loss coefficient; leakage: m3/s at leak_dp
     double leak_dp;                // Pa
     double length;                 // m, duct segment
-    double design_flow;            // kg/s, path of an air-handling system without element
+    // kg/s, a supply or return point's design flow; 1 on a system's own path, whose flow (kg/s)
+    // its factor carries (network_systems_flows).
+    double design_flow;
     double sllc;                   // sum of the duct segment's loss coefficients
     double dflow;                  // d flow / d dP
     // kg/kg per species of the outdoor air the link takes in from the ambient node; empty: the
@@ -177,6 +179,23 @@ struct ConditionsPlan {
     };
     std::vector<Outdoor> outdoor;
     std::vector<int32_t> outdoor_terminals;  // terminal nodes open to the outdoors
+    // A simple air-handling system: its own three paths carry the flows its points give it at
+    // every step (network_systems_flows), each as its link's factor (kg/s).
+    struct System {
+        int32_t number = 0;  // of the system list
+        std::string name;
+        int32_t supply_node = -1, return_node = -1;
+        int32_t recirc = -1, outdoor = -1, exhaust = -1;  // links, -1 none
+        std::vector<int32_t> supplies, returns;  // links of the points leaving and reaching its nodes
+        double minimum = 0;  // kg/s, the least outdoor air
+        const WeekSchedule* schedule = nullptr;  // the outdoor air's share of the supply
+        const FlowPath* recirc_path = nullptr;   // whose control is the system's
+        // kg/s by which the minimum exceeded the supply at the last evaluation; 0 where it did not.
+        double above = 0;
+        bool said = false;  // the run's log named it
+    };
+    std::vector<System> systems;
+    std::vector<int32_t> unowned;  // links of system paths no system owns: they carry no air
 };
 
 struct Network {
@@ -224,6 +243,14 @@ double week_schedule_mean(const WeekSchedule* s, int32_t day_type, int32_t time,
                           double floor = -HUGE_VAL);
 // The value of a week schedule a network's step takes: in force over its span (week_schedule_mean).
 double network_schedule_value(const Network& net, const WeekSchedule* s);
+
+// The flows of the simple air-handling systems' own paths from their points' as the network's
+// conditions and controls set them: the supply S and the return R are the sums of the flows of
+// the supply and return points; the outdoor air the larger of the minimum and the outdoor-air
+// share (the system's control where it has one, else its schedule's value over the step) times
+// S, the minimum alone without either, and at most S; the recirculation S - outdoor air; the
+// exhaust R - recirculation. Both system nodes balance.
+void network_systems_flows(Network* net);
 
 // Builds the network of the model read into memory. Node and link order is the order of
 // the results file's summary.

@@ -1,6 +1,7 @@
 // The solver's checks of the model, of the network of a step and of its contaminants.
 #include "solver/SolverChecks.h"
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <set>
@@ -345,7 +346,8 @@ std::string network_pose_check(const Network& net) {
     }
     for (size_t r = 0; r < nn; r++) {
         if (groups.root((int32_t)r) != (int32_t)r || known[r]) continue;
-        if (std::fabs(inflow[r]) <= 1e-12 + 1e-9 * moved[r]) continue;
+        // Design flows and rates are stored in single precision: 0.05 + 0.034 against 0.084 balances.
+        if (std::fabs(inflow[r]) <= 1e-12 + FLT_EPSILON * moved[r]) continue;
         std::vector<int32_t> members;
         for (size_t i = 0; i < nn; i++)
             if (groups.root((int32_t)i) == (int32_t)r) members.push_back((int32_t)i);
@@ -362,6 +364,82 @@ std::string network_pose_check(const Network& net) {
                number_text(inflow[r]) + " kg/s that cannot be balanced";
     }
     return "";
+}
+
+int network_paths_warn(const Network& net, FILE* log) {
+    std::vector<char> unowned(net.links.size(), 0);
+    for (int32_t i : net.plan.unowned) unowned[(size_t)i] = 1;
+    int lines = 0;
+    for (size_t k = 0; k < net.links.size(); k++) {
+        const SolverLink& l = net.links[k];
+        if (l.kind != LINK_PATH || !PthLst || l.number < 1 || l.number > path_count || !PthLst[l.number]) continue;
+        std::string why;
+        if (l.from < 0 && l.to < 0)
+            why = "joins no zone (zone 0 on both sides): it is left out of the run";
+        else if (l.from < 0 || l.to < 0)
+            why = std::string("has no zone on its ") + (l.from < 0 ? "from" : "to") +
+                  " side (zone 0): it is left out of the run";
+        else if (l.from == l.to)
+            why = "joins " + network_node_name(net, l.from) + " to itself: it is left out of the run";
+        else if (unowned[k])
+            why = "is an air-handling system's own path that no system owns: it carries no air";
+        if (why.empty()) continue;
+        if (log) std::fprintf(log, "WARNING: path %d %s\n", (int)l.number, why.c_str());
+        lines++;
+    }
+    return lines;
+}
+
+int network_systems_warn(Network& net, FILE* log, const std::string& when) {
+    int lines = 0;
+    for (ConditionsPlan::System& s : net.plan.systems) {
+        if (!(s.above > 0) || s.said) continue;
+        s.said = true;
+        if (log)
+            std::fprintf(log,
+                         "WARNING: air-handling system %s: its minimum outdoor air %s kg/s exceeds its supply %s "
+                         "kg/s %s: its outdoor air is its whole supply and it recirculates nothing while this lasts\n",
+                         s.name.c_str(), number_text(s.minimum).c_str(), number_text(s.minimum - s.above).c_str(),
+                         when.c_str());
+        lines++;
+    }
+    return lines;
+}
+
+bool network_system_node(const Network& net, int32_t i) {
+    for (const ConditionsPlan::System& s : net.plan.systems)
+        if (i == s.supply_node || i == s.return_node) return true;
+    return false;
+}
+
+std::vector<int32_t> network_held_nodes(const Network& net) {
+    std::vector<int32_t> held;
+    for (size_t i = 0; i < net.nodes.size(); i++)
+        if (net.nodes[i].kind != NODE_AMBIENT && !net.nodes[i].variable_pressure) held.push_back((int32_t)i);
+    return held;
+}
+
+std::vector<HeldImbalance> network_held_imbalances(const Network& net, const std::vector<int32_t>& held) {
+    std::vector<HeldImbalance> out;
+    if (held.empty()) return out;
+    std::vector<double> in(net.nodes.size(), 0.0), moved(net.nodes.size(), 0.0);
+    for (const SolverLink& l : net.links) {
+        if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
+        in[(size_t)l.to] += l.flow;
+        in[(size_t)l.from] -= l.flow;
+        moved[(size_t)l.to] += std::fabs(l.flow);
+        moved[(size_t)l.from] += std::fabs(l.flow);
+    }
+    for (int32_t i : held) {
+        const double tolerance = std::max(net.settings.abs_tolerance, net.settings.rel_tolerance * moved[(size_t)i]);
+        if (std::fabs(in[(size_t)i]) > tolerance) out.push_back({i, in[(size_t)i]});
+    }
+    return out;
+}
+
+std::string held_imbalance_text(const Network& net, const HeldImbalance& m) {
+    return "the air of " + network_node_name(net, m.node) + " does not balance (" + number_text(std::fabs(m.in)) +
+           " kg/s more " + (m.in > 0 ? "in than out" : "out than in") + ")";
 }
 
 std::string network_steady_contaminant_check(const Network& net, double t) {

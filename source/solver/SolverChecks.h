@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct Network;
 struct SolverLink;
@@ -31,6 +32,32 @@ std::string network_link_name(const SolverLink& l);
 // flows (fans, design flows) do not balance: the message naming its first node and the
 // fixed flows; "" when every group can balance. For the conditions of the current step.
 std::string network_pose_check(const Network& net);
+
+// A WARNING line per path the run leaves out: one that joins no zone on a side (a zone 0), or
+// joins a zone to itself, and a system's own path that no system owns (it carries no air).
+// Returns how many were written.
+int network_paths_warn(const Network& net, FILE* log);
+
+// A WARNING line, once per system, where an air-handling system's minimum outdoor air exceeded
+// its supply at the network's last evaluation (`when`: "on day 1 at 300 s"). Returns how many were
+// written.
+int network_systems_warn(Network& net, FILE* log, const std::string& when);
+
+// The nodes of known pressure other than the ambient (zones whose pressure is held, the
+// air-handling systems' nodes), whose air the airflow solution does not balance.
+std::vector<int32_t> network_held_nodes(const Network& net);
+// The nodes of `held` whose air an airflow solution leaves unbalanced beyond the airflow's
+// tolerance (its absolute tolerance, or its relative one times the flows through the node), with
+// what they take in more than they give (kg/s, below 0 for less), in node order.
+struct HeldImbalance {
+    int32_t node;
+    double in;
+};
+std::vector<HeldImbalance> network_held_imbalances(const Network& net, const std::vector<int32_t>& held);
+// "the air of zone X does not balance (0.02 kg/s more in than out)".
+std::string held_imbalance_text(const Network& net, const HeldImbalance& m);
+// Whether a node is one of an air-handling system's own.
+bool network_system_node(const Network& net, int32_t i);
 
 // Steady contaminants: a node with a source of a species from which that species reaches no
 // removal (outflow to a node of known concentration, a sink, decay, a reaction or a filter);

@@ -108,6 +108,7 @@ public:
     // The nodes and links a control acts on with the state of the control, found on the
     // first step.
     std::vector<std::pair<size_t, int32_t>> acting_nodes, acting_links;
+    std::vector<int32_t> system_controls;  // states of the air-handling systems' controls
     size_t acting_for = SIZE_MAX;  // nodes and links of the network they were found in
     // Occupants per zone number over the step being evaluated, counted once per step.
     std::unordered_map<int32_t, double> occupancy;
@@ -119,6 +120,14 @@ public:
     std::vector<double> acting;
     std::vector<int32_t> acting_passed;
     int32_t applied_day = 0;  // the day of year the actuators took their values for last
+    // Per state: whether the chain of pass nodes from it to the node of `passes` runs down the
+    // evaluation order, so that it passes on that node's values of the same step.
+    std::vector<char> passes_fresh;
+    // Per state, made on first use: the states (in evaluation order, itself last) whose outputs
+    // make its output a piecewise constant function of the step's schedules and discrete values
+    // (`cone_kind`: 0 not made, 1 none, 2 made).
+    std::vector<std::vector<int32_t>> cones;
+    std::vector<char> cone_kind;
 };
 
 std::string values_table_read(const std::string& path, bool discrete, ValuesTable* table) {
@@ -355,6 +364,12 @@ double control_css_factor(const Network& net, const Css* css, double scheduled) 
                         state_at(*net.controls, net.controls->by_css, css->number, css->control));
 }
 
+double control_path_factor(const Network& net, const FlowPath* path, double scheduled) {
+    if (!path || !path->control || !net.controls || !net.controls->stepped) return scheduled;
+    return acting_value(*net.controls, state_at(*net.controls, net.controls->by_number, path->control->number,
+                                                path->control));
+}
+
 PassedValues control_css_passed(const Network& net, const Css* css) {
     PassedValues v;
     if (!css || !css->control || !net.controls || !net.controls->stepped) return v;
@@ -513,20 +528,27 @@ std::string controls_prepare(Network* net, FILE* log) {
     }
     // The values a node passes on unchanged: through pass nodes, super nodes and phantoms.
     run->passes.assign(nodes.size(), -1);
+    run->passes_fresh.assign(nodes.size(), 0);
     run->acting.assign(nodes.size(), 0.0);
+    run->cones.assign(nodes.size(), {});
+    run->cone_kind.assign(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); i++) {
         int32_t c = (int32_t)i;
+        bool fresh = true;
         for (size_t hops = 0; c >= 0 && hops <= nodes.size(); hops++) {
             const NodeState& s = run->state[(size_t)c];
             if ((s.kind == CTRL_SCH || s.kind == CTRL_DVF) && s.data) {
                 run->passes[i] = c;
+                run->passes_fresh[i] = fresh;
                 break;
             }
             const int32_t x = s.x_is_y ? s.y : s.x1;
-            c = s.kind == CTRL_PAS   ? x
-                : s.kind == CTRL_SPH ? s.x1
-                : s.kind == CTRL_SUP ? (s.slot == -2 ? x : s.slot)
-                                     : -1;
+            const int32_t next = s.kind == CTRL_PAS   ? x
+                                 : s.kind == CTRL_SPH ? s.x1
+                                 : s.kind == CTRL_SUP ? (s.slot == -2 ? x : s.slot)
+                                                      : -1;
+            fresh = fresh && next < c;
+            c = next;
         }
     }
     if (log) {
@@ -565,6 +587,9 @@ bool passed_pieces(const Network& net, const ControlRun& run, int32_t c, double 
                    double dt, Piece piece) {
     const int32_t p = c >= 0 ? run.passes[(size_t)c] : -1;
     if (p < 0 || dt <= 0 || dt != net.span || time < net.span) return false;
+    // An input that reads outputs of the step before (a node evaluated later, unsequenced) is
+    // that output from the step's start, whatever this step's values are.
+    if (!run.passes_fresh[(size_t)c]) return false;
     const NodeState& s = run.state[(size_t)p];
     const DaySchedule* d =
         s.kind == CTRL_SCH
@@ -582,6 +607,158 @@ bool passed_pieces(const Network& net, const ControlRun& run, int32_t c, double 
         !(std::fabs(sum / net.span - x) <= 1e-9 * (1 + std::fabs(x))))
         return false;
     return walk(piece);
+}
+
+double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, double t, double dt, int32_t day,
+                int32_t time);
+
+// The inputs a node without memory computes its output from; false for a node with memory or
+// one whose output does not hold over a step (a ramp, a continuous values file).
+bool computes_from(const ControlRun& run, const NodeState& s, std::vector<int32_t>* inputs) {
+    const int32_t x = s.x_is_y ? s.y : s.x1;
+    switch (s.kind) {
+        case CTRL_LOG: case CTRL_PAS: case CTRL_MOD: case CTRL_ABS: case CTRL_BIN: case CTRL_INV:
+        case CTRL_PC1: case CTRL_EXP: case CTRL_LGN: case CTRL_LG1: case CTRL_SQT: case CTRL_PLY:
+        case CTRL_SIN: case CTRL_COS: case CTRL_TAN: case CTRL_CEL: case CTRL_FLR:
+            inputs->push_back(x);
+            return true;
+        case CTRL_AND: case CTRL_OR: case CTRL_XOR: case CTRL_ADD: case CTRL_SUB: case CTRL_MUL:
+        case CTRL_DIV: case CTRL_LLS: case CTRL_ULS: case CTRL_LLC: case CTRL_ULC: case CTRL_POW:
+        case CTRL_MDU:
+            inputs->push_back(s.x1);
+            inputs->push_back(s.y);
+            return true;
+        case CTRL_SPH:
+            inputs->push_back(s.x1);
+            return true;
+        case CTRL_SUP:
+            inputs->push_back(s.slot == -2 ? x : s.slot);
+            return true;
+        case CTRL_SUM: case CTRL_AVG: case CTRL_MAX: case CTRL_MIN:
+            if (s.extra >= 0)
+                for (int32_t in : run.extras[(size_t)s.extra].list) inputs->push_back(in);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The cone of state c (ControlRun::cones): its leaves are schedule and discrete values nodes,
+// constants and sensors without a time constant (which hold over the step); every node between
+// computes without memory from outputs evaluated before it in the step. Null where there is none.
+const std::vector<int32_t>* cone_of(ControlRun& run, int32_t c) {
+    if (c < 0) return nullptr;
+    char& kind = run.cone_kind[(size_t)c];
+    if (kind == 0) {
+        std::vector<char> in(run.state.size(), 0);
+        std::vector<int32_t> todo = {c};
+        bool sound = true;
+        in[(size_t)c] = 1;
+        while (!todo.empty() && sound) {
+            const int32_t m = todo.back();
+            todo.pop_back();
+            const NodeState& s = run.state[(size_t)m];
+            const bool leaf = s.kind == CTRL_SCH || s.kind == CTRL_DVF || s.kind == CTRL_SET ||
+                              (s.kind == CTRL_SNS && !(s.k[2] > 0));
+            std::vector<int32_t> inputs;
+            if (leaf) continue;
+            if (!computes_from(run, s, &inputs)) sound = false;
+            for (int32_t i : inputs) {
+                if (i < 0) continue;  // read as 0
+                if (i >= m) sound = false;
+                if (!sound || in[(size_t)i]) continue;
+                in[(size_t)i] = 1;
+                todo.push_back(i);
+            }
+        }
+        kind = 1;
+        if (sound) {
+            for (size_t i = 0; i < in.size(); i++)
+                if (in[i]) run.cones[(size_t)c].push_back((int32_t)i);
+            kind = 2;
+        }
+    }
+    return kind == 2 ? &run.cones[(size_t)c] : nullptr;
+}
+
+// Calls piece(p, v, q) for each piece, from p to q s of the day, of the output of state c over the
+// network's step ending at `time` of the day of year `day`, in turn, where its cone (cone_of) holds
+// a rectangular schedule or a discrete values file: the cone is evaluated for each piece over
+// which all of them hold their values. False, with no call, where it has no cone or none of them,
+// where a schedule of the cone is a ramp on the day, or a values file does not cover the step.
+template <class Piece>
+bool cone_pieces(const Network& net, ControlRun& run, int32_t c, int32_t day, int32_t time, Piece piece) {
+    const int32_t span = net.span;
+    if (span <= 0 || time < span) return false;
+    const std::vector<int32_t>* cone = cone_of(run, c);
+    if (!cone) return false;
+    struct Leaf {
+        int32_t state;
+        std::vector<std::array<double, 3>> pieces;  // p, v, q
+        size_t at = 0;
+    };
+    std::vector<Leaf> leaves;
+    std::vector<double> cuts;
+    for (int32_t m : *cone) {
+        const NodeState& s = run.state[(size_t)m];
+        if (!s.data || (s.kind != CTRL_SCH && s.kind != CTRL_DVF)) continue;
+        Leaf leaf{m, {}, 0};
+        auto each = [&leaf, &cuts](double p, double v, double q) {
+            leaf.pieces.push_back({p, v, q});
+            cuts.push_back(p);
+        };
+        if (s.kind == CTRL_SCH) {
+            const DaySchedule* d =
+                week_schedule_day(static_cast<const ControlScheduleData*>(s.data)->schedule, net.day_type);
+            if (!d) continue;  // 1 all day: its output holds
+            if (d->flags & DAY_SHAPE_TRAPEZOIDAL) return false;
+            day_schedule_pieces(d, time - span, time, [&](double p, double v, double q, double) { each(p, v, q); });
+        } else if (!values_table_pieces(run.dvf, s.slot, day, time, span, each)) {
+            return false;
+        }
+        leaves.push_back(std::move(leaf));
+    }
+    if (leaves.empty()) return false;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // The cone's outputs of the step are put back after.
+    std::vector<double> kept;
+    for (int32_t m : *cone) kept.push_back(run.out[(size_t)m]);
+    std::vector<std::array<double, 3>> pieces;
+    for (size_t k = 0; k < cuts.size(); k++) {
+        const double p = cuts[k], q = k + 1 < cuts.size() ? cuts[k + 1] : (double)time;
+        for (Leaf& leaf : leaves) {
+            while (leaf.at + 1 < leaf.pieces.size() && leaf.pieces[leaf.at][2] <= p) leaf.at++;
+            run.out[(size_t)leaf.state] = leaf.pieces[leaf.at][1];
+        }
+        std::vector<int32_t> inputs;
+        for (int32_t m : *cone) {
+            NodeState& s = run.state[(size_t)m];
+            inputs.clear();
+            if (computes_from(run, s, &inputs))
+                run.out[(size_t)m] = evaluate(net, run, s, run.out[(size_t)m], 0, 0, day, time);
+        }
+        pieces.push_back({p, run.out[(size_t)c], q});
+    }
+    for (size_t k = 0; k < cone->size(); k++) run.out[(size_t)(*cone)[k]] = kept[k];
+    // A piece without a finite value (a division by 0 over a part of the step) leaves the step's
+    // mean to the reader.
+    for (const auto& f : pieces)
+        if (!std::isfinite(f[1])) return false;
+    for (const auto& f : pieces) piece(f[0], f[1], f[2]);
+    return true;
+}
+
+// The pieces of the input state `in` that the node of state `reader` reads over the step of dt s
+// (passed_pieces, else cone_pieces of an input evaluated before it); false where they are not known.
+template <class Piece>
+bool input_pieces(const Network& net, ControlRun& run, int32_t in, int32_t reader, double x, int32_t day,
+                  int32_t time, double dt, Piece piece) {
+    // An input evaluated after its reader (unsequenced) is its output of the step before.
+    if (in < 0 || in >= reader) return false;
+    if (passed_pieces(net, run, in, x, day, time, dt, piece)) return true;
+    if (run.passes[(size_t)in] >= 0 || dt <= 0 || dt != net.span) return false;
+    return cone_pieces(net, run, in, day, time, piece);
 }
 
 // Output of one node for the step of dt seconds ending at t; `out` its output so far.
@@ -653,6 +830,7 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
             // Where the input passes on a schedule's or discrete values file's steps, each change
             // inside the step counts from the instant it happens; else the step's input from its start.
             const int32_t in = s.x_is_y ? s.y : s.x1;
+            const int32_t reader = (int32_t)(&s - run.state.data());
             const double start = t - dt;
             if (kind == CTRL_DLX) {
                 const auto* d = static_cast<const ControlDelayExpData*>(data);
@@ -661,8 +839,8 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                     return tau <= 0 ? to : from + (to - from) * (1.0 - std::exp(-span / tau));
                 };
                 double v = out;
-                if (passed_pieces(net, run, in, x, day, time, dt,
-                                  [&](double p, double to, double q) { v = toward(v, to, q - p); }))
+                if (input_pieces(net, run, in, reader, x, day, time, dt,
+                                 [&](double p, double to, double q) { v = toward(v, to, q - p); }))
                     return v;
                 return toward(out, x, dt);
             }
@@ -682,8 +860,8 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
                 m.b = v;
                 m.since = at;
             };
-            if (!passed_pieces(net, run, in, x, day, time, dt,
-                               [&](double p, double v, double) { change(t - (time - p), v); }))
+            if (!input_pieces(net, run, in, reader, x, day, time, dt,
+                              [&](double p, double v, double) { change(t - (time - p), v); }))
                 change(start, x);
             return shaped(t);
         }
@@ -825,6 +1003,7 @@ void acting_find(const Network& net, ControlRun& run) {
     };
     run.acting_nodes.clear();
     run.acting_links.clear();
+    run.system_controls.clear();
     for (size_t i = 0; i < net.nodes.size(); i++) {
         const SolverNode& n = net.nodes[i];
         const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
@@ -836,13 +1015,21 @@ void acting_find(const Network& net, ControlRun& run) {
     for (size_t i = 0; i < net.links.size(); i++) {
         const SolverLink& l = net.links[i];
         const ControlNode* c = nullptr;
-        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number])
+        if (l.kind == LINK_PATH && PthLst && l.number >= 1 && l.number <= path_count && PthLst[l.number]) {
             c = PthLst[l.number]->control;
-        else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
+            // A system's control gives its outdoor air's share (network_systems_flows), not a factor.
+            if (c && (PthLst[l.number]->flags & (PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))) {
+                run.system_controls.push_back(state_of(c));
+                continue;
+            }
+        } else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number]) {
             c = DctLst[l.number]->control;
+        }
         if (c) run.acting_links.emplace_back(i, state_of(c));
     }
     std::set<int32_t> passed;
+    for (int32_t c : run.system_controls)
+        if (c >= 0 && run.passes[(size_t)c] >= 0) passed.insert(c);
     for (const auto& [i, c] : run.acting_links)
         if (c >= 0 && run.passes[(size_t)c] >= 0) passed.insert(c);
     for (const auto& [css, c] : run.by_css)
@@ -948,6 +1135,16 @@ void controls_outputs_apply(Network* net, int32_t day) {
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
     for (const auto& [i, c] : run.acting_links) net->links[i].factor = acting_value(run, c);
+    // The points' factors set, the systems' own flows follow.
+    if (!net->plan.systems.empty()) network_systems_flows(net);
+}
+
+bool control_css_pieces(const Network& net, const Css* css, const std::function<void(double, double, double)>& piece) {
+    if (!css || !css->control || !net.controls || !net.controls->stepped) return false;
+    ControlRun& run = *net.controls;
+    const int32_t c = state_at(run, run.by_css, css->number, css->control);
+    if (c < 0 || run.passes[(size_t)c] >= 0) return false;
+    return cone_pieces(net, run, c, run.applied_day, net.time, piece);
 }
 
 void controls_state_save(const Network& net, std::vector<double>* out) {

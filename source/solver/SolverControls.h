@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct Css;
+struct FlowPath;
 struct WeekSchedule;
 struct ControlNode;
 struct Network;
@@ -81,6 +83,11 @@ double control_output(const Network& net, const ControlNode* node);
 // of a schedule or discrete values file it passes on taken below 0 as 0 before their mean over
 // the step) when it has a control and the network evaluates controls, else the scheduled value.
 double control_css_factor(const Network& net, const Css* css, double scheduled);
+// The factor a path's control gives where it has one and the network evaluates controls (its
+// output, not below 0; the values of a schedule or discrete values file it passes on taken below
+// 0 as 0 before their mean over the step), else `scheduled`. A simple air-handling system's
+// control is its recirculation path's: it gives the outdoor air's share of the supply.
+double control_path_factor(const Network& net, const FlowPath* path, double scheduled);
 // What a placed source/sink's control passes on unchanged (through pass nodes, super nodes and
 // phantoms): a schedule node's week schedule, or a discrete values node's file and column with the
 // day of year the actuators last took their values for; all none for any other control or none.
@@ -90,6 +97,14 @@ struct PassedValues {
     int32_t column = -1, day = 0;
 };
 PassedValues control_css_passed(const Network& net, const Css* css);
+// Calls piece(p, v, q) for each piece, from p to q s of the day, of the output of a placed
+// source/sink's control over the network's step, in turn, where the control computes without
+// memory (a multiplier, a sum, any such nodes between) from rectangular schedules and discrete
+// values files, constants and sensors without a time constant: the control network between them
+// evaluated for each piece over which they hold their values. False, with no call, where they
+// are not known so (then control_css_factor), or where the control passes a schedule or values
+// file on unchanged (control_css_passed).
+bool control_css_pieces(const Network& net, const Css* css, const std::function<void(double, double, double)>& piece);
 // The state the control nodes carry from step to step (outputs, lags, integrals, delays,
 // running averages, switches), appended to `out` for the restart file.
 void controls_state_save(const Network& net, std::vector<double>* out);

@@ -15,11 +15,13 @@
 #include "model/Levelw.h"
 #include "model/Paths.h"
 #include "model/Sources.h"
+#include "model/System.h"
 #include "model/Zones.h"
 #include "model/RunControl.h"
 #include "schedules/Schedules.h"
 #include "schedules/WindProfile.h"
 #include "solver/Solver.h"
+#include "solver/SolverControls.h"
 #include "solver/SolverSchedules.h"
 #include "solver/SolverLinear.h"
 
@@ -676,9 +678,103 @@ static bool terminal_outdoors(const SolverNode& n) {
     return n.kind == NODE_TERMINAL && n.junction && (!n.junction->zone || n.junction->zone == &ambient_zone);
 }
 
+static constexpr uint16_t PATH_AHS_OWN = PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST;
+
+// The simple air-handling systems of the model: their nodes, their own paths' links and their
+// points'. A system's own paths take neither a multiplier nor a schedule of their own: their
+// flows follow from the points' (network_systems_flows).
+static void systems_plan_make(Network* net) {
+    ConditionsPlan& plan = net->plan;
+    std::vector<int32_t> path_link(path_count + 1, -1);
+    for (size_t i = 0; i < net->links.size(); i++) {
+        const SolverLink& l = net->links[i];
+        if (l.kind == LINK_PATH && l.number >= 1 && l.number <= path_count) path_link[l.number] = (int32_t)i;
+    }
+    auto path_at = [](int32_t n) -> const FlowPath* {
+        return PthLst && n >= 1 && n <= path_count ? PthLst[n] : nullptr;
+    };
+    std::vector<char> owned(net->links.size(), 0);
+    for (int32_t a = 1; a <= ahs_count; a++) {
+        const SimpleAhs* ahs = AhsLst ? AhsLst[a] : nullptr;
+        if (!ahs) continue;
+        ConditionsPlan::System s;
+        s.number = a;
+        s.name = ahs->name;
+        for (size_t i = 0; i < net->nodes.size(); i++) {
+            const SolverNode& n = net->nodes[i];
+            if (n.kind != NODE_ZONE) continue;
+            if (n.number == ahs->supply_zone) s.supply_node = (int32_t)i;
+            if (n.number == ahs->return_zone) s.return_node = (int32_t)i;
+        }
+        const int32_t own[3] = {ahs->recirc_path, ahs->outdoor_path, ahs->exhaust_path};
+        int32_t* at[3] = {&s.recirc, &s.outdoor, &s.exhaust};
+        for (int k = 0; k < 3; k++) {
+            const FlowPath* p = path_at(own[k]);
+            // A system's path given an element keeps its element's law (a hand-written file).
+            if (!p || !(p->flags & PATH_AHS_OWN) || p->element || owned[(size_t)path_link[own[k]]]) continue;
+            *at[k] = path_link[own[k]];
+            owned[(size_t)*at[k]] = 1;
+        }
+        if (const FlowPath* r = s.recirc >= 0 ? path_at(own[0]) : nullptr) {
+            s.minimum = std::max(0.0f, r->Fahs);
+            s.schedule = r->schedule;
+            s.recirc_path = r;
+        }
+        for (size_t i = 0; i < net->links.size(); i++) {
+            const SolverLink& l = net->links[i];
+            const FlowPath* p = l.kind == LINK_PATH ? path_at(l.number) : nullptr;
+            if (!p || !(p->flags & PATH_AHS_POINT) || l.from < 0 || l.to < 0 || l.from == l.to) continue;
+            if (l.from == s.supply_node && s.supply_node >= 0) s.supplies.push_back((int32_t)i);
+            if (l.to == s.return_node && s.return_node >= 0) s.returns.push_back((int32_t)i);
+        }
+        plan.systems.push_back(std::move(s));
+    }
+    for (size_t i = 0; i < net->links.size(); i++) {
+        SolverLink& l = net->links[i];
+        const FlowPath* p = l.kind == LINK_PATH ? path_at(l.number) : nullptr;
+        if (!p || !(p->flags & PATH_AHS_OWN) || p->element) continue;
+        l.mult = 1;
+        l.design_flow = 1;
+        l.schedule = nullptr;
+        if (!owned[i]) plan.unowned.push_back((int32_t)i);
+    }
+}
+
+// Kept out of line: network_conditions' loops over the links stay as they are without systems.
+[[gnu::noinline]] void network_systems_flows(Network* net) {
+    ConditionsPlan& plan = net->plan;
+    for (int32_t i : plan.unowned) net->links[(size_t)i].factor = 0;
+    for (ConditionsPlan::System& s : plan.systems) {
+        // Each point's flow as its link carries it.
+        auto sum = [net](const std::vector<int32_t>& points) {
+            double f = 0;
+            for (int32_t i : points) {
+                const SolverLink& l = net->links[(size_t)i];
+                f += l.design_flow * l.mult * l.factor;
+            }
+            return f;
+        };
+        const double S = sum(s.supplies), R = sum(s.returns);
+        double outdoor = s.minimum;
+        const bool shared = s.schedule || (s.recirc_path && s.recirc_path->control);
+        if (shared) {
+            const double scheduled = s.schedule ? week_schedule_mean(s.schedule, net->day_type, net->time, net->span, 0.0) : 0.0;
+            const double share = control_path_factor(*net, s.recirc_path, scheduled);
+            outdoor = std::max(outdoor, share * S);
+        }
+        s.above = s.minimum > S ? s.minimum - S : 0.0;
+        outdoor = std::min(outdoor, S);
+        const double recirc = S - outdoor;
+        if (s.recirc >= 0) net->links[(size_t)s.recirc].factor = recirc;
+        if (s.outdoor >= 0) net->links[(size_t)s.outdoor].factor = outdoor;
+        if (s.exhaust >= 0) net->links[(size_t)s.exhaust].factor = R - recirc;
+    }
+}
+
 static void conditions_plan_make(Network* net) {
     ConditionsPlan& plan = net->plan;
     plan = ConditionsPlan{};
+    systems_plan_make(net);
     for (size_t i = 0; i < net->nodes.size(); i++) {
         const SolverNode& n = net->nodes[i];
         if (n.kind == NODE_ZONE && n.zone && n.zone->schedule)
@@ -771,6 +867,7 @@ void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t sp
             const double pw = wind_pressure(o.wind, o.profile, o.wPmod, o.wPset, o.wazm, w, rho_a);
             net->links[(size_t)o.link].wind = o.sign > 0 ? pw : -pw;
         }
+        if (!net->plan.systems.empty() || !net->plan.unowned.empty()) network_systems_flows(net);
         return;
     }
     for (SolverLink& l : net->links) {

@@ -237,7 +237,8 @@ struct PartStart;
 
 class Run {
 public:
-    Run(Network& net, const Period& p, FILE* log) : net_(net), p_(p), log_(log) {}
+    Run(Network& net, const Period& p, FILE* log)
+        : net_(net), p_(p), log_(log), held_(network_held_nodes(net)), held_said_(net.nodes.size(), 0) {}
 
     // Steps through the period; writes when `w` is set. 0, 1 when stopped, or 2 on a fault
     // (an airflow or contaminant problem without a sound solution, a written value that is
@@ -330,6 +331,13 @@ private:
     Instant moved_;
     // Whether the log has said that round-off kept an airflow from its tolerance.
     bool roundoff_said_ = false;
+    // The nodes of known pressure but the ambient, and whether the log has named each one's air
+    // out of balance.
+    std::vector<int32_t> held_;
+    std::vector<char> held_said_;
+    // After an airflow solution: false with `fault` set where an air-handling system's node does
+    // not balance; a WARNING, once per zone, where a zone whose pressure is held does not.
+    bool held_balance(int32_t day, int32_t time);
     // An airflow was solved since the day's maxima last took the flows, pressures and air of the
     // network (a kept one holds the same values, bit for bit).
     bool fold_airflow_ = true;
@@ -472,6 +480,7 @@ std::string Run::airflow_inputs(int32_t day, int32_t day_type, int32_t time) {
     network_conditions(&net_, day_type, time, span_);
     if (bad.empty()) bad = solver_outdoor_wpc(&net_, day, time);
     if (bad.empty()) bad = controls_step(&net_, t_, day, time);
+    if (bad.empty() && !net_.plan.systems.empty()) network_systems_warn(net_, log_, step_text(day, time));
     return bad;
 }
 
@@ -513,8 +522,30 @@ bool Run::airflow_solve(int32_t day, int32_t day_type, int32_t time, double shar
         fault += roundoff_note(net_);
         return false;
     }
+    if (!held_.empty() && !held_balance(day, time)) {
+        inputs_.forget();
+        return false;
+    }
     solved_ = Instant{day, day_type, time};
     fold_airflow_ = true;
+    return true;
+}
+
+bool Run::held_balance(int32_t day, int32_t time) {
+    for (const HeldImbalance& m : network_held_imbalances(net_, held_)) {
+        if (network_system_node(net_, m.node)) {
+            fault = "the flows of an air-handling system's node do not balance " + step_text(day, time) + ": " +
+                    held_imbalance_text(net_, m);
+            return false;
+        }
+        if (held_said_[(size_t)m.node]) continue;
+        held_said_[(size_t)m.node] = 1;
+        if (log_)
+            std::fprintf(log_,
+                         "WARNING: %s %s, its pressure held: the air it takes in or gives beyond its flows has "
+                         "no source in the model\n",
+                         held_imbalance_text(net_, m).c_str(), step_text(day, time).c_str());
+    }
     return true;
 }
 
@@ -553,6 +584,8 @@ bool Run::contaminant_step(int32_t day, int32_t time, double seconds, double end
     moved_ = solved_;
     if (network_contaminant_step(&net_, seconds, end)) return true;
     fault = "contaminant balance without a sound solution " + step_text(day, time);
+    const std::vector<HeldImbalance> miss = network_held_imbalances(net_, held_);
+    if (!miss.empty()) fault += ": " + held_imbalance_text(net_, miss.front());
     return false;
 }
 
@@ -1398,6 +1431,7 @@ int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files)
     }
     solver_settings_warn(log);
     solver_inputs_warn(log, net);
+    network_paths_warn(net, log);
     bad = solver_contaminant_input_check(net);
     if (!bad.empty()) return fault(log, bad);
     bad = controls_prepare(&net, log);

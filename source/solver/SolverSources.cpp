@@ -255,10 +255,22 @@ bool controlled(const SourceCall& c) {
     return c.css->control && control_css_factor(*c.net, c.css, -HUGE_VAL) != -HUGE_VAL;
 }
 
+// Adds to `sum` what a model (its Release over a span of model time) releases over each piece of a
+// control that computes (control_css_pieces) times the piece's value, below 0 as 0; false where the
+// pieces are not known. Out of line, so that the sources without such a control keep their code.
+template <class Model>
+[[gnu::noinline]] bool computed_pieces(const SourceCall& c, Model release, int32_t end, double* sum) {
+    return control_css_pieces(*c.net, c.css, [&](double p, double v, double q) {
+        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+        if (tb > ta) *sum += std::max(0.0, v) * release(ta, tb, false).whole;
+    });
+}
+
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
 // time) gives over the step times the source's schedule there: the product integrated over the
 // schedule's pieces. Under a control that passes a schedule or a discrete values file on, their
-// pieces, each value below 0 as 0; under any other control, or in a part of a step, the factor over
+// pieces, each value below 0 as 0; under one that computes from them (control_css_pieces), its
+// output's pieces, below 0 as 0; under any other control, or in a part of a step, the factor over
 // the step times the model's integral.
 template <class Model>
 double model_rate(SourceCall& c, Model release) {
@@ -283,6 +295,9 @@ double model_rate(SourceCall& c, Model release) {
         values_table_pieces(
             *passed.table, passed.column, passed.day, end, net.span,
             [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); }))
+        return sum / c.dt;
+    // A control that computes from schedules and values files: its output over their pieces.
+    if (by_control && !s && !passed.table && whole_step && computed_pieces(c, release, end, &sum))
         return sum / c.dt;
     if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
     day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {

@@ -279,9 +279,6 @@ struct TracerRun {
 
 constexpr double RATE = 0.00016667;  // kg/s of the source while its schedule is 1
 constexpr int HE = 1;                // helium's index among the species
-// The worst record of a decaying or peak source set by a multiplier of a values file's values
-// against the run at 1/60 of the step, in G0 dt (as the README gives it).
-constexpr double MULTIPLIED_BOUND = 0.14;
 
 struct ScheduledTracer : ProjectWorld {
     std::string text5, text1;
@@ -817,6 +814,92 @@ TEST_F(ScheduledTracer, ADelayFollowsEveryChangeOfItsInputInsideAStep) {
     }
 }
 
+// A delay fed through nodes that compute (a multiplier by a constant 1; a sum of a schedule node's
+// values and a discrete values file's, which change at other instants; a sum with a constant 0)
+// follows each change of their output inside a step: its report node writes at each step's end
+// what the run at 1/60 of the step writes there, within 1e-3. Taken from the step's start toward
+// the output of the step's means, a record was off by up to 0.40 (a delay of 60 s at 15-minute
+// steps).
+TEST_F(ScheduledTracer, ADelayThroughComputingNodesFollowsTheirPiecesInsideAStep) {
+    const std::vector<std::pair<std::string, double>> pulse = {{"00:00:00", 0.2}, {"18:00:00", 1},
+                                                               {"18:02:27", 0.6}, {"18:40:10", 0},
+                                                               {"18:51:00", 0.9}, {"24:00:00", 0.9}};
+    const std::string file = "DiscreteValuesFile VorodiD 2.1\ndelay input\n01/01 01/01\n1\nFan\n"
+                             "01/01 00:00:00 0\n01/01 17:31:10 0.3\n01/01 18:04:50 -0.4\n"
+                             "01/01 18:21:40 0.1\n01/01 24:00:00 0.1\n";
+    write_text_file(dir.file("steps.dvf"), file);
+    const std::string schedule = "  1 sch   1 0 0   0   0 pulse\nScheduled value\n 1\n";
+    const struct {
+        const char* what;
+        std::string nodes;  // nodes 1 to 3, node 3 the delay's input
+    } inputs[] = {
+        {"a schedule times 1", schedule + "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
+                                          "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n"},
+        {"a schedule plus a values file", schedule + "  2 dvf   2 0 0   0   0 file\nDiscrete (DVF) value\n Fan\n"
+                                                     "  3 add   3 0 2   1   2 plus\nAdd two inputs\n\n"},
+        {"a schedule plus 0", schedule + "  2 set   2 0 0   0   0 zero\nConstant value\n 0\n"
+                                         "  3 add   3 0 2   2   1 plus\nAdd two inputs\n\n"},
+    };
+    for (const auto& in : inputs)
+        for (bool exponential : {false, true})
+            for (const auto& [step, fine] : {std::pair<const char*, const char*>{"00:05:00", "00:00:05"},
+                                             {"00:15:00", "00:00:15"},
+                                             {"01:00:00", "00:01:00"}}) {
+                SCOPED_TRACE(std::string(in.what) + " at " + step + (exponential ? ", exponential" : ", by schedule"));
+                const std::string nodes =
+                    "5 ! control nodes:\n! # typ seq f n  c1  c2 name\n" + in.nodes +
+                    (exponential ? "  4 dlx   4 0 1   3   0 delay\nDelay input by exponential\n 1800 1200\n"
+                                 : "  4 dls   4 0 1   3   0 delay\nDelay input by schedule\n 3 4\n") +
+                    "  5 log   5 0 1   4   0 dlog\nReport input\n 0 1 0 Delay n/a\n-999\n";
+                std::string text = with_delay_shapes(replaced(text5, "0 ! control nodes:\n-999\n", nodes));
+                text = replaced(text, "null ! no discrete values file", "steps.dvf ! discrete values file");
+                run("coarse", tracer_with(text, burst_schedule(pulse, false), step, FAN_ON));
+                run("fine", tracer_with(text, burst_schedule(pulse, false), fine, FAN_ON));
+                const auto coarse = report_values(dir.file("coarse.rpt")),
+                           finer = report_values(dir.file("fine.rpt"));
+                ASSERT_EQ(coarse.size(), 1u + 3 * 3600 / (size_t)hms_seconds(step));
+                for (const auto& [at, value] : coarse) {
+                    SCOPED_TRACE(at);
+                    const auto same =
+                        std::find_if(finer.begin(), finer.end(), [&](const auto& f) { return f.first == at; });
+                    ASSERT_NE(same, finer.end());
+                    EXPECT_NEAR(value, same->second, 1e-3);
+                }
+            }
+}
+
+// A delay whose schedule input is evaluated after it (unsequenced, numbered after it) reads the
+// schedule's output of the step before, from the step's start, whatever this step's values are:
+// the same where this step's mean happens to equal the step before's (0.5 over 17:55-18:00, then
+// 0 and 1 inside 18:00-18:05) as where it does not (the change a minute later). A delay by
+// exponential decay of 30 minutes: each record is the closed form of that reading.
+TEST_F(ScheduledTracer, AnUnsequencedDelayInputReadsTheStepBeforeWhateverItsMean) {
+    for (const char* change : {"18:02:30", "18:03:30"}) {
+        SCOPED_TRACE(change);
+        const std::vector<std::pair<std::string, double>> signal = {
+            {"00:00:00", 0}, {"17:55:00", 0.5}, {"18:00:00", 0}, {change, 1}, {"24:00:00", 1}};
+        const std::string nodes =
+            "3 ! control nodes:\n! # typ seq f n  c1  c2 name\n"
+            "  1 dlx   1 0 1   3   0 delay\nDelay input by exponential\n 1800 1800\n"
+            "  2 log   2 0 1   1   0 dlog\nReport input\n 0 1 0 Delay n/a\n"
+            "  3 sch   0 0 0   0   0 pulse\nScheduled value\n 1\n-999\n";
+        const std::string text = replaced(text5, "0 ! control nodes:\n-999\n", nodes);
+        run("coarse", tracer_with(text, burst_schedule(signal, false), "00:05:00", FAN_ON));
+        const auto coarse = report_values(dir.file("coarse.rpt"));
+        ASSERT_EQ(coarse.size(), 37u);
+        const Signal s{signal};
+        double v = 0, before = 0;  // the delay, and the schedule's mean over the step before
+        const double e = std::exp(-300.0 / 1800);
+        for (size_t k = 1; k < coarse.size(); k++) {
+            const int32_t at = coarse[k].first;
+            SCOPED_TRACE(at);
+            v = before + (v - before) * e;
+            EXPECT_NEAR(coarse[k].second, v, 1e-6);
+            before = s.integral(at - 300, at, -HUGE_VAL) / 300;
+        }
+    }
+}
+
 // Decaying, power-law and peak sources under schedules changing inside steps and as ramps, also
 // passed on by a schedule control node (its values below 0 as 0): each 5-minute record releases
 // the model's integral over its step times the schedule there (their time counted from the run's
@@ -977,8 +1060,11 @@ TEST_F(ScheduledTracer, TheDaysLastStepTakesItsDaysSchedule) {
 // Decaying and peak sources set by a discrete values node, directly or through two pass nodes, whose
 // values change inside hourly steps (below 0 too): each record releases the model's integral times
 // the file's values there, each below 0 as 0 (the model's time counted from the run's start at
-// 17:00), as the run at 1/60 of the step does, within 1e-3 of G0 dt. Through a multiplier, which
-// works on the values' mean over the step, the records stay within the bound the README gives.
+// 17:00), as the run at 1/60 of the step does, within 1e-3 of G0 dt. So do they through a
+// multiplier by a constant 1 and through a sum of the file's values and a schedule node's, whose
+// values change at other instants (the nodes between evaluated for each piece of the two): taken as
+// the product of the nodes' output over the step's means and the model's integral, a record was
+// off by up to 0.14 of G0 dt.
 TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
     const double G0 = 1e-4, dt = 3600;
     const Signal values{{{"00:00:00", 0},
@@ -995,6 +1081,16 @@ TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
     const std::string times_one =
         "  2 set   2 0 0   0   0 one\nConstant value\n 1\n"
         "  3 mul   3 0 2   1   2 times\nMultiply two inputs\n\n";
+    // The schedule node's values, which the sum adds to the file's.
+    const Signal added{{{"00:00:00", 0.1},
+                        {"17:10:00", 0.5},
+                        {"17:55:00", -1},
+                        {"18:12:30", 0.2},
+                        {"19:33:20", -0.1},
+                        {"24:00:00", -0.1}}};
+    const std::string plus_schedule =
+        "  2 sch   2 0 0   0   0 sched\nScheduled value\n 1\n"
+        "  3 add   3 0 2   1   2 plus\nAdd two inputs\n\n";
     auto decaying = [&](double t) { return G0 * std::exp(-1e-3 * t); };
     auto peak = [&](double t) {
         const double x = std::log(t / 1800) / 0.5;
@@ -1007,6 +1103,7 @@ TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
         int count;
         std::string nodes;
         double bound;  // of a record against the run at 1/60 of the step, in G0 dt
+        bool summed = false;  // the schedule node's values are added to the file's
     };
     const char* eds = "eds Herelease\nHe\n 0.0001 0.001 0 0\n";
     const char* pkm = "pkm Herelease\nHe\n 0.0001 0.5 1800 0 0\n";
@@ -1015,8 +1112,10 @@ TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
         {"peak, the file's node", pkm, peak, 1, file_node, 1e-3},
         {"decaying, two pass nodes", eds, decaying, 3, file_node + two_passes, 1e-3},
         {"peak, two pass nodes", pkm, peak, 3, file_node + two_passes, 1e-3},
-        {"decaying, a multiplier", eds, decaying, 3, file_node + times_one, MULTIPLIED_BOUND},
-        {"peak, a multiplier", pkm, peak, 3, file_node + times_one, MULTIPLIED_BOUND},
+        {"decaying, a multiplier", eds, decaying, 3, file_node + times_one, 1e-3},
+        {"peak, a multiplier", pkm, peak, 3, file_node + times_one, 1e-3},
+        {"decaying, a sum with a schedule", eds, decaying, 3, file_node + plus_schedule, 1e-3, true},
+        {"peak, a sum with a schedule", pkm, peak, 3, file_node + plus_schedule, 1e-3, true},
     };
     std::string dvf = "DiscreteValuesFile VorodiD 2.1\nsource\n01/01 01/01\n1\nFan\n";
     for (const auto& p : values.points) dvf += "01/01 " + p.first + " " + std::to_string(p.second) + "\n";
@@ -1025,8 +1124,9 @@ TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
     const char* constant = "ccf Herelease\n0.1 kg He over 10 min\n 0.00016667 0 0 0\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string schedule = c.summed ? burst_schedule(added.points, false) : off;
         auto with = [&](const char* step) {
-            return replaced(tracer_controlled(text5, off, step, c.count, c.nodes, c.count, "steps.dvf"),
+            return replaced(tracer_controlled(text5, schedule, step, c.count, c.nodes, c.count, "steps.dvf"),
                             constant, c.element);
         };
         const TracerRun coarse = run("coarse", with("01:00:00")), fine = run("fine", with("00:01:00"));
@@ -1041,7 +1141,7 @@ TEST_F(ScheduledTracer, ModelSourcesUnderAValuesFileReleaseOverItsPieces) {
             // The model's release times the file's values, by the midpoint rule over 1/4 s.
             double exact = 0;
             for (double x = t - dt + 0.125; x < t; x += 0.25)
-                exact += 0.25 * c.rate(x - 17 * 3600) * std::max(0.0, values.at(x));
+                exact += 0.25 * c.rate(x - 17 * 3600) * std::max(0.0, values.at(x) + (c.summed ? added.at(x) : 0));
             EXPECT_NEAR(coarse.released[k], exact, 1e-3 * G0 * dt);
         }
     }
