@@ -827,11 +827,8 @@ void acting_find(const Network& net, ControlRun& run) {
     run.acting_links.clear();
     for (size_t i = 0; i < net.nodes.size(); i++) {
         const SolverNode& n = net.nodes[i];
-        const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
-                               : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
-                                   ? n.junction->control
-                                   : nullptr;
-        if (c) run.acting_nodes.emplace_back(i, state_of(c));
+        if (node_temperature_controlled(n))
+            run.acting_nodes.emplace_back(i, state_of(n.kind == NODE_ZONE ? n.zone->control : n.junction->control));
     }
     for (size_t i = 0; i < net.links.size(); i++) {
         const SolverLink& l = net.links[i];
@@ -840,6 +837,9 @@ void acting_find(const Network& net, ControlRun& run) {
             c = PthLst[l.number]->control;
         else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number])
             c = DctLst[l.number]->control;
+        else if (l.kind == LINK_TERMINAL && JctLst && l.number >= 1 && l.number <= junction_count && JctLst[l.number] &&
+                 !schedule_of_temperature(JctLst[l.number]->schedule))
+            c = JctLst[l.number]->control;  // its loss coefficient
         if (c) run.acting_links.emplace_back(i, state_of(c));
     }
     std::set<int32_t> passed;
@@ -947,7 +947,11 @@ void controls_outputs_apply(Network* net, int32_t day) {
     acting_values_set(*net, run, day);
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
-    for (const auto& [i, c] : run.acting_links) net->links[i].factor = acting_value(run, c);
+    for (const auto& [i, c] : run.acting_links) {
+        SolverLink& l = net->links[i];
+        const double v = acting_value(run, c);
+        l.factor = l.kind == LINK_TERMINAL ? terminal_loss_factor(l, v) : v;
+    }
 }
 
 void controls_state_save(const Network& net, std::vector<double>* out) {
