@@ -522,7 +522,7 @@ int solver_network_warn(const Network& net, FILE* log) {
     say(true, memberless, "path", "paths",
         "a super element without its member paths: the path acts as its sub-elements side by side, each at its "
         "relative elevation, its schedule and control on its schedulable one, its filter on all its flow");
-    say(true, crossed, "path", "paths", "the maximum of its limits lies below their minimum: the limits are not applied");
+    say(true, crossed, "path", "paths", "the maximum of the limits lies below the minimum: the limits are not applied");
     std::vector<int32_t> fraction_junctions, other_terminals, outdoor_terminals, outdoor_controls;
     std::vector<int32_t> controls_T, controls_K;
     for (const SolverNode& n : net.nodes) {
@@ -544,16 +544,16 @@ int solver_network_warn(const Network& net, FILE* log) {
         }
     }
     say(true, fraction_junctions, "junction", "junctions",
-        "its schedule holds no temperatures: the junction keeps its temperature");
+        "the schedule holds no temperatures and is not used: the temperature stays T0");
     say(true, other_terminals, "terminal", "terminals",
-        "its schedule holds neither loss coefficients nor temperatures: it is not used");
+        "the schedule holds neither loss coefficients nor temperatures and is not used");
     say(true, outdoor_terminals, "terminal", "terminals",
-        "open to the outdoors it holds the outdoor air: its temperature schedule is not used");
+        "open to the outdoors, the terminal holds the outdoor air: the temperature schedule is not used");
     say(true, outdoor_controls, "terminal", "terminals",
-        "open to the outdoors under a temperature schedule: its control is not used");
-    say(false, controls_T, "the control of junction or terminal", "the controls of junctions and terminals",
-        "set their temperature (K, an output above 0)");
-    say(false, controls_K, "the control of terminal", "the controls of terminals",
-        "set their loss coefficient (at least 0.001) in place of their schedule's");
+        "open to the outdoors under a temperature schedule, the terminal holds the outdoor air: the control is not used");
+    say(false, controls_T, "junction or terminal", "junctions and terminals",
+        "the control sets the temperature (K, where its output lies above 0)");
+    say(false, controls_K, "terminal", "terminals",
+        "the control sets the loss coefficient (at least 0.001) in place of the schedule's");
     return lines;
 }

@@ -401,6 +401,10 @@ TEST_F(Fields, ATerminalsScheduleAndControlSetItsLossCoefficient) {
         ASSERT_LT(t.dP, 0);  // into the terminal from the room
         EXPECT_NEAR(t.flow, -0.01 * std::sqrt(2 * RHO * -t.dP / c.K), 1e-7);
         EXPECT_NEAR(net.nodes[1].T, 293.15, 1e-4);
+        std::string log;
+        EXPECT_EQ(run(p, &log), 0);
+        EXPECT_EQ(log.find("terminal 1: the control sets the loss coefficient") != std::string::npos, c.control)
+            << log;
     }
 }
 
@@ -426,8 +430,8 @@ TEST_F(Fields, JunctionAndTerminalTemperatureSchedulesGiveTheirTemperatures) {
     EXPECT_NEAR(net.nodes[3].T, 293.15, 1e-4);  // the outdoor air
     std::string log;
     EXPECT_EQ(run(p, &log), 0);
-    EXPECT_NE(log.find("WARNING: terminal 3: open to the outdoors it holds the outdoor air: its temperature "
-                       "schedule is not used"),
+    EXPECT_NE(log.find("WARNING: terminal 3: open to the outdoors, the terminal holds the outdoor air: the "
+                       "temperature schedule is not used"),
               std::string::npos)
         << log;
     Project q = p;
@@ -436,7 +440,7 @@ TEST_F(Fields, JunctionAndTerminalTemperatureSchedulesGiveTheirTemperatures) {
     q.junction(0, 1, 2);
     q.junction(3, -1);
     EXPECT_EQ(run(q, &log), 0);
-    EXPECT_NE(log.find("WARNING: junction 2: its schedule holds no temperatures: the junction keeps its temperature"),
+    EXPECT_NE(log.find("WARNING: junction 2: the schedule holds no temperatures and is not used"),
               std::string::npos)
         << log;
 }
@@ -508,7 +512,7 @@ TEST_F(Fields, PathLimitsHoldThePressureDifferenceOrTheFlow) {
     EXPECT_NEAR(path(2).flow, 0.05, 1e-8);
     std::string log;
     EXPECT_EQ(run(p, &log), 0);
-    EXPECT_NE(log.find("WARNING: path 2: the maximum of its limits lies below their minimum"), std::string::npos)
+    EXPECT_NE(log.find("WARNING: path 2: the maximum of the limits lies below the minimum"), std::string::npos)
         << log;
 }
 
