@@ -477,41 +477,32 @@ TEST_F(Fields, EachHalfSegmentLeaksAtItsOwnReferencePressure) {
 // 0..20 Pa give it the flow of 20 Pa, the second the rest; flow limits of 0..0.03 kg/s hold the
 // first at 0.03. A maximum below the minimum is named and not applied.
 TEST_F(Fields, PathLimitsHoldThePressureDifferenceOrTheFlow) {
-    {
+    // The room fed with 0.1 kg/s, its first way out limited.
+    auto limited = [](unsigned flags, double Xmax, double Xmin) {
         Project p;
         p.constant_fan(0.1);
         p.orifice(0.01);
         p.path(-1, 1, 1);
-        p.path(1, -1, 2, 23, 1.5, 1, 0x080, 0, 0, 20, 0);
+        p.path(1, -1, 2, 23, 1.5, 1, flags, 0, 0, Xmax, Xmin);
         p.path(1, -1, 2);
-        solve(p);
-        const double held = C_ORIFICE * std::sqrt(RHO * 20);
-        EXPECT_NEAR(path(2).flow, held, 1e-8);
-        EXPECT_NEAR(path(3).flow, 0.1 - held, 1e-8);
-        EXPECT_NEAR(room_pressure(), orifice_dp(0.1 - held), 1e-5);
-        EXPECT_NEAR(room_pressure(), 39.28, 0.01);
-    }
-    {
-        Project p;
-        p.constant_fan(0.1);
-        p.orifice(0.01);
-        p.path(-1, 1, 1);
-        p.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.03, 0);
-        p.path(1, -1, 2);
-        solve(p);
-        EXPECT_NEAR(path(2).flow, 0.03, 1e-8);
-        EXPECT_NEAR(room_pressure(), orifice_dp(0.07), 1e-5);
-    }
-    Project p;
-    p.constant_fan(0.1);
-    p.orifice(0.01);
-    p.path(-1, 1, 1);
-    p.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.01, 0.03);
-    p.path(1, -1, 2);
-    solve(p);
+        return p;
+    };
+    solve(limited(0x080, 20, 0));
+    const double held = C_ORIFICE * std::sqrt(RHO * 20);
+    EXPECT_NEAR(path(2).flow, held, 1e-8);
+    EXPECT_NEAR(path(3).flow, 0.1 - held, 1e-8);
+    EXPECT_NEAR(room_pressure(), orifice_dp(0.1 - held), 1e-5);
+    EXPECT_NEAR(room_pressure(), 39.28, 0.01);
+
+    solve(limited(0x100, 0.03, 0));
+    EXPECT_NEAR(path(2).flow, 0.03, 1e-8);
+    EXPECT_NEAR(room_pressure(), orifice_dp(0.07), 1e-5);
+
+    const Project crossed = limited(0x100, 0.01, 0.03);
+    solve(crossed);
     EXPECT_NEAR(path(2).flow, 0.05, 1e-8);
     std::string log;
-    EXPECT_EQ(run(p, &log), 0);
+    EXPECT_EQ(run(crossed, &log), 0);
     EXPECT_NE(log.find("WARNING: path 2: the maximum of the limits lies below the minimum"), std::string::npos)
         << log;
 }
