@@ -185,6 +185,13 @@ struct Project {
     }
 };
 
+// The room fed with 0.1 kg/s by a constant fan (element 1, path 1), its way out an orifice of
+// 0.01 m2 (element 2, path 2).
+Project fed_room() {
+    Project p = fed_room();
+    return p;
+}
+
 // The air of the room and the outdoors.
 const double RHO = moist_air_density((double)293.15f, 101325.0, 0);
 // An orifice of 0.01 m2 as the project file holds it.
@@ -295,11 +302,7 @@ TEST_F(Fields, TheStoredProjectsSuperElementFlowsThroughItsMembers) {
 // Two ways out of the room, the second of multiplier 0: the first carries the whole 0.1 kg/s at
 // 115.3 Pa.
 TEST_F(Fields, AMultiplierOfZeroClosesThePath) {
-    Project p;
-    p.constant_fan(0.1);
-    p.orifice(0.01);
-    p.path(-1, 1, 1);
-    p.path(1, -1, 2);
+    Project p = fed_room();
     p.path(1, -1, 2, 23, 1.5, 0);
     solve(p);
     EXPECT_NEAR(path(2).flow, 0.1, 1e-8);
@@ -385,11 +388,7 @@ TEST_F(Fields, ATerminalsScheduleAndControlSetItsLossCoefficient) {
     for (const Case& c : {Case{"its own", 0, false, 0.5}, Case{"scheduled", 0.2, false, 0.2},
                           Case{"controlled", 0, true, 0.7}, Case{"controlled over its schedule", 0.2, true, 0.7}}) {
         SCOPED_TRACE(c.what);
-        Project p;
-        p.constant_fan(0.1);
-        p.orifice(0.01);
-        p.path(-1, 1, 1);
-        p.path(1, -1, 2);
+        Project p = fed_room();
         if (c.schedule > 0) p.schedule(c.schedule, 1);
         if (c.control) p.constant(0.7);
         p.duct_orifice(0.05);
@@ -411,11 +410,7 @@ TEST_F(Fields, ATerminalsScheduleAndControlSetItsLossCoefficient) {
 // Temperature schedules of a junction and of a terminal in the room give their temperatures; a
 // junction's schedule of fractions and a terminal's at the outdoors are named by WARNING lines.
 TEST_F(Fields, JunctionAndTerminalTemperatureSchedulesGiveTheirTemperatures) {
-    Project p;
-    p.constant_fan(0.1);
-    p.orifice(0.01);
-    p.path(-1, 1, 1);
-    p.path(1, -1, 2);
+    Project p = fed_room();
     p.schedule(303.15, 5);
     p.schedule(0.5, 1);
     p.duct_orifice(0.05);
@@ -448,11 +443,7 @@ TEST_F(Fields, JunctionAndTerminalTemperatureSchedulesGiveTheirTemperatures) {
 // Two segments leaking at 10 Pa and at 100 Pa meet at a junction: its leakage is each half
 // segment's at its own reference pressure, q rho (dP / dp_ref)^0.65.
 TEST_F(Fields, EachHalfSegmentLeaksAtItsOwnReferencePressure) {
-    Project p;
-    p.constant_fan(0.1);
-    p.orifice(0.01);
-    p.path(-1, 1, 1);
-    p.path(1, -1, 2);
+    Project p = fed_room();
     p.duct_orifice(0.05, 1, 10);
     p.duct_orifice(0.05, 2, 100);
     p.junction(1, 1);
@@ -473,37 +464,33 @@ TEST_F(Fields, EachHalfSegmentLeaksAtItsOwnReferencePressure) {
     }
 }
 
-// Two ways out of the room for 0.1 kg/s, orifices of 0.01 m2: pressure limits of the first at
-// 0..20 Pa give it the flow of 20 Pa, the second the rest; flow limits of 0..0.03 kg/s hold the
-// first at 0.03. A maximum below the minimum is named and not applied.
+// Two ways out of the room for 0.1 kg/s, orifices of 0.01 m2: pressure limits of the second at
+// 0..20 Pa give it the flow of 20 Pa, the first the rest; flow limits of 0..0.03 kg/s hold the
+// second at 0.03. A maximum below the minimum is named and not applied.
 TEST_F(Fields, PathLimitsHoldThePressureDifferenceOrTheFlow) {
     // The room fed with 0.1 kg/s, its first way out limited.
     auto limited = [](unsigned flags, double Xmax, double Xmin) {
-        Project p;
-        p.constant_fan(0.1);
-        p.orifice(0.01);
-        p.path(-1, 1, 1);
+        Project p = fed_room();
         p.path(1, -1, 2, 23, 1.5, 1, flags, 0, 0, Xmax, Xmin);
-        p.path(1, -1, 2);
         return p;
     };
     solve(limited(0x080, 20, 0));
     const double held = C_ORIFICE * std::sqrt(RHO * 20);
-    EXPECT_NEAR(path(2).flow, held, 1e-8);
-    EXPECT_NEAR(path(3).flow, 0.1 - held, 1e-8);
+    EXPECT_NEAR(path(3).flow, held, 1e-8);
+    EXPECT_NEAR(path(2).flow, 0.1 - held, 1e-8);
     EXPECT_NEAR(room_pressure(), orifice_dp(0.1 - held), 1e-5);
     EXPECT_NEAR(room_pressure(), 39.28, 0.01);
 
     solve(limited(0x100, 0.03, 0));
-    EXPECT_NEAR(path(2).flow, 0.03, 1e-8);
+    EXPECT_NEAR(path(3).flow, 0.03, 1e-8);
     EXPECT_NEAR(room_pressure(), orifice_dp(0.07), 1e-5);
 
     const Project crossed = limited(0x100, 0.01, 0.03);
     solve(crossed);
-    EXPECT_NEAR(path(2).flow, 0.05, 1e-8);
+    EXPECT_NEAR(path(3).flow, 0.05, 1e-8);
     std::string log;
     EXPECT_EQ(run(crossed, &log), 0);
-    EXPECT_NE(log.find("WARNING: path 2: the maximum of the limits lies below the minimum"), std::string::npos)
+    EXPECT_NE(log.find("WARNING: path 3: the maximum of the limits lies below the minimum"), std::string::npos)
         << log;
 }
 
