@@ -84,7 +84,13 @@ struct alignas(64) SolverLink {
     // kg/kg per species of the outdoor air the link takes in from the ambient node; empty: the
     // ambient node's own concentrations.
     std::vector<double> outdoor_C;
+    // A path's limits (LinkLimit): its pressure difference (Pa) or its flow (kg/s) held within
+    // limit_lo .. limit_hi.
+    int32_t limit;
+    double limit_lo, limit_hi;
+    double own_loss;  // terminal: its own loss coefficient, which its schedule or control replaces
 };
+enum LinkLimit : int32_t { LIMIT_NONE = 0, LIMIT_PRESSURE = 1, LIMIT_FLOW = 2 };
 
 struct SolverWeather {
     double Ta;  // K
@@ -170,6 +176,8 @@ struct ConditionsPlan {
         const WeekSchedule* schedule;
     };
     std::vector<ScheduledLink> scheduled_links;
+    // Terminals under a loss-coefficient schedule: its value is the terminal's loss coefficient.
+    std::vector<ScheduledLink> terminal_losses;
     struct Outdoor {
         int32_t link;
         int32_t sign;  // +1 or -1
@@ -289,8 +297,26 @@ double network_flows_at_pressures(Network* net, double* largest_flow);
 double network_node_imbalance(const Network& net, int32_t i);
 // Pressure difference, flow and derivative of one link from the node pressures.
 void network_link_flow(const Network& net, SolverLink& l);
-// The element a path acts through: a super element's first sub-element; null for none.
+// The element a path acts through: the element itself, null for none or one without data. A
+// super element acts through its member paths (network_build), or without them as its
+// sub-elements side by side, each at its relative elevation.
 const FlowElement* element_acting(const FlowElement* e);
+// Per path number (1..path_count), the super element path whose member it is, else 0; a super
+// element path whose member paths are missing is -1. Members are the paths its member list
+// names, or else the paths right after it of its sub-elements and its zones, in order.
+std::vector<int32_t> path_super_members();
+// Whether a control sets the node's temperature: a zone's or junction's control, a terminal's
+// under a temperature schedule (another terminal's control sets its loss coefficient).
+bool node_temperature_controlled(const SolverNode& n);
+// Whether a week schedule holds temperatures (K) rather than fractions.
+bool schedule_of_temperature(const WeekSchedule* s);
+// The flow factor of a terminal's link whose loss coefficient is K in place of its own (at
+// least 0.001, the balance coefficient added as ever): its flow goes with 1 / sqrt(loss).
+double terminal_loss_factor(const SolverLink& l, double K);
+// Whether a link's law takes its schedule or control factor itself, rather than the flow going
+// with it: a curve fan (its speed) and a super element without its member paths (its
+// schedulable sub-element's).
+bool link_law_takes_factor(const SolverLink& l);
 // Whether a path's element is a two-way flow element (dor_door, dor_pl2).
 bool element_two_way(const FlowElement* e);
 // How a one-opening door decides between its power law and flow both ways: by the densities of

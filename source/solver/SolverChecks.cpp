@@ -1,6 +1,7 @@
 // The solver's checks of the model, of the network of a step and of its contaminants.
 #include "solver/SolverChecks.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -168,6 +169,19 @@ std::string temperature_fault(const std::string& who, double T) {
     return who + ": temperature " + number_text(T) + " K at or below 0 K";
 }
 
+// A temperature schedule gives its node's temperature itself at every point: the first point at
+// or below 0 K, naming the node, the week and the day schedule.
+std::string schedule_temperature_fault(const std::string& who, const WeekSchedule* s) {
+    for (int d = 0; s && d < DAY_TYPE_COUNT; d++) {
+        const DaySchedule* day = s->days[d];
+        for (int k = 0; day && day->values && k < day->count; k++) {
+            std::string f = temperature_fault(who + ": temperature schedule " + s->name, day->values[k]);
+            if (!f.empty()) return f + " (day schedule " + day->name + ")";
+        }
+    }
+    return "";
+}
+
 struct UnionFind {
     std::vector<int32_t> parent;
     explicit UnionFind(size_t n) : parent(n) {
@@ -183,7 +197,9 @@ struct UnionFind {
 // Whether the link's flow depends on its pressure difference; `laws` keeps the answer of each
 // element.
 bool link_pressure_driven(const SolverLink& l, std::map<const FlowElement*, bool>& laws) {
-    if (l.from < 0 || l.to < 0 || l.from == l.to || !(l.mult * l.factor > 0)) return false;
+    // A curve fan off and a super element's unscheduled sub-elements pass air at no factor.
+    if (l.from < 0 || l.to < 0 || l.from == l.to || !(l.mult * (link_law_takes_factor(l) ? 1.0 : l.factor) > 0))
+        return false;
     switch (l.kind) {
         case LINK_TERMINAL:
             return l.area > 0;
@@ -254,9 +270,14 @@ std::string solver_model_check() {
     std::set<const FlowElement*> seen;
     auto element = [&](const FlowElement* e) -> std::string {
         if (!e || !seen.insert(e).second) return "";
-        if (e->type == FE_SUP_AFE) {
-            const FlowElement* first = element_acting(e);
-            return first ? element_check(first) : "";
+        if (e->type == FE_SUP_AFE && e->data) {
+            for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(e->data)->first; n; n = n->next) {
+                std::string f = n->element && n->element->type != FE_SUP_AFE && seen.insert(n->element).second
+                                    ? element_check(n->element)
+                                    : "";
+                if (!f.empty()) return f;
+            }
+            return "";
         }
         return element_check(e);
     };
@@ -273,21 +294,14 @@ std::string solver_model_check() {
     for (int32_t i = 1; i <= zone_count; i++) {
         const Zone* z = ZnLst ? ZnLst[i] : nullptr;
         std::string f = z ? temperature_fault(std::string("zone ") + z->name, z->T0) : "";
+        if (f.empty() && z) f = schedule_temperature_fault(std::string("zone ") + z->name, z->schedule);
         if (!f.empty()) return f;
-        // A temperature schedule gives the zone's temperature itself at every point.
-        const WeekSchedule* s = z ? z->schedule : nullptr;
-        for (int d = 0; s && d < DAY_TYPE_COUNT; d++) {
-            const DaySchedule* day = s->days[d];
-            for (int k = 0; day && day->values && k < day->count; k++) {
-                f = temperature_fault(std::string("zone ") + z->name + ": temperature schedule " + s->name,
-                                      day->values[k]);
-                if (!f.empty()) return f + " (day schedule " + day->name + ")";
-            }
-        }
     }
     for (int32_t i = 1; i <= junction_count; i++) {
         const Junction* j = JctLst ? JctLst[i] : nullptr;
         std::string f = j ? temperature_fault("junction " + std::to_string(i), j->T0) : "";
+        if (f.empty() && j && schedule_of_temperature(j->schedule))
+            f = schedule_temperature_fault("junction " + std::to_string(i), j->schedule);
         if (!f.empty()) return f;
     }
     std::string f = temperature_fault("steady weather", steady_weather.Ta);
@@ -557,4 +571,67 @@ std::string solver_schedules_check(FILE* log) {
             }
     }
     return "";
+}
+
+int solver_network_warn(const Network& net, FILE* log) {
+    int lines = 0;
+    // One line per kind: its text and the numbers it names.
+    auto say = [&](bool warning, const std::vector<int32_t>& numbers, const char* one, const char* many,
+                   const std::string& what) {
+        if (numbers.empty()) return;
+        std::string list;
+        const size_t shown = std::min<size_t>(numbers.size(), 10);
+        for (size_t i = 0; i < shown; i++) list += (i ? ", " : "") + std::to_string(numbers[i]);
+        if (numbers.size() > shown) list += " and " + std::to_string(numbers.size() - shown) + " more";
+        if (log)
+            std::fprintf(log, "%s%s %s: %s\n", warning ? "WARNING: " : "", numbers.size() > 1 ? many : one,
+                         list.c_str(), what.c_str());
+        lines += warning;
+    };
+    const std::vector<int32_t> owner = path_super_members();
+    std::vector<int32_t> memberless, crossed;
+    for (int32_t i = 1; i <= path_count && PthLst; i++) {
+        const FlowPath* p = PthLst[i];
+        if (!p) continue;
+        if (owner[(size_t)i] < 0) memberless.push_back(i);
+        if ((p->flags & (PATH_PRESSURE_LIMITS | PATH_FLOW_LIMITS)) && !(p->Xmax >= p->Xmin) && owner[(size_t)i] <= 0)
+            crossed.push_back(i);
+    }
+    say(true, memberless, "path", "paths",
+        "a super element without its member paths: the path acts as its sub-elements side by side, each at its "
+        "relative elevation, its schedule and control on its schedulable one, its filter on all its flow");
+    say(true, crossed, "path", "paths", "the maximum of the limits lies below the minimum: the limits are not applied");
+    std::vector<int32_t> fraction_junctions, other_terminals, outdoor_terminals, outdoor_controls;
+    std::vector<int32_t> controls_T, controls_K;
+    for (const SolverNode& n : net.nodes) {
+        const Junction* j = n.junction;
+        if ((n.kind != NODE_JUNCTION && n.kind != NODE_TERMINAL) || !j) continue;
+        const bool temperature = schedule_of_temperature(j->schedule);
+        const bool outdoors = n.kind == NODE_TERMINAL && (!j->zone || j->zone == &ambient_zone);
+        if (n.kind == NODE_JUNCTION) {
+            if (j->schedule && !temperature) fraction_junctions.push_back(n.number);
+            if (j->control) controls_T.push_back(n.number);
+            continue;
+        }
+        if (j->schedule && !temperature && j->schedule->unit_category != 1) other_terminals.push_back(n.number);
+        if (temperature && outdoors) {
+            outdoor_terminals.push_back(n.number);
+            if (j->control) outdoor_controls.push_back(n.number);
+        } else if (j->control) {
+            (node_temperature_controlled(n) ? controls_T : controls_K).push_back(n.number);
+        }
+    }
+    say(true, fraction_junctions, "junction", "junctions",
+        "the schedule holds no temperatures and is not used: the temperature stays T0");
+    say(true, other_terminals, "terminal", "terminals",
+        "the schedule holds neither loss coefficients nor temperatures and is not used");
+    say(true, outdoor_terminals, "terminal", "terminals",
+        "open to the outdoors, the terminal holds the outdoor air: the temperature schedule is not used");
+    say(true, outdoor_controls, "terminal", "terminals",
+        "open to the outdoors under a temperature schedule, the terminal holds the outdoor air: the control is not used");
+    say(false, controls_T, "junction or terminal", "junctions and terminals",
+        "the control sets the temperature (K, where its output lies above 0)");
+    say(false, controls_K, "terminal", "terminals",
+        "the control sets the loss coefficient (at least 0.001) in place of the schedule's");
+    return lines;
 }

@@ -23,6 +23,13 @@ std::string solver_schedules_check(FILE* log);
 // Returns how many were written.
 int solver_elements_warn(FILE* log);
 
+// A WARNING line for each kind of path, junction or terminal data the network cannot take as
+// its dialog means it, naming them once: super element paths without their member paths, limits
+// whose maximum lies below their minimum, junction schedules that hold no temperatures, terminal
+// schedules and controls the outdoor air overrides; and a plain line naming what the controls
+// of junctions and terminals set. Returns how many WARNING lines were written.
+int solver_network_warn(const Network& net, FILE* log);
+
 // "zone Kitchen", "junction 3", "terminal 2", "ambient".
 std::string network_node_name(const Network& net, int32_t i);
 // "path 4", "duct 2", "terminal 1", "leakage of junction 5".

@@ -1006,11 +1006,8 @@ void acting_find(const Network& net, ControlRun& run) {
     run.system_controls.clear();
     for (size_t i = 0; i < net.nodes.size(); i++) {
         const SolverNode& n = net.nodes[i];
-        const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
-                               : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
-                                   ? n.junction->control
-                                   : nullptr;
-        if (c) run.acting_nodes.emplace_back(i, state_of(c));
+        if (node_temperature_controlled(n))
+            run.acting_nodes.emplace_back(i, state_of(n.kind == NODE_ZONE ? n.zone->control : n.junction->control));
     }
     for (size_t i = 0; i < net.links.size(); i++) {
         const SolverLink& l = net.links[i];
@@ -1024,6 +1021,9 @@ void acting_find(const Network& net, ControlRun& run) {
             }
         } else if (l.kind == LINK_DUCT && DctLst && l.number >= 1 && l.number <= duct_count && DctLst[l.number]) {
             c = DctLst[l.number]->control;
+        } else if (l.kind == LINK_TERMINAL && JctLst && l.number >= 1 && l.number <= junction_count &&
+                   JctLst[l.number] && !schedule_of_temperature(JctLst[l.number]->schedule)) {
+            c = JctLst[l.number]->control;  // its loss coefficient
         }
         if (c) run.acting_links.emplace_back(i, state_of(c));
     }
@@ -1134,7 +1134,11 @@ void controls_outputs_apply(Network* net, int32_t day) {
     acting_values_set(*net, run, day);
     auto output = [&run](int32_t c) { return c >= 0 ? run.out[(size_t)c] : 0.0; };
     for (const auto& [i, c] : run.acting_nodes) temperature_set(net->nodes[i], output(c));
-    for (const auto& [i, c] : run.acting_links) net->links[i].factor = acting_value(run, c);
+    for (const auto& [i, c] : run.acting_links) {
+        SolverLink& l = net->links[i];
+        const double v = acting_value(run, c);
+        l.factor = l.kind == LINK_TERMINAL ? terminal_loss_factor(l, v) : v;
+    }
     // The points' factors set, the systems' own flows follow.
     if (!net->plan.systems.empty()) network_systems_flows(net);
 }

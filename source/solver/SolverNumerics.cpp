@@ -147,6 +147,30 @@ double fan_flow(const FanData* f, double dP, double rho, double* dflow) {
     return x * r;
 }
 
+// Whether a curve fan at the speed `speed` (its schedule or control value) stands off: below
+// its cut-off ratio, or at no speed.
+bool fan_stands_off(const FanData* f, double speed) { return !(speed > 0) || speed < f->cutoff; }
+
+// A curve fan at the speed `speed`: off, its fan-off orifice (a power law in the orifice basis);
+// else its curve scaled by the fan laws, the flow with the speed and the pressure rise with its
+// square. At full speed (1) the curve itself.
+double fan_speed_flow(const FanData* f, double dP, double speed, double rho, double mu, double* dflow) {
+    if (fan_stands_off(f, speed))
+        return power_law(f->head.laminar, f->head.coef, f->head.expt, std::sqrt(rho), dP, rho / mu, dflow);
+    if (speed == 1.0) return fan_flow(f, dP, rho, dflow);
+    const double x = fan_flow(f, dP / (speed * speed), rho, dflow);
+    *dflow /= speed;
+    return x * speed;
+}
+
+// The fan data of a curve fan element (a path's or a duct's); null for another element.
+const FanData* curve_fan_of(const FlowElement* e) {
+    if (!e || !e->data) return nullptr;
+    if (e->type == FE_FAN_FAN) return static_cast<const FanData*>(e->data);
+    if (e->type == FE_DCT_FAN) return &static_cast<const DuctFanData*>(e->data)->fan;
+    return nullptr;
+}
+
 // Piecewise-linear table y(x), extended by its end segments.
 double table_value(const float* x, const float* y, int n, double at, double* slope) {
     if (n < 2) {
@@ -376,21 +400,22 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
             return spline_flow(type - FE_DCT_FSP, &static_cast<const DuctSplineData*>(d)->spline, dP, rho,
                                dflow);
         case FE_SUP_AFE: {
-            const FlowElement* first = element_acting(e);
-            return first ? element_flow(first, dP, rho, mu, dflow) : 0;
+            // Its sub-elements side by side at one elevation.
+            double sum = 0;
+            for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(d)->first; n; n = n->next) {
+                if (!n->element || n->element->type == FE_SUP_AFE) continue;
+                double dn = 0;
+                sum += element_flow(n->element, dP, rho, mu, &dn);
+                *dflow += dn;
+            }
+            return sum;
         }
         default:
             return 0;
     }
 }
 
-const FlowElement* element_acting(const FlowElement* e) {
-    if (!e || !e->data || e->type != FE_SUP_AFE) return e;
-    const SuperAfeHead* h = static_cast<const SuperAfeHead*>(e->data);
-    if (!h->first || !h->first->element || !h->first->element->data || h->first->element->type == FE_SUP_AFE)
-        return nullptr;
-    return h->first->element;
-}
+const FlowElement* element_acting(const FlowElement* e) { return e && e->data ? e : nullptr; }
 
 // Fans move the air of their from-side, whatever the sign of the pressure difference.
 static bool element_moves_air(const FlowElement* e) {
@@ -407,6 +432,30 @@ static bool element_moves_air(const FlowElement* e) {
         default:
             return false;
     }
+}
+
+// A super element's sub-elements side by side, each at its relative elevation: dP at the path's
+// elevation, grad = (rho_to - rho_from) g the change of the pressure difference with height. Each
+// takes the air of its upstream side (a fan its from-side); the schedulable one goes with
+// `factor`, the path's schedule or control.
+static double super_flow(const FlowElement* e, double dP, double grad, double rho_from, double mu_from,
+                         double rho_to, double mu_to, double factor, double* dflow) {
+    *dflow = 0;
+    double sum = 0;
+    for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(e->data)->first; n; n = n->next) {
+        if (!n->element || n->element->type == FE_SUP_AFE) continue;
+        const double p = dP + grad * n->rel_elev;
+        const bool from = p >= 0 || element_moves_air(n->element);
+        double d = 0;
+        double f = element_flow(n->element, p, from ? rho_from : rho_to, from ? mu_from : mu_to, &d);
+        if (n->schedulable) {
+            f *= factor;
+            d *= factor;
+        }
+        sum += f;
+        *dflow += d;
+    }
+    return sum;
 }
 
 // Darcy friction of a fully rough duct, flow from dP = (f L / D + sum of losses) rho V^2 / 2.
@@ -484,6 +533,59 @@ double network_schedule_value(const Network& net, const WeekSchedule* s) {
 
 static void conditions_plan_make(Network* net);
 
+// A path's pressure or flow limits, where its flags set them and its maximum is not below its
+// minimum (solver_network_warn names the others).
+static void path_limits_take(SolverLink* l, const FlowPath* p) {
+    if (!(p->Xmax >= p->Xmin)) return;
+    if (p->flags & PATH_PRESSURE_LIMITS)
+        l->limit = LIMIT_PRESSURE;
+    else if (p->flags & PATH_FLOW_LIMITS)
+        l->limit = LIMIT_FLOW;
+    else
+        return;
+    l->limit_lo = p->Xmin;
+    l->limit_hi = p->Xmax;
+}
+
+std::vector<int32_t> path_super_members() {
+    std::vector<int32_t> owner((size_t)std::max(0, path_count) + 1, 0);
+    for (int32_t i = 1; i <= path_count && PthLst; i++) {
+        const FlowPath* p = PthLst[i];
+        if (!p || !p->element || p->element->type != FE_SUP_AFE || !p->element->data || owner[(size_t)i] > 0)
+            continue;
+        std::vector<int32_t> found;
+        if (p->members) {
+            for (const PathMember* m = p->members; m; m = m->next)
+                if (m->path && m->path->number >= 1 && m->path->number <= path_count &&
+                    PthLst[m->path->number] == m->path && m->path != p)
+                    found.push_back(m->path->number);
+        } else {
+            // A project read without its drawing: the member paths follow their path.
+            int32_t k = i + 1;
+            for (const SuperAfeNode* n = static_cast<const SuperAfeHead*>(p->element->data)->first; n;
+                 n = n->next, k++) {
+                const FlowPath* m = k <= path_count ? PthLst[k] : nullptr;
+                if (!m || m->element != n->element || m->from_zone != p->from_zone || m->to_zone != p->to_zone ||
+                    owner[(size_t)k] != 0) {
+                    found.clear();
+                    break;
+                }
+                found.push_back(k);
+            }
+        }
+        for (int32_t k : found) owner[(size_t)k] = i;
+        if (found.empty()) owner[(size_t)i] = -1;
+    }
+    return owner;
+}
+
+bool schedule_of_temperature(const WeekSchedule* s) { return s && s->unit_category == 5; }
+
+double terminal_loss_factor(const SolverLink& l, double K) {
+    const double balance = l.loss - l.own_loss;
+    return std::sqrt(l.loss / (std::max(K, 0.001) + balance));
+}
+
 void network_build(Network* net) {
     net->nodes.clear();
     net->links.clear();
@@ -540,6 +642,7 @@ void network_build(Network* net) {
         return j && j->number >= 1 && j->number <= junction_count ? jct_node[j->number] : -1;
     };
 
+    const std::vector<int32_t> super_parent = path_super_members();
     for (int32_t i = 1; i <= path_count; i++) {
         FlowPath* p = PthLst ? PthLst[i] : nullptr;
         SolverLink l{};
@@ -551,11 +654,18 @@ void network_build(Network* net) {
             l.to = zone_index(p->to_zone);
             l.z = level_height(p->level) + p->relHt;
             l.element = p->element;
-            l.mult = p->mult > 0 ? p->mult : 1.0;
+            // A multiplier of 0 closes the path.
+            l.mult = p->mult > 0 ? p->mult : p->mult == 0 ? 0.0 : 1.0;
+            // A super element's member paths carry its sub-elements' flows: the path itself none.
+            if (p->element && p->element->type == FE_SUP_AFE && super_parent[(size_t)i] == 0) l.mult = 0;
             l.filter = p->filter;
             l.schedule = p->schedule;
             if (p->flags & (PATH_AHS_POINT | PATH_AHS_RECIRC | PATH_AHS_OUTDOOR | PATH_AHS_EXHAUST))
                 l.design_flow = p->Fahs;
+            // A member path holds the limits of its super element's path.
+            const int32_t owner = super_parent[(size_t)i];
+            const FlowPath* limited = owner > 0 && PthLst[owner] ? PthLst[owner] : p;
+            path_limits_take(&l, limited);
         }
         net->links.push_back(l);
     }
@@ -588,10 +698,14 @@ void network_build(Network* net) {
                 }
                 if (shape && shape->leakage_rate > 0 && shape->leakage_dp > 0) {
                     double q = shape->leakage_rate * 0.001 * shape->perimeter * std::max(0.0f, s->len) / 2;
+                    // Each half leaks at its own element's reference pressure: the junction's law
+                    // keeps the first one's, and a half of another is brought to it by the exponent.
                     for (Junction* end : {s->from, s->to})
                         if (end && end->number >= 1 && end->number <= junction_count) {
-                            leak_flow[end->number] += q;
-                            leak_dp[end->number] = shape->leakage_dp;
+                            double& dp = leak_dp[end->number];
+                            if (dp == 0) dp = shape->leakage_dp;
+                            leak_flow[end->number] +=
+                                dp == shape->leakage_dp ? q : q * std::pow(dp / shape->leakage_dp, LEAK_EXPONENT);
                         }
                 }
             }
@@ -611,6 +725,7 @@ void network_build(Network* net) {
         l.filter = j->filter;
         l.area = j->face_area > 0 ? j->face_area : j->duct_area;
         l.loss = j->loss_coef > 0 ? j->loss_coef : 1.0;
+        l.own_loss = l.loss;
         net->links.push_back(l);
     }
     // One leakage record for every junction or terminal at an end of a segment.
@@ -771,6 +886,24 @@ static void systems_plan_make(Network* net) {
     }
 }
 
+// A junction's or terminal's temperature schedule that gives its temperature: not a terminal's
+// open to the outdoors, which holds the outdoor air.
+static bool junction_temperature_schedule(const SolverNode& n) {
+    return (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction &&
+           schedule_of_temperature(n.junction->schedule) && !terminal_outdoors(n);
+}
+
+bool node_temperature_controlled(const SolverNode& n) {
+    if (n.kind == NODE_ZONE) return n.zone && n.zone->control;
+    if (n.kind == NODE_JUNCTION) return n.junction && n.junction->control;
+    return n.kind == NODE_TERMINAL && n.junction && n.junction->control && junction_temperature_schedule(n);
+}
+
+// A terminal's loss-coefficient schedule (a fraction's category).
+static bool terminal_loss_schedule(const Junction* j) {
+    return j->type != JUNCTION_TYPE_JUNCTION && j->schedule && j->schedule->unit_category == 1;
+}
+
 static void conditions_plan_make(Network* net) {
     ConditionsPlan& plan = net->plan;
     plan = ConditionsPlan{};
@@ -779,6 +912,7 @@ static void conditions_plan_make(Network* net) {
         const SolverNode& n = net->nodes[i];
         if (n.kind == NODE_ZONE && n.zone && n.zone->schedule)
             plan.scheduled.push_back({(int32_t)i, n.zone->schedule, n.zone->T0});
+        if (junction_temperature_schedule(n)) plan.scheduled.push_back({(int32_t)i, n.junction->schedule, n.T});
         if (terminal_outdoors(n)) plan.outdoor_terminals.push_back((int32_t)i);
     }
     for (size_t i = 0; i < net->links.size(); i++) {
@@ -797,6 +931,7 @@ static void conditions_plan_make(Network* net) {
             if (j && (!j->zone || j->zone == &ambient_zone))
                 plan.outdoor.push_back({(int32_t)i, -1, (uint16_t)(j->flags & JUNCTION_WIND), j->wind_profile, j->wPmod,
                                         j->wPset, j->wazm});
+            if (j && terminal_loss_schedule(j)) plan.terminal_losses.push_back({(int32_t)i, j->schedule});
         }
     }
     plan.nodes = net->nodes.size();
@@ -851,6 +986,9 @@ void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t sp
             n.z = 0;
         } else if (!planned && n.kind == NODE_ZONE && n.zone && n.zone->schedule) {
             n.T = scheduled_temperature(n.zone->schedule, n.zone->T0, day_type, time, span);
+        } else if (!planned && junction_temperature_schedule(n)) {
+            n.T = scheduled_temperature(n.junction->schedule, n.junction->T0 > 0 ? n.junction->T0 : 293.15,
+                                        day_type, time, span);
         }
     }
     network_densities(net);
@@ -863,6 +1001,10 @@ void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t sp
         }
         for (const ConditionsPlan::ScheduledLink& s : net->plan.scheduled_links)
             net->links[(size_t)s.link].factor = week_schedule_mean(s.schedule, day_type, time, span, 0.0);
+        for (const ConditionsPlan::ScheduledLink& s : net->plan.terminal_losses) {
+            SolverLink& l = net->links[(size_t)s.link];
+            l.factor = terminal_loss_factor(l, week_schedule_mean(s.schedule, day_type, time, span, 0.0));
+        }
         for (const ConditionsPlan::Outdoor& o : net->plan.outdoor) {
             const double pw = wind_pressure(o.wind, o.profile, o.wPmod, o.wPset, o.wazm, w, rho_a);
             net->links[(size_t)o.link].wind = o.sign > 0 ? pw : -pw;
@@ -886,6 +1028,8 @@ void network_conditions(Network* net, int32_t day_type, int32_t time, int32_t sp
             if (j && (!j->zone || j->zone == &ambient_zone))
                 l.wind = -wind_pressure(j->flags & JUNCTION_WIND, j->wind_profile, j->wPmod, j->wPset,
                                         j->wazm, w, rho_a);
+            if (j && terminal_loss_schedule(j))
+                l.factor = terminal_loss_factor(l, week_schedule_mean(j->schedule, day_type, time, span, 0.0));
         }
     }
 }
@@ -899,11 +1043,31 @@ static double link_dp(const Network& net, const SolverLink& l) {
     return pa - pb + l.wind;
 }
 
-// Flow of a link's law at a pressure difference, with its derivative.
-static double link_law(const SolverLink& l, double dP, double rho, double mu, double* d) {
+bool link_law_takes_factor(const SolverLink& l) {
+    if (l.kind != LINK_PATH && l.kind != LINK_DUCT) return false;
+    return curve_fan_of(l.element) || (l.kind == LINK_PATH && l.element && l.element->data && l.element->type == FE_SUP_AFE);
+}
+
+// Whether a link moves the air of its from-side whatever the sign of its pressure difference: a
+// fan's path or duct, but a curve fan that stands off.
+static bool link_moves_air(const SolverLink& l) {
+    if (l.kind == LINK_TERMINAL || l.kind == LINK_LEAK || !element_moves_air(l.element)) return false;
+    const FanData* f = curve_fan_of(l.element);
+    return !f || !fan_stands_off(f, l.factor);
+}
+
+// Flow of a link's law at a pressure difference, with its derivative: with the air of its
+// upstream side (rho, mu), and for a super element without member paths both sides' air.
+static double link_law(const Network& net, const SolverLink& l, double dP, double rho, double mu, double* d) {
     *d = 0;
+    if (const FanData* f = curve_fan_of(l.element)) return fan_speed_flow(f, dP, l.factor, rho, mu, d);
     switch (l.kind) {
         case LINK_PATH:
+            if (l.element && l.element->data && l.element->type == FE_SUP_AFE) {
+                const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
+                return super_flow(l.element, dP, (b.rho - a.rho) * SOLVER_G, a.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
+                                  b.rho, b.mu > 0 ? b.mu : air_viscosity(b.T), l.factor, d);
+            }
             // A path of an air-handling system without element carries its design flow.
             return l.element ? element_flow(l.element, dP, rho, mu, d) : l.design_flow;
         case LINK_DUCT:
@@ -923,27 +1087,45 @@ static double link_law(const SolverLink& l, double dP, double rho, double mu, do
     return 0;
 }
 
+// The pressure difference a path's law sees: held within its pressure limits.
+static double link_limited_dp(const SolverLink& l, double dP) {
+    return l.limit == LIMIT_PRESSURE ? std::min(std::max(dP, l.limit_lo), l.limit_hi) : dP;
+}
+
+// A path's flow held within its flow limits; where it is held its slope is 0, and the part of a
+// flow both ways (`back`) is scaled with it.
+static double link_limited_flow(const SolverLink& l, double f, double* dflow, double* back = nullptr) {
+    if (l.limit != LIMIT_FLOW || (f >= l.limit_lo && f <= l.limit_hi)) return f;
+    const double held = std::min(std::max(f, l.limit_lo), l.limit_hi);
+    if (back) *back = f != 0 ? *back * (held / f) : 0.0;
+    *dflow = 0;
+    return held;
+}
+
 // Flow of a link at a pressure difference, with the air of its upstream side (a fan's
 // from-side), and its derivative.
 static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow,
                            double* back = nullptr) {
     if (back) *back = 0;
+    const double p = link_limited_dp(l, dP);
     if (l.kind == LINK_PATH && element_two_way(l.element)) {
         const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
         double d = 0, part = 0;
-        const double f = two_way_flow(l.element, dP, a.rho, b.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
-                                      b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part, l.regime);
-        *dflow = d * l.mult * l.factor;
-        if (back) *back = part * l.mult * l.factor;
-        return f * l.mult * l.factor;
+        double f = two_way_flow(l.element, p, a.rho, b.rho, a.mu > 0 ? a.mu : air_viscosity(a.T),
+                                b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part, l.regime);
+        *dflow = p == dP ? d * l.mult * l.factor : 0.0;
+        part = part * l.mult * l.factor;
+        f = link_limited_flow(l, f * l.mult * l.factor, dflow, &part);
+        if (back) *back = part;
+        return f;
     }
-    const bool fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
-    const SolverNode& up = dP >= 0 || fan ? net.nodes[l.from] : net.nodes[l.to];
+    const SolverNode& up = p >= 0 || link_moves_air(l) ? net.nodes[l.from] : net.nodes[l.to];
     const double rho = up.rho, mu = up.mu > 0 ? up.mu : air_viscosity(up.T);
     double d = 0;
-    const double f = link_law(l, dP, rho, mu, &d);
-    *dflow = d * l.mult * l.factor;
-    return f * l.mult * l.factor;
+    const double f = link_law(net, l, p, rho, mu, &d);
+    const double k = link_law_takes_factor(l) ? 1.0 : l.factor;
+    *dflow = p == dP ? d * l.mult * k : 0.0;
+    return link_limited_flow(l, f * l.mult * k, dflow);
 }
 
 void network_link_flow(const Network& net, SolverLink& l) {
@@ -1052,6 +1234,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         char kind = LINK_OWN_LAW;
         char basis = MASS;  // of a power law: the factor of its air
         char fan = 0;
+        char limited = 0;  // a path's pressure or flow limits apply
     };
     std::vector<Law> law(links);
     // The flow and slope of each link as the pressures change.
@@ -1073,7 +1256,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             w.T_from = net->nodes[l.from].T;
             w.T_to = net->nodes[l.to].T;
             w.regime = l.regime;
-        } else if (l.element &&
+        } else if (l.element && !link_law_takes_factor(l) &&
                    (l.kind == LINK_PATH || (l.kind == LINK_DUCT && l.element->type != FE_DCT_DWC))) {
             w.kind = ELEMENT_LAW;
             w.law = l.element;
@@ -1085,11 +1268,12 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
         w.from = l.from;
         w.to = l.to;
-        w.scale = l.mult * l.factor;
+        w.scale = l.mult * (link_law_takes_factor(l) ? 1.0 : l.factor);
         const SolverNode& a = net->nodes[l.from];
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
-        w.fan = l.kind != LINK_TERMINAL && l.kind != LINK_LEAK && element_moves_air(l.element);
+        w.fan = link_moves_air(l);
+        w.limited = l.limit != LIMIT_NONE;
     }
     auto store = [&] {
         for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
@@ -1112,7 +1296,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         for (size_t k = 0; k < links; k++) {
             const Law& w = law[k];
             if (w.from < 0) continue;
-            const double dP = P[w.from] - P[w.to] + w.bias;
+            const double dP0 = P[w.from] - P[w.to] + w.bias;
+            const double dP = w.limited ? link_limited_dp(net->links[k], dP0) : dP0;
             const Air& up = air[dP >= 0 || w.fan ? w.from : w.to];
             double d = 0;
             double f;
@@ -1128,12 +1313,16 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                                  &d, &back[k], w.regime);
                 back[k] *= w.scale;
             } else {
-                f = link_law(net->links[k], dP, up.rho, up.mu, &d);
+                f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
             }
             f *= w.scale;
+            slope[k] = d * w.scale;
+            if (w.limited) {
+                if (dP != dP0) slope[k] = 0;
+                f = link_limited_flow(net->links[k], f, &slope[k], &back[k]);
+            }
             largest = std::max(largest, std::fabs(f));
             flow[k] = f;
-            slope[k] = d * w.scale;
             sum[w.to] += f;
             sum[w.from] -= f;
         }

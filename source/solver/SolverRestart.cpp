@@ -236,13 +236,7 @@ std::string held_state_apply(Network* net, const std::vector<double>& held, doub
 
 bool restart_keeps_pressure(const SolverNode& n) { return n.kind != NODE_AMBIENT && n.variable_pressure; }
 
-bool restart_keeps_temperature(const SolverNode& n) {
-    const ControlNode* c = n.kind == NODE_ZONE && n.zone ? n.zone->control
-                           : (n.kind == NODE_JUNCTION || n.kind == NODE_TERMINAL) && n.junction
-                               ? n.junction->control
-                               : nullptr;
-    return c != nullptr;
-}
+bool restart_keeps_temperature(const SolverNode& n) { return node_temperature_controlled(n); }
 
 RestartState restart_state_of(const Network& net, int32_t day, double clock, uint64_t inputs) {
     RestartState s;

@@ -1432,6 +1432,7 @@ int solver_run_files(const char* project_file, FILE* log, FileReplaceSet& files)
     solver_settings_warn(log);
     solver_inputs_warn(log, net);
     network_paths_warn(net, log);
+    solver_network_warn(net, log);
     bad = solver_contaminant_input_check(net);
     if (!bad.empty()) return fault(log, bad);
     bad = controls_prepare(&net, log);

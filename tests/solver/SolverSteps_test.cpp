@@ -294,8 +294,8 @@ TEST_F(ControlledDuct, MidnightSensorsReadWhatTheNewDaySets) {
 // The temperature a control sets, read at midnight by a sensor that drives the duct's fan as
 // (T - 293.15 K) / 10: the control's schedule gives 293.15 K on day type 1 and 303.15 K on the
 // others, so the fan is off at 24:00 of day 1 and on at 00:00 of day 2, where the sensor reads
-// what the new day sets: of the kitchen, of the terminal in it, and of an occupant in the
-// living room.
+// what the new day sets: of the kitchen, of the terminal in it (under a temperature schedule, so
+// that its control sets its temperature), and of an occupant in the living room.
 TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
     const struct {
         const char* what;
@@ -310,7 +310,7 @@ TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
          false},
         {"terminal",
          " 293.15 0.1 0 0 2 6 1 0 0 0 0 none",
-         {"   2  0 1   3   0   0   0   0   1", "   2  0 1   3   0   0   0   1   1"},
+         {"   2  0 1   3   0   0   0   0   1", "   2  0 1   3   0   0   2   1   1"},
          false},
         {"occupant",
          " 293.15 0.1 0 0 1 5 1 0 0 0 0 none",
@@ -331,6 +331,7 @@ TEST_F(ControlledDuct, MidnightSensorsReadTheTemperaturesControlsSet) {
                      c.sensor + "\n",
                  2);
         replace(c.set.first, c.set.second);
+        if (std::string(c.what) == "terminal") replace("  2    1    0 driven", "  2    5    0 driven");
         if (c.occupant)
             replace("0 ! occupancy schedules:\n-999\n0 ! exposures:\n-999\n",
                     "1 ! occupancy schedules:\n1 2 0 home\nAt home\n 00:00:00 4   0.000   0.000   0.000\n"
