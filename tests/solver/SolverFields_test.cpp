@@ -188,7 +188,11 @@ struct Project {
 // The room fed with 0.1 kg/s by a constant fan (element 1, path 1), its way out an orifice of
 // 0.01 m2 (element 2, path 2).
 Project fed_room() {
-    Project p = fed_room();
+    Project p;
+    p.constant_fan(0.1);
+    p.orifice(0.01);
+    p.path(-1, 1, 1);
+    p.path(1, -1, 2);
     return p;
 }
 
