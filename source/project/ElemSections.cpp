@@ -524,6 +524,44 @@ bool derived_values_usable(const FlowElement* e, int64_t values_place) {
            section_value_require(area > 0, values_place, "Element", e->name, "area", area, "m2 not above 0");
 }
 
+// An orifice's hydraulic diameter and laminar coefficient are worked out again at read from its
+// other values (the diameter of its area; the coefficient from that diameter, the area, the flow
+// coefficient and exponent and the transition Reynolds number), replacing those its line holds.
+// A value held otherwise than it is worked out, beyond what writing it rounds (6 digits), is
+// named in a WARNING with the value that replaces it, its line and the file.
+struct HeldValues {
+    float diameter, laminar;
+};
+// Those of the element read last, and the place of its values; compared once its values have
+// passed their rows (a value refused says nothing of what it would have given).
+HeldValues held_values{};
+int64_t held_values_place = 0;
+
+bool held_otherwise(float held, float worked, double tolerance) {
+    const double d = (double)held - worked;
+    return !((d < 0 ? -d : d) <= tolerance * (worked < 0 ? -(double)worked : worked));
+}
+
+__attribute__((noinline)) void held_value_replaced(const FlowElement* e, const char* field, float held, float worked,
+                                                   const char* unit, const char* how, int64_t place) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Element %s: %s %g%s replaced by %g%s, %s, in line %lld of %s", e->name, field,
+                  (double)held, unit, (double)worked, unit, how, (long long)reader_line_at(place),
+                  reader_file_path());
+    error_report(SEV_WARNING, __FILE__, __LINE__, text, "");
+}
+
+void held_values_compare(const FlowElement* e, const HeldValues& held, int64_t place) {
+    const auto* d = static_cast<const PlrOrfcData*>(e->data);
+    static_assert(offsetof(PlrOrfcData, diameter) == offsetof(DuctPlrData, diameter), "one layout");
+    if (held_otherwise(held.diameter, d->diameter, 1e-4))
+        held_value_replaced(e, "hydraulic diameter", held.diameter, d->diameter, " m", "the diameter of its area",
+                            place);
+    if (held_otherwise(held.laminar, d->head.laminar, 1e-3))
+        held_value_replaced(e, "laminar coefficient", held.laminar, d->head.laminar, "",
+                            "worked out from its other values", place);
+}
+
 void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** pool) {
     const int type = e->type;
     const TypeForm& form = type_forms[type];
@@ -553,8 +591,12 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
     if ((type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) &&
-        derived_values_usable(e, values_place))
+        derived_values_usable(e, values_place)) {
+        const auto* held = static_cast<const PlrOrfcData*>(d);
+        held_values = {held->diameter, held->head.laminar};
+        held_values_place = values_place;
         flow_element_read_derive(e);
+    }
 }
 
 }  // namespace
@@ -678,6 +720,8 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
                 if (const DuctShape* shape = duct_shape_of(e))
                     section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line1_place, "Element",
                                          e->name);
+            if ((e->type == FE_PLR_ORFC || e->type == FE_DCT_PLR) && !section_errors())
+                held_values_compare(e, held_values, held_values_place);
         }
         elmt_append_sorted(head, e);
         if (section_errors()) break;
