@@ -29,6 +29,8 @@ constexpr float OPEN = FLT_MAX;
 
 constexpr uint64_t POWERLAW = bits(FE_PLR_ORFC, FE_PLR_BDF) | bit(FE_DOR_DOOR) | bit(FE_DOR_PL2) |
                               bit(FE_DCT_PLR) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+// The orifices, in a path and in a duct.
+constexpr uint64_t ORIFICES = bit(FE_PLR_ORFC) | bit(FE_DCT_PLR);
 // Where the dialog takes the exponent between 0.5 and 1.
 constexpr uint64_t EXPONENT = bit(FE_PLR_ORFC) | bits(FE_PLR_LEAK1, FE_PLR_LEAK3) | bit(FE_PLR_QCN) |
                               bit(FE_PLR_FCN) | bit(FE_PLR_TEST1) | bit(FE_DCT_PLR) | bit(FE_DCT_FCN) |
@@ -120,7 +122,9 @@ constexpr ValueBound value_bounds[] = {
     low(EL, COEFFICIENT, AT(PlrData, coef), "flow coefficient", 1e-5f, "below 1e-05"),
     low(EL, DAMPERS, AT(PlrData, coef), "flow coefficient", 1e-10f, "below 1e-10"),
     low(EL, POWERLAW & ~COEFFICIENT & ~DAMPERS, AT(PlrData, coef), "flow coefficient", 0, "below 0"),
-    low(EL, POWERLAW, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
+    low(EL, POWERLAW & ~ORIFICES, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
+    // The readers work an orifice's laminar coefficient out again from its other values.
+    worked_out(low(EL, ORIFICES, AT(PlrData, laminar), "laminar coefficient", 0, "below 0")),
     span(EL, EXPONENT, AT(PlrData, expt), "flow exponent", 0.5f, 1, "outside 0.5 to 1"),
     span(EL, DAMPERS, AT(PlrData, expt), "flow exponent", 0.001f, 1.5f, "outside 0.001 to 1.5"),
     low(EL, DAMPERS, AT(PlrDamperData, coef_neg), "flow coefficient for dP < 0", 1e-10f, "below 1e-10"),

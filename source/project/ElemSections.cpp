@@ -532,10 +532,6 @@ bool derived_values_usable(const FlowElement* e, int64_t values_place) {
 struct HeldValues {
     float diameter, laminar;
 };
-// Those of the element read last, and the place of its values; compared once its values have
-// passed their rows (a value refused says nothing of what it would have given).
-HeldValues held_values{};
-int64_t held_values_place = 0;
 
 bool held_otherwise(float held, float worked, double tolerance) {
     const double d = (double)held - worked;
@@ -560,6 +556,22 @@ void held_values_compare(const FlowElement* e, const HeldValues& held, int64_t p
     if (held_otherwise(held.laminar, d->head.laminar, 1e-3))
         held_value_replaced(e, "laminar coefficient", held.laminar, d->head.laminar, "",
                             "worked out from its other values", place);
+}
+
+// Where the values of the element read last end (a reader_tell()).
+int64_t element_values_place = 0;
+
+// Once an element's values have passed their rows: the values an orifice or a Darcy-Colebrook
+// duct works out again, when those they come from are usable; a value held otherwise than it is
+// worked out is named.
+void worked_out_values_take(FlowElement* e) {
+    const int type = e->type;
+    if (type != FE_PLR_ORFC && type != FE_DCT_DWC && type != FE_DCT_PLR) return;
+    if (section_errors() || !derived_values_usable(e, element_values_place)) return;
+    const auto* d = static_cast<const PlrOrfcData*>(e->data);
+    const HeldValues held{d->diameter, d->head.laminar};
+    flow_element_read_derive(e);
+    if (type != FE_DCT_DWC) held_values_compare(e, held, element_values_place);
 }
 
 void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** pool) {
@@ -590,13 +602,7 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (section_values_checked) element_data_place = values_place;
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
-    if ((type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) &&
-        derived_values_usable(e, values_place)) {
-        const auto* held = static_cast<const PlrOrfcData*>(d);
-        held_values = {held->diameter, held->head.laminar};
-        held_values_place = values_place;
-        flow_element_read_derive(e);
-    }
+    element_values_place = values_place;
 }
 
 }  // namespace
@@ -720,8 +726,7 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
                 if (const DuctShape* shape = duct_shape_of(e))
                     section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line1_place, "Element",
                                          e->name);
-            if ((e->type == FE_PLR_ORFC || e->type == FE_DCT_PLR) && !section_errors())
-                held_values_compare(e, held_values, held_values_place);
+            worked_out_values_take(e);
         }
         elmt_append_sorted(head, e);
         if (section_errors()) break;

@@ -116,10 +116,11 @@ TEST_F(OneRefusal, AValueBeyondItsRowIsRefusedOnce) {
         const char* said;  // {} the line
     };
     const Case cases[] = {
-        {"plr_orfc e00orfc", 2, 1, "-1", "Element e00orfc: flow coefficient -1 not above 0, in line {}"},
+        {"plr_orfc e00orfc", 2, 1, "-1", "Element e00orfc: flow coefficient -1 below 0, in line {}"},
+        {"plr_orfc e00orfc", 2, 1, "0", "Element e00orfc: flow coefficient 0 not above 0, in line {}"},
         {"plr_orfc e00orfc", 2, 2, "2", "Element e00orfc: flow exponent 2 outside 0.5 to 1, in line {}"},
-        {"plr_orfc e00orfc", 2, 3, "-0.01", "Element e00orfc: area -0.01 m2 not above 0, in line {}"},
-        {"dct_plr d29plr", 2, 1, "-1", "Element d29plr: flow coefficient -1 not above 0, in line {}"},
+        {"plr_orfc e00orfc", 2, 3, "-0.01", "Element e00orfc: area -0.01 m2 below 7.8e-11 m2, in line {}"},
+        {"dct_plr d29plr", 2, 1, "-1", "Element d29plr: flow coefficient -1 below 0, in line {}"},
         {"! species:", 2, 3, "-4", "Species CO2: molar mass -4 below 0, in line {}"},
         {"!sim_af afcalc", 1, 2, "0", "Run control: afmaxi 0 below 1, in line {}"},
     };
