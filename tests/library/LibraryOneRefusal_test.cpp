@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "LibraryFixtures.h"
+#include "project/CodedText.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
 
 namespace {
 
 struct LibraryOneRefusal : LibraryFileWorld {
-    std::vector<std::string> lines_of(const std::string& text) {
-        std::vector<std::string> lines;
-        size_t at = 0;
-        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(text.substr(at, end - at));
-        if (at < text.size()) lines.push_back(text.substr(at));
-        return lines;
-    }
-    std::string joined(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        return text;
-    }
     // The boxes of the read of `text` as a library of the kind ("caption: message", without the
     // source line), and whether it was read.
     std::vector<std::string> boxes_of(const std::string& text, int kind, int* read) {
@@ -49,6 +37,14 @@ struct LibraryOneRefusal : LibraryFileWorld {
     }
     // The refusal, then the closing lines alone (after the WARNINGs the whole file gives).
     std::vector<std::string> before;
+    // The lines of a fixture of the kind, read whole first for the boxes it gives (`before`).
+    std::vector<std::string> fixture_lines(const char* fixture, int kind) {
+        const std::vector<std::string> lines = lines_of(read_text_file(fixture_path(fixture)));
+        int whole = -1;
+        before = boxes_of(joined(lines), kind, &whole);
+        EXPECT_EQ(whole, 1) << fixture;
+        return lines;
+    }
     void expect_refused_once(std::vector<std::string> boxes, const std::string& refusal) {
         for (const std::string& w : before)
             if (!boxes.empty() && boxes[0] == w) boxes.erase(boxes.begin());
@@ -72,10 +68,7 @@ const Kind kinds[] = {{"office.lb0", 0},   {"office.lb1", 1}, {"walls.lb2", 2},
 
 TEST_F(LibraryOneRefusal, AStarAtARecordsFirstOrMiddleTokenIsRefusedOnce) {
     for (const Kind& k : kinds) {
-        const std::vector<std::string> lines = lines_of(read_text_file(fixture_path(k.fixture)));
-        int whole = -1;
-        before = boxes_of(joined(lines), k.kind, &whole);
-        ASSERT_EQ(whole, 1);
+        const std::vector<std::string> lines = fixture_lines(k.fixture, k.kind);
         int refused = 0;
         for (size_t i = 2; i < lines.size(); i++) {
             const std::string& line = lines[i];
@@ -107,10 +100,7 @@ TEST_F(LibraryOneRefusal, AStarAtARecordsFirstOrMiddleTokenIsRefusedOnce) {
 
 TEST_F(LibraryOneRefusal, ASectionEndThatIsNotMinus999IsRefusedNamingWhatStandsThere) {
     for (const Kind& k : kinds) {
-        const std::vector<std::string> lines = lines_of(read_text_file(fixture_path(k.fixture)));
-        int whole = -1;
-        before = boxes_of(joined(lines), k.kind, &whole);
-        ASSERT_EQ(whole, 1);
+        const std::vector<std::string> lines = fixture_lines(k.fixture, k.kind);
         for (size_t i = 0; i < lines.size(); i++) {
             if (lines[i] != "-999") continue;
             for (const char* mark : {"-9", "12", "-99"}) {
