@@ -14,6 +14,7 @@
 int32_t error_count = 0;
 int32_t error_mode = 0;
 FILE* log_file = nullptr;
+ReportGate error_report_gate = nullptr;
 
 void (*floating_status_hide_hook)() = nullptr;
 void (*floating_status_resume_hook)() = nullptr;
@@ -32,6 +33,8 @@ int error_report_pieces(int severity, const char* source, int line, const char* 
     }
     if (severity > SEV_FATAL) severity = SEV_FATAL;
     if (severity == SEV_ERROR) error_count++;
+    // Held back before its text is built.
+    if (severity < SEV_FATAL && error_report_gate && !error_report_gate(severity)) return error_count;
 
     char message[MSG_MAX + 2];
     int len = 0;

@@ -26,6 +26,12 @@ int error_report(int severity, const char* source, int line, Pieces... pieces) {
 // Shorthand that supplies this file and line: ERR_REPORT(SEV_ERROR, "Bad: ", s)
 #define ERR_REPORT(sev, ...) error_report((sev), __FILE__, __LINE__, __VA_ARGS__)
 
+// A read that ends at its first refusal gates the reports while it runs (the token reader's
+// gate, installed by reader_open): a NOTE, WARNING or ERROR the gate holds back is neither shown
+// nor logged, and an ERROR is counted all the same. FATAL always passes.
+using ReportGate = bool (*)(int severity);
+extern ReportGate error_report_gate;
+
 void error_init(int gui);
 void error_log_write(const char* caption, const char* message, const char* location);
 void error_console_write(const char* caption, const char* message, const char* location);

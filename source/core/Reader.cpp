@@ -31,6 +31,11 @@ static int64_t nul_at = -1;         // offset of the NUL character the data ends
 // reader_pos stays just past the "*" so that the file's place can still be named.
 static bool reader_stopped = false;
 static bool end_reported = false;  // the data's early end has been reported for this file
+// A refusal ended the read of the file (one that names its values): every read gives none, as
+// after a "*", and the reports are held back (refusal_gate) until the file is closed.
+static bool read_refused = false;
+static bool closing_given = false;   // the read's closing ERROR has been given
+static bool closing_passes = false;  // the gate lets it through
 
 // The window: nxtreadbuf[0] is the character at win_base, reader_size the offset just past
 // its last one; raw_next is the file offset of the next read (the characters before it are
@@ -247,9 +252,36 @@ static bool window_open(FILE* f) {
     return true;
 }
 
+// The first ERROR of a read that names its values ends it: what is still read gives none (the
+// file stays open, as a read under way may hold on to its window, until reader_close), and
+// nothing else the read would say is given, so that the values it then reads as none are not
+// refused in their turn.
+static bool refusal_gate(int severity) {
+    if (read_refused) return closing_passes;
+    if (severity == SEV_ERROR && reader_values_named && reader_has_place()) {
+        read_refused = true;
+        end_reported = true;
+        if (reader_active) {
+            reader_stopped = true;
+            reader_in_memory = 0;
+        }
+    }
+    return true;
+}
+
+int reader_refused() { return read_refused ? 1 : 0; }
+
+void reader_closing_report(const char* source, int line, const char* text) {
+    if (!read_refused || closing_given) return;
+    closing_given = closing_passes = true;
+    error_report(SEV_ERROR, source, line, text, "");
+    closing_passes = false;
+}
+
 int reader_open(const char* path, int mode, const char* source, int line) {
     if (fg_unxt) error_report(SEV_FATAL, source, line, "fg_unxt already open", "");
     reader_close();  // drops a memory copy that was read without closing
+    error_report_gate = refusal_gate;
 
     reader_path = path;
     end_reported = false;
@@ -283,6 +315,7 @@ int reader_open(const char* path, int mode, const char* source, int line) {
 
 void reader_close() {
     reader_stopped = false;
+    read_refused = closing_given = false;
     if (nxtreadbuf) nxtreadbuf = static_cast<char*>(mem_free(nxtreadbuf, copy_bytes, "nxtreadbuf"));
     copy_bytes = 0;
     reader_size = 0;
@@ -329,7 +362,7 @@ __attribute__((noinline)) static void data_end_met() {
 }
 
 int reader_at_end() {
-    if (!reader_active) return 1;
+    if (!reader_active || reader_stopped) return 1;
     if (reader_in_memory) return reader_pos >= reader_size && !window_more(reader_pos) ? 1 : 0;
     if (nul_at >= 0 && reader_pos >= nul_at) return 1;
     int c;
@@ -388,10 +421,13 @@ int64_t reader_tell() {
     return reader_pos;
 }
 
-int64_t reader_line_at(int64_t offset) { return file_line_at(reader_path, offset > 0 ? offset - 1 : 0); }
+// After a refusal nothing is said that would name a line: none is counted again.
+int64_t reader_line_at(int64_t offset) {
+    return read_refused ? 0 : file_line_at(reader_path, offset > 0 ? offset - 1 : 0);
+}
 
 std::string reader_token_where() {
-    if (!reader_has_place()) return "";
+    if (!reader_has_place() || read_refused) return "";
     int value = 0;
     const int64_t line = file_line_at(reader_path, reader_pos > 0 ? reader_pos - 1 : 0, &value);
     return "value " + std::to_string(value) + ", in line " + std::to_string((long long)line) + " of " +
@@ -446,7 +482,7 @@ int reader_seek(int64_t offset, int origin) {
 }
 
 int reader_holds(int64_t n) {
-    if (!reader_active) return n <= 0 ? 1 : 0;
+    if (!reader_active || reader_stopped) return n <= 0 ? 1 : 0;
     if (!reader_in_memory) {
         // The stream is read with fgetc only, so its position can be taken and put back.
         off_t here = ftello(fg_unxt);

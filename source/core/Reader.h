@@ -127,5 +127,15 @@ int64_t text_nul_line(const char* text, size_t size);
 // file that does not open too).
 int file_nul_refused(const char* path);
 
+// A read that names its values (reader_values_named) ends at its first refusal, whatever reports
+// it (a typed reader, a section reader, a row's bound, the data's early end): from that ERROR on
+// every read of the file gives none, as after a "*", no line is counted again, and no NOTE,
+// WARNING or ERROR is given until the file is closed but the read's closing
+// (reader_closing_report), so that one fault is refused once. 1 while such a refusal holds.
+int reader_refused();
+// The closing ERROR of a read a refusal ended ("PRJ read error; see LOG file"): given once per
+// file; nothing when no refusal holds.
+void reader_closing_report(const char* source, int line, const char* text);
+
 // Closes any open file and puts the reader's settings back to their defaults.
 void reader_reset();

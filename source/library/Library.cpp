@@ -305,7 +305,7 @@ int32_t read_exposure_limits(ExposureLimit** head, Species** species, PoolBlock*
         if (section_errors()) break;
     }
     section_numbers_free(numbers, n, LIMIT_TAG);
-    if (read_int(1, "end mark") != SECTION_END) ERR_REPORT(SEV_ERROR, "PRJ read error; call Dravik");
+    section_end_read("PRJ read error; call Dravik");
     return n;
 }
 

@@ -29,6 +29,8 @@ constexpr float OPEN = FLT_MAX;
 
 constexpr uint64_t POWERLAW = bits(FE_PLR_ORFC, FE_PLR_BDF) | bit(FE_DOR_DOOR) | bit(FE_DOR_PL2) |
                               bit(FE_DCT_PLR) | bit(FE_DCT_FCN) | bit(FE_DCT_QCN);
+// The orifices, in a path and in a duct.
+constexpr uint64_t ORIFICES = bit(FE_PLR_ORFC) | bit(FE_DCT_PLR);
 // Where the dialog takes the exponent between 0.5 and 1.
 constexpr uint64_t EXPONENT = bit(FE_PLR_ORFC) | bits(FE_PLR_LEAK1, FE_PLR_LEAK3) | bit(FE_PLR_QCN) |
                               bit(FE_PLR_FCN) | bit(FE_PLR_TEST1) | bit(FE_DCT_PLR) | bit(FE_DCT_FCN) |
@@ -48,15 +50,20 @@ constexpr int16_t TRACE = AT(RunControl, trace), NONTRACE = AT(RunControl, nontr
 // A float of a record bounded below; one bounded on both sides; an int32_t on both sides.
 constexpr ValueBound low(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo,
                          const char* bound, int8_t line = -1) {
-    return {r, types, offset, false, field, lo, OPEN, bound, line};
+    return {r, types, offset, false, field, lo, OPEN, bound, line, false};
 }
 constexpr ValueBound span(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
                           const char* bound, int8_t line = -1) {
-    return {r, types, offset, false, field, lo, hi, bound, line};
+    return {r, types, offset, false, field, lo, hi, bound, line, false};
 }
 constexpr ValueBound whole(BoundRecord r, uint64_t types, int16_t offset, const char* field, float lo, float hi,
                            const char* bound, int8_t line = -1) {
-    return {r, types, offset, true, field, lo, hi, bound, line};
+    return {r, types, offset, true, field, lo, hi, bound, line, false};
+}
+// A row of a value the readers work out again from others.
+constexpr ValueBound worked_out(ValueBound b) {
+    b.worked_out = true;
+    return b;
 }
 
 constexpr BoundRecord SP = BOUND_SPECIES, FL = BOUND_FILTER_ELEMENT, SS = BOUND_SOURCE_SINK, EL = BOUND_ELEMENT,
@@ -115,7 +122,9 @@ constexpr ValueBound value_bounds[] = {
     low(EL, COEFFICIENT, AT(PlrData, coef), "flow coefficient", 1e-5f, "below 1e-05"),
     low(EL, DAMPERS, AT(PlrData, coef), "flow coefficient", 1e-10f, "below 1e-10"),
     low(EL, POWERLAW & ~COEFFICIENT & ~DAMPERS, AT(PlrData, coef), "flow coefficient", 0, "below 0"),
-    low(EL, POWERLAW, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
+    low(EL, POWERLAW & ~ORIFICES, AT(PlrData, laminar), "laminar coefficient", 0, "below 0"),
+    // The readers work an orifice's laminar coefficient out again from its other values.
+    worked_out(low(EL, ORIFICES, AT(PlrData, laminar), "laminar coefficient", 0, "below 0")),
     span(EL, EXPONENT, AT(PlrData, expt), "flow exponent", 0.5f, 1, "outside 0.5 to 1"),
     span(EL, DAMPERS, AT(PlrData, expt), "flow exponent", 0.001f, 1.5f, "outside 0.001 to 1.5"),
     low(EL, DAMPERS, AT(PlrDamperData, coef_neg), "flow coefficient for dP < 0", 1e-10f, "below 1e-10"),
@@ -131,8 +140,9 @@ constexpr ValueBound value_bounds[] = {
     span(EL, bit(FE_DOR_PL2), AT(DorPl2Data, cd), "discharge coefficient", 0.001f, 1, "outside 0.001 to 1"),
     // An orifice's area and diameter follow each other: the area of the least diameter.
     low(EL, bit(FE_PLR_ORFC) | bit(FE_DCT_PLR), AT(PlrOrfcData, area), "area", 7.8e-11f, "m2 below 7.8e-11 m2"),
-    low(EL, bit(FE_PLR_ORFC) | bit(FE_DCT_PLR), AT(PlrOrfcData, diameter), "hydraulic diameter", 1e-5f,
-        "m below 1e-05 m"),
+    // The readers take the diameter of the area (7.8e-11 m2 at least), not the one written.
+    worked_out(low(EL, bit(FE_PLR_ORFC) | bit(FE_DCT_PLR), AT(PlrOrfcData, diameter), "hydraulic diameter", 1e-5f,
+                   "m below 1e-05 m")),
     low(EL, bit(FE_PLR_ORFC), AT(PlrOrfcData, reynolds), "transition Reynolds number", 1, "below 1"),
     low(EL, bit(FE_PLR_LEAK1), AT(PlrLeakData, area_item), "leakage area", 0, "m2 below 0"),
     low(EL, bit(FE_PLR_LEAK2), AT(PlrLeakData, area_length), "leakage area per length", 0, "m2/m below 0"),
@@ -432,7 +442,8 @@ struct Checks {
 constexpr Checks checks_find() {
     Checks s{};
     for (size_t i = 0; i < ROWS; i++)
-        s.row[i] = {value_bounds[i].offset, value_bounds[i].whole, value_bounds[i].lo, value_bounds[i].hi};
+        s.row[i] = {value_bounds[i].offset, value_bounds[i].whole, value_bounds[i].worked_out ? -OPEN : value_bounds[i].lo,
+                    value_bounds[i].worked_out ? OPEN : value_bounds[i].hi};
     return s;
 }
 constexpr Checks checks = checks_find();

@@ -55,6 +55,7 @@ struct ValueBound {
     float lo, hi;       // -FLT_MAX, FLT_MAX: open
     const char* bound;  // "below 0", "outside 0.5 to 1" (the unit where the field has one)
     int8_t line;        // a fan's or the run control's value line (from 0) that holds the value; -1 the record's data
+    bool worked_out;    // the readers work the value out again from others: the dialogs' row alone
 };
 
 extern const ValueBound value_bounds[];
@@ -77,6 +78,7 @@ const ValueBound* value_bound_find(BoundRecord record, int type, size_t offset);
 double value_bound_read(const ValueBound& b, const void* base);
 // The first row of a record's type, in the table's order, whose value at `base` (the record or
 // its data block) lies beyond it; null when every value holds. Costs the rows of that type alone.
+// A row of a value the readers work out again (worked_out) holds whatever the value.
 const ValueBound* value_bounds_refused(BoundRecord record, int type, const void* base);
 // The narrowest limits of the rows of a record's type, for a record of one value (a day
 // schedule's point): a value within *lo..*hi passes every row (-FLT_MAX, FLT_MAX without a row).

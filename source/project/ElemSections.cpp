@@ -524,6 +524,56 @@ bool derived_values_usable(const FlowElement* e, int64_t values_place) {
            section_value_require(area > 0, values_place, "Element", e->name, "area", area, "m2 not above 0");
 }
 
+// An orifice's hydraulic diameter and laminar coefficient are worked out again at read from its
+// other values (the diameter of its area; the coefficient from that diameter, the area, the flow
+// coefficient and exponent and the transition Reynolds number), replacing those its line holds.
+// A value held otherwise than it is worked out, beyond what writing it rounds (6 digits), is
+// named in a WARNING with the value that replaces it, its line and the file.
+struct HeldValues {
+    float diameter, laminar;
+};
+
+bool held_otherwise(float held, float worked, double tolerance) {
+    const double d = (double)held - worked;
+    return !((d < 0 ? -d : d) <= tolerance * (worked < 0 ? -(double)worked : worked));
+}
+
+__attribute__((noinline)) void held_value_replaced(const FlowElement* e, const char* field, float held, float worked,
+                                                   const char* unit, const char* how, int64_t place) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Element %s: %s %g%s replaced by %g%s, %s, in line %lld of %s", e->name, field,
+                  (double)held, unit, (double)worked, unit, how, (long long)reader_line_at(place),
+                  reader_file_path());
+    error_report(SEV_WARNING, __FILE__, __LINE__, text, "");
+}
+
+void held_values_compare(const FlowElement* e, const HeldValues& held, int64_t place) {
+    const auto* d = static_cast<const PlrOrfcData*>(e->data);
+    static_assert(offsetof(PlrOrfcData, diameter) == offsetof(DuctPlrData, diameter), "one layout");
+    if (held_otherwise(held.diameter, d->diameter, 1e-4))
+        held_value_replaced(e, "hydraulic diameter", held.diameter, d->diameter, " m", "the diameter of its area",
+                            place);
+    if (held_otherwise(held.laminar, d->head.laminar, 1e-3))
+        held_value_replaced(e, "laminar coefficient", held.laminar, d->head.laminar, "",
+                            "worked out from its other values", place);
+}
+
+// Where the values of the element read last end (a reader_tell()).
+int64_t element_values_place = 0;
+
+// Once an element's values have passed their rows: the values an orifice or a Darcy-Colebrook
+// duct works out again, when those they come from are usable; a value held otherwise than it is
+// worked out is named.
+void worked_out_values_take(FlowElement* e) {
+    const int type = e->type;
+    if (type != FE_PLR_ORFC && type != FE_DCT_DWC && type != FE_DCT_PLR) return;
+    if (section_errors() || !derived_values_usable(e, element_values_place)) return;
+    const auto* d = static_cast<const PlrOrfcData*>(e->data);
+    const HeldValues held{d->diameter, d->head.laminar};
+    flow_element_read_derive(e);
+    if (type != FE_DCT_DWC) held_values_compare(e, held, element_values_place);
+}
+
 void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** pool) {
     const int type = e->type;
     const TypeForm& form = type_forms[type];
@@ -552,9 +602,7 @@ void element_data_read(FlowElement* e, int32_t i, int32_t count, PoolBlock** poo
     if (section_values_checked) element_data_place = values_place;
     if (form.shape_offset >= 0)
         read_duct_shape(reinterpret_cast<DuctShape*>(static_cast<char*>(d) + form.shape_offset), i);
-    if ((type == FE_PLR_ORFC || type == FE_DCT_DWC || type == FE_DCT_PLR) &&
-        derived_values_usable(e, values_place))
-        flow_element_read_derive(e);
+    element_values_place = values_place;
 }
 
 }  // namespace
@@ -678,6 +726,7 @@ int32_t read_flow_elements(FlowElement** head, PoolBlock** pool, int duct) {
                 if (const DuctShape* shape = duct_shape_of(e))
                     section_bounds_check(BOUND_DUCT_SHAPE, shape->shape, shape, &shape_line1_place, "Element",
                                          e->name);
+            worked_out_values_take(e);
         }
         elmt_append_sorted(head, e);
         if (section_errors()) break;

@@ -153,17 +153,42 @@ int32_t section_error_mark() { return error_report(ERR_COUNT_READ, __FILE__, __L
 
 bool section_errors_since(int32_t mark) { return section_error_mark() != mark; }
 
-int section_end_read() {
-    if (!section_errors()) {
-        if (read_short(1, "end mark") == SECTION_END) return 0;
-    } else {
-        // After a refused record anything may stand here: the refusal is all that is said of it.
-        char token[256];
-        int16_t end = 0;
-        if (read_token(token, 1, (int)sizeof token) && parse_short(token, &end) == 0 && end == SECTION_END)
+namespace {
+
+// ERROR "Section end mark <token> is not -999, in line L of <file>" for the token read last.
+void section_end_refuse(const char* token) {
+    const LinePlace place(reader_token_line());
+    error_report(SEV_ERROR, __FILE__, __LINE__, "Section end mark ", token, " is not -999,", place.text,
+                 place.file, "");
+}
+
+// The end line's token when it is not a plain integer in the window: true when it is -999 all
+// the same; else refused (nothing more said when the data has ended: the token reader has).
+__attribute__((noinline)) bool section_end_other() {
+    char token[256];
+    if (!read_token(token, 1, (int)sizeof token)) return false;
+    int32_t end = 0;
+    if (parse_long(token, &end) == 0 && end == SECTION_END) return true;
+    section_end_refuse(token);
+    return false;
+}
+
+}  // namespace
+
+int section_end_read(const char* closing) {
+    if (!reader_refused()) {
+        int32_t end = 0;
+        if (!read_token_long(1, INT32_MIN, INT32_MAX, &end)) {
+            if (section_end_other()) return 0;
+        } else if (end == SECTION_END) {
             return 0;
+        } else {
+            section_end_refuse(fmt_long(end));
+        }
     }
-    error_report(SEV_ERROR, __FILE__, __LINE__, "PRJ read error; see LOG file", "");
+    reader_closing_report(__FILE__, __LINE__, closing);
+    // A read that does not end at its first refusal (one that names no values) closes as before.
+    if (!reader_refused()) error_report(SEV_ERROR, __FILE__, __LINE__, closing, "");
     return 1;
 }
 

@@ -8,9 +8,9 @@
 //     for (int32_t i = 1; i <= n; i++) {
 //         Zone* z = section_record_new(pool, ZnLst, i, "zone", "Zone number mis-match: ");
 //         ... the fields ...
-//         if (section_errors()) break;   // the record read to its last field all the same
+//         if (section_errors()) break;   // a refusal has ended the read: the rest reads as none
 //     }
-//     section_end_read();                 // also after a fault
+//     section_end_read();                 // also after a fault: the read's closing message
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -57,11 +57,12 @@ bool section_errors();
 int32_t section_error_mark();
 bool section_errors_since(int32_t mark);
 
-// Reads the end line: its first token as a short integer must be -999, else ERROR
-// "PRJ read error; see LOG file". 0 when it is, 1 when not. A section that stopped after a
-// faulty record reads it all the same; the record was read to its last field, so what stands
-// there is the next record and gives that one message (its token is not refused as a number).
-int section_end_read();
+// Reads the end line: its first token must be -999; anything else standing there is ERROR
+// "Section end mark <token> is not -999, in line L of <file>" (a file that ends there is the
+// token reader's refusal). 0 when it is -999. Else, and also once a refusal has ended the read
+// (reader_refused: nothing is read), the read's closing ERROR `closing` (reader_closing_report,
+// once per file) and 1.
+int section_end_read(const char* closing = "PRJ read error; see LOG file");
 
 // Reports ERROR message + number (for example "Invalid level number, path " and the path).
 void section_invalid_report(const char* message, int32_t number);

@@ -567,7 +567,8 @@ TEST_F(ReaderTest, TheEndMarkKeepsTheFilesPlace) {
             EXPECT_EQ(reader_has_place(), 1);
             EXPECT_STRNE(reader_file_path(), "");
             EXPECT_EQ(reader_tell(), 9);
-            EXPECT_EQ(reader_token_line(), 3);
+            // After the refusal of a named read no line is counted again: nothing more is said.
+            EXPECT_EQ(reader_token_line(), named ? 0 : 3);
             EXPECT_EQ(reader_getc(), -1);
             EXPECT_EQ(reader_seek(0, 0), -1);
             reader_rewind();
@@ -611,3 +612,47 @@ TEST_F(ReaderTest, ANamedReadPastTheDataEndIsRefusedOnce) {
         EXPECT_EQ(error_count, 1);
     }
 }
+
+namespace {
+
+// The first ERROR of a read that names its values ends it: every read of the file after it
+// gives none, no report but FATAL and the closing (once) is given, and the file's close lets
+// the reports through again. A read that names none goes on after an ERROR.
+TEST_F(ReaderTest, TheFirstRefusalOfANamedReadEndsIt) {
+    for (bool stream : kStreams) {
+        for (int named : {0, 1}) {
+            SCOPED_TRACE(std::string(stream ? "stream" : "memory") + (named ? " named" : ""));
+            error_report(ERR_COUNT_RESET, "", 0, "");
+            const size_t mark = log.text().size();
+            open_text("1 2\n3 4\n5 6\n", stream);
+            reader_values_named = named;
+            EXPECT_EQ(take(0), "1");
+            error_report(SEV_ERROR, "", 0, "first refusal");
+            EXPECT_EQ(reader_refused(), named);
+            EXPECT_EQ(take(0), named ? "<none>" : "2");
+            EXPECT_EQ(take(1), named ? "<none>" : "3");
+            EXPECT_EQ(reader_at_end(), named);
+            error_report(SEV_ERROR, "", 0, "second refusal");
+            error_report(SEV_WARNING, "", 0, "a warning after it");
+            reader_closing_report("", 0, "the closing");
+            reader_closing_report("", 0, "the closing");
+            reader_values_named = 0;
+            reader_close();
+            error_report(SEV_ERROR, "", 0, "after the close");
+            const std::string said = log.text().substr(mark);
+            auto count = [&](const std::string& what) {
+                int n = 0;
+                for (size_t at = 0; (at = said.find(what, at)) != std::string::npos; at++) n++;
+                return n;
+            };
+            EXPECT_EQ(count("first refusal"), 1) << said;
+            EXPECT_EQ(count("second refusal"), named ? 0 : 1) << said;
+            EXPECT_EQ(count("a warning after it"), named ? 0 : 1) << said;
+            EXPECT_EQ(count("the closing"), named ? 1 : 0) << said;
+            EXPECT_EQ(count("after the close"), 1) << said;
+            EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), named ? 4 : 3);
+        }
+    }
+}
+
+}  // namespace

@@ -15,11 +15,13 @@
 
 namespace {
 
-// The first row of the record's type that the value at base lies beyond, walking every row.
+// The first row of the record's type that the value at base lies beyond, walking every row the
+// readers apply.
 const ValueBound* walked_refusal(BoundRecord record, int type, const void* base) {
     for (size_t i = 0; i < value_bounds_count; i++) {
         const ValueBound& b = value_bounds[i];
-        if (value_bound_applies(b, record, type) && !value_bound_holds(b, value_bound_read(b, base)))
+        // A value the readers work out again is the dialogs' alone.
+        if (value_bound_applies(b, record, type) && !b.worked_out && !value_bound_holds(b, value_bound_read(b, base)))
             return &b;
     }
     return nullptr;

@@ -325,7 +325,7 @@ TEST_F(CtrlSectionsTest, ReaderMessages) {
          "25:00:00 is not a valid time"},
         {"count beyond the file", "70 ! control nodes:\n-999\n", "Invalid control node count: 70 in line 1"},
         {"end line", "1 ! control nodes:\n" + std::string(HEADING) + set1 + "0\n",
-         "PRJ read error; see LOG file"},
+         "Section end mark 0 is not -999, in line 6"},
         {"name too long", nodes_section(1, "  1 set   1 0 0   0   0 abcdefghijklmnopq\nd\n 1\n"),
          "Buffer overflow: abcdefghijklmno"},
     };
@@ -411,7 +411,7 @@ TEST_F(CtrlSectionsTest, SuperElementMessages) {
              "  1 pas   1 0 1   2   0 a\nd\n\n-999\n",
          "Invalid control node number, node 1"},
         {"end line", head + "  1   0   0   0   2   0 SE\nd\n" + nodes + "5\n",
-         "PRJ read error; see LOG file"},
+         "Section end mark 5 is not -999, in line 13"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

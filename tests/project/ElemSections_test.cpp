@@ -189,7 +189,7 @@ TEST_F(ElemSectionsTest, ReaderMessages) {
     const Case cases[] = {
         {"record number", head1 + "2 23 plr_qcn a\nd\n 0 0.001 0.65\n-999\n", "Element number mis-match: 1"},
         {"keyword", head1 + "1 23 plr_xyz a\nd\n-999\n", "Undefined Element Type: plr_xyz"},
-        {"end line", head1 + "1 23 plr_qcn a\nd\n 0 0.001 0.65\n-99\n", "PRJ read error; see LOG file"},
+        {"end line", head1 + "1 23 plr_qcn a\nd\n 0 0.001 0.65\n-99\n", "Section end mark -99 is not -999, in line 5"},
         {"count beyond the file", "90 ! flow elements:\n-999\n", "Invalid element count: 90 in line 1"},
         {"negative count", "-2 ! flow elements:\n-999\n", "Invalid element count: -2 in line 1"},
         {"unit of an area", head1 + "1 23 plr_orfc a\nd\n 0 0.008 0.5 0.01 0.1 0.6 30 99 0\n-999\n",

@@ -42,11 +42,12 @@ const Case cases[] = {
     {"! exposures:", 1, 2, "70000", "Invalid generation count, exposure 1: 70000 in line {}"},
     {"! flow paths:", 0, 0, "65536", "Invalid path count: 65536 in line {}"},
     {"! zones:", 0, 0, "65536", "Invalid zone count: 65536 in line {}"},
-    // The values an orifice's laminar coefficient or a duct's relative roughness come from.
-    {"plr_orfc e00orfc", 2, 3, "0", "Element e00orfc: area 0 m2 not above 0, in line {}"},
+    // The values an orifice's laminar coefficient or a duct's relative roughness come from: their
+    // rows refuse them first.
+    {"plr_orfc e00orfc", 2, 3, "0", "Element e00orfc: area 0 m2 below 7.8e-11 m2, in line {}"},
     {"plr_orfc e00orfc", 2, 1, "0", "Element e00orfc: flow coefficient 0 not above 0, in line {}"},
-    {"dct_plr d29plr", 2, 3, "0", "Element d29plr: area 0 m2 not above 0, in line {}"},
-    {"dct_dwc d28dwc", 3, 0, "0", "Element d28dwc: hydraulic diameter 0 m not above 0, in line {}"},
+    {"dct_plr d29plr", 2, 3, "0", "Element d29plr: area 0 m2 below 7.8e-11 m2, in line {}"},
+    {"dct_dwc d28dwc", 3, 0, "0", "Element d28dwc: diameter 0 m below 0.0001 m, in line {}"},
 };
 
 struct NamedRefusals : ProjectWorld {};

@@ -322,7 +322,9 @@ TEST_F(ObjSections, ReaderMessages) {
         {"note text", 4, "1 ! annotations:\n1 " + std::string(71, 't') + "\n-999\n", "Buffer overflow: "},
         // The end line stands where note 2 should: the section cut short fails its end test too.
         {"note missing", 4, "2 ! annotations:\n1 text\n-999\n", "Note number mis-match: 2", 2},
-        {"note end line", 4, "1 ! annotations:\n1 text\n2 more\n-999\n", "PRJ read error; see LOG file"},
+        // The end mark refused, and the read's closing line.
+        {"note end line", 4, "1 ! annotations:\n1 text\n2 more\n-999\n",
+         "Section end mark 2 is not -999, in line 3 of ", 2},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.what);

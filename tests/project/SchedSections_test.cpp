@@ -472,7 +472,7 @@ TEST_F(SchedSectionsTest, MalformedSectionsReportTheirMessages) {
         {SPECIES_R, "0 ! c:\n1 ! s:\n" + sp1 + "0 -1 0 0 0 A\n\n-999\n", "Invalid unit index, species 1"},
         {SPECIES_R, "0 ! c:\n1 ! s:\n" + sp1 + "0 0 0 0 0 A\n" + std::string(71, 'x') + "\n-999\n",
          "Buffer overflow: "},
-        {SPECIES_R, "0 ! c:\n1 ! s:\n" + sp1 + "0 0 0 0 0 A\n\n-998\n", "PRJ read error; see LOG file"},
+        {SPECIES_R, "0 ! c:\n1 ! s:\n" + sp1 + "0 0 0 0 0 A\n\n-998\n", "Section end mark -998 is not -999, in line 5"},
         {SPECIES_R, "0 ! c:\n1 ! s:\n" + sp1 + "0 0 0 0 0 ABCDEFGHIJKLMNOPQ\n\n-999\n", "Buffer overflow: "},
         {DAY_R, "1 ! d:\n  3 2 0 1 0 d\n\n 00:00:00 1\n 24:00:00 1\n-999\n",
          "Day-schedule number mis-match: 1"},

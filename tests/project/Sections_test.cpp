@@ -106,10 +106,11 @@ TEST_F(SectionsTest, EmptySectionGivesAListOfCapacityOne) {
 }
 
 TEST_F(SectionsTest, RecordNumberMismatchIsReportedAndTheRecordIsRead) {
-    // Record 3 carries the number 4; the reader reports 3, reads the record, then stops.
+    // Record 3 carries the number 4; the reader reports 3, reads the record, then stops: record
+    // 4 stands where the end mark should (refused, then the closing line).
     open_text("4 ! items:\n1 10\n2 20\n4 30\n4 40\n-999\n");
     read_items();
-    EXPECT_EQ(errors(), 2);
+    EXPECT_EQ(errors(), 3);
     EXPECT_NE(log.text().find("Item number mis-match: 3"), std::string::npos);
     EXPECT_EQ(item_array[3]->value, 30);
     EXPECT_EQ(item_array[4], nullptr);

@@ -310,7 +310,16 @@ TEST_F(ValueBounds, AValueAtItsBoundIsReadAndSavedUnchanged) {
                 error_report(ERR_COUNT_RESET, "", 0, "");
                 ASSERT_EQ(open_file(path), 1) << opened.text();
                 EXPECT_EQ(opened.text().find("ERROR"), std::string::npos) << opened.text();
-                EXPECT_EQ(opened.text().find("WARNING"), std::string::npos) << opened.text();
+                // An orifice's laminar coefficient is worked out again from the value changed: the
+                // one its line holds is named as replaced, and nothing else is said.
+                std::string said = opened.text();
+                for (size_t w; (w = said.find("WARNING")) != std::string::npos;) {
+                    const size_t end = said.find("worked out from its other values", w);
+                    EXPECT_NE(end, std::string::npos) << said;
+                    if (end == std::string::npos) break;
+                    EXPECT_NE(said.find("laminar coefficient", w), std::string::npos) << said;
+                    said.erase(w, end - w);
+                }
                 ASSERT_EQ(save_as("saved.prj"), 0) << opened.text();
             }
             const std::vector<std::string> saved = lines_of(text_of("saved.prj"));

@@ -1,0 +1,125 @@
+// One fault in a library file, one refusal: a "*" at a record's first or middle token, a section's
+// end mark written as another number or cut inside, in every kind of library, each give the one
+// message that refuses it, then only the read's closing lines, in the message boxes and the log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LibraryFixtures.h"
+#include "project/CodedText.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
+
+namespace {
+
+struct LibraryOneRefusal : LibraryFileWorld {
+    // The boxes of the read of `text` as a library of the kind ("caption: message", without the
+    // source line), and whether it was read.
+    std::vector<std::string> boxes_of(const std::string& text, int kind, int* read) {
+        const std::string file = dir.file("damaged.lb" + std::to_string(kind));
+        write_text_file(file, text);
+        std::snprintf(path, sizeof path, "%s", file.c_str());
+        library_lists_start();
+        error_report(ERR_COUNT_RESET, "", 0, "");
+        message_box_reset();
+        message_box_set_unattended(true);
+        error_mode = 2;
+        *read = library_file_read(path, description, kind);
+        error_mode = 0;
+        message_box_set_unattended(false);
+        std::vector<std::string> said;
+        for (const ShownBox& box : message_box_history()) {
+            std::string message = box.text.substr(0, box.text.find("\n  (file "));
+            said.push_back(box.caption + ": " + message.substr(message.find_first_not_of(' ')));
+        }
+        return said;
+    }
+    // The refusal, then the closing lines alone (after the WARNINGs the whole file gives).
+    std::vector<std::string> before;
+    // The lines of a fixture of the kind, read whole first for the boxes it gives (`before`).
+    std::vector<std::string> fixture_lines(const char* fixture, int kind) {
+        const std::vector<std::string> lines = lines_of(read_text_file(fixture_path(fixture)));
+        int whole = -1;
+        before = boxes_of(joined(lines), kind, &whole);
+        EXPECT_EQ(whole, 1) << fixture;
+        return lines;
+    }
+    void expect_refused_once(std::vector<std::string> boxes, const std::string& refusal) {
+        for (const std::string& w : before)
+            if (!boxes.empty() && boxes[0] == w) boxes.erase(boxes.begin());
+        ASSERT_GE(boxes.size(), 2u) << (boxes.empty() ? "no box" : boxes[0]);
+        EXPECT_EQ(boxes[0], "ERROR: " + refusal);
+        EXPECT_EQ(boxes.back(), "ERROR: Failed to read library file: " + std::string(path));
+        if (boxes.size() == 3)
+            EXPECT_TRUE(boxes[1] == "ERROR: PRJ read error; see LOG file" ||
+                        boxes[1] == "ERROR: PRJ read error; call Dravik")
+                << boxes[1];
+        EXPECT_LE(boxes.size(), 3u) << boxes[2];
+    }
+};
+
+struct Kind {
+    const char* fixture;
+    int kind;
+};
+const Kind kinds[] = {{"office.lb0", 0},   {"office.lb1", 1}, {"walls.lb2", 2},
+                      {"openings.lb3", 3}, {"ducts.lb4", 4},  {"office.lb5", 5}};
+
+TEST_F(LibraryOneRefusal, AStarAtARecordsFirstOrMiddleTokenIsRefusedOnce) {
+    for (const Kind& k : kinds) {
+        const std::vector<std::string> lines = fixture_lines(k.fixture, k.kind);
+        int refused = 0;
+        for (size_t i = 2; i < lines.size(); i++) {
+            const std::string& line = lines[i];
+            const size_t first = line.find_first_not_of(' ');
+            if (first == std::string::npos || !(std::isdigit((unsigned char)line[first]) || line[first] == '-'))
+                continue;
+            // The first token, and the one after the middle blank before any comment.
+            std::vector<size_t> places = {first};
+            const size_t comment = line.find('!');
+            const std::string body = line.substr(0, comment);
+            size_t blank = body.find(' ', first + (body.size() - first) / 2);
+            if (blank != std::string::npos) blank = body.find_first_not_of(' ', blank);
+            if (blank != std::string::npos) places.push_back(blank);
+            for (size_t at : places) {
+                std::vector<std::string> starred = lines;
+                starred[i].insert(at, "*");
+                SCOPED_TRACE(std::string(k.fixture) + " line " + std::to_string(i + 1) + ": " + starred[i]);
+                int read = -1;
+                const std::vector<std::string> boxes = boxes_of(joined(starred), k.kind, &read);
+                EXPECT_EQ(read, 0);
+                expect_refused_once(boxes, "The data ends early at \"*\", in line " + std::to_string(i + 1) +
+                                               " of " + std::string(path));
+                refused++;
+            }
+        }
+        EXPECT_GT(refused, 4) << k.fixture;
+    }
+}
+
+TEST_F(LibraryOneRefusal, ASectionEndThatIsNotMinus999IsRefusedNamingWhatStandsThere) {
+    for (const Kind& k : kinds) {
+        const std::vector<std::string> lines = fixture_lines(k.fixture, k.kind);
+        for (size_t i = 0; i < lines.size(); i++) {
+            if (lines[i] != "-999") continue;
+            for (const char* mark : {"-9", "12", "-99"}) {
+                std::vector<std::string> changed = lines;
+                changed[i] = mark;
+                SCOPED_TRACE(std::string(k.fixture) + " line " + std::to_string(i + 1) + ": " + mark);
+                int read = -1;
+                // Cut there, or followed by the rest of the file.
+                for (bool cut : {false, true}) {
+                    std::vector<std::string> text = changed;
+                    if (cut) text.resize(i + 1);
+                    const std::vector<std::string> boxes = boxes_of(joined(text), k.kind, &read);
+                    EXPECT_EQ(read, 0);
+                    expect_refused_once(boxes, std::string("Section end mark ") + mark + " is not -999, in line " +
+                                                   std::to_string(i + 1) + " of " + std::string(path));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
