@@ -358,9 +358,10 @@ TEST_F(CurveDlgTest, FanModelRunsThePerformanceDialogAndDerivesTheFanOffOrifice)
         type(d, IDC_FAN_NAME, "fan");
         type(d, IDC_FAN_CUTOFF, "2");  // beyond 0.95
         EXPECT_EQ(text_of(d, IDC_FAN_CUTOFF), "0.1");
-        click(d, IDOK);  // no points: stays open without a message
+        click(d, IDOK);  // no points: stays open and says what to enter
         EXPECT_TRUE(IsWindow(d));
-        EXPECT_EQ(message_box_history().size(), 1u);
+        EXPECT_EQ(message_box_history().size(), 2u);
+        EXPECT_TRUE(shown("Minimum of 4 points required: enter the fan's curve with Edit Fan Performance Data."));
         when_open([](HWND p) {
             enter_points(p, {0.5, 1, 2, 3});
             click(p, IDOK);
