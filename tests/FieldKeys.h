@@ -376,4 +376,43 @@ inline void expect_refusal_answered(const std::vector<FieldCase>& cases) {
         }
 }
 
+// What tabbing round a new element's dialog on its defaults saw (defaults_walk).
+struct DefaultsWalk {
+    std::vector<int> reached;      // the control focused before each Tab and after the last
+    size_t boxes_tabbing = 0;      // boxes shown before OK
+    bool stayed = false;           // the dialog still open after OK (then cancelled)
+    std::vector<std::string> boxes;
+};
+
+// Runs `open`, its first dialog taken by `choose` (the kind's chooser), then the new element's
+// dialog tabbed round from its first field, named by `name` and OK pressed; a dialog still open
+// after OK is cancelled.
+inline DefaultsWalk defaults_walk(const Step& choose, const std::function<void(HWND)>& name,
+                                  const std::function<void()>& open) {
+    DefaultsWalk w;
+    std::deque<Step>& steps = dialog_actions();
+    steps.clear();
+    steps.push_back([&w, name](HWND d) {
+        w.boxes_tabbing = message_box_history().size();
+        name(d);
+        input_click(GetDlgItem(d, IDOK));
+    });
+    steps.push_back([&w](HWND d) {
+        w.stayed = true;
+        SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tab_round(steps, &w.reached);
+    steps.push_front(choose);
+    w.boxes = boxes_of(open);
+    return w;
+}
+
+// Tab left every field without a box, each to another, round to the first again.
+inline void defaults_walk_went_round(const DefaultsWalk& w) {
+    EXPECT_EQ(w.boxes_tabbing, 0u) << (w.boxes.empty() ? "" : w.boxes[0]);
+    ASSERT_GT(w.reached.size(), 2u);
+    for (size_t i = 1; i < w.reached.size(); ++i) EXPECT_NE(w.reached[i], w.reached[i - 1]) << "Tab " << i;
+    EXPECT_EQ(w.reached.front(), w.reached.back()) << "round to the first field";
+}
+
 }  // namespace field_keys

@@ -398,27 +398,13 @@ TEST_F(CseDlg, FocusEveryNewElementsDefaultsLetTabThroughAndOk) {
     elemdlg::scripted_dialogs_end();
     for (int kind : {CSE_CCF, CSE_PRS, CSE_CUT, CSE_EDS, CSE_BLS, CSE_BRS, CSE_DVS, CSE_DRS, CSE_PLM, CSE_PKM}) {
         SCOPED_TRACE(kind);
-        std::vector<int> reached;
-        size_t boxes_tabbing = 0;
-        bool stayed = false;
-        std::deque<DialogAction>& steps = dialog_actions();
-        steps.clear();
-        steps.push_back([&](HWND d) {
-            boxes_tabbing = message_box_history().size();
-            SetDlgItemTextA(d, IDC_CSM_NAME, ("s" + std::to_string(kind)).c_str());
-            input_click(GetDlgItem(d, IDOK));
-        });
-        steps.push_back([&](HWND d) {
-            stayed = true;
-            cancel(d);
-        });
-        field_keys::tab_round(steps, &reached);
-        steps.push_front(chooser(kind));
-        const std::vector<std::string> boxes = field_keys::boxes_of([] { cse_new(nullptr); });
-        EXPECT_EQ(boxes_tabbing, 0u) << (boxes.empty() ? "" : boxes[0]);
-        ASSERT_GT(reached.size(), 2u);
-        for (size_t i = 1; i < reached.size(); ++i) EXPECT_NE(reached[i], reached[i - 1]) << "Tab " << i;
-        EXPECT_EQ(reached.front(), reached.back()) << "round to the first field";
+        const field_keys::DefaultsWalk w = field_keys::defaults_walk(
+            chooser(kind),
+            [kind](HWND d) { SetDlgItemTextA(d, IDC_CSM_NAME, ("s" + std::to_string(kind)).c_str()); },
+            [] { cse_new(nullptr); });
+        ASSERT_NO_FATAL_FAILURE(field_keys::defaults_walk_went_round(w));
+        const std::vector<std::string>& boxes = w.boxes;
+        const bool stayed = w.stayed;
         EXPECT_EQ(boxes, std::vector<std::string>{});
         EXPECT_FALSE(stayed);
     }

@@ -174,28 +174,16 @@ TEST_F(AfeDlg, FocusEveryNewElementsDefaultsLetTabThroughAndOkSaysWhatToChange) 
         SCOPED_TRACE(c.type);
         const bool door = c.type == FE_DOR_DOOR || c.type == FE_DOR_PL2;
         wall_layer[5][5] = door ? CELL_WALL_H : 0;
-        std::vector<int> reached;
-        size_t boxes_tabbing = 0;
-        bool stayed = false;
-        std::deque<DialogAction>& steps = dialog_actions();
-        steps.clear();
-        steps.push_back([&](HWND d) {
-            boxes_tabbing = message_box_history().size();
-            for (int name : {IDC_EMD_NAME, IDC_FAN_NAME, IDC_CSF_NAME})
-                if (GetDlgItem(d, name)) SetDlgItemTextA(d, name, ("e" + std::to_string(c.type)).c_str());
-            input_click(GetDlgItem(d, IDOK));
-        });
-        steps.push_back([&](HWND d) {
-            stayed = true;
-            cancel(d);
-        });
-        field_keys::tab_round(steps, &reached);
-        steps.push_front(chooser(c.type));
-        const std::vector<std::string> boxes = field_keys::boxes_of([] { afe_new(nullptr); });
-        EXPECT_EQ(boxes_tabbing, 0u) << (boxes.empty() ? "" : boxes[0]);
-        ASSERT_GT(reached.size(), 2u);
-        for (size_t i = 1; i < reached.size(); ++i) EXPECT_NE(reached[i], reached[i - 1]) << "Tab " << i;
-        EXPECT_EQ(reached.front(), reached.back()) << "round to the first field";
+        const field_keys::DefaultsWalk w = field_keys::defaults_walk(
+            chooser(c.type),
+            [&c](HWND d) {
+                for (int name : {IDC_EMD_NAME, IDC_FAN_NAME, IDC_CSF_NAME})
+                    if (GetDlgItem(d, name)) SetDlgItemTextA(d, name, ("e" + std::to_string(c.type)).c_str());
+            },
+            [] { afe_new(nullptr); });
+        ASSERT_NO_FATAL_FAILURE(field_keys::defaults_walk_went_round(w));
+        const std::vector<std::string>& boxes = w.boxes;
+        const bool stayed = w.stayed;
         if (c.ok_refusal) {
             EXPECT_EQ(boxes, std::vector<std::string>{c.ok_refusal});
             EXPECT_TRUE(stayed);

@@ -150,27 +150,13 @@ TEST_F(FilterDlg, FocusEveryNewElementsDefaultsLetTabThroughAndOkSaysWhatToChang
     elemdlg::scripted_dialogs_end();
     for (int model : {FILTER_CONSTANT_EFFICIENCY, FILTER_SIMPLE_PARTICLE, FILTER_SIMPLE_GASEOUS}) {
         SCOPED_TRACE(model);
-        std::vector<int> reached;
-        size_t boxes_tabbing = 0;
-        bool stayed = false;
-        std::deque<DialogAction>& steps = dialog_actions();
-        steps.clear();
-        steps.push_back([&](HWND d) {
-            boxes_tabbing = message_box_history().size();
-            SetDlgItemTextA(d, IDC_FE_NAME, ("f" + std::to_string(model)).c_str());
-            input_click(GetDlgItem(d, IDOK));
-        });
-        steps.push_back([&](HWND d) {
-            stayed = true;
-            cancel(d);
-        });
-        field_keys::tab_round(steps, &reached);
-        steps.push_front(chooser(model));
-        const std::vector<std::string> boxes = field_keys::boxes_of([] { filter_element_new(nullptr); });
-        EXPECT_EQ(boxes_tabbing, 0u) << (boxes.empty() ? "" : boxes[0]);
-        ASSERT_GT(reached.size(), 2u);
-        for (size_t i = 1; i < reached.size(); ++i) EXPECT_NE(reached[i], reached[i - 1]) << "Tab " << i;
-        EXPECT_EQ(reached.front(), reached.back()) << "round to the first field";
+        const field_keys::DefaultsWalk w = field_keys::defaults_walk(
+            chooser(model),
+            [model](HWND d) { SetDlgItemTextA(d, IDC_FE_NAME, ("f" + std::to_string(model)).c_str()); },
+            [] { filter_element_new(nullptr); });
+        ASSERT_NO_FATAL_FAILURE(field_keys::defaults_walk_went_round(w));
+        const std::vector<std::string>& boxes = w.boxes;
+        const bool stayed = w.stayed;
         EXPECT_EQ(boxes, std::vector<std::string>{"Filter element must have data defined."});
         EXPECT_TRUE(stayed);
     }
