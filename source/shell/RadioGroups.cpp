@@ -1,26 +1,74 @@
 // Radio buttons in the standard layout: one tab stop a group, on its checked button; the arrow
 // keys choose within the group.
+//
+// A dialog's groups are found in one walk of its controls, when first needed (its first check, or
+// the end of WM_INITDIALOG), and again only after a radio button or a control that starts a group
+// came or went; each radio button knows its group and place, and the group its checked buttons and
+// the button with the tab stop, so a check moves the tab stop without looking at the group again.
+//
+// The watched windows' procedures are chained here, each window found in a table of this thread:
+// a chain through window properties would ask the window system for the property at every message
+// of every watched window, which under Wine is a call to its server each time.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "shell/RadioGroups.h"
 
 namespace {
 
-const UINT_PTR RADIO_SUBCLASS_ID = 0x5244;
 HHOOK radio_create_hook = nullptr;
 // WM_NEXTDLGCTL being handled by a dialog of radio buttons, or an arrow's move (nested).
 int dialog_moves_running = 0;
+// The radio button handling WM_SETFOCUS just now: a click it reports meanwhile is its notice of
+// the focus, not a choice.
+HWND radio_taking_focus = nullptr;
 
-bool is_radio(HWND w) {
-    char kind[16] = "";
-    if (!w || !GetClassNameA(w, kind, sizeof kind) || lstrcmpiA(kind, WC_BUTTONA) != 0) return false;
-    const LONG type = GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK;
+struct Group {
+    std::vector<HWND> radios;  // in the dialog's order
+    std::vector<char> on;      // each button's check as its last BM_SETCHECK left it
+    int checks = 0;
+    size_t stop = 0;  // the button with the tab stop
+};
+
+struct Place {
+    size_t group, index;
+};
+
+// The radio buttons of one dialog (the parent of watched radio buttons).
+struct Dialog {
+    std::vector<Group> groups;
+    std::unordered_map<HWND, Place> places;
+    bool stale = true;    // a control came or went since the groups were found
+    bool ending = false;  // being destroyed: its controls going need no new walk
+};
+
+// A watched window: the procedure it had, and the dialog of radio buttons it is or belongs to.
+struct Watched {
+    WNDPROC before;
+    Dialog* dialog;
+    bool is_dialog;
+};
+
+std::unordered_map<HWND, Watched>& watched() {
+    static thread_local std::unordered_map<HWND, Watched> table;
+    return table;
+}
+
+bool radio_style(LONG style) {
+    const LONG type = style & BS_TYPEMASK;
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
+
+bool class_is(HWND w, const char* name) {
+    char kind[16] = "";
+    return GetClassNameA(w, kind, sizeof kind) && lstrcmpiA(kind, name) == 0;
+}
+
+bool is_radio(HWND w) { return w && radio_style(GetWindowLongA(w, GWL_STYLE)) && class_is(w, WC_BUTTONA); }
 
 // A control with WS_GROUP that ends a group of radio buttons before it: any but a text or a
 // group box (a text takes WS_GROUP by default, and texts stand between the buttons and their
@@ -34,51 +82,103 @@ bool group_start(HWND w) {
     return !(lstrcmpiA(kind, WC_BUTTONA) == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX);
 }
 
-// The radio buttons of the group of `radio`, in the dialog's order.
-std::vector<HWND> group_of(HWND radio) {
-    HWND first = radio;
-    while (!group_start(first)) {
-        HWND before = GetWindow(first, GW_HWNDPREV);
-        if (!before) break;
-        first = before;
-    }
-    std::vector<HWND> radios;
-    for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w != first && group_start(w)) break;
-        if (is_radio(w)) radios.push_back(w);
-    }
-    return radios;
-}
-
 void tab_stop_set(HWND w, bool on) {
     const LONG style = GetWindowLongA(w, GWL_STYLE);
     const LONG wanted = on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
     if (wanted != style) SetWindowLongA(w, GWL_STYLE, wanted);
 }
 
-bool checked(HWND w) { return SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+// The tab stop of the group on its button k (a radio button drops or takes WS_TABSTOP itself as
+// it is unchecked or checked: the button keeps the stop while none of the group is checked).
+void group_stop_move(Group& g, size_t k) {
+    if (g.stop != k) tab_stop_set(g.radios[g.stop], false);
+    g.stop = k;
+    tab_stop_set(g.radios[k], true);
+}
 
-// The group's tab stop on its checked button (its first while none is checked); empties radios.
-void group_tab_stops(std::vector<HWND>& radios) {
-    bool any = false;
-    for (HWND w : radios) any = any || checked(w);
-    for (size_t k = 0; k < radios.size(); k++) tab_stop_set(radios[k], any ? checked(radios[k]) : k == 0);
-    radios.clear();
+// The groups of the dialog found again, each with its tab stop on its checked button (its first
+// while none is checked).
+void dialog_groups_find(HWND dialog, Dialog& d) {
+    d.groups.clear();
+    d.places.clear();
+    Group g;
+    const auto close = [&d, &g] {
+        if (g.radios.empty()) return;
+        size_t stop = 0;
+        while (stop < g.radios.size() && !g.on[stop]) stop++;
+        if (stop == g.radios.size()) stop = 0;
+        for (size_t k = 0; k < g.radios.size(); k++) {
+            tab_stop_set(g.radios[k], k == stop);
+            d.places[g.radios[k]] = Place{d.groups.size(), k};
+        }
+        g.stop = stop;
+        d.groups.push_back(std::move(g));
+        g = Group{};
+    };
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (group_start(w)) close();
+        if (is_radio(w)) {
+            const bool on = SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            g.radios.push_back(w);
+            g.on.push_back(on);
+            g.checks += on;
+        }
+    }
+    close();
+    d.stale = false;
+}
+
+// The group and place of a watched radio button, its dialog's groups found first where stale;
+// null when it belongs to none.
+const Place* radio_place(HWND radio, Dialog& d) {
+    if (d.stale) dialog_groups_find(GetParent(radio), d);
+    const auto at = d.places.find(radio);
+    return at == d.places.end() ? nullptr : &at->second;
+}
+
+// A watched radio button checked or unchecked: the tab stop follows the checks.
+void radio_check_changed(HWND radio, Dialog& d, bool now) {
+    if (d.stale) {
+        dialog_groups_find(GetParent(radio), d);
+        return;
+    }
+    const auto at = d.places.find(radio);
+    if (at == d.places.end()) return;
+    Group& g = d.groups[at->second.group];
+    const size_t k = at->second.index;
+    if (g.on[k] != now) {
+        g.on[k] = now;
+        g.checks += now ? 1 : -1;
+    }
+    if (now) {
+        group_stop_move(g, k);
+    } else if (g.stop == k && g.checks > 0) {
+        // A group with two checks (buttons checked one by one): the stop to another checked one.
+        size_t other = 0;
+        while (!g.on[other]) other++;
+        group_stop_move(g, other);
+    } else if (g.checks == 0) {
+        group_stop_move(g, 0);
+    } else {
+        tab_stop_set(radio, false);
+    }
 }
 
 bool arrow_key(WPARAM key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
 
+bool checked(HWND w) { return SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
 // The arrow on a radio button: the focus to the group's next (or previous) radio button that can
 // take it, which is chosen as a click chooses it.
-void radio_arrow(HWND radio, WPARAM key) {
-    const std::vector<HWND> radios = group_of(radio);
-    const int n = (int)radios.size();
-    int at = 0;
-    while (at < n && radios[(size_t)at] != radio) at++;
-    if (at == n) return;
-    const int step = key == VK_UP || key == VK_LEFT ? n - 1 : 1;
-    for (int k = 1; k < n; k++) {
-        HWND next = radios[(size_t)((at + k * step) % n)];
+void radio_arrow(HWND radio, Dialog& d, WPARAM key) {
+    const Place* place = radio_place(radio, d);
+    if (!place) return;
+    // A copy: a click below may add or take controls, and the groups be found again.
+    const std::vector<HWND> radios = d.groups[place->group].radios;
+    const size_t n = radios.size(), at = place->index;
+    const size_t step = key == VK_UP || key == VK_LEFT ? n - 1 : 1;
+    for (size_t k = 1; k < n; k++) {
+        HWND next = radios[(at + k * step) % n];
         if (!IsWindowVisible(next) || !IsWindowEnabled(next)) continue;
         dialog_moves_running++;
         SetFocus(next);
@@ -94,10 +194,11 @@ void radio_arrow(HWND radio, WPARAM key) {
     }
 }
 
-LRESULT CALLBACK radio_proc(HWND radio, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id, DWORD_PTR) {
+LRESULT radio_message(HWND radio, const Watched& self, UINT message, WPARAM wparam, LPARAM lparam) {
+    Dialog& d = *self.dialog;
     switch (message) {
         case WM_GETDLGCODE: {
-            LRESULT code = DefSubclassProc(radio, message, wparam, lparam);
+            LRESULT code = CallWindowProcW(self.before, radio, message, wparam, lparam);
             const MSG* m = reinterpret_cast<const MSG*>(lparam);
             if (m && m->hwnd == radio && m->message == WM_KEYDOWN && arrow_key(m->wParam))
                 code |= DLGC_WANTARROWS;
@@ -105,77 +206,120 @@ LRESULT CALLBACK radio_proc(HWND radio, UINT message, WPARAM wparam, LPARAM lpar
         }
         case WM_KEYDOWN:
             if (arrow_key(wparam)) {
-                radio_arrow(radio, wparam);
+                radio_arrow(radio, d, wparam);
                 return 0;
             }
             break;
-        case BM_SETCHECK: {
-            // A group's click checks one button and unchecks the others one by one: the group is
-            // looked at again only when the check changes the tab stop (the checked button's,
-            // or the one that held it).
-            const bool was = checked(radio);
-            const LRESULT result = DefSubclassProc(radio, message, wparam, lparam);
-            const bool now = checked(radio);
-            if (now != was && (now || (GetWindowLongA(radio, GWL_STYLE) & WS_TABSTOP)))
-                radio_group_tab_stops(radio);
+        case WM_SETFOCUS: {
+            // A button taking the focus may report a click, which would choose it: the keys move
+            // the focus only, a choice is made by a click, Space or an arrow.
+            HWND outer = radio_taking_focus;
+            radio_taking_focus = radio;
+            const LRESULT result = CallWindowProcW(self.before, radio, message, wparam, lparam);
+            radio_taking_focus = outer;
             return result;
         }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(radio, radio_proc, id);
-            break;
+        case BM_SETCHECK: {
+            const LRESULT result = CallWindowProcW(self.before, radio, message, wparam, lparam);
+            // A radio button holds no third state: any check but BST_UNCHECKED checks it.
+            radio_check_changed(radio, d, wparam != BST_UNCHECKED);
+            return result;
+        }
+        case WM_NCDESTROY: {
+            const WNDPROC before = self.before;
+            if (!d.ending) d.stale = true;
+            watched().erase(radio);
+            return CallWindowProcW(before, radio, message, wparam, lparam);
+        }
         default:
             break;
     }
-    return DefSubclassProc(radio, message, wparam, lparam);
+    return CallWindowProcW(self.before, radio, message, wparam, lparam);
 }
 
 // The dialog of watched radio buttons: once its procedure has set its checks at WM_INITDIALOG,
 // every group has its tab stop, also a group with no button checked; while it moves the focus for
 // Tab or Shift+Tab (WM_NEXTDLGCTL), a field that takes the focus knows it came by the keys.
-LRESULT CALLBACK radio_parent_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                   DWORD_PTR) {
-    if (message == WM_NEXTDLGCTL) {
-        dialog_moves_running++;
-        const LRESULT result = DefSubclassProc(dialog, message, wparam, lparam);
-        dialog_moves_running--;
-        return result;
-    }
-    if (message == WM_INITDIALOG) {
-        const LRESULT result = DefSubclassProc(dialog, message, wparam, lparam);
-        // Each group once, in one walk of the dialog's controls.
-        std::vector<HWND> radios;
-        for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            if (group_start(w)) group_tab_stops(radios);
-            if (is_radio(w)) radios.push_back(w);
+LRESULT dialog_message(HWND dialog, const Watched& self, UINT message, WPARAM wparam, LPARAM lparam) {
+    Dialog* d = self.dialog;
+    switch (message) {
+        case WM_NEXTDLGCTL: {
+            if (d->stale) dialog_groups_find(dialog, *d);
+            dialog_moves_running++;
+            const LRESULT result = CallWindowProcW(self.before, dialog, message, wparam, lparam);
+            dialog_moves_running--;
+            return result;
         }
-        group_tab_stops(radios);
-        return result;
+        case WM_INITDIALOG: {
+            const LRESULT result = CallWindowProcW(self.before, dialog, message, wparam, lparam);
+            if (d->stale) dialog_groups_find(dialog, *d);
+            return result;
+        }
+        case WM_COMMAND:
+            if (HIWORD(wparam) == BN_CLICKED && lparam && reinterpret_cast<HWND>(lparam) == radio_taking_focus)
+                return 0;
+            break;
+        case WM_DESTROY:
+            d->ending = true;
+            break;
+        case WM_NCDESTROY: {
+            const WNDPROC before = self.before;
+            watched().erase(dialog);
+            delete d;
+            return CallWindowProcW(before, dialog, message, wparam, lparam);
+        }
+        default:
+            break;
     }
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, radio_parent_proc, id);
-    return DefSubclassProc(dialog, message, wparam, lparam);
+    return CallWindowProcW(self.before, dialog, message, wparam, lparam);
 }
 
+LRESULT CALLBACK watched_proc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto& table = watched();
+    const auto at = table.find(w);
+    if (at == table.end()) return DefWindowProcW(w, message, wparam, lparam);
+    // A copy: the window's entry may go while its message is handled.
+    const Watched self = at->second;
+    return self.is_dialog ? dialog_message(w, self, message, wparam, lparam)
+                          : radio_message(w, self, message, wparam, lparam);
+}
+
+void watch(HWND w, Dialog* d, bool is_dialog) {
+    const WNDPROC before =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched_proc)));
+    if (before) watched()[w] = Watched{before, d, is_dialog};
+}
+
+// Each radio button created on this thread is watched, and its parent as its dialog; a control
+// that starts a group, created in a watched dialog, has its groups found again when next needed.
 LRESULT CALLBACK radio_create(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HCBT_CREATEWND) {
         HWND window = reinterpret_cast<HWND>(wparam);
         const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lparam)->lpcs;
-        char kind[16] = "";
-        const LONG type = cs->style & BS_TYPEMASK;
-        if ((cs->style & WS_CHILD) && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) &&
-            GetClassNameA(window, kind, sizeof kind) && lstrcmpiA(kind, WC_BUTTONA) == 0 &&
-            SetWindowSubclass(window, radio_proc, RADIO_SUBCLASS_ID, 0) && cs->hwndParent)
-            SetWindowSubclass(cs->hwndParent, radio_parent_proc, RADIO_SUBCLASS_ID, 0);
+        if ((cs->style & WS_CHILD) && cs->hwndParent) {
+            auto& table = watched();
+            const auto parent = table.find(cs->hwndParent);
+            Dialog* d = parent != table.end() && parent->second.is_dialog ? parent->second.dialog : nullptr;
+            if (radio_style(cs->style) && class_is(window, WC_BUTTONA)) {
+                if (!d) {
+                    d = new Dialog;
+                    watch(cs->hwndParent, d, true);
+                    if (!table.count(cs->hwndParent)) {
+                        delete d;
+                        return CallNextHookEx(nullptr, code, wparam, lparam);
+                    }
+                }
+                watch(window, d, false);
+                d->stale = true;
+            } else if (d && (cs->style & WS_GROUP)) {
+                d->stale = true;
+            }
+        }
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
 }  // namespace
-
-void radio_group_tab_stops(HWND radio) {
-    if (!is_radio(radio)) return;
-    std::vector<HWND> radios = group_of(radio);
-    group_tab_stops(radios);
-}
 
 void radio_groups_watch(bool on) {
     const DWORD thread = GetCurrentThreadId();

@@ -425,6 +425,81 @@ TEST_F(SimSheet, ResetChoiceMayBeEmpty) {
     for (int32_t i = 1; i <= zone_count; i++) EXPECT_FLOAT_EQ(ZnLst[i]->CC0[0], ambient_zone.CC0[0]) << i;
 }
 
+// The reset choice starts empty, and a method chosen fills the page's checks again: the group
+// keeps its one tab stop on "Zero", which Tab and Shift+Tab reach without choosing it; Space
+// there chooses it and the arrow the next button, and OK stores what the keys chose. The sheet
+// runs as the program runs it, a key a tick.
+TEST_F(SimSheet, FocusResetGroupWithNoChoiceReachedAndSetByTheKeys) {
+    sheet_kit_modeless = false;
+    sheet_kit_hidden = false;
+    HWND page = nullptr, zero = nullptr;
+    bool enabled = false, stop = false;
+    int tabs = 0;
+    // What the page shows after each step: the reset checks, and whether "Zero" has the focus.
+    std::vector<std::string> seen;
+    const auto look = [&page, &zero, &seen](const char* step) {
+        std::string checks = step;
+        for (int id : {IDC_RC_RESET_ZERO, IDC_RC_RESET_AMBIENT, IDC_RC_RESET_RESULTS})
+            checks += IsDlgButtonChecked(page, id) == BST_CHECKED ? '1' : '0';
+        const int focus = GetDlgCtrlID(GetFocus());
+        seen.push_back(checks + (focus == IDC_RC_RESET_ZERO ? " zero" : focus == IDC_RC_RESET_AMBIENT ? " ambient" : " other"));
+    };
+    const auto press = [](UINT key, bool shift) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        const LPARAM scan = (LPARAM)MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16;
+        PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key, 1 | scan);
+        PostMessageA(GetFocus(), WM_KEYUP, (WPARAM)key, (LPARAM)0xC0000001 | scan);
+    };
+    DialogAction tab_to_zero = [&](HWND) {
+        if (GetFocus() == zero || tabs++ >= 4) return;
+        press(VK_TAB, false);
+        dialog_actions().push_front(tab_to_zero);
+    };
+    dialog_actions().push_back([&](HWND sheet) {
+        page = PropSheet_GetCurrentPageHwnd(sheet);
+        zero = GetDlgItem(page, IDC_RC_RESET_ZERO);
+        HWND transient = GetDlgItem(page, IDC_RC_MF_TRANSIENT);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_RC_MF_TRANSIENT, BN_CLICKED), (LPARAM)transient);
+        enabled = IsWindowEnabled(zero) != FALSE;
+        stop = (GetWindowLongA(zero, GWL_STYLE) & WS_TABSTOP) != 0;
+        SendMessageA(sheet, WM_NEXTDLGCTL, (WPARAM)transient, TRUE);
+    });
+    dialog_actions().push_back(tab_to_zero);
+    dialog_actions().push_back([&](HWND) {
+        look("Tab ");
+        press(VK_TAB, false);
+    });
+    dialog_actions().push_back([&](HWND) {
+        look("Tab past ");
+        press(VK_TAB, true);
+    });
+    dialog_actions().push_back([&](HWND) {
+        look("Shift+Tab back ");
+        press(VK_SPACE, false);
+    });
+    dialog_actions().push_back([&](HWND) {
+        look("Space ");
+        press(VK_RIGHT, false);
+    });
+    dialog_actions().push_back([&](HWND sheet) {
+        look("Right ");
+        for (int32_t i = 1; i <= zone_count; i++) ZnLst[i]->CC0[0] = 0.5f;
+        PropSheet_PressButton(sheet, PSBTN_OK);
+    });
+    command(IDM_SIM_PARAMETERS);
+    EXPECT_TRUE(dialog_actions().empty());
+    dialog_actions().clear();
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(stop);
+    const std::vector<std::string> expected = {"Tab 000 zero", "Tab past 000 other", "Shift+Tab back 000 zero",
+                                               "Space 100 zero", "Right 010 ambient"};
+    EXPECT_EQ(seen, expected);
+    for (int32_t i = 1; i <= zone_count; i++) EXPECT_FLOAT_EQ(ZnLst[i]->CC0[0], ambient_zone.CC0[0]) << i;
+}
+
 TEST_F(SimSheet, RestartControlsFollowTheSolversRestartFile) {
     command(IDM_RUN_SIMULATION);
     ASSERT_EQ(view_mode, VIEW_RESULTS) << log.text();
