@@ -3,12 +3,12 @@
 // that chooses a radio button when told it was clicked (as the program's procedures do). Run it
 // under Wine:
 //
-//   vorodid_dialog_bench [ROUNDS] [REPEATS]        (default 7 rounds of 3 repeats)
+//   vorodid_dialog_bench [ROUNDS] [REPEATS]        (default 5 rounds of 1 repeat)
 //
-// Each round times every template REPEATS times with the watch off and as often with it on, the
-// two in turn (off first in even rounds, on first in odd ones) so that the machine's drift falls
-// on both; each template is timed twice: created and destroyed, and created, each radio button
-// checked and unchecked once, and destroyed. It prints the wall-clock and processor times of
+// Each round times every template REPEATS times with the watch off and as often with it on, one
+// right after the other (off first and on first by turns), so that the machine's drift falls on
+// both alike; each template is timed both ways: created and destroyed, and created, each radio
+// button checked and unchecked once, and destroyed. It prints the wall-clock and processor times of
 // all templates with the ratio on/off (the median of the rounds' ratios, with their least and
 // greatest), and the same for the templates with the most radio buttons.
 #include <windows.h>
@@ -153,8 +153,8 @@ struct Times {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     register_main_class(module());
@@ -182,24 +182,23 @@ int main(int argc, char** argv) {
     std::vector<Times> each[2];
     each[0].resize(list.size());
     each[1].resize(list.size());
-    for (int round = 0; round < rounds; round++) {
-        for (int turn = 0; turn < 2; turn++) {
-            const bool watched = (round % 2 == 0) == (turn == 1);
-            radio_groups_watch(watched);
-            for (int checks = 0; checks < 2; checks++) {
-                const double c0 = processor_seconds(), w0 = seconds();
-                for (int rep = 0; rep < repeats; rep++)
-                    for (size_t k = 0; k < list.size(); k++) {
+    for (int round = 0; round < rounds; round++)
+        for (int rep = 0; rep < repeats; rep++)
+            for (size_t k = 0; k < list.size(); k++)
+                for (int checks = 0; checks < 2; checks++)
+                    for (int turn = 0; turn < 2; turn++) {
+                        // Off first and on first by turns, template by template.
+                        const bool watched = ((size_t)(round + rep + checks) + k) % 2 == (size_t)turn;
+                        radio_groups_watch(watched);
+                        const double c0 = processor_seconds();
                         const double t = template_time(list[k], checks != 0, nullptr);
-                        each[checks][k].add((size_t)round, watched, t);
+                        const double c = processor_seconds() - c0;
+                        radio_groups_watch(false);
                         pump();
+                        each[checks][k].add((size_t)round, watched, t);
+                        wall[checks].add((size_t)round, watched, t);
+                        cpu[checks].add((size_t)round, watched, c);
                     }
-                wall[checks].add((size_t)round, watched, seconds() - w0);
-                cpu[checks].add((size_t)round, watched, processor_seconds() - c0);
-            }
-            radio_groups_watch(false);
-        }
-    }
 
     std::printf("%d dialog templates (%d left out: a control class not registered here), %d radio buttons; "
                 "%d rounds of %d repeats, the watch of radio groups off and on in turn\n",

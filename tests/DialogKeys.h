@@ -20,7 +20,9 @@ struct DialogKeys {
                 DispatchMessageA(&m);
             }
     }
-    void press(UINT key, bool shift = false) {
+    // The key posted to the focus, Shift held when asked until the next key is posted (or
+    // `press` ends), for a loop that handles it later.
+    static void post(UINT key, bool shift = false) {
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[VK_SHIFT] = shift ? 0x80 : 0;
@@ -28,7 +30,12 @@ struct DialogKeys {
         const LPARAM scan = (LPARAM)MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16;
         PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key, 1 | scan);
         PostMessageA(GetFocus(), WM_KEYUP, (WPARAM)key, (LPARAM)0xC0000001 | scan);
+    }
+    void press(UINT key, bool shift = false) {
+        post(key, shift);
         pump();
+        BYTE keys[256];
+        GetKeyboardState(keys);
         keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
     }

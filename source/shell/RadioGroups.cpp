@@ -1,10 +1,12 @@
 // Radio buttons in the standard layout: one tab stop a group, on its checked button; the arrow
 // keys choose within the group.
 //
-// A dialog's groups are found in one walk of its controls, when first needed (its first check, or
-// the end of WM_INITDIALOG), and again only after a radio button or a control that starts a group
-// came or went; each radio button knows its group and place, and the group its checked buttons and
-// the button with the tab stop, so a check moves the tab stop without looking at the group again.
+// A dialog made from a template has its groups built as its controls are made (in the template's
+// order, which is the order of its controls), without looking at them again. Any other window of
+// radio buttons, and a dialog whose radio buttons or controls that start a group come, go or move
+// after its start, has its groups found in one walk of its controls when next needed. Each radio
+// button knows its group and place, and the group its checked buttons and the button with the tab
+// stop, so a check moves the tab stop without looking at the group again.
 //
 // The watched windows' procedures are chained here, each window found in a table of this thread:
 // a chain through window properties would ask the window system for the property at every message
@@ -20,12 +22,15 @@
 
 namespace {
 
+const char DIALOG_CLASS[] = "#32770";
 HHOOK radio_create_hook = nullptr;
 // WM_NEXTDLGCTL being handled by a dialog of radio buttons, or an arrow's move (nested).
 int dialog_moves_running = 0;
 // The radio button handling WM_SETFOCUS just now: a click it reports meanwhile is its notice of
 // the focus, not a choice.
 HWND radio_taking_focus = nullptr;
+// The dialog made last on this thread: its controls, made next, come in its template's order.
+HWND dialog_being_made = nullptr;
 
 struct Group {
     std::vector<HWND> radios;  // in the dialog's order
@@ -42,8 +47,10 @@ struct Place {
 struct Dialog {
     std::vector<Group> groups;
     std::unordered_map<HWND, Place> places;
-    bool stale = true;    // a control came or went since the groups were found
-    bool ending = false;  // being destroyed: its controls going need no new walk
+    bool stale = true;     // a control came, went or moved since the groups were found
+    bool building = false;  // its template's controls being made: the groups built as they come
+    bool open = false;      // building: the last group takes the next radio button
+    bool ending = false;    // being destroyed: its controls going need no new walk
 };
 
 // A watched window: the procedure it had, and the dialog of radio buttons it is or belongs to.
@@ -73,8 +80,7 @@ bool is_radio(HWND w) { return w && radio_style(GetWindowLongA(w, GWL_STYLE)) &&
 // A control with WS_GROUP that ends a group of radio buttons before it: any but a text or a
 // group box (a text takes WS_GROUP by default, and texts stand between the buttons and their
 // fields).
-bool group_start(HWND w) {
-    const LONG style = GetWindowLongA(w, GWL_STYLE);
+bool group_start(HWND w, LONG style) {
     if (!(style & WS_GROUP)) return false;
     char kind[16] = "";
     GetClassNameA(w, kind, sizeof kind);
@@ -96,6 +102,15 @@ void group_stop_move(Group& g, size_t k) {
     tab_stop_set(g.radios[k], true);
 }
 
+// The group's tab stop on its checked button (its first while none is checked).
+void group_stops_set(Group& g) {
+    size_t stop = 0;
+    while (stop < g.radios.size() && !g.on[stop]) stop++;
+    if (stop == g.radios.size()) stop = 0;
+    for (size_t k = 0; k < g.radios.size(); k++) tab_stop_set(g.radios[k], k == stop);
+    g.stop = stop;
+}
+
 // The groups of the dialog found again, each with its tab stop on its checked button (its first
 // while none is checked).
 void dialog_groups_find(HWND dialog, Dialog& d) {
@@ -104,19 +119,13 @@ void dialog_groups_find(HWND dialog, Dialog& d) {
     Group g;
     const auto close = [&d, &g] {
         if (g.radios.empty()) return;
-        size_t stop = 0;
-        while (stop < g.radios.size() && !g.on[stop]) stop++;
-        if (stop == g.radios.size()) stop = 0;
-        for (size_t k = 0; k < g.radios.size(); k++) {
-            tab_stop_set(g.radios[k], k == stop);
-            d.places[g.radios[k]] = Place{d.groups.size(), k};
-        }
-        g.stop = stop;
+        for (size_t k = 0; k < g.radios.size(); k++) d.places[g.radios[k]] = Place{d.groups.size(), k};
+        group_stops_set(g);
         d.groups.push_back(std::move(g));
         g = Group{};
     };
     for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (group_start(w)) close();
+        if (group_start(w, GetWindowLongA(w, GWL_STYLE))) close();
         if (is_radio(w)) {
             const bool on = SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
             g.radios.push_back(w);
@@ -126,6 +135,7 @@ void dialog_groups_find(HWND dialog, Dialog& d) {
     }
     close();
     d.stale = false;
+    d.building = false;
 }
 
 // The group and place of a watched radio button, its dialog's groups found first where stale;
@@ -221,10 +231,16 @@ LRESULT radio_message(HWND radio, const Watched& self, UINT message, WPARAM wpar
         }
         case BM_SETCHECK: {
             const LRESULT result = CallWindowProcW(self.before, radio, message, wparam, lparam);
-            // A radio button holds no third state: any check but BST_UNCHECKED checks it.
-            radio_check_changed(radio, d, wparam != BST_UNCHECKED);
+            // A radio button holds no third state: any check but BST_UNCHECKED checks it. (Looked
+            // up again: a procedure told of the check might have ended the dialog.)
+            const auto at = watched().find(radio);
+            if (at != watched().end()) radio_check_changed(radio, *at->second.dialog, wparam != BST_UNCHECKED);
             return result;
         }
+        case WM_WINDOWPOSCHANGED:
+            // Moved among its fellows: its group may be another.
+            if (!(reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_NOZORDER)) d.stale = true;
+            break;
         case WM_NCDESTROY: {
             const WNDPROC before = self.before;
             if (!d.ending) d.stale = true;
@@ -252,7 +268,15 @@ LRESULT dialog_message(HWND dialog, const Watched& self, UINT message, WPARAM wp
         }
         case WM_INITDIALOG: {
             const LRESULT result = CallWindowProcW(self.before, dialog, message, wparam, lparam);
-            if (d->stale) dialog_groups_find(dialog, *d);
+            // Unless its procedure ended it there.
+            const auto at = watched().find(dialog);
+            if (at == watched().end() || at->second.dialog != d) return result;
+            if (d->stale) {
+                dialog_groups_find(dialog, *d);
+            } else if (d->building) {
+                d->building = false;
+                for (Group& g : d->groups) group_stops_set(g);
+            }
             return result;
         }
         case WM_COMMAND:
@@ -290,32 +314,57 @@ void watch(HWND w, Dialog* d, bool is_dialog) {
     if (before) watched()[w] = Watched{before, d, is_dialog};
 }
 
+// A radio button made while its dialog's template is being made joins the group being built, or
+// starts one after a control that starts a group.
+void group_build(HWND radio, Dialog& d) {
+    if (!d.open || d.groups.empty()) d.groups.emplace_back();
+    d.open = true;
+    Group& g = d.groups.back();
+    d.places[radio] = Place{d.groups.size() - 1, g.radios.size()};
+    g.radios.push_back(radio);
+    g.on.push_back(0);
+}
+
 // Each radio button created on this thread is watched, and its parent as its dialog; a control
-// that starts a group, created in a watched dialog, has its groups found again when next needed.
+// that starts a group, created in a watched dialog, closes the group being built, or has the
+// groups found again when next needed.
 LRESULT CALLBACK radio_create(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HCBT_CREATEWND) {
-        HWND window = reinterpret_cast<HWND>(wparam);
-        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lparam)->lpcs;
-        if ((cs->style & WS_CHILD) && cs->hwndParent) {
-            auto& table = watched();
-            const auto parent = table.find(cs->hwndParent);
-            Dialog* d = parent != table.end() && parent->second.is_dialog ? parent->second.dialog : nullptr;
-            if (radio_style(cs->style) && class_is(window, WC_BUTTONA)) {
-                if (!d) {
-                    d = new Dialog;
-                    watch(cs->hwndParent, d, true);
-                    if (!table.count(cs->hwndParent)) {
-                        delete d;
-                        return CallNextHookEx(nullptr, code, wparam, lparam);
-                    }
-                }
-                watch(window, d, false);
-                d->stale = true;
-            } else if (d && (cs->style & WS_GROUP)) {
-                d->stale = true;
-            }
-        }
+    if (code != HCBT_CREATEWND) return CallNextHookEx(nullptr, code, wparam, lparam);
+    HWND window = reinterpret_cast<HWND>(wparam);
+    const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lparam)->lpcs;
+    if (!(cs->style & WS_CHILD) || !cs->hwndParent) {
+        if (class_is(window, DIALOG_CLASS)) dialog_being_made = window;
+        return CallNextHookEx(nullptr, code, wparam, lparam);
     }
+    auto& table = watched();
+    const auto parent = table.find(cs->hwndParent);
+    Dialog* d = parent != table.end() && parent->second.is_dialog ? parent->second.dialog : nullptr;
+    // (A radio button inside a radio button is left alone.)
+    if (radio_style(cs->style) && class_is(window, WC_BUTTONA) && (d || parent == table.end())) {
+        if (!d) {
+            d = new Dialog;
+            watch(cs->hwndParent, d, true);
+            if (!table.count(cs->hwndParent)) {
+                delete d;
+                return CallNextHookEx(nullptr, code, wparam, lparam);
+            }
+            d->building = cs->hwndParent == dialog_being_made;
+            d->stale = !d->building;
+        }
+        watch(window, d, false);
+        if (d->building && !d->stale) {
+            if (cs->style & WS_GROUP) d->open = false;
+            group_build(window, *d);
+        } else {
+            d->stale = true;
+        }
+    } else if (d && group_start(window, cs->style)) {
+        if (d->building && !d->stale)
+            d->open = false;
+        else
+            d->stale = true;
+    }
+    if (class_is(window, DIALOG_CLASS)) dialog_being_made = window;
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 

@@ -137,7 +137,9 @@ TEST(RadioGroups, FocusTabNeverChoosesAndTheArrowsChooseWithinTheGroupInEveryDia
             int stops = 0;
             for (HWND r : group) {
                 stops += tab_stop(r);
-                if (tab_stop(r)) EXPECT_TRUE(radio_checked(r) || group.size() == 1) << GetDlgCtrlID(r);
+                if (tab_stop(r)) {
+                    EXPECT_TRUE(radio_checked(r) || group.size() == 1) << GetDlgCtrlID(r);
+                }
             }
             EXPECT_EQ(stops, 1) << "group of " << GetDlgCtrlID(group[0]);
         }
@@ -149,7 +151,9 @@ TEST(RadioGroups, FocusTabNeverChoosesAndTheArrowsChooseWithinTheGroupInEveryDia
             for (int i = 0; i <= stops + 1; i++) {
                 walk.press(VK_TAB, shift);
                 HWND focus = GetFocus();
-                if (focus && is_radio(focus)) EXPECT_TRUE(radio_checked(focus)) << GetDlgCtrlID(focus);
+                if (focus && is_radio(focus)) {
+                    EXPECT_TRUE(radio_checked(focus)) << GetDlgCtrlID(focus);
+                }
             }
         for (size_t k = 0; k < radios.size(); k++)
             EXPECT_EQ(radio_checked(radios[k]), before[k]) << "radio " << GetDlgCtrlID(radios[k]) << " after Tab";
@@ -187,7 +191,9 @@ TEST(RadioGroups, FocusGroupWithNoChoiceIsReachedByTabOnItsFirstButtonAndChosenB
         for (HWND r : radios) EXPECT_FALSE(radio_checked(r)) << "radio " << GetDlgCtrlID(r) << " after Tab";
         for (const std::vector<HWND>& group : groups) {
             const bool seen = std::find(reached.begin(), reached.end(), group[0]) != reached.end();
-            if (IsWindowVisible(group[0])) EXPECT_TRUE(seen) << "group of " << GetDlgCtrlID(group[0]);
+            if (IsWindowVisible(group[0])) {
+                EXPECT_TRUE(seen) << "group of " << GetDlgCtrlID(group[0]);
+            }
         }
         for (HWND r : reached)
             EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [r](const std::vector<HWND>& g) { return g[0] == r; }))

@@ -5,6 +5,7 @@
 // weather file found beside the project.
 #include "app/FileWindow.h"
 // After the test support that FileWindow.h brings.
+#include "DialogKeys.h"
 #include "FieldKeys.h"
 #include "ListClose.h"
 #include "SystemBox.h"
@@ -444,15 +445,7 @@ TEST_F(SimSheet, FocusResetGroupWithNoChoiceReachedAndSetByTheKeys) {
         const int focus = GetDlgCtrlID(GetFocus());
         seen.push_back(checks + (focus == IDC_RC_RESET_ZERO ? " zero" : focus == IDC_RC_RESET_AMBIENT ? " ambient" : " other"));
     };
-    const auto press = [](UINT key, bool shift) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        const LPARAM scan = (LPARAM)MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16;
-        PostMessageA(GetFocus(), WM_KEYDOWN, (WPARAM)key, 1 | scan);
-        PostMessageA(GetFocus(), WM_KEYUP, (WPARAM)key, (LPARAM)0xC0000001 | scan);
-    };
+    const auto press = DialogKeys::post;
     DialogAction tab_to_zero = [&](HWND) {
         if (GetFocus() == zero || tabs++ >= 4) return;
         press(VK_TAB, false);
