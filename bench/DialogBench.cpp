@@ -210,6 +210,16 @@ int main(int argc, char** argv) {
         wall[checks].print("wall clock", 1000.0, "ms");
         cpu[checks].print("processor (this process)", 1000.0, "ms");
     }
+    // What the watch costs where it finds no radio button to look after.
+    Times plain;
+    for (size_t k = 0; k < list.size(); k++)
+        if (list[k].radios == 0)
+            for (size_t r = 0; r < each[0][k].off.size(); r++) {
+                plain.add(r, false, each[0][k].off[r]);
+                plain.add(r, true, each[0][k].on[r]);
+            }
+    std::printf("templates without radio buttons, %s\n", ways[0]);
+    plain.print("wall clock", 1000.0, "ms");
     for (size_t k : most) {
         char caption[128] = "";
         HWND d = CreateDialogParamA(module(), list[k].name, list[k].child ? host : nullptr, choosing_proc, 0);
