@@ -55,20 +55,17 @@ LPCSTR resource_name(const std::string& name) {
     return name[0] == '#' ? MAKEINTRESOURCEA(std::stoi(name.substr(1))) : name.c_str();
 }
 
-// The window a property page stands in, as a sheet.
-HWND page_host() {
-    static HWND host = CreateWindowExA(WS_EX_CONTROLPARENT, WC_DIALOG, "host", WS_POPUP | WS_VISIBLE | WS_CAPTION,
-                                       0, 0, 600, 500, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    return host;
-}
-
 // Each dialog template with radio buttons created, shown with its radio buttons enabled (a page's
 // template is disabled until its sheet shows it), handed to `check` with its radio buttons in the
 // dialog's order, and destroyed; returns how many there were.
 template <class Check>
 int each_dialog_with_radios(Check check) {
     classes_register();
-    HWND host = page_host();
+    // The window a property page stands in, as a sheet: gone with the walk, so that the cases
+    // after it (whose timers take the visible dialog of the thread) do not meet it.
+    HWND host = CreateWindowExA(WS_EX_CONTROLPARENT, WC_DIALOG, "host", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 600,
+                                500, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    EXPECT_TRUE(host);
     int dialogs_with_radios = 0;
     for (const std::string& name : dialog_names()) {
         SCOPED_TRACE(name);
@@ -97,6 +94,7 @@ int each_dialog_with_radios(Check check) {
         }
         DestroyWindow(d);
     }
+    DestroyWindow(host);
     return dialogs_with_radios;
 }
 
