@@ -1,16 +1,19 @@
 // Radio buttons in the standard layout: one tab stop a group, on its checked button; the arrow
 // keys choose within the group.
 //
-// A dialog made from a template has its groups built as its controls are made (in the template's
-// order, which is the order of its controls), without looking at them again. Any other window of
-// radio buttons, and a dialog whose radio buttons or controls that start a group come, go or move
-// after its start, has its groups found in one walk of its controls when next needed. Each radio
-// button knows its group and place, and the group its checked buttons and the button with the tab
-// stop, so a check moves the tab stop without looking at the group again.
+// While the watch is on, the program's own module has a class "Button" of its own, the system's
+// button with this unit in front of it: the buttons of the program's templates, of its property
+// pages and those its code makes for its module are made of it (a class of the module comes before
+// the system's of the same name), and nothing else made on the thread is looked at. A radio button
+// made so is watched, and its parent as its dialog. A dialog has its groups found in one walk of
+// its controls when first needed (at its WM_INITDIALOG, or at the first check its procedure makes
+// there), and again only after a radio button or a control that starts a group came, went or
+// moved. Each radio button knows its group and place, and the group its checked buttons and the
+// button with the tab stop, so a check moves the tab stop without looking at the group again.
 //
-// The watched windows' procedures are chained here, each window found in a table of this thread:
-// a chain through window properties would ask the window system for the property at every message
-// of every watched window, which under Wine is a call to its server each time.
+// The dialogs' procedures are chained here, each found in a table of this thread, as are the
+// radio buttons: a chain through window properties would ask the window system for the property
+// at every message, which under Wine is a call to its server each time.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -22,15 +25,18 @@
 
 namespace {
 
-const char DIALOG_CLASS[] = "#32770";
-HHOOK radio_create_hook = nullptr;
+// The module whose class "Button" is this unit's, the thread watched and the system's button
+// procedure it calls on; registered stays true where the class could not be taken away again (a
+// button of it still stood).
+HINSTANCE button_module = nullptr;
+DWORD watching_thread = 0;
+WNDPROC system_button = nullptr;
+bool button_registered = false;
 // WM_NEXTDLGCTL being handled by a dialog of radio buttons, or an arrow's move (nested).
 int dialog_moves_running = 0;
 // The radio button handling WM_SETFOCUS just now: a click it reports meanwhile is its notice of
 // the focus, not a choice.
 HWND radio_taking_focus = nullptr;
-// The dialog made last on this thread: its controls, made next, come in its template's order.
-HWND dialog_being_made = nullptr;
 
 struct Group {
     std::vector<HWND> radios;  // in the dialog's order
@@ -47,10 +53,8 @@ struct Place {
 struct Dialog {
     std::vector<Group> groups;
     std::unordered_map<HWND, Place> places;
-    bool stale = true;     // a control came, went or moved since the groups were found
-    bool building = false;  // its template's controls being made: the groups built as they come
-    bool open = false;      // building: the last group takes the next radio button
-    bool ending = false;    // being destroyed: its controls going need no new walk
+    bool stale = true;    // a control came, went or moved since the groups were found
+    bool ending = false;  // being destroyed: its controls going need no new walk
 };
 
 // A watched window: the procedure it had, and the dialog of radio buttons it is or belongs to.
@@ -135,7 +139,6 @@ void dialog_groups_find(HWND dialog, Dialog& d) {
     }
     close();
     d.stale = false;
-    d.building = false;
 }
 
 // The group and place of a watched radio button, its dialog's groups found first where stale;
@@ -270,15 +273,16 @@ LRESULT dialog_message(HWND dialog, const Watched& self, UINT message, WPARAM wp
             const LRESULT result = CallWindowProcW(self.before, dialog, message, wparam, lparam);
             // Unless its procedure ended it there.
             const auto at = watched().find(dialog);
-            if (at == watched().end() || at->second.dialog != d) return result;
-            if (d->stale) {
-                dialog_groups_find(dialog, *d);
-            } else if (d->building) {
-                d->building = false;
-                for (Group& g : d->groups) group_stops_set(g);
-            }
+            if (at != watched().end() && at->second.dialog == d && d->stale) dialog_groups_find(dialog, *d);
             return result;
         }
+        case WM_PARENTNOTIFY:
+            // A control made later (a template's controls tell nothing) that starts a group.
+            if (LOWORD(wparam) == WM_CREATE && lparam) {
+                HWND control = reinterpret_cast<HWND>(lparam);
+                if (group_start(control, GetWindowLongA(control, GWL_STYLE))) d->stale = true;
+            }
+            break;
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED && lparam && reinterpret_cast<HWND>(lparam) == radio_taking_focus)
                 return 0;
@@ -298,86 +302,86 @@ LRESULT dialog_message(HWND dialog, const Watched& self, UINT message, WPARAM wp
     return CallWindowProcW(self.before, dialog, message, wparam, lparam);
 }
 
+// The procedure of the watched dialogs.
 LRESULT CALLBACK watched_proc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
     auto& table = watched();
     const auto at = table.find(w);
     if (at == table.end()) return DefWindowProcW(w, message, wparam, lparam);
     // A copy: the window's entry may go while its message is handled.
     const Watched self = at->second;
-    return self.is_dialog ? dialog_message(w, self, message, wparam, lparam)
-                          : radio_message(w, self, message, wparam, lparam);
+    return dialog_message(w, self, message, wparam, lparam);
 }
 
-void watch(HWND w, Dialog* d, bool is_dialog) {
-    const WNDPROC before =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched_proc)));
-    if (before) watched()[w] = Watched{before, d, is_dialog};
-}
-
-// A radio button made while its dialog's template is being made joins the group being built, or
-// starts one after a control that starts a group.
-void group_build(HWND radio, Dialog& d) {
-    if (!d.open || d.groups.empty()) d.groups.emplace_back();
-    d.open = true;
-    Group& g = d.groups.back();
-    d.places[radio] = Place{d.groups.size() - 1, g.radios.size()};
-    g.radios.push_back(radio);
-    g.on.push_back(0);
-}
-
-// Each radio button created on this thread is watched, and its parent as its dialog; a control
-// that starts a group, created in a watched dialog, closes the group being built, or has the
-// groups found again when next needed.
-LRESULT CALLBACK radio_create(int code, WPARAM wparam, LPARAM lparam) {
-    if (code != HCBT_CREATEWND) return CallNextHookEx(nullptr, code, wparam, lparam);
-    HWND window = reinterpret_cast<HWND>(wparam);
-    const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lparam)->lpcs;
-    if (!(cs->style & WS_CHILD) || !cs->hwndParent) {
-        if (class_is(window, DIALOG_CLASS)) dialog_being_made = window;
-        return CallNextHookEx(nullptr, code, wparam, lparam);
-    }
+// A radio button made on the watched thread, with a parent that is no watched radio button: it
+// is watched, its parent as its dialog, whose groups are found again when next needed.
+void radio_made(HWND radio, HWND parent) {
     auto& table = watched();
-    const auto parent = table.find(cs->hwndParent);
-    Dialog* d = parent != table.end() && parent->second.is_dialog ? parent->second.dialog : nullptr;
-    // (A radio button inside a radio button is left alone.)
-    if (radio_style(cs->style) && class_is(window, WC_BUTTONA) && (d || parent == table.end())) {
-        if (!d) {
-            d = new Dialog;
-            watch(cs->hwndParent, d, true);
-            if (!table.count(cs->hwndParent)) {
-                delete d;
-                return CallNextHookEx(nullptr, code, wparam, lparam);
-            }
-            d->building = cs->hwndParent == dialog_being_made;
-            d->stale = !d->building;
+    const auto at = table.find(parent);
+    Dialog* d = nullptr;
+    if (at == table.end()) {
+        d = new Dialog;
+        const WNDPROC before = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched_proc)));
+        if (!before) {
+            delete d;
+            return;
         }
-        watch(window, d, false);
-        if (d->building && !d->stale) {
-            if (cs->style & WS_GROUP) d->open = false;
-            group_build(window, *d);
-        } else {
-            d->stale = true;
-        }
-    } else if (d && group_start(window, cs->style)) {
-        if (d->building && !d->stale)
-            d->open = false;
-        else
-            d->stale = true;
+        table[parent] = Watched{before, d, true};
+    } else if (at->second.is_dialog) {
+        d = at->second.dialog;
+    } else {
+        return;  // a radio button inside a radio button is left alone
     }
-    if (class_is(window, DIALOG_CLASS)) dialog_being_made = window;
-    return CallNextHookEx(nullptr, code, wparam, lparam);
+    d->stale = true;
+    table[radio] = Watched{system_button, d, false};
+}
+
+// The procedure of the module's class "Button": the watched radio buttons' messages handled here,
+// every other button's passed on as they come.
+LRESULT CALLBACK button_proc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto& table = watched();
+    if (message == WM_NCCREATE && GetCurrentThreadId() == watching_thread) {
+        const CREATESTRUCTW* cs = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        if ((cs->style & WS_CHILD) && cs->hwndParent) {
+            if (radio_style(cs->style)) {
+                radio_made(w, cs->hwndParent);
+            } else if (cs->style & WS_GROUP) {
+                // A button that starts a group, made in a watched dialog.
+                const auto parent = table.find(cs->hwndParent);
+                if (parent != table.end() && parent->second.is_dialog && group_start(w, cs->style))
+                    parent->second.dialog->stale = true;
+            }
+        }
+    }
+    const auto at = table.find(w);
+    if (at == table.end() || at->second.is_dialog) return CallWindowProcW(system_button, w, message, wparam, lparam);
+    // A copy: the window's entry may go while its message is handled.
+    const Watched self = at->second;
+    return radio_message(w, self, message, wparam, lparam);
 }
 
 }  // namespace
 
 void radio_groups_watch(bool on) {
-    const DWORD thread = GetCurrentThreadId();
-    if (on && !radio_create_hook) {
-        radio_create_hook = SetWindowsHookExA(WH_CBT, radio_create, nullptr, thread);
-    } else if (!on && radio_create_hook) {
-        UnhookWindowsHookEx(radio_create_hook);
-        radio_create_hook = nullptr;
+    if (on && !watching_thread) {
+        watching_thread = GetCurrentThreadId();
+        if (button_registered) return;
+        button_module = GetModuleHandleW(nullptr);
+        WNDCLASSEXW system{};
+        system.cbSize = sizeof system;
+        if (!GetClassInfoExW(nullptr, L"Button", &system)) return;
+        system_button = system.lpfnWndProc;
+        WNDCLASSEXW own = system;
+        own.style &= ~CS_GLOBALCLASS;
+        own.lpfnWndProc = button_proc;
+        own.hInstance = button_module;
+        own.lpszClassName = L"Button";
+        button_registered = RegisterClassExW(&own) != 0;
+    } else if (!on && watching_thread) {
+        watching_thread = 0;
         dialog_moves_running = 0;
+        // While a button of the class stands, the class stays: it passes the new buttons on.
+        if (button_registered && UnregisterClassW(L"Button", button_module)) button_registered = false;
     }
 }
 
