@@ -174,7 +174,9 @@ struct FileWindow : ::testing::Test {
         }
         main_window = nullptr;
         file_world_reset();
-        message_box_set_unattended(false);
+        // Boxes unattended again, as every test program starts: a later test that runs the
+        // program's own start would otherwise wait on a box of the system.
+        message_box_set_unattended(true);
     }
 
     // --- commands, as the menu sends them

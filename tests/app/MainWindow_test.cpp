@@ -1000,6 +1000,8 @@ TEST_F(MainWindowTest, MessageLoopRouting) {
 // read (left untitled), the message loop and the exit code of the quit message.
 TEST(AppRun, StartUpLogAndCommandLineProject) {
     ReporterReset reporter;
+    // The program's own start installs the system's boxes: none may wait for a person here.
+    message_box_set_unattended(true);
     TempDir appdata;
     const fs::path cwd = fs::current_path();
     window_state_reset_all();

@@ -132,7 +132,6 @@ TEST(WideNamesAppdata, AnAppdataTheCodePageCannotHoldIsRefusedForTheProgramFolde
     app_data_folder_settle("C:\\VorodiD\\VOZORAR2.exe");
     EXPECT_TRUE(message_box_history().empty());
     EXPECT_EQ(std::string(data_drive) + data_dir, held.paths[1] + "\\Vorn\\VorodiD\\");
-    message_box_set_unattended(false);
 }
 
 // The folder for temporary files (where a conversion goes that finds no room in the data folder)
