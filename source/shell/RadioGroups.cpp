@@ -79,6 +79,8 @@ bool class_is(HWND w, const char* name) {
     return GetClassNameA(w, kind, sizeof kind) && lstrcmpiA(kind, name) == 0;
 }
 
+bool checked(HWND w) { return SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
 bool is_radio(HWND w) { return w && radio_style(GetWindowLongA(w, GWL_STYLE)) && class_is(w, WC_BUTTONA); }
 
 // A control with WS_GROUP that ends a group of radio buttons before it: any but a text or a
@@ -131,7 +133,7 @@ void dialog_groups_find(HWND dialog, Dialog& d) {
     for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (group_start(w, GetWindowLongA(w, GWL_STYLE))) close();
         if (is_radio(w)) {
-            const bool on = SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            const bool on = checked(w);
             g.radios.push_back(w);
             g.on.push_back(on);
             g.checks += on;
@@ -178,8 +180,6 @@ void radio_check_changed(HWND radio, Dialog& d, bool now) {
 }
 
 bool arrow_key(WPARAM key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
-
-bool checked(HWND w) { return SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // The arrow on a radio button: the focus to the group's next (or previous) radio button that can
 // take it, which is chosen as a click chooses it.
