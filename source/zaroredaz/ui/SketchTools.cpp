@@ -48,14 +48,19 @@ void mark_cursor() {
     sketch_layers_touched_cell(0, cursor_row, cursor_col);
 }
 
+// The hold of a drag: the mouse captured, the pointer hidden and confined.
+void drag_take(HWND window) {
+    pointer_show(false);
+    SetCapture(window);
+    sketch_clip_cursor(1);
+}
+
 // Captured, pointer hidden and confined, cursor inverted and marked; the drag starts here.
 void drag_begin(HWND window, int32_t step) {
     sketch_dragging = 1;
-    pointer_show(false);
-    SetCapture(window);
+    drag_take(window);
     status_show_cursor();
     drag_step = step;
-    sketch_clip_cursor(1);
     sketch_cursor_draw(1);
     drag_start_row = cursor_row;
     drag_start_col = cursor_col;
@@ -114,10 +119,7 @@ int drag_check(Check check) {
 // The hold of a drag a refused check kept open taken again (captured, the pointer hidden and
 // confined) while the main window has the focus; otherwise its focus coming back takes it.
 void drag_hold(HWND window) {
-    if (!sketch_dragging || !main_has_focus) return;
-    pointer_show(false);
-    SetCapture(window);
-    sketch_clip_cursor(1);
+    if (sketch_dragging && main_has_focus) drag_take(window);
 }
 
 // The box redrawn with the cursor cell plain, so that an error colour there shows.
