@@ -643,6 +643,12 @@ bool computes_from(const ControlRun& run, const NodeState& s, std::vector<int32_
     }
 }
 
+// A leaf of a cone: a schedule or discrete values node, a constant, or a sensor without a time
+// constant, whose output holds over a piece of the step.
+bool cone_leaf(const NodeState& s) {
+    return s.kind == CTRL_SCH || s.kind == CTRL_DVF || s.kind == CTRL_SET || (s.kind == CTRL_SNS && !(s.k[2] > 0));
+}
+
 // The cone of state c (ControlRun::cones): its leaves are schedule and discrete values nodes,
 // constants and sensors without a time constant (which hold over the step); every node between
 // computes without memory from outputs evaluated before it in the step. Null where there is none.
@@ -658,10 +664,8 @@ const std::vector<int32_t>* cone_of(ControlRun& run, int32_t c) {
             const int32_t m = todo.back();
             todo.pop_back();
             const NodeState& s = run.state[(size_t)m];
-            const bool leaf = s.kind == CTRL_SCH || s.kind == CTRL_DVF || s.kind == CTRL_SET ||
-                              (s.kind == CTRL_SNS && !(s.k[2] > 0));
             std::vector<int32_t> inputs;
-            if (leaf) continue;
+            if (cone_leaf(s)) continue;
             if (!computes_from(run, s, &inputs)) sound = false;
             for (int32_t i : inputs) {
                 if (i < 0) continue;  // read as 0
@@ -731,12 +735,10 @@ bool cone_pieces(const Network& net, ControlRun& run, int32_t c, int32_t day, in
             while (leaf.at + 1 < leaf.pieces.size() && leaf.pieces[leaf.at][2] <= p) leaf.at++;
             run.out[(size_t)leaf.state] = leaf.pieces[leaf.at][1];
         }
-        std::vector<int32_t> inputs;
+        // Every node of the cone but its leaves computes without memory.
         for (int32_t m : *cone) {
             NodeState& s = run.state[(size_t)m];
-            inputs.clear();
-            if (computes_from(run, s, &inputs))
-                run.out[(size_t)m] = evaluate(net, run, s, run.out[(size_t)m], 0, 0, day, time);
+            if (!cone_leaf(s)) run.out[(size_t)m] = evaluate(net, run, s, run.out[(size_t)m], 0, 0, day, time);
         }
         pieces.push_back({p, run.out[(size_t)c], q});
     }
