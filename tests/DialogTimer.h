@@ -25,11 +25,19 @@ inline std::vector<std::string>& dialogs_met() {
 // Marks a system box that answers itself (SystemBox.h): the timer passes it by.
 constexpr const char* SYSTEM_BOX_PROP = "VorodiD.SystemBox";
 
+// The modeless windows the timer passes by as well (null: none). A modal dialog is shown only
+// once its loop first finds the queue empty, and a tick may come before that: without this, the
+// tick would run the dialog's action on a modeless window that happens to be open.
+inline std::function<bool(HWND)>& dialog_timer_modeless() {
+    static std::function<bool(HWND)> modeless;
+    return modeless;
+}
+
 inline BOOL CALLBACK dialog_find(HWND window, LPARAM out) {
     char cls[32] = "";
     GetClassNameA(window, cls, sizeof cls);
     if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window) &&
-        !GetPropA(window, SYSTEM_BOX_PROP)) {
+        !GetPropA(window, SYSTEM_BOX_PROP) && !(dialog_timer_modeless() && dialog_timer_modeless()(window))) {
         *reinterpret_cast<HWND*>(out) = window;
         return FALSE;
     }

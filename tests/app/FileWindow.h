@@ -162,6 +162,11 @@ struct FileWindow : ::testing::Test {
         ASSERT_TRUE(window);
         main_window = window;
         window_title_update(window, project_name);
+        // The tests drive the program's modeless windows themselves.
+        dialog_timer_modeless() = [](HWND w) {
+            return w == find_window || w == replace_window || w == results_display_window || w == check_window ||
+                   w == navigator_window;
+        };
         timer = SetTimer(nullptr, 0, 25, dialog_timer);
         model_flags_reset();
     }
@@ -173,6 +178,7 @@ struct FileWindow : ::testing::Test {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
         main_window = nullptr;
+        dialog_timer_modeless() = nullptr;
         file_world_reset();
         // Boxes unattended again, as every test program starts: a later test that runs the
         // program's own start would otherwise wait on a box of the system.
