@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -90,7 +91,19 @@ struct Seen {
     std::string shown;               // the field's text after the leaving step
     int focus_id = 0;                // control that had the focus then
     std::string made;                // for a dialog OK leaves open: what OK made
+    bool lost = false;               // the dialog was not the active window then
 };
+
+// A run whose dialog lost the activation to the display itself (the X server gave the input
+// focus to none of this program's windows as a box closed) tells nothing of the program: such a
+// run is tried once more, and only the second one counts.
+template <typename Run>
+auto run_kept(const Run& once) {
+    auto seen = once();
+    if (!seen.lost) return seen;
+    std::fprintf(stderr, "field_keys: the dialog lost the activation to the display; the run is tried again\n");
+    return once();
+}
 
 // Opens the dialog with `open` (which returns when it has ended), the queued actions run on it
 // and the system's boxes shown; the first line of each box shown.
@@ -119,8 +132,8 @@ inline std::vector<std::string> boxes_of(const std::function<void()>& open) {
 // Opens the dialog with `open` (which returns when it has ended) and in it: `prepare` (may be
 // null), the field `id` entered with its text selected, `typed` typed, then left by `how` (OK is
 // the button `ok`). With `made`, for a dialog OK leaves open, what OK made is read at the end.
-inline Seen run(const std::function<void()>& open, const Step& prepare, int id, const char* typed, Leave how,
-                int ok = IDOK, const std::function<std::string()>& made = nullptr) {
+inline Seen run_once(const std::function<void()>& open, const Step& prepare, int id, const char* typed, Leave how,
+                     int ok, const std::function<std::string()>& made) {
     Seen seen;
     dialog_actions().clear();
     if (prepare) dialog_actions().push_back(prepare);
@@ -158,10 +171,15 @@ inline Seen run(const std::function<void()>& open, const Step& prepare, int id, 
         GetWindowTextA(field_in(d, id), text, sizeof text);
         seen.shown = text;
         seen.focus_id = focus_control_id();
+        seen.lost = GetActiveWindow() != d;
         if (made) seen.made = made();
     });
     seen.boxes = boxes_of(open);
     return seen;
+}
+inline Seen run(const std::function<void()>& open, const Step& prepare, int id, const char* typed, Leave how,
+                int ok = IDOK, const std::function<std::string()>& made = nullptr) {
+    return run_kept([&] { return run_once(open, prepare, id, typed, how, ok, made); });
 }
 
 // What follows a refusal: OK pressed again at once, or a valid value typed, straight away (the
@@ -185,14 +203,15 @@ struct AfterSeen {
     std::string shown;               // the field's text then
     bool open_at_end = false;        // still open after the step that follows
     std::string made;                // for a dialog OK leaves open: what OK made
+    bool lost = false;               // the dialog was not the active window after the refusal
 };
 
 // Opens the dialog with `open`; `prepare` (may be null), the field `id` entered, `typed` typed,
 // the field left by `how` (a click on `ok` as the user clicks), and then `then` with `good`. With
 // `made`, for a dialog OK leaves open, what OK made is read at the end.
-inline AfterSeen run_after(const std::function<void()>& open, const Step& prepare, int id, const char* typed,
-                           Leave how, Then then, const char* good, int ok = IDOK,
-                           const std::function<std::string()>& made = nullptr) {
+inline AfterSeen run_after_once(const std::function<void()>& open, const Step& prepare, int id,
+                                const char* typed, Leave how, Then then, const char* good, int ok,
+                                const std::function<std::string()>& made) {
     AfterSeen seen;
     auto type = [](const char* text) {
         for (const char* k = text; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
@@ -225,6 +244,7 @@ inline AfterSeen run_after(const std::function<void()>& open, const Step& prepar
         HWND field = typing_in(d, id);
         seen.shown = text_of(field);
         seen.focus_id = focus_control_id();
+        seen.lost = GetActiveWindow() != d;
         DWORD from = 0, to = 0;
         SendMessageA(field, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
         seen.selected = GetFocus() == field && from == 0 && (int)to == GetWindowTextLengthA(field);
@@ -255,6 +275,11 @@ inline AfterSeen run_after(const std::function<void()>& open, const Step& prepar
     });
     seen.boxes = boxes_of(open);
     return seen;
+}
+inline AfterSeen run_after(const std::function<void()>& open, const Step& prepare, int id, const char* typed,
+                           Leave how, Then then, const char* good, int ok = IDOK,
+                           const std::function<std::string()>& made = nullptr) {
+    return run_kept([&] { return run_after_once(open, prepare, id, typed, how, then, good, ok, made); });
 }
 
 // Steps, put first in `steps`, that enter the first tab stop of the dialog the timer meets (of
