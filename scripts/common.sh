@@ -116,6 +116,7 @@ start_wineserver() {
     # inherit its output and keep ctest waiting.
     wineboot >/dev/null 2>&1 || true
     unmanaged_windows
+    crash_dialog_off
     hold_desktop "$2"
 }
 
@@ -124,6 +125,14 @@ start_wineserver() {
 unmanaged_windows() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
         echo "could not set the X11 driver of $WINEPREFIX unmanaged" >&2
+}
+
+# A program of the prefix that crashes ends at once with its fault's code: by default Wine shows the
+# debugger's crash dialog and the process waits on it for a person (a test would hang until its
+# timeout, its output saying nothing of the crash).
+crash_dialog_off() {
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+        echo "could not turn the crash dialog of $WINEPREFIX off" >&2
 }
 
 # Whether the windows of the prefix `$1` are marked unmanaged in its registry file on disk, the
@@ -267,6 +276,7 @@ start_focus_lanes() {
             wineserver -p >/dev/null 2>&1 || true
             wineboot >/dev/null 2>&1 || true
             unmanaged_windows
+            crash_dialog_off
             hold_desktop "$keeper"
         )
         printf 'DISPLAY=%s\nWINEPREFIX=%s\n' "$display" "$lane_prefix" >"$dir/lane$i.env"
