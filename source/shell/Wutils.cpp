@@ -122,6 +122,13 @@ int CALLBACK sheet_run_callback(HWND sheet, UINT message, LPARAM lparam) {
 }  // namespace
 
 INT_PTR property_sheet_run(PROPSHEETHEADERA* header) {
+    // A modal sheet disables the window it is given for as long as it runs. Opened from a page
+    // (an element's sheet from a path's or a duct's), that is the page alone: the sheet around it
+    // would take OK, Cancel and its tabs while the new sheet is open. The sheet's owner is that
+    // window's top-level window either way, so that is the one it is given.
+    if (!(header->dwFlags & PSH_MODELESS) && header->hwndParent &&
+        (GetWindowLongA(header->hwndParent, GWL_STYLE) & WS_CHILD))
+        header->hwndParent = GetAncestor(header->hwndParent, GA_ROOT);
     sheet_callback_pending = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
     header->dwFlags |= PSH_USECALLBACK;
     header->pfnCallback = sheet_run_callback;

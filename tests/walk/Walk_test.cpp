@@ -453,6 +453,67 @@ TEST_F(Walk, LibraryButtonsOfTheSheetsOpenTheManager) {
 
 namespace {
 
+// An element's dialog made from the "New..." of a path's sheet, or an element's sheet from a duct's,
+// is modal to that whole sheet: while it is open, the sheet around the page is disabled (its OK,
+// Cancel and tabs take no click, and only one dialog takes input), and once it ends the sheet is
+// enabled again.
+TEST_F(Walk, AnElementSheetMadeFromAPageHoldsTheWholeSheet) {
+    command(IDM_NEW_PROJECT);
+    box(5, 5, 11, 13);
+    tools_off();
+    duct(2, 20, CURSOR_RIGHT, 3);
+    tools_off();
+    icon(IDM_ICON_PATH, 5, 9);
+    struct Case {
+        int32_t row, col;
+        int new_button, first_choice, last_choice, choice;
+    };
+    const Case cases[] = {
+        {5, 9, IDC_PE_NEW, AFE_CHOICE_BASE, AFE_CHOICE_BASE + FE_SUP_AFE, AFE_CHOICE_BASE + FE_PLR_ORFC},
+        {2, 24, IDC_DUCT_ELEMENT_NEW, AFE_CHOICE_BASE + FE_DCT_DWC, AFE_CHOICE_BASE + FE_DCT_PSQ,
+         AFE_CHOICE_BASE + FE_DCT_QCN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_button);
+        HWND outer = nullptr, owner = nullptr;
+        int outer_during = -1, outer_after = -1;
+        dialogs_met().clear();
+        dialog_actions().push_back([&](HWND s) {
+            outer = s;
+            post_click(sheet_page(s), c.new_button);
+        });
+        dialog_actions().push_back([&](HWND d) {
+            CheckRadioButton(d, c.first_choice, c.last_choice, c.choice);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(c.choice, BN_CLICKED), (LPARAM)GetDlgItem(d, c.choice));
+            SendMessageA(d, WM_COMMAND, IDOK, 0);
+        });
+        dialog_actions().push_back([&](HWND e) {
+            outer_during = IsWindowEnabled(outer) ? 1 : 0;
+            owner = GetWindow(e, GW_OWNER);
+            if (sheet_page(e))
+                PropSheet_PressButton(e, PSBTN_CANCEL);
+            else
+                SendMessageA(e, WM_COMMAND, IDCANCEL, 0);
+        });
+        dialog_actions().push_back([&](HWND s) {
+            outer_after = s == outer && IsWindowEnabled(s) ? 1 : 0;
+            PropSheet_PressButton(s, PSBTN_CANCEL);
+        });
+        open(c.row, c.col);
+        ASSERT_TRUE(answered()) << ::testing::PrintToString(dialogs_met());
+        ASSERT_EQ(dialogs_met().size(), 4u) << ::testing::PrintToString(dialogs_met());
+        EXPECT_EQ(dialogs_met()[3], dialogs_met()[0]);
+        EXPECT_EQ(owner, outer);
+        EXPECT_EQ(outer_during, 0);
+        EXPECT_EQ(outer_after, 1);
+        EXPECT_TRUE(IsWindowEnabled(window));
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Ducts with their terminals and a junction, and a simple system with a supply and a return
 // point, each defined through its sheet (the duct element made from the segment's sheet); the
 // building runs into Results Mode and the saved file opens and saves again byte for byte.
