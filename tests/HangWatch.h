@@ -1,15 +1,13 @@
 // A case that hangs under Wine would otherwise only be killed by ctest's timeout, its output
 // ending at its name. A watching thread ends the program once one case has run far longer than
 // any case takes, after printing what was on the screen: every window of this program and of the
-// processes it started (class, caption, visible, enabled, owner), the open dialog first.
+// processes it started (class, caption, visible, enabled, owner), the open dialog first, and where
+// the cases' thread is.
 #pragma once
 #include <windows.h>
-// After windows.h, which it needs.
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ChildProcesses.h"
 
 // Far past the longest case (a minute and more for a solver case on a slow machine), within ctest's
 // timeout of a whole program; VORODID_HANG_SECONDS sets another limit (to see the report).
@@ -32,18 +32,6 @@ struct HangWatch {
 inline HangWatch& hang_watch() {
     static HangWatch* watch = new HangWatch;  // never freed: the thread outlives the statics
     return *watch;
-}
-
-inline std::vector<DWORD> hang_watch_children() {
-    std::vector<DWORD> children;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return children;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (entry.th32ParentProcessID == GetCurrentProcessId()) children.push_back(entry.th32ProcessID);
-    CloseHandle(snapshot);
-    return children;
 }
 
 // One line for a window, read without sending it anything (its thread may be the one that hangs).
@@ -106,7 +94,7 @@ inline void hang_watch_stack(HANDLE thread) {
 inline void hang_watch_report(const std::string& test, long long seconds) {
     std::fprintf(stderr, "\n%s has run %lld s: the program is ended. Its windows, top first:\n", test.c_str(),
                  seconds);
-    std::vector<DWORD> pids = hang_watch_children();
+    std::vector<DWORD> pids = child_processes();
     pids.insert(pids.begin(), GetCurrentProcessId());
     struct Walk {
         std::vector<DWORD> pids;

@@ -4,8 +4,6 @@
 // are answered: the test programs run side by side. What each window showed is kept for the tests.
 #pragma once
 #include <windows.h>
-// After windows.h, which it needs.
-#include <tlhelp32.h>
 
 #include <mutex>
 #include <string>
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProcesses.h"
 #include "solver/SolverWindow.h"
 
 struct SolverWindowSeen {
@@ -46,19 +45,6 @@ inline std::string solver_window_text(HWND window, int id) {
     return text;
 }
 
-// The processes this program started.
-inline std::vector<DWORD> solver_children() {
-    std::vector<DWORD> children;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return children;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (entry.th32ParentProcessID == GetCurrentProcessId()) children.push_back(entry.th32ProcessID);
-    CloseHandle(snapshot);
-    return children;
-}
-
 // The run windows of the solvers this program started; the processes are looked at only when a
 // run window is there.
 inline std::vector<HWND> solver_windows_of_children() {
@@ -76,7 +62,7 @@ inline std::vector<HWND> solver_windows_of_children() {
         reinterpret_cast<LPARAM>(&windows));
     std::vector<HWND> found;
     if (windows.empty()) return found;
-    const std::vector<DWORD> children = solver_children();
+    const std::vector<DWORD> children = child_processes();
     for (const auto& w : windows)
         for (DWORD child : children)
             if (child == w.second) found.push_back(w.first);

@@ -159,6 +159,14 @@ struct Walk : FileWindow {
     }
 
     // --- answers of the sheets, run by the dialog timer as each sheet opens
+    // A new project: one room's walls, and a duct run of three segments beside it (row 2).
+    void building_with_a_duct_run() {
+        command(IDM_NEW_PROJECT);
+        box(5, 5, 11, 13);
+        tools_off();
+        duct(2, 20, CURSOR_RIGHT, 3);
+        tools_off();
+    }
     void zone_answer(const char* name) {
         dialog_actions().push_back([name](HWND s) {
             EXPECT_EQ(caption_of(s), "Zone Properties");
@@ -402,11 +410,7 @@ void post_click(HWND page, int id) {
 // The "Library..." buttons of the zone, path and duct sheets open the Data and Library Manager
 // on their kind of data, and the sheet goes on afterwards.
 TEST_F(Walk, LibraryButtonsOfTheSheetsOpenTheManager) {
-    command(IDM_NEW_PROJECT);
-    box(5, 5, 11, 13);
-    tools_off();
-    duct(2, 20, CURSOR_RIGHT, 3);
-    tools_off();
+    building_with_a_duct_run();
     icon(IDM_ICON_ZONE, 8, 8);
     icon(IDM_ICON_PATH, 5, 9);
     dialogs_met().clear();
@@ -458,11 +462,7 @@ namespace {
 // Cancel and tabs take no click, and only one dialog takes input), and once it ends the sheet is
 // enabled again.
 TEST_F(Walk, AnElementSheetMadeFromAPageHoldsTheWholeSheet) {
-    command(IDM_NEW_PROJECT);
-    box(5, 5, 11, 13);
-    tools_off();
-    duct(2, 20, CURSOR_RIGHT, 3);
-    tools_off();
+    building_with_a_duct_run();
     icon(IDM_ICON_PATH, 5, 9);
     struct Case {
         int32_t row, col;
