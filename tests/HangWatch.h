@@ -49,8 +49,9 @@ inline void hang_watch_window(HWND w, int depth) {
                  IsWindowEnabled(w) ? " enabled" : " disabled", (void*)GetWindow(w, GW_OWNER));
 }
 
-// Where the cases' thread is: its frames, each as module+offset (addr2line -e <module> finds the
-// line), and whether it uses the processor (a loop) or waits.
+// Where the cases' thread is: its frames, each as module+offset (the module's symbols, listed by
+// x86_64-w64-mingw32-nm, name the function at the image base plus the offset),
+// and whether it uses the processor (a loop) or waits.
 inline void hang_watch_stack(HANDLE thread) {
     FILETIME created, ended, kernel0, user0, kernel1, user1;
     GetThreadTimes(thread, &created, &ended, &kernel0, &user0);
