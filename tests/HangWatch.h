@@ -97,14 +97,11 @@ inline void hang_watch_report(const std::string& test, long long seconds) {
                  seconds);
     std::vector<DWORD> pids = child_processes();
     pids.insert(pids.begin(), GetCurrentProcessId());
-    struct Walk {
-        std::vector<DWORD> pids;
-    } walk{pids};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            for (DWORD want : reinterpret_cast<Walk*>(p)->pids)
+            for (DWORD want : *reinterpret_cast<std::vector<DWORD>*>(p))
                 if (pid == want) {
                     hang_watch_window(w, 0);
                     if (IsWindowVisible(w))
@@ -119,7 +116,7 @@ inline void hang_watch_report(const std::string& test, long long seconds) {
                 }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&walk));
+        reinterpret_cast<LPARAM>(&pids));
     for (size_t i = 1; i < pids.size(); ++i) std::fprintf(stderr, "started process %lu still runs\n", (unsigned long)pids[i]);
     if (hang_watch().main_thread) hang_watch_stack(hang_watch().main_thread);
     std::fflush(stderr);

@@ -118,6 +118,14 @@ struct Walk : FileWindow {
         steps(code, n);
         click(0, 0);
     }
+    // A new project: one room's walls, and a duct run of three segments beside it (row 2).
+    void building_with_a_duct_run() {
+        command(IDM_NEW_PROJECT);
+        box(5, 5, 11, 13);
+        tools_off();
+        duct(2, 20, CURSOR_RIGHT, 3);
+        tools_off();
+    }
     void tools_off() {
         if (mode_draw_boxes) command(IDM_DRAW_BOXES);
         if (mode_draw_walls) command(IDM_DRAW_WALLS);
@@ -159,14 +167,6 @@ struct Walk : FileWindow {
     }
 
     // --- answers of the sheets, run by the dialog timer as each sheet opens
-    // A new project: one room's walls, and a duct run of three segments beside it (row 2).
-    void building_with_a_duct_run() {
-        command(IDM_NEW_PROJECT);
-        box(5, 5, 11, 13);
-        tools_off();
-        duct(2, 20, CURSOR_RIGHT, 3);
-        tools_off();
-    }
     void zone_answer(const char* name) {
         dialog_actions().push_back([name](HWND s) {
             EXPECT_EQ(caption_of(s), "Zone Properties");
