@@ -351,6 +351,76 @@ TEST(SolverControls, KindsThatRememberFollowTheirSteps) {
     EXPECT_NEAR(w.out(integral), 3, 1e-5);
 }
 
+// A PI controller (Kp 0.1, Ki 1e-3) under a standing error reaches its limit and stays on it
+// at any step length, and leaves it as soon as the error turns. Hand figures: the output is
+// 0.1 e + 1e-3 e t until the step that would carry it past a limit, where the integral stops
+// at 1 - 0.1 e (or -0.1 e at 0). A step's increase used to be dropped whole there, leaving the
+// output at 0.7 (600 s steps) for good.
+TEST(SolverControls, PiControllerReachesItsLimitAtEveryStepLength) {
+    struct Phase {
+        int steps;  // from the step after the last phase's last
+        double e;
+        std::vector<std::pair<int, double>> outputs;  // (step within the phase, output)
+    };
+    struct Case {
+        const char* name;
+        double dt;
+        std::vector<Phase> phases;
+    };
+    const Case cases[] = {
+        {"600 s steps",
+         600,
+         // 0.1 + 0.6 n until 1, where the integral is 0.9 = 1 - 0.1 e.
+         {{144, 1, {{0, 0.1}, {1, 0.7}, {2, 1}, {143, 1}}},
+          // 0.9 - 0.05 - 0.3 n until 0, where the integral is 0.05 = -0.1 e.
+          {20, -0.5, {{0, 0.55}, {1, 0.25}, {2, 0}, {19, 0}}},
+          // Off 0 at once: 0.1 + 0.05 + 0.6.
+          {1, 1, {{0, 0.75}}}}},
+        {"60 s steps",
+         60,
+         {{200, 1, {{0, 0.1}, {1, 0.16}, {14, 0.94}, {15, 1}, {199, 1}}},
+          // 0.9 - 0.05 - 0.03 n: 0.01 at the 28th step, 0 from the 29th.
+          {100, -0.5, {{0, 0.82}, {27, 0.01}, {28, 0}, {99, 0}}},
+          {1, 1, {{0, 0.1 + 0.05 + 0.06}}}}},
+        {"a negative error from the start holds the output at 0",
+         600,
+         {{10, -0.5, {{0, 0}, {1, 0}, {9, 0}}}, {1, 1, {{0, 0.1 + 0.6}}}}},
+        {"a proportional part alone beyond the limit leaves the integral as it was",
+         600,
+         {{3, 1, {{2, 1}}},  // integral 0.9
+          {1, 20, {{0, 1}}},
+          {1, 1, {{0, 1}}},  // 0.1 + 0.9 + 0.6, held at 1 with the integral 0.9
+          {1, -0.5, {{0, 0.55}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlWorld w;
+        ControlNode* x = w.constant(0);
+        auto& e = w.data<ControlValueData>(x)->value;
+        ControlNode* pi = w.add(CTRL_PI1, x);
+        *w.data<ControlPiData>(pi) = {0.1f, 1e-3f, 0, 0};
+        ASSERT_EQ(w.prepare(), "");
+        int step = 0;
+        for (const Phase& ph : c.phases) {
+            e = (float)ph.e;
+            size_t next = 0;
+            for (int k = 0; k < ph.steps; k++, step++) {
+                const double t = c.dt * step;
+                ASSERT_EQ(controls_step(&w.net, t, 1 + (int32_t)(t / 86400), (int32_t)std::fmod(t, 86400.0)),
+                          "");
+                const double out = w.out(pi);
+                ASSERT_GE(out, 0.0);
+                ASSERT_LE(out, 1.0);
+                if (next < ph.outputs.size() && ph.outputs[next].first == k) {
+                    EXPECT_NEAR(out, ph.outputs[next].second, 1e-6) << "error " << ph.e << ", step " << k;
+                    next++;
+                }
+            }
+            EXPECT_EQ(next, ph.outputs.size());
+        }
+    }
+}
+
 // The delay schedules of the delay-by-schedule tests: a rise over 100 s, a fall over 200 s.
 struct DelayRamps {
     int32_t up_t[2] = {0, 100}, down_t[2] = {0, 200};
