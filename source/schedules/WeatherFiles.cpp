@@ -1,6 +1,7 @@
 // Readers of the weather and WPC files into plain records.
 #include "schedules/WeatherFiles.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -174,13 +175,17 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         if (day == out->last_day) break;
     }
     const std::string last_record = std::string(fmt_date_md(out->last_day)) + " 24:00:00";
+    // Where the last record taken and its first five values stand, for a midnight written twice.
+    size_t last_start = 0, last_written[5] = {};
     for (;;) {
         if (t.at_end())
             return weather_fail(out, why, "Weather file ends before its last record: ",
                                 last_record + after_text(out->records) + " in " + path,
                                 "Weather file ends before its last record: " + last_record + after_text(out->records));
         WeatherRecord r{};
-        std::string d = t.next(true), tm = t.next();
+        std::string d = t.next(true);
+        const size_t start = t.token_start();
+        std::string tm = t.next();
         const bool bad_date = parse_date(d.c_str(), DATE_MMDD, &r.date) != 0;
         if (bad_date || parse_time(tm.c_str(), TIME_SECONDS_REAL | TIME_WHOLE, &r.time))
             return weather_fail(out, why, "Bad weather file time record: ",
@@ -191,7 +196,11 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
         if (day_outside_range(r.date, out->first_day, out->last_day))
             return weather_fail(
                 out, why, "Weather file record outside its dates: ", d + " " + tm + ", in " + t.where(path));
-        if (!after_last(r, out->records, out->first_day))
+        // Midnight written both ways, 24:00 of a day and 0:00 of the next, is one instant twice.
+        const bool twice = !out->records.empty() && out->records.back().time == 86400 && r.time == 0 &&
+                           file_instant(out->first_day, r.date, 0) ==
+                               file_instant(out->first_day, out->records.back().date, 86400);
+        if (!twice && !after_last(r, out->records, out->first_day))
             return weather_fail(out, why, "Weather file records out of order: ",
                                 d + " " + tm + after_text(out->records) + ", in " + t.where(path));
         static const char* const fields[5] = {"temperature", "barometric pressure", "wind speed",
@@ -237,7 +246,27 @@ int weather_file_parse(const std::string& path, WeatherFileData* out, std::strin
             r.v[3] = std::fmod(r.v[3], 360.0);
             if (r.v[3] < 0) r.v[3] += 360.0;
         }
+        if (twice) {
+            // Taken once where the values the run reads agree; refused where they differ.
+            const WeatherRecord& p = out->records.back();
+            for (int k = 0; k < 5; k++) {
+                if (r.v[k] == p.v[k]) continue;
+                const std::string& data = t.data();
+                const size_t line =
+                    (size_t)std::count(data.begin(), data.begin() + (long)last_start, '\n') + 1;
+                return weather_fail(out, why, "Weather file gives midnight twice with other values: ",
+                                    instant_text(p.date, p.time) + " and " + d + " " + tm +
+                                        " are the same instant, but their " + fields[k] + " is " +
+                                        t.token_at(last_written[k]) + " in the first and " +
+                                        t.token_at(written[k]) + " in the second, in lines " +
+                                        std::to_string(line) + " and " + std::to_string(t.line_number()) +
+                                        " of " + path);
+            }
+            continue;
+        }
         out->records.push_back(r);
+        last_start = start;
+        for (int k = 0; k < 5; k++) last_written[k] = written[k];
         if (r.date == out->last_day && r.time == 86400) break;
     }
     return 0;

@@ -940,14 +940,24 @@ double evaluate(const Network& net, ControlRun& run, NodeState& s, double out, d
         case CTRL_PC1:
             return clamp01(s.k[0] * x);  // kp, 0 without data
         case CTRL_PI1: {
-            // Integral kept in a; it stops growing while the output is held at a limit.
+            // Integral kept in a. A step's increase that would carry the output past a limit
+            // goes only as far as puts the output on it (the integral 1 - kp x, or -kp x at 0),
+            // so the output leaves the limit as soon as the error turns; an integral that the
+            // proportional part alone puts beyond a limit stays where it is.
             if (!data) return 0.0;
             const double kp = s.k[0], ki = s.k[1];
             double& kept = run.memories[s.memory].a;
-            const double integral = kept + ki * x * dt;
-            const double u = kp * x + integral;
-            if (u >= 0 && u <= 1) kept = integral;
-            return clamp01(kp * x + kept);
+            double integral = kept + ki * x * dt;
+            const double p = kp * x;
+            const double u = p + integral;
+            if (u > 1)
+                integral = std::max(std::min(kept, integral), 1 - p);
+            else if (u < 0)
+                integral = std::min(std::max(kept, integral), -p);
+            else if (!(u <= 1))
+                integral = kept;  // not a number: the integral stays
+            kept = integral;
+            return clamp01(p + kept);
         }
         case CTRL_SUP:
             return s.slot == -2 ? x : value(s.slot);
@@ -1230,7 +1240,7 @@ std::string controls_state_load(Network* net, const double* v, size_t n, double 
                    text(clock) + " s";
         if (!(count >= 0 && count <= (double)(n - i) / 2 && count == std::floor(count)))
             return who + "'s count of running-average samples " + text(count) + ", more than the values left";
-        // A PI controller keeps its integral only while kp x + integral lies within 0..1, for an
+        // A PI controller's integral is one that puts kp x + integral within 0..1, for an
         // input x within single precision.
         if (s.kind == CTRL_PI1 && !(std::fabs(m.a - 0.5) <= 0.5 + std::fabs((double)s.k[0]) * FLT_MAX))
             return who + "'s integral " + text(m.a) + ", beyond what its output of 0..1 and its gain of " +

@@ -196,6 +196,14 @@ int solver_inputs_warn(FILE* log, const Network& net) {
         warn("\"Only allow WPC and DVF files to trigger airflow calculations\" is not followed: the airflow is "
              "solved again whenever any of its inputs changes (weather, WPC and values files, schedules, controls, "
              "temperatures, non-trace species), and kept while they stay the same");
+    // A zone whose 1-D option is on, whatever the short time step settings.
+    for (int32_t i = 1; i <= zone_count; i++) {
+        const Zone* z = ZnLst ? ZnLst[i] : nullptr;
+        if (z && z->axis > 0)
+            warn(std::string("zone ") + z->name +
+                 " has 1-D data: 1-D zones are not simulated, it is taken as "
+                 "well-mixed");
+    }
     for (int32_t i = 1; i <= control_node_count; i++) {
         const ControlNode* n = CtLst ? CtLst[i] : nullptr;
         if (!n || n->kind != CTRL_SNS || !n->data) continue;

@@ -1,5 +1,6 @@
 // Airflow network and element flows of the solver.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -877,7 +878,18 @@ static void systems_plan_make(Network* net) {
             const double share = control_path_factor(*net, s.recirc_path, scheduled);
             outdoor = std::max(outdoor, share * S);
         }
-        s.above = s.minimum > S ? s.minimum - S : 0.0;
+        // A minimum that equals the supply within the rounding of the single-precision values
+        // they are made of, half a unit in the last place each (a user asking for all outdoor
+        // air), is not above it.
+        s.above = 0.0;
+        if (s.minimum > S) {
+            double size = s.minimum;
+            for (int32_t i : s.supplies) {
+                const SolverLink& l = net->links[(size_t)i];
+                size += std::fabs(l.design_flow * l.mult * l.factor);
+            }
+            if (s.minimum - S > 0.5 * FLT_EPSILON * size) s.above = s.minimum - S;
+        }
         outdoor = std::min(outdoor, S);
         const double recirc = S - outdoor;
         if (s.recirc >= 0) net->links[(size_t)s.recirc].factor = recirc;

@@ -5,6 +5,8 @@
 // of a whole run read back from its results file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "HouseText.h"
 #include "OccupantFixture.h"
 #include "TestSupport.h"
+#include "WeekFixture.h"
 #include "contaminants/ControlNode.h"
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
@@ -349,6 +352,76 @@ TEST(SolverControls, KindsThatRememberFollowTheirSteps) {
     // The same instant again changes nothing that integrates.
     ASSERT_EQ(controls_step(&w.net, 50, 1, 50), "");
     EXPECT_NEAR(w.out(integral), 3, 1e-5);
+}
+
+// A PI controller (Kp 0.1, Ki 1e-3) under a standing error reaches its limit and stays on it
+// at any step length, and leaves it as soon as the error turns. Hand figures: the output is
+// 0.1 e + 1e-3 e t until the step that would carry it past a limit, where the integral stops
+// at 1 - 0.1 e (or -0.1 e at 0). A step's increase used to be dropped whole there, leaving the
+// output at 0.7 (600 s steps) for good.
+TEST(SolverControls, PiControllerReachesItsLimitAtEveryStepLength) {
+    struct Phase {
+        int steps;  // from the step after the last phase's last
+        double e;
+        std::vector<std::pair<int, double>> outputs;  // (step within the phase, output)
+    };
+    struct Case {
+        const char* name;
+        double dt;
+        std::vector<Phase> phases;
+    };
+    const Case cases[] = {
+        {"600 s steps",
+         600,
+         // 0.1 + 0.6 n until 1, where the integral is 0.9 = 1 - 0.1 e.
+         {{144, 1, {{0, 0.1}, {1, 0.7}, {2, 1}, {143, 1}}},
+          // 0.9 - 0.05 - 0.3 n until 0, where the integral is 0.05 = -0.1 e.
+          {20, -0.5, {{0, 0.55}, {1, 0.25}, {2, 0}, {19, 0}}},
+          // Off 0 at once: 0.1 + 0.05 + 0.6.
+          {1, 1, {{0, 0.75}}}}},
+        {"60 s steps",
+         60,
+         {{200, 1, {{0, 0.1}, {1, 0.16}, {14, 0.94}, {15, 1}, {199, 1}}},
+          // 0.9 - 0.05 - 0.03 n: 0.01 at the 28th step, 0 from the 29th.
+          {100, -0.5, {{0, 0.82}, {27, 0.01}, {28, 0}, {99, 0}}},
+          {1, 1, {{0, 0.1 + 0.05 + 0.06}}}}},
+        {"a negative error from the start holds the output at 0",
+         600,
+         {{10, -0.5, {{0, 0}, {1, 0}, {9, 0}}}, {1, 1, {{0, 0.1 + 0.6}}}}},
+        {"a proportional part alone beyond the limit leaves the integral as it was",
+         600,
+         {{3, 1, {{2, 1}}},  // integral 0.9
+          {1, 20, {{0, 1}}},
+          {1, 1, {{0, 1}}},  // 0.1 + 0.9 + 0.6, held at 1 with the integral 0.9
+          {1, -0.5, {{0, 0.55}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlWorld w;
+        ControlNode* x = w.constant(0);
+        auto& e = w.data<ControlValueData>(x)->value;
+        ControlNode* pi = w.add(CTRL_PI1, x);
+        *w.data<ControlPiData>(pi) = {0.1f, 1e-3f, 0, 0};
+        ASSERT_EQ(w.prepare(), "");
+        int step = 0;
+        for (const Phase& ph : c.phases) {
+            e = (float)ph.e;
+            size_t next = 0;
+            for (int k = 0; k < ph.steps; k++, step++) {
+                const double t = c.dt * step;
+                ASSERT_EQ(controls_step(&w.net, t, 1 + (int32_t)(t / 86400), (int32_t)std::fmod(t, 86400.0)),
+                          "");
+                const double out = w.out(pi);
+                ASSERT_GE(out, 0.0);
+                ASSERT_LE(out, 1.0);
+                if (next < ph.outputs.size() && ph.outputs[next].first == k) {
+                    EXPECT_NEAR(out, ph.outputs[next].second, 1e-6) << "error " << ph.e << ", step " << k;
+                    next++;
+                }
+            }
+            EXPECT_EQ(next, ph.outputs.size());
+        }
+    }
 }
 
 // The delay schedules of the delay-by-schedule tests: a rise over 100 s, a fall over 200 s.
@@ -882,6 +955,120 @@ TEST_F(ControlledHouse, ARunOpensTheControlledPathAndReadsTheValuesFile) {
     EXPECT_NE(log_text.find("error: values file " + dir.file("house.cvf") + ": Could not open file: "), std::string::npos)
         << log_text;
     EXPECT_TRUE(read_text_file(dir.file("house.sim")) == earlier);  // the earlier results stay
+}
+
+}  // namespace
+
+namespace {
+
+// Delays fed by a ramp (a trapezoidal schedule through a multiplier by 1) take the input's mean
+// over the step from the step's start, as its pieces inside the step are not known. This measures
+// their records against the run at 1/60 of the step over a family of trapezoids of 0.2 to 1 and
+// back (and 1 to 0.2 and back): rises and falls of 1 s, a minute, half a step and a step,
+// plateaus of a minute, half a step, a step, three steps and 4 hours ending at a step's end, a
+// second or a minute either side of it, or half a step away. It prints the worst case of each
+// delay and step length with its shape (the README's figures) and holds them to those figures.
+struct RampDelays {
+    static constexpr int DELAYS = 4;
+    ControlWorld w;
+    int32_t times[6] = {};
+    float values[6] = {};
+    SameEveryDay input{6, times, values};
+    DelayRamps shapes;  // a delay by schedule's shapes, stretched below
+    int32_t rise_t[2] = {0, 7200}, fall_t[2] = {0, 5400};
+    ControlNode* delays[DELAYS] = {};
+    RampDelays() {
+        input.day.flags = DAY_SHAPE_TRAPEZOIDAL;
+        shapes.up.times = rise_t;
+        shapes.down.times = fall_t;
+        ControlNode* sch = w.add(CTRL_SCH);
+        w.data<ControlScheduleData>(sch)->schedule = &input.week;
+        ControlNode* times_one = w.add(CTRL_MUL, sch, w.constant(1));
+        const int32_t taus[3][2] = {{1, 1}, {60, 60}, {1800, 1200}};
+        for (int k = 0; k < 3; k++) {
+            delays[k] = w.add(CTRL_DLX, times_one);
+            *w.data<ControlDelayExpData>(delays[k]) = {taus[k][0], taus[k][1]};
+        }
+        delays[3] = w.add(CTRL_DLS, times_one);
+        *w.data<ControlDelayScheduleData>(delays[3]) = {&shapes.up, &shapes.down};
+    }
+    // Runs from t0 to t1 in steps of `span`, calling `at` after each step.
+    template <class At>
+    void run(int32_t t0, int32_t t1, int32_t span, At at) {
+        EXPECT_EQ(w.prepare(), "");
+        for (int32_t t = t0; t <= t1; t += span) {
+            w.net.day_type = 1;
+            w.net.time = t;
+            w.net.span = t == t0 ? 0 : span;
+            ASSERT_EQ(controls_step(&w.net, t, 1, t), "");
+            at(t);
+        }
+    }
+};
+
+TEST(SolverControls, RampsFeedingDelaysStayWithinTheirMeasuredWorstCases) {
+    const char* const names[RampDelays::DELAYS] = {"exponential 1 s", "exponential 60 s",
+                                                   "exponential 30/20 min", "by schedule 2 h/1.5 h"};
+    const int32_t steps[3] = {300, 900, 3600};
+    // The README's figures, of the input's range: per delay, at 5-minute, 15-minute and hourly steps.
+    const double figures[RampDelays::DELAYS][3] = {
+        {0.87, 0.94, 0.99}, {0.48, 0.73, 0.87}, {0.019, 0.065, 0.31}, {0.052, 0.14, 0.25}};
+    for (int s = 0; s < 3; s++) {
+        const int32_t dt = steps[s];
+        double worst[RampDelays::DELAYS] = {};
+        std::string where[RampDelays::DELAYS];
+        const int32_t edges[] = {1, 60, dt / 2, dt};
+        const int32_t plateaus[] = {60, dt / 2, dt, 3 * dt, 14400};
+        const int32_t ends[] = {-dt / 2, -60, -1, 0, 1, 60, dt / 2};
+        for (bool up : {true, false})
+            for (int32_t r : edges)
+                for (int32_t p : plateaus)
+                    for (int32_t e : ends)
+                        for (int32_t f : edges) {
+                            const int32_t E = 57600, pe = E + e, ps = pe - p, rs = ps - r, fe = pe + f;
+                            const float lo = up ? 0.2f : 1.0f, hi = up ? 1.0f : 0.2f;
+                            const int32_t t0 = (rs / dt - 1) * dt;
+                            const int32_t t1 = std::min(86400, (fe / dt + 3) * dt + 7200);
+                            std::vector<std::array<double, RampDelays::DELAYS>> coarse;
+                            for (int run = 0; run < 2; run++) {
+                                RampDelays d;
+                                const int32_t t[6] = {0, rs, ps, pe, fe, 86400};
+                                const float v[6] = {lo, lo, hi, hi, lo, lo};
+                                std::copy(t, t + 6, d.times);
+                                std::copy(v, v + 6, d.values);
+                                size_t k = 0;
+                                d.run(t0, t1, run == 0 ? dt : dt / 60, [&](int32_t at) {
+                                    if ((at - t0) % dt != 0) return;
+                                    std::array<double, RampDelays::DELAYS> out;
+                                    for (int j = 0; j < RampDelays::DELAYS; j++)
+                                        out[j] = d.w.out(d.delays[j]);
+                                    if (run == 0) {
+                                        coarse.push_back(out);
+                                        return;
+                                    }
+                                    for (int j = 0; j < RampDelays::DELAYS; j++) {
+                                        const double off = std::fabs(out[j] - coarse[k][j]) / 0.8;
+                                        if (off > worst[j]) {
+                                            worst[j] = off;
+                                            char b[200];
+                                            std::snprintf(
+                                                b, sizeof b,
+                                                "%s, rise %d s, plateau %d s ending %+d s from a step's "
+                                                "end, fall %d s, at %d s",
+                                                up ? "up" : "down", r, p, e, f, at);
+                                            where[j] = b;
+                                        }
+                                    }
+                                    k++;
+                                });
+                            }
+                        }
+        for (int j = 0; j < RampDelays::DELAYS; j++) {
+            std::printf("ramp into delay %s, %d s steps: worst %.3f (%s)\n", names[j], dt, worst[j],
+                        where[j].c_str());
+            EXPECT_LE(worst[j], figures[j][s]) << names[j] << ", " << dt << " s steps: " << where[j];
+        }
+    }
 }
 
 }  // namespace

@@ -159,6 +159,40 @@ TEST_F(InputHouse, SettingsAndDataLeftAsideAreNamedInWarnings) {
     EXPECT_EQ(log_text.find("lists CO2"), std::string::npos) << log_text;
 }
 
+// A zone whose 1-D option is on is named in every run, which takes it as well-mixed: airflow
+// alone, contaminants, and the short time step method with its 1-D zone model on or off. A zone
+// whose 1-D option is switched off (its data kept) is not named.
+TEST_F(InputHouse, AZoneWith1DDataIsNamedInEveryRun) {
+    const struct {
+        const char* what;
+        bool contaminants;
+        const char* sts;  // the short time step line
+    } cases[] = {
+        {"airflow alone", false, "     0       1       0    0.100     0    0"},
+        {"contaminants", true, "     0       1       0    0.100     0    0"},
+        {"contaminants, short time step with 1-D zones", true, "     1       1       0    0.100     0    0"},
+        {"contaminants, short time step without 1-D zones", true,
+         "     1       0       0    0.100     0    0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (!c.contaminants) replace(house::TRANSIENT_CONTAMINANTS_TO, house::TRANSIENT_CONTAMINANTS_FROM);
+        replace("     0       1       0    0.100     0    0", c.sts);
+        replace("Kitchen -1 0 2 0 0 0\n", "Kitchen -1 0 2 0 0 1 1D: 0 0 0 4 0 0 0.1 0.1 0 0\n");
+        replace("Living -1 0 2 0 0 0\n", "Living -1 0 2 0 0 -2 1D: 0 0 0 0 5 0 0.1 0.1 0 0\n");
+        std::string log_text;
+        ASSERT_EQ(run(&log_text), 0) << log_text;
+        const std::string line =
+            "WARNING: zone Kitchen has 1-D data: 1-D zones are not simulated, it is taken as well-mixed\n";
+        const size_t at = log_text.find(line);
+        EXPECT_NE(at, std::string::npos) << log_text;
+        EXPECT_EQ(log_text.find(line, at + 1), std::string::npos) << log_text;
+        EXPECT_EQ(log_text.find("zone Living"), std::string::npos) << log_text;
+        TearDown();
+    }
+}
+
 // A non-trace species without a molar mass leaves the air's density alone: the run says so at
 // its start and goes on; water vapour weighs whatever its molar mass, a trace species never.
 TEST_F(InputHouse, ANonTraceSpeciesWithoutAMolarMassIsNamedInAWarning) {

@@ -142,6 +142,42 @@ TEST_F(SystemFlat, TheEditorsSystemRuns) {
     EXPECT_EQ(log_text.find(said, log_text.find(said) + 1), std::string::npos) << log_text;
 }
 
+// A minimum outdoor air set to the supply is how a user asks for all outdoor air: no WARNING, the
+// outdoor air the whole supply, also where the supply points' single-precision flows sum below
+// the minimum's 0.084 (0.015 + 0.069 falls 9.3e-10 below it, 0.001 + 0.083 2e-9). A minimum
+// above the supply by more than the rounding of those values is named once.
+TEST_F(SystemFlat, AMinimumEqualToTheSupplyIsNotAbove) {
+    const struct {
+        const char *minimum, *living, *bed;  // kg/s
+        const char* said;                    // "" none
+    } cases[] = {
+        {"0.084", "0.05", "0.034", ""},
+        {"0.084", "0.015", "0.069", ""},
+        {"0.084", "0.001", "0.083", ""},
+        {"0.0840001", "0.015", "0.069",
+         "WARNING: air-handling system AHS1: its minimum outdoor air 0.0840001 kg/s exceeds its supply 0.084 "
+         "kg/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum) + " " + c.living + " " + c.bed);
+        std::string t = replaced(text, RECIRC, recirc(c.minimum, 1, 0));
+        t = replaced(t, "-1 0.05 0 0 128", std::string("-1 ") + c.living + " 0 0 128");
+        t = replaced(t, "-1 0.034 0 0 128", std::string("-1 ") + c.bed + " 0 0 128");
+        std::string log_text;
+        ASSERT_EQ(run(t, &log_text), 0) << log_text;
+        if (*c.said) {
+            const size_t at = log_text.find(c.said);
+            EXPECT_NE(at, std::string::npos) << log_text;
+            EXPECT_EQ(log_text.find("WARNING", at + 1), std::string::npos) << log_text;
+        } else {
+            EXPECT_EQ(log_text.find("WARNING"), std::string::npos) << log_text;
+        }
+        const Network net = solved(t, 36000);
+        EXPECT_NEAR(flow_of_path(net, 4), 0.084, 1e-8);  // the whole supply outdoors
+        EXPECT_NEAR(flow_of_path(net, 3), 0, 1e-8);
+    }
+}
+
 // What the run cannot take is named: a path that joins no zone (a WARNING; the run goes on without
 // it), a room joined only to a supply point and a return point of other flows (the zone, the time
 // and the fixed flows' imbalance; with contaminants and without), a zone whose pressure is held

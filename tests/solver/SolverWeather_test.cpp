@@ -137,6 +137,41 @@ TEST_F(WeatherHouse, DayTypesAndHumiditiesNoRunTakesAreRefused) {
     }
 }
 
+// A weather file writing midnight both ways, 1/1 24:00:00 and then 1/2 00:00:00 with the same
+// values, runs as the file with the record once; with other values the run is refused naming
+// both lines.
+TEST_F(WeatherHouse, MidnightWrittenTwiceRunsAsOnce) {
+    const char* types[3] = {"1", "2", "3"};
+    days(types, "0.002");
+    const std::string once = three_days(types, "0.002");
+    const std::string record = " 280 101000 3 200 0.004 0 0 0 0 0\n";
+    auto with = [&](const std::string& records) {
+        std::string t = once;
+        const size_t at = t.find("1/2 12:00:00");
+        t.insert(at, records);
+        return t;
+    };
+    std::string log_text;
+    write_text_file(dir.file("days.wth"), with("1/2 00:00:00" + record));
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    const std::string sim = read_text_file(dir.file("house.sim"));
+    write_text_file(dir.file("days.wth"), with("1/1 24:00:00" + record + "1/2 00:00:00" + record));
+    ASSERT_EQ(run(&log_text), 0) << log_text;
+    EXPECT_EQ(log_text.find("WARNING"), std::string::npos) << log_text;
+    EXPECT_TRUE(read_text_file(dir.file("house.sim")) == sim);
+    write_text_file(dir.file("days.wth"),
+                    with("1/1 24:00:00" + record + "1/2 00:00:00 280 101000 2.5 200 0.004 0 0 0 0 0\n"));
+    EXPECT_EQ(run(&log_text), 2) << log_text;
+    EXPECT_NE(
+        log_text.find("error: bad weather file " + dir.file("days.wth") +
+                      ": Weather file gives midnight twice with other values: 1/1 24:00:00 and 1/2 00:00:00 "
+                      "are the same instant, but their wind speed is 3 in the first and 2.5 in the second, "
+                      "in lines 8 and 9 of " +
+                      dir.file("days.wth")),
+        std::string::npos)
+        << log_text;
+}
+
 }  // namespace
 
 namespace {

@@ -115,6 +115,77 @@ TEST_F(Files, FilesOverTheYearsEndReadInTheirOrder) {
     EXPECT_NE(log.text().find("WPC file record outside its dates: 12/30 12:00:00"), std::string::npos) << log.text();
 }
 
+// Midnight written both ways, 24:00 of a day and then 0:00 of the next, is one instant written
+// twice: taken once where the values the run reads agree (the file reads as without the second),
+// refused naming both lines where they differ. 0:00 before 24:00 of the day before stays out of
+// order.
+TEST_F(Files, MidnightWrittenTwiceIsOneInstant) {
+    const std::string base = replace(WEATHER_OK, "1/2 24:00:00",
+                                     "1/1 24:00:00 280 101000 3 200 0.004 0 0 0 0 0\n"
+                                     "1/2 24:00:00");
+    struct Case {
+        const char* what;
+        std::string second;  // the record after 1/1 24:00:00, on line 9
+        const char* why;     // "" taken
+    } cases[] = {
+        {"the same values", "1/2 00:00:00 280 101000 3 200 0.004 0 0 0 0 0", ""},
+        {"0:00 in seconds, the same values as written otherwise", "1/2 0 280.0 1.01e5 3 200 4e-3 0 0 0 0 0",
+         ""},
+        {"values the run does not read differ", "1/2 00:00:00 280 101000 3 200 0.004 1 2 3 4 5", ""},
+        {"another temperature", "1/2 00:00:00 281 101000 3 200 0.004 0 0 0 0 0",
+         "Weather file gives midnight twice with other values: 1/1 24:00:00 and 1/2 00:00:00 are the same "
+         "instant, "
+         "but their temperature is 280 in the first and 281 in the second, in lines 8 and 9 of "},
+        {"another humidity ratio", "1/2 0 280 101000 3 200 0.0041 0 0 0 0 0",
+         "but their humidity ratio is 0.004 in the first and 0.0041 in the second, in lines 8 and 9 of "},
+    };
+    WeatherFileData plain;
+    ASSERT_EQ(weather_file_parse(write("plain.wth", replace(base, "1/1 24:00:00", "1/2 00:00:00")), &plain),
+              0)
+        << log.text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            write("twice.wth", replace(base, "1/2 24:00:00", c.second + "\n1/2 24:00:00"));
+        WeatherFileData d;
+        std::string why;
+        if (*c.why) {
+            EXPECT_EQ(weather_file_parse(path, &d, &why), -1);
+            EXPECT_NE(why.find(c.why + path), std::string::npos) << why;
+            EXPECT_TRUE(d.records.empty());
+            continue;
+        }
+        ASSERT_EQ(weather_file_parse(path, &d, &why), 0) << why;
+        ASSERT_EQ(d.records.size(), plain.records.size());
+        for (int32_t day : {1, 2})
+            for (int32_t time : {0, 21600, 43200, 64800, 86400}) {
+                WeatherAt a{}, b{};
+                ASSERT_TRUE(weather_at(plain, day, time, &a));
+                ASSERT_TRUE(weather_at(d, day, time, &b));
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << day << " " << time;
+            }
+    }
+    // Over the year's end: 12/31 24:00:00 and then 1/1 00:00:00.
+    std::string wrapped =
+        replace(WEATHER_OK, "1/1 1/2\n1/1 1 0 0 0\n1/2 2 0 0 0\n", "12/31 1/1\n12/31 1 0 0 0\n1/1 2 0 0 0\n");
+    wrapped = replace(replace(wrapped, "1/1 00:00:00", "12/31 00:00:00"), "1/1 43200", "12/31 43200");
+    wrapped = replace(wrapped, "1/2 24:00:00",
+                      "12/31 24:00:00 280 101000 3 200 0.004 0 0 0 0 0\n"
+                      "1/1 00:00:00 280 101000 3 200 0.004 0 0 0 0 0\n1/1 24:00:00");
+    WeatherFileData d;
+    EXPECT_EQ(weather_file_parse(write("wrapped.wth", wrapped), &d), 0) << log.text();
+    EXPECT_EQ(d.records.size(), 4u);
+    // 0:00 first, then 24:00 of the day before: out of order.
+    std::string why;
+    const std::string backwards =
+        replace(replace(base, "1/1 24:00:00 280", "1/2 00:00:00 280"), "1/2 24:00:00",
+                "1/1 24:00:00 280 101000 3 200 0.004 0 0 0 0 0\n1/2 24:00:00");
+    EXPECT_EQ(weather_file_parse(write("backwards.wth", backwards), &d, &why), -1);
+    EXPECT_NE(why.find("Weather file records out of order: 1/1 24:00:00 (after the record of 1/2 00:00:00)"),
+              std::string::npos)
+        << why;
+}
+
 // What the readers give the solver for its error line: the fault and the record where it lies.
 TEST_F(Files, RefusedFilesSayWhatIsWrongAndWhere) {
     struct Case {
