@@ -536,16 +536,17 @@ static void conditions_plan_make(Network* net);
 
 // A path's pressure or flow limits, where its flags set them and its maximum is not below its
 // minimum (solver_network_warn names the others).
-static void path_limits_take(SolverLink* l, const FlowPath* p) {
+static void path_limits_take(Network* net, SolverLink* l, const FlowPath* p) {
     if (!(p->Xmax >= p->Xmin)) return;
+    LinkLimits x{LIMIT_NONE, p->Xmin, p->Xmax};
     if (p->flags & PATH_PRESSURE_LIMITS)
-        l->limit = LIMIT_PRESSURE;
+        x.kind = LIMIT_PRESSURE;
     else if (p->flags & PATH_FLOW_LIMITS)
-        l->limit = LIMIT_FLOW;
+        x.kind = LIMIT_FLOW;
     else
         return;
-    l->limit_lo = p->Xmin;
-    l->limit_hi = p->Xmax;
+    net->limits.push_back(x);
+    l->limit = (int32_t)net->limits.size();
 }
 
 std::vector<int32_t> path_super_members() {
@@ -590,6 +591,7 @@ double terminal_loss_factor(const SolverLink& l, double K) {
 void network_build(Network* net) {
     net->nodes.clear();
     net->links.clear();
+    net->limits.clear();
     net->species = ctm_count;
     std::vector<int32_t> zone_node(zone_count + 1, -1), jct_node(junction_count + 1, -1);
     for (int32_t i = 1; i <= zone_count; i++) {
@@ -666,7 +668,7 @@ void network_build(Network* net) {
             // A member path holds the limits of its super element's path.
             const int32_t owner = super_parent[(size_t)i];
             const FlowPath* limited = owner > 0 && PthLst[owner] ? PthLst[owner] : p;
-            path_limits_take(&l, limited);
+            path_limits_take(net, &l, limited);
         }
         net->links.push_back(l);
     }
@@ -1100,26 +1102,33 @@ static double link_law(const Network& net, const SolverLink& l, double dP, doubl
 }
 
 // The pressure difference a path's law sees: held within its pressure limits.
-static double link_limited_dp(const SolverLink& l, double dP) {
-    return l.limit == LIMIT_PRESSURE ? std::min(std::max(dP, l.limit_lo), l.limit_hi) : dP;
+static inline double link_limited_dp(const LinkLimits& x, double dP) {
+    return x.kind == LIMIT_PRESSURE ? std::min(std::max(dP, x.lo), x.hi) : dP;
 }
 
 // A path's flow held within its flow limits; where it is held its slope is 0, and the part of a
 // flow both ways (`back`) is scaled with it.
-static double link_limited_flow(const SolverLink& l, double f, double* dflow, double* back = nullptr) {
-    if (l.limit != LIMIT_FLOW || (f >= l.limit_lo && f <= l.limit_hi)) return f;
-    const double held = std::min(std::max(f, l.limit_lo), l.limit_hi);
+static inline double link_limited_flow(const LinkLimits& x, double f, double* dflow, double* back = nullptr) {
+    if (x.kind != LIMIT_FLOW || (f >= x.lo && f <= x.hi)) return f;
+    const double held = std::min(std::max(f, x.lo), x.hi);
     if (back) *back = f != 0 ? *back * (held / f) : 0.0;
     *dflow = 0;
     return held;
 }
 
+// The limits of a link; none (LIMIT_NONE) for a link without, or with `limits` off.
+static LinkLimits link_limits(const Network& net, const SolverLink& l, bool limits = true) {
+    if (!limits || l.limit <= 0 || (size_t)l.limit > net.limits.size()) return LinkLimits{LIMIT_NONE, 0, 0};
+    return net.limits[(size_t)l.limit - 1];
+}
+
 // Flow of a link at a pressure difference, with the air of its upstream side (a fan's
 // from-side), and its derivative.
 static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow,
-                           double* back = nullptr) {
+                           double* back = nullptr, bool limits = true) {
     if (back) *back = 0;
-    const double p = link_limited_dp(l, dP);
+    const LinkLimits x = link_limits(net, l, limits);
+    const double p = link_limited_dp(x, dP);
     if (l.kind == LINK_PATH && element_two_way(l.element)) {
         const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
         double d = 0, part = 0;
@@ -1127,7 +1136,7 @@ static double link_flow_at(const Network& net, const SolverLink& l, double dP, d
                                 b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part, l.regime);
         *dflow = p == dP ? d * l.mult * l.factor : 0.0;
         part = part * l.mult * l.factor;
-        f = link_limited_flow(l, f * l.mult * l.factor, dflow, &part);
+        f = link_limited_flow(x, f * l.mult * l.factor, dflow, &part);
         if (back) *back = part;
         return f;
     }
@@ -1137,7 +1146,7 @@ static double link_flow_at(const Network& net, const SolverLink& l, double dP, d
     const double f = link_law(net, l, p, rho, mu, &d);
     const double k = link_law_takes_factor(l) ? 1.0 : l.factor;
     *dflow = p == dP ? d * l.mult * k : 0.0;
-    return link_limited_flow(l, f * l.mult * k, dflow);
+    return link_limited_flow(x, f * l.mult * k, dflow);
 }
 
 void network_link_flow(const Network& net, SolverLink& l) {
@@ -1246,13 +1255,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         char kind = LINK_OWN_LAW;
         char basis = MASS;  // of a power law: the factor of its air
         char fan = 0;
-        char limited = 0;  // a path's pressure or flow limits apply
     };
     std::vector<Law> law(links);
     // The flow and slope of each link as the pressures change.
     std::vector<double> flow(links, 0.0), slope(links, 0.0), back(links, 0.0);
     // The unknowns at the ends of each link, for the pattern of the pressure system.
     std::vector<int32_t> ends_from(links, -1), ends_to(links, -1);
+    // Per link its limits, of a model with limited links only (empty without).
+    std::vector<LinkLimits> limit;
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
         if (l.from >= 0 && l.to >= 0) {
@@ -1285,7 +1295,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
         w.fan = link_moves_air(l);
-        w.limited = l.limit != LIMIT_NONE;
+        if (l.limit > 0) {
+            if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
+            limit[k] = link_limits(*net, l);
+        }
     }
     auto store = [&] {
         for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
@@ -1299,17 +1312,25 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
     };
     // The largest imbalance; r per unknown, summed per node first. `largest_flow` gets the
-    // largest flow through a link.
+    // largest flow through a link. Links without limits take the loop of their laws alone; the
+    // limits, where a model has them, are a loop of their own.
     std::vector<double> sum(nodes);
     double largest_flow = 0;
-    auto residual = [&](std::vector<double>& r) {
+    bool limits_on = !limit.empty();
+    auto residual_of = [&](std::vector<double>& r, auto limited) {
         std::fill(sum.begin(), sum.end(), 0.0);
         double largest = 0;
         for (size_t k = 0; k < links; k++) {
             const Law& w = law[k];
             if (w.from < 0) continue;
-            const double dP0 = P[w.from] - P[w.to] + w.bias;
-            const double dP = w.limited ? link_limited_dp(net->links[k], dP0) : dP0;
+            double dP = P[w.from] - P[w.to] + w.bias;
+            [[maybe_unused]] const LinkLimits* x = nullptr;
+            if constexpr (decltype(limited)::value) {
+                if (limit[k].kind != LIMIT_NONE) {
+                    x = &limit[k];
+                    dP = link_limited_dp(*x, dP);
+                }
+            }
             const Air& up = air[dP >= 0 || w.fan ? w.from : w.to];
             double d = 0;
             double f;
@@ -1328,13 +1349,17 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
             }
             f *= w.scale;
-            slope[k] = d * w.scale;
-            if (w.limited) {
-                if (dP != dP0) slope[k] = 0;
-                f = link_limited_flow(net->links[k], f, &slope[k], &back[k]);
+            double s = d * w.scale;
+            if constexpr (decltype(limited)::value) {
+                if (x) {
+                    // Held at a pressure limit its flow is that of the limit, whatever the pressures.
+                    if (dP != P[w.from] - P[w.to] + w.bias) s = 0;
+                    f = link_limited_flow(*x, f, &s, &back[k]);
+                }
             }
             largest = std::max(largest, std::fabs(f));
             flow[k] = f;
+            slope[k] = s;
             sum[w.to] += f;
             sum[w.from] -= f;
         }
@@ -1347,8 +1372,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
         return worst;
     };
+    auto residual = [&](std::vector<double>& r) {
+        return limits_on ? residual_of(r, std::true_type{}) : residual_of(r, std::false_type{});
+    };
     std::vector<double> r, step;
     double worst = residual(r);
+    auto balanced = [&] {
+        return std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+    };
     if (at_pressures) {
         store();
         net->newton_iterations = 0;
@@ -1359,8 +1390,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 largest = std::fabs(r[j]);
                 net->worst_node = node_of[j];
             }
-        net->converged =
-            std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+        net->converged = balanced();
         return worst;
     }
     // Where the outdoor air changed since the last solution, its pressures kept against the
@@ -1397,39 +1427,98 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     PressureSystem& a = *net->linear.system;
     a.pattern(n, ends_from, ends_to, node_levels(*net, node_of));
     std::vector<double> saved(n), previous(n, 0.0), jacobian(links);
-    // Linear initialization of a first solution: every law replaced by the line through its
-    // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
-    if (set.linear_init && !net->linear.solved) {
-        std::vector<double> rl(n, 0.0), line(links, 0.0);
-        for (size_t k = 0; k < links; k++) {
-            const Law& w = law[k];
-            if (w.from < 0) continue;
-            const SolverLink& l = net->links[k];
-            double d;
-            const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
-            line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
-            const double f = 0.5 * (up + down) + line[k] * (P[w.from] - P[w.to] + w.bias);
-            if (unknown[w.to] >= 0) rl[unknown[w.to]] += f;
-            if (unknown[w.from] >= 0) rl[unknown[w.from]] -= f;
-        }
-        a.assemble(line, MIN_SLOPE);
-        net->linear.slopes = line;
-        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
-        const double before = worst;
-        if (a.solve(rl, set)) {
-            for (int j = 0; j < n; j++) P[node_of[j]] += rl[j];
-            worst = residual(r);
-        }
-        if (!(worst < before)) {
-            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
-            worst = residual(r);
-        }
-    }
-    // Newton steps count against the run control's limit; between them, steps by the last
-    // factorisation (chord steps) are taken while each quarters the imbalance at least.
-    // Under-relaxation (SUR) takes a share of every Newton step instead.
     const bool sur = set.method == 0;
     const int max_iterations = std::max(1, set.max_iterations);
+    int jacobians = 0, iterations = 0;
+    // One solution from the pressures as they stand: Newton steps with `reuse` of the kept
+    // factorisation to begin with, after a linear initialization where `linear_init` asks for it.
+    auto solve = [&](bool linear_init, bool reuse) {
+        std::fill(previous.begin(), previous.end(), 0.0);
+        // Linear initialization of a first solution: every law replaced by the line through its
+        // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
+        if (linear_init) {
+            std::vector<double> rl(n, 0.0), line(links, 0.0);
+            for (size_t k = 0; k < links; k++) {
+                const Law& w = law[k];
+                if (w.from < 0) continue;
+                const SolverLink& l = net->links[k];
+                double d;
+                const double up = link_flow_at(*net, l, 1.0, &d, nullptr, limits_on),
+                             down = link_flow_at(*net, l, -1.0, &d, nullptr, limits_on);
+                line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
+                const double f = 0.5 * (up + down) + line[k] * (P[w.from] - P[w.to] + w.bias);
+                if (unknown[w.to] >= 0) rl[unknown[w.to]] += f;
+                if (unknown[w.from] >= 0) rl[unknown[w.from]] -= f;
+            }
+            a.assemble(line, MIN_SLOPE);
+            net->linear.slopes = line;
+            for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
+            const double before = worst;
+            if (a.solve(rl, set)) {
+                for (int j = 0; j < n; j++) P[node_of[j]] += rl[j];
+                worst = residual(r);
+            }
+            if (!(worst < before)) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
+                worst = residual(r);
+            }
+        }
+        // Newton steps count against the run control's limit; between them, steps by the last
+        // factorisation (chord steps) are taken while each quarters the imbalance at least.
+        // Under-relaxation (SUR) takes a share of every Newton step instead.
+        int steps = 0;
+        for (int it = 0; steps < max_iterations && it < 4 * max_iterations; it++) {
+            // Beyond the run control's limits the solution is polished down to round-off; limits
+            // tighter than that are followed until met or until no step lowers the imbalance.
+            const double tolerance = set.abs_tolerance + set.rel_tolerance * largest_flow;
+            if (worst <= (share > 0 ? share * tolerance : std::min(1e-12 + 1e-10 * largest_flow, tolerance))) break;
+            step = r;
+            if (!reuse || !a.solve_again(step)) {
+                reuse = false;
+                // A node without links keeps its pressure instead of making the system singular.
+                for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
+                a.assemble(jacobian, MIN_SLOPE);
+                net->linear.slopes = jacobian;
+                // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
+                steps++;
+                jacobians++;
+                if (!a.solve(step, set)) break;
+            }
+            for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
+            // A pressure whose correction turns back on the last one is relaxed: square-root
+            // laws near no flow make plain Newton steps swing about the solution.
+            bool relaxed = false;
+            for (int i = 0; i < n && !sur; i++) {
+                const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
+                if (ratio < -0.5) {
+                    step[i] /= 1 - ratio;
+                    relaxed = true;
+                }
+            }
+            previous = step;
+            double lambda = sur ? set.relax : 1.0, next = worst;
+            for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
+                next = residual(r);
+                if (next < worst) break;
+                lambda *= 0.5;
+            }
+            iterations++;
+            if (!(next < worst)) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
+                worst = residual(r);
+                // A chord or relaxed step that fails gives way to a plain Newton step; when that
+                // fails no step length lowers the imbalance: round-off has the last word.
+                if (!reuse && !relaxed) break;
+                reuse = false;
+                std::fill(previous.begin(), previous.end(), 0.0);
+                continue;
+            }
+            const bool quartered = next <= 0.25 * worst && lambda == 1.0;
+            worst = next;
+            reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
+        }
+    };
     bool reuse = !sur && set.linear == 0 && net->linear.reusable;
     // A run restarted from its state makes again the factorisation the whole run kept.
     if (reuse && !a.factored() && net->linear.slopes.size() == links) {
@@ -1437,57 +1526,37 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         a.assemble(net->linear.slopes, MIN_SLOPE);
         a.solve(none, set);
     }
-    int jacobians = 0;
-    for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
-        // Beyond the run control's limits the solution is polished down to round-off; limits
-        // tighter than that are followed until met or until no step lowers the imbalance.
-        const double tolerance = set.abs_tolerance + set.rel_tolerance * largest_flow;
-        if (worst <= (share > 0 ? share * tolerance : std::min(1e-12 + 1e-10 * largest_flow, tolerance))) break;
-        step = r;
-        if (!reuse || !a.solve_again(step)) {
-            reuse = false;
-            // A node without links keeps its pressure instead of making the system singular.
-            for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
-            a.assemble(jacobian, MIN_SLOPE);
-            net->linear.slopes = jacobian;
-            // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
-            jacobians++;
-            if (!a.solve(step, set)) break;
-        }
-        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
-        // A pressure whose correction turns back on the last one is relaxed: square-root
-        // laws near no flow make plain Newton steps swing about the solution.
-        bool relaxed = false;
-        for (int i = 0; i < n && !sur; i++) {
-            const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
-            if (ratio < -0.5) {
-                step[i] /= 1 - ratio;
-                relaxed = true;
-            }
-        }
-        previous = step;
-        double lambda = sur ? set.relax : 1.0, next = worst;
-        for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
-            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
-            next = residual(r);
-            if (next < worst) break;
-            lambda *= 0.5;
-        }
-        net->newton_iterations = it + 1;
-        if (!(next < worst)) {
-            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
-            worst = residual(r);
-            // A chord or relaxed step that fails gives way to a plain Newton step; when that
-            // fails no step length lowers the imbalance: round-off has the last word.
-            if (!reuse && !relaxed) break;
-            reuse = false;
-            std::fill(previous.begin(), previous.end(), 0.0);
-            continue;
-        }
-        const bool quartered = next <= 0.25 * worst && lambda == 1.0;
-        worst = next;
-        reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
+    const bool linear_init = set.linear_init && !net->linear.solved;
+    std::vector<double> start;
+    if (limits_on) {
+        start.resize(n);
+        for (int j = 0; j < n; j++) start[j] = P[node_of[j]];
     }
+    solve(linear_init, reuse);
+    if (limits_on && !balanced()) {
+        // A link held at a limit has no slope, so that nodes whose links all stand beyond their
+        // limits cannot move. The solution without limits, from the same start, starts the
+        // solution with them again: where no limit holds at the answer it is the answer itself,
+        // and elsewhere only the links the answer holds stand beyond their limits. The first try
+        // is kept where the second does not balance better.
+        std::vector<double> first(n);
+        for (int j = 0; j < n; j++) {
+            first[j] = P[node_of[j]];
+            P[node_of[j]] = start[j];
+        }
+        const double first_worst = worst;
+        limits_on = false;
+        worst = residual(r);
+        solve(linear_init, false);
+        limits_on = true;
+        worst = residual(r);
+        solve(false, false);
+        if (!balanced() && !(worst < first_worst)) {
+            for (int j = 0; j < n; j++) P[node_of[j]] = first[j];
+            worst = residual(r);
+        }
+    }
+    net->newton_iterations = iterations;
     store();
     net->linear.reusable = !sur && set.linear == 0;
     net->jacobians = jacobians;
@@ -1497,7 +1566,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             largest = std::fabs(r[unknown[i]]);
             net->worst_node = (int32_t)i;
         }
-    net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+    net->converged = balanced();
     for (const SolverNode& d : net->nodes)
         if (!std::isfinite(d.P)) net->converged = false;
     net->linear.solved = net->converged;
