@@ -24,7 +24,8 @@ namespace {
 struct Project {
     std::vector<std::string> day_schedules, week_schedules, elements, duct_elements, controls, paths, junctions,
         ducts, icons;
-    int aflinit = 1;  // the run control's linear initialization
+    int aflinit = 1;      // the run control's linear initialization
+    double Ta = 293.15;  // K, the steady weather's outdoor temperature
 
     // A path from zone `from` to zone `to` (-1 ambient) through element `e`; icon 0 for a path without
     // one (a member path).
@@ -142,8 +143,8 @@ struct Project {
         std::string t =
             "VorodiD 2.4c 0\nOne room\n! rows cols ud uf    T   uT     N     wH  u  Ao    a\n"
             "    58   66  0  0 293.150 2    0.00 10.00 0 0.600 0.280\n"
-            "! Ta       Pb      Ws    Wd    rh  day u..\n"
-            "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
+            "! Ta       Pb      Ws    Wd    rh  day u..\n" +
+            std::to_string(Ta) + " 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
             "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! wind pressure test\n"
             "null ! no weather file\nnull ! no contaminant file\nnull ! no continuous values file\n"
             "null ! no discrete values file\nnull ! no WPC file\nnull ! no EWC file\nWPC description\n"
@@ -609,11 +610,12 @@ TEST_F(Fields, PathLimitsConvergeFromFarStarts) {
 }
 
 // The door beside its fan with flow limits of 0.05 kg/s runs with exit code 0, with and without
-// linear initialization.
+// linear initialization, the outdoors as warm as the room and 10 K colder.
 TEST_F(Fields, ARunWhoseAnswerLiesWithinItsLimitsRuns) {
-    for (int aflinit = 0; aflinit <= 1; aflinit++) {
+    for (int k = 0; k < 4; k++) {
         Project p;
-        p.aflinit = aflinit;
+        p.aflinit = k % 2;
+        p.Ta = k < 2 ? 293.15 : 283.15;
         p.constant_fan(0.01);
         p.door(2, 1);
         p.path(-1, 1, 1);
