@@ -1318,20 +1318,28 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     double largest_flow = 0;
     bool limits_on = !limit.empty();
     auto residual_of = [&](std::vector<double>& r, auto limited) {
+        // The arrays through local pointers, which the laws called in the loop cannot change.
+        const Law* const laws = law.data();
+        const Air* const airs = air.data();
+        const double* const p = P.data();
+        double *const flows = flow.data(), *const slopes = slope.data(), *const backs = back.data(),
+                      *const sums = sum.data();
+        [[maybe_unused]] const LinkLimits* const limits = limit.data();
+        const size_t count = links;
         std::fill(sum.begin(), sum.end(), 0.0);
         double largest = 0;
-        for (size_t k = 0; k < links; k++) {
-            const Law& w = law[k];
+        for (size_t k = 0; k < count; k++) {
+            const Law& w = laws[k];
             if (w.from < 0) continue;
-            double dP = P[w.from] - P[w.to] + w.bias;
+            double dP = p[w.from] - p[w.to] + w.bias;
             [[maybe_unused]] const LinkLimits* x = nullptr;
             if constexpr (decltype(limited)::value) {
-                if (limit[k].kind != LIMIT_NONE) {
-                    x = &limit[k];
+                if (limits[k].kind != LIMIT_NONE) {
+                    x = &limits[k];
                     dP = link_limited_dp(*x, dP);
                 }
             }
-            const Air& up = air[dP >= 0 || w.fan ? w.from : w.to];
+            const Air& up = airs[dP >= 0 || w.fan ? w.from : w.to];
             double d = 0;
             double f;
             if (w.kind == POWER_LAW) {
@@ -1341,10 +1349,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             } else if (w.kind == ELEMENT_LAW) {
                 f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
             } else if (w.kind == TWO_WAY_LAW) {
-                const Air &a = air[w.from], &b = air[w.to];
+                const Air &a = airs[w.from], &b = airs[w.to];
                 f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from, w.T_to,
-                                 &d, &back[k], w.regime);
-                back[k] *= w.scale;
+                                 &d, &backs[k], w.regime);
+                backs[k] *= w.scale;
             } else {
                 f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
             }
@@ -1353,21 +1361,21 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             if constexpr (decltype(limited)::value) {
                 if (x) {
                     // Held at a pressure limit its flow is that of the limit, whatever the pressures.
-                    if (dP != P[w.from] - P[w.to] + w.bias) s = 0;
-                    f = link_limited_flow(*x, f, &s, &back[k]);
+                    if (dP != p[w.from] - p[w.to] + w.bias) s = 0;
+                    f = link_limited_flow(*x, f, &s, &backs[k]);
                 }
             }
             largest = std::max(largest, std::fabs(f));
-            flow[k] = f;
-            slope[k] = s;
-            sum[w.to] += f;
-            sum[w.from] -= f;
+            flows[k] = f;
+            slopes[k] = s;
+            sums[w.to] += f;
+            sums[w.from] -= f;
         }
         largest_flow = largest;
         r.resize(n);
         double worst = 0;
         for (int j = 0; j < n; j++) {
-            r[j] = sum[node_of[j]];
+            r[j] = sums[node_of[j]];
             worst = std::max(worst, std::fabs(r[j]));
         }
         return worst;
