@@ -1218,6 +1218,66 @@ static std::vector<int32_t> node_levels(const Network& net, const std::vector<in
     return level;
 }
 
+namespace {
+
+// The air of a node as the laws of airflow_of take it.
+struct NodeAir {
+    double rho, root_rho, mu, rho_mu;
+};
+
+// How airflow_of works out a link's flow: a law of its own (the link's), a power law, an element's
+// law, a two-way law, or a path's law within its limits (LIMITED_LAW, its own law in `own`).
+enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW, LIMITED_LAW };
+struct LinkLaw {
+    const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
+    double bias = 0;            // pressure difference with both ends at 0
+    double scale = 0;           // multiplier and schedule
+    double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
+    int32_t from = -1, to = -1;  // nodes at its ends; -1 none
+    int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
+    char kind = LINK_OWN_LAW;
+    char own = LINK_OWN_LAW;  // a limited link's own law
+    char basis = MASS;  // of a power law: the factor of its air
+    char fan = 0;
+};
+
+}  // namespace
+
+// The flow of link k by its law `kind` at the pressure difference dP, without its multiplier and
+// schedule, and its slope in `d`; of a two-way law the part that goes back in `back`, scaled.
+static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& w, char kind, double dP,
+                                   const NodeAir* airs, double* back, double* d) {
+    const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
+    if (kind == POWER_LAW) {
+        const PlrData* h = static_cast<const PlrData*>(w.law);
+        return power_law(h->laminar, h->coef, h->expt, w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0,
+                         dP, up.rho_mu, d);
+    }
+    if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
+    if (kind == TWO_WAY_LAW) {
+        const NodeAir &a = airs[w.from], &b = airs[w.to];
+        const double f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
+                                      w.T_to, d, back, w.regime);
+        *back *= w.scale;
+        return f;
+    }
+    return link_law(net, net.links[k], dP, up.rho, up.mu, d);
+}
+
+// The flow of a limited link k at the pressure difference dP0, scaled, within its limits x, and its
+// slope in `slope`: 0 where it is held. Out of line: the loop over the links stays as it is for
+// the others.
+[[gnu::noinline]] static double limited_link_flow(const Network& net, size_t k, const LinkLaw& w,
+                                                  const LinkLimits& x, double dP0, const NodeAir* airs,
+                                                  double* back, double* slope) {
+    const double dP = link_limited_dp(x, dP0);
+    double d = 0;
+    const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d) * w.scale;
+    // Held at a pressure limit its flow is that of the limit, whatever the pressures.
+    *slope = dP != dP0 ? 0.0 : d * w.scale;
+    return link_limited_flow(x, f, slope, back);
+}
+
 // The airflow by Newton's method (network_airflow), or with `at_pressures` only the flows at the
 // pressures as they stand (network_solution_at_pressures).
 static double airflow_of(Network* net, double share, bool at_pressures) {
@@ -1232,11 +1292,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
     // The node pressures, and what stays fixed while they change: the air of each node, and per
     // link the pressure difference with both ends at 0 (stack and wind) and whether it is a fan.
-    struct Air {
-        double rho, root_rho, mu, rho_mu;
-    };
     std::vector<double> P(nodes);
-    std::vector<Air> air(nodes);
+    std::vector<NodeAir> air(nodes);
     for (size_t i = 0; i < nodes; i++) {
         const SolverNode& d = net->nodes[i];
         P[i] = d.P;
@@ -1244,25 +1301,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         air[i] = {d.rho, std::sqrt(d.rho), m, d.rho / m};
     }
     // Per link, side by side for the passes over them.
-    enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW };
-    struct Law {
-        const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
-        double bias = 0;            // pressure difference with both ends at 0
-        double scale = 0;           // multiplier and schedule
-        double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
-        int32_t from = -1, to = -1;  // nodes at its ends; -1 none
-        int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
-        char kind = LINK_OWN_LAW;
-        char basis = MASS;  // of a power law: the factor of its air
-        char fan = 0;
-    };
-    std::vector<Law> law(links);
+    std::vector<LinkLaw> law(links);
     // The flow and slope of each link as the pressures change.
     std::vector<double> flow(links, 0.0), slope(links, 0.0), back(links, 0.0);
     // The unknowns at the ends of each link, for the pattern of the pressure system.
     std::vector<int32_t> ends_from(links, -1), ends_to(links, -1);
-    // Per link its limits, of a model with limited links only (empty without).
+    // Per link its limits, of a model with limited links only (empty without), and those links.
     std::vector<LinkLimits> limit;
+    std::vector<size_t> limited;
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
         if (l.from >= 0 && l.to >= 0) {
@@ -1270,7 +1316,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             ends_to[k] = unknown[l.to];
         }
         if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
-        Law& w = law[k];
+        LinkLaw& w = law[k];
         // A path's or duct's element whose law is the element's alone; otherwise the link's law.
         if (l.kind == LINK_PATH && element_two_way(l.element)) {
             w.kind = TWO_WAY_LAW;
@@ -1298,13 +1344,20 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         if (l.limit > 0) {
             if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
             limit[k] = link_limits(*net, l);
+            w.own = w.kind;
+            w.kind = LIMITED_LAW;
+            limited.push_back(k);
         }
     }
+    // The limits on or off: the limited links' laws within them or their own.
+    auto limits_set = [&](bool on) {
+        for (size_t k : limited) law[k].kind = on ? (char)LIMITED_LAW : law[k].own;
+    };
     auto store = [&] {
         for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
         for (size_t k = 0; k < links; k++) {
             SolverLink& l = net->links[k];
-            const Law& w = law[k];
+            const LinkLaw& w = law[k];
             l.dP = w.from >= 0 ? P[w.from] - P[w.to] + w.bias : 0.0;
             l.flow = flow[k];
             l.dflow = slope[k];
@@ -1312,15 +1365,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
     };
     // The largest imbalance; r per unknown, summed per node first. `largest_flow` gets the
-    // largest flow through a link. Links without limits take the loop of their laws alone; the
-    // limits, where a model has them, are a loop of their own.
+    // largest flow through a link. Links with limits take a branch of their own, in the loop of
+    // a model that has them.
     std::vector<double> sum(nodes);
     double largest_flow = 0;
-    bool limits_on = !limit.empty();
-    auto residual_of = [&](std::vector<double>& r, auto limited) {
+    auto residual_of = [&](std::vector<double>& r, auto with_limits) {
         // The arrays through local pointers, which the laws called in the loop cannot change.
-        const Law* const laws = law.data();
-        const Air* const airs = air.data();
+        const LinkLaw* const laws = law.data();
+        const NodeAir* const airs = air.data();
         const double* const p = P.data();
         double *const flows = flow.data(), *const slopes = slope.data(), *const backs = back.data(),
                       *const sums = sum.data();
@@ -1329,41 +1381,32 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         std::fill(sum.begin(), sum.end(), 0.0);
         double largest = 0;
         for (size_t k = 0; k < count; k++) {
-            const Law& w = laws[k];
+            const LinkLaw& w = laws[k];
             if (w.from < 0) continue;
-            double dP = p[w.from] - p[w.to] + w.bias;
-            [[maybe_unused]] const LinkLimits* x = nullptr;
-            if constexpr (decltype(limited)::value) {
-                if (limits[k].kind != LIMIT_NONE) {
-                    x = &limits[k];
-                    dP = link_limited_dp(*x, dP);
-                }
-            }
-            const Air& up = airs[dP >= 0 || w.fan ? w.from : w.to];
-            double d = 0;
-            double f;
-            if (w.kind == POWER_LAW) {
-                const PlrData* h = static_cast<const PlrData*>(w.law);
-                f = power_law(h->laminar, h->coef, h->expt,
-                              w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu, &d);
-            } else if (w.kind == ELEMENT_LAW) {
-                f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
-            } else if (w.kind == TWO_WAY_LAW) {
-                const Air &a = airs[w.from], &b = airs[w.to];
-                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from, w.T_to,
-                                 &d, &backs[k], w.regime);
-                backs[k] *= w.scale;
+            const double dP = p[w.from] - p[w.to] + w.bias;
+            double f, s;
+            if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
+                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s);
             } else {
-                f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
-            }
-            f *= w.scale;
-            double s = d * w.scale;
-            if constexpr (decltype(limited)::value) {
-                if (x) {
-                    // Held at a pressure limit its flow is that of the limit, whatever the pressures.
-                    if (dP != p[w.from] - p[w.to] + w.bias) s = 0;
-                    f = link_limited_flow(*x, f, &s, &backs[k]);
+                const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
+                double d = 0;
+                if (w.kind == POWER_LAW) {
+                    const PlrData* h = static_cast<const PlrData*>(w.law);
+                    f = power_law(h->laminar, h->coef, h->expt,
+                                  w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu,
+                                  &d);
+                } else if (w.kind == ELEMENT_LAW) {
+                    f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
+                } else if (w.kind == TWO_WAY_LAW) {
+                    const NodeAir &a = airs[w.from], &b = airs[w.to];
+                    f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
+                                     w.T_to, &d, &backs[k], w.regime);
+                    backs[k] *= w.scale;
+                } else {
+                    f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
                 }
+                f *= w.scale;
+                s = d * w.scale;
             }
             largest = std::max(largest, std::fabs(f));
             flows[k] = f;
@@ -1380,8 +1423,9 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
         return worst;
     };
+    // A model without limits takes the loop without their branch.
     auto residual = [&](std::vector<double>& r) {
-        return limits_on ? residual_of(r, std::true_type{}) : residual_of(r, std::false_type{});
+        return limited.empty() ? residual_of(r, std::false_type{}) : residual_of(r, std::true_type{});
     };
     std::vector<double> r, step;
     double worst = residual(r);
@@ -1447,12 +1491,12 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         if (linear_init) {
             std::vector<double> rl(n, 0.0), line(links, 0.0);
             for (size_t k = 0; k < links; k++) {
-                const Law& w = law[k];
+                const LinkLaw& w = law[k];
                 if (w.from < 0) continue;
                 const SolverLink& l = net->links[k];
                 double d;
-                const double up = link_flow_at(*net, l, 1.0, &d, nullptr, limits_on),
-                             down = link_flow_at(*net, l, -1.0, &d, nullptr, limits_on);
+                const double up = link_flow_at(*net, l, 1.0, &d, nullptr, w.kind == LIMITED_LAW),
+                             down = link_flow_at(*net, l, -1.0, &d, nullptr, w.kind == LIMITED_LAW);
                 line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
                 const double f = 0.5 * (up + down) + line[k] * (P[w.from] - P[w.to] + w.bias);
                 if (unknown[w.to] >= 0) rl[unknown[w.to]] += f;
@@ -1536,12 +1580,12 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     }
     const bool linear_init = set.linear_init && !net->linear.solved;
     std::vector<double> start;
-    if (limits_on) {
+    if (!limited.empty()) {
         start.resize(n);
         for (int j = 0; j < n; j++) start[j] = P[node_of[j]];
     }
     solve(linear_init, reuse);
-    if (limits_on && !balanced()) {
+    if (!limited.empty() && !balanced()) {
         // A link held at a limit has no slope, so that nodes whose links all stand beyond their
         // limits cannot move. The solution without limits, from the same start, starts the
         // solution with them again: where no limit holds at the answer it is the answer itself,
@@ -1553,10 +1597,10 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             P[node_of[j]] = start[j];
         }
         const double first_worst = worst;
-        limits_on = false;
+        limits_set(false);
         worst = residual(r);
         solve(linear_init, false);
-        limits_on = true;
+        limits_set(true);
         worst = residual(r);
         solve(false, false);
         if (!balanced() && !(worst < first_worst)) {
