@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"

@@ -625,4 +625,32 @@ TEST_F(Fields, ARunWhoseAnswerLiesWithinItsLimitsRuns) {
     }
 }
 
+// Two orifices of 0.01 m2 carry the room's 0.1 kg/s, the first within 0 .. 0.03 kg/s, the second
+// within 0.06 .. 0.2: without limits each would carry 0.05 and both be held (0.03 and 0.06, not
+// 0.1); the answer holds the first at 0.03 and leaves the second its 0.07, from every start.
+TEST_F(Fields, TwoWaysOutHeldAtOnceFindTheAnswerWithinTheirLimits) {
+    Project q;
+    q.constant_fan(0.1);
+    q.orifice(0.01);
+    q.path(-1, 1, 1);
+    q.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.03, 0);
+    q.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.2, 0.06);
+    for (int linear_init = 0; linear_init <= 1; linear_init++) {
+        SCOPED_TRACE(linear_init ? "linear initialization" : "no linear initialization");
+        auto answer = [&](const char* start) {
+            SCOPED_TRACE(start);
+            EXPECT_TRUE(net.converged) << net.newton_iterations << " iterations";
+            EXPECT_NEAR(path(2).flow, 0.03, 1e-8);
+            EXPECT_NEAR(path(3).flow, 0.07, 1e-8);
+            EXPECT_NEAR(room_pressure(), orifice_dp(0.07), 1e-5);
+        };
+        first_solution(q, linear_init);
+        answer("first");
+        for (double P : {-500.0, 0.0, 5.0, 500.0}) {
+            next_solution(P, 0);
+            answer(("from " + std::to_string(P) + " Pa").c_str());
+        }
+    }
+}
+
 }  // namespace
