@@ -88,7 +88,7 @@ struct alignas(64) SolverLink {
     std::vector<double> outdoor_C;
     double own_loss;  // terminal: its own loss coefficient, which its schedule or control replaces
 };
-static_assert(sizeof(SolverLink) == 192, "a link's fields fill three cache lines");
+static_assert(sizeof(void*) != 8 || sizeof(SolverLink) == 192, "a link's fields fill three cache lines");
 enum LinkLimit : int32_t { LIMIT_NONE = 0, LIMIT_PRESSURE = 1, LIMIT_FLOW = 2 };
 // A path's limits: its pressure difference (Pa, LIMIT_PRESSURE) or its flow (kg/s, LIMIT_FLOW)
 // held within lo .. hi. Kept beside the links, for the few that have them.
