@@ -4,7 +4,7 @@
 //
 //   vorodid_solver_bench [floors] [four] [ROOMS ...]  (default: 1000 2000 5000 10000 20000 40000)
 //
-// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models) combine: each runs its
+// Mode words (floors, four, contaminants, whole, doors, memory, schedules, models, stack) combine: each runs its
 // mode; none runs every mode. A word that is neither a mode, a room count, --dir DIR nor --keep is refused
 // (exit code 2). The last line says whether every target of the modes run was met.
 //
@@ -81,6 +81,14 @@
 // prints each run's processor seconds (the least of 3). With --keep the projects stay
 // (models_KIND_ROOMS.prj, KIND such as peak or peak-scheduled, and models_mixed_ROOMS_dayN.prj,
 // which run in turn as models_mixed_ROOMS.prj), for another build's solver to run them side by side.
+//
+//   vorodid_solver_bench stack [ROOMS ...] [--dir DIR] [--keep]   (default: 500 1000)
+//
+// Stack-driven air: the whole run of floors of 100 rooms (a tenth of the rooms each) with doors, low
+// windows and high cracks, no system, no ducts, no control node and no contaminant, rooms at 20 C, a day
+// of 5-minute airflow steps under a weather file of -5 to 15 C without wind. It prints the run's
+// processor seconds. With --keep the project stays (stack_ROOMS.prj and its .wth) for another
+// build's solver to run it side by side (callgrind's instruction counts of the two).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1520,6 +1528,89 @@ bool model_runs(const std::vector<int>& sizes, const std::string& dir, bool keep
     return good_all;
 }
 
+// ---- Stack: the airflow of a building driven by the outdoor temperature alone ----
+
+// A day of weather in `step`-second records: no wind, the outdoor temperature from -5 to 15 C
+// and back.
+std::string stack_weather_day(int step) {
+    std::string s = "WeatherFile VorodiD 2.0\nA day of weather\n1/1 1/1\n1/1 1 0 0 0\n";
+    char line[160];
+    for (int t = 0; t <= 86400; t += step) {
+        const double T = 278.15 + 10 * std::sin(2 * M_PI * (t - 32400) / 86400.0);
+        std::snprintf(line, sizeof line, "1/1 %s %.2f 101325 0 0 0.004 0 0 0 0 0\n", bench_hms(t).c_str(), T);
+        s += line;
+    }
+    return s;
+}
+
+// The stack case's project at `path`: floors of 10 x 10 rooms (a tenth of the rooms each, at least
+// one) with doors, windows and cracks, no system, no ducts, no control node, no contaminant; the
+// windows low and the cracks high in their walls, the rooms at 20 C; a transient airflow run of a
+// day in 5-minute steps under stack_weather_day. 0 written.
+int stack_project(int rooms, const std::string& dir, const std::string& path) {
+    Shape shape{10 * ROOM + 5, 10 * ROOM + 5, std::max(1, rooms / 100), 10, 10};
+    shape.ducts = false;
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
+    std::string text;
+    if (!file_text(path, &text)) return 2;
+    const std::string weather = path.substr(0, path.size() - 4) + ".wth";
+    if (bench_text_write(weather, stack_weather_day(300)) != 0) return 3;
+    const size_t slash = weather.find_last_of('/');
+    const std::string weather_name = slash == std::string::npos ? weather : weather.substr(slash + 1);
+    if (!text_replace(&text, "null ! no weather file\n", weather_name + "\n") ||
+        !text_replace(&text, "     0      1     30   1e-05   1e-06    0.75   0 50.00   0\n",
+                      "     1      1     30   1e-05   1e-06    0.75   0 50.00   0\n") ||
+        !text_replace(&text, "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 01:00:00 01:00:00\n",
+                      "  Jan01 00:00:00  Jan01 00:00:00  Jan01 24:00:00  00:05:00 00:05:00 00:05:00\n"))
+        return 4;
+    // Windows (element 3) low, cracks (element 1) high: the rooms' air rises through them.
+    if (!rows_edit(&text, " ! flow paths:\n", [](int, const std::string& row) {
+            int f[11], used = 0;
+            double X = 0, Y = 0, relHt = 0;
+            if (std::sscanf(row.c_str(), "%d %d %d %d %d %d %d %d %d %d %d %lf %lf %lf%n", &f[0], &f[1], &f[2],
+                            &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &X, &Y, &relHt, &used) != 14)
+                return row;
+            if (f[4] != 1 && f[4] != 3) return row;
+            char b[160];
+            std::snprintf(b, sizeof b, "%4d %4d %3d %3d %3d %3d %3d %3d %3d %3d %3d %7.3f %7.3f %7.3f", f[0], f[1],
+                          f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], X, Y, f[4] == 3 ? 0.5 : 2.5);
+            return std::string(b) + row.substr((size_t)used);
+        }))
+        return 5;
+    return bench_text_write(path, text);
+}
+
+// The stack case: the solver's run of stack_project's day, processor seconds (the least of
+// `runs`). With --keep the project and its weather file stay (stack_ROOMS.prj, .wth) for another
+// build's solver to run them side by side. True when every run ended with 0.
+bool stack_runs(const std::vector<int>& sizes, const std::string& dir, bool keep, int runs) {
+    std::printf(
+        "\nstack: the solver on floors of 100 rooms (doors, low windows, high cracks, rooms at 20 C), no\n"
+        "system, no ducts, no control node: a day of 5-minute airflow steps under an outdoor temperature of\n"
+        "-5 to 15 C without wind; processor seconds (least of %d)\n",
+        runs);
+    std::printf("%8s %8s %10s %s\n", "rooms", "floors", "run s", "good");
+    bool good_all = true;
+    for (int rooms : sizes) {
+        const std::string path = dir + "/stack_" + std::to_string(rooms) + ".prj";
+        bool good = stack_project(rooms, dir, path) == 0;
+        double best = 1e30;
+        for (int r = 0; good && r < runs; r++) {
+            Timed t;
+            good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
+            best = std::min(best, t.seconds);
+        }
+        std::printf("%8d %8d %10.3f %s\n", rooms, std::max(1, rooms / 100), good ? best : 0.0, good ? "yes" : "NO");
+        std::fflush(stdout);
+        good_all = good_all && good;
+        if (!keep)
+            for (const char* ext : {".prj", ".wth", ".sim", ".rpt", ".rst", ".ebw", ".log"})
+                std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+    }
+    return good_all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1553,6 +1644,7 @@ int main(int argc, char** argv) {
     if (args.schedules) met = schedule_runs(sizes.empty() ? std::vector<int>{400} : sizes, dir, keep, 3) && met;
     if (args.models)
         met = model_runs(sizes.empty() ? std::vector<int>{1000, 2000} : sizes, dir, keep, 3) && met;
+    if (args.stack) met = stack_runs(sizes.empty() ? std::vector<int>{500, 1000} : sizes, dir, keep, 3) && met;
     std::printf("\n%s\n", met ? "every target of the modes run met" : "some targets NOT MET");
     return 0;
 }

@@ -69,6 +69,8 @@ struct alignas(64) SolverLink {
     int32_t kind;    // SolverLinkKind
     int32_t number;  // path or duct number, or the junction's number
     int32_t regime;  // of a one-opening door: DoorRegime
+    // A path's limits: 0 none, else 1 + the index of its LinkLimits in its network's `limits`.
+    int32_t limit;
     double z;                    // m, elevation where the two sides' pressures are compared
     const FlowElement* element;  // paths and ducts
     const WeekSchedule* schedule;  // dimensionless, scales the flow
@@ -84,13 +86,16 @@ struct alignas(64) SolverLink {
     // kg/kg per species of the outdoor air the link takes in from the ambient node; empty: the
     // ambient node's own concentrations.
     std::vector<double> outdoor_C;
-    // A path's limits (LinkLimit): its pressure difference (Pa) or its flow (kg/s) held within
-    // limit_lo .. limit_hi.
-    int32_t limit;
-    double limit_lo, limit_hi;
     double own_loss;  // terminal: its own loss coefficient, which its schedule or control replaces
 };
+static_assert(sizeof(void*) != 8 || sizeof(SolverLink) == 192, "a link's fields fill three cache lines");
 enum LinkLimit : int32_t { LIMIT_NONE = 0, LIMIT_PRESSURE = 1, LIMIT_FLOW = 2 };
+// A path's limits: its pressure difference (Pa, LIMIT_PRESSURE) or its flow (kg/s, LIMIT_FLOW)
+// held within lo .. hi. Kept beside the links, for the few that have them.
+struct LinkLimits {
+    int32_t kind;  // LinkLimit
+    double lo, hi;
+};
 
 struct SolverWeather {
     double Ta;  // K
@@ -209,6 +214,7 @@ struct ConditionsPlan {
 struct Network {
     std::vector<SolverNode> nodes;  // zones, junctions and terminals, ambient last
     std::vector<SolverLink> links;  // paths, ducts, terminals, junction leakage
+    std::vector<LinkLimits> limits;  // of the links with limits (SolverLink::limit)
     SolverWeather weather;
     AirflowSettings settings;
     SourceState sources;

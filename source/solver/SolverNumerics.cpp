@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "contaminants/Filter.h"
 #include "contaminants/SourceSink.h"
@@ -536,16 +537,17 @@ static void conditions_plan_make(Network* net);
 
 // A path's pressure or flow limits, where its flags set them and its maximum is not below its
 // minimum (solver_network_warn names the others).
-static void path_limits_take(SolverLink* l, const FlowPath* p) {
+static void path_limits_take(Network* net, SolverLink* l, const FlowPath* p) {
     if (!(p->Xmax >= p->Xmin)) return;
+    LinkLimits x{LIMIT_NONE, p->Xmin, p->Xmax};
     if (p->flags & PATH_PRESSURE_LIMITS)
-        l->limit = LIMIT_PRESSURE;
+        x.kind = LIMIT_PRESSURE;
     else if (p->flags & PATH_FLOW_LIMITS)
-        l->limit = LIMIT_FLOW;
+        x.kind = LIMIT_FLOW;
     else
         return;
-    l->limit_lo = p->Xmin;
-    l->limit_hi = p->Xmax;
+    net->limits.push_back(x);
+    l->limit = (int32_t)net->limits.size();
 }
 
 std::vector<int32_t> path_super_members() {
@@ -590,6 +592,7 @@ double terminal_loss_factor(const SolverLink& l, double K) {
 void network_build(Network* net) {
     net->nodes.clear();
     net->links.clear();
+    net->limits.clear();
     net->species = ctm_count;
     std::vector<int32_t> zone_node(zone_count + 1, -1), jct_node(junction_count + 1, -1);
     for (int32_t i = 1; i <= zone_count; i++) {
@@ -666,7 +669,7 @@ void network_build(Network* net) {
             // A member path holds the limits of its super element's path.
             const int32_t owner = super_parent[(size_t)i];
             const FlowPath* limited = owner > 0 && PthLst[owner] ? PthLst[owner] : p;
-            path_limits_take(&l, limited);
+            path_limits_take(net, &l, limited);
         }
         net->links.push_back(l);
     }
@@ -1100,26 +1103,33 @@ static double link_law(const Network& net, const SolverLink& l, double dP, doubl
 }
 
 // The pressure difference a path's law sees: held within its pressure limits.
-static double link_limited_dp(const SolverLink& l, double dP) {
-    return l.limit == LIMIT_PRESSURE ? std::min(std::max(dP, l.limit_lo), l.limit_hi) : dP;
+static inline double link_limited_dp(const LinkLimits& x, double dP) {
+    return x.kind == LIMIT_PRESSURE ? std::min(std::max(dP, x.lo), x.hi) : dP;
 }
 
 // A path's flow held within its flow limits; where it is held its slope is 0, and the part of a
 // flow both ways (`back`) is scaled with it.
-static double link_limited_flow(const SolverLink& l, double f, double* dflow, double* back = nullptr) {
-    if (l.limit != LIMIT_FLOW || (f >= l.limit_lo && f <= l.limit_hi)) return f;
-    const double held = std::min(std::max(f, l.limit_lo), l.limit_hi);
+static inline double link_limited_flow(const LinkLimits& x, double f, double* dflow, double* back = nullptr) {
+    if (x.kind != LIMIT_FLOW || (f >= x.lo && f <= x.hi)) return f;
+    const double held = std::min(std::max(f, x.lo), x.hi);
     if (back) *back = f != 0 ? *back * (held / f) : 0.0;
     *dflow = 0;
     return held;
 }
 
+// The limits of a link; none (LIMIT_NONE) for a link without, or with `limits` off.
+static LinkLimits link_limits(const Network& net, const SolverLink& l, bool limits = true) {
+    if (!limits || l.limit <= 0 || (size_t)l.limit > net.limits.size()) return LinkLimits{LIMIT_NONE, 0, 0};
+    return net.limits[(size_t)l.limit - 1];
+}
+
 // Flow of a link at a pressure difference, with the air of its upstream side (a fan's
 // from-side), and its derivative.
 static double link_flow_at(const Network& net, const SolverLink& l, double dP, double* dflow,
-                           double* back = nullptr) {
+                           double* back = nullptr, bool limits = true) {
     if (back) *back = 0;
-    const double p = link_limited_dp(l, dP);
+    const LinkLimits x = link_limits(net, l, limits);
+    const double p = link_limited_dp(x, dP);
     if (l.kind == LINK_PATH && element_two_way(l.element)) {
         const SolverNode &a = net.nodes[l.from], &b = net.nodes[l.to];
         double d = 0, part = 0;
@@ -1127,7 +1137,7 @@ static double link_flow_at(const Network& net, const SolverLink& l, double dP, d
                                 b.mu > 0 ? b.mu : air_viscosity(b.T), a.T, b.T, &d, &part, l.regime);
         *dflow = p == dP ? d * l.mult * l.factor : 0.0;
         part = part * l.mult * l.factor;
-        f = link_limited_flow(l, f * l.mult * l.factor, dflow, &part);
+        f = link_limited_flow(x, f * l.mult * l.factor, dflow, &part);
         if (back) *back = part;
         return f;
     }
@@ -1137,7 +1147,7 @@ static double link_flow_at(const Network& net, const SolverLink& l, double dP, d
     const double f = link_law(net, l, p, rho, mu, &d);
     const double k = link_law_takes_factor(l) ? 1.0 : l.factor;
     *dflow = p == dP ? d * l.mult * k : 0.0;
-    return link_limited_flow(l, f * l.mult * k, dflow);
+    return link_limited_flow(x, f * l.mult * k, dflow);
 }
 
 void network_link_flow(const Network& net, SolverLink& l) {
@@ -1209,6 +1219,66 @@ static std::vector<int32_t> node_levels(const Network& net, const std::vector<in
     return level;
 }
 
+namespace {
+
+// The air of a node as the laws of airflow_of take it.
+struct NodeAir {
+    double rho, root_rho, mu, rho_mu;
+};
+
+// How airflow_of works out a link's flow: a law of its own (the link's), a power law, an element's
+// law, a two-way law, or a path's law within its limits (LIMITED_LAW, its own law in `own`).
+enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW, LIMITED_LAW };
+struct LinkLaw {
+    const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
+    double bias = 0;            // pressure difference with both ends at 0
+    double scale = 0;           // multiplier and schedule
+    double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
+    int32_t from = -1, to = -1;  // nodes at its ends; -1 none
+    int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
+    char kind = LINK_OWN_LAW;
+    char own = LINK_OWN_LAW;  // a limited link's own law
+    char basis = MASS;  // of a power law: the factor of its air
+    char fan = 0;
+};
+
+}  // namespace
+
+// The flow of link k by its law `kind` at the pressure difference dP, without its multiplier and
+// schedule, and its slope in `d`; of a two-way law the part that goes back in `back`, scaled.
+static inline double link_law_flow(const Network& net, size_t k, const LinkLaw& w, char kind, double dP,
+                                   const NodeAir* airs, double* back, double* d) {
+    const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
+    if (kind == POWER_LAW) {
+        const PlrData* h = static_cast<const PlrData*>(w.law);
+        return power_law(h->laminar, h->coef, h->expt, w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0,
+                         dP, up.rho_mu, d);
+    }
+    if (kind == ELEMENT_LAW) return element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, d);
+    if (kind == TWO_WAY_LAW) {
+        const NodeAir &a = airs[w.from], &b = airs[w.to];
+        const double f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
+                                      w.T_to, d, back, w.regime);
+        *back *= w.scale;
+        return f;
+    }
+    return link_law(net, net.links[k], dP, up.rho, up.mu, d);
+}
+
+// The flow of a limited link k at the pressure difference dP0, scaled, within its limits x, and its
+// slope in `slope`: 0 where it is held. Out of line: the loop over the links stays as it is for
+// the others.
+[[gnu::noinline]] static double limited_link_flow(const Network& net, size_t k, const LinkLaw& w,
+                                                  const LinkLimits& x, double dP0, const NodeAir* airs,
+                                                  double* back, double* slope) {
+    const double dP = link_limited_dp(x, dP0);
+    double d = 0;
+    const double f = link_law_flow(net, k, w, w.own, dP, airs, back, &d) * w.scale;
+    // Held at a pressure limit its flow is that of the limit, whatever the pressures.
+    *slope = dP != dP0 ? 0.0 : d * w.scale;
+    return link_limited_flow(x, f, slope, back);
+}
+
 // The airflow by Newton's method (network_airflow), or with `at_pressures` only the flows at the
 // pressures as they stand (network_solution_at_pressures).
 static double airflow_of(Network* net, double share, bool at_pressures) {
@@ -1223,11 +1293,8 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
     // The node pressures, and what stays fixed while they change: the air of each node, and per
     // link the pressure difference with both ends at 0 (stack and wind) and whether it is a fan.
-    struct Air {
-        double rho, root_rho, mu, rho_mu;
-    };
     std::vector<double> P(nodes);
-    std::vector<Air> air(nodes);
+    std::vector<NodeAir> air(nodes);
     for (size_t i = 0; i < nodes; i++) {
         const SolverNode& d = net->nodes[i];
         P[i] = d.P;
@@ -1235,24 +1302,14 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         air[i] = {d.rho, std::sqrt(d.rho), m, d.rho / m};
     }
     // Per link, side by side for the passes over them.
-    enum : char { LINK_OWN_LAW, POWER_LAW, ELEMENT_LAW, TWO_WAY_LAW };
-    struct Law {
-        const void* law = nullptr;  // a PlrData (POWER_LAW), a FlowElement (ELEMENT_LAW) or none
-        double bias = 0;            // pressure difference with both ends at 0
-        double scale = 0;           // multiplier and schedule
-        double T_from = 0, T_to = 0;  // two-way law: temperatures of its ends, K
-        int32_t from = -1, to = -1;  // nodes at its ends; -1 none
-        int32_t regime = DOOR_BY_DENSITIES;  // two-way law: DoorRegime
-        char kind = LINK_OWN_LAW;
-        char basis = MASS;  // of a power law: the factor of its air
-        char fan = 0;
-        char limited = 0;  // a path's pressure or flow limits apply
-    };
-    std::vector<Law> law(links);
+    std::vector<LinkLaw> law(links);
     // The flow and slope of each link as the pressures change.
     std::vector<double> flow(links, 0.0), slope(links, 0.0), back(links, 0.0);
     // The unknowns at the ends of each link, for the pattern of the pressure system.
     std::vector<int32_t> ends_from(links, -1), ends_to(links, -1);
+    // Per link its limits, of a model with limited links only (empty without), and those links.
+    std::vector<LinkLimits> limit;
+    std::vector<size_t> limited;
     for (size_t k = 0; k < links; k++) {
         const SolverLink& l = net->links[k];
         if (l.from >= 0 && l.to >= 0) {
@@ -1260,7 +1317,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             ends_to[k] = unknown[l.to];
         }
         if (l.from < 0 || l.to < 0 || l.from == l.to) continue;
-        Law& w = law[k];
+        LinkLaw& w = law[k];
         // A path's or duct's element whose law is the element's alone; otherwise the link's law.
         if (l.kind == LINK_PATH && element_two_way(l.element)) {
             w.kind = TWO_WAY_LAW;
@@ -1285,13 +1342,23 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         const SolverNode& b = net->nodes[l.to];
         w.bias = -a.rho * SOLVER_G * (l.z - a.z) + b.rho * SOLVER_G * (l.z - b.z) + l.wind;
         w.fan = link_moves_air(l);
-        w.limited = l.limit != LIMIT_NONE;
+        if (l.limit > 0) {
+            if (limit.empty()) limit.assign(links, LinkLimits{LIMIT_NONE, 0, 0});
+            limit[k] = link_limits(*net, l);
+            w.own = w.kind;
+            w.kind = LIMITED_LAW;
+            limited.push_back(k);
+        }
     }
+    // The limits on or off: the limited links' laws within them or their own.
+    auto limits_set = [&](bool on) {
+        for (size_t k : limited) law[k].kind = on ? (char)LIMITED_LAW : law[k].own;
+    };
     auto store = [&] {
         for (int j = 0; j < n; j++) net->nodes[node_of[j]].P = P[node_of[j]];
         for (size_t k = 0; k < links; k++) {
             SolverLink& l = net->links[k];
-            const Law& w = law[k];
+            const LinkLaw& w = law[k];
             l.dP = w.from >= 0 ? P[w.from] - P[w.to] + w.bias : 0.0;
             l.flow = flow[k];
             l.dflow = slope[k];
@@ -1299,56 +1366,73 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         }
     };
     // The largest imbalance; r per unknown, summed per node first. `largest_flow` gets the
-    // largest flow through a link.
+    // largest flow through a link. Links with limits take a branch of their own, in the loop of
+    // a model that has them.
     std::vector<double> sum(nodes);
     double largest_flow = 0;
-    auto residual = [&](std::vector<double>& r) {
+    auto residual_of = [&](std::vector<double>& r, auto with_limits) {
+        // The arrays through local pointers, which the laws called in the loop cannot change.
+        const LinkLaw* const laws = law.data();
+        const NodeAir* const airs = air.data();
+        const double* const p = P.data();
+        double *const flows = flow.data(), *const slopes = slope.data(), *const backs = back.data(),
+                      *const sums = sum.data();
+        [[maybe_unused]] const LinkLimits* const limits = limit.data();
+        const size_t count = links;
         std::fill(sum.begin(), sum.end(), 0.0);
         double largest = 0;
-        for (size_t k = 0; k < links; k++) {
-            const Law& w = law[k];
+        for (size_t k = 0; k < count; k++) {
+            const LinkLaw& w = laws[k];
             if (w.from < 0) continue;
-            const double dP0 = P[w.from] - P[w.to] + w.bias;
-            const double dP = w.limited ? link_limited_dp(net->links[k], dP0) : dP0;
-            const Air& up = air[dP >= 0 || w.fan ? w.from : w.to];
-            double d = 0;
-            double f;
-            if (w.kind == POWER_LAW) {
-                const PlrData* h = static_cast<const PlrData*>(w.law);
-                f = power_law(h->laminar, h->coef, h->expt,
-                              w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu, &d);
-            } else if (w.kind == ELEMENT_LAW) {
-                f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
-            } else if (w.kind == TWO_WAY_LAW) {
-                const Air &a = air[w.from], &b = air[w.to];
-                f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from, w.T_to,
-                                 &d, &back[k], w.regime);
-                back[k] *= w.scale;
+            const double dP = p[w.from] - p[w.to] + w.bias;
+            double f, s;
+            if (decltype(with_limits)::value && w.kind == LIMITED_LAW) {
+                f = limited_link_flow(*net, k, w, limits[k], dP, airs, &backs[k], &s);
             } else {
-                f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
-            }
-            f *= w.scale;
-            slope[k] = d * w.scale;
-            if (w.limited) {
-                if (dP != dP0) slope[k] = 0;
-                f = link_limited_flow(net->links[k], f, &slope[k], &back[k]);
+                const NodeAir& up = airs[dP >= 0 || w.fan ? w.from : w.to];
+                double d = 0;
+                if (w.kind == POWER_LAW) {
+                    const PlrData* h = static_cast<const PlrData*>(w.law);
+                    f = power_law(h->laminar, h->coef, h->expt,
+                                  w.basis == ORIFICE ? up.root_rho : w.basis == VOLUME ? up.rho : 1.0, dP, up.rho_mu,
+                                  &d);
+                } else if (w.kind == ELEMENT_LAW) {
+                    f = element_flow(static_cast<const FlowElement*>(w.law), dP, up.rho, up.mu, &d);
+                } else if (w.kind == TWO_WAY_LAW) {
+                    const NodeAir &a = airs[w.from], &b = airs[w.to];
+                    f = two_way_flow(static_cast<const FlowElement*>(w.law), dP, a.rho, b.rho, a.mu, b.mu, w.T_from,
+                                     w.T_to, &d, &backs[k], w.regime);
+                    backs[k] *= w.scale;
+                } else {
+                    f = link_law(*net, net->links[k], dP, up.rho, up.mu, &d);
+                }
+                f *= w.scale;
+                s = d * w.scale;
             }
             largest = std::max(largest, std::fabs(f));
-            flow[k] = f;
-            sum[w.to] += f;
-            sum[w.from] -= f;
+            flows[k] = f;
+            slopes[k] = s;
+            sums[w.to] += f;
+            sums[w.from] -= f;
         }
         largest_flow = largest;
         r.resize(n);
         double worst = 0;
         for (int j = 0; j < n; j++) {
-            r[j] = sum[node_of[j]];
+            r[j] = sums[node_of[j]];
             worst = std::max(worst, std::fabs(r[j]));
         }
         return worst;
     };
+    // A model without limits takes the loop without their branch.
+    auto residual = [&](std::vector<double>& r) {
+        return limited.empty() ? residual_of(r, std::false_type{}) : residual_of(r, std::true_type{});
+    };
     std::vector<double> r, step;
     double worst = residual(r);
+    auto balanced = [&] {
+        return std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+    };
     if (at_pressures) {
         store();
         net->newton_iterations = 0;
@@ -1359,8 +1443,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
                 largest = std::fabs(r[j]);
                 net->worst_node = node_of[j];
             }
-        net->converged =
-            std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+        net->converged = balanced();
         return worst;
     }
     // Where the outdoor air changed since the last solution, its pressures kept against the
@@ -1397,39 +1480,98 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
     PressureSystem& a = *net->linear.system;
     a.pattern(n, ends_from, ends_to, node_levels(*net, node_of));
     std::vector<double> saved(n), previous(n, 0.0), jacobian(links);
-    // Linear initialization of a first solution: every law replaced by the line through its
-    // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
-    if (set.linear_init && !net->linear.solved) {
-        std::vector<double> rl(n, 0.0), line(links, 0.0);
-        for (size_t k = 0; k < links; k++) {
-            const Law& w = law[k];
-            if (w.from < 0) continue;
-            const SolverLink& l = net->links[k];
-            double d;
-            const double up = link_flow_at(*net, l, 1.0, &d), down = link_flow_at(*net, l, -1.0, &d);
-            line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
-            const double f = 0.5 * (up + down) + line[k] * (P[w.from] - P[w.to] + w.bias);
-            if (unknown[w.to] >= 0) rl[unknown[w.to]] += f;
-            if (unknown[w.from] >= 0) rl[unknown[w.from]] -= f;
-        }
-        a.assemble(line, MIN_SLOPE);
-        net->linear.slopes = line;
-        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
-        const double before = worst;
-        if (a.solve(rl, set)) {
-            for (int j = 0; j < n; j++) P[node_of[j]] += rl[j];
-            worst = residual(r);
-        }
-        if (!(worst < before)) {
-            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
-            worst = residual(r);
-        }
-    }
-    // Newton steps count against the run control's limit; between them, steps by the last
-    // factorisation (chord steps) are taken while each quarters the imbalance at least.
-    // Under-relaxation (SUR) takes a share of every Newton step instead.
     const bool sur = set.method == 0;
     const int max_iterations = std::max(1, set.max_iterations);
+    int jacobians = 0, iterations = 0;
+    // One solution from the pressures as they stand: Newton steps with `reuse` of the kept
+    // factorisation to begin with, after a linear initialization where `linear_init` asks for it.
+    auto solve = [&](bool linear_init, bool reuse) {
+        std::fill(previous.begin(), previous.end(), 0.0);
+        // Linear initialization of a first solution: every law replaced by the line through its
+        // flows at -1 and +1 Pa (fixed flows stay), solved at once; kept when it lowers the imbalance.
+        if (linear_init) {
+            std::vector<double> rl(n, 0.0), line(links, 0.0);
+            for (size_t k = 0; k < links; k++) {
+                const LinkLaw& w = law[k];
+                if (w.from < 0) continue;
+                const SolverLink& l = net->links[k];
+                double d;
+                const double up = link_flow_at(*net, l, 1.0, &d, nullptr, w.kind == LIMITED_LAW),
+                             down = link_flow_at(*net, l, -1.0, &d, nullptr, w.kind == LIMITED_LAW);
+                line[k] = std::max(0.5 * (up - down), MIN_SLOPE);
+                const double f = 0.5 * (up + down) + line[k] * (P[w.from] - P[w.to] + w.bias);
+                if (unknown[w.to] >= 0) rl[unknown[w.to]] += f;
+                if (unknown[w.from] >= 0) rl[unknown[w.from]] -= f;
+            }
+            a.assemble(line, MIN_SLOPE);
+            net->linear.slopes = line;
+            for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
+            const double before = worst;
+            if (a.solve(rl, set)) {
+                for (int j = 0; j < n; j++) P[node_of[j]] += rl[j];
+                worst = residual(r);
+            }
+            if (!(worst < before)) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
+                worst = residual(r);
+            }
+        }
+        // Newton steps count against the run control's limit; between them, steps by the last
+        // factorisation (chord steps) are taken while each quarters the imbalance at least.
+        // Under-relaxation (SUR) takes a share of every Newton step instead.
+        int steps = 0;
+        for (int it = 0; steps < max_iterations && it < 4 * max_iterations; it++) {
+            // Beyond the run control's limits the solution is polished down to round-off; limits
+            // tighter than that are followed until met or until no step lowers the imbalance.
+            const double tolerance = set.abs_tolerance + set.rel_tolerance * largest_flow;
+            if (worst <= (share > 0 ? share * tolerance : std::min(1e-12 + 1e-10 * largest_flow, tolerance))) break;
+            step = r;
+            if (!reuse || !a.solve_again(step)) {
+                reuse = false;
+                // A node without links keeps its pressure instead of making the system singular.
+                for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
+                a.assemble(jacobian, MIN_SLOPE);
+                net->linear.slopes = jacobian;
+                // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
+                steps++;
+                jacobians++;
+                if (!a.solve(step, set)) break;
+            }
+            for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
+            // A pressure whose correction turns back on the last one is relaxed: square-root
+            // laws near no flow make plain Newton steps swing about the solution.
+            bool relaxed = false;
+            for (int i = 0; i < n && !sur; i++) {
+                const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
+                if (ratio < -0.5) {
+                    step[i] /= 1 - ratio;
+                    relaxed = true;
+                }
+            }
+            previous = step;
+            double lambda = sur ? set.relax : 1.0, next = worst;
+            for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
+                next = residual(r);
+                if (next < worst) break;
+                lambda *= 0.5;
+            }
+            iterations++;
+            if (!(next < worst)) {
+                for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
+                worst = residual(r);
+                // A chord or relaxed step that fails gives way to a plain Newton step; when that
+                // fails no step length lowers the imbalance: round-off has the last word.
+                if (!reuse && !relaxed) break;
+                reuse = false;
+                std::fill(previous.begin(), previous.end(), 0.0);
+                continue;
+            }
+            const bool quartered = next <= 0.25 * worst && lambda == 1.0;
+            worst = next;
+            reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
+        }
+    };
     bool reuse = !sur && set.linear == 0 && net->linear.reusable;
     // A run restarted from its state makes again the factorisation the whole run kept.
     if (reuse && !a.factored() && net->linear.slopes.size() == links) {
@@ -1437,57 +1579,37 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
         a.assemble(net->linear.slopes, MIN_SLOPE);
         a.solve(none, set);
     }
-    int jacobians = 0;
-    for (int it = 0; jacobians < max_iterations && it < 4 * max_iterations; it++) {
-        // Beyond the run control's limits the solution is polished down to round-off; limits
-        // tighter than that are followed until met or until no step lowers the imbalance.
-        const double tolerance = set.abs_tolerance + set.rel_tolerance * largest_flow;
-        if (worst <= (share > 0 ? share * tolerance : std::min(1e-12 + 1e-10 * largest_flow, tolerance))) break;
-        step = r;
-        if (!reuse || !a.solve_again(step)) {
-            reuse = false;
-            // A node without links keeps its pressure instead of making the system singular.
-            for (size_t k = 0; k < links; k++) jacobian[k] = std::max(slope[k], MIN_SLOPE);
-            a.assemble(jacobian, MIN_SLOPE);
-            net->linear.slopes = jacobian;
-            // The Newton step solves a dP = r, a being minus the Jacobian (symmetric, positive).
-            jacobians++;
-            if (!a.solve(step, set)) break;
-        }
-        for (int j = 0; j < n; j++) saved[j] = P[node_of[j]];
-        // A pressure whose correction turns back on the last one is relaxed: square-root
-        // laws near no flow make plain Newton steps swing about the solution.
-        bool relaxed = false;
-        for (int i = 0; i < n && !sur; i++) {
-            const double ratio = previous[i] != 0 ? step[i] / previous[i] : 0;
-            if (ratio < -0.5) {
-                step[i] /= 1 - ratio;
-                relaxed = true;
-            }
-        }
-        previous = step;
-        double lambda = sur ? set.relax : 1.0, next = worst;
-        for (int tries = 0; tries < (reuse ? 4 : 30); tries++) {
-            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j] + lambda * step[j];
-            next = residual(r);
-            if (next < worst) break;
-            lambda *= 0.5;
-        }
-        net->newton_iterations = it + 1;
-        if (!(next < worst)) {
-            for (int j = 0; j < n; j++) P[node_of[j]] = saved[j];
-            worst = residual(r);
-            // A chord or relaxed step that fails gives way to a plain Newton step; when that
-            // fails no step length lowers the imbalance: round-off has the last word.
-            if (!reuse && !relaxed) break;
-            reuse = false;
-            std::fill(previous.begin(), previous.end(), 0.0);
-            continue;
-        }
-        const bool quartered = next <= 0.25 * worst && lambda == 1.0;
-        worst = next;
-        reuse = !sur && set.linear == 0 && (reuse ? quartered : true);
+    const bool linear_init = set.linear_init && !net->linear.solved;
+    std::vector<double> start;
+    if (!limited.empty()) {
+        start.resize(n);
+        for (int j = 0; j < n; j++) start[j] = P[node_of[j]];
     }
+    solve(linear_init, reuse);
+    if (!limited.empty() && !balanced()) {
+        // A link held at a limit has no slope, so that nodes whose links all stand beyond their
+        // limits cannot move. The solution without limits, from the same start, starts the
+        // solution with them again: where no limit holds at the answer it is the answer itself,
+        // and elsewhere only the links the answer holds stand beyond their limits. The first try
+        // is kept where the second does not balance better.
+        std::vector<double> first(n);
+        for (int j = 0; j < n; j++) {
+            first[j] = P[node_of[j]];
+            P[node_of[j]] = start[j];
+        }
+        const double first_worst = worst;
+        limits_set(false);
+        worst = residual(r);
+        solve(linear_init, false);
+        limits_set(true);
+        worst = residual(r);
+        solve(false, false);
+        if (!balanced() && !(worst < first_worst)) {
+            for (int j = 0; j < n; j++) P[node_of[j]] = first[j];
+            worst = residual(r);
+        }
+    }
+    net->newton_iterations = iterations;
     store();
     net->linear.reusable = !sur && set.linear == 0;
     net->jacobians = jacobians;
@@ -1497,7 +1619,7 @@ static double airflow_of(Network* net, double share, bool at_pressures) {
             largest = std::fabs(r[unknown[i]]);
             net->worst_node = (int32_t)i;
         }
-    net->converged = std::isfinite(worst) && worst <= set.abs_tolerance + set.rel_tolerance * largest_flow;
+    net->converged = balanced();
     for (const SolverNode& d : net->nodes)
         if (!std::isfinite(d.P)) net->converged = false;
     net->linear.solved = net->converged;

@@ -24,6 +24,8 @@ namespace {
 struct Project {
     std::vector<std::string> day_schedules, week_schedules, elements, duct_elements, controls, paths, junctions,
         ducts, icons;
+    int aflinit = 1;      // the run control's linear initialization
+    double Ta = 293.15;  // K, the steady weather's outdoor temperature
 
     // A path from zone `from` to zone `to` (-1 ambient) through element `e`; icon 0 for a path without
     // one (a member path).
@@ -46,6 +48,14 @@ struct Project {
         char b[160];
         std::snprintf(b, sizeof b, "%d 23 plr_orfc orifice%d\nOrifice\n 0 %.9g 0.5 %g 0.1 0.6 30 0 0",
                       (int)elements.size() + 1, (int)elements.size() + 1, 0.6 * a * std::sqrt(2.0), a);
+        elements.push_back(b);
+    }
+    // A door of height x width (m), discharge coefficient 0.78, two-way above 0.01 K.
+    void door(double height, double width) {
+        char b[200];
+        std::snprintf(b, sizeof b, "%d 24 dor_door door%d\nDoor\n %.9g %.9g 0.5 0.01 %g %g 0.78 0 0 0",
+                      (int)elements.size() + 1, (int)elements.size() + 1, 0.058 * height * width,
+                      0.78 * height * width * std::sqrt(2.0), height, width);
         elements.push_back(b);
     }
     void constant_fan(double flow) {
@@ -133,8 +143,8 @@ struct Project {
         std::string t =
             "VorodiD 2.4c 0\nOne room\n! rows cols ud uf    T   uT     N     wH  u  Ao    a\n"
             "    58   66  0  0 293.150 2    0.00 10.00 0 0.600 0.280\n"
-            "! Ta       Pb      Ws    Wd    rh  day u..\n"
-            "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
+            "! Ta       Pb      Ws    Wd    rh  day u..\n" +
+            std::to_string(Ta) + " 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation\n"
             "293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! wind pressure test\n"
             "null ! no weather file\nnull ! no contaminant file\nnull ! no continuous values file\n"
             "null ! no discrete values file\nnull ! no WPC file\nnull ! no EWC file\nWPC description\n"
@@ -143,7 +153,8 @@ struct Project {
             "! latd  longtd   tznr  altd  Tgrnd u..\n 40.00  -90.00  -6.00     0 283.15 2 0\n"
             "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n"
             "     0      1     30   1e-05   1e-06    0.75   0 50.00   0\n"
-            "!   slae rs aflmaxi aflcnvg aflinit Tadj\n      0   1    100   1e-06      1    0\n"
+            "!   slae rs aflmaxi aflcnvg aflinit Tadj\n      0   1    100   1e-06      " +
+            std::to_string(aflinit) + "    0\n"
             "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n"
             "    0             30  1.00e-04  1.00e-15 1.250         0 ! (cyclic)\n"
             "          0   1  100  1.00e-06  1.00e-15 1.100 1.000   0 ! (non-trace)\n"
@@ -245,6 +256,31 @@ struct Fields : ProjectWorld {
         throw std::runtime_error("no link " + std::to_string(n));
     }
     double room_pressure() const { return net.nodes[0].P; }
+    // The first solution of the project as the run makes it at noon, with or without linear
+    // initialization: whether it converged.
+    bool first_solution(const Project& p, bool linear_init) {
+        write_text_file(dir.file("p.prj"), p.text());
+        project_new_model();
+        if (project_read(dir.file("p.prj").c_str(), nullptr) != 0) return false;
+        net = Network{};
+        network_build(&net);
+        net.settings.rel_tolerance = 1e-10;
+        net.settings.abs_tolerance = 1e-13;
+        net.settings.linear_init = linear_init;
+        if (!controls_prepare(&net, nullptr).empty()) return false;
+        network_steady_outdoor(&net);
+        network_conditions(&net, 1, 43200);
+        network_airflow(&net);
+        return net.converged;
+    }
+    // The next solution from the room pressure `P` (Pa) and the room `dT` warmer.
+    bool next_solution(double P, double dT) {
+        net.nodes[0].P = P;
+        net.nodes[0].T += dT;
+        network_densities(&net);
+        network_airflow(&net);
+        return net.converged;
+    }
 };
 
 // A fan of 0.1 kg/s into the room whose way out is a super element of two orifices of 0.01 m2:
@@ -496,6 +532,125 @@ TEST_F(Fields, PathLimitsHoldThePressureDifferenceOrTheFlow) {
     EXPECT_EQ(run(crossed, &log), 0);
     EXPECT_NE(log.find("WARNING: path 3: the maximum of the limits lies below the minimum"), std::string::npos)
         << log;
+}
+
+// A room fed by a constant fan whose way out is one limited path, a door of 2 m x 1 m or an orifice
+// of 0.01 m2, the answer within the limits (the path carries the fan's flow) or on them (a second
+// orifice carries the rest): from the run's first start with and without linear initialization, from
+// pressures far off and after the room turns 10 K warmer (the door then carries air both ways),
+// every solution converges to the flows the limits give and to the room pressure of the same paths
+// without limits where none holds.
+TEST_F(Fields, PathLimitsConvergeFromFarStarts) {
+    enum { DOOR, ORIFICE };
+    const struct Case {
+        const char* name;
+        int way_out;
+        double fan;
+        unsigned flags;
+        double Xmax, Xmin;
+        double limited;  // kg/s, the limited path's flow at the answer; 0.1 - it the second orifice's
+        bool second;     // a second way out, an orifice of 0.01 m2
+    } cases[] = {
+        {"door, flows within 0.05", DOOR, 0.01, 0x100, 0.05, -0.05, 0.01, false},
+        {"door, flows within 0.8", DOOR, 0.01, 0x100, 0.8, -0.8, 0.01, false},
+        {"door, pressures within 1 Pa", DOOR, 0.01, 0x080, 1, -1, 0.01, false},
+        {"orifice, flows within 0.2", ORIFICE, 0.1, 0x100, 0.2, -0.2, 0.1, false},
+        {"orifice, pressures within 200 Pa", ORIFICE, 0.1, 0x080, 200, -200, 0.1, false},
+        {"orifice held at 0.03", ORIFICE, 0.1, 0x100, 0.03, 0, 0.03, true},
+        {"orifice held at 20 Pa", ORIFICE, 0.1, 0x080, 20, 0, C_ORIFICE * std::sqrt(RHO * 20), true},
+    };
+    for (const Case& c : cases) {
+        auto project = [&c](bool limits) {
+            Project p;
+            p.constant_fan(c.fan);
+            if (c.way_out == DOOR)
+                p.door(2, 1);
+            else
+                p.orifice(0.01);
+            p.orifice(0.01);
+            p.path(-1, 1, 1);
+            p.path(1, -1, 2, 23, 1.5, 1, limits ? c.flags : 0, 0, 0, c.Xmax, c.Xmin);
+            if (c.second) p.path(1, -1, 3);
+            return p;
+        };
+        // The room pressure without limits, where they hold nothing at the answer.
+        double free_P = 0;
+        if (!c.second) {
+            ASSERT_TRUE(first_solution(project(false), true)) << c.name;
+            free_P = room_pressure();
+        } else {
+            free_P = orifice_dp(c.fan - c.limited);
+        }
+        for (int linear_init = 0; linear_init <= 1; linear_init++) {
+            SCOPED_TRACE(std::string(c.name) + (linear_init ? ", linear initialization" : ", no linear initialization"));
+            const Project p = project(true);
+            auto answer = [&](const char* start) {
+                SCOPED_TRACE(start);
+                EXPECT_TRUE(net.converged) << net.newton_iterations << " iterations";
+                // Held at 20 Pa the orifice passes the flow of 20 Pa in the room's air.
+                const double limited =
+                    c.second && c.flags == 0x080 ? C_ORIFICE * std::sqrt(net.nodes[0].rho * 20) : c.limited;
+                EXPECT_NEAR(path(2).flow, limited, 1e-8);
+                if (c.second) EXPECT_NEAR(path(3).flow, c.fan - limited, 1e-8);
+            };
+            first_solution(p, linear_init);
+            answer("first");
+            EXPECT_NEAR(room_pressure(), free_P, 1e-6 * std::max(1.0, std::fabs(free_P)));
+            for (double P : {-2000.0, -30.0, 0.5, 40.0, 2000.0}) {
+                next_solution(P, 0);
+                answer(("from " + std::to_string(P) + " Pa").c_str());
+                EXPECT_NEAR(room_pressure(), free_P, 1e-6 * std::max(1.0, std::fabs(free_P)));
+            }
+            next_solution(room_pressure(), 10);
+            answer("10 K warmer");
+            next_solution(room_pressure(), -10);
+            answer("back at the outdoor temperature");
+        }
+    }
+}
+
+// The door beside its fan with flow limits of 0.05 kg/s runs with exit code 0, with and without
+// linear initialization, the outdoors as warm as the room and 10 K colder.
+TEST_F(Fields, ARunWhoseAnswerLiesWithinItsLimitsRuns) {
+    for (int k = 0; k < 4; k++) {
+        Project p;
+        p.aflinit = k % 2;
+        p.Ta = k < 2 ? 293.15 : 283.15;
+        p.constant_fan(0.01);
+        p.door(2, 1);
+        p.path(-1, 1, 1);
+        p.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.05, -0.05);
+        std::string log;
+        EXPECT_EQ(run(p, &log), 0) << log;
+    }
+}
+
+// Two orifices of 0.01 m2 carry the room's 0.1 kg/s, the first within 0 .. 0.03 kg/s, the second
+// within 0.06 .. 0.2: without limits each would carry 0.05 and both be held (0.03 and 0.06, not
+// 0.1); the answer holds the first at 0.03 and leaves the second its 0.07, from every start.
+TEST_F(Fields, TwoWaysOutHeldAtOnceFindTheAnswerWithinTheirLimits) {
+    Project q;
+    q.constant_fan(0.1);
+    q.orifice(0.01);
+    q.path(-1, 1, 1);
+    q.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.03, 0);
+    q.path(1, -1, 2, 23, 1.5, 1, 0x100, 0, 0, 0.2, 0.06);
+    for (int linear_init = 0; linear_init <= 1; linear_init++) {
+        SCOPED_TRACE(linear_init ? "linear initialization" : "no linear initialization");
+        auto answer = [&](const char* start) {
+            SCOPED_TRACE(start);
+            EXPECT_TRUE(net.converged) << net.newton_iterations << " iterations";
+            EXPECT_NEAR(path(2).flow, 0.03, 1e-8);
+            EXPECT_NEAR(path(3).flow, 0.07, 1e-8);
+            EXPECT_NEAR(room_pressure(), orifice_dp(0.07), 1e-5);
+        };
+        first_solution(q, linear_init);
+        answer("first");
+        for (double P : {-500.0, 0.0, 5.0, 500.0}) {
+            next_solution(P, 0);
+            answer(("from " + std::to_string(P) + " Pa").c_str());
+        }
+    }
 }
 
 }  // namespace
