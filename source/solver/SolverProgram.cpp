@@ -1,7 +1,6 @@
 // The solver program's run on one project.
 #include "solver/SolverProgram.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,9 +127,6 @@ int solver_program_run(const std::string& project, SolverSay say) {
     }
     // The reason of a failed run is said when its line did not reach the watchers (a log that
     // could not be written).
-    if ((unsigned)code > 1 && !reason.empty()) {
-        const std::vector<std::string> lines = solver_run_lines(0);
-        if (std::find(lines.begin(), lines.end(), "error: " + reason) == lines.end()) say("error: " + reason);
-    }
+    if ((unsigned)code > 1 && !reason.empty() && !solver_run_error_taken(reason)) say("error: " + reason);
     return code;
 }
