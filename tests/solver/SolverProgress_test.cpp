@@ -311,9 +311,7 @@ TEST(SolverProgram, ARefusedProjectIsOneErrorLineNamingItsFileAndLine) {
         std::string refusal;  // {} the project file
     };
     const Case cases[] = {
-        {"a value",
-         with_line(4, "    58   xx  0  0 293.150 2    0.00 10.00 0 0.600 0.280"),
-         "Bad short integer: xx for grid columns, value 2, in line 4 of {}"},
+        {"a value", with_line(4, HOUSE_BAD_COLUMNS.to), std::string(HOUSE_REFUSED) + "{}"},
         {"a section's end mark", with_line(first_end, "-998"),
          "Section end mark -998 is not -999, in line " + std::to_string(first_end) + " of {}"},
         {"the version", with_line(1, "VorodiD 2.5 0"), "{} is a VorodiD 2.5 file"},
