@@ -86,6 +86,7 @@ void line_add(RunLines& r, LineKind kind, const std::string& text) {
 void held_give(RunLines& r) {
     if (!r.holding) return;
     r.holding = false;
+    while (!r.held.empty() && r.held.back() == ' ') r.held.pop_back();
     line_add(r, LINE_ERROR, r.held);
     r.refused = true;
     r.held.clear();
@@ -118,9 +119,8 @@ void line_take(RunLines& r, std::string line) {
     if (r.holding) {
         if (!line_starts_anew(line)) {
             // The message's next line: joined to it with one blank.
-            const size_t first = line.find_first_not_of(' ');
             while (!r.held.empty() && r.held.back() == ' ') r.held.pop_back();
-            r.held += " " + line.substr(first);
+            r.held += " " + line.substr(line.find_first_not_of(' '));
             return;
         }
         held_give(r);
