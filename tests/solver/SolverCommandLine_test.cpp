@@ -16,6 +16,7 @@
 
 #ifdef _WIN32
 #include "WideNameFolders.h"
+#include "core/CodePage.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -26,7 +27,7 @@ namespace {
 int solver_said(const std::vector<std::string>& args, std::string* said) {
 #ifdef _WIN32
     std::vector<std::wstring> wide;
-    for (const std::string& a : args) wide.emplace_back(a.begin(), a.end());
+    for (const std::string& a : args) wide.push_back(code_page_to_wide(a));
     return wide_program_run(VORODID_SOLVER_EXE, wide, said);
 #else
     return program_said(VORODID_SOLVER_EXE, args, said);
@@ -120,6 +121,15 @@ TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNo
 #ifdef _WIN32
     cases.push_back({{"NUL", "-w"}, "the project file's name does not end in .prj: NUL"});
     cases.push_back({{"CON"}, "the project file's name does not end in .prj: CON"});
+    // The ports with a superscript digit, in the code page (where it holds them).
+    for (const wchar_t* name : {L"Com\u00B2.prj", L"LPT\u00B9.prj"}) {
+        std::string narrow;
+        if (!code_page_from_wide(name, &narrow)) continue;
+        const std::string device = narrow.substr(0, narrow.find('.'));
+        cases.push_back({{narrow, "-w"},
+                         "the project file " + narrow + " has the name of the device " +
+                             (device[1] == 'o' ? "COM" + device.substr(3) : device)});
+    }
 #else
     // A device, by its own name and through a link with a project's name; a FIFO is never waited on.
     ASSERT_EQ(symlink("/dev/null", dir.file("device.prj").c_str()), 0);
