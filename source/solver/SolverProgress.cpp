@@ -146,7 +146,7 @@ void line_take(RunLines& r, std::string line) {
             r.pending = c.kind;
             return;
         }
-        // The plain reporter's (the path splitter's) line, no refusal of the run's files.
+        // The plain reporter's line (the path splitter's): shown, but no refusal of the file read.
         if (starts_with(line, (head + " ").c_str())) return line_add(r, c.kind, line.substr(head.size() + 1));
     }
 }

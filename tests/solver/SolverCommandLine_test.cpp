@@ -138,7 +138,8 @@ TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNo
     cases.push_back({{"device.prj", "-w"}, "the project file device.prj is a device or other special file"});
     cases.push_back({{"pipe.prj", "-d"}, "the project file pipe.prj is a FIFO"});
     // The ports with a superscript digit, in UTF-8 and in the Western code page.
-    cases.push_back({{"COM\xC2\xB9.prj", "-w"}, "the project file COM\xC2\xB9.prj has the name of the device COM\xC2\xB9"});
+    cases.push_back(
+        {{"COM\xC2\xB9.prj", "-w"}, "the project file COM\xC2\xB9.prj has the name of the device COM\xC2\xB9"});
     cases.push_back({{"lpt\xC2\xB3.prj"}, "the project file lpt\xC2\xB3.prj has the name of the device LPT\xC2\xB3"});
     cases.push_back({{"Com\xB2.prj", "-d"}, "the project file Com\xB2.prj has the name of the device COM\xB2"});
     // Here these names can be files: a project the old rules would have run.
