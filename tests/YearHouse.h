@@ -57,6 +57,12 @@ constexpr HouseEdit HOUSE_ONE_ITERATION{"     1      1     30   1e-05   1e-06   
                                         "     1      1      1   1e-12   1e-12    0.75   0 50.00   0"};
 constexpr const char* HOUSE_NOT_CONVERGED = "airflow not converged on day 1 at 0 s after 1 iterations";
 
+// A grid line whose column count is no number: the read refuses the project naming its line 4,
+// HOUSE_REFUSED then the project file's name.
+constexpr HouseEdit HOUSE_BAD_COLUMNS{"    58   66  0  0 293.150 2    0.00 10.00 0 0.600 0.280",
+                                      "    58   xx  0  0 293.150 2    0.00 10.00 0 0.600 0.280"};
+constexpr const char* HOUSE_REFUSED = "Bad short integer: xx for grid columns, value 2, in line 4 of ";
+
 // Writes the sample to prj with each edit's whole line replaced. False when a line is not there.
 inline bool house_edited_write(const std::string& prj, const std::vector<HouseEdit>& edits) {
     std::string text = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");

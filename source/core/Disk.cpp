@@ -739,17 +739,36 @@ std::string disk_resolved_name(const std::string& path) {
     return resolved.empty() ? trailing_dropped(path) : resolved;
 }
 
+namespace {
+
+// end is the digit a port's name ends in: 0 to 9, or a superscript one, two or three as the
+// name arrives (in the code page on Windows; elsewhere in UTF-8 or in the Western code page).
+bool port_digit(const std::string& end) {
+    if (end.size() == 1 && end[0] >= '0' && end[0] <= '9') return true;
+#ifdef _WIN32
+    const std::wstring wide = code_page_to_wide(end, true);
+    if (wide.size() != 1) return false;
+    const wchar_t c = wide[0];
+#else
+    const unsigned char c = end.size() == 2 && (unsigned char)end[0] == 0xC2 ? (unsigned char)end[1]
+                            : end.size() == 1                               ? (unsigned char)end[0]
+                                                                            : 0;
+#endif
+    return c == 0xB9 || c == 0xB2 || c == 0xB3;
+}
+
+}  // namespace
+
 std::string disk_device_name(const std::string& path) {
     std::string name = path.substr(last_part(path));
     name = name.substr(0, name.find('.'));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     std::string upper;
     for (char c : name) upper += (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
         if (upper == device) return upper;
-    if (upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
-        upper[3] >= '1' && upper[3] <= '9')
-        return upper;
+    if (upper.size() >= 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0))
+        if (port_digit(upper.substr(3))) return upper;
     return device_here(path);
 }
 

@@ -66,8 +66,11 @@ bool disk_rename_over(const char* from, const char* to);
 // last part dropped, a device's name as \\.\NAME); elsewhere path with those blanks and dots
 // dropped as well, so that both refuse the same names. path itself when it cannot be had.
 std::string disk_resolved_name(const std::string& path);
-// The device the last part of path names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with
-// any extension, the case ignored), as Windows opens it in place of a file; "" for none.
+// The device the last part of path names (CON, PRN, AUX, NUL, CONIN$, CONOUT$, CLOCK$, COM0 to
+// COM9 and LPT0 to LPT9, the ports with a superscript 1, 2 or 3 too, with any extension and the
+// blanks before it, the case ignored), as Windows opens it in place of a file; "" for none. A
+// superscript is taken in the code page on Windows, elsewhere in UTF-8 or as its Western
+// code page's byte.
 std::string disk_device_name(const std::string& path);
 // The longest path the programs name a file by, and one more (Windows' MAX_PATH).
 constexpr size_t DISK_PATH_LIMIT = 260;

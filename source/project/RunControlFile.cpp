@@ -198,7 +198,8 @@ static void run_control_values_check(BoundRecord record, int type, const void* b
 }
 
 // Cuts a path line at the "!" that begins its comment, a "!" at the start of the line or
-// after a separator (a "!" inside a name belongs to the name), and drops the blanks before.
+// after a separator (a "!" inside a name belongs to the name), and drops the blanks and tabs
+// before.
 static void path_comment_cut(char* line) {
     char* end = line + std::strlen(line);
     for (char* p = line; *p; p++) {
@@ -207,7 +208,7 @@ static void path_comment_cut(char* line) {
             break;
         }
     }
-    while (end > line && end[-1] == ' ') end--;
+    while (end > line && (end[-1] == ' ' || end[-1] == '\t')) end--;
     *end = '\0';
 }
 

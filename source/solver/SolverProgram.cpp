@@ -1,7 +1,6 @@
 // The solver program's run on one project.
 #include "solver/SolverProgram.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,13 +26,27 @@ bool named_prj(const std::string& name) {
     return end == ".prj";
 }
 
+// Where the file's own name starts in path: after its folder (and a Windows drive).
+size_t name_start(const std::string& path) {
+#ifdef _WIN32
+    const size_t cut = path.find_last_of("/\\:");
+#else
+    const size_t cut = path.find_last_of('/');
+#endif
+    return cut == std::string::npos ? 0 : cut + 1;
+}
+
+// An argument as a refusal names it.
+std::string name_said(const std::string& name) { return name.empty() ? "an empty name" : name; }
+
 }  // namespace
 
 std::string solver_arguments_read(const std::vector<std::string>& args, SolverArguments* out) {
     *out = SolverArguments();
     std::vector<std::string> names, switches;
     for (const std::string& a : args) {
-        if (a.empty() || a[0] != '-')
+        // A name ending in .prj is the project's even when it starts like a switch (-a.prj).
+        if (a.empty() || a[0] != '-' || named_prj(a))
             names.push_back(a);
         else if (a == "-d" || a == "-w")
             switches.push_back(a);
@@ -42,10 +55,14 @@ std::string solver_arguments_read(const std::vector<std::string>& args, SolverAr
     }
     if (switches.size() > 1) return "more than one switch: " + switches[0] + " and " + switches[1];
     if (names.empty()) return "no project file named";
-    if (names.size() > 1) return "more than one project file named: " + names[0] + " and " + names[1];
+    if (names.size() > 1)
+        return "more than one project file named: " + name_said(names[0]) + " and " + name_said(names[1]);
     const std::string& project = names[0];
     if (project.empty()) return "the project file's name is empty";
     if (!named_prj(project)) return "the project file's name does not end in .prj: " + project;
+    // ".prj" alone would give the run's files no name (.log, .sim).
+    if (project.size() - name_start(project) == 4)
+        return "the project file's name has nothing before .prj: " + project;
     // A device's name first: the system would open the device for the file.
     const std::string refused = run_project_name_refusal(project);
     if (!refused.empty()) return refused;
@@ -128,9 +145,6 @@ int solver_program_run(const std::string& project, SolverSay say) {
     }
     // The reason of a failed run is said when its line did not reach the watchers (a log that
     // could not be written).
-    if ((unsigned)code > 1 && !reason.empty()) {
-        const std::vector<std::string> lines = solver_run_lines(0);
-        if (std::find(lines.begin(), lines.end(), "error: " + reason) == lines.end()) say("error: " + reason);
-    }
+    if ((unsigned)code > 1 && !reason.empty() && !solver_run_error_taken(reason)) say("error: " + reason);
     return code;
 }

@@ -18,15 +18,17 @@ using SolverSay = void (*)(const std::string& line);
 // through `say` last.
 int solver_program_run(const std::string& project, SolverSay say);
 
-// The program's command line: the one project file, "<folder>/<project>.prj", and at most one
-// switch, -d (the run window) or -w (the console, also where there is no window).
+// The program's command line: the one project file, "<folder>/<project>.prj" (a name ending in
+// .prj is the project's even when it starts with "-"), and at most one switch, -d (the run
+// window) or -w (the console, also where there is no window).
 struct SolverArguments {
     std::string project;
     bool window = false;
 };
 // Reads the command line's arguments (after the program's name) into *out: "" when they are
 // whole, else why they are refused: an unknown switch, a second switch, no project file or a
-// second one, a name not ending in .prj (the case ignored), a name no run may take
+// second one (an empty argument named as such), a name not ending in .prj (the case ignored) or
+// with nothing before it, a name no run may take
 // (run_project_name_refusal: a device's name among them), or something the program cannot open
 // for reading as a plain file there (nothing, a folder, a FIFO, a device). Nothing is made,
 // written or waited on.

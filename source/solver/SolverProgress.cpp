@@ -53,6 +53,15 @@ struct RunLines {
     long read = 0;                 // bytes of it taken
     std::string partial;           // a line whose end is not written yet
     LineKind pending = LINE_NONE;  // the error reporter's caption line waits for its message line
+    // The error reporter's refusal (its first ERROR or FATAL) is held until the line after its
+    // message shows that the message has ended: a message may go on over more lines ("Failed to
+    // read project file: " over the file's name).
+    bool holding = false;
+    std::string held;
+    // A refusal of the error reporter has been shown: the read's closing reports and the run's
+    // own failure line that follow it are one fault, told once; their texts are kept here.
+    bool refused = false;
+    std::vector<std::string> closing;
     std::vector<std::string> lines;
     int warnings = 0, errors = 0;
     std::string reason;  // the last error line's text
@@ -64,6 +73,8 @@ void line_add(RunLines& r, LineKind kind, const std::string& text) {
     if (kind == LINE_WARNING) {
         r.lines.push_back("WARNING: " + text);
         r.warnings++;
+    } else if (r.refused) {
+        r.closing.push_back(text);
     } else {
         r.lines.push_back("error: " + text);
         r.errors++;
@@ -71,32 +82,71 @@ void line_add(RunLines& r, LineKind kind, const std::string& text) {
     }
 }
 
+// The held refusal is shown: its message has ended.
+void held_give(RunLines& r) {
+    if (!r.holding) return;
+    r.holding = false;
+    while (!r.held.empty() && r.held.back() == ' ') r.held.pop_back();
+    line_add(r, LINE_ERROR, r.held);
+    r.refused = true;
+    r.held.clear();
+}
+
 bool starts_with(const std::string& s, const char* head) {
     return s.compare(0, std::strlen(head), head) == 0;
+}
+
+const struct {
+    const char* caption;
+    LineKind kind;
+} captions[] = {{"NOTE", LINE_NONE}, {"WARNING", LINE_WARNING}, {"ERROR", LINE_ERROR}, {"FATAL", LINE_ERROR}};
+
+// A line that cannot go on a report's message: an empty one, a caption, the solver's own lines
+// of its kinds and its last line.
+bool line_starts_anew(const std::string& line) {
+    if (line.find_first_not_of(' ') == std::string::npos) return true;
+    if (starts_with(line, "WARNING: ") || starts_with(line, "error: ") || starts_with(line, "exit code "))
+        return true;
+    for (const auto& c : captions)
+        if (starts_with(line, (std::string(c.caption) + " ").c_str())) return true;
+    return false;
 }
 
 // One line of the log: the solver's own "WARNING: " and "error: " lines, and the error reporter's
 // captions ("WARNING  (file F, line N)" over its message line, or "ERROR text" in one line).
 void line_take(RunLines& r, std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (r.holding) {
+        if (!line_starts_anew(line)) {
+            // The message's next line: joined to it with one blank.
+            while (!r.held.empty() && r.held.back() == ' ') r.held.pop_back();
+            r.held += " " + line.substr(line.find_first_not_of(' '));
+            return;
+        }
+        held_give(r);
+    }
     if (r.pending != LINE_NONE) {
         const size_t text = line.find_first_not_of(' ');
-        line_add(r, r.pending, text == std::string::npos ? "" : line.substr(text));
+        const std::string message = text == std::string::npos ? "" : line.substr(text);
+        const LineKind kind = r.pending;
         r.pending = LINE_NONE;
-        return;
+        if (kind == LINE_ERROR && !r.refused) {
+            r.holding = true;
+            r.held = message;
+            return;
+        }
+        return line_add(r, kind, message);
     }
     if (starts_with(line, "WARNING: ")) return line_add(r, LINE_WARNING, line.substr(9));
     if (starts_with(line, "error: ")) return line_add(r, LINE_ERROR, line.substr(7));
-    static const struct {
-        const char* caption;
-        LineKind kind;
-    } captions[] = {{"WARNING", LINE_WARNING}, {"ERROR", LINE_ERROR}, {"FATAL", LINE_ERROR}};
     for (const auto& c : captions) {
+        if (c.kind == LINE_NONE) continue;
         const std::string head = c.caption;
         if (starts_with(line, (head + "  (file ").c_str())) {
             r.pending = c.kind;
             return;
         }
+        // The plain reporter's line (the path splitter's): shown, but no refusal of the file read.
         if (starts_with(line, (head + " ").c_str())) return line_add(r, c.kind, line.substr(head.size() + 1));
     }
 }
@@ -123,6 +173,7 @@ void lines_read(RunLines& r, bool at_end) {
         line_take(r, r.partial);
         r.partial.clear();
     }
+    if (at_end) held_give(r);
 }
 
 }  // namespace
@@ -135,6 +186,9 @@ void solver_progress_reset() {
         r.log = r.reader = nullptr;
         r.partial.clear();
         r.pending = LINE_NONE;
+        r.holding = r.refused = false;
+        r.held.clear();
+        r.closing.clear();
         r.lines.clear();
         r.warnings = r.errors = 0;
         r.reason.clear();
@@ -227,12 +281,26 @@ void solver_run_end(int code) {
 
 void solver_run_warning(const std::string& text) {
     std::lock_guard<std::mutex> lock(run_lines.mutex);
+    held_give(run_lines);
     line_add(run_lines, LINE_WARNING, text);
 }
 
 void solver_run_error(const std::string& text) {
     std::lock_guard<std::mutex> lock(run_lines.mutex);
-    line_add(run_lines, LINE_ERROR, text);
+    RunLines& r = run_lines;
+    held_give(r);
+    // The program's own: shown even after a refusal, as the console shows it.
+    r.lines.push_back("error: " + text);
+    r.errors++;
+    r.reason = text;
+}
+
+bool solver_run_error_taken(const std::string& text) {
+    std::lock_guard<std::mutex> lock(run_lines.mutex);
+    RunLines& r = run_lines;
+    lines_read(r, false);
+    return std::find(r.lines.begin(), r.lines.end(), "error: " + text) != r.lines.end() ||
+           std::find(r.closing.begin(), r.closing.end(), text) != r.closing.end();
 }
 
 std::vector<std::string> solver_run_lines(size_t from) {

@@ -54,11 +54,17 @@ void solver_run_error(const std::string& text);
 
 // The log's WARNING and error lines from the one numbered from on, as they are shown: "WARNING:
 // <text>" and "error: <text>" (the error reporter's WARNING, ERROR and FATAL reports too, in the
-// same forms). Reads what the log holds that is new first.
+// same forms, a message over more lines in one). A refusal of the error reporter is one error
+// line: the error reports and the "error: " lines of the log that follow it (the read's closing
+// reports, the run's own failure line) are not shown. Reads what the log holds that is new first.
 std::vector<std::string> solver_run_lines(size_t from);
+// The run's error line with the text came through the log: shown, or not shown as it follows
+// a refusal.
+bool solver_run_error_taken(const std::string& text);
 // What the end of the run says when it has something to say: "stopped", "failed: <reason>" (the
-// last error line's text) or "finished with 2 warnings". Empty before solver_run_end and after a
-// run that ended with code 0 or 1 without a WARNING or error line: such a run needs no word.
+// last error line's text: a refusal's own) or "finished with 2 warnings". Empty before
+// solver_run_end and after a run that ended with code 0 or 1 without a WARNING or error line:
+// such a run needs no word.
 std::string solver_run_outcome();
 
 // Writes the console line to out once a second (from the first second the period is known),

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -17,6 +18,7 @@
 #include "CodePageFolders.h"
 #include "FifoPath.h"
 #include "TestSupport.h"
+#include "core/CodePage.h"
 #include "core/Disk.h"
 
 namespace {
@@ -146,6 +148,59 @@ TEST(DiskPaths, FolderPartAndJoin) {
 #endif
     for (const Join& j : joins)
         EXPECT_EQ(disk_path_join(j.folder, j.name), j.joined) << j.folder << " " << j.name;
+}
+
+// The names Windows keeps for its devices, taken as the device whatever the folder, the case, the
+// extension and the blanks before it; the system's own check (Windows) adds nothing for the rest.
+TEST(DiskPaths, DeviceNamesAsWindowsKeepsThem) {
+    struct Case {
+        std::string path, device;
+    };
+    std::vector<Case> cases = {
+        {"CON", "CON"},
+        {"con.prj", "CON"},
+        {"x/Prn.txt.prj", "PRN"},
+        {"aux .prj", "AUX"},
+        {"NUL  ..prj", "NUL"},
+        {"conin$.prj", "CONIN$"},
+        {"CONOUT$", "CONOUT$"},
+        {"Clock$.sim", "CLOCK$"},
+        {"com0.prj", "COM0"},
+        {"COM9.prj", "COM9"},
+        {"lpt0.log", "LPT0"},
+        {"LPT5 .prj", "LPT5"},
+        {"CONSOLE.prj", ""},
+        {"nully.prj", ""},
+        {"COM10.prj", ""},
+        {"LPT.prj", ""},
+        {"COMA.prj", ""},
+        {"CLOCK.prj", ""},
+        {"CONIN.prj", ""},
+        {"xCON.prj", ""},
+        {"COM1x.prj", ""},
+        {"", ""},
+    };
+    // The ports with a superscript one, two or three, as the argument arrives.
+#ifdef _WIN32
+    for (const wchar_t* wide : {L"COM\u00B9.prj", L"lpt\u00B2.prj", L"Com\u00B3"}) {
+        std::string narrow;
+        if (!code_page_from_wide(wide, &narrow)) continue;  // a code page without superscripts
+        std::string device = narrow.substr(0, narrow.find('.'));
+        for (char& c : device)
+            if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+        cases.push_back({narrow, device});
+    }
+#else
+    cases.push_back({"COM\xC2\xB9.prj", "COM\xC2\xB9"});  // UTF-8
+    cases.push_back({"lpt\xC2\xB2.prj", "LPT\xC2\xB2"});
+    cases.push_back({"x/Com\xC2\xB3", "COM\xC2\xB3"});
+    cases.push_back({"COM\xB9.prj", "COM\xB9"});  // the Western code page
+    cases.push_back({"LPT\xB3 .prj", "LPT\xB3"});
+    cases.push_back({"COM\xC2\xB4.prj", ""});  // an acute accent
+    cases.push_back({"COM\xB9\xB9.prj", ""});
+    cases.push_back({"COM\xC2.prj", ""});
+#endif
+    for (const Case& c : cases) EXPECT_EQ(disk_device_name(c.path), c.device) << c.path;
 }
 
 #ifndef _WIN32

@@ -427,11 +427,26 @@ TEST_F(RunControlTest, PathLinesDropTheirComments) {
         {"C:\\a!b\\w.wth ! weather file", "C:\\a!b\\w.wth"},
         {"C:\\plain.wth", "C:\\plain.wth"},
         {" ! weather file", ""},
+        // Tabs end a name as blanks do.
+        {"null\t", "null"},
+        {"monthend.wth\t", "monthend.wth"},
+        {"monthend.wth \t \t! weather file", "monthend.wth"},
+        {"monthend.wth\t! weather file", "monthend.wth"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(read_block(with_line(L_WEATHER, {c.line})), 0) << log.text();
         EXPECT_STREQ(weather_file, c.path);
+    }
+    // Every file-name line alike: weather, contaminant, values (continuous, discrete), WPC, EWC.
+    char* const paths[] = {weather_file, contaminant_file, cvf_file, dvf_file, wpc_settings.wpc_path,
+                           wpc_settings.ewc_path};
+    for (int i = 0; i < 6; i++) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> lines = lines_of(DEFAULT_BLOCK);
+        for (int k = 0; k < 6; k++) lines[L_WEATHER - 1 + k] = k == i ? "house.x\t \t" : "null\t";
+        EXPECT_EQ(read_block(join(lines)), 0) << log.text();
+        for (int k = 0; k < 6; k++) EXPECT_STREQ(paths[k], k == i ? "house.x" : "null") << k;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #ifdef _WIN32
 #include "WideNameFolders.h"
+#include "core/CodePage.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -26,7 +27,7 @@ namespace {
 int solver_said(const std::vector<std::string>& args, std::string* said) {
 #ifdef _WIN32
     std::vector<std::wstring> wide;
-    for (const std::string& a : args) wide.emplace_back(a.begin(), a.end());
+    for (const std::string& a : args) wide.push_back(code_page_to_wide(a));
     return wide_program_run(VORODID_SOLVER_EXE, wide, said);
 #else
     return program_said(VORODID_SOLVER_EXE, args, said);
@@ -99,10 +100,36 @@ TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNo
         {{"COM1.prj"}, "the project file COM1.prj has the name of the device COM1"},
         {{folder + sep + "lpt1.PRJ", "-w"},
          "the project file " + folder + sep + "lpt1.PRJ has the name of the device LPT1"},
+        // Every name Windows keeps for a device, on every system alike.
+        {{"com0.prj", "-w"}, "the project file com0.prj has the name of the device COM0"},
+        {{"LPT0 .prj"}, "the project file LPT0 .prj has the name of the device LPT0"},
+        {{"CONIN$.prj", "-w"}, "the project file CONIN$.prj has the name of the device CONIN$"},
+        {{"conout$.x.prj", "-d"}, "the project file conout$.x.prj has the name of the device CONOUT$"},
+        {{"CLOCK$.prj", "-w"}, "the project file CLOCK$.prj has the name of the device CLOCK$"},
+        {{folder + sep + "Clock$.prj"},
+         "the project file " + folder + sep + "Clock$.prj has the name of the device CLOCK$"},
+        // A name with nothing before .prj: the run's files would have none either.
+        {{".prj", "-w"}, "the project file's name has nothing before .prj: .prj"},
+        {{folder + sep + ".PRJ"}, "the project file's name has nothing before .prj: " + folder + sep + ".PRJ"},
+        // An empty argument beside a project is named as empty.
+        {{"", "house.prj"}, "more than one project file named: an empty name and house.prj"},
+        {{"house.prj", "", "-w"}, "more than one project file named: house.prj and an empty name"},
+        // A name ending in .prj is the project's, whatever it starts with.
+        {{"-a.prj", "-w"}, "cannot open the project file -a.prj: "},
+        {{"-d", "-D.PRJ"}, "cannot open the project file -D.PRJ: "},
     };
 #ifdef _WIN32
     cases.push_back({{"NUL", "-w"}, "the project file's name does not end in .prj: NUL"});
     cases.push_back({{"CON"}, "the project file's name does not end in .prj: CON"});
+    // The ports with a superscript digit, in the code page (where it holds them).
+    for (const wchar_t* name : {L"Com\u00B2.prj", L"LPT\u00B9.prj"}) {
+        std::string narrow;
+        if (!code_page_from_wide(name, &narrow)) continue;
+        const std::string device = narrow.substr(0, narrow.find('.'));
+        cases.push_back({{narrow, "-w"},
+                         "the project file " + narrow + " has the name of the device " +
+                             (device[1] == 'o' ? "COM" + device.substr(3) : device)});
+    }
 #else
     // A device, by its own name and through a link with a project's name; a FIFO is never waited on.
     ASSERT_EQ(symlink("/dev/null", dir.file("device.prj").c_str()), 0);
@@ -110,6 +137,14 @@ TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNo
     cases.push_back({{"/dev/null", "-w"}, "the project file's name does not end in .prj: /dev/null"});
     cases.push_back({{"device.prj", "-w"}, "the project file device.prj is a device or other special file"});
     cases.push_back({{"pipe.prj", "-d"}, "the project file pipe.prj is a FIFO"});
+    // The ports with a superscript digit, in UTF-8 and in the Western code page.
+    cases.push_back(
+        {{"COM\xC2\xB9.prj", "-w"}, "the project file COM\xC2\xB9.prj has the name of the device COM\xC2\xB9"});
+    cases.push_back({{"lpt\xC2\xB3.prj"}, "the project file lpt\xC2\xB3.prj has the name of the device LPT\xC2\xB3"});
+    cases.push_back({{"Com\xB2.prj", "-d"}, "the project file Com\xB2.prj has the name of the device COM\xB2"});
+    // Here these names can be files: a project the old rules would have run.
+    for (const char* name : {"com0.prj", "CONIN$.prj", "CLOCK$.prj", ".prj", "COM\xC2\xB9.prj", "Com\xB2.prj"})
+        write_text_file(dir.file(name), read_text_file(prj));
     const bool dev_log_before = std::filesystem::exists("/dev/null.log");
 #endif
     const std::map<std::string, std::string> before = folder_state(dir.path);
@@ -131,17 +166,27 @@ TEST_F(SolverCommandLine, AnythingButOneProjectAndOneSwitchIsRefusedAndTouchesNo
 #endif
 }
 
-// The one project and its switch, in either order, still run; so does the project alone.
+// The one project and its switch, in either order, still run; so does the project alone, and one
+// whose name starts with "-".
 TEST_F(SolverCommandLine, TheProjectWithItsSwitchInEitherOrderRuns) {
     InFolder in(dir.path);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-w", "house.prj"}, {"house.prj"}, {"other.prj", "-w"}}) {
-        SCOPED_TRACE(args.front());
-        std::remove(dir.file("house.log").c_str());
-        std::remove(dir.file("other.log").c_str());
+    // A name that starts like a switch is the project's when it ends in .prj.
+    write_text_file(dir.file("-a.prj"), read_text_file(prj));
+    struct Case {
+        std::vector<std::string> args;
+        const char* log;
+    };
+    const Case cases[] = {{{"-w", "house.prj"}, "house.log"},
+                          {{"house.prj"}, "house.log"},
+                          {{"other.prj", "-w"}, "other.log"},
+                          {{"-a.prj", "-w"}, "-a.log"},
+                          {{"-w", "-a.prj"}, "-a.log"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        for (const char* log : {"house.log", "other.log", "-a.log"}) std::remove(dir.file(log).c_str());
         std::string said;
-        EXPECT_EQ(solver_said(args, &said), 0) << said;
-        const std::string log = read_text_file(dir.file(args.back() == "-w" ? "other.log" : "house.log"));
+        EXPECT_EQ(solver_said(c.args, &said), 0) << said;
+        const std::string log = read_text_file(dir.file(c.log));
         EXPECT_NE(log.find("exit code 0"), std::string::npos) << log;
     }
 }

@@ -126,12 +126,35 @@ TEST(SolverRunLines, TheLogsWarningAndErrorLinesAndTheOutcome) {
          "stopped"},
         {"the error reporter's reports",
          "WARNING  (file ProjRead, line 12)\n Old species data\nNOTE  (file ProjRead, line 3)\n noted\n"
-         "ERROR  (file ProjRead, line 40)\n Bad zone record\nFATAL No memory\nerror: cannot read the project "
+         "ERROR  (file ProjRead, line 40)\n Bad zone record, in line 7 of h.prj\nexit code 2\n",
+         2,
+         {"WARNING: Old species data", "error: Bad zone record, in line 7 of h.prj"},
+         "failed: Bad zone record, in line 7 of h.prj"},
+        {"a refusal is one error line: the read's closing reports and the run's failure follow unsaid",
+         "ERROR  (file Parse, line 379)\n Bad short integer: xx for grid columns, in line 4 of h.prj\n"
+         "ERROR  (file Sections, line 189)\n PRJ read error; see LOG file\nERROR  (file PrjRead, line 335)\n"
+         " Failed to read project file: \nh.prj\nFATAL No memory\nWARNING: the lock stays\n"
+         "error: cannot read the project file h.prj\n",
+         2,
+         {"error: Bad short integer: xx for grid columns, in line 4 of h.prj", "WARNING: the lock stays"},
+         "failed: Bad short integer: xx for grid columns, in line 4 of h.prj"},
+        {"a refusal's message over more lines is one line",
+         "ERROR  (file PrjRead, line 176)\n h.prj\n is a VorodiD 2.5 file\nerror: cannot read the project "
          "file h.prj\n",
          2,
-         {"WARNING: Old species data", "error: Bad zone record", "error: No memory",
-          "error: cannot read the project file h.prj"},
-         "failed: cannot read the project file h.prj"},
+         {"error: h.prj is a VorodiD 2.5 file"},
+         "failed: h.prj is a VorodiD 2.5 file"},
+        {"a refusal that ends the log",
+         "ERROR  (file PrjRead, line 335)\n Failed to read project file: \nh.prj",
+         2,
+         {"error: Failed to read project file: h.prj"},
+         "failed: Failed to read project file: h.prj"},
+        {"the plain reporter's line is no refusal: one after it is shown",
+         "ERROR PathSplit: file name overrun\nFATAL  (file Heap, line 9)\n No memory for ZnLst\n"
+         "error: cannot read the project file h.prj\n",
+         2,
+         {"error: PathSplit: file name overrun", "error: No memory for ZnLst"},
+         "failed: No memory for ZnLst"},
         {"an error in a run that ends well",
          "error: cannot write house.bal\n",
          0,
@@ -262,6 +285,70 @@ TEST(SolverProgram, ConsoleShowsTheWarningsAndErrorsAndHowTheRunEnded) {
             for (const std::string& l : all)
                 EXPECT_TRUE(std::regex_match(l, std::regex(R"(house: .*% done, .* elapsed)"))) << l;
         }
+    }
+}
+
+// A project the read refuses: the console says one error line, the reader's refusal naming the
+// file and the line (the read's closing reports and the run's own failure line stay in the log),
+// and the run's outcome gives the same reason; the run window shows the same lines.
+TEST(SolverProgram, ARefusedProjectIsOneErrorLineNamingItsFileAndLine) {
+    const std::string house = read_text_file(std::string(VORODID_FIXTURES) + "/../../samples/house.prj");
+    // The text with line n (from 1) replaced.
+    const auto with_line = [&](int n, const std::string& line) {
+        std::istringstream in(house);
+        std::string out;
+        int at = 0;
+        for (std::string l; std::getline(in, l);) out += (++at == n ? line : l) + "\n";
+        return out;
+    };
+    std::istringstream in(house);
+    int first_end = 0;  // the line of the first section's end mark
+    for (std::string l; std::getline(in, l) && l != "-999";) first_end++;
+    first_end++;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string refusal;  // {} the project file
+    };
+    const Case cases[] = {
+        {"a value", with_line(4, HOUSE_BAD_COLUMNS.to), std::string(HOUSE_REFUSED) + "{}"},
+        {"a section's end mark", with_line(first_end, "-998"),
+         "Section end mark -998 is not -999, in line " + std::to_string(first_end) + " of {}"},
+        {"the version", with_line(1, "VorodiD 2.5 0"), "{} is a VorodiD 2.5 file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string prj = dir.file("house.prj");
+        write_text_file(prj, c.text);
+        std::string refusal = c.refusal;
+        refusal.replace(refusal.find("{}"), 2, prj);
+        std::string said;
+        EXPECT_EQ(program_said(VORODID_SOLVER_EXE, {prj, "-w"}, &said), 2);
+        std::vector<std::string> errors, all;
+        std::istringstream text(said);
+        for (std::string l; std::getline(text, l);) {
+            all.push_back(l);
+            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{"error: " + refusal}) << said;
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.back(), "house: failed: " + refusal);
+        // The log keeps the read's closing reports and the run's failure.
+        const std::string log = read_text_file(dir.file("house.log"));
+        EXPECT_NE(log.find("error: cannot read the project file " + prj), std::string::npos) << log;
+        // What the run window shows, taken from that log.
+        solver_progress_reset();
+        const std::string copy = dir.file("copy.log");
+        FILE* f = std::fopen(copy.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        solver_log_follow(f, copy);
+        std::fputs(log.c_str(), f);
+        solver_run_end(2);
+        std::fclose(f);
+        EXPECT_EQ(solver_run_lines(0), std::vector<std::string>{"error: " + refusal});
+        EXPECT_EQ(solver_run_outcome(), "failed: " + refusal);
+        solver_progress_reset();
     }
 }
 

@@ -587,7 +587,8 @@ TEST_F(RunFiles, AProjectNamedLikeADeviceIsRefused) {
     };
     const Case cases[] = {{"CON.prj", "CON"},   {"NUL.prj", "NUL"},   {"aux.prj", "AUX"},
                           {"COM1.prj", "COM1"}, {"LPT1.prj", "LPT1"}, {"PRN.prj", "PRN"},
-                          {"con.x.prj", "CON"}, {"Nul .prj", "NUL"},  {"lpt9", "LPT9"}};
+                          {"con.x.prj", "CON"}, {"Nul .prj", "NUL"},  {"lpt9", "LPT9"},
+                          {"COM0.prj", "COM0"}, {"CLOCK$.prj", "CLOCK$"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string project = dir.file(c.name);
@@ -607,8 +608,8 @@ TEST_F(RunFiles, AProjectNamedLikeADeviceIsRefused) {
         EXPECT_EQ(log_text, "error: " + refusal + "\n");
         EXPECT_TRUE(std::filesystem::is_empty(dir.path));
     }
-    // COM0, LPT10 and a name that only starts like a device are files like any other.
-    for (const char* name : {"COM0.prj", "LPT10.prj", "CONSOLE.prj", "nully.prj"})
+    // LPT10 and a name that only starts like a device are files like any other.
+    for (const char* name : {"LPT10.prj", "CONSOLE.prj", "nully.prj"})
         EXPECT_EQ(run_project_name_refusal(dir.file(name)), "") << name;
 }
 

@@ -365,6 +365,12 @@ TEST(SolverWindow, TheProgramKeepsWarningsAndErrorsInViewUntilClosed) {
          {house_warnings()[0], house_warnings()[1], std::string("error: ") + HOUSE_NOT_CONVERGED + "..."},
          std::string("Run failed: ") + HOUSE_NOT_CONVERGED + "..."},
         {"the sample as it is: nothing to say", {}, 0, {}, ""},
+        // One error line for a refused project: the read's closing reports are not shown.
+        {"a refused project",
+         {HOUSE_BAD_COLUMNS},
+         2,
+         {std::string("error: ") + HOUSE_REFUSED + "..."},
+         std::string("Run failed: ") + HOUSE_REFUSED + "..."},
     };
     const auto same = [](const std::string& text, const std::string& want) {
         const bool start = want.size() >= 3 && want.compare(want.size() - 3, 3, "...") == 0;
