@@ -9,6 +9,7 @@
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/MoistAir.h"
+#include "elements/DctElmt.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Ducts.h"
@@ -457,23 +458,6 @@ static double super_flow(const FlowElement* e, double dP, double grad, double rh
         *dflow += d;
     }
     return sum;
-}
-
-// Darcy friction of a fully rough duct, flow from dP = (f L / D + sum of losses) rho V^2 / 2.
-static double duct_dwc_flow(const DuctDwcData* d, double len, double sllc, double dP, double rho,
-                            double* dflow) {
-    double D = d->shape.hydraulic_diameter > 0 ? d->shape.hydraulic_diameter : d->diameter;
-    double A = d->shape.flow_area > 0 ? d->shape.flow_area : d->area;
-    *dflow = 0;
-    if (!(D > 0) || !(A > 0)) return 0;
-    double eps = d->rel_roughness > 0 ? d->rel_roughness : (d->roughness > 0 ? d->roughness / D : 1e-4);
-    double lg = std::log10(eps / 3.7);
-    double f = 0.25 / (lg * lg);
-    double K = f * std::max(0.0, len) / D + std::max(0.0, sllc);
-    if (K <= 0) K = 1e-3;
-    // F = A sqrt(2 rho |dP| / K): a power law of exponent 0.5 in the orifice basis.
-    double coef = A * std::sqrt(2.0 / K);
-    return power_flow(0, coef, 0.5, std::sqrt(rho), dP, rho, air_viscosity(293.15), dflow);
 }
 
 const DaySchedule* week_schedule_day(const WeekSchedule* s, int32_t day_type) {
@@ -1085,7 +1069,7 @@ static double link_law(const Network& net, const SolverLink& l, double dP, doubl
         case LINK_DUCT:
             if (l.element && l.element->type == FE_DCT_DWC)
                 return duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, dP, rho,
-                                     d);
+                                     mu, d);
             return element_flow(l.element, dP, rho, mu, d);
         case LINK_TERMINAL:
             // F = A sqrt(2 rho |dP| / K)

@@ -1,0 +1,103 @@
+// Element laws in the airflow solution: a Darcy-Colebrook duct segment takes the friction factor
+// of its own Reynolds number in the air of the node it draws from, and a cubic-spline element
+// follows the spline its dialog fits through its points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SolverFixture.h"
+#include "TestSupport.h"
+#include "elements/DctElmt.h"
+
+namespace {
+
+// Colebrook's 1/sqrt(f) = -2 log10(e/3.7 + 2.51/(Re sqrt(f))) by plain substitution; 64/Re to
+// Re 2300 and the straight blend of the two from 2300 to 3500.
+double friction_by_hand(double e, double re) {
+    if (re <= 2300) return 64 / re;
+    double x = 8;
+    for (int i = 0; i < 200; i++) x = -2 * std::log10(e / 3.7 + 2.51 * x / re);
+    const double t = 1 / (x * x);
+    if (re >= 3500) return t;
+    return ((re - 2300) * t + (3500 - re) * 64 / re) / 1200;
+}
+
+// A fan blows F from outdoors into a room whose only way out is a Darcy-Colebrook duct of
+// 200 mm, 0.09 mm roughness, 12 m and local losses of 1.5 back outdoors.
+struct DuctedRoom {
+    DuctDwcData data{};
+    FlowElement element{};
+    ConstantFlow fan;
+    Network net;
+    static constexpr double D = 0.2, L = 12, C = 1.5;
+    enum { ROOM, AMBIENT };
+    DuctedRoom(float F, double T) : fan(F), net(weather_network(T)) {
+        data.diameter = (float)D;
+        data.area = (float)(0.25 * M_PI * D * D);
+        data.roughness = 9e-5f;
+        data.rel_roughness = (float)(9e-5 / D);
+        data.shape.hydraulic_diameter = data.diameter;
+        data.shape.flow_area = data.area;
+        element.type = FE_DCT_DWC;
+        element.data = &data;
+        net.nodes.push_back(node(NODE_ZONE, T, 0, true));
+        net.nodes.push_back(node(NODE_AMBIENT, T, 0, false));
+        net.links.push_back(link(AMBIENT, ROOM, 1, &fan.element));
+        SolverLink duct = link(ROOM, AMBIENT, 1, &element);
+        duct.kind = LINK_DUCT;
+        duct.length = L;
+        duct.sllc = C;
+        net.links.push_back(duct);
+    }
+    // The duct's pressure drop by hand at its flow, in the room's air.
+    double hand_dp() const {
+        const SolverNode& room = net.nodes[ROOM];
+        const double F = net.links[1].flow, A = data.area;
+        const double mu = 1.458e-6 * std::pow(room.T, 1.5) / (room.T + 110.4);  // Sutherland
+        const double re = F * D / (A * mu);
+        return (friction_by_hand(data.rel_roughness, re) * L / D + C) * F * F / (2 * room.rho * A * A);
+    }
+};
+
+// Steady solutions at flows in the laminar, blended and turbulent ranges, and steps of a
+// transient run whose temperature changes (the viscosity with it): the duct carries the fan's
+// flow at the pressure drop of the friction factor of its Reynolds number.
+TEST(ElementLawsInTheRun, DarcyColebrookDuctTakesTheFrictionFactorOfItsReynoldsNumber) {
+    struct Case {
+        float F;  // kg/s
+        double T;
+        double re_lo, re_hi;  // the range the Reynolds number falls in
+    };
+    const Case cases[] = {
+        {0.002f, 293.15, 0, 2300},   {0.0075f, 293.15, 2300, 3500}, {0.0085f, 263.15, 2300, 3500},
+        {0.05f, 293.15, 3500, 1e6},  {0.15f, 313.15, 3500, 1e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "F " << c.F << " T " << c.T);
+        DuctedRoom r(c.F, c.T);
+        network_conditions(&r.net, 1, 0);
+        network_airflow(&r.net);
+        ASSERT_TRUE(r.net.converged);
+        const SolverLink& duct = r.net.links[1];
+        EXPECT_NEAR(duct.flow, c.F, 1e-9 * c.F);
+        const double re = duct.flow * r.D / (r.data.area * r.net.nodes[0].mu);
+        EXPECT_GT(re, c.re_lo);
+        EXPECT_LT(re, c.re_hi);
+        EXPECT_NEAR(duct.dP, r.hand_dp(), 1e-6 * r.hand_dp());
+    }
+    // A transient run: the room's temperature steps; each step's duct drop is that of its air.
+    DuctedRoom r(0.0075f, 293.15);
+    for (double T : {293.15, 253.15, 313.15}) {
+        SCOPED_TRACE(T);
+        r.net.weather.Ta = T;
+        r.net.nodes[0].T = r.net.nodes[1].T = T;
+        network_conditions(&r.net, 1, 600);
+        network_airflow(&r.net);
+        ASSERT_TRUE(r.net.converged);
+        EXPECT_NEAR(r.net.links[1].dP, r.hand_dp(), 1e-6 * r.hand_dp());
+    }
+}
+
+}  // namespace
