@@ -9,6 +9,8 @@
 
 #include "SolverFixture.h"
 #include "TestSupport.h"
+#include "core/Units.h"
+#include "elements/AfeModels.h"
 #include "elements/DctElmt.h"
 
 namespace {
@@ -97,6 +99,51 @@ TEST(ElementLawsInTheRun, DarcyColebrookDuctTakesTheFrictionFactorOfItsReynoldsN
         network_airflow(&r.net);
         ASSERT_TRUE(r.net.converged);
         EXPECT_NEAR(r.net.links[1].dP, r.hand_dp(), 1e-6 * r.hand_dp());
+    }
+}
+
+// A fan blows F into a room whose way out is a cubic-spline element, as a path or as a duct
+// segment. Of pressure drop against mass flow through (0, 0), (0.1, 10), (0.2, 40) and
+// (0.3, 90) (kg/s, Pa), its spline is the line 100 F to 0.1 kg/s, 10 + 100 t + 2000 t^2
+// (t = F - 0.1) to 0.2 kg/s and the line 40 + 500 (F - 0.2) beyond: 20 Pa at 0.15 kg/s where
+// straight lines between the points give 25, 13.75 Pa at 0.125 kg/s where they give 17.5. Of
+// mass flow against pressure drop through the same points, (Pa, kg/s), its middle piece is
+// 0.1 + 0.01 t - 0.0004 t^2 + t^3 / 168750 (t = dP - 10): 0.18 kg/s at 25 Pa, where straight
+// lines give 34 Pa. The solution holds the room's pressure where the fan's flow leaves it.
+TEST(ElementLawsInTheRun, CubicSplineElementsFollowTheirSpline) {
+    std::vector<float> flow = {0, 0.1f, 0.2f, 0.3f}, dp = {0, 10, 40, 90};
+    struct Case {
+        int type;
+        float F;
+        double dP;  // Pa, by hand
+    };
+    const Case cases[] = {
+        {FE_CSF_PSF, 0.15f, 20}, {FE_CSF_PSF, 0.125f, 13.75}, {FE_CSF_PSF, 0.25f, 65}, {FE_CSF_FSP, 0.18f, 25},
+        {FE_DCT_PSF, 0.15f, 20}, {FE_DCT_PSF, 0.125f, 13.75}, {FE_DCT_FSP, 0.18f, 25}, {FE_DCT_FSP, 0.05f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " F " << c.F);
+        const bool of_pressure = spline_x_category(c.type) == UNITS_PRESSURE_DIFFERENCE;
+        const bool duct = c.type >= FE_DCT_FSP;
+        DuctSplineData data{};
+        data.spline.count = 4;
+        data.spline.x = of_pressure ? dp.data() : flow.data();
+        data.spline.y = of_pressure ? flow.data() : dp.data();
+        FlowElement element{};
+        element.type = (int16_t)c.type;
+        element.data = duct ? static_cast<void*>(&data) : static_cast<void*>(&data.spline);
+        ConstantFlow fan(c.F);
+        Network net = weather_network(293.15);
+        net.nodes.push_back(node(NODE_ZONE, 293.15, 0, true));
+        net.nodes.push_back(node(NODE_AMBIENT, 293.15, 0, false));
+        net.links.push_back(link(1, 0, 1, &fan.element));
+        net.links.push_back(link(0, 1, 1, &element));
+        if (duct) net.links[1].kind = LINK_DUCT;
+        network_conditions(&net, 1, 0);
+        network_airflow(&net);
+        ASSERT_TRUE(net.converged);
+        EXPECT_NEAR(net.links[1].flow, c.F, 1e-9);
+        EXPECT_NEAR(net.links[1].dP, c.dP, 1e-5 * c.dP);  // the points' single precision
     }
 }
 
