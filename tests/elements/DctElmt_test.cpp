@@ -401,7 +401,7 @@ double friction_by_hand(double e, double re) {
 // the slope of the law.
 TEST_F(SegmentTest, DarcyColebrookFlowFollowsTheFrictionFactorAtItsReynoldsNumber) {
     auto* d = reinterpret_cast<DuctDwcData*>(block);
-    const double D = 0.2, A = 0.25 * M_PI * D * D, L = 10, C = 1.5, rho = 1.2;
+    const double D = 0.2, A = 0.25 * 3.141592653589793 * D * D, L = 10, C = 1.5, rho = 1.2;
     ASSERT_NEAR(d->area, A, 1e-7);
     struct Case {
         double roughness;  // m

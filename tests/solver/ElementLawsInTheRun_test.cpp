@@ -37,7 +37,7 @@ struct DuctedRoom {
     enum { ROOM, AMBIENT };
     DuctedRoom(float F, double T) : fan(F), net(weather_network(T)) {
         data.diameter = (float)D;
-        data.area = (float)(0.25 * M_PI * D * D);
+        data.area = (float)(0.25 * 3.141592653589793 * D * D);
         data.roughness = 9e-5f;
         data.rel_roughness = (float)(9e-5 / D);
         data.shape.hydraulic_diameter = data.diameter;
