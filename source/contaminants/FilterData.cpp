@@ -210,7 +210,8 @@ namespace {
 
 std::vector<double> curve_x(const float* xs, int n, int log_x) {
     std::vector<double> x((size_t)std::max(n, 0));
-    for (int i = 0; i < n; i++) x[(size_t)i] = log_x ? std::log10(xs[i] > 0 ? (double)xs[i] : 1e-30) : (double)xs[i];
+    for (int i = 0; i < n; i++)
+        x[(size_t)i] = log_x ? std::log10(xs[i] > 0 ? (double)xs[i] : 1e-30) : (double)xs[i];
     return x;
 }
 

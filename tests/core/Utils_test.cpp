@@ -248,7 +248,8 @@ TEST(Numbers, FrictionFactorSlope) {
             double slope = 0, s;
             EXPECT_EQ(friction_factor(e, re, 0, &slope), friction_factor(e, re, 0));
             const double h = 1e-5 * re;
-            const double quotient = (friction_factor(e, re + h, 0, &s) - friction_factor(e, re - h, 0, &s)) / (2 * h);
+            const double quotient =
+                (friction_factor(e, re + h, 0, &s) - friction_factor(e, re - h, 0, &s)) / (2 * h);
             EXPECT_NEAR(slope, quotient, 1e-5 * std::fabs(quotient));
         }
 }

@@ -607,7 +607,8 @@ TEST_F(ModelTest, SplineElementFlowFollowsTheDialogsSpline) {
         w.d.unit_x = 1;
         w.d.unit_y = 1;
         const int xc = spline_x_category(k.type), yc = spline_y_category(k.type);
-        const double volume = xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE ? rho : 1.0;
+        const double volume =
+            xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE ? rho : 1.0;
         const bool of_pressure = xc == UNITS_PRESSURE_DIFFERENCE;
         // Between the points (1.25 and 1.5 where straight lines give 1.75 and 2.5), on the end
         // pieces and beyond them.
@@ -620,7 +621,8 @@ TEST_F(ModelTest, SplineElementFlowFollowsTheDialogsSpline) {
             EXPECT_NEAR(spline_element_flow(k.type, &w.d, dP, rho, &slope), flow, 1e-6 * std::fabs(flow));
             const double h = 1e-6 * k.xs;
             const double quotient = (spline_element_flow(k.type, &w.d, dP + h, rho, &s1) -
-                                     spline_element_flow(k.type, &w.d, dP - h, rho, &s2)) / (2 * h);
+                                     spline_element_flow(k.type, &w.d, dP - h, rho, &s2)) /
+                                    (2 * h);
             EXPECT_NEAR(slope, quotient, 1e-5 * quotient);
         }
         // The dialog's curve, drawn in its display units, is the run's.
@@ -630,9 +632,11 @@ TEST_F(ModelTest, SplineElementFlowFollowsTheDialogsSpline) {
             const double x = units_convert(plot->x[j], 0, xc, 1), y = units_convert(plot->y[1][j], 0, yc, 1);
             double slope;
             if (of_pressure)
-                EXPECT_NEAR(spline_element_flow(k.type, &w.d, x, rho, &slope), y * volume, 1e-6 * 9 * k.ys * volume);
+                EXPECT_NEAR(spline_element_flow(k.type, &w.d, x, rho, &slope), y * volume,
+                            1e-6 * 9 * k.ys * volume);
             else
-                EXPECT_NEAR(spline_element_flow(k.type, &w.d, y, rho, &slope), x * volume, 1e-6 * 3 * k.xs * volume);
+                EXPECT_NEAR(spline_element_flow(k.type, &w.d, y, rho, &slope), x * volume,
+                            1e-6 * 3 * k.xs * volume);
         }
     }
 }

@@ -409,9 +409,9 @@ TEST_F(SegmentTest, DarcyColebrookFlowFollowsTheFrictionFactorAtItsReynoldsNumbe
         double mu;
     };
     const Case cases[] = {
-        {9e-5, 300, 1.8e-5},   {9e-5, 2000, 1.8e-5},  {9e-5, 2700, 1.8e-5}, {9e-5, 2900, 1.6e-5},
-        {9e-5, 3400, 1.8e-5},  {9e-5, 3600, 1.9e-5},  {9e-5, 2e4, 1.8e-5},  {9e-5, 3e5, 1.8e-5},
-        {1e-3, 5e4, 1.8e-5},   {0, 2700, 1.8e-5},     {0, 5e4, 1.8e-5},
+        {9e-5, 300, 1.8e-5},  {9e-5, 2000, 1.8e-5}, {9e-5, 2700, 1.8e-5}, {9e-5, 2900, 1.6e-5},
+        {9e-5, 3400, 1.8e-5}, {9e-5, 3600, 1.9e-5}, {9e-5, 2e4, 1.8e-5},  {9e-5, 3e5, 1.8e-5},
+        {1e-3, 5e4, 1.8e-5},  {0, 2700, 1.8e-5},    {0, 5e4, 1.8e-5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "roughness " << c.roughness << " Re " << c.re << " mu " << c.mu);
@@ -427,8 +427,9 @@ TEST_F(SegmentTest, DarcyColebrookFlowFollowsTheFrictionFactorAtItsReynoldsNumbe
         // The slope of the law, against its difference quotient.
         double s1, s2;
         const double h = 1e-6 * dP;
-        const double quotient =
-            (duct_dwc_flow(d, L, C, dP + h, rho, c.mu, &s1) - duct_dwc_flow(d, L, C, dP - h, rho, c.mu, &s2)) / (2 * h);
+        const double quotient = (duct_dwc_flow(d, L, C, dP + h, rho, c.mu, &s1) -
+                                 duct_dwc_flow(d, L, C, dP - h, rho, c.mu, &s2)) /
+                                (2 * h);
         EXPECT_NEAR(slope, quotient, 1e-5 * quotient);
     }
 }

@@ -73,8 +73,8 @@ TEST(ElementLawsInTheRun, DarcyColebrookDuctTakesTheFrictionFactorOfItsReynoldsN
         double re_lo, re_hi;  // the range the Reynolds number falls in
     };
     const Case cases[] = {
-        {0.002f, 293.15, 0, 2300},   {0.0075f, 293.15, 2300, 3500}, {0.0085f, 263.15, 2300, 3500},
-        {0.05f, 293.15, 3500, 1e6},  {0.15f, 313.15, 3500, 1e6},
+        {0.002f, 293.15, 0, 2300},  {0.0075f, 293.15, 2300, 3500}, {0.0085f, 263.15, 2300, 3500},
+        {0.05f, 293.15, 3500, 1e6}, {0.15f, 313.15, 3500, 1e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "F " << c.F << " T " << c.T);
@@ -118,8 +118,9 @@ TEST(ElementLawsInTheRun, CubicSplineElementsFollowTheirSpline) {
         double dP;  // Pa, by hand
     };
     const Case cases[] = {
-        {FE_CSF_PSF, 0.15f, 20}, {FE_CSF_PSF, 0.125f, 13.75}, {FE_CSF_PSF, 0.25f, 65}, {FE_CSF_FSP, 0.18f, 25},
-        {FE_DCT_PSF, 0.15f, 20}, {FE_DCT_PSF, 0.125f, 13.75}, {FE_DCT_FSP, 0.18f, 25}, {FE_DCT_FSP, 0.05f, 5},
+        {FE_CSF_PSF, 0.15f, 20}, {FE_CSF_PSF, 0.125f, 13.75}, {FE_CSF_PSF, 0.25f, 65},
+        {FE_CSF_FSP, 0.18f, 25}, {FE_DCT_PSF, 0.15f, 20},     {FE_DCT_PSF, 0.125f, 13.75},
+        {FE_DCT_FSP, 0.18f, 25}, {FE_DCT_FSP, 0.05f, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " F " << c.F);
