@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HouseText.h"
 #include "SolverFixture.h"
 #include "TestSupport.h"
 #include "core/Units.h"
@@ -145,6 +146,47 @@ TEST(ElementLawsInTheRun, CubicSplineElementsFollowTheirSpline) {
         ASSERT_TRUE(net.converged);
         EXPECT_NEAR(net.links[1].flow, c.F, 1e-9);
         EXPECT_NEAR(net.links[1].dP, c.dP, 1e-5 * c.dP);  // the points' single precision
+    }
+}
+
+// The sample house with a Darcy-Colebrook transfer duct (200 mm, 0.09 mm roughness, 5 m) in
+// place of its fan, on a cold day (-20 C outdoors) whose stack drives air through it, steady and
+// with transient contaminants: at night (its window shut) the duct runs laminar, at noon in the
+// blend of the laminar and the Colebrook factor; every record of the duct holds the pressure
+// drop of the friction factor of its flow's Reynolds number in the air of its junctions
+// (293.15 K at the barometric pressure).
+struct DuctedHouse : HouseText {};
+
+TEST_F(DuctedHouse, TheDuctsRecordsHoldTheDropOfItsFrictionFactor) {
+    for (bool transient : {false, true}) {
+        SCOPED_TRACE(transient ? "transient contaminants" : "steady");
+        SetUp();
+        replace("1 23 dct_cmf transfer\nTransfer fan, 0.02 kg/s\n 0.02 0\n",
+                "1 23 dct_dwc transfer\nTransfer duct\n 9e-05 0 0\n");
+        replace("293.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation",
+                "253.150 101325.0  0.000   0.0 0.000 1 2 0 0 1 ! steady simulation");
+        if (transient) replace(house::TRANSIENT_CONTAMINANTS_FROM, house::TRANSIENT_CONTAMINANTS_TO);
+        std::string log_text;
+        ASSERT_EQ(run(&log_text), 0) << log_text;
+        const HouseResults r(dir.file("house.sim"));
+        const int duct = r.record_of(LINK_DUCT, 1);
+        ASSERT_GE(duct, 0);
+        const double T = 293.15, D = 0.2, A = 0.0314159, L = 5;
+        const double rho = 101325.0 / (287.055 * T), mu = 1.458e-6 * std::pow(T, 1.5) / (T + 110.4);
+        const struct {
+            int hour;
+            double re_lo, re_hi;
+        } hours[] = {{1, 0, 2300}, {12, 2300, 3500}, {24, 0, 2300}};
+        for (const auto& h : hours) {
+            SCOPED_TRACE(h.hour);
+            const SimPathRecord rec = r.record(1, h.hour, duct);
+            const double F = std::fabs(rec.flow0), re = F * D / (A * mu);
+            EXPECT_GT(re, h.re_lo);
+            EXPECT_LT(re, h.re_hi);
+            const double dP = friction_by_hand(9e-5 / D, re) * L / D * F * F / (2 * rho * A * A);
+            EXPECT_NEAR(std::fabs(rec.dP), dP, 1e-4 * dP);  // the records' single precision, rho
+        }
+        TearDown();
     }
 }
 
