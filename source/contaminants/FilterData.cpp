@@ -206,44 +206,31 @@ int filter_gaseous_plot(const FilterGaseousWork& w, int row, CsfPlot* out) {
     return 0;
 }
 
-FilterCurve::FilterCurve(const float* xs, const float* ys, int count, int log_x) : n(count > 0 ? count : 0) {
-    x.resize((size_t)n);
-    y.resize((size_t)n);
-    bool rising = true;
-    for (int i = 0; i < n; i++) {
+namespace {
+
+std::vector<double> curve_x(const float* xs, int n, int log_x) {
+    std::vector<double> x((size_t)std::max(n, 0));
+    for (int i = 0; i < n; i++)
         x[(size_t)i] = log_x ? std::log10(xs[i] > 0 ? (double)xs[i] : 1e-30) : (double)xs[i];
-        y[(size_t)i] = ys[i];
-        if (i > 0 && !(x[(size_t)i] > x[(size_t)i - 1])) rising = false;
-    }
-    // Points out of order (a damaged file) cannot be fitted: straight lines in their order.
-    if (n >= 4 && rising) {
-        rows = std::make_unique<SplineRows>(n);
-        for (int i = 0; i < n; i++) rows->p[i]->x = x[(size_t)i], rows->p[i]->a = y[(size_t)i];
-        if (spline_fit(n, rows->p)) rows.reset();
-    }
+    return x;
 }
+
+}  // namespace
+
+FilterCurve::FilterCurve(const float* xs, const float* ys, int count, int log_x)
+    : n(count > 0 ? count : 0), x(curve_x(xs, n, log_x)), y(ys, ys + n), curve(x.data(), y.data(), n) {}
 
 FilterCurve::~FilterCurve() = default;
 
 double FilterCurve::value(double at) const {
     if (n <= 0) return 0;
     double v;
-    if (at <= x[0]) {
+    if (at <= x[0])
         v = y[0];
-    } else if (at >= x[(size_t)n - 1]) {
+    else if (at >= x[(size_t)n - 1])
         v = y[(size_t)n - 1];
-    } else if (rows) {
-        int hint = 0;
-        v = spline_eval(at, n, rows->p, &hint, nullptr, nullptr);
-    } else {
-        v = y[(size_t)n - 1];
-        for (size_t i = 0; i + 1 < (size_t)n; i++)
-            if (at <= x[i + 1]) {
-                double span = x[i + 1] - x[i];
-                v = span > 0 ? y[i] + (y[i + 1] - y[i]) * (at - x[i]) / span : y[i + 1];
-                break;
-            }
-    }
+    else
+        v = curve.value(at, nullptr);
     return std::min(1.0, std::max(0.0, v));
 }
 

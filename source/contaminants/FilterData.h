@@ -85,7 +85,7 @@ struct FilterCurve {
   private:
     int n;
     std::vector<double> x, y;
-    std::unique_ptr<SplineRows> rows;
+    SplineCurve curve;
 };
 
 // Super filter parts.

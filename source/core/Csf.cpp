@@ -1,6 +1,7 @@
 // Cubic spline fit, evaluation and shape check.
 #include "core/Csf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -306,4 +307,81 @@ int csf_plot_fill(const char* title, int n, SplinePoint** p, int type, double lo
     if (pow10)
         for (int j = 0; j < count; j++) out->x[j] = std::pow(10.0, out->x[j]);
     return flagged;
+}
+
+SplineCurve::SplineCurve(const double* x, const double* y, int count, bool report)
+    : n(count > 0 ? count : 0), p((size_t)n + 1, SplinePoint{}), rows((size_t)n + 1) {
+    bool rising = true;
+    for (int i = 0; i < n; i++) {
+        p[(size_t)i].x = x[i];
+        p[(size_t)i].a = y[i];
+        rows[(size_t)i] = &p[(size_t)i];
+        if (i > 0 && !(x[i] > x[i - 1])) rising = false;
+    }
+    rows[(size_t)n] = &p[(size_t)n];
+    if (n >= 4 && (rising || report)) fit = spline_fit(n, rows.data()) == 0;
+}
+
+double SplineCurve::piece(int i, double at, double* slope) const {
+    const SplinePoint &a = p[(size_t)i], &b = p[(size_t)i + 1];
+    if (fit) {
+        int hint = i;
+        double s = 0;
+        const double v = spline_eval(at, n, const_cast<SplinePoint**>(rows.data()), &hint, &s, nullptr);
+        if (slope) *slope = s;
+        return v;
+    }
+    const double span = b.x - a.x;
+    if (slope) *slope = span > 0 ? (b.a - a.a) / span : 0.0;
+    return span > 0 ? a.a + (b.a - a.a) * (at - a.x) / span : b.a;
+}
+
+double SplineCurve::value(double at, double* slope) const {
+    if (n < 2) {
+        if (slope) *slope = 0;
+        return n == 1 ? p[0].a : 0.0;
+    }
+    if (fit) return piece(0, at, slope);  // spline_eval finds the piece
+    // The first piece that reaches x, else the last.
+    for (int i = 0; i + 1 < n; i++)
+        if (at <= p[(size_t)i + 1].x) return piece(i, at, slope);
+    return piece(n - 2, at, slope);
+}
+
+double SplineCurve::inverse(double y, double* slope) const {
+    double s = 0;
+    if (slope) *slope = 0;
+    if (n < 2) return n == 1 ? p[0].x : 0.0;
+    for (int i = 0; i + 1 < n; i++) {
+        const SplinePoint &a = p[(size_t)i], &b = p[(size_t)i + 1];
+        if (!(std::min(a.a, b.a) <= y && y <= std::max(a.a, b.a))) continue;
+        // Newton steps held within the piece, halving where a step leaves what is left of it.
+        double lo = a.x, hi = b.x, at = a.a != b.a ? a.x + (y - a.a) / (b.a - a.a) * (b.x - a.x) : a.x;
+        const double rising = b.a >= a.a ? 1.0 : -1.0;
+        for (int k = 0; k < 200; k++) {
+            const double r = (piece(i, at, &s) - y) * rising;
+            if (r == 0) break;
+            if (r < 0)
+                lo = at;
+            else
+                hi = at;
+            double next = s != 0 ? at - (r * rising) / s : NAN;
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+            if (next == at || std::fabs(next - at) <= 1e-15 * std::fabs(b.x - a.x)) {
+                at = next;
+                break;
+            }
+            at = next;
+        }
+        piece(i, at, &s);
+        if (slope) *slope = s;
+        return at;
+    }
+    // Beyond the points' values: along the straight end piece nearer to y.
+    const bool first = std::fabs(y - p[0].a) <= std::fabs(y - p[(size_t)n - 1].a);
+    const int i = first ? 0 : n - 2;
+    const SplinePoint& end = p[first ? 0 : (size_t)n - 1];
+    piece(i, end.x, &s);
+    if (slope) *slope = s;
+    return s != 0 ? end.x + (y - end.a) / s : end.x;
 }

@@ -1,6 +1,7 @@
 // Cubic spline through measured points: fit, evaluation and the shape check of element curves.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // One point of a curve. On segment i (point i to point i+1) the curve is
 // y = a + t (b + t (c + t d)) with t = x - x_i, from the coefficients of point i.
@@ -45,6 +46,35 @@ int points_add(float* x, float* y, int* n, int max, float px, float py);
 // Removes point `index`, zeroes the slots from the new count up to max - 1 and returns the
 // point to select next (the one before; the first stays first), -1 when none is left.
 int points_delete(float* x, float* y, int* n, int max, int index);
+
+// A curve through points for evaluation: the cubic spline of spline_fit through 4 points or
+// more, else straight lines between the points in their order. Beyond the first and the last
+// point the end pieces continue as straight lines. Points whose x do not rise strictly are
+// not fitted (straight lines) without a word, or, with `report`, fitted by spline_fit, which
+// reports them.
+class SplineCurve {
+  public:
+    SplineCurve(const double* x, const double* y, int n, bool report = false);
+    SplineCurve(const SplineCurve&) = delete;
+    SplineCurve& operator=(const SplineCurve&) = delete;
+    int count() const { return n; }
+    bool fitted() const { return fit; }
+    // The fitted points (for checks and plots); meaningful when fitted().
+    SplinePoint** points() { return rows.data(); }
+    // y at x, with dy/dx in *slope when slope is not null.
+    double value(double at, double* slope) const;
+    // An x at which the curve reaches y, with dy/dx there in *slope: on the first piece whose
+    // ends hold y between them, else along the straight end piece nearer to y.
+    double inverse(double y, double* slope) const;
+
+  private:
+    int n;
+    bool fit = false;
+    std::vector<SplinePoint> p;
+    std::vector<SplinePoint*> rows;
+    // y and dy/dx on piece i at x.
+    double piece(int i, double at, double* slope) const;
+};
 
 // The rows of fitted points (a zeroed matrix of five doubles per point), freed on leaving.
 struct SplineRows {

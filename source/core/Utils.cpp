@@ -241,11 +241,24 @@ float interp_spline(float x, int n, SplineRowF* const* rows, const char* source,
 }
 
 double friction_factor(double roughness, double reynolds, double guess) {
-    if (reynolds <= 2300.0) return 64.0 / reynolds;
-    double f;
+    return friction_factor(roughness, reynolds, guess, nullptr);
+}
+
+double friction_factor(double roughness, double reynolds, double guess, double* slope) {
+    if (reynolds <= 2300.0) {
+        if (slope) *slope = -64.0 / (reynolds * reynolds);
+        return 64.0 / reynolds;
+    }
+    double f, df;
     if (roughness <= 1e-7) {
-        f = reynolds < 100000.0 ? 0.3164 / std::pow(reynolds, 0.25)
-                                : 0.0032 + 0.221 / std::pow(reynolds, 0.237);
+        if (reynolds < 100000.0) {
+            f = 0.3164 / std::pow(reynolds, 0.25);
+            df = -0.25 * f / reynolds;
+        } else {
+            const double tail = 0.221 / std::pow(reynolds, 0.237);
+            f = 0.0032 + tail;
+            df = -0.237 * tail / reynolds;
+        }
     } else {
         // Colebrook in s = 1/sqrt(f), by Newton steps.
         const double K = 0.868589;
@@ -257,8 +270,16 @@ double friction_factor(double roughness, double reynolds, double guess) {
             s -= delta;
         } while (std::fabs(delta / s) > 1e-5);
         f = 1.0 / (s * s);
+        // s + K ln(A s + B) = 0 with A = 2.51 / Re: ds/dRe = K A s / (Re (A s + B + K A)).
+        const double ds = K * A * s / (reynolds * (A * s + B + K * A));
+        df = -2.0 * f / s * ds;
     }
-    if (reynolds < 3500.0) f = ((reynolds - 2300.0) * f + (3500.0 - reynolds) * 64.0 / reynolds) / 1200.0;
+    if (reynolds < 3500.0) {
+        const double laminar = 64.0 / reynolds;
+        df = (f + (reynolds - 2300.0) * df - laminar - (3500.0 - reynolds) * laminar / reynolds) / 1200.0;
+        f = ((reynolds - 2300.0) * f + (3500.0 - reynolds) * 64.0 / reynolds) / 1200.0;
+    }
+    if (slope) *slope = df;
     return f;
 }
 

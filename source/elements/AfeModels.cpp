@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Csf.h"
@@ -661,36 +663,64 @@ int spline_y_category(int type) {
     }
 }
 
-namespace {
-
-// The points in display units as fitted spline points (rows of a zeroed matrix).
-struct SplineFit : SplineRows {
-    SplineFit(const SplineData* d, int type) : SplineRows(d->count) {
-        int xc = spline_x_category(type), yc = spline_y_category(type);
-        for (int i = 0; i < d->count; i++) {
-            p[i]->x = units_convert(d->x[i], 1, xc, d->unit_x);
-            p[i]->a = units_convert(d->y[i], 1, yc, d->unit_y);
-        }
+std::unique_ptr<SplineCurve> spline_element_curve(const SplineData* d, int type, bool display, bool report) {
+    const int n = d->x && d->y ? std::max(0, (int)d->count) : 0;
+    const int xc = spline_x_category(type), yc = spline_y_category(type);
+    std::vector<double> x((size_t)n), y((size_t)n);
+    for (int i = 0; i < n; i++) {
+        x[(size_t)i] = display ? units_convert(d->x[i], 1, xc, d->unit_x) : d->x[i];
+        y[(size_t)i] = display ? units_convert(d->y[i], 1, yc, d->unit_y) : d->y[i];
     }
-};
-
-}  // namespace
+    return std::make_unique<SplineCurve>(x.data(), y.data(), n, report);
+}
 
 int spline_data_check(const SplineData* d, int type) {
     if (d->count < 4) return refuse("Minimum of 4 points required.");
-    SplineFit fit(d, type);
-    if (spline_fit(fit.n, fit.p)) return 0;
-    return csf_curve_accept("", fit.n, fit.p, CSF_RISING);
+    auto curve = spline_element_curve(d, type, true, true);
+    if (!curve->fitted()) return 0;
+    return csf_curve_accept("", curve->count(), curve->points(), CSF_RISING);
 }
 
 int spline_plot_data(const SplineData* d, int type, SplinePlotData* out) {
     out->count = 0;
     out->series = 2;
     if (d->count < 4) return 1;
-    SplineFit fit(d, type);
-    if (spline_fit(fit.n, fit.p)) return 1;
-    csf_plot_fill("", fit.n, fit.p, CSF_RISING, fit.p[0]->x, fit.p[fit.n - 1]->x, 0, out);
+    auto curve = spline_element_curve(d, type, true, true);
+    if (!curve->fitted()) return 1;
+    SplinePoint** p = curve->points();
+    csf_plot_fill("", curve->count(), p, CSF_RISING, p[0]->x, p[curve->count() - 1]->x, 0, out);
     return 0;
+}
+
+double spline_element_flow(int type, const SplineData* d, double dP, double rho, double* dflow) {
+    *dflow = 0;
+    if (!d->x || !d->y || d->count < 1) return 0;
+    // The curves fitted so far, each kept with the points it was fitted to.
+    struct Fitted {
+        std::vector<float> x, y;
+        std::unique_ptr<SplineCurve> curve;
+    };
+    thread_local std::unordered_map<const SplineData*, Fitted> fitted;
+    Fitted& f = fitted[d];
+    const size_t n = (size_t)d->count;
+    if (!f.curve || f.x.size() != n || !std::equal(f.x.begin(), f.x.end(), d->x) ||
+        !std::equal(f.y.begin(), f.y.end(), d->y)) {
+        f.x.assign(d->x, d->x + n);
+        f.y.assign(d->y, d->y + n);
+        f.curve = spline_element_curve(d, type, false, false);
+    }
+    const int xc = spline_x_category(type), yc = spline_y_category(type);
+    const double k = xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE ? rho : 1.0;
+    double slope = 0;
+    if (xc == UNITS_PRESSURE_DIFFERENCE) {  // the flow of the pressure drop
+        const double v = f.curve->value(dP, &slope);
+        *dflow = std::max(0.0, slope * k);
+        return v * k;
+    }
+    // The pressure drop of the flow, solved for the flow.
+    const double v = f.curve->inverse(dP, &slope);
+    *dflow = slope > 0 ? k / slope : 0.0;
+    return v * k;
 }
 
 int (*spline_dialog_hook)(FlowElement* element, FlowElement** list, void* owner, int type) = nullptr;

@@ -7,6 +7,7 @@
 // they were.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/Csf.h"
 #include "elements/ElementData.h"
@@ -152,6 +153,16 @@ int spline_point_delete(SplineData* d, int index);
 // Display-unit categories of a spline type's axes (23..26 and 37..40).
 int spline_x_category(int type);
 int spline_y_category(int type);
+// The curve of a cubic-spline element's points (types 23..26 and 37..40): x and y in the
+// element's display units (its dialog) or as held, in SI units (the run). With `report` the
+// points are fitted whatever their order (spline_fit reports points out of order); without,
+// such points give straight lines between them.
+std::unique_ptr<SplineCurve> spline_element_curve(const SplineData* d, int type, bool display, bool report);
+// Flow (kg/s) through a cubic-spline element at the pressure drop dP (Pa), with dF/ddP in
+// *dflow: along the curve its dialog fits through its points (in SI units), the flow of the
+// pressure drop, or the flow at which the curve of the pressure drop reaches dP; a volume flow
+// times rho. Beyond its points the curve's straight end pieces continue.
+double spline_element_flow(int type, const SplineData* d, double dP, double rho, double* dflow);
 // OK of the cubic-spline dialog: at least 4 points ("Minimum of 4 points required."), a fit
 // of the points in display units, and a rising curve ("Unacceptable curve fit." with
 // "\n  seg %3d: %s" per flagged segment, within 256 characters). Returns 1 accepted.

@@ -328,8 +328,89 @@ float duct_dwc_segment_laminar(const DuctDwcData* d, float length, float sllc) {
         return 0.0f;
     }
     double f = a * 0.000544875 / dh;
-    double lambda = friction_factor(d->rel_roughness, 30.0, 0.0);
-    double dp = f * f * (lambda * length / dh + sllc) / (a * 2.0 * a * RHO);
+    double dp = f * f * duct_dwc_loss(d, length, sllc, 30.0, nullptr) / (a * 2.0 * a * RHO);
     if (dp < 1e-10) dp = 1e-10;
     return (float)(f * MU / (dp * RHO));
+}
+
+namespace {
+
+// The duct's hydraulic diameter, flow area and relative roughness: the element's copies, or
+// its shape's where the copies are not set.
+void dwc_geometry(const DuctDwcData* d, double* D, double* A, double* e) {
+    *D = d->diameter > 0 ? d->diameter : d->shape.hydraulic_diameter;
+    *A = d->area > 0 ? d->area : d->shape.flow_area;
+    *e = d->diameter > 0 ? d->rel_roughness : (*D > 0 ? d->roughness / *D : 0.0);
+}
+
+}  // namespace
+
+double duct_dwc_loss(const DuctDwcData* d, double length, double sllc, double reynolds, double* slope) {
+    double D, A, e;
+    dwc_geometry(d, &D, &A, &e);
+    const double L = std::max(0.0, length), C = std::max(0.0, sllc);
+    double df = 0;
+    const double f = friction_factor(e, reynolds, 0.0, slope ? &df : nullptr);
+    if (slope) *slope = df * L / D;
+    return f * L / D + C;
+}
+
+double duct_dwc_flow(const DuctDwcData* d, double length, double sllc, double dP, double rho, double mu,
+                     double* dflow) {
+    *dflow = 0;
+    double D, A, e;
+    dwc_geometry(d, &D, &A, &e);
+    if (!(D > 0) || !(A > 0) || !(rho > 0) || !(mu > 0)) return 0;
+    const double L = std::max(0.0, length);
+    // Without length and losses the segment keeps a loss of 1e-3.
+    const double C = L > 0 || sllc > 0 ? std::max(0.0, sllc) : 1e-3;
+    // In the Reynolds number Re = F D / (A mu) the law reads phi(Re) = K(Re) Re^2 = G with
+    // G = 2 rho D^2 |dP| / mu^2; phi rises with Re (also through the blend from 2300 to 3500).
+    // Without length the law is F ~ sqrt(dP), taken as the line through its value at 1e-4 Pa
+    // below it, so that it keeps a slope at no flow.
+    const double DP_LINEAR = 1e-4;
+    const double p = std::fabs(dP), sign = dP < 0 ? -1.0 : 1.0;
+    const bool linear = !(L > 0) && p < DP_LINEAR;
+    const double G = 2.0 * rho * D * D * (linear ? DP_LINEAR : p) / (mu * mu);
+    const double b = 64.0 * L / D;  // the laminar friction: f L / D = b / Re
+    auto phi = [&](double re, double* slope) {
+        double dk = 0;
+        const double k = re > 2300.0 ? duct_dwc_loss(d, L, C, re, &dk) : b / re + C;
+        if (re <= 2300.0) dk = -b / (re * re);
+        *slope = dk * re * re + 2.0 * k * re;
+        return k * re * re;
+    };
+    double re, slope;
+    if (b * 2300.0 + C * 2300.0 * 2300.0 >= G) {
+        // Laminar: b Re + C Re^2 = G.
+        re = 2.0 * G / (b + std::sqrt(b * b + 4.0 * C * G));
+        slope = b + 2.0 * C * re;
+    } else {
+        // Newton steps on phi(Re) = G, held within the bracket of Re known below and above it.
+        double lo = 2300.0, hi = HUGE_VAL;
+        re = std::max(2.0 * lo, std::sqrt(G / duct_dwc_loss(d, L, C, 1e5, nullptr)));
+        for (int i = 0; i < 100; i++) {
+            const double r = phi(re, &slope) - G;
+            if (r == 0) break;
+            if (r < 0)
+                lo = re;
+            else
+                hi = re;
+            double next = slope > 0 ? re - r / slope : NAN;
+            if (!(next > lo && next < hi)) next = std::isfinite(hi) ? 0.5 * (lo + hi) : 2.0 * re;
+            const bool done = std::fabs(next - re) <= 1e-14 * re;
+            re = next;
+            if (done) break;
+        }
+        phi(re, &slope);
+    }
+    const double F = re * A * mu / D;
+    // dF/ddP = (A mu / D) dRe/dG dG/ddP.
+    const double dF = slope > 0 ? A * mu / D * 2.0 * rho * D * D / (mu * mu) / slope : 0.0;
+    if (linear) {
+        *dflow = F / DP_LINEAR;
+        return sign * F * p / DP_LINEAR;
+    }
+    *dflow = dF;
+    return sign * F;
 }

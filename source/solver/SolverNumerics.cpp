@@ -10,6 +10,8 @@
 #include "contaminants/SourceSink.h"
 #include "contaminants/Species.h"
 #include "core/MoistAir.h"
+#include "elements/AfeModels.h"
+#include "elements/DctElmt.h"
 #include "elements/ElementData.h"
 #include "elements/FlowElement.h"
 #include "model/Ducts.h"
@@ -171,37 +173,6 @@ const FanData* curve_fan_of(const FlowElement* e) {
     if (e->type == FE_FAN_FAN) return static_cast<const FanData*>(e->data);
     if (e->type == FE_DCT_FAN) return &static_cast<const DuctFanData*>(e->data)->fan;
     return nullptr;
-}
-
-// Piecewise-linear table y(x), extended by its end segments.
-double table_value(const float* x, const float* y, int n, double at, double* slope) {
-    if (n < 2) {
-        *slope = 0;
-        return n == 1 ? y[0] : 0;
-    }
-    int i = 0;
-    while (i < n - 2 && at > x[i + 1]) i++;
-    double dx = (double)x[i + 1] - x[i];
-    double s = dx != 0 ? ((double)y[i + 1] - y[i]) / dx : 0;
-    *slope = s;
-    return y[i] + s * (at - x[i]);
-}
-
-double spline_flow(int kind, const SplineData* d, double dP, double rho, double* dflow) {
-    if (!d->x || !d->y || d->count < 1) {
-        *dflow = 0;
-        return 0;
-    }
-    double slope, v;
-    bool volume = kind == 1 || kind == 3;
-    if (kind <= 1) {  // flow of the pressure
-        v = table_value(d->x, d->y, d->count, dP, &slope);
-    } else {  // pressure of the flow: the table read backwards
-        v = table_value(d->y, d->x, d->count, dP, &slope);
-    }
-    double k = volume ? rho : 1.0;
-    *dflow = std::max(0.0, slope * k);
-    return v * k;
 }
 
 // Mean over an opening's height of sqrt(max(p, 0)) for a pressure difference falling linearly
@@ -394,13 +365,12 @@ double element_flow(const FlowElement* e, double dP, double rho, double mu, doub
         case FE_CSF_QSP:
         case FE_CSF_PSF:
         case FE_CSF_PSQ:
-            return spline_flow(type - FE_CSF_FSP, static_cast<const SplineData*>(d), dP, rho, dflow);
+            return spline_element_flow(type, static_cast<const SplineData*>(d), dP, rho, dflow);
         case FE_DCT_FSP:
         case FE_DCT_QSP:
         case FE_DCT_PSF:
         case FE_DCT_PSQ:
-            return spline_flow(type - FE_DCT_FSP, &static_cast<const DuctSplineData*>(d)->spline, dP, rho,
-                               dflow);
+            return spline_element_flow(type, &static_cast<const DuctSplineData*>(d)->spline, dP, rho, dflow);
         case FE_SUP_AFE: {
             // Its sub-elements side by side at one elevation.
             double sum = 0;
@@ -458,23 +428,6 @@ static double super_flow(const FlowElement* e, double dP, double grad, double rh
         *dflow += d;
     }
     return sum;
-}
-
-// Darcy friction of a fully rough duct, flow from dP = (f L / D + sum of losses) rho V^2 / 2.
-static double duct_dwc_flow(const DuctDwcData* d, double len, double sllc, double dP, double rho,
-                            double* dflow) {
-    double D = d->shape.hydraulic_diameter > 0 ? d->shape.hydraulic_diameter : d->diameter;
-    double A = d->shape.flow_area > 0 ? d->shape.flow_area : d->area;
-    *dflow = 0;
-    if (!(D > 0) || !(A > 0)) return 0;
-    double eps = d->rel_roughness > 0 ? d->rel_roughness : (d->roughness > 0 ? d->roughness / D : 1e-4);
-    double lg = std::log10(eps / 3.7);
-    double f = 0.25 / (lg * lg);
-    double K = f * std::max(0.0, len) / D + std::max(0.0, sllc);
-    if (K <= 0) K = 1e-3;
-    // F = A sqrt(2 rho |dP| / K): a power law of exponent 0.5 in the orifice basis.
-    double coef = A * std::sqrt(2.0 / K);
-    return power_flow(0, coef, 0.5, std::sqrt(rho), dP, rho, air_viscosity(293.15), dflow);
 }
 
 const DaySchedule* week_schedule_day(const WeekSchedule* s, int32_t day_type) {
@@ -1088,7 +1041,7 @@ static double link_law(const Network& net, const SolverLink& l, double dP, doubl
         case LINK_DUCT:
             if (l.element && l.element->type == FE_DCT_DWC)
                 return duct_dwc_flow(static_cast<const DuctDwcData*>(l.element->data), l.length, l.sllc, dP, rho,
-                                     d);
+                                     mu, d);
             return element_flow(l.element, dP, rho, mu, d);
         case LINK_TERMINAL:
             // F = A sqrt(2 rho |dP| / K)

@@ -124,6 +124,49 @@ TEST(SplineFit, FewerThanFourPointsAreRefused) {
     }
 }
 
+// A curve of fewer than four points, or of points out of order, is straight lines between its
+// points in their order, quietly, and reads back both ways; with `report` points out of order
+// are fitted and refused with the fit's message. A falling piece is inverted as well, and a
+// value beyond the points' values along the nearer end piece.
+TEST(SplineCurve, StraightLinesWhereNoSplineFitsAndTheInverseOfEachPiece) {
+    ReporterReset reset;
+    LogCapture log;
+    struct Case {
+        std::vector<double> x, y;
+        double at, value, slope;
+    };
+    const Case cases[] = {
+        {{0, 1, 3}, {0, 2, 3}, 2, 2.5, 0.5},
+        {{0, 1, 3}, {0, 2, 3}, -1, -2, 2},      // along the first piece
+        {{0, 1, 3}, {0, 2, 3}, 5, 4, 0.5},      // along the last
+        {{0, 2, 1, 3}, {0, 4, 2, 6}, 1.5, 3, 2},  // out of order: the piece 0..2 reaches 1.5 first
+        {{0, 1, 2}, {3, 2, 0}, 1.5, 1, -2},  // a falling piece
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        SplineCurve curve(c.x.data(), c.y.data(), (int)c.x.size());
+        EXPECT_FALSE(curve.fitted());
+        double slope = 0;
+        EXPECT_NEAR(curve.value(c.at, &slope), c.value, 1e-12);
+        EXPECT_NEAR(slope, c.slope, 1e-12);
+        EXPECT_NEAR(curve.inverse(c.value, &slope), c.at, 1e-12);
+        EXPECT_NEAR(slope, c.slope, 1e-12);
+    }
+    EXPECT_EQ(error_report(ERR_COUNT_READ, "", 0, ""), 0);
+    const double x[] = {0, 2, 1, 3}, y[] = {0, 4, 2, 6};
+    SplineCurve reported(x, y, 4, true);
+    EXPECT_FALSE(reported.fitted());
+    EXPECT_NE(log.text().find(" Data points out of order at x =    1\n"), std::string::npos) << log.text();
+    // The spline (0, 0), (1, 1), (2, 4), (3, 9) read back on its curved piece, 1 + t + 2 t^2.
+    const double px[] = {0, 1, 2, 3}, py[] = {0, 1, 4, 9};
+    SplineCurve square(px, py, 4);
+    ASSERT_TRUE(square.fitted());
+    double slope;
+    EXPECT_NEAR(square.inverse(2.0, &slope), 1.5, 1e-14);
+    EXPECT_NEAR(slope, 3.0, 1e-12);
+    EXPECT_NEAR(square.inverse(1.375, &slope), 1.25, 1e-14);
+}
+
 TEST(SplineEval, FollowsTheSegmentsAndExtendsTheEndLines) {
     Curve c({{0, 0}, {1, 1}, {2, 4}, {3, 9}});
     ASSERT_EQ(spline_fit(4, c.p()), 0);

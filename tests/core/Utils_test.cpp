@@ -239,6 +239,21 @@ TEST(Numbers, FrictionFactor) {
     EXPECT_GT(f3000, 64.0 / 3000);
 }
 
+// The slope of the friction factor in the Reynolds number, in every range, against its
+// difference quotient; the factor itself is the one without the slope.
+TEST(Numbers, FrictionFactorSlope) {
+    for (double e : {0.0, 4.5e-4, 0.02})
+        for (double re : {300.0, 2000.0, 2600.0, 3400.0, 5000.0, 5e4, 2e5, 1e7}) {
+            SCOPED_TRACE(testing::Message() << "e " << e << " Re " << re);
+            double slope = 0, s;
+            EXPECT_EQ(friction_factor(e, re, 0, &slope), friction_factor(e, re, 0));
+            const double h = 1e-5 * re;
+            const double quotient =
+                (friction_factor(e, re + h, 0, &s) - friction_factor(e, re - h, 0, &s)) / (2 * h);
+            EXPECT_NEAR(slope, quotient, 1e-5 * std::fabs(quotient));
+        }
+}
+
 TEST(Files, DiskFreeBytes) {
     TempDir dir;
     EXPECT_GT(disk_free_bytes(dir.path.string().c_str()), 0u);

@@ -578,6 +578,69 @@ TEST_F(ModelTest, SplinePlotHighlightsFlaggedSegments) {
     EXPECT_EQ(spline_plot_data(&w.d, FE_CSF_FSP, plot.get()), 1);
 }
 
+// The spline through (0, 0), (1, 1), (2, 4) and (3, 9): the line u on the first piece,
+// 1 + t + 2 t^2 (t = u - 1) on the second, the line 4 + 5 (u - 2) on the last and beyond.
+double square_points_spline(double u) {
+    if (u <= 1) return u;
+    if (u <= 2) return 1 + (u - 1) + 2 * (u - 1) * (u - 1);
+    return 4 + 5 * (u - 2);
+}
+
+// A cubic-spline element's flow follows the spline of its points, of every kind: the flow of
+// the pressure drop, or the flow at which the pressure drop's curve reaches it (a volume flow
+// times the density), with the slope of that law; and it is the curve the dialog draws, which
+// it plots in other units.
+TEST_F(ModelTest, SplineElementFlowFollowsTheDialogsSpline) {
+    const double rho = 1.15;
+    struct Kind {
+        int type;
+        double xs, ys;  // x and y of point i: i xs, i^2 ys (SI)
+    };
+    const Kind kinds[] = {
+        {FE_CSF_FSP, 10, 0.01}, {FE_CSF_QSP, 10, 0.01}, {FE_CSF_PSF, 0.1, 10}, {FE_CSF_PSQ, 0.1, 10},
+        {FE_DCT_FSP, 10, 0.01}, {FE_DCT_QSP, 10, 0.01}, {FE_DCT_PSF, 0.1, 10}, {FE_DCT_PSQ, 0.1, 10},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.type);
+        SplineWork w;
+        for (int i = 0; i < 4; i++) spline_point_add(&w.d, (float)(i * k.xs), (float)(i * i * k.ys));
+        w.d.unit_x = 1;
+        w.d.unit_y = 1;
+        const int xc = spline_x_category(k.type), yc = spline_y_category(k.type);
+        const double volume =
+            xc == UNITS_VOLUMETRIC_FLOW_RATE || yc == UNITS_VOLUMETRIC_FLOW_RATE ? rho : 1.0;
+        const bool of_pressure = xc == UNITS_PRESSURE_DIFFERENCE;
+        // Between the points (1.25 and 1.5 where straight lines give 1.75 and 2.5), on the end
+        // pieces and beyond them.
+        for (double u : {-0.5, 0.5, 1.25, 1.5, 1.8, 2.5, 3.5}) {
+            SCOPED_TRACE(u);
+            const double x = u * k.xs, y = square_points_spline(u) * k.ys;
+            double slope, s1, s2;
+            const double dP = of_pressure ? x : y, flow = (of_pressure ? y : x) * volume;
+            // The points hold single-precision values.
+            EXPECT_NEAR(spline_element_flow(k.type, &w.d, dP, rho, &slope), flow, 1e-6 * std::fabs(flow));
+            const double h = 1e-6 * k.xs;
+            const double quotient = (spline_element_flow(k.type, &w.d, dP + h, rho, &s1) -
+                                     spline_element_flow(k.type, &w.d, dP - h, rho, &s2)) /
+                                    (2 * h);
+            EXPECT_NEAR(slope, quotient, 1e-5 * quotient);
+        }
+        // The dialog's curve, drawn in its display units, is the run's.
+        auto plot = std::make_unique<SplinePlotData>();
+        ASSERT_EQ(spline_plot_data(&w.d, k.type, plot.get()), 0);
+        for (int j = 0; j < plot->count; j += 37) {
+            const double x = units_convert(plot->x[j], 0, xc, 1), y = units_convert(plot->y[1][j], 0, yc, 1);
+            double slope;
+            if (of_pressure)
+                EXPECT_NEAR(spline_element_flow(k.type, &w.d, x, rho, &slope), y * volume,
+                            1e-6 * 9 * k.ys * volume);
+            else
+                EXPECT_NEAR(spline_element_flow(k.type, &w.d, y, rho, &slope), x * volume,
+                            1e-6 * 3 * k.xs * volume);
+        }
+    }
+}
+
 // The spline dialog: answers `answer` after adding the points of `points`.
 int spline_answer = 1;
 std::vector<std::pair<float, float>> spline_points;

@@ -373,3 +373,79 @@ TEST_F(SegmentTest, OrificeReportsItsOwnAreaAndOtherKindsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colebrook's 1/sqrt(f) = -2 log10(e/3.7 + 2.51/(Re sqrt(f))) by plain substitution.
+double colebrook_by_hand(double e, double re) {
+    double x = 8;  // 1/sqrt(f)
+    for (int i = 0; i < 200; i++) x = -2 * std::log10(e / 3.7 + 2.51 * x / re);
+    return 1 / (x * x);
+}
+
+// 64/Re to 2300, Colebrook from 3500 (0.3164/Re^0.25 for a smooth duct), the straight blend
+// between.
+double friction_by_hand(double e, double re) {
+    if (re <= 2300) return 64 / re;
+    const double t = e > 0 ? colebrook_by_hand(e, re) : 0.3164 / std::pow(re, 0.25);
+    if (re >= 3500) return t;
+    const double w = (re - 2300) / 1200;
+    return w * t + (1 - w) * 64 / re;
+}
+
+}  // namespace
+
+// A segment's flow follows the friction factor at its own Reynolds number: the pressure drop
+// made by hand for a Reynolds number in the laminar, blended and turbulent ranges (with the
+// viscosity of warm and cold air) gives back the flow of that Reynolds number, both ways, with
+// the slope of the law.
+TEST_F(SegmentTest, DarcyColebrookFlowFollowsTheFrictionFactorAtItsReynoldsNumber) {
+    auto* d = reinterpret_cast<DuctDwcData*>(block);
+    const double D = 0.2, A = 0.25 * 3.141592653589793 * D * D, L = 10, C = 1.5, rho = 1.2;
+    ASSERT_NEAR(d->area, A, 1e-7);
+    struct Case {
+        double roughness;  // m
+        double re;
+        double mu;
+    };
+    const Case cases[] = {
+        {9e-5, 300, 1.8e-5},  {9e-5, 2000, 1.8e-5}, {9e-5, 2700, 1.8e-5}, {9e-5, 2900, 1.6e-5},
+        {9e-5, 3400, 1.8e-5}, {9e-5, 3600, 1.9e-5}, {9e-5, 2e4, 1.8e-5},  {9e-5, 3e5, 1.8e-5},
+        {1e-3, 5e4, 1.8e-5},  {0, 2700, 1.8e-5},    {0, 5e4, 1.8e-5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "roughness " << c.roughness << " Re " << c.re << " mu " << c.mu);
+        d->roughness = (float)c.roughness;
+        d->rel_roughness = (float)(c.roughness / D);
+        const double e = d->rel_roughness;  // as the element holds it
+        const double F = c.re * A * c.mu / D;
+        const double dP = (friction_by_hand(e, c.re) * L / D + C) * F * F / (2 * rho * A * A);
+        double slope = 0;
+        const double flow = duct_dwc_flow(d, L, C, dP, rho, c.mu, &slope);
+        EXPECT_NEAR(flow, F, 2e-6 * F);
+        EXPECT_NEAR(duct_dwc_flow(d, L, C, -dP, rho, c.mu, &slope), -flow, 1e-15);
+        // The slope of the law, against its difference quotient.
+        double s1, s2;
+        const double h = 1e-6 * dP;
+        const double quotient = (duct_dwc_flow(d, L, C, dP + h, rho, c.mu, &s1) -
+                                 duct_dwc_flow(d, L, C, dP - h, rho, c.mu, &s2)) /
+                                (2 * h);
+        EXPECT_NEAR(slope, quotient, 1e-5 * quotient);
+    }
+}
+
+// Without length and losses the segment keeps the loss 1e-3, and without length it is the
+// orifice law of its losses, straight below 1e-4 Pa; no flow without a diameter.
+TEST_F(SegmentTest, DarcyColebrookWithoutLength) {
+    auto* d = reinterpret_cast<DuctDwcData*>(block);
+    const double A = d->area, rho = 1.2, mu = 1.8e-5;
+    double slope;
+    EXPECT_NEAR(duct_dwc_flow(d, 0, 2, 8, rho, mu, &slope), A * std::sqrt(2 * rho * 8 / 2), 1e-9);
+    EXPECT_NEAR(duct_dwc_flow(d, 0, 0, 8, rho, mu, &slope), A * std::sqrt(2 * rho * 8 / 1e-3), 1e-7);
+    const double at = duct_dwc_flow(d, 0, 2, 1e-4, rho, mu, &slope);
+    EXPECT_NEAR(duct_dwc_flow(d, 0, 2, 0.5e-4, rho, mu, &slope), 0.5 * at, 1e-15);
+    EXPECT_NEAR(slope, at / 1e-4, 1e-9);
+    d->diameter = 0;
+    d->shape.hydraulic_diameter = 0;
+    EXPECT_EQ(duct_dwc_flow(d, 10, 2, 8, rho, mu, &slope), 0);
+}

@@ -2,11 +2,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "project/PrjWorld.h"
+#include "results/SimFormat.h"
 #include "solver/Solver.h"
 
 struct HouseText : ProjectWorld {
@@ -34,6 +38,45 @@ struct HouseText : ProjectWorld {
         *log_text = read_text_file(dir.file("run.log"));
         return code;
     }
+};
+
+// A results file of the sample house: its links' kinds and numbers, and any step's flows.
+struct HouseResults {
+    SimHeader h{};
+    SimLayout l{};
+    std::vector<int32_t> kinds, numbers;
+    std::vector<char> bytes;
+    explicit HouseResults(const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return;
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize((size_t)std::ftell(f));
+        std::fseek(f, 0, SEEK_SET);
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        std::fclose(f);
+        if (bytes.size() < sizeof h) return;
+        std::memcpy(&h, bytes.data(), sizeof h);
+        l = sim_layout(h);
+        const int32_t* summary = reinterpret_cast<const int32_t*>(bytes.data() + sizeof h);
+        kinds.assign(summary + 4 * h.nnodes, summary + 4 * h.nnodes + h.npathrec);
+        numbers.assign(summary + 4 * h.nnodes + h.npathrec, summary + 4 * h.nnodes + 2 * h.npathrec);
+    }
+    // The record of the link of the kind and number, -1 none.
+    int record_of(int kind, int32_t number) const {
+        for (size_t i = 0; i < kinds.size(); i++)
+            if (kinds[i] == kind && numbers[i] == number) return (int)i;
+        return -1;
+    }
+    // A link record at a day's step (its last step + 1: the day's maxima); nr -1 where none.
+    SimPathRecord record(int32_t day, int32_t step, int index) const {
+        const int64_t at = l.data_start + sim_day_offset_of(h, l, day) + step * l.step + l.time_size +
+                           index * l.path_size;
+        SimPathRecord r{-1, NAN, NAN, NAN};
+        if (index >= 0 && at + (int64_t)sizeof(SimPathRecord) <= (int64_t)bytes.size())
+            std::memcpy(&r, bytes.data() + at, sizeof r);
+        return r;
+    }
+    double flow(int32_t day, int32_t step, int record) const { return this->record(day, step, record).flow0; }
 };
 
 // Sections of the house's text as the sample holds them, for edits.
