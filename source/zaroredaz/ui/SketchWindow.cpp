@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "shell/Shell.h"
 #include "shell/AppState.h"
@@ -222,7 +223,8 @@ void sketch_on_size(HWND window) {
 void sketch_on_paint(HWND window) {
     PAINTSTRUCT ps;
     BeginPaint(window, &ps);
-    draw_sketch_view(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col);
+    // The cells of the part to paint: a scroll or a step's cells do not draw the whole view.
+    draw_sketch_view_part(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col, ps.rcPaint);
     if (view_mode == VIEW_WIND_PRESSURE) draw_wind_pressures(sketch_dc, 0);
     results_arrows_paint(sketch_dc);
     draw_highlight_ring();
@@ -299,6 +301,9 @@ void pan_step(HWND window, int bar, int now, int& last, int& rest) {
 // then scrolls on, and the pointer is put back on the cursor cell.
 void drag_follow(HWND window, int32_t c, int32_t r) {
     drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
+    // A box's outline follows its corner alone, not the way the corner went: the cursor goes
+    // there in one step along each axis, each drawing only the cells whose mark it changes.
+    const bool corner_only = mode_draw_boxes || mode_delete_box;
     const int32_t target_row = std::clamp(view_row + r, (int32_t)1, std::max((int32_t)1, grid_rows - 2));
     const int32_t target_col = std::clamp(view_col + c, (int32_t)1, std::max((int32_t)1, grid_cols - 2));
     int32_t last = 0;
@@ -308,7 +313,13 @@ void drag_follow(HWND window, int32_t c, int32_t r) {
         const int32_t code = drag_mouse_code(v, target_col - v.view_col, target_row - v.view_row, drag_step);
         if (!code) break;
         const int32_t row = cursor_row, col = cursor_col;
-        SendMessageA(window, SKETCH_CURSOR, code, drag_step);
+        int32_t count = drag_step;
+        if (corner_only) {
+            const bool vertical = code == CURSOR_UP || code == CURSOR_DOWN;
+            const int32_t apart = std::abs(vertical ? target_row - row : target_col - col);
+            count = std::max(drag_step, apart / drag_step * drag_step);
+        }
+        SendMessageA(window, SKETCH_CURSOR, code, count);
         if (!sketch_dragging || (cursor_row == row && cursor_col == col)) break;
         last = code;
     }
@@ -323,6 +334,13 @@ void drag_follow(HWND window, int32_t c, int32_t r) {
     status_show_cursor();
 }
 
+// A later move of the mouse is waiting: a drag follows that one instead of this (moves that came
+// faster than the drawing follows them are taken as one).
+bool move_queued(HWND window) {
+    MSG next;
+    return PeekMessageA(&next, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE | PM_NOYIELD) != FALSE;
+}
+
 void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
     const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
     if (tool_mode_active() && !sketch_dragging) {
@@ -333,7 +351,7 @@ void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
             status_show_cursor();
             sketch_status_update();
         }
-    } else if (sketch_dragging) {
+    } else if (sketch_dragging && !move_queued(window)) {
         drag_follow(window, c, r);
     }
     if (!(keys & MK_MBUTTON)) {
@@ -500,6 +518,7 @@ void sketch_on_command(HWND window, int32_t id) {
 
 // The cursor message: move, then extend the drag of the active tool, then the pointer follows.
 void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
+    const CaretHidden hold(sketch_dc);
     const int32_t prev_row = cursor_row, prev_col = cursor_col;
     sketch_cursor_move(code, count);
     sketch_tool_step(window, prev_row, prev_col);

@@ -1,0 +1,232 @@
+// Every drawing tool's drag under fast pointer sweeps, as a user's mouse reaches the ZaroreDaz
+// from outside: a second thread posts the press that starts a drag, 300 moves over the drawing in
+// bursts (anywhere in the view, its edges too, so that the view scrolls on) and the press that
+// ends it, and asks the main window after each burst to answer within half a second
+// (SendMessageTimeout). Mid-drag, the drawing on the screen is what a full repaint draws.
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ControlDrawing.h"
+#include "Rooms.h"
+#include "VORODID.h"
+#include "app/FileWindow.h"
+#include "core/Error.h"
+#include "core/MsgBox.h"
+#include "model/Ducts.h"
+#include "shell/AppState.h"
+#include "zaroredaz/CursorNav.h"
+#include "zaroredaz/Layers.h"
+#include "zaroredaz/SuperNodes.h"
+#include "zaroredaz/ui/CellPaint.h"
+#include "zaroredaz/ui/SketchWindow.h"
+
+namespace {
+
+void no_beep() {}
+
+UINT drive_done() {
+    static const UINT message = RegisterWindowMessageA("VorodiD.Test.DrawDragDone");
+    return message;
+}
+
+// The answers of the main window to the driving thread's asks: the longest wait and those that
+// did not come within half a second.
+struct Answers {
+    double longest = 0.0;
+    std::string longest_when;
+    int asked = 0;
+    std::vector<std::string> missed;
+};
+
+// Runs the main window's loop while `drive` runs on a second thread, until the thread is done
+// and the window has taken everything the thread posted before.
+void drive(HWND main, Answers& answers, const std::function<void(const std::function<void(const char*)>&)>& drive) {
+    std::atomic<bool> posted_all{false};
+    std::thread driver([&] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        auto ask = [&](const char* when) {
+            LARGE_INTEGER t0, t1;
+            QueryPerformanceCounter(&t0);
+            DWORD_PTR result = 0;
+            const bool answered = SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result) != 0;
+            QueryPerformanceCounter(&t1);
+            const double seconds = (double)(t1.QuadPart - t0.QuadPart) / (double)frequency.QuadPart;
+            if (seconds > answers.longest) answers.longest = seconds, answers.longest_when = when;
+            answers.asked++;
+            if (!answered && answers.missed.size() < 10) answers.missed.push_back(when);
+        };
+        drive(ask);
+        PostMessageA(main, drive_done(), 0, 0);
+        posted_all = true;
+    });
+    MSG msg;
+    for (;;) {
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+        if (msg.message == drive_done() && posted_all) break;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    driver.join();
+}
+
+// The ZaroreDaz's client area as drawn on the screen.
+std::vector<COLORREF> drawn() {
+    RECT client;
+    GetClientRect(zaroredaz_window, &client);
+    const int w = std::min<int>(client.right, view_cols * cell_size), h = std::min<int>(client.bottom, view_rows * cell_size);
+    HDC memory = CreateCompatibleDC(sketch_dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, sketch_dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<COLORREF> pixels(static_cast<COLORREF*>(bits), static_cast<COLORREF*>(bits) + (size_t)w * h);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixels;
+}
+
+// The cells whose pixels differ between two pictures of the view, "row,col" each (at most 10).
+std::vector<std::string> cells_differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    std::vector<std::string> cells;
+    RECT client;
+    GetClientRect(zaroredaz_window, &client);
+    const int w = std::min<int>(client.right, view_cols * cell_size);
+    if (a.size() != b.size() || w <= 0) return {"pictures of different sizes"};
+    for (size_t i = 0; i < a.size() && cells.size() < 10; ++i) {
+        if (a[i] == b[i]) continue;
+        const std::string cell = std::to_string(view_row + (int)(i / w) / cell_size) + "," +
+                                 std::to_string(view_col + (int)(i % w) / cell_size);
+        if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+    }
+    return cells;
+}
+
+struct DrawDrag : FileWindow {
+    void SetUp() override {
+        FileWindow::SetUp();
+        ASSERT_NE(zaroredaz_window, nullptr);
+        message_beep_set_platform(no_beep);
+    }
+    void TearDown() override {
+        message_beep_set_platform(nullptr);
+        FileWindow::TearDown();
+    }
+    // Rooms with zones over most of the grid, a duct run and a control link in one of them: cells
+    // of every layer for a drag to pass over.
+    void building() {
+        sheets_define_valid();
+        for (int32_t top = 3; top + 16 < grid_rows; top += 18)
+            for (int32_t left = 3; left + 18 < grid_cols; left += 20)
+                room(top, left, top + 16, left + 18, top + 4, left + 4);
+        for (int32_t c = 6; c <= 16; ++c) duct_layer[12][c] = CELL_DUCT_H;
+        ASSERT_EQ(lay(8, 7, 8, 15), 0);
+        sketch_layers_store(sketch_level_shown());
+        sketch_level_load(sketch_level_shown(), 0);
+        InvalidateRect(zaroredaz_window, nullptr, FALSE);
+        UpdateWindow(zaroredaz_window);
+    }
+};
+
+LPARAM pixel_at(int32_t view_r, int32_t view_c) {
+    return MAKELPARAM(view_c * cell_size + cell_size / 2, view_r * cell_size + cell_size / 2);
+}
+
+TEST_F(DrawDrag, FocusEveryToolAnswersWithinHalfASecondUnderFastSweeps) {
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    building();
+    struct Tool {
+        const char* name;
+        int command;
+        const int32_t* mode;
+    } tools[] = {
+        {"Draw Boxes", IDM_DRAW_BOXES, &mode_draw_boxes},
+        {"Delete by Box", IDM_DELETE_BOX, &mode_delete_box},
+        {"Draw Walls", IDM_DRAW_WALLS, &mode_draw_walls},
+        {"Draw Ducts", IDM_DRAW_DUCTS, &mode_draw_ducts},
+        {"Delete by Region", IDM_DELETE_REGION, &mode_delete_region},
+        {"Draw Links", IDM_DRAW_LINKS, &mode_draw_links},
+    };
+    // Another seed: VORODID_DRAW_DRAG_SEED.
+    const char* seed_set = std::getenv("VORODID_DRAW_DRAG_SEED");
+    std::mt19937 random(seed_set ? (unsigned)std::strtoul(seed_set, nullptr, 10) : 7);
+    HWND sketch = zaroredaz_window;
+    // The whole grid in view at the first size; at the larger one the view scrolls on.
+    for (int larger = 0; larger < 2; ++larger) {
+        if (larger) command(IDM_LARGER_ICONS);
+        for (const Tool& tool : tools) {
+            SCOPED_TRACE(std::string(tool.name) + (larger ? ", larger cells" : ""));
+            if (!*tool.mode) command(tool.command);
+            ASSERT_TRUE(*tool.mode);
+            const int32_t rows = std::min(view_rows, grid_rows), cols = std::min(view_cols, grid_cols);
+            auto anywhere = [&] { return pixel_at((int32_t)(random() % rows), (int32_t)(random() % cols)); };
+            // A start on no icon and no duct, which every tool takes.
+            int32_t start_r = 0, start_c = 0;
+            do {
+                start_r = 2 + (int32_t)(random() % (rows - 4));
+                start_c = 2 + (int32_t)(random() % (cols - 4));
+            } while (icon_layer[view_row + start_r][view_col + start_c] ||
+                     duct_layer[view_row + start_r][view_col + start_c]);
+            Answers answers;
+            drive(window, answers, [&](const std::function<void(const char*)>& ask) {
+                PostMessageA(sketch, WM_LBUTTONDOWN, MK_LBUTTON, pixel_at(start_r, start_c));
+                ask("to the press");
+                for (int moves = 0; moves < 300;) {
+                    for (int burst = 1 + (int)(random() % 8); burst > 0 && moves < 300; --burst, ++moves)
+                        PostMessageA(sketch, WM_MOUSEMOVE, 0, anywhere());
+                    ask("to a burst of moves");
+                    ask("after a burst of moves");
+                }
+            });
+            EXPECT_EQ(sketch_dragging, 1);
+            // What the steps drew is what the drawing is (the caret, which blinks over a cell,
+            // kept off both pictures).
+            HideCaret(sketch);
+            UpdateWindow(sketch);
+            const std::vector<COLORREF> stepped = drawn();
+            InvalidateRect(sketch, nullptr, FALSE);
+            UpdateWindow(sketch);
+            EXPECT_EQ(cells_differing(stepped, drawn()), std::vector<std::string>{});
+            ShowCaret(sketch);
+            drive(window, answers, [&](const std::function<void(const char*)>& ask) {
+                PostMessageA(sketch, WM_LBUTTONDOWN, MK_LBUTTON, anywhere());
+                ask("to the finishing press");
+                ask("after the finishing press");
+            });
+            // A drag a refusal kept on ends without its result.
+            if (sketch_dragging) SendMessageA(sketch, WM_RBUTTONDOWN, MK_RBUTTON, anywhere());
+            EXPECT_EQ(sketch_dragging, 0);
+            std::printf("%-16s %s: %d answers, the longest wait %.3f s (%s)\n", tool.name, larger ? "larger" : "first ",
+                        answers.asked, answers.longest, answers.longest_when.c_str());
+            EXPECT_EQ(answers.missed, std::vector<std::string>{});
+        }
+    }
+    EXPECT_FALSE(GetCapture());
+}
+
+}  // namespace
