@@ -292,6 +292,54 @@ TEST_F(JunctionSheetTest, OneChangeOfTheBalanceCoefficientAsksOnce) {
     }
 }
 
+// The sheet run modally with real keys and clicks: a balance coefficient typed and left by Tab
+// before a click on OK, or typed and OK clicked straight away, asks one question; a Yes keeps
+// the value typed, a No the stored one.
+TEST_F(JunctionSheetTest, FocusABalanceCoefficientTypedAsksOnceUpToOk) {
+    script = [](SheetDriver& s) { return s.ok(); };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    junction_sheet_install();
+    sheet_kit_modeless = sheet_kit_hidden = false;
+    struct Case {
+        const char* name;
+        bool tab_first;
+        int answer;
+        float kept;
+    } cases[] = {
+        {"Tab, then OK, Yes", true, ANSWER_YES, 0.3f},
+        {"Tab, then OK, No", true, ANSWER_NO, 0.25f},
+        {"OK in the field, Yes", false, ANSWER_YES, 0.3f},
+        {"OK in the field, No", false, ANSWER_NO, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JctLst[n]->balance_coef = 0.25f;
+        message_box_reset();
+        message_box_script({c.answer});
+        dialog_actions().clear();
+        dialog_actions().push_back([](HWND d) { PropSheet_SetCurSel(d, nullptr, 1); });
+        dialog_actions().push_back([](HWND d) {
+            SetForegroundWindow(d);
+            HWND field = field_keys::typing_in(d, IDC_JCT_BALANCE_COEF);
+            SetFocus(field);
+            SendMessageA(field, EM_SETSEL, 0, -1);
+        });
+        dialog_actions().push_back([](HWND) {
+            for (const char* k = "0.3"; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
+        });
+        if (c.tab_first) dialog_actions().push_back([](HWND) { field_keys::key_post(VK_TAB); });
+        dialog_actions().push_back([](HWND d) { input_click(GetDlgItem(d, IDOK)); });
+        const std::vector<std::string> boxes = field_keys::boxes_of([] {
+            at(5, 5);
+            junction_edit_at_cursor(nullptr);
+        });
+        EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to change this value?"});
+        EXPECT_FLOAT_EQ(JctLst[n]->balance_coef, c.kept);
+    }
+    message_box_reset();
+}
+
 TEST_F(JunctionSheetTest, WindOptionsOfATerminalOutdoors) {
     wind_speed_modifier_default = 0.36f;
     script = [&](SheetDriver& s) {
