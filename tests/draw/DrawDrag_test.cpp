@@ -2,7 +2,8 @@
 // from outside: a second thread posts the press that starts a drag, 300 moves over the drawing in
 // bursts (anywhere in the view, its edges too, so that the view scrolls on) and the press that
 // ends it, and asks the main window after each burst to answer within half a second
-// (SendMessageTimeout). Mid-drag, the drawing on the screen is what a full repaint draws.
+// (SendMessageTimeout), while the program's message loop takes them. Mid-drag, the drawing on the
+// screen is what a full repaint draws. Moves queued faster than a drag follows are taken as one.
 #include "TestSupport.h"
 
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include "ControlDrawing.h"
 #include "Rooms.h"
 #include "VORODID.h"
+#include "app/AppMain.h"
 #include "app/FileWindow.h"
 #include "core/Error.h"
 #include "core/MsgBox.h"
@@ -78,8 +80,7 @@ void drive(HWND main, Answers& answers, const std::function<void(const std::func
     for (;;) {
         if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
         if (msg.message == drive_done() && posted_all) break;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        app_message_route(&msg);
     }
     driver.join();
 }
@@ -227,6 +228,38 @@ TEST_F(DrawDrag, FocusEveryToolAnswersWithinHalfASecondUnderFastSweeps) {
         }
     }
     EXPECT_FALSE(GetCapture());
+}
+
+TEST_F(DrawDrag, FocusMovesQueuedFasterThanADragFollowsAreTakenAsOne) {
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    UpdateWindow(window);
+    command(IDM_DRAW_BOXES);
+    SendMessageA(zaroredaz_window, WM_LBUTTONDOWN, MK_LBUTTON, pixel_at(5 - view_row, 5 - view_col));
+    ASSERT_EQ(sketch_dragging, 1);
+    MSG msg;
+    // What the pointer itself made taken first.
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) app_message_route(&msg);
+    const int32_t row = cursor_row, col = cursor_col;
+    PostMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, pixel_at(11 - view_row, 11 - view_col));
+    PostMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, pixel_at(21 - view_row, 15 - view_col));
+    ASSERT_TRUE(PeekMessageA(&msg, zaroredaz_window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_TRUE(sketch_move_superseded(&msg));
+    app_message_route(&msg);
+    EXPECT_EQ(cursor_row, row);
+    EXPECT_EQ(cursor_col, col);
+    ASSERT_TRUE(PeekMessageA(&msg, zaroredaz_window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_FALSE(sketch_move_superseded(&msg));
+    app_message_route(&msg);
+    EXPECT_EQ(cursor_row, 21);
+    EXPECT_EQ(cursor_col, 15);
+    // Without a drag every move is taken.
+    SendMessageA(zaroredaz_window, WM_RBUTTONDOWN, MK_RBUTTON, pixel_at(1, 1));
+    ASSERT_EQ(sketch_dragging, 0);
+    PostMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, pixel_at(3, 3));
+    PostMessageA(zaroredaz_window, WM_MOUSEMOVE, 0, pixel_at(4, 4));
+    ASSERT_TRUE(PeekMessageA(&msg, zaroredaz_window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_FALSE(sketch_move_superseded(&msg));
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) app_message_route(&msg);
 }
 
 }  // namespace

@@ -334,13 +334,6 @@ void drag_follow(HWND window, int32_t c, int32_t r) {
     status_show_cursor();
 }
 
-// A later move of the mouse is waiting: a drag follows that one instead of this (moves that came
-// faster than the drawing follows them are taken as one).
-bool move_queued(HWND window) {
-    MSG next;
-    return PeekMessageA(&next, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE | PM_NOYIELD) != FALSE;
-}
-
 void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
     const int32_t c = view_cell_at(x, cell_size), r = view_cell_at(y, cell_size);
     if (tool_mode_active() && !sketch_dragging) {
@@ -351,7 +344,7 @@ void sketch_on_mouse_move(HWND window, int x, int y, WPARAM keys) {
             status_show_cursor();
             sketch_status_update();
         }
-    } else if (sketch_dragging && !move_queued(window)) {
+    } else if (sketch_dragging) {
         drag_follow(window, c, r);
     }
     if (!(keys & MK_MBUTTON)) {
@@ -550,6 +543,12 @@ void sketch_window_reset() {
     hscroll_pos = hscroll_max = vscroll_pos = vscroll_max = 0;
     pan_pointer = nullptr;
     pan_x = pan_y = pan_rest_x = pan_rest_y = 0;
+}
+
+bool sketch_move_superseded(const MSG* msg) {
+    if (msg->message != WM_MOUSEMOVE || !msg->hwnd || msg->hwnd != zaroredaz_window || !sketch_dragging) return false;
+    MSG later;
+    return PeekMessageA(&later, msg->hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) != FALSE;
 }
 
 void command_floating_status(HWND window, int32_t, HWND, int32_t) { floating_status_toggle(window); }
