@@ -188,6 +188,8 @@ void wall_draw_box(int32_t c0, int32_t r0) {
     now.top = r0 < cursor_row ? r0 : cursor_row;
     now.bottom = r0 < cursor_row ? cursor_row : r0;
     now.on = true;
+    // The drag's first step clears every other mark, as a new outline starts alone.
+    if (!box_marked.on) sketch_marks_reset();
     const Outline before = box_marked;
     box_marked = now;
     // The box of the step: both outlines.

@@ -12,8 +12,9 @@ void wall_cursor_snap();
 // Otherwise 0. The changed-cells box covers the step.
 int wall_draw_segment(int32_t c0, int32_t r0, int duct);
 // Marks the outline of the rectangle between (c0, r0) and the cursor, unmarking what is left of
-// the outline the drag's last step marked; only the cells whose mark changes are drawn again
-// (through wall_cell_redraw_hook), and the cursor cell. The changed-cells box covers both outlines.
+// the outline the drag's last step marked (the first step after sketch_marks_reset clears every
+// other mark); only the cells whose mark changes are drawn again (through wall_cell_redraw_hook),
+// and the cursor cell. The changed-cells box covers both outlines.
 void wall_draw_box(int32_t c0, int32_t r0);
 // Turns every marked cell into the wall code of its marked and walled neighbours: 0. When a
 // cell cannot be a wall there (an icon, a dead end), the cells are painted as errors and drawn

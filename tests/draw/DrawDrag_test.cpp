@@ -125,6 +125,26 @@ std::vector<std::string> cells_differing(const std::vector<COLORREF>& a, const s
     return cells;
 }
 
+// Cells of the colour layer that read other than the background, and those of them off the box
+// outline from the drag's start to the cursor.
+struct Marks {
+    int32_t marked = 0, off_outline = 0;
+};
+Marks marks() {
+    Marks m;
+    const int32_t top = std::min(drag_start_row, cursor_row), bottom = std::max(drag_start_row, cursor_row);
+    const int32_t left = std::min(drag_start_col, cursor_col), right = std::max(drag_start_col, cursor_col);
+    for (int32_t r = 0; r < grid_rows; ++r)
+        for (int32_t c = 0; c < grid_cols; ++c) {
+            if (color_layer[r][c] == (uint8_t)color_background) continue;
+            m.marked++;
+            const bool on = r >= top && r <= bottom && c >= left && c <= right &&
+                            (r == top || r == bottom || c == left || c == right);
+            if (!on) m.off_outline++;
+        }
+    return m;
+}
+
 struct DrawDrag : FileWindow {
     void SetUp() override {
         FileWindow::SetUp();
@@ -161,6 +181,8 @@ TEST_F(DrawDrag, FocusEveryToolAnswersWithinHalfASecondUnderFastSweeps) {
     SetForegroundWindow(window);
     SetFocus(window);
     building();
+    // Nothing is marked before the first drag: no cell reads a colour a clear did not leave.
+    ASSERT_EQ(marks().marked, 0);
     struct Tool {
         const char* name;
         int command;
@@ -205,6 +227,13 @@ TEST_F(DrawDrag, FocusEveryToolAnswersWithinHalfASecondUnderFastSweeps) {
                 }
             });
             EXPECT_EQ(sketch_dragging, 1);
+            // A box drag has its outline marked and nothing else.
+            if (tool.mode == &mode_draw_boxes || tool.mode == &mode_delete_box) {
+                const Marks m = marks();
+                EXPECT_EQ(m.off_outline, 0);
+                const int32_t dr = std::abs(cursor_row - drag_start_row), dc = std::abs(cursor_col - drag_start_col);
+                EXPECT_EQ(m.marked, dr && dc ? 2 * (dr + dc) : dr + dc + 1);
+            }
             // What the steps drew is what the drawing is (the caret, which blinks over a cell,
             // kept off both pictures).
             HideCaret(sketch);
@@ -222,6 +251,7 @@ TEST_F(DrawDrag, FocusEveryToolAnswersWithinHalfASecondUnderFastSweeps) {
             // A drag a refusal kept on ends without its result.
             if (sketch_dragging) SendMessageA(sketch, WM_RBUTTONDOWN, MK_RBUTTON, anywhere());
             EXPECT_EQ(sketch_dragging, 0);
+            EXPECT_EQ(marks().marked, 0);
             std::printf("%-16s %s: %d answers, the longest wait %.3f s (%s)\n", tool.name, larger ? "larger" : "first ",
                         answers.asked, answers.longest, answers.longest_when.c_str());
             EXPECT_EQ(answers.missed, std::vector<std::string>{});

@@ -144,7 +144,6 @@ void check_problem_view(int scroll) {
 }
 
 void sketch_on_create(HWND window) {
-    sketch_layers_touched(0);
     zaroredaz_window = window;
     floating_status_install();
     draw_cell_layers_hook = draw_cell_layers;
@@ -170,6 +169,9 @@ void sketch_on_create(HWND window) {
             color_layer[r][c] = (uint8_t)color_background;
             zone_layer[r][c] = ZONE_AMBIENT;
         }
+    // Told after the writes, which the allocation's fresh extents do not cover: the first clear
+    // then goes over the whole grid, and no cell reads a colour the clear did not leave.
+    sketch_layers_touched(0);
     SetBkMode(sketch_dc, TRANSPARENT);
     drag_step = 1;
 }
