@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "Canvas.h"
 #include "ControlDrawing.h"
 #include "Rooms.h"
 #include "VORODID.h"
@@ -90,22 +91,10 @@ std::vector<COLORREF> drawn() {
     RECT client;
     GetClientRect(zaroredaz_window, &client);
     const int w = std::min<int>(client.right, view_cols * cell_size), h = std::min<int>(client.bottom, view_rows * cell_size);
-    HDC memory = CreateCompatibleDC(sketch_dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, sketch_dc, 0, 0, SRCCOPY);
+    Canvas canvas(w, h);
+    BitBlt(canvas.dc, 0, 0, w, h, sketch_dc, 0, 0, SRCCOPY);
     GdiFlush();
-    std::vector<COLORREF> pixels(static_cast<COLORREF*>(bits), static_cast<COLORREF*>(bits) + (size_t)w * h);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    std::vector<COLORREF> pixels(canvas.bits, canvas.bits + (size_t)w * h);
     return pixels;
 }
 
