@@ -188,6 +188,7 @@ int main_window_create(HINSTANCE instance, int show, const char* command_line) {
 }
 
 void app_message_route(MSG* msg) {
+    if (sketch_move_superseded(msg)) return;
     for (HWND modeless :
          {results_display_window, find_window, replace_window, super_elements_window, super_node_window})
         if (modeless && IsDialogMessageA(modeless, msg)) return;

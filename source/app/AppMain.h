@@ -33,7 +33,8 @@ ATOM register_tooltip_class(HINSTANCE instance);
 // tail is one path). 1, or 0 when the window cannot be created.
 int main_window_create(HINSTANCE instance, int show, const char* command_line);
 
-// One message of the loop: offered to the open modeless windows, then to the accelerators,
+// One message of the loop: a move a drag has had a later one for left out
+// (sketch_move_superseded); offered to the open modeless windows, then to the accelerators,
 // then translated and dispatched (also after an accelerator while Find, Find & Replace,
 // Control Super Elements or Super Node is open).
 void app_message_route(MSG* msg);

@@ -61,18 +61,6 @@ void box_redraw() {
     if (wall_box_redraw_hook) wall_box_redraw_hook();
 }
 
-// The cells a step of the drawn path changed: where it was and where the cursor is now. A step
-// draws these two, not the whole box the path has grown to (a long path redrawn at every step of
-// a wide move kept the window from answering for seconds).
-void step_redraw(int32_t prev_row, int32_t prev_col) {
-    if (!wall_cell_redraw_hook) {
-        box_redraw();
-        return;
-    }
-    wall_cell_redraw_hook(prev_row, prev_col);
-    if (prev_row != cursor_row || prev_col != cursor_col) wall_cell_redraw_hook(cursor_row, cursor_col);
-}
-
 // The number links leaving the node cell carry: a super node's links carry its output sub-node.
 int32_t leaving_number(CellCode code, int32_t n) {
     if (code != CELL_SUPER_NODE || n <= 0 || super_node_mode != 0) return n;
@@ -249,14 +237,14 @@ void ctrl_link_track_mouse(int32_t prev_col, int32_t prev_row) {
             const int32_t refused_row = cursor_row, refused_col = cursor_col;
             cursor_row = prev_row;
             cursor_col = prev_col;
-            step_redraw(refused_row, refused_col);
+            wall_step_redraw(refused_row, refused_col);
             return;
         }
         paint(cursor_row, cursor_col, color_draw_line);
     } else {
         paint(prev_row, prev_col, color_background);
     }
-    step_redraw(prev_row, prev_col);
+    wall_step_redraw(prev_row, prev_col);
 }
 
 namespace {

@@ -34,6 +34,47 @@ void box_redraw() {
     if (wall_box_redraw_hook) wall_box_redraw_hook();
 }
 
+// The outline a box drag has marked, by its corners; none until its first step.
+struct Outline {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    bool on = false;
+    bool has(int32_t r, int32_t c) const {
+        return on && r >= top && r <= bottom && c >= left && c <= right &&
+               (r == top || r == bottom || c == left || c == right);
+    }
+    // Calls f(row, col) once for each cell of the outline.
+    template <class F>
+    void each(F f) const {
+        if (!on) return;
+        for (int32_t c = left; c <= right; c++) {
+            f(top, c);
+            if (bottom != top) f(bottom, c);
+        }
+        for (int32_t r = top + 1; r < bottom; r++) {
+            f(r, left);
+            if (right != left) f(r, right);
+        }
+    }
+};
+Outline box_marked;
+
+// A cell a step changed, drawn again; without a cell hook the changed-cells box is drawn once the
+// step is done.
+void cell_redraw(int32_t r, int32_t c) {
+    if (wall_cell_redraw_hook) wall_cell_redraw_hook(r, c);
+}
+
+// The cells a wall or duct step marks or unmarks: where it was, the middle and the cursor.
+void segment_redraw(int32_t r0, int32_t c0, int32_t mr, int32_t mc) {
+    if (!wall_cell_redraw_hook) {
+        box_redraw();
+        return;
+    }
+    wall_cell_redraw_hook(r0, c0);
+    wall_cell_redraw_hook(mr, mc);
+    wall_cell_redraw_hook(cursor_row, cursor_col);
+}
+
 // The trace slots of a deletion: the directions still to offer from its start cell.
 int trace_slots[4] = {0, 0, 0, 0};
 int trace_connections = 0;
@@ -69,10 +110,20 @@ int unmarked_connections(int32_t r, int32_t c) {
 }  // namespace
 
 void sketch_marks_reset() {
+    box_marked.on = false;
     if (!color_layer) return;
     sketch_layers_touched(0);
     for (int32_t r = 0; r < grid_rows; r++)
         for (int32_t c = 0; c < grid_cols; c++) color_layer[r][c] = (uint8_t)color_background;
+}
+
+void wall_step_redraw(int32_t prev_row, int32_t prev_col) {
+    if (!wall_cell_redraw_hook) {
+        box_redraw();
+        return;
+    }
+    wall_cell_redraw_hook(prev_row, prev_col);
+    if (prev_row != cursor_row || prev_col != cursor_col) wall_cell_redraw_hook(cursor_row, cursor_col);
 }
 
 void wall_cursor_snap() {
@@ -102,6 +153,7 @@ int wall_draw_segment(int32_t c0, int32_t r0, int duct) {
         message_beep();
         cursor_row = r0;
         cursor_col = c0;
+        cell_redraw(r0, c0);
         return 1;
     }
     box_min_row = box_max_row = r0;
@@ -117,37 +169,51 @@ int wall_draw_segment(int32_t c0, int32_t r0, int duct) {
         if (g == d) {
             sketch_cell_mark(r0, c0, color_background);
             sketch_cell_mark(mr, mc, color_background);
-            box_redraw();
+            segment_redraw(r0, c0, mr, mc);
             return 0;
         }
     }
     sketch_cell_mark(r0, c0, color_draw_line);
     sketch_cell_mark(cursor_row, cursor_col, color_draw_line);
     sketch_cell_mark(mr, mc, color_draw_line);
-    box_redraw();
+    segment_redraw(r0, c0, mr, mc);
     return 0;
 }
 
 void wall_draw_box(int32_t c0, int32_t r0) {
     if (!color_layer) return;
-    const int32_t left = c0 < cursor_col ? c0 : cursor_col, right = c0 < cursor_col ? cursor_col : c0;
-    const int32_t top = r0 < cursor_row ? r0 : cursor_row, bottom = r0 < cursor_row ? cursor_row : r0;
-    box_min_col = left <= 2 ? left : left - 2;
-    box_max_col = right >= grid_cols - 3 ? right : right + 2;
-    box_min_row = top - 2 <= 2 ? top - 2 : top - 4;
-    box_max_row = bottom + 2 >= grid_rows - 3 ? bottom + 2 : bottom + 4;
-    if (box_min_row < 0) box_min_row = 0;
-    if (box_max_row > grid_rows - 1) box_max_row = grid_rows - 1;
-    sketch_marks_reset();
-    for (int32_t c = left; c <= right; c++) {
-        sketch_cell_mark(top, c, color_draw_line);
-        sketch_cell_mark(bottom, c, color_draw_line);
+    Outline now;
+    now.left = c0 < cursor_col ? c0 : cursor_col;
+    now.right = c0 < cursor_col ? cursor_col : c0;
+    now.top = r0 < cursor_row ? r0 : cursor_row;
+    now.bottom = r0 < cursor_row ? cursor_row : r0;
+    now.on = true;
+    // The drag's first step clears every other mark, as a new outline starts alone.
+    if (!box_marked.on) sketch_marks_reset();
+    const Outline before = box_marked;
+    box_marked = now;
+    // The box of the step: both outlines.
+    box_min_row = now.top, box_max_row = now.bottom, box_min_col = now.left, box_max_col = now.right;
+    if (before.on) {
+        sketch_box_add(before.top, before.left);
+        sketch_box_add(before.bottom, before.right);
     }
-    for (int32_t r = top; r <= bottom; r++) {
-        sketch_cell_mark(r, left, color_draw_line);
-        sketch_cell_mark(r, right, color_draw_line);
-    }
-    box_redraw();
+    // Only the cells whose mark changes are written and drawn: a step costs the outline's
+    // length, however large the box.
+    before.each([&](int32_t r, int32_t c) {
+        if (now.has(r, c) || !sketch_cell_marked(r, c)) return;
+        sketch_cell_mark(r, c, color_background);
+        cell_redraw(r, c);
+    });
+    now.each([&](int32_t r, int32_t c) {
+        if (!sketch_cell_on_grid(r, c) || color_layer[r][c] == (uint8_t)color_draw_line) return;
+        sketch_cell_mark(r, c, color_draw_line);
+        cell_redraw(r, c);
+    });
+    if (wall_cell_redraw_hook)
+        wall_cell_redraw_hook(cursor_row, cursor_col);
+    else
+        box_redraw();
 }
 
 int wall_recompute_codes() {
@@ -172,13 +238,18 @@ int wall_recompute_codes() {
         for (int32_t c = 0; c < grid_cols; c++)
             if (sketch_cell_marked(r, c) && !code_at(r, c)) {
                 sketch_cell_mark(r, c, color_errors);
+                cell_redraw(r, c);
                 failed = 1;
             }
     if (failed) {
-        box_min_row = box_min_col = 0;
-        box_max_row = grid_rows - 1;
-        box_max_col = grid_cols - 1;
-        box_redraw();
+        // Every error cell shows while the message is up: drawn one by one above, or with the
+        // whole grid where the window draws no single cells.
+        if (!wall_cell_redraw_hook) {
+            box_min_row = box_min_col = 0;
+            box_max_row = grid_rows - 1;
+            box_max_col = grid_cols - 1;
+            box_redraw();
+        }
         ERR_REPORT(SEV_ERROR, "Invalid wall position(s)");
         return 1;
     }

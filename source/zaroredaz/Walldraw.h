@@ -11,11 +11,14 @@ void wall_cursor_snap();
 // the marked run from the side is refused: a beep, the cursor back on the start, result 1.
 // Otherwise 0. The changed-cells box covers the step.
 int wall_draw_segment(int32_t c0, int32_t r0, int duct);
-// Marks the outline of the rectangle between (c0, r0) and the cursor (the other marks cleared).
+// Marks the outline of the rectangle between (c0, r0) and the cursor, unmarking what is left of
+// the outline the drag's last step marked (the first step after sketch_marks_reset clears every
+// other mark); only the cells whose mark changes are drawn again (through wall_cell_redraw_hook),
+// and the cursor cell. The changed-cells box covers both outlines.
 void wall_draw_box(int32_t c0, int32_t r0);
 // Turns every marked cell into the wall code of its marked and walled neighbours: 0. When a
-// cell cannot be a wall there (an icon, a dead end), the cells are painted as errors, ERROR
-// "Invalid wall position(s)", nothing written: 1.
+// cell cannot be a wall there (an icon, a dead end), the cells are painted as errors and drawn
+// again, ERROR "Invalid wall position(s)", nothing written: 1.
 int wall_recompute_codes();
 // Marks one wall run from the cursor. slot 0 starts a deletion; the result is the slot to go
 // on from (0 when done), negated when deleting the run would leave a dead end.
@@ -31,8 +34,11 @@ bool sketch_cell_marked(int32_t r, int32_t c);
 void sketch_cell_mark(int32_t r, int32_t c, int16_t color);
 // Widens the changed-cells box to the cell.
 void sketch_box_add(int32_t r, int32_t c);
-// Resets color_layer to the background.
+// Resets color_layer to the background (a box drag's next step starts a new outline).
 void sketch_marks_reset();
+// The cells a step of a drawn path changed drawn again: where it was and where the cursor is now
+// (through wall_cell_redraw_hook; without it the changed-cells box).
+void wall_step_redraw(int32_t prev_row, int32_t prev_col);
 // Installed by the window: redraws the changed-cells box (null: nothing drawn).
 extern void (*wall_box_redraw_hook)();
 // Installed by the window: redraws one cell (null: the changed-cells box is redrawn instead).

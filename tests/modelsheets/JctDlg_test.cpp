@@ -239,6 +239,107 @@ TEST_F(JunctionSheetTest, BalanceCoefficientChangesOnlyWhenConfirmed) {
     EXPECT_EQ(JctLst[n]->balance, 1);
 }
 
+// One change of the balance coefficient asks once, whether the field is left before OK or OK
+// leaves it: the value taken is shown padded to the field's width and asks nothing more on OK,
+// and a No puts the stored value back and keeps it. A text that reads as the stored value is no
+// change.
+TEST_F(JunctionSheetTest, OneChangeOfTheBalanceCoefficientAsksOnce) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool left;   // the field left before OK
+        int answer;  // to the question (0: none expected)
+        int questions;
+        float kept;
+        const char* shown_after_leaving;
+    } cases[] = {
+        {"left, Yes", "0.3", true, ANSWER_YES, 1, 0.3f, "   0.3"},
+        {"left, No", "0.3", true, ANSWER_NO, 1, 0.25f, "0.25"},
+        {"OK in the field, Yes", "0.3", false, ANSWER_YES, 1, 0.3f, nullptr},
+        {"OK in the field, No", "0.3", false, ANSWER_NO, 1, 0.25f, nullptr},
+        {"left, the same value written otherwise", "0.250", true, 0, 0, 0.25f, "0.250"},
+        {"left, exponent", "2.5e-1", true, 0, 0, 0.25f, "2.5e-1"},
+    };
+    script = [](SheetDriver& s) { return s.ok(); };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JctLst[n]->balance_coef = 0.25f;
+        script = [&](SheetDriver& s) {
+            s.turn(1);
+            EXPECT_EQ(s.page_title(s.page_index()), "Terminal Data");
+            // A question past the first is answered Yes (its first button).
+            if (c.answer) message_box_script({c.answer});
+            if (c.left) {
+                s.type(IDC_JCT_BALANCE_COEF, c.typed);
+                EXPECT_EQ(s.text(IDC_JCT_BALANCE_COEF), c.shown_after_leaving);
+                // Left again without a change: nothing asked.
+                s.type(IDC_JCT_BALANCE_COEF, s.text(IDC_JCT_BALANCE_COEF).c_str());
+            } else {
+                s.put(IDC_JCT_BALANCE_COEF, c.typed);
+            }
+            return s.ok();
+        };
+        at(5, 5);
+        EXPECT_EQ(junction_edit_at_cursor(nullptr), 1);
+        int questions = 0;
+        for (const ShownBox& b : message_box_history())
+            if (b.text == "Are you sure you want to change this value?") questions++;
+        message_box_reset();
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_FLOAT_EQ(JctLst[n]->balance_coef, c.kept);
+    }
+}
+
+// The sheet run modally with real keys and clicks: a balance coefficient typed and left by Tab
+// before a click on OK, or typed and OK clicked straight away, asks one question; a Yes keeps
+// the value typed, a No the stored one.
+TEST_F(JunctionSheetTest, FocusABalanceCoefficientTypedAsksOnceUpToOk) {
+    script = [](SheetDriver& s) { return s.ok(); };
+    const int32_t n = terminal(false);
+    ASSERT_GT(n, 0);
+    junction_sheet_install();
+    sheet_kit_modeless = sheet_kit_hidden = false;
+    struct Case {
+        const char* name;
+        bool tab_first;
+        int answer;
+        float kept;
+    } cases[] = {
+        {"Tab, then OK, Yes", true, ANSWER_YES, 0.3f},
+        {"Tab, then OK, No", true, ANSWER_NO, 0.25f},
+        {"OK in the field, Yes", false, ANSWER_YES, 0.3f},
+        {"OK in the field, No", false, ANSWER_NO, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JctLst[n]->balance_coef = 0.25f;
+        message_box_reset();
+        message_box_script({c.answer});
+        dialog_actions().clear();
+        dialog_actions().push_back([](HWND d) { PropSheet_SetCurSel(d, nullptr, 1); });
+        dialog_actions().push_back([](HWND d) {
+            SetForegroundWindow(d);
+            HWND field = field_keys::typing_in(d, IDC_JCT_BALANCE_COEF);
+            SetFocus(field);
+            SendMessageA(field, EM_SETSEL, 0, -1);
+        });
+        dialog_actions().push_back([](HWND) {
+            for (const char* k = "0.3"; *k; ++k) PostMessageA(GetFocus(), WM_CHAR, (WPARAM)*k, 1);
+        });
+        if (c.tab_first) dialog_actions().push_back([](HWND) { field_keys::key_post(VK_TAB); });
+        dialog_actions().push_back([](HWND d) { input_click(GetDlgItem(d, IDOK)); });
+        const std::vector<std::string> boxes = field_keys::boxes_of([] {
+            at(5, 5);
+            junction_edit_at_cursor(nullptr);
+        });
+        EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to change this value?"});
+        EXPECT_FLOAT_EQ(JctLst[n]->balance_coef, c.kept);
+    }
+    message_box_reset();
+}
+
 TEST_F(JunctionSheetTest, WindOptionsOfATerminalOutdoors) {
     wind_speed_modifier_default = 0.36f;
     script = [&](SheetDriver& s) {

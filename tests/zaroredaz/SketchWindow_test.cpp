@@ -3,6 +3,7 @@
 // cells, the floating status window, the Revuzi Derazuver, the bitmap export, and an open Find
 // window refilled after a double click edits a record.
 #include "TestSupport.h"
+#include "Canvas.h"
 #include "WindowStateReset.h"
 #include "WindowSupport.h"
 
@@ -78,31 +79,6 @@ void beep_count() { ++beeps; }
 struct BeepsHeard {
     BeepsHeard() { message_box_set_unattended(false); }
     ~BeepsHeard() { message_box_set_unattended(true); }
-};
-
-// A 32-bit top-down bitmap in a memory context, for reading back drawn pixels.
-struct Canvas {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    Canvas(int w, int h) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF at(int x, int y) { return GetPixel(dc, x, y); }
 };
 
 // A pixel of the glyph of code at size that is set (want true) or clear; false when none.

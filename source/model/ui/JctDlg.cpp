@@ -3,7 +3,6 @@
 #include "model/ui/JctDlg.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "VORODID.h"
 #include "shell/Shell.h"
@@ -419,12 +418,14 @@ void duct_area_show(HWND page, JctSheet* s) {
     SetDlgItemTextA(page, IDC_JCT_DUCT_AREA, fmt_real(units_convert(s->duct_area, 1, UNITS_AREA, unit), 6));
 }
 
-// The balance loss coefficient, changed only when the user confirms. 1 refused.
-int balance_read(HWND page, JctSheet* s, const SheetReal* f) {
-    char text[64] = "", stored[64];
+// The balance loss coefficient, changed only when the user confirms. 1 refused. A text that
+// reads as the stored value is no change, however it is written: the field shows a value it has
+// taken padded to its width, so that leaving it again, or OK after it, asks nothing more.
+int balance_read(HWND page, const SheetReal* f) {
+    char text[64] = "";
     GetDlgItemTextA(page, f->edit, text, sizeof text);
-    std::snprintf(stored, sizeof stored, "%s", fmt_real(s->j->balance_coef, 6));
-    if (std::strcmp(text, stored) == 0) return 0;
+    float typed = 0.0f;
+    if (parse_float(text, &typed) == 0 && typed == *f->value) return 0;
     if (message_box("Are you sure you want to change this value?", "VOZORAR2",
                     BOX_YESNO | BOX_ICONQUESTION) != ANSWER_YES) {
         sheet_real_show(page, f);
@@ -453,7 +454,7 @@ INT_PTR CALLBACK TerminalDataPageProc(HWND page, UINT message, WPARAM wparam, LP
         case WM_COMMAND: {
             const int id = LOWORD(wparam), code = HIWORD(wparam);
             if (id == IDC_JCT_BALANCE_COEF) {
-                if (field_left(page, code)) balance_read(page, s, &fields[4]);
+                if (field_left(page, code)) balance_read(page, &fields[4]);
                 return TRUE;
             }
             if (sheet_reals_command(page, fields, 4, wparam, nullptr)) {
@@ -473,7 +474,7 @@ INT_PTR CALLBACK TerminalDataPageProc(HWND page, UINT message, WPARAM wparam, LP
         case WM_NOTIFY:
             return sheet_kit_notify(page, lparam, 1325, [&](UINT) {
                 int stay = sheet_reals_refused(page, fields, 4);
-                if (!stay) stay = balance_read(page, s, &fields[4]);
+                if (!stay) stay = balance_read(page, &fields[4]);
                 return stay;
             });
     }

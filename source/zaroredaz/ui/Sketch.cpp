@@ -2,6 +2,8 @@
 
 #include "zaroredaz/ui/Sketch.h"
 
+#include <algorithm>
+
 #include "core/MsgBox.h"
 #include "zaroredaz/ui/CellPaint.h"
 #include "zaroredaz/CursorNav.h"
@@ -15,22 +17,23 @@ int32_t hscroll_pos = 0, hscroll_max = 0, vscroll_pos = 0, vscroll_max = 0;
 
 namespace {
 
-// Drawing on the window's own context bypasses the caret's bookkeeping: the caret is hidden
-// while a cell is drawn there, or its inversion would be painted over and left behind when it
-// moves. Hiding counts, so an already hidden caret stays hidden.
-struct CaretHidden {
-    HWND window;
-    explicit CaretHidden(HDC dc) : window(dc && dc == sketch_dc ? zaroredaz_window : nullptr) {
-        if (window) HideCaret(window);
-    }
-    ~CaretHidden() {
-        if (window) ShowCaret(window);
-    }
-    CaretHidden(const CaretHidden&) = delete;
-    CaretHidden& operator=(const CaretHidden&) = delete;
-};
+int caret_holds = 0;
 
 }  // namespace
+
+// Drawing on the window's own context bypasses the caret's bookkeeping: the caret is hidden
+// while a cell is drawn there, or its inversion would be painted over and left behind when it
+// moves. Hiding counts, so an already hidden caret stays hidden; holds inside a hold leave the
+// caret alone, so that a run of cells hides and shows it once.
+CaretHidden::CaretHidden(HDC dc) : window(dc && dc == sketch_dc ? zaroredaz_window : nullptr) {
+    if (!window) return;
+    if (caret_holds++ == 0) HideCaret(window);
+}
+
+CaretHidden::~CaretHidden() {
+    if (!window) return;
+    if (--caret_holds == 0) ShowCaret(window);
+}
 
 void draw_cell_layers(HDC dc, int x, int y, int size, int32_t first_col, int32_t first_row) {
     if (!dc || size < 1) return;
@@ -59,10 +62,17 @@ void draw_sketch_cell(HDC dc, int x, int y, int size, int32_t first_col, int32_t
 }
 
 void draw_sketch_view(HDC dc, int size, int32_t rows, int32_t cols, int32_t first_row, int32_t first_col) {
+    draw_sketch_view_part(dc, size, rows, cols, first_row, first_col, RECT{0, 0, size * cols, size * rows});
+}
+
+void draw_sketch_view_part(HDC dc, int size, int32_t rows, int32_t cols, int32_t first_row, int32_t first_col,
+                           const RECT& area) {
     if (!dc || size < 1) return;
     CaretHidden hidden(dc);
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < cols; ++c)
+    const int32_t r0 = std::max<int32_t>(0, area.top / size), r1 = std::min<int32_t>(rows, (area.bottom + size - 1) / size);
+    const int32_t c0 = std::max<int32_t>(0, area.left / size), c1 = std::min<int32_t>(cols, (area.right + size - 1) / size);
+    for (int32_t r = r0; r < r1; ++r)
+        for (int32_t c = c0; c < c1; ++c)
             cell_paint(dc, size * c, size * r, size, first_col, first_row, cols, rows);
 }
 
@@ -150,12 +160,16 @@ void sketch_redraw_box(int redraw) {
     }
     sketch_cursor_push_pop(0);
     sketch_cursor_into_view();
-    for (int32_t r = box_min_row; r <= box_max_row; ++r)
-        for (int32_t c = box_min_col; c <= box_max_col; ++c) {
-            sketch_cursor_set(r, c);
-            draw_sketch_cell(sketch_dc, cursor_view_col() * cell_size, cursor_view_row() * cell_size,
-                             cell_size, view_col, view_row, view_cols, view_rows);
-        }
+    if (sketch_dc && cell_size >= 1) {
+        // The cells of the box that the view shows, the caret hidden once for all of them.
+        CaretHidden hidden(sketch_dc);
+        const int32_t r0 = std::max(box_min_row, view_row), r1 = std::min(box_max_row, view_row + view_rows - 1);
+        const int32_t c0 = std::max(box_min_col, view_col), c1 = std::min(box_max_col, view_col + view_cols - 1);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                cell_paint(sketch_dc, (c - view_col) * cell_size, (r - view_row) * cell_size, cell_size, view_col,
+                           view_row, view_cols, view_rows);
+    }
     sketch_cursor_push_pop(1);
     sketch_cursor_draw(1);
 }

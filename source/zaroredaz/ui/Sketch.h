@@ -19,6 +19,20 @@ int sketch_cursor_into_view();
 // cursor is inside the view.
 void sketch_scroll_to_cursor();
 
+// While alive, the caret of the ZaroreDaz is hidden for drawing on dc when dc is sketch_dc (its
+// inversion would otherwise be painted over and left behind); a hold inside a hold leaves it alone,
+// so that a step drawing many cells hides and shows it once.
+class CaretHidden {
+public:
+    explicit CaretHidden(HDC dc);
+    ~CaretHidden();
+    CaretHidden(const CaretHidden&) = delete;
+    CaretHidden& operator=(const CaretHidden&) = delete;
+
+private:
+    HWND window;
+};
+
 // Paints the cell in the error colour (colour mark) and redraws it when it is in view.
 void sketch_mark_error_cell(int32_t row, int32_t col);
 // 0: the changed-cells box becomes the cursor cell; 1: redraws every cell of the box, then the
@@ -28,6 +42,9 @@ void sketch_redraw_box(int redraw);
 // Draws rows 0 .. rows - 1 and columns 0 .. cols - 1 of the view whose top-left cell is
 // (first_row, first_col).
 void draw_sketch_view(HDC dc, int size, int32_t rows, int32_t cols, int32_t first_row, int32_t first_col);
+// The same for the cells that meet the pixel rectangle of the view (a part to repaint).
+void draw_sketch_view_part(HDC dc, int size, int32_t rows, int32_t cols, int32_t first_row, int32_t first_col,
+                           const RECT& area);
 // Every grid cell at its grid position (the bitmap export).
 void draw_sketch_all(HDC dc, int size);
 // One cell (background and layers) when (x, y) lies inside the visible area.

@@ -93,6 +93,8 @@ void box_redraw() { sketch_redraw_box(1); }
 // One cell drawn again where the view shows it; the cursor's inverted while a drag is on.
 void cell_redraw(int32_t row, int32_t col) {
     if (!sketch_dc) return;
+    const int32_t r = row - view_row, c = col - view_col;
+    if (r < 0 || c < 0 || r >= view_rows || c >= view_cols) return;
     if (row == cursor_row && col == cursor_col) {
         sketch_cursor_draw(sketch_dragging ? 1 : 0);
         return;
@@ -246,7 +248,7 @@ void sketch_tool_step(HWND window, int32_t prev_row, int32_t prev_col) {
         ctrl_link_track_mouse(prev_col, prev_row);
     } else if (mode_delete_region) {
         region_track_mouse(prev_col, prev_row);
-        sketch_redraw_box(1);
+        wall_step_redraw(prev_row, prev_col);
     } else {
         return;
     }

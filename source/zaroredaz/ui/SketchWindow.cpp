@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "shell/Shell.h"
 #include "shell/AppState.h"
@@ -143,7 +144,6 @@ void check_problem_view(int scroll) {
 }
 
 void sketch_on_create(HWND window) {
-    sketch_layers_touched(0);
     zaroredaz_window = window;
     floating_status_install();
     draw_cell_layers_hook = draw_cell_layers;
@@ -169,6 +169,9 @@ void sketch_on_create(HWND window) {
             color_layer[r][c] = (uint8_t)color_background;
             zone_layer[r][c] = ZONE_AMBIENT;
         }
+    // Told after the writes, which the allocation's fresh extents do not cover: the first clear
+    // then goes over the whole grid, and no cell reads a colour the clear did not leave.
+    sketch_layers_touched(0);
     SetBkMode(sketch_dc, TRANSPARENT);
     drag_step = 1;
 }
@@ -222,7 +225,8 @@ void sketch_on_size(HWND window) {
 void sketch_on_paint(HWND window) {
     PAINTSTRUCT ps;
     BeginPaint(window, &ps);
-    draw_sketch_view(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col);
+    // The cells of the part to paint: a scroll or a step's cells do not draw the whole view.
+    draw_sketch_view_part(sketch_dc, cell_size, view_rows, view_cols, view_row, view_col, ps.rcPaint);
     if (view_mode == VIEW_WIND_PRESSURE) draw_wind_pressures(sketch_dc, 0);
     results_arrows_paint(sketch_dc);
     draw_highlight_ring();
@@ -299,6 +303,9 @@ void pan_step(HWND window, int bar, int now, int& last, int& rest) {
 // then scrolls on, and the pointer is put back on the cursor cell.
 void drag_follow(HWND window, int32_t c, int32_t r) {
     drag_step = (mode_draw_links || mode_delete_region || mode_delete_box) ? 1 : 2;
+    // A box's outline follows its corner alone, not the way the corner went: the cursor goes
+    // there in one step along each axis, each drawing only the cells whose mark it changes.
+    const bool corner_only = mode_draw_boxes || mode_delete_box;
     const int32_t target_row = std::clamp(view_row + r, (int32_t)1, std::max((int32_t)1, grid_rows - 2));
     const int32_t target_col = std::clamp(view_col + c, (int32_t)1, std::max((int32_t)1, grid_cols - 2));
     int32_t last = 0;
@@ -308,7 +315,13 @@ void drag_follow(HWND window, int32_t c, int32_t r) {
         const int32_t code = drag_mouse_code(v, target_col - v.view_col, target_row - v.view_row, drag_step);
         if (!code) break;
         const int32_t row = cursor_row, col = cursor_col;
-        SendMessageA(window, SKETCH_CURSOR, code, drag_step);
+        int32_t count = drag_step;
+        if (corner_only) {
+            const bool vertical = code == CURSOR_UP || code == CURSOR_DOWN;
+            const int32_t apart = std::abs(vertical ? target_row - row : target_col - col);
+            count = std::max(drag_step, apart / drag_step * drag_step);
+        }
+        SendMessageA(window, SKETCH_CURSOR, code, count);
         if (!sketch_dragging || (cursor_row == row && cursor_col == col)) break;
         last = code;
     }
@@ -500,6 +513,7 @@ void sketch_on_command(HWND window, int32_t id) {
 
 // The cursor message: move, then extend the drag of the active tool, then the pointer follows.
 void sketch_on_cursor(HWND window, int32_t code, int32_t count) {
+    const CaretHidden hold(sketch_dc);
     const int32_t prev_row = cursor_row, prev_col = cursor_col;
     sketch_cursor_move(code, count);
     sketch_tool_step(window, prev_row, prev_col);
@@ -531,6 +545,12 @@ void sketch_window_reset() {
     hscroll_pos = hscroll_max = vscroll_pos = vscroll_max = 0;
     pan_pointer = nullptr;
     pan_x = pan_y = pan_rest_x = pan_rest_y = 0;
+}
+
+bool sketch_move_superseded(const MSG* msg) {
+    if (msg->message != WM_MOUSEMOVE || !msg->hwnd || msg->hwnd != zaroredaz_window || !sketch_dragging) return false;
+    MSG later;
+    return PeekMessageA(&later, msg->hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) != FALSE;
 }
 
 void command_floating_status(HWND window, int32_t, HWND, int32_t) { floating_status_toggle(window); }

@@ -56,6 +56,11 @@ LRESULT CALLBACK FloatingStatusWndProc(HWND window, UINT message, WPARAM wparam,
 // View > Floating Status (command handler): creates or destroys the floating status window.
 void command_floating_status(HWND window, int32_t id, HWND control, int32_t notification);
 
+// A move of the mouse taken from the queue during a drag while a later move is waiting there:
+// the drag follows the later one, so that moves that came faster than it follows them are taken
+// as one. The message loop leaves such a move out.
+bool sketch_move_superseded(const MSG* msg);
+
 // Keyboard: Enter, Esc and the arrows (with Shift or Ctrl) on the ZaroreDaz.
 void sketch_on_key(int32_t key);
 
