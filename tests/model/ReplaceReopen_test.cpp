@@ -100,6 +100,13 @@ TEST_F(ReplaceReopen, ReplacedValuesThatNeedMoreDataReopenWithNoMessage) {
                  return p.element && std::strcmp(p.element->name, "exhaust") == 0;
              });
          }},
+        // A super element: every path gets the members its parts need.
+        {"Element stack", RK_PATH, 0, "stack", -1, 0,
+         [] {
+             return every(PthLst, path_count, [](const FlowPath& p) {
+                 return !p.element || std::strcmp(p.element->name, "stack") != 0 || p.members != nullptr;
+             });
+         }},
         // A choice that sets the wind option of the paths with an ambient side alone.
         {"WP Profile flat", RK_PATH, 4, "flat", -1, 0,
          [] {
