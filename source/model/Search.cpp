@@ -1225,48 +1225,42 @@ enum { BOUNDED_MOST = 3 };
 // the types they have now (a zone's rows follow its axis, a junction's its type).
 int bounded_records(int32_t kind, void* rec, Bounded* out) {
     int n = 0;
+    // A record named by its number, with rows of type 0.
+    const auto numbered = [&](BoundRecord record, auto* r, const char* word) {
+        if (r) out[n++] = {record, 0, r, sizeof *r, word, nullptr, r->number};
+    };
     const auto zone = [&](Zone* z) {
         if (z) out[n++] = {BOUND_ZONE, z->axis != 0, z, sizeof *z, "Zone", z->name, z->number};
-    };
-    const auto path = [&](FlowPath* p) {
-        if (p) out[n++] = {BOUND_PATH, 0, p, sizeof *p, "Path", nullptr, p->number};
     };
     switch (kind) {
         case RK_AHS: {
             const auto* a = static_cast<const SimpleAhs*>(rec);
             zone(zone_at(a->return_zone));
             zone(zone_at(a->supply_zone));
-            path(path_at(a->recirc_path));
+            numbered(BOUND_PATH, path_at(a->recirc_path), "Path");
             break;
         }
         case RK_AHS_RETURN:
         case RK_AHS_SUPPLY:
         case RK_PATH:
-            path(static_cast<FlowPath*>(rec));
+            numbered(BOUND_PATH, static_cast<FlowPath*>(rec), "Path");
             break;
         case RK_JUNCTION:
         case RK_TERMINAL: {
             auto* j = static_cast<Junction*>(rec);
-            out[n++] = {BOUND_JUNCTION, 0, j, sizeof *j, "Junction", nullptr, j->number};
-            if (j->type != JUNCTION_TYPE_JUNCTION)
-                out[n++] = {BOUND_TERMINAL, 0, j, sizeof *j, "Junction", nullptr, j->number};
+            numbered(BOUND_JUNCTION, j, "Junction");
+            if (j->type != JUNCTION_TYPE_JUNCTION) numbered(BOUND_TERMINAL, j, "Junction");
             break;
         }
-        case RK_DUCT: {
-            auto* d = static_cast<DuctSegment*>(rec);
-            out[n++] = {BOUND_DUCT, 0, d, sizeof *d, "Duct", nullptr, d->number};
+        case RK_DUCT:
+            numbered(BOUND_DUCT, static_cast<DuctSegment*>(rec), "Duct");
             break;
-        }
-        case RK_OCCUPANT: {
-            auto* o = static_cast<OccupantExposure*>(rec);
-            out[n++] = {BOUND_EXPOSURE, 0, o, sizeof *o, "Occupant", nullptr, o->number};
+        case RK_OCCUPANT:
+            numbered(BOUND_EXPOSURE, static_cast<OccupantExposure*>(rec), "Occupant");
             break;
-        }
-        case RK_SOURCE: {
-            auto* s = static_cast<Css*>(rec);
-            out[n++] = {BOUND_SOURCE, 0, s, sizeof *s, "Source/sink", nullptr, s->number};
+        case RK_SOURCE:
+            numbered(BOUND_SOURCE, static_cast<Css*>(rec), "Source/sink");
             break;
-        }
         case RK_ZONE:
             zone(static_cast<Zone*>(rec));
             break;
