@@ -25,7 +25,8 @@ struct ReplaceReopen : ProjectWorld {
     void SetUp() override {
         ProjectWorld::SetUp();
         folder = dir.path.string() + "/";
-        std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/property/start.prj", folder + "start.prj");
+        std::filesystem::copy_file(std::string(VORODID_FIXTURES) + "/property/start.prj",
+                                   folder + "start.prj");
         error_mode = 2;
         message_box_set_unattended(true);
         grid_rows = 58;
@@ -88,11 +89,11 @@ TEST_F(ReplaceReopen, ReplacedValuesThatNeedMoreDataReopenWithNoMessage) {
          }},
         // A flag and a number at once.
         {"1D Zone True, Floor Area 20", RK_ZONE, 0, "True", 0, 20.0f,
-         [] { return every(ZnLst, zone_count, [](const Zone& z) { return z.axis == 1 && z.Vol == 60.0f; }); }},
-        {"Balanced True", RK_TERMINAL, 0, "True", -1, 0,
          [] {
-             return every(JctLst, junction_count, [](const Junction& j) { return j.balance == 1; });
+             return every(ZnLst, zone_count, [](const Zone& z) { return z.axis == 1 && z.Vol == 60.0f; });
          }},
+        {"Balanced True", RK_TERMINAL, 0, "True", -1, 0,
+         [] { return every(JctLst, junction_count, [](const Junction& j) { return j.balance == 1; }); }},
         // A kind: every path given the fan element.
         {"Element exhaust", RK_PATH, 0, "exhaust", -1, 0,
          [] {
