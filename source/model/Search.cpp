@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "contaminants/ControlNode.h"
@@ -1285,11 +1286,25 @@ void bounded_refusal_report(const Bounded& b, const ValueBound& row) {
     ERR_REPORT(SEV_ERROR, text);
 }
 
-// The bytes of the bounded records of one listed record before a replacement, to put back
-// when a later record of the list refuses it.
+// The bounded records of the listed records as they were before a replacement, to put back
+// when a later record of the list refuses it: where each stands and its bytes, one after another.
 struct Kept {
-    void* base;
+    std::vector<std::pair<void*, size_t>> records;
     std::vector<unsigned char> bytes;
+
+    void keep(void* base, size_t size) {
+        records.emplace_back(base, size);
+        const auto* at = static_cast<const unsigned char*>(base);
+        bytes.insert(bytes.end(), at, at + size);
+    }
+    // The records put back, the last kept first (a record listed twice ends as it was first).
+    void put_back() {
+        size_t end = bytes.size();
+        for (auto at = records.rbegin(); at != records.rend(); ++at) {
+            end -= at->second;
+            std::memcpy(at->first, bytes.data() + end, at->second);
+        }
+    }
 };
 
 }  // namespace
@@ -1307,7 +1322,7 @@ int replace_kind_replace(int32_t kind, int32_t code, float value, const char* te
     // value of a record that held beyond its row is refused as a whole, every record put back.
     // Only numbers and flags are bounded, and their replacements write nothing but the record's
     // own fields, so putting back its bytes undoes them.
-    std::vector<Kept> kept;
+    Kept kept;
     for (SearchItem* item = search_list; item; item = item->next) {
         void* rec = search_item_live(kind, item);
         if (!rec) continue;
@@ -1316,8 +1331,7 @@ int replace_kind_replace(int32_t kind, int32_t code, float value, const char* te
         bool held = true;
         for (int i = 0; i < counted; i++) {
             held = held && !bounded_refused(before[i]);
-            const auto* bytes = static_cast<const unsigned char*>(before[i].base);
-            kept.push_back({before[i].base, std::vector<unsigned char>(bytes, bytes + before[i].size)});
+            kept.keep(before[i].base, before[i].size);
         }
         k->replace(rec, code, value, text);
         if (!held) continue;
@@ -1326,8 +1340,7 @@ int replace_kind_replace(int32_t kind, int32_t code, float value, const char* te
             const ValueBound* row = bounded_refused(after[i]);
             if (!row) continue;
             bounded_refusal_report(after[i], *row);
-            for (auto at = kept.rbegin(); at != kept.rend(); ++at)
-                std::memcpy(at->base, at->bytes.data(), at->bytes.size());
+            kept.put_back();
             return 1;
         }
     }
