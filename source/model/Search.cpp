@@ -1281,8 +1281,8 @@ void bounded_refusal_report(const Bounded& b, const ValueBound& row) {
     // A value past the largest number (a floor area times its level's height) has no unit to name.
     const char* bound = value > row.hi && !std::isfinite(value) ? "too large" : row.bound;
     char text[256];
-    std::snprintf(text, sizeof text, "%s%s%s: %s %g %s; nothing was replaced.", b.word, *name ? " " : "", name,
-                  row.field, value, bound);
+    std::snprintf(text, sizeof text, "%s%s%s: %s %g %s; the replacement was made in no record.", b.word,
+                  *name ? " " : "", name, row.field, value, bound);
     ERR_REPORT(SEV_ERROR, text);
 }
 

@@ -159,11 +159,13 @@ TEST_F(ReplaceReopen, ValueBeyondItsRowIsRefusedWithOneBoxAndNothingChanges) {
         const char* box;
     } cases[] = {
         // The upper zones' floors times a 1 m level stay finite, the Kitchen's times 3 m do not.
-        {"Floor Area", RK_ZONE, 0, 2e38f, "Zone Kitchen: volume inf too large; nothing was replaced."},
+        {"Floor Area", RK_ZONE, 0, 2e38f,
+         "Zone Kitchen: volume inf too large; the replacement was made in no record."},
         // A field whose limit fell behind the table's row.
-        {"Multiplier", RK_PATH, 1, -2.0f, "Path 1: multiplier -2 below 0; nothing was replaced."},
+        {"Multiplier", RK_PATH, 1, -2.0f,
+         "Path 1: multiplier -2 below 0; the replacement was made in no record."},
         {"Free Face Area", RK_TERMINAL, 3, 0.00001f,
-         "Junction 1: free face area 1e-05 m2 below 0.0001 m2; nothing was replaced."},
+         "Junction 1: free face area 1e-05 m2 below 0.0001 m2; the replacement was made in no record."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +182,19 @@ TEST_F(ReplaceReopen, ValueBeyondItsRowIsRefusedWithOneBoxAndNothingChanges) {
         EXPECT_TRUE(every(JctLst, junction_count, [](const Junction& j) { return j.face_area == 0.0314f; }));
         EXPECT_EQ(reopened(), 1);
     }
+}
+
+// The choice is made before the number: a refused number leaves the choice made, and the box
+// says the number's replacement reached no record.
+TEST_F(ReplaceReopen, ARefusedNumberLeavesTheChoiceMadeBeforeIt) {
+    for (Level* lv = level_lowest; lv; lv = lv->next)
+        if (std::strcmp(lv->name, "Upper") == 0) lv->delHt = 1.0f;
+    const std::vector<ShownBox> boxes = replace_all(RK_ZONE, 0, "True", 0, 2e38f);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Zone Kitchen: volume inf too large"), std::string::npos) << boxes[0].text;
+    EXPECT_TRUE(every(ZnLst, zone_count, [](const Zone& z) { return z.axis == 1 && z.cell_size == 0.1f; }));
+    EXPECT_EQ(ZnLst[1]->Vol, 48.0f);
+    EXPECT_EQ(reopened(), 1);
 }
 
 }  // namespace
