@@ -190,7 +190,7 @@ int32_t replace_search_run(int32_t kind, int32_t choice_code, const char* text, 
 int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text);
 // Replace All: the choice replacement when replace_set_choice, then the numeric one
 // (numeric_position + replacement offset) when replace_set_number; sets project_modified.
-// 1 when a name was refused.
+// 1 when a name or a value was refused.
 int replace_apply(int32_t kind, int32_t choice_code, const char* text, int32_t numeric_position, float value);
 
 // A filter given the filter element of that name with a new loading list (a new filter when
