@@ -1,8 +1,11 @@
 #include "model/Search.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "contaminants/ControlNode.h"
 #include "contaminants/Filter.h"
@@ -1178,6 +1181,12 @@ void zone_replace(void* rec, int32_t code, float value, const char* text) {
     switch (code) {
         case 0:
             z->axis = std::strcmp(text, "True") == 0 ? 1 : 0;
+            // As the zone sheet switches a zone's 1-D option on: a zone with no 1-D data yet
+            // takes its cells and dispersion of 0.1.
+            if (z->axis > 0 && z->cell_size == 0.0f && z->disp_coef == 0.0f) {
+                z->cell_size = 0.1f;
+                z->disp_coef = 0.1f;
+            }
             break;
         case 1:
             z->color = replace_new_colour;
@@ -1200,6 +1209,104 @@ void zone_replace(void* rec, int32_t code, float value, const char* text) {
     }
 }
 
+// A record a replacement may change that the bounds table has rows of, with the type its rows
+// are chosen by and the words the project reader names it with.
+struct Bounded {
+    BoundRecord record;
+    int type;
+    void* base;
+    size_t size;
+    const char* word;
+    const char* name;  // null: named by its number
+    int32_t number;
+};
+enum { BOUNDED_MOST = 3 };
+
+// The bounded records that a replacement of the kind writes into for one listed record, with
+// the types they have now (a zone's rows follow its axis, a junction's its type).
+int bounded_records(int32_t kind, void* rec, Bounded* out) {
+    int n = 0;
+    // A record named by its number, with rows of type 0.
+    const auto numbered = [&](BoundRecord record, auto* r, const char* word) {
+        if (r) out[n++] = {record, 0, r, sizeof *r, word, nullptr, r->number};
+    };
+    const auto zone = [&](Zone* z) {
+        if (z) out[n++] = {BOUND_ZONE, z->axis != 0, z, sizeof *z, "Zone", z->name, z->number};
+    };
+    switch (kind) {
+        case RK_AHS: {
+            const auto* a = static_cast<const SimpleAhs*>(rec);
+            zone(zone_at(a->return_zone));
+            zone(zone_at(a->supply_zone));
+            numbered(BOUND_PATH, path_at(a->recirc_path), "Path");
+            break;
+        }
+        case RK_AHS_RETURN:
+        case RK_AHS_SUPPLY:
+        case RK_PATH:
+            numbered(BOUND_PATH, static_cast<FlowPath*>(rec), "Path");
+            break;
+        case RK_JUNCTION:
+        case RK_TERMINAL: {
+            auto* j = static_cast<Junction*>(rec);
+            numbered(BOUND_JUNCTION, j, "Junction");
+            if (j->type != JUNCTION_TYPE_JUNCTION) numbered(BOUND_TERMINAL, j, "Junction");
+            break;
+        }
+        case RK_DUCT:
+            numbered(BOUND_DUCT, static_cast<DuctSegment*>(rec), "Duct");
+            break;
+        case RK_OCCUPANT:
+            numbered(BOUND_EXPOSURE, static_cast<OccupantExposure*>(rec), "Occupant");
+            break;
+        case RK_SOURCE:
+            numbered(BOUND_SOURCE, static_cast<Css*>(rec), "Source/sink");
+            break;
+        case RK_ZONE:
+            zone(static_cast<Zone*>(rec));
+            break;
+    }
+    return n;
+}
+
+// The first row a bounded record lies beyond, or null.
+const ValueBound* bounded_refused(const Bounded& b) { return value_bounds_refused(b.record, b.type, b.base); }
+
+// ERROR naming the record, the field and the value a replacement would have left beyond its row.
+void bounded_refusal_report(const Bounded& b, const ValueBound& row) {
+    char who[16];
+    if (!b.name) std::snprintf(who, sizeof who, "%ld", (long)b.number);
+    const char* name = b.name ? b.name : who;
+    const double value = value_bound_read(row, b.base);
+    // A value past the largest number (a floor area times its level's height) has no unit to name.
+    const char* bound = value > row.hi && !std::isfinite(value) ? "too large" : row.bound;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s%s%s: %s %g %s; the replacement was made in no record.", b.word,
+                  *name ? " " : "", name, row.field, value, bound);
+    ERR_REPORT(SEV_ERROR, text);
+}
+
+// The bounded records of the listed records as they were before a replacement, to put back
+// when a later record of the list refuses it: where each stands and its bytes, one after another.
+struct Kept {
+    std::vector<std::pair<void*, size_t>> records;
+    std::vector<unsigned char> bytes;
+
+    void keep(void* base, size_t size) {
+        records.emplace_back(base, size);
+        const auto* at = static_cast<const unsigned char*>(base);
+        bytes.insert(bytes.end(), at, at + size);
+    }
+    // The records put back, the last kept first (a record listed twice ends as it was first).
+    void put_back() {
+        size_t end = bytes.size();
+        for (auto at = records.rbegin(); at != records.rend(); ++at) {
+            end -= at->second;
+            std::memcpy(at->first, bytes.data() + end, at->second);
+        }
+    }
+};
+
 }  // namespace
 
 int replace_kind_replace(int32_t kind, int32_t code, float value, const char* text) {
@@ -1211,8 +1318,32 @@ int replace_kind_replace(int32_t kind, int32_t code, float value, const char* te
         ERR_REPORT(SEV_ERROR, "Name not found: ", text);
         return 1;
     }
-    for (SearchItem* item = search_list; item; item = item->next)
-        if (void* rec = search_item_live(kind, item)) k->replace(rec, code, value, text);
+    // Every replaced record must stay one the project reader takes: a replacement that leaves a
+    // value of a record that held beyond its row is refused as a whole, every record put back.
+    // Only numbers and flags are bounded, and their replacements write nothing but the record's
+    // own fields, so putting back its bytes undoes them.
+    Kept kept;
+    for (SearchItem* item = search_list; item; item = item->next) {
+        void* rec = search_item_live(kind, item);
+        if (!rec) continue;
+        Bounded before[BOUNDED_MOST], after[BOUNDED_MOST];
+        const int counted = bounded_records(kind, rec, before);
+        bool held = true;
+        for (int i = 0; i < counted; i++) {
+            held = held && !bounded_refused(before[i]);
+            kept.keep(before[i].base, before[i].size);
+        }
+        k->replace(rec, code, value, text);
+        if (!held) continue;
+        const int now = bounded_records(kind, rec, after);
+        for (int i = 0; i < now; i++) {
+            const ValueBound* row = bounded_refused(after[i]);
+            if (!row) continue;
+            bounded_refusal_report(after[i], *row);
+            kept.put_back();
+            return 1;
+        }
+    }
     return 0;
 }
 
