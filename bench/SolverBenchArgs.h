@@ -11,7 +11,7 @@
 struct SolverBenchArgs {
     // The modes to run; no mode word: every one.
     bool floors = false, four = false, contaminants = false, whole = false, doors = false, memory = false,
-         schedules = false, models = false;
+         schedules = false, models = false, pieces = false;
     std::vector<int> sizes;  // room counts; empty: each mode's own
     std::string dir = "bench-out";
     bool keep = false;
@@ -31,7 +31,8 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
                  {"doors", &SolverBenchArgs::doors},
                  {"memory", &SolverBenchArgs::memory},
                  {"schedules", &SolverBenchArgs::schedules},
-                 {"models", &SolverBenchArgs::models}};
+                 {"models", &SolverBenchArgs::models},
+                 {"pieces", &SolverBenchArgs::pieces}};
     bool any = false;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
@@ -59,12 +60,12 @@ inline std::string solver_bench_args(int argc, const char* const* argv, SolverBe
             continue;
         }
         return std::string("unknown word \"") + w +
-               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models), room "
+               "\": give modes (floors, four, contaminants, whole, doors, memory, schedules, models, pieces), room "
                "counts, --dir DIR "
                "or --keep";
     }
     if (!any)
         a->floors = a->four = a->contaminants = a->whole = a->doors = a->memory = a->schedules = a->models =
-            true;
+            a->pieces = true;
     return "";
 }

@@ -15,6 +15,7 @@
 #include "model/Sources.h"
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
+#include "solver/ReleaseMemo.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverSchedules.h"
@@ -61,14 +62,6 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
         if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));
     return sum;
 }
-
-// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
-// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
-// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment. The moment is worked out
-// only where a line asks for it (else 0).
-struct Release {
-    double whole = 0, moment = 0;
-};
 
 // (1 - e^-x) / x and (1 - e^-x (1 + x)) / x^2 for x >= 0, by their series near 0.
 double decay_mean(double x) { return x > 0 ? -std::expm1(-x) / x : 1.0; }
@@ -181,43 +174,6 @@ Release peak_release(const PkmData* d, double a, double b, bool moment, PeakEnd*
     const double first = d->a * tp * tp * peak_integral(a, b, tp, w, 2);  // of t times the rate
     return {whole, first - a * whole};
 }
-
-// What a model releases over a span of model time, kept by the model's element and the span: the
-// sources of one element placed in many zones release the same over a step, worked out by the
-// first of them. A span hashes to a pair of slots, which hold the last two spans hashed there; the
-// table is made at the first model source, about eight pairs per model element.
-class ReleaseMemo {
-public:
-    template <class Work>
-    Release get(const void* element, double a, double b, bool moment, Work work) {
-        if (slots_.empty()) slots_.resize(size_);
-        uint64_t bits;
-        std::memcpy(&bits, &a, sizeof bits);
-        const uint64_t h = ((uint64_t)(uintptr_t)element ^ bits) * 0x9E3779B97F4A7C15ull;
-        Slot* pair = &slots_[(size_t)(h >> 32) & (slots_.size() - 2)];
-        for (int i = 0; i < 2; i++)
-            if (pair[i].element == element && pair[i].a == a && pair[i].b == b && pair[i].moment == moment)
-                return pair[i].release;
-        pair[1] = pair[0];
-        pair[0] = {element, a, b, moment, work()};
-        return pair[0].release;
-    }
-    // The table's slots for `elements` model elements, made at the first use.
-    void size_for(size_t elements) {
-        size_ = 256;
-        while (size_ < elements * 16 && size_ < 4096) size_ *= 2;
-    }
-
-private:
-    struct Slot {
-        const void* element = nullptr;  // null: empty
-        double a = 0, b = 0;
-        bool moment = false;
-        Release release;
-    };
-    std::vector<Slot> slots_;
-    size_t size_ = 256;
-};
 
 struct SourceCall {
     const Network* net;
@@ -534,13 +490,17 @@ namespace {
 const std::vector<const Css*> no_sources;
 const std::vector<EmitterStay> no_occupants;
 
-// Adds the decaying, power-law and peak elements among e and its parts to `models`.
-void models_of(const SourceSinkElement* e, int depth, std::unordered_set<const void*>* models) {
+// Adds the decaying, power-law and peak elements among e and its parts to `models`, counting
+// each in `placed`.
+void models_of(const SourceSinkElement* e, int depth, std::unordered_set<const void*>* models, size_t* placed) {
     if (!e || depth > 8) return;
-    if (e->kind == CSE_EDS || e->kind == CSE_PLM || e->kind == CSE_PKM) models->insert(e->data);
+    if (e->kind == CSE_EDS || e->kind == CSE_PLM || e->kind == CSE_PKM) {
+        models->insert(e->data);
+        (*placed)++;
+    }
     if (e->kind == CSE_SUP)
         for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
-            models_of(p->element, depth + 1, models);
+            models_of(p->element, depth + 1, models, placed);
 }
 
 bool has_surface(const SourceSinkElement* e, int depth) {
@@ -556,14 +516,15 @@ SourceIndex& source_index(const Network& net) {
     if (!net.source_index) {
         auto index = std::make_shared<SourceIndex>();
         std::unordered_set<const void*> models;
+        size_t placed = 0;
         for (int32_t i = 1; i <= css_count; i++) {
             const Css* css = CssLst ? CssLst[i] : nullptr;
             if (css && css->zone) index->sources[css->zone].push_back(css);
             if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
-            if (css && css->zone) models_of(css->element, 0, &models);
+            if (css && css->zone) models_of(css->element, 0, &models, &placed);
         }
         index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
-        index->memo.size_for(models.size());
+        index->memo.size_for(models.size(), placed);
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (o && o->generate && o->generation) index->emitters = true;
@@ -618,6 +579,7 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
     SourceIndex& index = source_index(*net);
+    index.memo.step(net->day_type, net->time, net->span);
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo};
