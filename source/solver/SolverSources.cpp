@@ -1,6 +1,7 @@
 // Sources and sinks of the solver: the placed source/sinks with their models, schedules and
 // multipliers, and the contaminants occupants emit in the zone their occupancy puts them in.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,10 +16,10 @@
 #include "model/Sources.h"
 #include "model/Zones.h"
 #include "schedules/Schedules.h"
-#include "solver/ReleaseMemo.h"
 #include "solver/Solver.h"
 #include "solver/SolverControls.h"
 #include "solver/SolverSchedules.h"
+#include "solver/StepMemo.h"
 
 namespace {
 
@@ -62,6 +63,14 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
         if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));
     return sum;
 }
+
+// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
+// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
+// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment. The moment is worked out
+// only where a line asks for it (else 0).
+struct Release {
+    double whole = 0, moment = 0;
+};
 
 // (1 - e^-x) / x and (1 - e^-x (1 + x)) / x^2 for x >= 0, by their series near 0.
 double decay_mean(double x) { return x > 0 ? -std::expm1(-x) / x : 1.0; }
@@ -175,6 +184,36 @@ Release peak_release(const PkmData* d, double a, double b, bool moment, PeakEnd*
     return {whole, first - a * whole};
 }
 
+// A model's span of model time, its release kept by the element and the span: the sources of one
+// element placed in many zones release the same over a step, worked out by the first of them. The
+// table starts at about eight pairs of slots per model element and grows only where an element is
+// placed more than once (else a span repeats only as a step is worked out again).
+struct Span {
+    const void* element = nullptr;
+    double a = 0, b = 0;
+    bool moment = false;
+    bool operator==(const Span& o) const {
+        return element == o.element && a == o.a && b == o.b && moment == o.moment;
+    }
+    uint64_t hash() const {
+        return step_memo_mix(step_memo_mix((uint64_t)(uintptr_t)element ^ step_memo_bits(a)) ^ step_memo_bits(b));
+    }
+};
+using ReleaseMemo = StepMemo<Span, Release>;
+
+// What a model releases over the step under a computing control, summed over the control's
+// pieces (computed_pieces): kept by the pieces (the number they were worked out as), the model and
+// the step's end and length, so that the sources of one element under one node take it from the
+// first of them.
+struct PiecesSum {
+    uint64_t made = 0;
+    const void* model = nullptr;
+    double t = 0, dt = 0;
+    bool operator==(const PiecesSum& o) const { return made == o.made && model == o.model && t == o.t && dt == o.dt; }
+    uint64_t hash() const { return step_memo_mix(made ^ step_memo_mix((uint64_t)(uintptr_t)model)); }
+};
+using PiecesSums = StepMemo<PiecesSum, double>;
+
 struct SourceCall {
     const Network* net;
     SourceState* state;  // null: the state is read, not changed
@@ -185,6 +224,7 @@ struct SourceCall {
     std::vector<double>* R;
     std::vector<PeakEnd>* peak_ends;  // the sources' kept peak parts, by number
     ReleaseMemo* memo;                // the models' releases over the step's spans
+    PiecesSums* sums;                 // their sums over computing controls' pieces
     double sched_value = 0;  // the schedule's factor over the step, once asked
     bool sched_known = false;
 };
@@ -215,11 +255,20 @@ bool controlled(const SourceCall& c) {
 // control that computes (control_css_pieces) times the piece's value, below 0 as 0; false where the
 // pieces are not known. Out of line, so that the sources without such a control keep their code.
 template <class Model>
-[[gnu::noinline]] bool computed_pieces(const SourceCall& c, Model release, int32_t end, double* sum) {
-    return control_css_pieces(*c.net, c.css, [&](double p, double v, double q) {
-        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
-        if (tb > ta) *sum += std::max(0.0, v) * release(ta, tb, false).whole;
+[[gnu::noinline]] bool computed_pieces(const SourceCall& c, const void* model, Model release, int32_t end,
+                                       double* sum) {
+    const ControlPieces pieces = control_css_pieces(*c.net, c.css);
+    if (!pieces.pieces) return false;
+    // The model's release over them, once for the sources of the model under the node.
+    *sum += c.sums->get(PiecesSum{pieces.made, model, c.t, c.dt}, [&] {
+        double s = 0;
+        for (const auto& [p, v, q] : *pieces.pieces) {
+            const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+            if (tb > ta) s += std::max(0.0, v) * release(ta, tb, false).whole;
+        }
+        return s;
     });
+    return true;
 }
 
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
@@ -229,7 +278,7 @@ template <class Model>
 // output's pieces, below 0 as 0; under any other control, or in a part of a step, the factor over
 // the step times the model's integral.
 template <class Model>
-double model_rate(SourceCall& c, Model release) {
+double model_rate(SourceCall& c, const void* model, Model release) {
     const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
     if (b <= a) return 0;
     const Network& net = *c.net;
@@ -253,7 +302,7 @@ double model_rate(SourceCall& c, Model release) {
             [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); }))
         return sum / c.dt;
     // A control that computes from schedules and values files: its output over their pieces.
-    if (by_control && !s && !passed.table && whole_step && computed_pieces(c, release, end, &sum))
+    if (by_control && !s && !passed.table && whole_step && computed_pieces(c, model, release, end, &sum))
         return sum / c.dt;
     if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
     day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
@@ -310,8 +359,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
         case CSE_EDS: {
             auto* d = static_cast<const EdsData*>(e->data);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                            return c.memo->get(d, a, b, m, [=] { return decaying_release(d, a, b, m); });
+                G[k] += mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
+                            return c.memo->get(Span{d, a, b, m}, [=] { return decaying_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
@@ -354,8 +403,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PlmData*>(e->data);
             const double tp = std::max(1.0f, d->tp);
             if (c.dt > 0)
-                G[k] += mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                            return c.memo->get(d, a, b, m, [=] { return power_law_release(d, a, b, m); });
+                G[k] += mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
+                            return c.memo->get(Span{d, a, b, m}, [=] { return power_law_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
@@ -365,8 +414,8 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const PkmData*>(e->data);
             if (c.dt > 0) {
                 G[k] +=
-                    mult * model_rate(c, [&c, d](double a, double b, bool m) {
-                        return c.memo->get(d, a, b, m, [&] { return peak_release(d, a, b, m, peak_end(c)); });
+                    mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
+                        return c.memo->get(Span{d, a, b, m}, [&] { return peak_release(d, a, b, m, peak_end(c)); });
                     });
                 break;
             }
@@ -477,6 +526,7 @@ struct SourceIndex {
     bool surfaces = false;  // a boundary-layer element among the sources
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     ReleaseMemo memo;
+    PiecesSums sums;
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -524,7 +574,8 @@ SourceIndex& source_index(const Network& net) {
             if (css && css->zone) models_of(css->element, 0, &models, &placed);
         }
         index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
-        index->memo.size_for(models.size(), placed);
+        index->memo.size_for(std::min<size_t>(std::max<size_t>(256, models.size() * 16), 4096), placed > models.size());
+        index->sums.size_for(64, true);
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (o && o->generate && o->generation) index->emitters = true;
@@ -579,10 +630,14 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
                      double t, std::vector<double>& G, std::vector<double>& R) {
     if (node.kind != NODE_ZONE || !node.zone) return;
     SourceIndex& index = source_index(*net);
-    index.memo.step(net->day_type, net->time, net->span);
+    // The step: its time of day, span and day type.
+    const uint64_t step = (uint64_t)(uint32_t)net->time << 32 | (uint64_t)((uint32_t)net->span & 0x0FFFFFFF) << 4 |
+                          ((uint32_t)net->day_type & 15);
+    index.memo.step(step);
+    index.sums.step(step);
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
-        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo};
+        SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo, &index.sums};
         element_terms(c, css->element, 0);
     }
     // Each stay emits its share of the step with its generations' schedules over it.
