@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -63,14 +65,6 @@ double burst_rises(const WeekSchedule* s, int32_t day_type, int32_t t0, int32_t 
         if (d->times[i] > t0) seen(day_schedule_value_at(d, i, d->times[i]));
     return sum;
 }
-
-// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
-// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
-// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment. The moment is worked out
-// only where a line asks for it (else 0).
-struct Release {
-    double whole = 0, moment = 0;
-};
 
 // (1 - e^-x) / x and (1 - e^-x (1 + x)) / x^2 for x >= 0, by their series near 0.
 double decay_mean(double x) { return x > 0 ? -std::expm1(-x) / x : 1.0; }
@@ -184,35 +178,28 @@ Release peak_release(const PkmData* d, double a, double b, bool moment, PeakEnd*
     return {whole, first - a * whole};
 }
 
-// A model's span of model time, its release kept by the element and the span: the sources of one
-// element placed in many zones release the same over a step, worked out by the first of them. The
-// table starts at about eight pairs of slots per model element and grows only where an element is
-// placed more than once (else a span repeats only as a step is worked out again).
-struct Span {
-    const void* element = nullptr;
-    double a = 0, b = 0;
-    bool moment = false;
-    bool operator==(const Span& o) const {
-        return element == o.element && a == o.a && b == o.b && moment == o.moment;
-    }
-    uint64_t hash() const {
-        return step_memo_mix(step_memo_mix((uint64_t)(uintptr_t)element ^ step_memo_bits(a)) ^ step_memo_bits(b));
-    }
-};
-using ReleaseMemo = StepMemo<Span, Release>;
-
-// What a model releases over the step under a computing control, summed over the control's
-// pieces (computed_pieces): kept by the pieces (the number they were worked out as), the model and
-// the step's end and length, so that the sources of one element under one node take it from the
-// first of them.
-struct PiecesSum {
-    uint64_t made = 0;
+// What a model releases over a step summed over the pieces of what sets it, kept by those pieces,
+// the model and the step, so that the sources of one element under one schedule or one computing
+// control take it from the first of them: `pieces` a day schedule (`kind` SCHEDULED, or
+// CONTROLLED where a control passes it on, its values below 0 as 0), or the number a computing
+// control's pieces were worked out as (COMPUTED, computed_pieces); `t` the step's end in s since
+// the start, `end` in s of the day, `dt` and `span` its length.
+struct StepSum {
+    enum Kind : int32_t { SCHEDULED, CONTROLLED, COMPUTED };
+    uint64_t pieces = 0;
     const void* model = nullptr;
     double t = 0, dt = 0;
-    bool operator==(const PiecesSum& o) const { return made == o.made && model == o.model && t == o.t && dt == o.dt; }
-    uint64_t hash() const { return step_memo_mix(made ^ step_memo_mix((uint64_t)(uintptr_t)model)); }
+    int32_t end = 0, span = 0;
+    Kind kind = SCHEDULED;
+    bool operator==(const StepSum& o) const {
+        return pieces == o.pieces && model == o.model && t == o.t && dt == o.dt && end == o.end && span == o.span &&
+               kind == o.kind;
+    }
+    uint64_t hash() const {
+        return step_memo_mix((pieces + (uint64_t)kind) ^ step_memo_mix((uint64_t)(uintptr_t)model ^ step_memo_bits(t)));
+    }
 };
-using PiecesSums = StepMemo<PiecesSum, double>;
+using StepSums = StepMemo<StepSum, double>;
 
 struct SourceCall {
     const Network* net;
@@ -224,7 +211,7 @@ struct SourceCall {
     std::vector<double>* R;
     std::vector<PeakEnd>* peak_ends;  // the sources' kept peak parts, by number
     ReleaseMemo* memo;                // the models' releases over the step's spans
-    PiecesSums* sums;                 // their sums over computing controls' pieces
+    StepSums* sums;                   // their sums over the steps' pieces
     double sched_value = 0;  // the schedule's factor over the step, once asked
     bool sched_known = false;
 };
@@ -260,7 +247,7 @@ template <class Model>
     const ControlPieces pieces = control_css_pieces(*c.net, c.css);
     if (!pieces.pieces) return false;
     // The model's release over them, once for the sources of the model under the node.
-    *sum += c.sums->get(PiecesSum{pieces.made, model, c.t, c.dt}, [&] {
+    *sum += c.sums->get(StepSum{pieces.made, model, c.t, c.dt, end, c.net->span, StepSum::COMPUTED}, [&] {
         double s = 0;
         for (const auto& [p, v, q] : *pieces.pieces) {
             const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
@@ -305,17 +292,22 @@ double model_rate(SourceCall& c, const void* model, Model release) {
     if (by_control && !s && !passed.table && whole_step && computed_pieces(c, model, release, end, &sum))
         return sum / c.dt;
     if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
-    day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
-        if (!by_control || (vp >= 0 && vq >= 0)) return line(p, vp, q, vq);
-        if (vp <= 0 && vq <= 0) return;
-        // The part above 0 of a line that crosses it at x.
-        const double x = p + -vp / (vq - vp) * (q - p);
-        if (vp > 0)
-            line(p, vp, x, 0.0);
-        else
-            line(x, 0.0, q, vq);
-    });
-    return sum / c.dt;
+    // Once for the sources of the model under the day schedule.
+    const StepSum key{(uint64_t)(uintptr_t)d, model, c.t, c.dt, end, net.span,
+                      by_control ? StepSum::CONTROLLED : StepSum::SCHEDULED};
+    return c.sums->get(key, [&] {
+        day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
+            if (!by_control || (vp >= 0 && vq >= 0)) return line(p, vp, q, vq);
+            if (vp <= 0 && vq <= 0) return;
+            // The part above 0 of a line that crosses it at x.
+            const double x = p + -vp / (vq - vp) * (q - p);
+            if (vp > 0)
+                line(p, vp, x, 0.0);
+            else
+                line(x, 0.0, q, vq);
+        });
+        return sum;
+    }) / c.dt;
 }
 
 void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
@@ -360,7 +352,7 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             auto* d = static_cast<const EdsData*>(e->data);
             if (c.dt > 0)
                 G[k] += mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
-                            return c.memo->get(Span{d, a, b, m}, [=] { return decaying_release(d, a, b, m); });
+                            return c.memo->get(ModelSpan{d, a, b, m}, [=] { return decaying_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->G0 * std::exp(-std::max(0.0f, d->k) * age);
@@ -404,7 +396,7 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             const double tp = std::max(1.0f, d->tp);
             if (c.dt > 0)
                 G[k] += mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
-                            return c.memo->get(Span{d, a, b, m}, [=] { return power_law_release(d, a, b, m); });
+                            return c.memo->get(ModelSpan{d, a, b, m}, [=] { return power_law_release(d, a, b, m); });
                         });
             else
                 G[k] += s() * d->a * std::pow(std::max(age, tp) / 3600.0, -(double)d->b);
@@ -415,7 +407,7 @@ void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
             if (c.dt > 0) {
                 G[k] +=
                     mult * model_rate(c, d, [&c, d](double a, double b, bool m) {
-                        return c.memo->get(Span{d, a, b, m}, [&] { return peak_release(d, a, b, m, peak_end(c)); });
+                        return c.memo->get(ModelSpan{d, a, b, m}, [&] { return peak_release(d, a, b, m, peak_end(c)); });
                     });
                 break;
             }
@@ -526,7 +518,7 @@ struct SourceIndex {
     bool surfaces = false;  // a boundary-layer element among the sources
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     ReleaseMemo memo;
-    PiecesSums sums;
+    StepSums sums;
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -540,17 +532,25 @@ namespace {
 const std::vector<const Css*> no_sources;
 const std::vector<EmitterStay> no_occupants;
 
-// Adds the decaying, power-law and peak elements among e and its parts to `models`, counting
-// each in `placed`.
-void models_of(const SourceSinkElement* e, int depth, std::unordered_set<const void*>* models, size_t* placed) {
+// What the model elements of the sources are placed with: the elements, and the elements with
+// each source's schedule and control, and the count of their placements.
+struct ModelsPlaced {
+    std::unordered_set<const void*> models;
+    std::set<std::tuple<const void*, const void*, const void*>> settings;
+    size_t placed = 0;
+};
+
+// Adds the decaying, power-law and peak elements among e and its parts, placed by css.
+void models_of(const Css* css, const SourceSinkElement* e, int depth, ModelsPlaced* m) {
     if (!e || depth > 8) return;
     if (e->kind == CSE_EDS || e->kind == CSE_PLM || e->kind == CSE_PKM) {
-        models->insert(e->data);
-        (*placed)++;
+        m->models.insert(e->data);
+        m->settings.insert({e->data, css->schedule, css->control});
+        m->placed++;
     }
     if (e->kind == CSE_SUP)
         for (const SourceSinkPart* p = static_cast<const SourceSinkPart*>(e->data); p; p = p->next)
-            models_of(p->element, depth + 1, models, placed);
+            models_of(css, p->element, depth + 1, m);
 }
 
 bool has_surface(const SourceSinkElement* e, int depth) {
@@ -565,17 +565,19 @@ bool has_surface(const SourceSinkElement* e, int depth) {
 SourceIndex& source_index(const Network& net) {
     if (!net.source_index) {
         auto index = std::make_shared<SourceIndex>();
-        std::unordered_set<const void*> models;
-        size_t placed = 0;
+        ModelsPlaced models;
         for (int32_t i = 1; i <= css_count; i++) {
             const Css* css = CssLst ? CssLst[i] : nullptr;
             if (css && css->zone) index->sources[css->zone].push_back(css);
             if (css && css->zone && has_surface(css->element, 0)) index->surfaces = true;
-            if (css && css->zone) models_of(css->element, 0, &models, &placed);
+            if (css && css->zone) models_of(css, css->element, 0, &models);
         }
         index->peak_ends.resize((size_t)std::max(0, css_count) + 1);
-        index->memo.size_for(std::min<size_t>(std::max<size_t>(256, models.size() * 16), 4096), placed > models.size());
-        index->sums.size_for(64, true);
+        // The tables grow only where an element is placed more than once, and placed with one schedule
+        // and control more than once (else a value repeats only as a step is worked out again).
+        const size_t elements = models.models.size(), settings = models.settings.size();
+        index->memo.size_for(std::min<size_t>(std::max<size_t>(256, elements * 16), 4096), models.placed > elements);
+        index->sums.size_for(std::min<size_t>(std::max<size_t>(64, settings * 2), 4096), models.placed > settings);
         for (int32_t i = 1; i <= exposure_count; i++) {
             const OccupantExposure* o = PxLst ? PxLst[i] : nullptr;
             if (o && o->generate && o->generation) index->emitters = true;

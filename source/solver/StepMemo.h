@@ -2,9 +2,11 @@
 // the model sources' releases over a step's spans (the sources of one element placed in many zones
 // release the same), the sums of the sources under one computing control node.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // A full mix of the 64 bits: every bit of x moves about half of the result's.
@@ -21,26 +23,27 @@ inline uint64_t step_memo_bits(double x) {
     return bits;
 }
 
-// Key: a value type with == and hash() (a 64-bit hash of all of it, step_memo_mix). A key hashes to a
-// pair of slots, which hold the last two keys hashed there. The table is made at the first use;
-// at each step's start it grows where the step before pushed out a value of its own: to eight
-// slots per value that step worked out, up to a cap, so that a step's values stay until the step's
-// last use.
+// Key: a value type with == and hash() (a 64-bit hash of all of it, step_memo_mix). A key hashes to
+// two pairs of slots and is kept in the one with more slots free of the step's values: a value is
+// kept for its step, and one that finds its four slots held by values of its step is worked out
+// and not kept. The table is made at the first use; at each step's start it grows where the step
+// before had values it could not keep, four times over, up to a cap.
 template <class Key, class Value>
 class StepMemo {
 public:
     // The value of `key`, kept or worked out by work().
     template <class Work>
     Value get(const Key& key, Work work) {
-        if (slots_.empty()) slots_.resize(size_);
-        Slot* pair = &slots_[pair_of(key)];
-        for (int i = 0; i < 2; i++)
-            if (pair[i].step && pair[i].key == key) return pair[i].value;
-        made_++;
-        if (pair[1].step == step_) pushed_out_++;
-        pair[1] = pair[0];
-        pair[0] = {key, work(), step_};
-        return pair[0].value;
+        if (!slots_.empty()) {
+            const uint64_t h = key.hash();
+            const Slot* first = &slots_[(size_t)h & (size_ - 2)];
+            if (first[0].step == step_ && first[0].key == key) return first[0].value;
+            if (first[1].step == step_ && first[1].key == key) return first[1].value;
+            const Slot* second = &slots_[(size_t)(h >> 32) & (size_ - 2)];
+            if (second[0].step == step_ && second[0].key == key) return second[0].value;
+            if (second[1].step == step_ && second[1].key == key) return second[1].value;
+        }
+        return made(key, work);
     }
     // The table's first slots, a power of two of at least 4 (made at the first use), and whether it
     // may grow.
@@ -56,28 +59,79 @@ public:
         if (started_ && at == at_) return;
         started_ = true;
         at_ = at;
-        if (pushed_out_ > 0 && grows_ && size_ < made_ * 8 && size_ < MAX_SLOTS) {
-            while (size_ < made_ * 8 && size_ < MAX_SLOTS) size_ *= 2;
+        if (unkept_ > 0 && grows_ && size_ < MAX_SLOTS) {
+            size_ = std::min(size_ * 4, MAX_SLOTS);
             slots_.assign(size_, Slot{});
         }
-        made_ = pushed_out_ = 0;
-        step_++;
+        unkept_ = 0;
+        if (++step_ == 0) {  // (after 2^32 steps) the values of the first steps are not taken for new ones
+            slots_.assign(size_, Slot{});
+            step_ = 1;
+        }
     }
-    // The first of the two slots a key hashes to.
-    size_t pair_of(const Key& key) const { return (size_t)key.hash() & (size_ - 2); }
+    // The first slots of the two pairs a key hashes to.
+    std::pair<size_t, size_t> pairs_of(const Key& key) const {
+        const uint64_t h = key.hash();
+        return {(size_t)h & (size_ - 2), (size_t)(h >> 32) & (size_ - 2)};
+    }
     size_t slots() const { return size_; }
 
 private:
     static constexpr size_t MAX_SLOTS = 1 << 16;
+    // A value not kept: worked out, and kept in a slot of its pairs free of the step's values where
+    // one is. Out of line, so that a value found keeps its code small.
+    template <class Work>
+    [[gnu::noinline]] Value made(const Key& key, Work& work) {
+        if (slots_.empty()) slots_.resize(size_);
+        const uint64_t h = key.hash();
+        Slot* first = &slots_[(size_t)h & (size_ - 2)];
+        Slot* second = &slots_[(size_t)(h >> 32) & (size_ - 2)];
+        // Into the pair with more free slots (the first where as many).
+        const int free_first = (first[0].step != step_) + (first[1].step != step_),
+                  free_second = (second[0].step != step_) + (second[1].step != step_);
+        Slot* pair = free_second > free_first ? second : first;
+        if (free_first + free_second == 0) {
+            unkept_++;
+            return work();
+        }
+        Slot* s = pair[0].step != step_ ? pair : pair + 1;
+        *s = {key, work(), step_};
+        return s->value;
+    }
     struct Slot {
         Key key{};
         Value value{};
-        uint32_t step = 0;  // the step it was made in; 0: empty
+        uint32_t step = 0;  // the step it was kept for; 0: none
     };
     std::vector<Slot> slots_;
     size_t size_ = 256;
-    size_t made_ = 0, pushed_out_ = 0;  // over the step: values worked out, and values of it pushed out
+    size_t unkept_ = 0;  // values of the step not kept
     uint32_t step_ = 1;
     uint64_t at_ = 0;
     bool grows_ = true, started_ = false;
 };
+
+// What a model releases over [a, b] s of model time (a < b) per unit of its schedule: `whole` its
+// integral, `moment` the integral of (t - a) times its rate, so that a schedule of a straight line
+// from va at a to vb at b gives va whole + (vb - va) / (b - a) moment. The moment is worked out
+// only where a line asks for it (else 0).
+struct Release {
+    double whole = 0, moment = 0;
+};
+
+// A model's span of model time, its release kept by the element and the span: the sources of one
+// element placed in many zones release the same over a step, worked out by the first of them. The
+// table starts at about sixteen slots per model element and grows only where an element is placed
+// more than once (else a span repeats only as a step is worked out again).
+struct ModelSpan {
+    const void* element = nullptr;
+    double a = 0, b = 0;
+    bool moment = false;
+    bool operator==(const ModelSpan& o) const {
+        return element == o.element && a == o.a && b == o.b && moment == o.moment;
+    }
+    uint64_t hash() const {
+        return step_memo_mix(step_memo_mix((uint64_t)(uintptr_t)element ^ step_memo_bits(a)) ^ step_memo_bits(b));
+    }
+};
+using ReleaseMemo = StepMemo<ModelSpan, Release>;

@@ -1,0 +1,120 @@
+// The table of values kept over a step: a key always gets its own value, whether it shares its
+// slots with others, finds them full or comes back in another step; the model sources' spans spread
+// over the slots; a table that could not keep a step's values grows for the next step.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "solver/StepMemo.h"
+
+namespace {
+
+// The value a span's work gives: its own, told from every other span's.
+Release release_of(const ModelSpan& s) {
+    return {s.a * 1e-3 + s.b + (double)(uintptr_t)s.element * 1e-9, s.moment ? s.b - s.a : 0.0};
+}
+
+struct Counted {
+    ReleaseMemo memo;
+    std::map<std::tuple<const void*, double, double, bool>, int> worked;  // per span, the times worked out
+    int& times(const ModelSpan& s) { return worked[{s.element, s.a, s.b, s.moment}]; }
+    // The span's release from the table, which must be its own.
+    void expect_own(const ModelSpan& s) {
+        const Release r = memo.get(s, [&] {
+            times(s)++;
+            return release_of(s);
+        });
+        const Release want = release_of(s);
+        EXPECT_EQ(r.whole, want.whole) << s.a << " to " << s.b;
+        EXPECT_EQ(r.moment, want.moment) << s.a << " to " << s.b;
+    }
+};
+
+// The one-minute spans of a day of one element, from whole seconds: the spans of each hour start
+// their slots in at least 40 of the table's 128 pairs (hashed by the element and the span's start
+// alone, they fell in 1 to 4).
+TEST(StepMemo, TheSpansOfAStepSpreadOverThePairs) {
+    ReleaseMemo memo;
+    memo.size_for(256, true);
+    static const int element = 0;
+    for (int hour = 0; hour < 24; hour++) {
+        std::set<size_t> firsts, seconds;
+        for (int m = 0; m < 60; m++) {
+            const double a = hour * 3600.0 + m * 60.0;
+            const auto pairs = memo.pairs_of(ModelSpan{&element, a, a + 60, false});
+            firsts.insert(pairs.first);
+            seconds.insert(pairs.second);
+        }
+        EXPECT_GE(firsts.size(), 40u) << "hour " << hour;
+        EXPECT_GE(seconds.size(), 40u) << "hour " << hour;
+    }
+}
+
+// Spans that hash to the same four slots, in turn and over again: each gets its own release, bit
+// for bit; four are kept and worked out once, a fifth is worked out each time; in the next step
+// each is worked out again and kept anew. Spans of one start and another end, of another element,
+// or asking the moment are not taken for each other.
+TEST(StepMemo, SpansThatCollideOrFindTheirSlotsFullEachGetTheirOwnRelease) {
+    Counted c;
+    c.memo.size_for(16, false);
+    static const int element = 0, other = 0;
+    std::vector<ModelSpan> same;
+    const auto pairs = c.memo.pairs_of(ModelSpan{&element, 0, 60, false});
+    for (int k = 0; same.size() < 5 && k < 1000000; k++) {
+        const ModelSpan s{&element, 60.0 * k, 60.0 * k + 60, false};
+        if (c.memo.pairs_of(s) == pairs) same.push_back(s);
+    }
+    ASSERT_EQ(same.size(), 5u);
+    for (uint64_t step = 1; step <= 2; step++) {
+        SCOPED_TRACE(step);
+        c.memo.step(step);
+        for (int round = 0; round < 3; round++)
+            for (const ModelSpan& s : same) c.expect_own(s);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(c.times(same[i]), (int)step) << i;
+        EXPECT_EQ(c.times(same[4]), 3 * (int)step);
+        // Near keys of the first: another end, another element, the moment asked.
+        for (const ModelSpan& s : {ModelSpan{&element, 0, 61, false}, ModelSpan{&other, 0, 60, false},
+                                   ModelSpan{&element, 0, 60, true}})
+            c.expect_own(s);
+    }
+    // A table that does not grow stays as it is, whatever it could not keep.
+    c.memo.step(3);
+    EXPECT_EQ(c.memo.slots(), 16u);
+}
+
+// A step of more spans than the table holds (twelve elements of 60 spans, each asked by five
+// sources in turn): at the next step's start the table grows, and after a few steps the same
+// spans asked again through the step are worked out once each. Asked for the same step again, the
+// table stays.
+TEST(StepMemo, ATableThatCouldNotKeepAStepsValuesGrowsForTheNext) {
+    Counted c;
+    c.memo.size_for(64, true);
+    static const int elements[12] = {};
+    auto step = [&](double start) {
+        c.worked.clear();
+        for (int source = 0; source < 5; source++)
+            for (int e = 0; e < 12; e++)
+                for (int m = 0; m < 60; m++)
+                    c.expect_own(ModelSpan{&elements[e], start + 60.0 * m, start + 60.0 * m + 60, false});
+        size_t again = 0;
+        for (const auto& w : c.worked) again += w.second > 1;
+        return again;
+    };
+    c.memo.step(3600);
+    EXPECT_GT(step(0), 0u);
+    c.memo.step(3600);
+    EXPECT_EQ(c.memo.slots(), 64u);
+    size_t again = 1;
+    for (uint64_t at = 7200; at <= 6 * 3600 && again > 0; at += 3600) {
+        c.memo.step(at);
+        again = step((double)at);
+    }
+    EXPECT_EQ(again, 0u);
+    EXPECT_EQ(c.worked.size(), 720u);
+    EXPECT_LE(c.memo.slots(), 16u * 720);
+}
+
+}  // namespace
