@@ -45,10 +45,10 @@ public:
         }
         return made(key, work);
     }
-    // The table's first slots, a power of two of at least 4 (made at the first use), and whether it
+    // The table's first slots, a power of two of at least 2 (made at the first use), and whether it
     // may grow.
     void size_for(size_t slots, bool grows) {
-        size_ = 4;
+        size_ = 2;
         while (size_ < slots && size_ < MAX_SLOTS) size_ *= 2;
         grows_ = grows;
         slots_.clear();

@@ -53,36 +53,30 @@ TEST(StepMemo, TheSpansOfAStepSpreadOverThePairs) {
     }
 }
 
-// Spans that hash to the same four slots, in turn and over again: each gets its own release, bit
-// for bit; four are kept and worked out once, a fifth is worked out each time; in the next step
-// each is worked out again and kept anew. Spans of one start and another end, of another element,
-// or asking the moment are not taken for each other.
+// A table of two slots, which every span hashes to: spans that differ from the first in their end,
+// their element, their start or the moment alone, in turn and over again, each get their own
+// release, bit for bit; the first two are kept and worked out once, the others each time; in the
+// next step each is worked out again and the first two kept anew.
 TEST(StepMemo, SpansThatCollideOrFindTheirSlotsFullEachGetTheirOwnRelease) {
     Counted c;
-    c.memo.size_for(16, false);
+    c.memo.size_for(2, false);
     static const int element = 0, other = 0;
-    std::vector<ModelSpan> same;
-    const auto pairs = c.memo.pairs_of(ModelSpan{&element, 0, 60, false});
-    for (int k = 0; same.size() < 5 && k < 1000000; k++) {
-        const ModelSpan s{&element, 60.0 * k, 60.0 * k + 60, false};
-        if (c.memo.pairs_of(s) == pairs) same.push_back(s);
-    }
-    ASSERT_EQ(same.size(), 5u);
+    const ModelSpan same[5] = {{&element, 0, 60, false},
+                               {&element, 0, 61, false},
+                               {&other, 0, 60, false},
+                               {&element, 1, 60, false},
+                               {&element, 0, 60, true}};
+    for (const ModelSpan& s : same) EXPECT_EQ(c.memo.pairs_of(s), c.memo.pairs_of(same[0]));
     for (uint64_t step = 1; step <= 2; step++) {
         SCOPED_TRACE(step);
         c.memo.step(step);
         for (int round = 0; round < 3; round++)
             for (const ModelSpan& s : same) c.expect_own(s);
-        for (int i = 0; i < 4; i++) EXPECT_EQ(c.times(same[i]), (int)step) << i;
-        EXPECT_EQ(c.times(same[4]), 3 * (int)step);
-        // Near keys of the first: another end, another element, the moment asked.
-        for (const ModelSpan& s : {ModelSpan{&element, 0, 61, false}, ModelSpan{&other, 0, 60, false},
-                                   ModelSpan{&element, 0, 60, true}})
-            c.expect_own(s);
+        for (int i = 0; i < 5; i++) EXPECT_EQ(c.times(same[i]), (i < 2 ? 1 : 3) * (int)step) << i;
     }
     // A table that does not grow stays as it is, whatever it could not keep.
     c.memo.step(3);
-    EXPECT_EQ(c.memo.slots(), 16u);
+    EXPECT_EQ(c.memo.slots(), 2u);
 }
 
 // A step of more spans than the table holds (twelve elements of 60 spans, each asked by five
