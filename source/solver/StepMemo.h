@@ -27,7 +27,8 @@ inline uint64_t step_memo_bits(double x) {
 // two pairs of slots and is kept in the one with more slots free of the step's values: a value is
 // kept for its step, and one that finds its four slots held by values of its step is worked out
 // and not kept. The table is made at the first use; at each step's start it grows where the step
-// before had values it could not keep, four times over, up to a cap.
+// before had values it could not keep and took kept ones (so that its values are asked again),
+// four times over, up to a cap.
 template <class Key, class Value>
 class StepMemo {
 public:
@@ -37,11 +38,16 @@ public:
         if (!slots_.empty()) {
             const uint64_t h = key.hash();
             const Slot* first = &slots_[(size_t)h & (size_ - 2)];
-            if (first[0].step == step_ && first[0].key == key) return first[0].value;
-            if (first[1].step == step_ && first[1].key == key) return first[1].value;
             const Slot* second = &slots_[(size_t)(h >> 32) & (size_ - 2)];
-            if (second[0].step == step_ && second[0].key == key) return second[0].value;
-            if (second[1].step == step_ && second[1].key == key) return second[1].value;
+            const Slot* found = first[0].step == step_ && first[0].key == key     ? first
+                                : first[1].step == step_ && first[1].key == key   ? first + 1
+                                : second[0].step == step_ && second[0].key == key ? second
+                                : second[1].step == step_ && second[1].key == key ? second + 1
+                                                                                  : nullptr;
+            if (found) {
+                taken_++;
+                return found->value;
+            }
         }
         return made(key, work);
     }
@@ -59,11 +65,11 @@ public:
         if (started_ && at == at_) return;
         started_ = true;
         at_ = at;
-        if (unkept_ > 0 && grows_ && size_ < MAX_SLOTS) {
+        if (unkept_ > 0 && taken_ > 0 && grows_ && size_ < MAX_SLOTS) {
             size_ = std::min(size_ * 4, MAX_SLOTS);
             slots_.assign(size_, Slot{});
         }
-        unkept_ = 0;
+        unkept_ = taken_ = 0;
         if (++step_ == 0) {  // (after 2^32 steps) the values of the first steps are not taken for new ones
             slots_.assign(size_, Slot{});
             step_ = 1;
@@ -105,7 +111,7 @@ private:
     };
     std::vector<Slot> slots_;
     size_t size_ = 256;
-    size_t unkept_ = 0;  // values of the step not kept
+    size_t unkept_ = 0, taken_ = 0;  // values of the step not kept, and kept values taken
     uint32_t step_ = 1;
     uint64_t at_ = 0;
     bool grows_ = true, started_ = false;
