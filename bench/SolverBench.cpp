@@ -1268,6 +1268,29 @@ bool rows_edit(std::string* text, const std::string& title, Edit edit) {
     return true;
 }
 
+// Generates the project of the shape without ducts, with a source per room and a day of 5-minute
+// contaminant steps at `path`, and reads its text back: 0 done, 1 not generated, 2 not read.
+int sourced_day_text(Shape shape, const std::string& dir, const std::string& path, std::string* text) {
+    shape.ducts = false;
+    shape.sources = true;
+    shape.ctm_end = 86400;
+    int status = 1;
+    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
+    return file_text(path, text) ? 0 : 2;
+}
+
+// The least processor seconds of `runs` runs of the solver on the project; `good` false where a run
+// does not end with 0 (and no more run).
+double least_solve(const std::string& path, int runs, bool* good) {
+    double best = 1e30;
+    for (int r = 0; *good && r < runs; r++) {
+        Timed t;
+        *good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
+        best = std::min(best, t.seconds);
+    }
+    return best;
+}
+
 // The projects of the schedule cases from whole_shape's building of `rooms` rooms (on one level)
 // with a source per room: "sources", each source under a schedule of its own of 1,441 points; and
 // "occupants", each source under a schedule of 289 points, every door under one of them and
@@ -1275,14 +1298,9 @@ bool rows_edit(std::string* text, const std::string& title, Edit edit) {
 // 0 written.
 int schedules_project(int rooms, bool occupants, const std::string& dir, const std::string& path) {
     const int side = (int)std::lround(std::sqrt((double)rooms));
-    Shape shape{side * ROOM + 5, side * ROOM + 5, 1, side, side};
-    shape.ducts = false;
-    shape.sources = true;
-    shape.ctm_end = 86400;
-    int status = 1;
-    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
     std::string text;
-    if (!file_text(path, &text)) return 2;
+    if (const int status = sourced_day_text({side * ROOM + 5, side * ROOM + 5, 1, side, side}, dir, path, &text))
+        return status;
     const int count = rooms;
     if (!text_replace(&text, "0 ! day-schedules:\n-999\n0 ! week-schedules:\n-999\n",
                       schedule_sections(count, occupants ? 289 : 1441, occupants ? 0.2 : 0)))
@@ -1392,12 +1410,7 @@ bool schedule_runs(const std::vector<int>& sizes, const std::string& dir, bool k
             const std::string path =
                 dir + "/schedules_" + std::to_string(rooms) + (occupants ? "_occupants" : "_sources") + ".prj";
             bool good = schedules_project(rooms, occupants, dir, path) == 0;
-            double best = 1e30;
-            for (int r = 0; good && r < runs; r++) {
-                Timed t;
-                good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
-                best = std::min(best, t.seconds);
-            }
+            const double best = good ? least_solve(path, runs, &good) : 1e30;
             HourCosts h;
             good = good && in_child(&h, [&] { return schedule_hours(path); }) && h.good;
             const double ratio = h.last / std::max(1e-12, h.first);
@@ -1561,19 +1574,17 @@ std::string computing_elements() {
 }
 
 // The project of a pieces case at `path` with `rooms` rooms and a source in each: levels of 50 x 50
-// rooms where `rooms` is a multiple of 2,500, else of 25 x 40; a day of hourly steps; one day
-// schedule of 1,441 points, a value of its own each minute. 0 written.
+// rooms where `rooms` is a multiple of 2,500, else of 25 x 40 where a multiple of 1,000, else one
+// square level of about `rooms`; a day of hourly steps; one day schedule of 1,441 points, a value of
+// its own each minute. 0 written.
 int pieces_project(int rooms, int kind, const std::string& dir, const std::string& path) {
-    const bool wide = rooms % 2500 == 0;
-    const int nr = wide ? 50 : 25, nc = wide ? 50 : 40;
-    Shape shape{nr * ROOM + 5, nc * ROOM + 5, std::max(1, rooms / (nr * nc)), nr, nc};
-    shape.ducts = false;
-    shape.sources = true;
-    shape.ctm_end = 86400;
-    int status = 1;
-    if (!in_child(&status, [&] { return generate(shape, dir, path); }) || status != 0) return 1;
+    const int side = (int)std::lround(std::sqrt((double)rooms));
+    const int nr = rooms % 2500 == 0 ? 50 : rooms % 1000 == 0 ? 25 : side;
+    const int nc = rooms % 2500 == 0 ? 50 : rooms % 1000 == 0 ? 40 : side;
     std::string text;
-    if (!file_text(path, &text)) return 2;
+    if (const int status =
+            sourced_day_text({nr * ROOM + 5, nc * ROOM + 5, std::max(1, rooms / (nr * nc)), nr, nc}, dir, path, &text))
+        return status;
     const std::string ccf =
         "1 ! source/sink elements:\n1 CO2 ccf source\nConstant coefficient\n 1e-06 2e-07 3 4\n-999\n";
     if (!text_replace(&text, ccf,
@@ -1626,12 +1637,7 @@ bool pieces_runs(const std::vector<int>& sizes, const std::string& dir, bool kee
             const int sources = piece_sources(kind, n);
             const std::string path = dir + "/pieces_" + piece_kinds[kind] + "_" + std::to_string(sources) + ".prj";
             bool good = pieces_project(sources, kind, dir, path) == 0;
-            double best = 1e30;
-            for (int r = 0; good && r < runs; r++) {
-                Timed t;
-                good = in_child(&t, [&] { return whole_solve(path); }) && t.status == 0;
-                best = std::min(best, t.seconds);
-            }
+            const double best = good ? least_solve(path, runs, &good) : 1e30;
             std::printf("%-30s %8d %10.3f %s\n", piece_kinds[kind], sources, best, good ? "yes" : "NO");
             std::fflush(stdout);
             good_all = good_all && good;

@@ -311,6 +311,44 @@ TEST(SolverSources, EachModelReleasesItsIntegralOverTheStep) {
         }
 }
 
+// G of the zone of each source listed (by index in `css`, each in a zone of its own) over each of the
+// day's first `steps` steps of `span` s, with the sources listed the run's only ones.
+std::vector<std::vector<double>> listed_releases(std::vector<Css>& css, const std::vector<int>& listed, int32_t steps,
+                                                 int32_t span) {
+    Network net;
+    net.species = 1;
+    std::vector<Css*> slots(1, nullptr);
+    for (int i : listed) {
+        SolverNode n{};
+        n.kind = NODE_ZONE;
+        n.zone = css[(size_t)i].zone;
+        n.C = {0.0};
+        net.nodes.push_back(n);
+        slots.push_back(&css[(size_t)i]);
+        css[(size_t)i].number = (int32_t)slots.size() - 1;
+    }
+    SolverNode a{};
+    a.kind = NODE_AMBIENT;
+    a.C = {0.0};
+    net.nodes.push_back(a);
+    CssLst = slots.data();
+    css_count = (int32_t)listed.size();
+    std::vector<std::vector<double>> G(listed.size());
+    for (int32_t t = span; t <= span * steps; t += span) {
+        net.day_type = 1;
+        net.time = t;
+        net.span = span;
+        for (size_t i = 0; i < listed.size(); i++) {
+            std::vector<double> g(1, 0.0), r(1, 0.0);
+            network_source_terms(&net, net.nodes[i], 1.0, span, t, g, r);
+            G[i].push_back(g[0]);
+        }
+    }
+    CssLst = nullptr;
+    css_count = 0;
+    return G;
+}
+
 // Decaying, power-law and peak sources, many of them sharing an element with others in other zones,
 // and more than two thousand peak elements placed twice each, under no schedule, a rectangular one
 // and ramps that change inside the steps (those placed twice under the first two), each release
@@ -354,41 +392,7 @@ TEST(SolverSources, SourcesSharingAnElementEachReleaseAsAloneOverTheDay) {
         css[i].mult = 1.0f + (float)(i % 4);
         css[i].schedule = schedules[i < 18 ? (i / 2) % 3 : i % 2];
     }
-    // G of each source's zone over each step of the day's first `steps`, with the sources listed.
-    auto run = [&](const std::vector<int>& listed, int32_t steps) {
-        Network net;
-        net.species = 1;
-        std::vector<Css*> slots(1, nullptr);
-        for (int i : listed) {
-            SolverNode n{};
-            n.kind = NODE_ZONE;
-            n.zone = &zones[i];
-            n.C = {0.0};
-            net.nodes.push_back(n);
-            slots.push_back(&css[i]);
-            css[i].number = (int32_t)slots.size() - 1;
-        }
-        SolverNode a{};
-        a.kind = NODE_AMBIENT;
-        a.C = {0.0};
-        net.nodes.push_back(a);
-        CssLst = slots.data();
-        css_count = (int32_t)listed.size();
-        std::vector<std::vector<double>> G(listed.size());
-        for (int32_t t = 300; t <= 300 * steps; t += 300) {
-            net.day_type = 1;
-            net.time = t;
-            net.span = 300;
-            for (size_t i = 0; i < listed.size(); i++) {
-                std::vector<double> g(1, 0.0), r(1, 0.0);
-                network_source_terms(&net, net.nodes[i], 1.0, 300, t, g, r);
-                G[i].push_back(g[0]);
-            }
-        }
-        CssLst = nullptr;
-        css_count = 0;
-        return G;
-    };
+    auto run = [&](const std::vector<int>& listed, int32_t steps) { return listed_releases(css, listed, steps, 300); };
     // The shared elements' sources by themselves over the day, and every source over its first
     // two hours, more elements than the table of kept releases holds.
     std::vector<int> shared, all;
@@ -463,41 +467,7 @@ TEST(SolverSources, SourcesOfAScheduleOfAValueEachMinuteEachReleaseAsAloneAtHour
         css[(size_t)i].mult = 1.0f + (float)(i % 3);
         css[(size_t)i].schedule = i < ELEMENTS ? &a.week : &b.week;
     }
-    // G of each listed source's zone over each hourly step from the day's start.
-    auto run = [&](const std::vector<int>& listed) {
-        Network net;
-        net.species = 1;
-        std::vector<Css*> slots(1, nullptr);
-        for (int i : listed) {
-            SolverNode n{};
-            n.kind = NODE_ZONE;
-            n.zone = &zones[(size_t)i];
-            n.C = {0.0};
-            net.nodes.push_back(n);
-            slots.push_back(&css[(size_t)i]);
-            css[(size_t)i].number = (int32_t)slots.size() - 1;
-        }
-        SolverNode amb{};
-        amb.kind = NODE_AMBIENT;
-        amb.C = {0.0};
-        net.nodes.push_back(amb);
-        CssLst = slots.data();
-        css_count = (int32_t)listed.size();
-        std::vector<std::vector<double>> G(listed.size());
-        for (int32_t t = 3600; t <= 3600 * STEPS; t += 3600) {
-            net.day_type = 1;
-            net.time = t;
-            net.span = 3600;
-            for (size_t i = 0; i < listed.size(); i++) {
-                std::vector<double> g(1, 0.0), r(1, 0.0);
-                network_source_terms(&net, net.nodes[i], 1.0, 3600, t, g, r);
-                G[i].push_back(g[0]);
-            }
-        }
-        CssLst = nullptr;
-        css_count = 0;
-        return G;
-    };
+    auto run = [&](const std::vector<int>& listed) { return listed_releases(css, listed, STEPS, 3600); };
     std::vector<int> all(SOURCES);
     for (int i = 0; i < SOURCES; i++) all[(size_t)i] = i;
     const std::vector<std::vector<double>> G = run(all);
