@@ -3,6 +3,7 @@
 // over the slots; a table that could not keep a step's values grows for the next step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <tuple>
@@ -33,23 +34,25 @@ struct Counted {
     }
 };
 
-// The one-minute spans of a day of one element, from whole seconds: the spans of each hour start
-// their slots in at least 40 of the table's 128 pairs (hashed by the element and the span's start
-// alone, they fell in 1 to 4).
+// The one-minute spans of a day, from whole seconds, of elements at addresses such as a list of
+// them has: the spans of each hour start their slots in at least 30 of the table's 128 pairs (some
+// 48 on average; hashed by the element and the span's start alone, they fell in 1 to 4).
 TEST(StepMemo, TheSpansOfAStepSpreadOverThePairs) {
     ReleaseMemo memo;
     memo.size_for(256, true);
-    static const int element = 0;
-    for (int hour = 0; hour < 24; hour++) {
-        std::set<size_t> firsts, seconds;
-        for (int m = 0; m < 60; m++) {
-            const double a = hour * 3600.0 + m * 60.0;
-            const auto pairs = memo.pairs_of(ModelSpan{&element, a, a + 60, false});
-            firsts.insert(pairs.first);
-            seconds.insert(pairs.second);
+    for (uintptr_t k = 0; k < 16; k++) {
+        const void* element = reinterpret_cast<const void*>(0x55d4c0a01000ull + 16 * k);
+        for (int hour = 0; hour < 24; hour++) {
+            std::set<size_t> firsts, seconds;
+            for (int m = 0; m < 60; m++) {
+                const double a = hour * 3600.0 + m * 60.0;
+                const auto pairs = memo.pairs_of(ModelSpan{element, a, a + 60, false});
+                firsts.insert(pairs.first);
+                seconds.insert(pairs.second);
+            }
+            EXPECT_GE(firsts.size(), 30u) << "element " << k << ", hour " << hour;
+            EXPECT_GE(seconds.size(), 30u) << "element " << k << ", hour " << hour;
         }
-        EXPECT_GE(firsts.size(), 40u) << "hour " << hour;
-        EXPECT_GE(seconds.size(), 40u) << "hour " << hour;
     }
 }
 
