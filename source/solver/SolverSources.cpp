@@ -196,7 +196,7 @@ struct StepSum {
                kind == o.kind;
     }
     uint64_t hash() const {
-        return step_memo_mix((pieces + (uint64_t)kind) ^ step_memo_mix((uint64_t)(uintptr_t)model ^ step_memo_bits(t)));
+        return step_memo_mix((pieces + (uint64_t)kind) ^ step_memo_rotate((uint64_t)(uintptr_t)model, 23) ^ step_memo_bits(t));
     }
 };
 using StepSums = StepMemo<StepSum, double>;
@@ -258,12 +258,49 @@ template <class Model>
     return true;
 }
 
+// Adds to `sum` what a model (its Release over a span of model time) releases over the line from
+// (p, vp) to (q, vq) s of the day, inside the step ending at `end` s of the day.
+template <class Model>
+void add_line(const SourceCall& c, Model& release, int32_t end, double p, double vp, double q, double vq,
+              double* sum) {
+    const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
+    if (tb <= ta) return;
+    const Release r = release(ta, tb, vq != vp);
+    *sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
+}
+
+// What a model releases over the step ending at `end` s of the day times a day schedule (under a
+// control that passes it on, each value below 0 as 0), integrated over the schedule's pieces: once
+// for the sources of the model under the schedule. Out of line, so that the sources without a
+// schedule keep their code.
+template <class Model>
+[[gnu::noinline]] double scheduled_sum(const SourceCall& c, const void* model, Model release, const DaySchedule* d,
+                                       bool by_control, int32_t end) {
+    const int32_t span = c.net->span;
+    const StepSum key{(uint64_t)(uintptr_t)d, model, c.t, c.dt, end, span,
+                      by_control ? StepSum::CONTROLLED : StepSum::SCHEDULED};
+    return c.sums->get(key, [&] {
+        double sum = 0;
+        day_schedule_pieces(d, std::max(0, end - span), end, [&](double p, double vp, double q, double vq) {
+            if (!by_control || (vp >= 0 && vq >= 0)) return add_line(c, release, end, p, vp, q, vq, &sum);
+            if (vp <= 0 && vq <= 0) return;
+            // The part above 0 of a line that crosses it at x.
+            const double x = p + -vp / (vq - vp) * (q - p);
+            if (vp > 0)
+                add_line(c, release, end, p, vp, x, 0.0, &sum);
+            else
+                add_line(c, release, end, x, 0.0, q, vq, &sum);
+        });
+        return sum;
+    });
+}
+
 // The rate over a step of dt > 0 s that releases what a model (its Release over a span of model
 // time) gives over the step times the source's schedule there: the product integrated over the
-// schedule's pieces. Under a control that passes a schedule or a discrete values file on, their
-// pieces, each value below 0 as 0; under one that computes from them (control_css_pieces), its
-// output's pieces, below 0 as 0; under any other control, or in a part of a step, the factor over
-// the step times the model's integral.
+// schedule's pieces (scheduled_sum). Under a control that passes a schedule or a discrete values
+// file on, their pieces, each value below 0 as 0; under one that computes from them
+// (control_css_pieces), its output's pieces, below 0 as 0; under any other control, or in a part
+// of a step, the factor over the step times the model's integral.
 template <class Model>
 double model_rate(SourceCall& c, const void* model, Model release) {
     const double b = seconds_since_start(c.t), a = seconds_since_start(c.t - c.dt);
@@ -276,38 +313,16 @@ double model_rate(SourceCall& c, const void* model, Model release) {
     const bool whole_step = net.span > 0 && net.span == std::lround(c.dt);
     double sum = 0;
     const int32_t end = net.time;
-    // The line from (p, vp) to (q, vq) times the model over it.
-    auto line = [&](double p, double vp, double q, double vq) {
-        const double ta = seconds_since_start(c.t - (end - p)), tb = seconds_since_start(c.t - (end - q));
-        if (tb <= ta) return;
-        const Release r = release(ta, tb, vq != vp);
-        sum += vp * r.whole + (vq != vp ? (vq - vp) / (q - p) * r.moment : 0.0);
-    };
     if (!d && whole_step && passed.table &&
-        values_table_pieces(
-            *passed.table, passed.column, passed.day, end, net.span,
-            [&](double p, double v, double q) { line(p, std::max(0.0, v), q, std::max(0.0, v)); }))
+        values_table_pieces(*passed.table, passed.column, passed.day, end, net.span, [&](double p, double v, double q) {
+            add_line(c, release, end, p, std::max(0.0, v), q, std::max(0.0, v), &sum);
+        }))
         return sum / c.dt;
     // A control that computes from schedules and values files: its output over their pieces.
     if (by_control && !s && !passed.table && whole_step && computed_pieces(c, model, release, end, &sum))
         return sum / c.dt;
     if (!d || !whole_step) return sched(c) * release(a, b, false).whole / c.dt;
-    // Once for the sources of the model under the day schedule.
-    const StepSum key{(uint64_t)(uintptr_t)d, model, c.t, c.dt, end, net.span,
-                      by_control ? StepSum::CONTROLLED : StepSum::SCHEDULED};
-    return c.sums->get(key, [&] {
-        day_schedule_pieces(d, std::max(0, end - net.span), end, [&](double p, double vp, double q, double vq) {
-            if (!by_control || (vp >= 0 && vq >= 0)) return line(p, vp, q, vq);
-            if (vp <= 0 && vq <= 0) return;
-            // The part above 0 of a line that crosses it at x.
-            const double x = p + -vp / (vq - vp) * (q - p);
-            if (vp > 0)
-                line(p, vp, x, 0.0);
-            else
-                line(x, 0.0, q, vq);
-        });
-        return sum;
-    }) / c.dt;
+    return scheduled_sum(c, model, release, d, by_control, end) / c.dt;
 }
 
 void element_terms(SourceCall& c, const SourceSinkElement* e, int depth) {
@@ -519,6 +534,8 @@ struct SourceIndex {
     std::vector<PeakEnd> peak_ends;  // by placed source/sink number
     ReleaseMemo memo;
     StepSums sums;
+    uint64_t step = 0;  // the step the tables were told of last
+    bool stepped = false;
     bool emitters = false;  // an occupant that emits
     // Per node of the network: the zone it had when its sources were looked up, and those.
     struct AtNode {
@@ -635,8 +652,12 @@ void source_terms_of(const Network* net, SourceState* state, const SolverNode& n
     // The step: its time of day, span and day type.
     const uint64_t step = (uint64_t)(uint32_t)net->time << 32 | (uint64_t)((uint32_t)net->span & 0x0FFFFFFF) << 4 |
                           ((uint32_t)net->day_type & 15);
-    index.memo.step(step);
-    index.sums.step(step);
+    if (step != index.step || !index.stepped) {
+        index.memo.step(step);
+        index.sums.step(step);
+        index.step = step;
+        index.stepped = true;
+    }
     for (const Css* css : sources_in(*net, index, node)) {
         if (!css->element) continue;
         SourceCall c{net, state, &node, css, mass, dt, t, &G, &R, &index.peak_ends, &index.memo, &index.sums};

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-// A full mix of the 64 bits: every bit of x moves about half of the result's.
+// A mix of the 64 bits in which the high bits move the low ones and the low the high, cheap enough
+// for a look-up of every piece of a step.
 inline uint64_t step_memo_mix(uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDull;
-    x ^= x >> 33;
-    x *= 0xC4CEB9FE1A85EC53ull;
-    return x ^ (x >> 33);
+    x ^= x >> 32;
+    x *= 0x9E3779B97F4A7C15ull;
+    return x ^ (x >> 29);
 }
+inline uint64_t step_memo_rotate(uint64_t x, int by) { return x >> by | x << (64 - by); }
 inline uint64_t step_memo_bits(double x) {
     uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
@@ -32,9 +32,14 @@ inline uint64_t step_memo_bits(double x) {
 template <class Key, class Value>
 class StepMemo {
 public:
+    StepMemo() = default;
+    StepMemo(const StepMemo&) = delete;  // (it points into its own slots)
+    StepMemo& operator=(const StepMemo&) = delete;
     // The value of `key`, kept or worked out by work().
     template <class Work>
     Value get(const Key& key, Work work) {
+        // The sources of an element in a row ask its span in turn: the last value found first.
+        if (last_ && last_->step == step_ && last_->key == key) return last_->value;
         if (!slots_.empty()) {
             const uint64_t h = key.hash();
             const Slot* first = &slots_[(size_t)h & (size_ - 2)];
@@ -46,6 +51,7 @@ public:
                                                                                   : nullptr;
             if (found) {
                 taken_++;
+                last_ = found;
                 return found->value;
             }
         }
@@ -58,6 +64,7 @@ public:
         while (size_ < slots && size_ < MAX_SLOTS) size_ *= 2;
         grows_ = grows;
         slots_.clear();
+        last_ = nullptr;
     }
     // Called before the uses of each step, with what tells the step from the one before (the same
     // again: nothing).
@@ -68,6 +75,7 @@ public:
         if (unkept_ > 0 && taken_ > 0 && grows_ && size_ < MAX_SLOTS) {
             size_ = std::min(size_ * 4, MAX_SLOTS);
             slots_.assign(size_, Slot{});
+            last_ = nullptr;
         }
         unkept_ = taken_ = 0;
         if (++step_ == 0) {  // (after 2^32 steps) the values of the first steps are not taken for new ones
@@ -102,6 +110,7 @@ private:
         }
         Slot* s = pair[0].step != step_ ? pair : pair + 1;
         *s = {key, work(), step_};
+        last_ = s;
         return s->value;
     }
     struct Slot {
@@ -110,6 +119,7 @@ private:
         uint32_t step = 0;  // the step it was kept for; 0: none
     };
     std::vector<Slot> slots_;
+    const Slot* last_ = nullptr;  // the slot of the value found or kept last
     size_t size_ = 256;
     size_t unkept_ = 0, taken_ = 0;  // values of the step not kept, and kept values taken
     uint32_t step_ = 1;
@@ -137,7 +147,7 @@ struct ModelSpan {
         return element == o.element && a == o.a && b == o.b && moment == o.moment;
     }
     uint64_t hash() const {
-        return step_memo_mix(step_memo_mix((uint64_t)(uintptr_t)element ^ step_memo_bits(a)) ^ step_memo_bits(b));
+        return step_memo_mix((uint64_t)(uintptr_t)element ^ step_memo_bits(a) ^ step_memo_rotate(step_memo_bits(b), 23));
     }
 };
 using ReleaseMemo = StepMemo<ModelSpan, Release>;
